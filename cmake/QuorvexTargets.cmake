@@ -1,0 +1,39 @@
+# One library per folder: every .cpp beside the CMakeLists is a source, tests/*.cpp make the
+# folder's test program, discovered into CTest case by case.
+
+function(quorvex_library name)
+  cmake_parse_arguments(ARG "" "" "LINK;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT sources)
+    # A folder whose first sources have not arrived yet.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  quorvex_tests(${name} LINK ${ARG_TEST_LINK} LABELS ${ARG_TEST_LABELS} ENV ${ARG_TEST_ENV})
+endfunction()
+
+function(quorvex_tests name)
+  cmake_parse_arguments(ARG "" "" "LINK;LABELS;ENV" ${ARGN})
+  if(NOT QUORVEX_TESTS)
+    return()
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${test_sources})
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LINK} testsupport)
+  target_compile_definitions(${name}_tests PRIVATE
+    QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set(env "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${name};${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

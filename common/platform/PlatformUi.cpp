@@ -1,0 +1,21 @@
+#include "PlatformUi.h"
+
+#include "AppEnvironment.h"
+#include "ProgressDialog.h"
+
+#include <QGuiApplication>
+
+void installPlatformUi()
+{
+    AppUi& ui = appUi();
+    ui.setWaitCursor = [](bool wait) {
+        if (wait) {
+            if (!QGuiApplication::overrideCursor())
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            while (QGuiApplication::overrideCursor())
+                QGuiApplication::restoreOverrideCursor();
+        }
+    };
+    ui.hideProgress = [] { ProgressDialog::instance().Af_Hide(); };
+}

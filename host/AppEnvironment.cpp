@@ -1,0 +1,115 @@
+#include "AppEnvironment.h"
+
+#include "HostPaths.h"
+#include "Runtime.h"
+#include "SettingsStore.h"
+
+namespace {
+AppEnvironment* gInstalled = nullptr;
+QString gQuoteChar;
+QString gLastStatus;
+} // namespace
+
+AppEnvironment::AppEnvironment() : mDefaultSettings(new MemorySettingsStore) {}
+
+AppEnvironment::~AppEnvironment()
+{
+    delete mDefaultSettings;
+}
+
+SettingsStore& AppEnvironment::settings()
+{
+    return *mDefaultSettings;
+}
+
+QString AppEnvironment::formattedVersion() const
+{
+    return QString::number(QUORVEX_VERSION_MAJOR) + QLatin1Char('.') + QString::number(QUORVEX_VERSION_MINOR)
+           + QLatin1Char('.') + Rt::zeroPad(QUORVEX_VERSION_PATCH, 3);
+}
+
+QString AppEnvironment::reservedDir() const
+{
+    return HostPaths::userDataDir() + QLatin1String("/Reserved/");
+}
+
+QString AppEnvironment::reservedFile(const QString& name) const
+{
+    return reservedDir() + name;
+}
+
+QString AppEnvironment::productNameLong() const
+{
+    return QStringLiteral("Quorvexer");
+}
+
+QString AppEnvironment::companyNameShort() const
+{
+    return QStringLiteral("Velmora");
+}
+
+QString AppEnvironment::fileExtension() const
+{
+    return QStringLiteral("que");
+}
+
+AppEnvironment& appEnv()
+{
+    static AppEnvironment defaults;
+    return gInstalled ? *gInstalled : defaults;
+}
+
+AppEnvironment* setAppEnv(AppEnvironment* env)
+{
+    AppEnvironment* old = gInstalled;
+    gInstalled = env;
+    return old;
+}
+
+AppUi& appUi()
+{
+    static AppUi ui;
+    return ui;
+}
+
+const QString& QuoteChar()
+{
+    return gQuoteChar;
+}
+
+void setQuoteChar(const QString& q)
+{
+    gQuoteChar = q;
+}
+
+void App_ShowWaitCursor(const QString& status)
+{
+    try {
+        if (appUi().setWaitCursor)
+            appUi().setWaitCursor(true);
+    } catch (...) {
+    }
+    App_SetStatusText(status.isEmpty() ? QStringLiteral("Please wait...") : status);
+}
+
+void App_RestoreCursor()
+{
+    try {
+        if (appUi().setWaitCursor)
+            appUi().setWaitCursor(false);
+    } catch (...) {
+    }
+    App_SetStatusText(QString());
+}
+
+void App_SetStatusText(const QString& text)
+{
+    try {
+        if (text == gLastStatus)
+            return;
+        gLastStatus = text;
+        if (appUi().setStatusMessage)
+            appUi().setStatusMessage(text);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,57 @@
+// The application environment as the text library and the platform services see it: the
+// settings store, the program's version and reserved folder, the branding texts, and the few
+// main-window services (wait cursor, status text, progress window, parent window). The real
+// application data, branding and main window install themselves here at start-up; until then,
+// and in tests, the defaults below serve.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+class SettingsStore;
+
+class AppEnvironment {
+public:
+    AppEnvironment();
+    virtual ~AppEnvironment();
+
+    virtual SettingsStore& settings();
+    // Major "." minor "." revision with at least three digits, such as 6.0.012.
+    virtual QString formattedVersion() const;
+    // The reserved folder (ends with "/"): the per-user data folder's "Reserved".
+    virtual QString reservedDir() const;
+    QString reservedFile(const QString& name) const;
+    virtual QString productNameLong() const;
+    virtual QString companyNameShort() const;
+    virtual QString fileExtension() const;
+
+private:
+    SettingsStore* mDefaultSettings;
+};
+
+// The installed environment; a default one before any is installed.
+AppEnvironment& appEnv();
+// Installs `env` (not owned; nullptr restores the default). Returns the previous one.
+AppEnvironment* setAppEnv(AppEnvironment* env);
+
+// Main-window services. Each hook may be empty: then the call does nothing.
+struct AppUi {
+    std::function<void(bool wait)> setWaitCursor;
+    std::function<void(const QString&)> setStatusMessage;
+    // Hides the shared progress window (creating it when needed).
+    std::function<void()> hideProgress;
+    std::function<QObject*()> mainWindow;
+};
+AppUi& appUi();
+
+// The program-wide quote character: empty until start-up sets it to a double quote.
+const QString& QuoteChar();
+void setQuoteChar(const QString& q);
+
+// Hourglass and the status text (or "Please wait..." for an empty text); failures are ignored.
+void App_ShowWaitCursor(const QString& status = QString());
+// Normal pointer and an empty status text; never reports anything.
+void App_RestoreCursor();
+// Passes the text to the main window's status label when it differs from the last one set here.
+void App_SetStatusText(const QString& text);

@@ -1,0 +1,66 @@
+// The program's one error channel. Every procedure that catches a failure hands its number,
+// text and its own name to Debug_Log and leaves with a neutral result. The channel drops long
+// runs of one error number, shows the error dialog for the numbers that need the user, and
+// appends one line per report to the diagnostics file TUNEUP.VLM in the reserved folder.
+// Nothing here raises an error to its caller.
+#pragma once
+
+#include "AppError.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <type_traits>
+
+void Debug_Log(int32_t number, const QString& text, const QString& procedure);
+// Shows the error dialog: "An error occurred while <action>  This action could not be
+// completed." with the error and any suggested action; records the message as a trace line.
+void Debug_ErrorDialog(int number, const QString& text, const QString& action);
+void Debug_Assert(bool condition, const QString& procedure);
+void Debug_AssertNotEmpty(const QString& text, const QString& procedure);
+void Debug_ConditionFailure(const QString& text);
+void Debug_IllegalCase(const QVariant& value, const QString& procedure);
+void Debug_Programmer(const QString& message, const QString& procedure);
+void Debug_Trace(const QString& text);
+void Debug_NotImplemented();
+QString Debug_UnexpectedErrorText(int number);
+// A message for developers: shown only in development mode.
+void Debug_Box(const QString& text);
+void Debug_WriteDiagnostics(const QString& procedure, int32_t number, const QString& description);
+
+// The suggested action shown for an error number, empty when there is none.
+QString Debug_SuggestedAction(int number);
+
+// Development mode (off in normal use; on when QUORVEX_DEVELOPMENT_MODE is "1" at the first
+// report) shows assertions, impossible cases and reports as message boxes as well.
+void Debug_SetDevelopmentMode(bool on);
+bool Debug_DevelopmentMode();
+
+// The clock of the diagnostics lines; tests fix it.
+void Debug_SetClock(std::function<QDateTime()> clock);
+
+// Runs `f`; a failure is reported under `procedure` and `neutral` returned instead.
+template <typename F, typename R = std::invoke_result_t<F>>
+R guarded(const QString& procedure, R neutral, F&& f)
+{
+    try {
+        return f();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure);
+    } catch (const std::bad_alloc&) {
+        Debug_Log(7, QString(), procedure);
+    } catch (const std::exception& e) {
+        Debug_Log(51, QString::fromLocal8Bit(e.what()), procedure);
+    }
+    return neutral;
+}
+
+// The same for procedures without a result.
+template <typename F>
+void guarded(const QString& procedure, F&& f)
+{
+    guarded(procedure, 0, [&] { f(); return 0; });
+}

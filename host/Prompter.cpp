@@ -1,0 +1,45 @@
+#include "Prompter.h"
+
+namespace {
+
+class SilentPrompter final : public Prompter {
+public:
+    PromptAnswer message(const PromptMessage& m) override
+    {
+        switch (m.buttons) {
+        case PromptButtons::YesNo:
+        case PromptButtons::YesNoCancel:
+            return PromptAnswer::Yes;
+        case PromptButtons::RetryCancel:
+            return PromptAnswer::Cancel;
+        case PromptButtons::AbortRetryIgnore:
+            return PromptAnswer::Abort;
+        default:
+            return PromptAnswer::Ok;
+        }
+    }
+    std::optional<QString> input(const PromptInput& in) override { return in.defaultText; }
+};
+
+SilentPrompter gSilent;
+Prompter* gInstalled = nullptr;
+
+} // namespace
+
+Prompter& prompter()
+{
+    return gInstalled ? *gInstalled : static_cast<Prompter&>(gSilent);
+}
+
+Prompter* setPrompter(Prompter* p)
+{
+    Prompter* old = gInstalled;
+    gInstalled = p;
+    return old;
+}
+
+PromptAnswer Prompt_Message(const QString& text, const QString& title, PromptIcon icon,
+                            PromptButtons buttons)
+{
+    return prompter().message(PromptMessage{text, title, icon, buttons});
+}
