@@ -29,6 +29,7 @@ function(quorvex_tests name)
   endif()
   add_executable(${name}_tests ${test_sources})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LINK} testsupport)
+  target_compile_options(${name}_tests PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
   target_compile_definitions(${name}_tests PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set(env "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})

@@ -62,11 +62,12 @@ QString displayFileName(const QString& phrase)
     if (dot + 4 < phrase.size() && phrase.at(dot + 4) != u' ')
         return phrase;
     const qsizetype start = phrase.lastIndexOf(u' ', dot) + 1;
-    QString name = phrase.mid(start, dot - start).toLower();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
+    const QString lower = phrase.mid(start, dot - start).toLower();
+    QString name = lower;
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const QChar c = lower.at(i);
         if (c >= u'a' && c <= u'z') {
-            const QChar prev = i > 0 ? name.at(i - 1) : QChar();
+            const QChar prev = i > 0 ? lower.at(i - 1) : QChar();
             if (!(prev >= u'a' && prev <= u'z') && prev != u'\'')
                 name[i] = c.toUpper();
         }

@@ -93,6 +93,7 @@ int32_t toInt32(double value) { return roundInto<int32_t>(value, double(kInt32Mi
 
 namespace {
 bool skippable(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Reads digits of the given base from `s` at `i` (skipping blanks); returns the value.
 double readRadix(const QString& s, qsizetype& i, int base)
@@ -102,7 +103,7 @@ double readRadix(const QString& s, qsizetype& i, int base)
         const QChar c = s.at(i);
         if (skippable(c))
             continue;
-        const int d = c.isDigit() ? c.digitValue()
+        const int d = isDigit(c) ? c.unicode() - u'0'
                      : (base == 16 && c.toLower() >= u'a' && c.toLower() <= u'f')
                          ? c.toLower().unicode() - u'a' + 10
                          : -1;
@@ -139,7 +140,7 @@ double val(const QString& text)
         ++i;
     }
     bool any = false;
-    while ((c = next()).isDigit() && c.unicode() < 128) {
+    while (isDigit(c = next())) {
         digits += c;
         ++i;
         any = true;
@@ -147,7 +148,7 @@ double val(const QString& text)
     if (c == u'.') {
         digits += c;
         ++i;
-        while ((c = next()).isDigit() && c.unicode() < 128) {
+        while (isDigit(c = next())) {
             digits += c;
             ++i;
             any = true;
@@ -166,7 +167,7 @@ double val(const QString& text)
             ++i;
         }
         bool expDigits = false;
-        while ((s = next()).isDigit() && s.unicode() < 128) {
+        while (isDigit(s = next())) {
             exp += s;
             ++i;
             expDigits = true;
@@ -191,7 +192,7 @@ bool isNumeric(const QString& text)
         const QString rest = t.mid(2);
         if (k == u'H' || k == u'O') {
             for (QChar c : rest) {
-                const bool ok = k == u'H' ? (c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f'))
+                const bool ok = k == u'H' ? (isDigit(c) || (c.toLower() >= u'a' && c.toLower() <= u'f'))
                                           : (c >= u'0' && c <= u'7');
                 if (!ok)
                     return false;
@@ -203,10 +204,10 @@ bool isNumeric(const QString& text)
     if (t.at(0) == u'+' || t.at(0) == u'-')
         ++i;
     bool digits = false;
-    for (; i < t.size() && (t.at(i).isDigit() || (t.at(i) == u',' && digits)); ++i)
-        digits = digits || t.at(i).isDigit();
+    for (; i < t.size() && (isDigit(t.at(i)) || (t.at(i) == u',' && digits)); ++i)
+        digits = digits || isDigit(t.at(i));
     if (i < t.size() && t.at(i) == u'.') {
-        for (++i; i < t.size() && t.at(i).isDigit(); ++i)
+        for (++i; i < t.size() && isDigit(t.at(i)); ++i)
             digits = true;
     }
     if (!digits)
@@ -216,7 +217,7 @@ bool isNumeric(const QString& text)
         if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
             ++i;
         const qsizetype start = i;
-        while (i < t.size() && t.at(i).isDigit())
+        while (i < t.size() && isDigit(t.at(i)))
             ++i;
         if (i == start)
             return false;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Fails on any failed test or sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="${QUORVEX_TEST_BUILD:-$root/build-asan}"
+
+phase() { echo "== $1: $(( $(date +%s) - $2 ))s"; }
+
+t=$(date +%s)
+bash scripts/install-deps.sh
+phase "install" "$t"
+
+t=$(date +%s)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=ON >/dev/null
+cmake --build "$build"
+phase "build" "$t"
+
+t=$(date +%s)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+phase "test" "$t"
