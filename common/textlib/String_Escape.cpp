@@ -1,0 +1,184 @@
+#include "String_Escape.h"
+
+#include "Debug.h"
+#include "String_Pieces.h"
+#include "TextlibInternal.h"
+#include "Win1252.h"
+
+namespace {
+
+QString hex(uint value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+// The code point starting at i (a surrogate pair counts as one), and how many units it spans.
+char32_t codePointAt(const QString& s, qsizetype i, int& units)
+{
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, s.at(i + 1));
+    }
+    units = 1;
+    return c.unicode();
+}
+
+QString escapeHtmlImpl(const QString& text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size();) {
+        int units = 1;
+        const char32_t cp = codePointAt(text, i, units);
+        switch (cp) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'"':
+            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        case u'\'':
+            out += attribute ? QLatin1String("&#39;") : QLatin1String("'");
+            break;
+        default:
+            if (units == 1 && Win1252::isEncodable(text.at(i)))
+                out += text.at(i);
+            else
+                out += QLatin1String("&#") + QString::number(uint(cp)) + u';';
+        }
+        i += units;
+    }
+    return out;
+}
+
+} // namespace
+
+QString EscapeHtml(const QString& text)
+{
+    return escapeHtmlImpl(text, false);
+}
+
+QString EscapeHtmlAttribute(const QString& text)
+{
+    return escapeHtmlImpl(text, true);
+}
+
+QString EscapeJavaScript(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case 8: out += QLatin1String("\\b"); break;
+        case 12: out += QLatin1String("\\f"); break;
+        case u'\r':
+            if (i + 1 < n && text.at(i + 1) == u'\n') {
+                out += QLatin1String("\\n");
+                ++i;
+            } else {
+                out += QLatin1String("\\r");
+            }
+            break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\'': out += QLatin1String("\\'"); break;
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'/':
+        case u'!':
+            // "</script" would end the script element and "<!--" would change how the page
+            // parses the rest of it; the escaped forms mean the same character to the script.
+            if (i > 0 && text.at(i - 1) == u'<')
+                out += u'\\';
+            out += c;
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+                out += QLatin1String("\\u") + hex(c.unicode(), 4);
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString EscapeRegExp(const QString& text)
+{
+    static const QString kMeta = QStringLiteral("\\^$#*+?.()|{}[]");
+    QString out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (kMeta.contains(c))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString EscapeQueryString(const QString& text)
+{
+    return guarded(QStringLiteral("EscapeQueryString"), QString(), [&] {
+        const QByteArray bytes = text.toUtf8();
+        QString out;
+        out.reserve(bytes.size() * 3);
+        for (const char b : bytes) {
+            const uchar u = uchar(b);
+            if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+                out += QChar(u);
+            else
+                out += u'%' + hex(u, 2);
+        }
+        return out;
+    });
+}
+
+QString String_CSVFormat(const QString& text)
+{
+    return guarded(QStringLiteral("String_CSVFormat"), text, [&] {
+        Debug_AssertNotEmpty(text, QStringLiteral("String_CSVFormat"));
+        if (text.isEmpty())
+            return QString();
+        const QString q = textlib::quoteChar();
+        QString s = text;
+        s.replace(q, QStringLiteral("`"));
+        s = String_PadCRLF(s);
+        if (s.contains(u';') || s.contains(u','))
+            s = q + s + q;
+        return s;
+    });
+}
+
+QString String_ToRTF(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'\r') {
+            if (i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            out += QLatin1String("\\par ");
+        } else if (u == u'\n') {
+            out += QLatin1String("\\par ");
+        } else if (u == u'\t') {
+            out += QLatin1String("\\tab ");
+        } else if (u == u'\\' || u == u'{' || u == u'}') {
+            out += u'\\';
+            out += c;
+        } else if (u >= 0x20 && u < 0x80) {
+            out += c;
+        } else if (Win1252::isEncodable(c)) {
+            out += QLatin1String("\\'") + hex(uint(Win1252::charCode(c)), 2).toLower();
+        } else {
+            // RTF's \u takes a signed 16-bit value, followed by the one-character fallback for
+            // readers without Unicode.
+            out += QLatin1String("\\u") + QString::number(int(int16_t(u))) + u'?';
+        }
+    }
+    return out;
+}

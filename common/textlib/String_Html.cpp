@@ -1,0 +1,217 @@
+#include "String_Html.h"
+
+#include "AppError.h"
+#include "Debug.h"
+#include "Runtime.h"
+
+#include <QStringView>
+#include <array>
+
+namespace {
+
+struct Entity {
+    const char16_t* name;
+    char16_t character;
+};
+
+// Applied one after another in this order, each row over the output of the rows before it, so
+// "&amp;lt;" ends as "<" while "&amp;Aacute;" ends as "&Aacute;"; the order is part of the
+// result. "&&amp;" stands for one ampersand, and "&nbsp;" decodes to a plain blank.
+constexpr std::array<Entity, 106> kEntities = {{
+    {u"&Aacute;", 0xC1}, {u"&aacute;", 0xE1}, {u"&Acirc;", 0xC2},  {u"&acirc;", 0xE2},
+    {u"&acute;", 0xB4},  {u"&AElig;", 0xC6},  {u"&aelig;", 0xE6},  {u"&Agrave;", 0xC0},
+    {u"&agrave;", 0xE0}, {u"&&amp;", u'&'},   {u"&amp;", u'&'},    {u"&Aring;", 0xC5},
+    {u"&aring;", 0xE5},  {u"&Atilde;", 0xC3}, {u"&atilde;", 0xE3}, {u"&Auml;", 0xC4},
+    {u"&auml;", 0xE4},   {u"&brvbar;", 0xA6}, {u"&Ccedil;", 0xC7}, {u"&ccedil;", 0xE7},
+    {u"&cedil;", 0xB8},  {u"&cent;", 0xA2},   {u"&copy;", 0xA9},   {u"&curren;", 0xA4},
+    {u"&deg;", 0xB0},    {u"&divide;", 0xF7}, {u"&Eacute;", 0xC9}, {u"&eacute;", 0xE9},
+    {u"&Ecirc;", 0xCA},  {u"&ecirc;", 0xEA},  {u"&Egrave;", 0xC8}, {u"&egrave;", 0xE8},
+    {u"&ETH;", 0xD0},    {u"&eth;", 0xF0},    {u"&Euml;", 0xCB},   {u"&euml;", 0xEB},
+    {u"&frac12;", 0xBD}, {u"&frac14;", 0xBC}, {u"&frac34;", 0xBE}, {u"&gt;", u'>'},
+    {u"&Iacute;", 0xCD}, {u"&iacute;", 0xED}, {u"&icirc;", 0xEE},  {u"&iexcl;", 0xA1},
+    {u"&Igrave;", 0xCC}, {u"&igrave;", 0xEC}, {u"&iquest;", 0xBF}, {u"&Iuml;", 0xCF},
+    {u"&iuml;", 0xEF},   {u"&laquo;", 0xAB},  {u"&ldquo;", 0x201C}, {u"&Icirc;", 0xCE},
+    {u"&lt;", u'<'},     {u"&macr;", 0xAF},   {u"&mdash;", 0x2014}, {u"&micro;", 0xB5},
+    {u"&middot;", 0xB7}, {u"&nbsp;", u' '},   {u"&ndash;", 0x2013}, {u"&not;", 0xAC},
+    {u"&Ntilde;", 0xD1}, {u"&ntilde;", 0xF1}, {u"&Oacute;", 0xD3}, {u"&oacute;", 0xF3},
+    {u"&Ocirc;", 0xD4},  {u"&ocirc;", 0xF4},  {u"&Ograve;", 0xD2}, {u"&ograve;", 0xF2},
+    {u"&ordf;", 0xAA},   {u"&ordm;", 0xBA},   {u"&Oslash;", 0xD8}, {u"&oslash;", 0xF8},
+    {u"&Otilde;", 0xD5}, {u"&otilde;", 0xF5}, {u"&Ouml;", 0xD6},   {u"&ouml;", 0xF6},
+    {u"&para;", 0xB6},   {u"&plusmn;", 0xB1}, {u"&pound;", 0xA3},  {u"&quot;", u'"'},
+    {u"&raquo;", 0xBB},  {u"&rdquo;", 0x201D}, {u"&reg;", 0xAE},   {u"&rsquo;", 0x2019},
+    {u"&sect;", 0xA7},   {u"&shy;", 0xAD},    {u"&sup1;", 0xB9},   {u"&sup2;", 0xB2},
+    {u"&sup3;", 0xB3},   {u"&szlig;", 0xDF},  {u"&THORN;", 0xDE},  {u"&thorn;", 0xFE},
+    {u"&times;", 0xD7},  {u"&Uacute;", 0xDA}, {u"&uacute;", 0xFA}, {u"&Ucirc;", 0xDB},
+    {u"&ucirc;", 0xFB},  {u"&ugrave;", 0xF9}, {u"&Ugrave;", 0xD9}, {u"&uml;", 0xA8},
+    {u"&Uuml;", 0xDC},   {u"&uuml;", 0xFC},   {u"&Yacute;", 0xDD}, {u"&yacute;", 0xFD},
+    {u"&yen;", 0xA5},    {u"&yuml;", 0xFF},
+}};
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Decimal references "&#N;" in one left-to-right pass. A reference that names no character
+// (0, a surrogate, beyond U+10FFFF) is kept as text so that the rest still decodes.
+QString decodeNumericReferences(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (s.at(i) == u'&' && i + 1 < s.size() && s.at(i + 1) == u'#') {
+            qsizetype j = i + 2;
+            char32_t value = 0;
+            bool tooLarge = false;
+            while (j < s.size() && isAsciiDigit(s.at(j))) {
+                value = value * 10 + char32_t(s.at(j).unicode() - u'0');
+                if (value > 0x10FFFF) {
+                    tooLarge = true;
+                    value = 0x110000;
+                }
+                ++j;
+            }
+            const bool terminated = j > i + 2 && j < s.size() && s.at(j) == u';';
+            const bool valid = terminated && !tooLarge && value != 0 && !(value >= 0xD800 && value <= 0xDFFF);
+            if (valid) {
+                if (QChar::requiresSurrogates(value)) {
+                    out += QChar(QChar::highSurrogate(value));
+                    out += QChar(QChar::lowSurrogate(value));
+                } else {
+                    out += QChar(char16_t(value));
+                }
+                i = j + 1;
+                continue;
+            }
+        }
+        out += s.at(i);
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+QString String_ConvertHTM(const QString& text, bool numeric)
+{
+    return guarded(QStringLiteral("String_ConvertHTM"), text, [&] {
+        if (!text.contains(u'&'))
+            return text;
+        QString s = text;
+        for (const Entity& e : kEntities) {
+            if (!s.contains(u'&'))
+                break;
+            s.replace(QStringView(e.name).toString(), QString(QChar(e.character)));
+        }
+        if (numeric && s.contains(QLatin1String("&#")))
+            s = decodeNumericReferences(s);
+        return s;
+    });
+}
+
+QString String_FromHTM(const QString& html)
+{
+    QString stripped = String_StripTags(html);
+    return guarded(QStringLiteral("String_FromHTM"), stripped, [&] {
+        if (stripped.isEmpty())
+            return stripped;
+        QString s = stripped;
+        s.replace(QLatin1String("&&"), QLatin1String("&"));
+        return String_ConvertHTM(s, true);
+    });
+}
+
+QString String_StripTags(const QString& text)
+{
+    return guarded(QStringLiteral("String_StripTags"), QString(), [&] {
+        if (!text.contains(u'<'))
+            return text;
+        const qsizetype n = text.size();
+        QString out;
+        out.reserve(n);
+        bool inTag = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'<') {
+                if (i + 5 < n && QStringView(text).mid(i + 1, 3).compare(u"IMG", Qt::CaseInsensitive) == 0) {
+                    // The alt text of this image only: the search ends at the tag's own ">", so an
+                    // image without alt does not borrow the alt of a later one.
+                    const qsizetype tagEnd = text.indexOf(u'>', i + 1);
+                    const qsizetype limit = tagEnd < 0 ? n : tagEnd;
+                    const qsizetype alt = text.indexOf(QLatin1String("alt=\""), i + 1, Qt::CaseInsensitive);
+                    if (alt >= 0 && alt < limit) {
+                        const qsizetype valueStart = alt + 5;
+                        const qsizetype close = text.indexOf(u'"', valueStart);
+                        if (close < 0)
+                            throw AppError(Rt::ErrInvalidCall);
+                        out += QStringView(text).mid(valueStart, close - valueStart);
+                    }
+                }
+                inTag = true;
+            }
+            if (!inTag)
+                out += c;
+            if (c == u'>')
+                inTag = false;
+        }
+        return out;
+    });
+}
+
+QString String_RHTMTags(const QString& html)
+{
+    return guarded(QStringLiteral("String_RHTMTags"), QString(), [&] {
+        Debug_AssertNotEmpty(html, QStringLiteral("String_RHTMTags"));
+        qsizetype i = html.size() - 1;
+        while (i >= 0) {
+            const QChar c = html.at(i);
+            if (c == u' ' || c == u'\t') {
+                --i;
+            } else if (c == u'>' || c == u';') {
+                const qsizetype open = html.lastIndexOf(c == u'>' ? u'<' : u'&', i);
+                if (open < 0)
+                    return html;
+                i = open - 1;
+            } else {
+                return html.mid(i + 1);
+            }
+        }
+        return html;
+    });
+}
+
+QString String_LHTMTags(const QString& html)
+{
+    return guarded(QStringLiteral("String_LHTMTags"), QString(), [&] {
+        Debug_AssertNotEmpty(html, QStringLiteral("String_LHTMTags"));
+        const qsizetype n = html.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = html.at(i);
+            const bool last = i == n - 1;
+            if (c == u' ' || c == u'\t' || (last && (c == u'<' || c == u'&'))) {
+                ++i;
+            } else if (c == u'<' || c == u'&') {
+                const qsizetype close = html.indexOf(c == u'<' ? u'>' : u';', i + 1);
+                // A "<" or "&" that never closes is text ("a < b", "Fish & chips"): the run of
+                // tags ends before it.
+                if (close < 0)
+                    return html.left(i);
+                i = close + 1;
+            } else {
+                return html.left(i);
+            }
+        }
+        return html;
+    });
+}
+
+QString JSFromHTML(const QString& html)
+{
+    return guarded(QStringLiteral("JSFromHTML"), QString(), [&] {
+        // Tags go first, so that a reference to "<" in the text stays text instead of opening a
+        // tag that would swallow what follows it.
+        return String_ConvertHTM(String_StripTags(html), true);
+    });
+}

@@ -1,0 +1,35 @@
+// Small helpers shared by the string procedures of this library and not meant for callers
+// outside it.
+#pragma once
+
+#include "AppEnvironment.h"
+
+#include <QString>
+
+namespace textlib {
+
+// The program-wide quote character. Start-up sets it before anything else runs; a procedure
+// called earlier (a tool, a test) still quotes with the double quote rather than with nothing.
+inline QString quoteChar()
+{
+    const QString& q = QuoteChar();
+    return q.isEmpty() ? QStringLiteral("\"") : q;
+}
+
+// Blanks only: tabs and line breaks are not blanks.
+inline QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+inline bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace textlib

@@ -1,0 +1,184 @@
+// One escaping function per context, each checked by the consumer of that context where one is at
+// hand: a JavaScript engine, a regular-expression engine, a URL parser.
+#include "AppEnvironment.h"
+#include "DiagnosticsProbe.h"
+#include "QtPrinters.h"
+#include "String_Escape.h"
+
+#include <QJSEngine>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(char32_t cp)
+{
+    return QString::fromUcs4(&cp, 1);
+}
+
+// The value a script sees when the escaped text stands between the given quotes.
+QJSValue evaluateLiteral(QJSEngine& engine, const QString& escaped, QChar quote)
+{
+    return engine.evaluate(QLatin1String("(function () { 'use strict'; return ") + quote + escaped + quote
+                           + QLatin1String("; })()"));
+}
+
+} // namespace
+
+TEST(StringEscape, JavaScriptLiteralsKeepEveryTextIntact)
+{
+    const QString hostile[] = {
+        "It's \"quoted\"",
+        "C:\\new\\temp",                      // a backslash must not start an escape
+        "line one\nline two",                 // a lone LF would end the literal
+        "cr\ronly",
+        "tab\tform\fback\b",
+        "</script><script>alert(1)</script>",
+        "<!-- comment",
+        "para" + u(0x2028) + "sep" + u(0x2029),
+        QStringLiteral("café ") + u(0x1F600) + QChar(0x0001),
+        "\\'",
+        "",
+    };
+    QJSEngine engine;
+    for (const QString& text : hostile) {
+        const QString escaped = EscapeJavaScript(text);
+        EXPECT_FALSE(escaped.contains(QLatin1String("</"))) << escaped.toStdString();
+        EXPECT_FALSE(escaped.contains(QLatin1String("<!"))) << escaped.toStdString();
+        for (const QChar c : escaped)
+            EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7F) << escaped.toStdString();
+        for (const QChar quote : {QChar(u'\''), QChar(u'"')}) {
+            const QJSValue v = evaluateLiteral(engine, escaped, quote);
+            ASSERT_FALSE(v.isError()) << v.toString().toStdString() << " for " << escaped.toStdString();
+            EXPECT_EQ(v.toString(), text) << escaped.toStdString();
+        }
+    }
+}
+
+TEST(StringEscape, JavaScriptKnownForms)
+{
+    const struct {
+        QString text;
+        const char* escaped;
+    } cases[] = {
+        {"a'b\"c\r\nd", "a\\'b\\\"c\\nd"},   // a CR LF pair becomes one \n
+        {"\b\f\t\r", "\\b\\f\\t\\r"},
+        {"a\\b", "a\\\\b"},
+        {"a\nb", "a\\nb"},
+        {"</script>", "<\\/script>"},
+        {"x/y", "x/y"},
+        {QString(QChar(0x2019)), "\\u2019"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeJavaScript(c.text), QLatin1String(c.escaped)) << c.text.toStdString();
+
+    // A CR LF pair reads back as a single line feed, the line end of script strings.
+    QJSEngine engine;
+    EXPECT_EQ(evaluateLiteral(engine, EscapeJavaScript("a\r\nb"), u'\'').toString(), "a\nb");
+}
+
+TEST(StringEscape, RegularExpressionsMatchTheTextLiterally)
+{
+    const struct {
+        const char* text;
+        const char* escaped;
+    } known[] = {
+        {"a.b(c)", "a\\.b\\(c\\)"},
+        {"1\\2", "1\\\\2"},
+        {"$5", "\\$5"},
+        {"a-b", "a-b"},
+    };
+    for (const auto& c : known)
+        EXPECT_EQ(EscapeRegExp(c.text), QLatin1String(c.escaped)) << c.text;
+
+    const QString texts[] = {"a.b(c)", "1\\2", "$5", "^x#y*z+?", "a|b", "{1,2}", "[abc]", "\\Q\\E", "cost: $5.00 (approx.)"};
+    for (const QString& text : texts) {
+        const QRegularExpression re(QLatin1String("^") + EscapeRegExp(text) + QLatin1String("$"));
+        ASSERT_TRUE(re.isValid()) << text.toStdString();
+        EXPECT_TRUE(re.match(text).hasMatch()) << text.toStdString();
+        EXPECT_FALSE(re.match(text + u'x').hasMatch()) << text.toStdString();
+    }
+}
+
+TEST(StringEscape, QueryStringsKeepEveryCharacter)
+{
+    const struct {
+        QString text;
+        const char* escaped;
+    } cases[] = {
+        {"a b&c", "a%20b%26c"},
+        {"\t", "%09"},
+        {"AZaz09", "AZaz09"},
+        {"-_.~", "%2D%5F%2E%7E"},
+        {QStringLiteral("Café"), "Caf%C3%A9"},  // not dropped
+        {QStringLiteral("é"), "%C3%A9"},
+        {u(0x1F600), "%F0%9F%98%80"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeQueryString(c.text), QLatin1String(c.escaped)) << c.text.toStdString();
+
+    for (const QString& text : {QStringLiteral("Café & crème=1+1?"), QStringLiteral("50% / 100%")}) {
+        const QUrlQuery query(QLatin1String("q=") + EscapeQueryString(text));
+        EXPECT_EQ(query.queryItemValue("q", QUrl::FullyDecoded), text);
+    }
+}
+
+TEST(StringEscape, CsvFields)
+{
+    setQuoteChar(QStringLiteral("\""));
+    const struct {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"a,b", "\"a,b\""},
+        {"a;b", "\"a;b\""},
+        {"say \"hi\"\r\nnow", "say `hi`  now"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(String_CSVFormat(c.text), QLatin1String(c.field)) << c.text;
+}
+
+TEST(StringEscape, RtfTextCannotBecomeControlWords)
+{
+    const struct {
+        QString text;
+        const char* rtf;
+    } cases[] = {
+        {"C:\\temp", "C:\\\\temp"},
+        {"{x}", "\\{x\\}"},
+        {"typed \\par here", "typed \\\\par here"},
+        {"a\r\nb\rc\nd\te", "a\\par b\\par c\\par d\\tab e"},
+        {QStringLiteral("café €"), "caf\\'e9 \\'80"},
+        {QString(QChar(0x4E2D)), "\\u20013?"},
+        {QString(QChar(0xFFFD)), "\\u-3?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(String_ToRTF(c.text), QLatin1String(c.rtf)) << c.text.toStdString();
+
+    // Inside a document the hostile texts leave every group balanced and add no control word.
+    const QString body = String_ToRTF("C:\\temp {x} \\par } {");
+    int depth = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body.at(i) == u'\\') {
+            ++i;
+            EXPECT_TRUE(body.at(i) == u'\\' || body.at(i) == u'{' || body.at(i) == u'}') << body.toStdString();
+        } else if (body.at(i) == u'{') {
+            ++depth;
+        } else if (body.at(i) == u'}') {
+            --depth;
+        }
+    }
+    EXPECT_EQ(depth, 0);
+}
+
+TEST(StringEscape, HtmlTextAndAttributes)
+{
+    EXPECT_EQ(EscapeHtml("a < b && c > \"d\" 'e'"), "a &lt; b &amp;&amp; c &gt; \"d\" 'e'");
+    EXPECT_EQ(EscapeHtmlAttribute("x\" onload='y' <&>"), "x&quot; onload=&#39;y&#39; &lt;&amp;&gt;");
+    EXPECT_EQ(EscapeHtml(QStringLiteral("café €")), QStringLiteral("café €")); // the page's code page carries these
+    EXPECT_EQ(EscapeHtml(u(0x4E2D) + u(0x1F600)), "&#20013;&#128512;");
+}
