@@ -1,0 +1,291 @@
+#include "File_ReadWrite.h"
+
+#include "AppEnvironment.h"
+#include "Debug.h"
+#include "FileErrors.h"
+#include "Prompter.h"
+#include "Runtime.h"
+#include "Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+const QLatin1String kLineEnd("\r\n");
+
+// Writes every byte or throws; errno is read right after the failing call.
+void writeAll(QFileDevice& file, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
+        done += n;
+    }
+}
+
+// Replaces the file's content: the bytes go to a temporary file in the same folder, which is
+// renamed over the target only when all of it has been written, so a failure part-way leaves
+// the previous content. A target that is not a regular file (a device, a pipe) cannot be
+// renamed over and is written directly.
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile direct(path);
+        errno = 0;
+        if (!direct.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw FileErrors::openError(path, true, errno);
+        writeAll(direct, bytes);
+        return;
+    }
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw FileErrors::openError(path, true, errno);
+    writeAll(file, bytes); // a throw discards the temporary file
+    errno = 0;
+    if (!file.commit())
+        throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
+}
+
+void appendToFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw FileErrors::openError(path, true, errno);
+    writeAll(file, bytes);
+}
+
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileErrors::openError(path, false, errno);
+    errno = 0;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileErrors::ioError(errno, Rt::ErrDeviceIO);
+    return bytes;
+}
+
+// Where a missing file is on this system decides the hint the user gets: network file systems
+// may be down, removable media may be the wrong disk, and a local file was likely moved.
+enum class MountKind { Local, Removable, Network };
+
+MountKind mountKindOf(const QString& path)
+{
+    QString dir = QFileInfo(path).absoluteFilePath();
+    while (!QFileInfo::exists(dir)) {
+        const QString parent = QFileInfo(dir).absolutePath();
+        if (parent == dir)
+            return MountKind::Local;
+        dir = parent;
+    }
+    const QStorageInfo storage(dir);
+    if (!storage.isValid())
+        return MountKind::Local;
+    static const QStringList networkTypes = {
+        QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"), QStringLiteral("smb3"),
+        QStringLiteral("smbfs"), QStringLiteral("ncpfs"), QStringLiteral("afs"), QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"), QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.davfs"),
+        QStringLiteral("davfs"), QStringLiteral("fuse.glusterfs"), QStringLiteral("9p"),
+    };
+    const QString type = QString::fromLatin1(storage.fileSystemType()).toLower();
+    if (networkTypes.contains(type))
+        return MountKind::Network;
+    const QString root = storage.rootPath();
+    if (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")))
+        return MountKind::Removable;
+    return MountKind::Local;
+}
+
+QString missingFileHint(const QString& path)
+{
+    const QString floppy = QStringLiteral("  If the file is on a floppy disk, you may have the wrong disk inserted.");
+    const QString moved = QStringLiteral("  You may have deleted the file or moved it to a different directory since last using it.");
+    const QString network = QStringLiteral("  If the file is on a networked drive, the network may be down or the drive may not be connected.");
+    // A path with a drive letter comes from a document written on Windows: the drive letter
+    // decides, compared in upper case only.
+    const QString drive = path.left(2);
+    if (drive == QLatin1String("A:") || drive == QLatin1String("B:"))
+        return floppy;
+    if (drive == QLatin1String("C:") || drive == QLatin1String("D:"))
+        return moved;
+    if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
+        return network;
+    switch (mountKindOf(path)) {
+    case MountKind::Network:
+        return network;
+    case MountKind::Removable:
+        return floppy;
+    case MountKind::Local:
+        break;
+    }
+    return moved;
+}
+
+bool copyInPlace(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 expected = in.size();
+    qint64 copied = 0;
+    QByteArray chunk;
+    while (!in.atEnd()) {
+        chunk = in.read(64 * 1024);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false; // the destructor discards the temporary file
+        copied += chunk.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != expected)
+        return false;
+    return out.commit() && QFileInfo(target).size() == expected;
+}
+
+} // namespace
+
+void File_Write(const QString& path, bool overwrite, const QString& text)
+{
+    const QString name = QStringLiteral("File_Write");
+    guarded(name, [&] {
+        const QByteArray bytes = Win1252::encode(text + kLineEnd);
+        if (overwrite)
+            replaceFile(path, bytes);
+        else
+            appendToFile(path, bytes);
+        Debug_Assert(QFileInfo::exists(path), name);
+    });
+}
+
+bool File_Output(const QString& path, const QString& text, bool overwrite)
+{
+    return guarded(QStringLiteral("File_Output"), false, [&] {
+        if (!overwrite && QFileInfo(path).exists())
+            throw AppError(Rt::ErrFileExists);
+        replaceFile(path, Win1252::encode(text));
+        return true;
+    });
+}
+
+QString File_Read(const QString& path)
+{
+    return guarded(QStringLiteral("File_Read"), QString(), [&] {
+        try {
+            return Win1252::decode(readWholeFile(path));
+        } catch (const AppError& e) {
+            if (e.number() != Rt::ErrFileNotFound)
+                throw;
+            Prompt_Message(QLatin1String("File Not Found") + kLineEnd + path, appEnv().productNameLong(),
+                           PromptIcon::Warning, PromptButtons::Ok);
+            return QString();
+        }
+    });
+}
+
+QString File_LineInput(QIODevice& file)
+{
+    return guarded(QStringLiteral("File_LineInput"), QString(), [&] {
+        if (!file.isOpen() || !file.isReadable())
+            throw AppError(Rt::ErrBadFileMode);
+        QByteArray line;
+        char c = 0;
+        while (!file.atEnd()) {
+            if (!file.getChar(&c))
+                throw AppError(file.atEnd() ? Rt::ErrInputPastEnd : Rt::ErrDeviceIO);
+            if (c == '\n')
+                break;
+            if (c != '\r')
+                line.append(c);
+        }
+        return Win1252::decode(line);
+    });
+}
+
+std::optional<CoreCollection> File_ToCollection(const QString& path)
+{
+    return guarded(QStringLiteral("File_ToCollection"), std::optional<CoreCollection>(),
+                   [&]() -> std::optional<CoreCollection> {
+                       const QByteArray bytes = readWholeFile(path);
+                       CoreCollection lines;
+                       qsizetype start = 0;
+                       while (start < bytes.size()) {
+                           qsizetype end = bytes.indexOf('\n', start);
+                           const qsizetype next = end < 0 ? bytes.size() : end + 1;
+                           if (end < 0)
+                               end = bytes.size();
+                           if (end > start && bytes.at(end - 1) == '\r' && end < bytes.size())
+                               --end;
+                           if (end > start)
+                               lines.Add(Win1252::decode(bytes.mid(start, end - start)));
+                           start = next;
+                       }
+                       return lines;
+                   });
+}
+
+void File_Delete(const QString& path)
+{
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+void File_Move(const QString& source, const QString& target)
+{
+    try {
+        const QFileInfo from(source);
+        if (source.isEmpty() || target.isEmpty() || (!from.exists() && !from.isSymLink()))
+            return; // nothing to move: the target stays as it is
+        // A rename replaces the target in one step, so there is no moment without either file.
+        if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+            return;
+        // Another file system, or the rename was refused: the copy takes the target's place only
+        // when it is complete, and only then does the source go.
+        if (from.isFile() && copyInPlace(source, target))
+            File_Delete(source);
+    } catch (...) {
+    }
+}
+
+bool File_CheckExists(const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return true;
+    try {
+        Prompt_Message(QLatin1String("The file ") + path
+                           + QLatin1String(" does not exist or is not in the current directory.")
+                           + missingFileHint(path),
+                       QStringLiteral("File Not Found"), PromptIcon::Warning, PromptButtons::Ok);
+    } catch (...) {
+    }
+    return false;
+}
+
+void File_CloseIfOpen(QIODevice* file)
+{
+    try {
+        if (file && file->isOpen())
+            file->close();
+    } catch (...) {
+    }
+}
+
+void File_CloseIfOpen(QIODevice& file)
+{
+    File_CloseIfOpen(&file);
+}

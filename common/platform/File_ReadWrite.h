@@ -1,0 +1,41 @@
+// The program's whole-file and line procedures: writing a text file in one call, reading a file
+// as one text or as its lines, reading one line from an open file, deleting and moving files,
+// and the existence check that explains a missing file to the user. Text in files is
+// Windows-1252, one byte per character, with CR LF where a line end is written.
+#pragma once
+
+#include "CoreCollection.h"
+
+#include <QString>
+#include <optional>
+
+class QIODevice;
+
+// Writes the text followed by CR LF. With `overwrite` the file's content is replaced (through a
+// temporary file renamed over it, so a failure leaves the previous content); without it the
+// line is appended, creating the file when missing. Failures are reported as "File_Write".
+void File_Write(const QString& path, bool overwrite, const QString& text);
+// Creates the file with exactly the text (no line end added), replacing it atomically when
+// `overwrite` is set; without it an existing file is a failure. False after a reported failure.
+bool File_Output(const QString& path, const QString& text, bool overwrite);
+// The whole file as one text. A missing file is told to the user ("File Not Found" and the
+// path) rather than reported; other failures are reported as "File_Read". Empty on failure.
+QString File_Read(const QString& path);
+// The next line of a file the caller opened for reading: the line ends at LF, which is
+// consumed; every CR is dropped wherever it stands, so LF and CR LF lines read the same and a
+// lone CR does not end a line. At the end of the file the result is empty.
+QString File_LineInput(QIODevice& file);
+// Every non-empty line of the text file in file order (lines end at LF or CR LF); no
+// collection after a reported failure.
+std::optional<CoreCollection> File_ToCollection(const QString& path);
+// Deletes the file; every failure is ignored.
+void File_Delete(const QString& path);
+// Moves the source onto the target, replacing it. Never loses both: the target is replaced only
+// by a rename or a complete copy, and the source is deleted only after the copy is in place.
+// Failures are not reported; after one both files are as they were.
+void File_Move(const QString& source, const QString& target);
+// True when the file exists; otherwise explains in a "File Not Found" message and gives False.
+bool File_CheckExists(const QString& path);
+// Closes the file when it is open; a null device stands for "no file". Never fails.
+void File_CloseIfOpen(QIODevice* file);
+void File_CloseIfOpen(QIODevice& file);
