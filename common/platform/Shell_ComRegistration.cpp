@@ -1,0 +1,69 @@
+#include "Shell_ComRegistration.h"
+
+#include "ClassRegistry.h"
+#include "Debug.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+// The loader's codes for a library that cannot be loaded and an entry point that is missing.
+constexpr int32_t kLibraryNotLoaded = 126;
+constexpr int32_t kEntryPointMissing = 127;
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool callEntryPoint(const QString& procedure, const char* entryName, const QString& path,
+                    int32_t& errorNumber, QString& errorText)
+{
+    errorNumber = 0;
+    errorText.clear();
+    return guarded(procedure, false, [&] {
+        const QString file = trimBlanks(path);
+        if (file.isEmpty() || !QFileInfo(file).isFile()) {
+            errorNumber = -1;
+            errorText = QLatin1String("The file specified '") + file + QLatin1String("' could not be found");
+            return false;
+        }
+        QLibrary library(QFileInfo(file).absoluteFilePath());
+        if (!library.load()) {
+            errorNumber = kLibraryNotLoaded;
+            errorText = library.errorString();
+            return false;
+        }
+        const auto entry = reinterpret_cast<ComponentEntryPoint>(library.resolve(entryName));
+        if (!entry) {
+            errorNumber = kEntryPointMissing;
+            errorText = library.errorString();
+            library.unload();
+            return false;
+        }
+        const int result = entry(&ClassRegistry::instance());
+        if (result != 0) {
+            errorNumber = result;
+            return false;
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+bool RegisterComEx(const QString& path, int32_t& errorNumber, QString& errorText)
+{
+    return callEntryPoint(QStringLiteral("WinApi.RegisterComEx"), "DllRegisterServer", path, errorNumber, errorText);
+}
+
+bool UnregisterComEx(const QString& path, int32_t& errorNumber, QString& errorText)
+{
+    return callEntryPoint(QStringLiteral("WinApi.UnregisterComEx"), "DllUnregisterServer", path, errorNumber, errorText);
+}

@@ -1,0 +1,395 @@
+#include "RegistryHive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+int gLockTimeoutMs = 10000;
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasControlChar(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+QString quoted(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 2);
+    out += u'"';
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case 0: out += QLatin1String("\\0"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QLatin1String("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+QString hexBytes(const QByteArray& bytes)
+{
+    QStringList parts;
+    for (char b : bytes)
+        parts << QString::number(static_cast<uint8_t>(b), 16).rightJustified(2, u'0');
+    return parts.join(u',');
+}
+
+QString valueLine(const RegistryValue& v)
+{
+    QString line = v.name.isEmpty() ? QStringLiteral("@") : quoted(v.name);
+    line += u'=';
+    switch (v.type) {
+    case RegType::Text:
+        line += quoted(v.text);
+        break;
+    case RegType::ExpandText:
+        line += QLatin1String("expand:") + quoted(v.text);
+        break;
+    case RegType::Dword:
+        line += QLatin1String("dword:")
+                + QString::number(static_cast<uint32_t>(v.number), 16).rightJustified(8, u'0');
+        break;
+    case RegType::MultiText: {
+        QStringList parts;
+        for (const QString& item : v.items)
+            parts << quoted(item);
+        line += QLatin1String("multi:") + parts.join(u',');
+        break;
+    }
+    case RegType::Binary:
+        line += QLatin1String("hex:") + hexBytes(v.bytes);
+        break;
+    default:
+        line += QLatin1String("hex(") + QString::number(v.type, 16) + QLatin1String("):") + hexBytes(v.bytes);
+    }
+    return line;
+}
+
+void writeKeys(const RegistryKey& key, const QString& path, QString& out)
+{
+    for (const auto& sub : key.subKeys()) {
+        const QString subPath = path.isEmpty() ? sub->name() : path + u'\\' + sub->name();
+        out += u'\n' + (u'[' + subPath + u']') + u'\n';
+        for (const RegistryValue& v : sub->values())
+            out += valueLine(v) + u'\n';
+        writeKeys(*sub, subPath, out);
+    }
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+// A small cursor over one line of the file.
+class LineReader {
+public:
+    explicit LineReader(const QString& line) : mLine(line) {}
+
+    bool atEnd() const { return mPos >= mLine.size(); }
+    bool take(QChar c)
+    {
+        if (!atEnd() && mLine.at(mPos) == c) {
+            ++mPos;
+            return true;
+        }
+        return false;
+    }
+    bool takeWord(QLatin1String word)
+    {
+        if (QStringView(mLine).mid(mPos).startsWith(word)) {
+            mPos += word.size();
+            return true;
+        }
+        return false;
+    }
+    // A quoted text with the escapes the writer uses.
+    bool quotedText(QString& out)
+    {
+        if (!take(u'"'))
+            return false;
+        out.clear();
+        while (!atEnd()) {
+            const QChar c = mLine.at(mPos++);
+            if (c == u'"')
+                return true;
+            if (c != u'\\') {
+                out += c;
+                continue;
+            }
+            if (atEnd())
+                return false;
+            const QChar e = mLine.at(mPos++);
+            switch (e.unicode()) {
+            case 'n': out += u'\n'; break;
+            case 'r': out += u'\r'; break;
+            case 't': out += u'\t'; break;
+            case '0': out += QChar(0); break;
+            case 'u': {
+                bool ok = false;
+                const uint code = mLine.mid(mPos, 4).toUInt(&ok, 16);
+                if (!ok || mPos + 4 > mLine.size())
+                    return false;
+                out += QChar(static_cast<char16_t>(code));
+                mPos += 4;
+                break;
+            }
+            default: out += e;
+            }
+        }
+        return false;
+    }
+    QString rest() const { return mLine.mid(mPos); }
+
+private:
+    const QString& mLine;
+    qsizetype mPos = 0;
+};
+
+bool parseHex(const QString& text, QByteArray& out)
+{
+    out.clear();
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    for (const QString& part : t.split(u',')) {
+        bool ok = false;
+        const uint b = part.trimmed().toUInt(&ok, 16);
+        if (!ok || b > 255)
+            return false;
+        out.append(static_cast<char>(b));
+    }
+    return true;
+}
+
+bool parseValueLine(const QString& line, RegistryValue& v)
+{
+    LineReader r(line);
+    if (r.take(u'@'))
+        v.name.clear();
+    else if (!r.quotedText(v.name) || v.name.isEmpty())
+        return false;
+    if (!r.take(u'='))
+        return false;
+    if (r.takeWord(QLatin1String("expand:"))) {
+        v.type = RegType::ExpandText;
+        return r.quotedText(v.text) && r.atEnd();
+    }
+    if (r.takeWord(QLatin1String("dword:"))) {
+        bool ok = false;
+        const QString digits = r.rest().trimmed();
+        const uint32_t n = digits.toUInt(&ok, 16);
+        v.type = RegType::Dword;
+        v.number = static_cast<int32_t>(n);
+        return ok && digits.size() <= 8;
+    }
+    if (r.takeWord(QLatin1String("multi:"))) {
+        v.type = RegType::MultiText;
+        if (r.atEnd())
+            return true;
+        do {
+            QString item;
+            if (!r.quotedText(item))
+                return false;
+            v.items << item;
+        } while (r.take(u','));
+        return r.atEnd();
+    }
+    if (r.takeWord(QLatin1String("hex:"))) {
+        v.type = RegType::Binary;
+        return parseHex(r.rest(), v.bytes);
+    }
+    if (r.takeWord(QLatin1String("hex("))) {
+        const QString rest = r.rest();
+        const qsizetype close = rest.indexOf(QLatin1String("):"));
+        bool ok = false;
+        v.type = close > 0 ? rest.left(close).toUInt(&ok, 16) : 0;
+        return ok && parseHex(rest.mid(close + 2), v.bytes);
+    }
+    v.type = RegType::Text;
+    return r.quotedText(v.text) && r.atEnd();
+}
+
+} // namespace
+
+// ---- RegistryKey ---------------------------------------------------------------------------
+
+RegistryKey* RegistryKey::subKey(const QString& name) const
+{
+    for (const auto& k : mSubKeys)
+        if (sameName(k->mName, name))
+            return k.get();
+    return nullptr;
+}
+
+RegistryKey& RegistryKey::ensureSubKey(const QString& name)
+{
+    if (RegistryKey* k = subKey(name))
+        return *k;
+    auto pos = std::find_if(mSubKeys.begin(), mSubKeys.end(), [&](const auto& k) {
+        return k->mName.compare(name, Qt::CaseInsensitive) > 0;
+    });
+    return **mSubKeys.insert(pos, std::make_unique<RegistryKey>(name));
+}
+
+bool RegistryKey::removeSubKey(const QString& name)
+{
+    auto it = std::find_if(mSubKeys.begin(), mSubKeys.end(),
+                           [&](const auto& k) { return sameName(k->mName, name); });
+    if (it == mSubKeys.end())
+        return false;
+    mSubKeys.erase(it);
+    return true;
+}
+
+RegistryKey* RegistryKey::find(const QStringList& path)
+{
+    RegistryKey* k = this;
+    for (const QString& part : path) {
+        k = k->subKey(part);
+        if (!k)
+            return nullptr;
+    }
+    return k;
+}
+
+RegistryKey& RegistryKey::ensure(const QStringList& path)
+{
+    RegistryKey* k = this;
+    for (const QString& part : path)
+        k = &k->ensureSubKey(part);
+    return *k;
+}
+
+RegistryValue* RegistryKey::value(const QString& name)
+{
+    for (RegistryValue& v : mValues)
+        if (sameName(v.name, name))
+            return &v;
+    return nullptr;
+}
+
+void RegistryKey::setValue(const RegistryValue& v)
+{
+    if (RegistryValue* old = value(v.name)) {
+        const QString keptName = old->name;
+        *old = v;
+        old->name = keptName;
+    } else {
+        mValues.push_back(v);
+    }
+}
+
+bool RegistryKey::removeValue(const QString& name)
+{
+    auto it = std::find_if(mValues.begin(), mValues.end(),
+                           [&](const RegistryValue& v) { return sameName(v.name, name); });
+    if (it == mValues.end())
+        return false;
+    mValues.erase(it);
+    return true;
+}
+
+// ---- RegistryHive --------------------------------------------------------------------------
+
+void RegistryHive::setLockTimeout(int ms)
+{
+    gLockTimeoutMs = ms;
+}
+
+RegistryHive::RegistryHive(const QString& filePath, bool writable) : mPath(filePath), mWritable(writable) {}
+
+QStringList RegistryHive::splitPath(const QString& path)
+{
+    QString p = path;
+    if (p.endsWith(u'\\'))
+        p.chop(1);
+    if (p.isEmpty())
+        return {};
+    const QStringList parts = p.split(u'\\');
+    for (const QString& part : parts)
+        if (part.isEmpty() || hasControlChar(part))
+            return {};
+    return parts;
+}
+
+std::unique_ptr<RegistryKey> RegistryHive::parse(const QString& text)
+{
+    auto root = std::make_unique<RegistryKey>();
+    RegistryKey* current = nullptr;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
+            continue;
+        if (t.startsWith(u'[') && t.endsWith(u']')) {
+            const QStringList path = splitPath(t.mid(1, t.size() - 2));
+            current = path.isEmpty() ? nullptr : &root->ensure(path);
+            continue;
+        }
+        RegistryValue v;
+        // A line that does not parse, or a second value whose name differs only in case, is
+        // skipped: a hand-edited machine file must not stop the program.
+        if (current && parseValueLine(t, v) && !current->value(v.name))
+            current->setValue(v);
+    }
+    return root;
+}
+
+QString RegistryHive::serialize(const RegistryKey& root)
+{
+    QString out = QStringLiteral("; Quorvex registry hive, format 1\n");
+    writeKeys(root, QString(), out);
+    return out;
+}
+
+std::unique_ptr<RegistryKey> RegistryHive::load() const
+{
+    QFile f(mPath);
+    if (!f.exists())
+        return std::make_unique<RegistryKey>();
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    return parse(QString::fromUtf8(f.readAll()));
+}
+
+bool RegistryHive::update(const std::function<bool(RegistryKey& root)>& change)
+{
+    if (!mWritable)
+        return false;
+    const QFileInfo info(mPath);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QLockFile lock(mPath + QLatin1String(".lock"));
+    if (!lock.tryLock(gLockTimeoutMs))
+        return false;
+    std::unique_ptr<RegistryKey> root = load();
+    if (!root || !change(*root))
+        return false;
+    QSaveFile out(mPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = serialize(*root).toUtf8();
+    if (out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}
