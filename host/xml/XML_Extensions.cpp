@@ -1,0 +1,209 @@
+#include "XML_Extensions.h"
+
+#include "AppError.h"
+#include "Debug.h"
+#include "Prompter.h"
+#include "Runtime.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+const QString kFileError = QStringLiteral("File Error");
+
+QString& productNameShort()
+{
+    static QString name = QStringLiteral("Quorvex");
+    return name;
+}
+
+// The attribute's text when it is present and not empty.
+std::optional<QString> nonEmptyAttribute(const XmlNode& element, const QString& name)
+{
+    std::optional<QString> v = element.attribute(name);
+    if (v && v->isEmpty())
+        return std::nullopt;
+    return v;
+}
+
+// A text as a number the way the runtime converts it: blanks around it, "," grouping, a
+// fraction, an exponent and the "&H"/"&O" forms are accepted; anything else is a type mismatch.
+double toNumber(const QString& text)
+{
+    if (!Rt::isNumeric(text))
+        throw AppError(Rt::ErrTypeMismatch);
+    QString digits = text;
+    digits.remove(u',');
+    return Rt::val(digits);
+}
+
+// A text as a Boolean the way the runtime converts it: "true"/"false" in any letter case, or a
+// number (0 is false).
+bool toBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return toNumber(t) != 0.0;
+}
+
+[[noreturn]] void notAnElement(const XmlNode& node, const XmlNode& parent)
+{
+    throw AppError(Rt::ErrTypeMismatch, QLatin1String("<") + parent.name()
+                                            + QLatin1String("> holds a child that is not an element"));
+}
+
+} // namespace
+
+void XML_SetProductNameShort(const QString& name)
+{
+    productNameShort() = name;
+}
+
+XmlDocument XML_NewDocument(const QString& charset)
+{
+    Q_UNUSED(charset);
+    XmlDocument doc;
+    doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("windows-1252"));
+    return doc;
+}
+
+XmlNode XML_NewTextElement(XmlDocument& document, const QString& name, const QString& text)
+{
+    XmlNode element = document.createElement(name);
+    element.appendChild(document.createTextNode(text));
+    return element;
+}
+
+bool XML_GetBoolAttribute(const XmlNode& element, const QString& name, bool defaultValue)
+{
+    const std::optional<QString> v = nonEmptyAttribute(element, name);
+    if (!v)
+        return defaultValue;
+    if (*v == QLatin1String("True"))
+        return true;
+    if (*v == QLatin1String("False"))
+        return false;
+    return toBool(*v);
+}
+
+QString XML_BoolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+void XML_SetBoolAttribute(XmlNode element, const QString& name, bool value)
+{
+    element.setAttribute(name, XML_BoolText(value));
+}
+
+int16_t XML_GetIntAttribute(const XmlNode& element, const QString& name, int16_t defaultValue)
+{
+    const std::optional<QString> v = nonEmptyAttribute(element, name);
+    return v ? Rt::toInt16(toNumber(*v)) : defaultValue;
+}
+
+QString XML_GetStrAttribute(const XmlNode& element, const QString& name, const QString& defaultValue)
+{
+    return element.attribute(name).value_or(defaultValue);
+}
+
+int32_t XML_GetLongAttribute(const XmlNode& element, const QString& name, int32_t defaultValue)
+{
+    const std::optional<QString> v = nonEmptyAttribute(element, name);
+    return v ? Rt::toInt32(toNumber(*v)) : defaultValue;
+}
+
+QString XML_GetText(const XmlNode& element, const QString& defaultValue)
+{
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
+        if (c.isText())
+            return c.value();
+    return defaultValue;
+}
+
+bool XML_LoadRootElement(const QString& path, XmlNode& root)
+{
+    root = XmlNode();
+    return guarded(QStringLiteral("XML_LoadRootElement"), false, [&] {
+        const QFileInfo info(path);
+        if (!info.exists() || info.isDir()) {
+            Prompt_Message(QLatin1String("File Not Found") + kCrLf + path, kFileError, PromptIcon::Warning);
+            return false;
+        }
+        XmlDocument doc;
+        if (!doc.load(path)) {
+            const XmlParseError& e = doc.parseError();
+            Prompt_Message(path + QLatin1String(" is not a valid xml file.") + kCrLf + kCrLf + e.reason + kCrLf
+                               + QLatin1String("Position: ") + e.positionText() + kCrLf + e.url,
+                           kFileError, PromptIcon::Warning);
+            return false;
+        }
+        root = doc.documentElement();
+        return true;
+    });
+}
+
+std::optional<TextDictionary> XML_LoadProperties(const QString& path)
+{
+    XmlNode root;
+    if (!XML_LoadRootElement(path, root))
+        return std::nullopt;
+    return guarded(QStringLiteral("XML_LoadProperties"), std::optional<TextDictionary>(),
+                   [&]() -> std::optional<TextDictionary> {
+                       if (root.name() != QLatin1String("Messages")) {
+                           Prompt_Message(QLatin1String("This file is not a valid ") + productNameShort()
+                                              + QLatin1String(" property file."),
+                                          kFileError, PromptIcon::Warning);
+                           return std::nullopt;
+                       }
+                       TextDictionary dict;
+                       for (const XmlNode& c : root.childNodes()) {
+                           if (!c.isElement())
+                               notAnElement(c, root);
+                           if (c.name() != QLatin1String("Property"))
+                               continue;
+                           const std::optional<QString> name = c.attribute(QStringLiteral("name"));
+                           const std::optional<QString> value = c.attribute(QStringLiteral("value"));
+                           if (!name || !value)
+                               throw AppError(94, QStringLiteral("A Property has no name or no value attribute"));
+                           dict.Add(*name, *value);
+                       }
+                       return dict;
+                   });
+}
+
+std::optional<TextDictionary> XML_LoadDictionary(const XmlNode& element, const QString& childName)
+{
+    return guarded(QStringLiteral("XML_LoadDictionary"), std::optional<TextDictionary>(),
+                   [&]() -> std::optional<TextDictionary> {
+                       TextDictionary dict;
+                       for (const XmlNode& c : element.childNodes()) {
+                           if (!c.isElement())
+                               notAnElement(c, element);
+                           if (c.name() != childName)
+                               continue;
+                           const std::optional<QString> name = c.attribute(QStringLiteral("name"));
+                           if (!name)
+                               throw AppError(94, QLatin1String("A ") + childName
+                                                      + QLatin1String(" has no name attribute"));
+                           dict.Add(*name, XML_GetText(c, QString()));
+                       }
+                       return dict;
+                   });
+}
+
+void XML_SaveDictionary(XmlDocument& document, XmlNode parent, const QString& childName,
+                        const TextDictionary& dictionary)
+{
+    guarded(QStringLiteral("XML_SaveDictionary"), [&] {
+        for (const QString& key : dictionary.Keys()) {
+            XmlNode e = XML_NewTextElement(document, childName, dictionary.Item(key));
+            e.setAttribute(QStringLiteral("name"), key);
+            parent.appendChild(e);
+        }
+    });
+}

@@ -1,0 +1,225 @@
+#include "XmlDocument.h"
+
+#include "AppError.h"
+#include "Runtime.h"
+#include "XmlInternal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QUrl>
+
+using XmlInternal::fromPugi;
+using XmlInternal::toPugi;
+
+namespace {
+
+// Comments, processing instructions, the declaration and the DOCTYPE are kept so that a file
+// saves back as it was read. Whitespace-only text is dropped (it is the indent between elements);
+// the writer protects whitespace-only text of our own with a character reference.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
+                                   | pugi::parse_pi | pugi::parse_doctype;
+
+// What pugixml accepts but a well-formed document does not have: a second root element and an
+// attribute written twice on one element. Returns the offending node, or null.
+pugi::xml_node findRepeatedAttribute(const pugi::xml_node& n, QString& name)
+{
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        QSet<QByteArray> seen;
+        for (const pugi::xml_attribute& a : c.attributes()) {
+            const QByteArray key(a.name());
+            if (seen.contains(key)) {
+                name = QString::fromUtf8(key);
+                return c;
+            }
+            seen.insert(key);
+        }
+        const pugi::xml_node inner = findRepeatedAttribute(c, name);
+        if (inner)
+            return inner;
+    }
+    return pugi::xml_node();
+}
+
+int saveErrorNumber(const QFileDevice& f, const QString& path)
+{
+    switch (f.error()) {
+    case QFileDevice::PermissionsError:
+        return Rt::ErrPermissionDenied;
+    case QFileDevice::OpenError:
+        return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? Rt::ErrPathFileAccess : Rt::ErrPathNotFound;
+    default:
+        return Rt::ErrDeviceIO;
+    }
+}
+
+} // namespace
+
+QString XmlParseError::positionText() const
+{
+    if (line <= 0)
+        return QStringLiteral("start of file");
+    return QLatin1String("line ") + QString::number(line) + QLatin1String(", character ") + QString::number(column);
+}
+
+XmlDocument::XmlDocument() : d(std::make_shared<XmlDocumentData>()) {}
+
+XmlDocument::XmlDocument(std::shared_ptr<XmlDocumentData> data) : d(std::move(data)) {}
+
+XmlNode XmlDocument::node() const
+{
+    return XmlNode(d, d->doc().internal_object());
+}
+
+XmlNode XmlDocument::documentElement() const
+{
+    return node().firstChildElement();
+}
+
+XmlNode XmlDocument::createElement(const QString& name)
+{
+    if (!Xml_IsValidName(name))
+        throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid element name: ") + name);
+    pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_element);
+    n.set_name(toPugi(name).constData());
+    return XmlNode(d, n.internal_object());
+}
+
+XmlNode XmlDocument::createTextNode(const QString& text)
+{
+    pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_pcdata);
+    n.set_value(toPugi(text).constData());
+    return XmlNode(d, n.internal_object());
+}
+
+XmlNode XmlDocument::createCDataSection(const QString& text)
+{
+    pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_cdata);
+    n.set_value(toPugi(text).constData());
+    return XmlNode(d, n.internal_object());
+}
+
+XmlNode XmlDocument::createComment(const QString& text)
+{
+    pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_comment);
+    n.set_value(toPugi(text).constData());
+    return XmlNode(d, n.internal_object());
+}
+
+XmlNode XmlDocument::createProcessingInstruction(const QString& target, const QString& data)
+{
+    if (!Xml_IsValidName(target) || target.compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
+        throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid processing instruction target: ") + target);
+    pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_pi);
+    n.set_name(toPugi(target).constData());
+    n.set_value(toPugi(data).constData());
+    return XmlNode(d, n.internal_object());
+}
+
+XmlNode XmlDocument::appendDeclaration(const QString& version, const QString& encoding)
+{
+    pugi::xml_node decl;
+    for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_declaration)
+            decl = c;
+    if (!decl)
+        decl = d->doc().prepend_child(pugi::node_declaration);
+    decl.remove_attributes();
+    decl.append_attribute("version").set_value(toPugi(version).constData());
+    if (!encoding.isEmpty())
+        decl.append_attribute("encoding").set_value(toPugi(encoding).constData());
+    return XmlNode(d, decl.internal_object());
+}
+
+QString XmlDocument::encoding() const
+{
+    for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_declaration)
+            return fromPugi(c.attribute("encoding").value());
+    return QString();
+}
+
+bool XmlDocument::load(const QString& path)
+{
+    const QString url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        d->clear(d.use_count() > 1);
+        d->error = XmlParseError();
+        d->error.code = XmlParseError::FileUnreadable;
+        d->error.reason = QLatin1String("The file cannot be read: ") + f.errorString();
+        d->error.url = url;
+        return false;
+    }
+    return loadBytes(f.readAll(), url);
+}
+
+bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
+{
+    d->clear(d.use_count() > 1);
+    d->error = XmlParseError();
+    d->error.url = url;
+
+    QByteArray utf8;
+    if (!XmlInternal::decodeForParser(bytes, utf8, d->error))
+        return false;
+
+    auto fail = [&](int code, const QString& reason, qint64 offset) {
+        d->doc().reset();
+        d->error.code = code;
+        d->error.reason = reason;
+        XmlInternal::lineColumn(utf8, offset, d->error.line, d->error.column);
+        return false;
+    };
+
+    const pugi::xml_parse_result result =
+        d->doc().load_buffer(utf8.constData(), size_t(utf8.size()), kParseOptions, pugi::encoding_utf8);
+    if (!result)
+        return fail(result.status, QString::fromUtf8(result.description()), result.offset);
+
+    int roots = 0;
+    for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && ++roots == 2)
+            return fail(XmlParseError::SecondRootElement,
+                        QLatin1String("Only one top level element is allowed; a second one begins here: <")
+                            + fromPugi(c.name()) + u'>',
+                        c.offset_debug() - 1); // the offset of the name, after "<"
+    QString attributeName;
+    const pugi::xml_node repeated = findRepeatedAttribute(d->doc(), attributeName);
+    if (repeated)
+        return fail(XmlParseError::RepeatedAttribute,
+                    QLatin1String("The attribute ") + attributeName + QLatin1String(" is written twice on <")
+                        + fromPugi(repeated.name()) + u'>',
+                    repeated.offset_debug() - 1);
+    return true;
+}
+
+const XmlParseError& XmlDocument::parseError() const
+{
+    return d->error;
+}
+
+QByteArray XmlDocument::toBytes() const
+{
+    const XmlInternal::Charset charset = XmlInternal::charsetForWriting(encoding());
+    return XmlInternal::encode(XmlInternal::serialize(d->doc(), charset), charset);
+}
+
+void XmlDocument::save(const QString& path) const
+{
+    const QByteArray bytes = toBytes();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw AppError(saveErrorNumber(f, path), path + QLatin1String(": ") + f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw AppError(saveErrorNumber(f, path), path + QLatin1String(": ") + f.errorString());
+}
+
+QString XmlDocument::xml() const
+{
+    return XmlInternal::serialize(d->doc(), XmlInternal::Charset::Utf8);
+}

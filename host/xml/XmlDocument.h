@@ -1,0 +1,74 @@
+// An XML document: loading from a file (Windows-1252 or UTF-8, following the byte-order mark or
+// the encoding declaration), building, and saving byte-stable in the encoding it declares.
+// Copies of an XmlDocument are handles on the same document.
+#pragma once
+
+#include "XmlNode.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+// Why the last load failed. `line` and `column` count from 1; 0 when the failure has no place
+// in the text (a file that cannot be read, an empty file).
+struct XmlParseError {
+    // The parser's status codes; our own checks add the ones from 100 on.
+    enum Code {
+        None = 0,
+        FileUnreadable = 2,
+        UnsupportedEncoding = 100,
+        BadEncodedByte = 101,
+        SecondRootElement = 102,
+        RepeatedAttribute = 103,
+    };
+    int code = None;
+    QString reason;
+    int line = 0;
+    int column = 0;
+    QString url;
+
+    bool failed() const { return code != None; }
+    // "line 3, character 14", or "start of file" when there is no place.
+    QString positionText() const;
+};
+
+class XmlDocument {
+public:
+    XmlDocument();
+
+    // The document node: the parent of the declaration and the root element.
+    XmlNode node() const;
+    // The root element; null when there is none.
+    XmlNode documentElement() const;
+    XmlNode appendChild(const XmlNode& child) { return node().appendChild(child); }
+
+    // New nodes of this document, not yet attached anywhere.
+    XmlNode createElement(const QString& name);
+    XmlNode createTextNode(const QString& text);
+    XmlNode createCDataSection(const QString& text);
+    XmlNode createComment(const QString& text);
+    XmlNode createProcessingInstruction(const QString& target, const QString& data);
+    // Appends the declaration <?xml version=".." encoding=".."?> to the document node.
+    XmlNode appendDeclaration(const QString& version, const QString& encoding);
+    // The declared encoding, empty without a declaration (the file is then written as UTF-8).
+    QString encoding() const;
+
+    // Replaces the content with the file's; false (and parseError()) when it cannot be read or is
+    // not well-formed, and the document is then empty.
+    bool load(const QString& path);
+    bool loadBytes(const QByteArray& bytes, const QString& url = QString());
+    const XmlParseError& parseError() const;
+
+    // The file's bytes: the declared encoding, characters it lacks written as character
+    // references, CR LF line ends, two blanks of indent per level except inside elements that
+    // hold text. Throws AppError(5) when the declared encoding cannot be written.
+    QByteArray toBytes() const;
+    // Writes toBytes() atomically (temporary file, then rename); throws AppError on failure.
+    void save(const QString& path) const;
+    QString xml() const;
+
+private:
+    friend class XmlNode;
+    explicit XmlDocument(std::shared_ptr<XmlDocumentData> d);
+    std::shared_ptr<XmlDocumentData> d;
+};

@@ -1,0 +1,318 @@
+// The XML layer: lossless, byte-stable saves in Windows-1252 with character references; reading
+// by byte-order mark and declaration; malformed files failing with a reason and a line; the node
+// handle's tree operations.
+#include "AppError.h"
+#include "ScriptedPrompter.h"
+#include "TestEnvironment.h"
+#include "XML_Extensions.h"
+#include "XmlDocument.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMixed = QString::fromUtf8("é€“” 中 & < >");
+
+int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+XmlDocument parsed(const QByteArray& bytes)
+{
+    XmlDocument doc;
+    EXPECT_TRUE(doc.loadBytes(bytes)) << bytes.constData() << " -> " << doc.parseError().reason.toStdString();
+    return doc;
+}
+
+// Everything that must survive a save: the characters of the code page and beyond it, markup
+// characters, line breaks and tabs in attributes, CR LF and whitespace-only text, comments, CDATA
+// and mixed content.
+XmlDocument richDocument()
+{
+    XmlDocument doc = XML_NewDocument(QStringLiteral("windows-1252"));
+    XmlNode root = doc.appendChild(doc.createElement(QStringLiteral("Questionnaire")));
+    root.setAttribute(QStringLiteral("version"), QStringLiteral("6"));
+    root.setAttribute(QStringLiteral("title"), kMixed);
+    root.setAttribute(QStringLiteral("message"), QStringLiteral("one\ntwo\r\nthree\tfour \"q\" 'a'"));
+    root.appendChild(XML_NewTextElement(doc, QStringLiteral("Header"), kMixed));
+    root.appendChild(XML_NewTextElement(doc, QStringLiteral("Footer"), QStringLiteral("line 1\r\nline 2\n")));
+    root.appendChild(XML_NewTextElement(doc, QStringLiteral("Blank"), QStringLiteral("  ")));
+    root.appendChild(XML_NewTextElement(doc, QStringLiteral("Nothing"), QString()));
+    root.appendChild(XML_NewTextElement(doc, QStringLiteral("Beyond"), QString::fromUtf8("😀 ok")));
+    root.appendChild(doc.createComment(QStringLiteral("a -- note")));
+    XmlNode mixed = root.appendElement(QStringLiteral("Mixed"));
+    mixed.appendText(QStringLiteral("before "));
+    mixed.appendElement(QStringLiteral("b")).appendText(QStringLiteral("bold"));
+    mixed.appendText(QStringLiteral(" "));
+    mixed.appendChild(doc.createCDataSection(QStringLiteral("x ]]> y")));
+    XmlNode nested = root.appendElement(QStringLiteral("Nested"));
+    nested.appendElement(QStringLiteral("Empty"));
+    nested.appendElement(QStringLiteral("Item")).setAttribute(QStringLiteral("name"), QStringLiteral("a"));
+    return doc;
+}
+
+TEST(XmlDocument, SavesReloadsAndSavesAgainByteEqual)
+{
+    const QString path = TestEnv::freshDir(QStringLiteral("roundtrip")) + QLatin1String("/doc.xml");
+    richDocument().save(path);
+    const QByteArray first = TestEnv::readBytes(path);
+
+    XmlDocument again;
+    ASSERT_TRUE(again.load(path)) << again.parseError().reason.toStdString();
+    const XmlNode root = again.documentElement();
+    EXPECT_EQ(root.attributeNames(), QStringList({"version", "title", "message"}));
+    EXPECT_EQ(*root.attribute(QStringLiteral("title")), kMixed);
+    EXPECT_EQ(*root.attribute(QStringLiteral("message")), QStringLiteral("one\ntwo\r\nthree\tfour \"q\" 'a'"));
+    const struct {
+        const char* element;
+        QString text;
+    } texts[] = {
+        {"Header", kMixed},
+        {"Footer", QStringLiteral("line 1\r\nline 2\n")},
+        {"Blank", QStringLiteral("  ")},
+        {"Beyond", QString::fromUtf8("😀 ok")},
+        {"Mixed", QStringLiteral("before bold x ]]> y")},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(root.firstChildElement(QLatin1String(t.element)).text(), t.text) << t.element;
+    EXPECT_EQ(root.firstChildElement(QStringLiteral("Nested")).childElements().size(), 2);
+
+    again.save(path);
+    EXPECT_EQ(TestEnv::readBytes(path), first);
+}
+
+TEST(XmlDocument, WritesTheCodePageAndReferencesForTheRest)
+{
+    const QByteArray bytes = richDocument().toBytes();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Questionnaire version=\"6\""));
+    // é € “ ” are single bytes of the code page; 中 and the emoji are character references.
+    EXPECT_TRUE(bytes.contains("<Header>\xE9\x80\x93\x94 &#20013; &amp; &lt; &gt;</Header>"));
+    EXPECT_TRUE(bytes.contains("message=\"one&#10;two&#13;&#10;three&#9;four &quot;q&quot; 'a'\""));
+    EXPECT_TRUE(bytes.contains("<Beyond>&#128512; ok</Beyond>"));
+    EXPECT_TRUE(bytes.contains("<Blank>&#32; </Blank>"));
+    EXPECT_TRUE(bytes.contains("<Nothing/>"));
+    EXPECT_TRUE(bytes.contains("<!--a - - note-->"));
+    EXPECT_TRUE(bytes.contains("<Mixed>before <b>bold</b>&#32;<![CDATA[x ]]]]><![CDATA[> y]]></Mixed>"));
+    EXPECT_TRUE(bytes.contains("\r\n  <Nested>\r\n    <Empty/>\r\n    <Item name=\"a\"/>\r\n  </Nested>\r\n</Questionnaire>\r\n"));
+}
+
+TEST(XmlDocument, ReadsByByteOrderMarkThenDeclaration)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+        QString savesAs; // the declared encoding a save writes with
+    } cases[] = {
+        {"declared windows-1252", "<?xml version='1.0' encoding='windows-1252'?><a>\x80\xE9</a>", u"€é"_qs, "windows-1252"},
+        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE2\x82\xAC\xC3\xA9</a>", u"€é"_qs, "UTF-8"},
+        {"byte-order mark wins over the declaration",
+         "\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1252'?><a>\xE2\x82\xAC</a>", u"€"_qs, "windows-1252"},
+        {"ISO-8859-1 read as its superset", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\x80</a>", u"€"_qs, "ISO-8859-1"},
+        {"no declaration, UTF-8 bytes", "<a>\xC3\xA9</a>", u"é"_qs, ""},
+        {"no declaration, not UTF-8", "<a>\xE9\x80</a>", u"é€"_qs, ""},
+        {"UTF-16 with its mark", QByteArray("\xFF\xFE<\0a\0>\0\xAC\x20<\0/\0a\0>\0", 18), u"€"_qs, ""},
+        {"character references", "<?xml version='1.0' encoding='windows-1252'?><a>&#20013;&#x4E2D;</a>", u"中中"_qs,
+         "windows-1252"},
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadBytes(c.bytes)) << c.what << ": " << doc.parseError().reason.toStdString();
+        EXPECT_EQ(doc.documentElement().text(), c.text) << c.what;
+        EXPECT_EQ(doc.encoding(), c.savesAs) << c.what;
+        // A save in the declared encoding reads back the same.
+        XmlDocument again;
+        ASSERT_TRUE(again.loadBytes(doc.toBytes())) << c.what;
+        EXPECT_EQ(again.documentElement().text(), c.text) << c.what;
+    }
+}
+
+TEST(XmlDocument, MalformedTextFailsWithReasonAndPlace)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int code;
+        int line;
+        int column;
+    } cases[] = {
+        {"unclosed element", "<?xml version='1.0'?>\r\n<a>\r\n  <b>\r\n</a>\r\n", 14, 4, 3},
+        {"empty file", "", 16, 1, 1},
+        {"declaration only", "<?xml version='1.0'?>\r\n", 16, 2, 1},
+        {"two root elements", "<a/>\n<b/>", XmlParseError::SecondRootElement, 2, 1},
+        {"attribute written twice", "<a>\n <b x='1' x='2'/></a>", XmlParseError::RepeatedAttribute, 2, 2},
+        {"declared UTF-8 but is not", "<?xml version='1.0' encoding='utf-8'?>\n<a>caf\xE9</a>",
+         XmlParseError::BadEncodedByte, 2, 7},
+        {"encoding nobody reads", "<?xml version='1.0' encoding='x-no-such-codec'?><a/>",
+         XmlParseError::UnsupportedEncoding, 1, 1},
+        {"unquoted attribute", "<a x=1/>", 12, 1, 6},
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        EXPECT_FALSE(doc.loadBytes(c.bytes)) << c.what;
+        const XmlParseError& e = doc.parseError();
+        EXPECT_EQ(e.code, c.code) << c.what;
+        EXPECT_FALSE(e.reason.isEmpty()) << c.what;
+        EXPECT_EQ(e.line, c.line) << c.what << " " << e.reason.toStdString();
+        EXPECT_EQ(e.column, c.column) << c.what << " " << e.reason.toStdString();
+        EXPECT_TRUE(doc.documentElement().isNull()) << c.what;
+    }
+}
+
+// Every truncated copy of a valid file, and copies with bytes overwritten at random, load or fail
+// cleanly: a failure shows one box naming the file and the parser's line.
+TEST(XmlDocument, DamagedCopiesOfAFileFailCleanly)
+{
+    const QByteArray valid = TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/questionnaire.xml"));
+    ASSERT_FALSE(valid.isEmpty());
+    const QString path = TestEnv::freshDir(QStringLiteral("damaged")) + QLatin1String("/copy.xml");
+    const qsizetype rootEnd = valid.lastIndexOf("</Questionnaire>") + qsizetype(strlen("</Questionnaire>"));
+
+    enum Expect { MustLoad, MustFail, Either };
+    auto check = [&](const QByteArray& bytes, Expect expect, const std::string& what) {
+        TestEnv::writeBytes(path, bytes);
+        ScriptedPrompter prompts;
+        XmlNode root;
+        const bool loaded = XML_LoadRootElement(path, root);
+        if (expect != Either)
+            EXPECT_EQ(loaded, expect == MustLoad) << what;
+        if (loaded) {
+            EXPECT_FALSE(root.isNull()) << what;
+            EXPECT_TRUE(prompts.messages().isEmpty()) << what;
+            return;
+        }
+        EXPECT_TRUE(root.isNull()) << what;
+        ASSERT_EQ(prompts.messages().size(), 1) << what;
+        const PromptMessage& m = prompts.messages().first();
+        EXPECT_EQ(m.title, QStringLiteral("File Error"));
+        EXPECT_TRUE(m.text.startsWith(path + QLatin1String(" is not a valid xml file.\r\n\r\n"))) << what;
+        EXPECT_TRUE(m.text.contains(QLatin1String("\r\nPosition: "))) << what;
+    };
+    for (qsizetype n = 0; n < valid.size(); ++n)
+        check(valid.left(n), n >= rootEnd ? MustLoad : MustFail, "truncated to " + std::to_string(n));
+
+    QRandomGenerator random(20240607);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes = valid;
+        const int changes = 1 + random.bounded(3);
+        for (int k = 0; k < changes; ++k)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        check(bytes, Either, "overwritten copy " + std::to_string(i));
+    }
+}
+
+TEST(XmlDocument, AttributesKeepTheirOrderAndPlace)
+{
+    XmlDocument doc = parsed("<a z='1' b='2' m='3'/>");
+    XmlNode a = doc.documentElement();
+    a.setAttribute(QStringLiteral("b"), QStringLiteral("changed"));
+    a.setAttribute(QStringLiteral("c"), QStringLiteral("new"));
+    EXPECT_EQ(a.attributeNames(), QStringList({"z", "b", "m", "c"}));
+    EXPECT_EQ(a.xml(), QStringLiteral("<a z=\"1\" b=\"changed\" m=\"3\" c=\"new\"/>"));
+    EXPECT_TRUE(a.removeAttribute(QStringLiteral("z")));
+    EXPECT_FALSE(a.attribute(QStringLiteral("z")).has_value());
+    EXPECT_EQ(a.attribute(QStringLiteral("m")), QStringLiteral("3"));
+}
+
+TEST(XmlDocument, NodesMoveWithinTheirDocumentAndCopyAcrossDocuments)
+{
+    XmlDocument doc = parsed("<r><a/><b/></r>");
+    XmlNode r = doc.documentElement();
+    XmlNode a = r.firstChildElement(QStringLiteral("a"));
+    XmlNode b = r.firstChildElement(QStringLiteral("b"));
+
+    // A removed node keeps its handle, has no parent or siblings and can go back elsewhere.
+    EXPECT_EQ(r.removeChild(a), a);
+    EXPECT_TRUE(a.parent().isNull());
+    EXPECT_TRUE(a.nextSibling().isNull());
+    EXPECT_EQ(r.xml(), QStringLiteral("<r>\r\n  <b/>\r\n</r>"));
+    b.appendChild(a);
+    EXPECT_EQ(a.parent(), b);
+    EXPECT_EQ(r.xml(), QStringLiteral("<r>\r\n  <b>\r\n    <a/>\r\n  </b>\r\n</r>"));
+    r.insertBefore(doc.createElement(QStringLiteral("first")), b);
+    EXPECT_EQ(r.firstChild().name(), QStringLiteral("first"));
+
+    // An element made from one document and appended to another is copied in.
+    XmlDocument other;
+    XmlNode foreign = other.createElement(QStringLiteral("f"));
+    XmlNode copy = r.appendChild(foreign);
+    EXPECT_NE(copy, foreign);
+    EXPECT_EQ(copy.parent(), r);
+    EXPECT_TRUE(foreign.parent().isNull());
+
+    // Unattached nodes never show in the document.
+    doc.createElement(QStringLiteral("loose"));
+    EXPECT_EQ(doc.node().childNodes().size(), 1);
+    EXPECT_FALSE(doc.xml().contains(QLatin1String("loose")));
+}
+
+TEST(XmlDocument, NodesKeepTheirDocumentAlive)
+{
+    XmlNode e;
+    {
+        XmlDocument doc = parsed("<a><b>text</b></a>");
+        e = doc.documentElement().firstChildElement();
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("text"));
+    XmlDocument doc = e.ownerDocument();
+    EXPECT_EQ(doc.documentElement().name(), QStringLiteral("a"));
+
+    // Loading new content leaves handles on the old content readable.
+    ASSERT_TRUE(doc.loadBytes("<new/>"));
+    EXPECT_EQ(e.text(), QStringLiteral("text"));
+    EXPECT_EQ(doc.documentElement().name(), QStringLiteral("new"));
+    EXPECT_FALSE(doc.loadBytes("<broken>"));
+    EXPECT_EQ(e.name(), QStringLiteral("b"));
+}
+
+TEST(XmlDocument, MisuseThrowsInsteadOfWritingBadMarkup)
+{
+    XmlDocument doc = parsed("<r/>");
+    XmlNode r = doc.documentElement();
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        int error;
+    } cases[] = {
+        {"null node", [] { XmlNode().name(); }, 91},
+        {"element name with a blank", [&] { doc.createElement(QStringLiteral("a b")); }, 5},
+        {"element name starting with a digit", [&] { doc.createElement(QStringLiteral("1a")); }, 5},
+        {"attribute name with a quote", [&] { r.setAttribute(QStringLiteral("a\""), QString()); }, 5},
+        {"second root element", [&] { doc.appendChild(doc.createElement(QStringLiteral("s"))); }, 5},
+        {"text outside the root", [&] { doc.appendChild(doc.createTextNode(QStringLiteral("t"))); }, 5},
+        {"node inside itself", [&] { r.appendChild(r); }, 5},
+        {"ancestor inside descendant", [&] { r.appendElement(QStringLiteral("c")).appendChild(r); }, 5},
+        {"removing a node that is not a child", [&] { r.removeChild(doc.createElement(QStringLiteral("x"))); }, 5},
+        {"xml declaration as a processing instruction",
+         [&] { doc.createProcessingInstruction(QStringLiteral("xml"), QString()); }, 5},
+        {"save in an encoding we cannot write",
+         [&] { doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("shift_jis")); doc.toBytes(); }, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+}
+
+TEST(XmlDocument, SaveReplacesTheFileOnlyWhenComplete)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("save"));
+    const QString path = dir + QLatin1String("/doc.xml");
+    TestEnv::writeBytes(path, "previous");
+    XmlDocument doc = XML_NewDocument(QStringLiteral("windows-1252"));
+    doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("shift_jis"));
+    doc.appendChild(doc.createElement(QStringLiteral("a")));
+    EXPECT_EQ(errorOf([&] { doc.save(path); }), 5);
+    EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous"));
+
+    EXPECT_EQ(errorOf([&] { XML_NewDocument(QString()).save(dir + QLatin1String("/missing/doc.xml")); }), 76);
+}
+
+} // namespace
