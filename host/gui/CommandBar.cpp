@@ -1,0 +1,406 @@
+#include "CommandBar.h"
+
+#include "AppError.h"
+#include "CommandBarBand.h"
+#include "CommandBarTool.h"
+#include "Runtime.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMetaEnum>
+#include <QPainter>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QSet>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+// The layout-changes file is one JSON object:
+//   "format":      "Quorvex command-bar changes"
+//   "version":     1
+//   "windowState": QMainWindow::saveState of toolbars and panes (their places and visibility),
+//                  Base64
+//   "tools":       the tools added at run time: [{"id", "name", "category", "caption",
+//                  "description"}]
+//   "bands":       the bands whose tools differ from the installation's layout, each with all
+//                  its tools in order: [{"name", "tools": [{"name", "id"}]}]
+// A tool is found again by name and identifier. A file that does not hold exactly this, or
+// that names a band or tool the layout cannot take, is refused as a whole.
+
+namespace {
+
+const QLatin1String kChangesFormat("Quorvex command-bar changes");
+constexpr int kChangesVersion = 1;
+constexpr int kStateVersion = 1;
+constexpr int kErrBadFormat = 321;
+
+QString missing(const char* what, const QString& name)
+{
+    return QStringLiteral("The command bar has no %1 named %2.").arg(QLatin1String(what), name);
+}
+
+} // namespace
+
+CommandBar::CommandBar(QMainWindow* window)
+    : QObject(window)
+    , mWindow(window)
+{
+}
+
+CommandBar::~CommandBar()
+{
+    // The window may be half destroyed here (we are its child), so it is not asked anything: a
+    // deleted action leaves every widget that shows it by itself.
+    qDeleteAll(mTools);
+    qDeleteAll(mBands);
+    delete mCorner.data();
+}
+
+void CommandBar::load(const CommandBarLayout& layout)
+{
+    if (!mTools.isEmpty() || !mBands.isEmpty())
+        throw AppError(Rt::ErrInvalidCall, QStringLiteral("The command bar is already built."));
+    layout.check();
+
+    QHash<QString, QIcon> pictures;
+    for (const CommandBarToolDef& def : layout.tools) {
+        if (!def.picture.isEmpty())
+            pictures.insert(def.name, picture(def));
+    }
+
+    mBuiltIn = layout;
+    for (const CommandBarToolDef& def : layout.tools) {
+        CommandBarTool* t = createTool(def, true);
+        if (pictures.contains(def.name))
+            t->setPicture(pictures.value(def.name));
+    }
+    for (const CommandBarBandDef& def : layout.bands) {
+        auto* band = new CommandBarBand(def.name, def.kind, def.caption, mWindow, this);
+        connect(band, &CommandBarBand::aboutToOpen, this, &CommandBar::bandOpen);
+        connect(band, &CommandBarBand::toolsChanged, this, [this](CommandBarBand* b) {
+            if (b == mActiveBar)
+                showMenuBar(b);
+        });
+        mBands.append(band);
+        mBandByName.insert(def.name, band);
+        if (mMainBar.isEmpty() && def.kind == CommandBarBandKind::MenuBar)
+            mMainBar = def.name;
+    }
+    // Sub-menus first, so that the toolbars see which of their buttons open a menu.
+    for (CommandBarTool* t : std::as_const(mTools)) {
+        if (!t->subBand().isEmpty())
+            t->action()->setMenu(mBandByName.value(t->subBand())->menu());
+    }
+    for (const CommandBarBandDef& def : layout.bands) {
+        QList<CommandBarTool*> tools;
+        for (const QString& name : def.tools)
+            tools.append(mToolByName.value(name));
+        mBandByName.value(def.name)->setTools(tools);
+    }
+
+    // Each toolbar has a row of its own, in the layout's order; a hidden one takes no room.
+    bool first = true;
+    for (CommandBarBand* b : std::as_const(mBands)) {
+        if (QToolBar* tb = b->toolBar()) {
+            if (!first)
+                mWindow->insertToolBarBreak(tb);
+            first = false;
+        }
+    }
+
+    mCorner = new QToolBar(mWindow->menuBar());
+    mCorner->setObjectName(QStringLiteral("MenuBarFarEnd"));
+    mCorner->setMovable(false);
+    mCorner->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    mWindow->menuBar()->setCornerWidget(mCorner, Qt::TopRightCorner);
+    if (!mMainBar.isEmpty())
+        showMenuBarFor(nullptr);
+}
+
+QIcon CommandBar::picture(const CommandBarToolDef& def) const
+{
+    // "glyph:" and a short text: the text drawn as the picture (B, I, U for the font styles).
+    if (def.picture.startsWith(QLatin1String("glyph:")) && def.picture.size() > 6) {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        QFont font = mWindow->font();
+        font.setBold(true);
+        font.setPixelSize(def.picture.size() > 7 ? 18 : 24);
+        painter.setFont(font);
+        painter.setPen(mWindow->palette().color(QPalette::WindowText));
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, def.picture.mid(6));
+        return QIcon(pixmap);
+    }
+    bool ok = false;
+    const int sp = QMetaEnum::fromType<QStyle::StandardPixmap>().keyToValue(def.picture.toLatin1().constData(), &ok);
+    if (!ok)
+        throw AppError(
+            kErrBadFormat, QStringLiteral("Tool %1 names the unknown picture %2.").arg(def.name, def.picture));
+    return mWindow->style()->standardIcon(QStyle::StandardPixmap(sp));
+}
+
+void CommandBar::loadFile(const QString& path)
+{
+    load(CommandBarLayout::read(path));
+}
+
+CommandBarTool* CommandBar::createTool(const CommandBarToolDef& def, bool builtIn)
+{
+    auto* t = new CommandBarTool(def, builtIn, this);
+    connect(t, &CommandBarTool::clicked, this, &CommandBar::toolClick);
+    connect(t, &CommandBarTool::comboChanged, this, &CommandBar::comboSelChange);
+    connect(t, &CommandBarTool::comboKey, this, &CommandBar::comboKeyDown);
+    mTools.append(t);
+    if (!mToolByName.contains(def.name))
+        mToolByName.insert(def.name, t);
+    return t;
+}
+
+CommandBarTool* CommandBar::findTool(const QString& name) const
+{
+    return mToolByName.value(name);
+}
+
+CommandBarTool* CommandBar::findTool(const QString& name, int id) const
+{
+    for (CommandBarTool* t : mTools) {
+        if (t->id() == id && t->name() == name)
+            return t;
+    }
+    return nullptr;
+}
+
+CommandBarTool& CommandBar::tool(const QString& name) const
+{
+    CommandBarTool* t = findTool(name);
+    if (!t)
+        throw AppError(Rt::ErrInvalidCall, missing("tool", name));
+    return *t;
+}
+
+CommandBarTool& CommandBar::addTool(int id, const QString& name, const QString& category, const QString& caption)
+{
+    CommandBarToolDef def;
+    def.id = id;
+    def.name = name;
+    def.category = category;
+    def.caption = caption;
+    return *createTool(def, false);
+}
+
+CommandBarBand* CommandBar::findBand(const QString& name) const
+{
+    return mBandByName.value(name);
+}
+
+CommandBarBand& CommandBar::band(const QString& name) const
+{
+    CommandBarBand* b = findBand(name);
+    if (!b)
+        throw AppError(Rt::ErrInvalidCall, missing("band", name));
+    return *b;
+}
+
+void CommandBar::recalcLayout()
+{
+    if (!mCorner)
+        return;
+    bool any = false;
+    for (QAction* a : mCorner->actions())
+        any = any || a->isVisible();
+    // The menu bar places its corner widget only when the widget is shown or hidden, from the
+    // size it has then: size it to its tools first, and show it anew.
+    if (QLayout* layout = mCorner->layout())
+        layout->activate();
+    mCorner->adjustSize();
+    mCorner->setVisible(false);
+    mCorner->setVisible(any);
+}
+
+void CommandBar::setMainMenuBar(const QString& bandName)
+{
+    CommandBarBand& b = band(bandName);
+    if (b.kind() != CommandBarBandKind::MenuBar)
+        throw AppError(Rt::ErrInvalidCall, QStringLiteral("Band %1 is not a menu bar.").arg(bandName));
+    mMainBar = bandName;
+}
+
+void CommandBar::registerMenuBar(QObject* window, const QString& bandName)
+{
+    CommandBarBand& b = band(bandName);
+    if (b.kind() != CommandBarBandKind::MenuBar)
+        throw AppError(Rt::ErrInvalidCall, QStringLiteral("Band %1 is not a menu bar.").arg(bandName));
+    if (!mRegistered.contains(window)) {
+        connect(window, &QObject::destroyed, this, [this, window] {
+            mRegistered.remove(window);
+            if (mActiveOwner == window)
+                showMenuBarFor(nullptr);
+        });
+    }
+    mRegistered.insert(window, bandName);
+}
+
+void CommandBar::showMenuBarFor(QObject* window)
+{
+    mActiveOwner = window;
+    showMenuBar(&band(mRegistered.value(window, mMainBar)));
+}
+
+void CommandBar::showMenuBar(CommandBarBand* b)
+{
+    if (!mCorner)
+        return;
+    mActiveBar = b;
+    QMenuBar* menuBar = mWindow->menuBar();
+    menuBar->clear();
+    mCorner->clear();
+    // The tools after a spring stand at the far end of the bar.
+    bool farEnd = false;
+    for (CommandBarTool* t : b->tools()) {
+        if (t->type() == CommandBarToolType::Spring) {
+            farEnd = true;
+        } else if (t->type() == CommandBarToolType::Separator) {
+            if (!farEnd)
+                menuBar->addSeparator();
+        } else if (farEnd) {
+            mCorner->addAction(t->action());
+            if (!t->subBand().isEmpty()) {
+                if (auto* button = qobject_cast<QToolButton*>(mCorner->widgetForAction(t->action())))
+                    button->setPopupMode(QToolButton::InstantPopup);
+            }
+        } else {
+            menuBar->addAction(t->action());
+        }
+    }
+    recalcLayout();
+}
+
+bool CommandBar::loadLayoutChanges(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject root = doc.object();
+    if (root.value(QLatin1String("format")).toString() != kChangesFormat
+        || root.value(QLatin1String("version")).toInt(-1) != kChangesVersion
+        || !root.value(QLatin1String("windowState")).isString() || !root.value(QLatin1String("tools")).isArray()
+        || !root.value(QLatin1String("bands")).isArray())
+        return false;
+
+    // Everything is checked before anything changes.
+    QList<CommandBarToolDef> added;
+    for (const QJsonValue& v : root.value(QLatin1String("tools")).toArray()) {
+        const QJsonObject o = v.toObject();
+        CommandBarToolDef def;
+        def.id = o.value(QLatin1String("id")).toInt(0);
+        def.name = o.value(QLatin1String("name")).toString();
+        def.category = o.value(QLatin1String("category")).toString();
+        def.caption = o.value(QLatin1String("caption")).toString();
+        def.description = o.value(QLatin1String("description")).toString();
+        // A run-time tool may not take the name of one of the installation's tools.
+        if (def.id <= 0 || def.name.isEmpty() || mBuiltIn.findTool(def.name))
+            return false;
+        added.append(def);
+    }
+    auto resolve = [&](const QString& name, int id) -> std::pair<bool, CommandBarToolType> {
+        if (CommandBarTool* t = findTool(name, id))
+            return { true, t->type() };
+        for (const CommandBarToolDef& def : added) {
+            if (def.name == name && def.id == id)
+                return { true, def.type };
+        }
+        return { false, CommandBarToolType::Button };
+    };
+    QList<std::pair<CommandBarBand*, QList<std::pair<QString, int>>>> bandChanges;
+    for (const QJsonValue& v : root.value(QLatin1String("bands")).toArray()) {
+        const QJsonObject o = v.toObject();
+        CommandBarBand* b = findBand(o.value(QLatin1String("name")).toString());
+        if (!b || !o.value(QLatin1String("tools")).isArray())
+            return false;
+        QList<std::pair<QString, int>> refs;
+        QSet<std::pair<QString, int>> seen;
+        for (const QJsonValue& tv : o.value(QLatin1String("tools")).toArray()) {
+            const QJsonObject to = tv.toObject();
+            const std::pair<QString, int> ref { to.value(QLatin1String("name")).toString(),
+                to.value(QLatin1String("id")).toInt(0) };
+            const auto [found, type] = resolve(ref.first, ref.second);
+            if (!found || !CommandBarLayout::canShow(b->kind(), type))
+                return false;
+            if (type != CommandBarToolType::Separator && seen.contains(ref))
+                return false;
+            seen.insert(ref);
+            refs.append(ref);
+        }
+        bandChanges.append({ b, refs });
+    }
+    const QByteArray state = QByteArray::fromBase64(
+        root.value(QLatin1String("windowState")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    // restoreState leaves the window as it was when it refuses the data.
+    if (!mWindow->restoreState(state, kStateVersion))
+        return false;
+
+    for (const CommandBarToolDef& def : added) {
+        if (!findTool(def.name, def.id))
+            createTool(def, false);
+    }
+    for (const auto& [b, refs] : bandChanges) {
+        QList<CommandBarTool*> tools;
+        for (const auto& [name, id] : refs)
+            tools.append(findTool(name, id));
+        b->setTools(tools);
+    }
+    return true;
+}
+
+void CommandBar::saveLayoutChanges(const QString& path) const
+{
+    QJsonObject root;
+    root.insert(QLatin1String("format"), kChangesFormat);
+    root.insert(QLatin1String("version"), kChangesVersion);
+    root.insert(QLatin1String("windowState"), QString::fromLatin1(mWindow->saveState(kStateVersion).toBase64()));
+
+    QJsonArray tools;
+    for (const CommandBarTool* t : mTools) {
+        if (t->isBuiltIn())
+            continue;
+        tools.append(QJsonObject { { QLatin1String("id"), t->id() }, { QLatin1String("name"), t->name() },
+            { QLatin1String("category"), t->category() }, { QLatin1String("caption"), t->caption() },
+            { QLatin1String("description"), t->description() } });
+    }
+    root.insert(QLatin1String("tools"), tools);
+
+    QJsonArray bands;
+    for (const CommandBarBand* b : mBands) {
+        QList<std::pair<QString, int>> now;
+        for (const CommandBarTool* t : b->tools())
+            now.append({ t->name(), t->id() });
+        QList<std::pair<QString, int>> builtIn;
+        if (const CommandBarBandDef* def = mBuiltIn.findBand(b->name())) {
+            for (const QString& name : def->tools)
+                builtIn.append({ name, mBuiltIn.findTool(name)->id });
+        }
+        if (now == builtIn)
+            continue;
+        QJsonArray list;
+        for (const auto& [name, id] : now)
+            list.append(QJsonObject { { QLatin1String("name"), name }, { QLatin1String("id"), id } });
+        bands.append(QJsonObject { { QLatin1String("name"), b->name() }, { QLatin1String("tools"), list } });
+    }
+    root.insert(QLatin1String("bands"), bands);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
+        throw AppError(Rt::ErrPathFileAccess, file.errorString() + QStringLiteral(": ") + path);
+}

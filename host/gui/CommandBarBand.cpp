@@ -1,0 +1,228 @@
+#include "CommandBarBand.h"
+
+#include "AppError.h"
+#include "CommandBarTool.h"
+#include "Runtime.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+CommandBarBand::CommandBarBand(
+    const QString& name, CommandBarBandKind kind, const QString& caption, QMainWindow* window, QObject* parent)
+    : QObject(parent)
+    , mName(name)
+    , mKind(kind)
+    , mCaption(caption)
+    , mWindow(window)
+{
+    setObjectName(name);
+    switch (kind) {
+    case CommandBarBandKind::Popup: {
+        auto* menu = new QMenu(caption, window);
+        connect(menu, &QMenu::aboutToShow, this, [this] { emit aboutToOpen(this); });
+        mWidget = menu;
+        break;
+    }
+    case CommandBarBandKind::Toolbar: {
+        auto* bar = new QToolBar(caption, window);
+        window->addToolBar(Qt::TopToolBarArea, bar);
+        mWidget = bar;
+        break;
+    }
+    case CommandBarBandKind::DockedPane: {
+        auto* dock = new QDockWidget(caption, window);
+        window->addDockWidget(Qt::RightDockWidgetArea, dock);
+        mWidget = dock;
+        break;
+    }
+    case CommandBarBandKind::StatusBar:
+        mWidget = window->statusBar();
+        break;
+    case CommandBarBandKind::MenuBar:
+        break;
+    }
+    // saveState and restoreState find toolbars and docks by their object names.
+    if (mWidget && kind != CommandBarBandKind::StatusBar)
+        mWidget->setObjectName(name);
+}
+
+CommandBarBand::~CommandBarBand()
+{
+    qDeleteAll(mSeparators);
+    if (mKind == CommandBarBandKind::StatusBar) {
+        for (const QPointer<QLabel>& label : std::as_const(mLabels))
+            delete label.data();
+    } else {
+        delete mWidget.data();
+    }
+}
+
+bool CommandBarBand::visible() const
+{
+    switch (mKind) {
+    case CommandBarBandKind::Toolbar:
+    case CommandBarBandKind::DockedPane:
+    case CommandBarBandKind::StatusBar:
+        return mWidget && mWidget->isVisibleTo(mWindow);
+    case CommandBarBandKind::Popup:
+    case CommandBarBandKind::MenuBar:
+        break;
+    }
+    return mVisible;
+}
+
+void CommandBarBand::setVisible(bool on)
+{
+    mVisible = on;
+    if (mWidget && mKind != CommandBarBandKind::Popup)
+        mWidget->setVisible(on);
+}
+
+CommandBarTool* CommandBarBand::tool(int index) const
+{
+    return index >= 0 && index < mTools.size() ? mTools.at(index) : nullptr;
+}
+
+void CommandBarBand::insertTool(int index, CommandBarTool* tool)
+{
+    QList<CommandBarTool*> tools = mTools;
+    tools.insert(qBound(0, index, int(tools.size())), tool);
+    setTools(tools);
+}
+
+void CommandBarBand::setTools(const QList<CommandBarTool*>& tools)
+{
+    mTools = tools;
+    for (CommandBarTool* t : mTools)
+        connect(t, &CommandBarTool::changed, this, &CommandBarBand::syncStatusWidgets, Qt::UniqueConnection);
+    rebuild();
+}
+
+QWidget* CommandBarBand::widget() const
+{
+    return mWidget.data();
+}
+
+QMenu* CommandBarBand::menu() const
+{
+    return qobject_cast<QMenu*>(mWidget);
+}
+
+QToolBar* CommandBarBand::toolBar() const
+{
+    return qobject_cast<QToolBar*>(mWidget);
+}
+
+QDockWidget* CommandBarBand::dock() const
+{
+    return qobject_cast<QDockWidget*>(mWidget);
+}
+
+void CommandBarBand::popup(const QPoint& position)
+{
+    QMenu* m = menu();
+    if (!m)
+        throw AppError(Rt::ErrInvalidCall, QStringLiteral("Band %1 is not a pop-up menu.").arg(mName));
+    m->popup(position);
+}
+
+void CommandBarBand::rebuild()
+{
+    qDeleteAll(mSeparators);
+    mSeparators.clear();
+    QList<QAction*> actions;
+    for (CommandBarTool* t : std::as_const(mTools)) {
+        if (t->type() == CommandBarToolType::Separator) {
+            auto* separator = new QAction(this);
+            separator->setSeparator(true);
+            mSeparators.append(separator);
+            actions.append(separator);
+        } else {
+            actions.append(t->action());
+        }
+    }
+
+    if (QMenu* m = menu()) {
+        m->clear();
+        m->addActions(actions);
+    } else if (QToolBar* bar = toolBar()) {
+        bar->clear();
+        bar->addActions(actions);
+        // A tool that opens a menu opens it at once, as a menu title does.
+        for (CommandBarTool* t : std::as_const(mTools)) {
+            if (!t->subBand().isEmpty()) {
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(t->action())))
+                    button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
+    } else {
+        syncStatusWidgets();
+    }
+    emit toolsChanged(this);
+}
+
+void CommandBarBand::syncStatusWidgets()
+{
+    if (QDockWidget* d = dock()) {
+        QWidget* hosted = mTools.isEmpty() ? nullptr : mTools.first()->hostedWidget();
+        if (d->widget() != hosted)
+            d->setWidget(hosted);
+        return;
+    }
+    auto* status = qobject_cast<QStatusBar*>(mWidget);
+    if (!status)
+        return;
+
+    // The widget each tool shows: a label of the band's own for a text, the hosted control.
+    int lastLabel = -1;
+    for (int i = 0; i < mTools.size(); ++i) {
+        if (mTools.at(i)->type() == CommandBarToolType::Label)
+            lastLabel = i;
+    }
+    QList<QPointer<QWidget>> wanted;
+    for (CommandBarTool* t : std::as_const(mTools)) {
+        QWidget* w = nullptr;
+        if (t->type() == CommandBarToolType::Label) {
+            QPointer<QLabel>& label = mLabels[t];
+            if (!label) {
+                label = new QLabel(status);
+                label->setObjectName(t->name());
+            }
+            w = label.data();
+        } else if (t->type() == CommandBarToolType::Control) {
+            w = t->hostedWidget();
+        }
+        wanted.append(w);
+    }
+
+    // Changing captions is frequent (every status message); the widgets are placed anew only
+    // when the set of widgets changed.
+    if (wanted != mStatusWidgets) {
+        for (const QPointer<QWidget>& w : std::as_const(mStatusWidgets)) {
+            if (w)
+                status->removeWidget(w);
+        }
+        for (int i = 0; i < wanted.size(); ++i) {
+            if (wanted.at(i))
+                status->addWidget(wanted.at(i), i == lastLabel ? 1 : 0);
+        }
+        mStatusWidgets = wanted;
+    }
+    for (int i = 0; i < mTools.size(); ++i) {
+        CommandBarTool* t = mTools.at(i);
+        QWidget* w = wanted.at(i);
+        if (!w)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label && t->type() == CommandBarToolType::Label)
+            label->setText(t->caption());
+        if (t->widthInPixels() > 0)
+            w->setFixedWidth(t->widthInPixels());
+        w->setVisible(t->visible());
+    }
+}

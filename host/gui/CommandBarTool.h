@@ -1,0 +1,95 @@
+// One tool of the command bar. A tool is one object however many bands show it: its caption,
+// enabled, visible and checked states live in one QAction that every menu and toolbar shows, so
+// the copies never disagree. Combos, status texts, hosted controls and panes keep their values
+// here and the bands' widgets follow them.
+#pragma once
+
+#include "CommandBarLayout.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QWidget;
+
+class CommandBarTool final : public QObject {
+    Q_OBJECT
+public:
+    CommandBarTool(const CommandBarToolDef& def, bool builtIn, QObject* parent);
+    ~CommandBarTool() override;
+
+    int id() const { return mId; }
+    const QString& name() const { return mName; }
+    CommandBarToolType type() const { return mType; }
+    // Whether the installation's layout defines the tool (false for tools added at run time).
+    bool isBuiltIn() const { return mBuiltIn; }
+
+    const QString& category() const { return mCategory; }
+    void setCategory(const QString& category);
+    QString caption() const;
+    void setCaption(const QString& caption);
+    QString description() const;
+    void setDescription(const QString& description);
+    // The pop-up band the tool opens as its sub-menu, or empty.
+    const QString& subBand() const { return mSubBand; }
+
+    bool enabled() const { return mEnabled; }
+    void setEnabled(bool on);
+    bool visible() const;
+    void setVisible(bool on);
+    bool checked() const { return mChecked; }
+    void setChecked(bool on);
+
+    // Combo tools: the text in the box and the list.
+    const QString& text() const { return mText; }
+    void setText(const QString& text);
+    const QStringList& list() const { return mList; }
+    void clearList();
+    void addItem(const QString& item);
+
+    // Pane and control tools: the window or control shown in the tool's place (not owned).
+    QWidget* hostedWidget() const;
+    void setHostedWidget(QWidget* widget);
+    // In twips (15 to a pixel); 0 leaves the size to the widget.
+    int width() const { return mWidth; }
+    void setWidth(int twips);
+    int widthInPixels() const { return mWidth / 15; }
+
+    QIcon picture() const;
+    void setPicture(const QIcon& picture);
+
+    // The action every band shows for this tool.
+    QAction* action() const { return mAction; }
+
+signals:
+    // The user clicked the tool.
+    void clicked(CommandBarTool* tool);
+    // The user chose an entry of a combo or confirmed its text.
+    void comboChanged(CommandBarTool* tool);
+    // A key ended the editing of a combo's text (13 for Enter).
+    void comboKey(CommandBarTool* tool, int keyCode);
+    // The caption, the visible state, the combo's text or list, the hosted widget or the width
+    // changed: the widgets made for the tool bring themselves up to date.
+    void changed();
+
+private:
+    friend class CommandBarComboAction;
+    void comboEdited(const QString& text, bool confirmed);
+
+    int mId;
+    QString mName;
+    CommandBarToolType mType;
+    bool mBuiltIn;
+    QString mCategory;
+    QString mSubBand;
+    bool mEnabled = true; // kept apart: Qt reports a hidden action as disabled
+    bool mChecked = false;
+    QString mText;
+    QStringList mList;
+    QPointer<QWidget> mHosted;
+    int mWidth = 0;
+    QAction* mAction;
+};

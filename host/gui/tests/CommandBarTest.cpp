@@ -1,0 +1,547 @@
+#include "CommandBar.h"
+#include "AppError.h"
+#include "CommandBarBand.h"
+#include "CommandBarLayout.h"
+#include "CommandBarTool.h"
+#include "TestEnvironment.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A small layout with one of everything the command bar builds.
+const char* const kSmall = R"(; a comment
+[Tools]
+1|miA|button|File|&Alpha|Does alpha||SP_FileIcon
+2|miB|button|File|Beta |Does beta||
+3|mnuMenu|button|Built-in Menus|&Menu||mnuMenu|
+4|miSub|button|File|Sub|Opens the sub-menu|mnuSub|
+5|miC|button|Edit|Gamma|||
+6|miOSeperator|separator|Other||||
+7|cbZoom|combo|View|Zoom|||
+8|miSpring|spring|Other||||
+9|miFar|button|Help|Far|||
+10|StatusLabel|label|Other|Ready|||
+11|ProgressBar|control|||||
+12|frmPane|pane||Pane|||
+13|mnuOther|button|Built-in Menus|&Other||mnuOther|
+14|cbList|droplist|Format|List|||
+
+[Band barOne|menubar|Menu Bar]
+mnuMenu
+miSpring
+miFar
+[Band barTwo|menubar|Menu Bar]
+mnuMenu
+mnuOther
+[Band mnuMenu|popup|&Menu]
+miA
+miOSeperator
+miB
+miOSeperator
+miSub
+[Band mnuSub|popup|Sub]
+miC
+[Band mnuOther|popup|&Other]
+miC
+[Band tbOne|toolbar|One]
+miA
+miOSeperator
+miB
+miSub
+cbZoom
+[Band tbTwo|toolbar|Two]
+cbZoom
+cbList
+miC
+[Band paneBand|pane|Pane Band]
+frmPane
+[Band StatusBar|statusbar|Status Bar]
+ProgressBar
+StatusLabel
+[Band popEmpty|popup|Empty]
+)";
+
+class CommandBarTest : public ::testing::Test {
+protected:
+    void SetUp() override { build(); }
+
+    void build()
+    {
+        bar.reset();
+        window = std::make_unique<QMainWindow>();
+        bar = std::make_unique<CommandBar>(window.get());
+        bar->load(CommandBarLayout::parse(QString::fromLatin1(kSmall)));
+    }
+
+    QList<QAction*> menuActions(const QString& band) const { return bar->band(band).menu()->actions(); }
+    QComboBox* comboIn(const QString& toolbar, const QString& tool) const
+    {
+        return qobject_cast<QComboBox*>(bar->band(toolbar).toolBar()->widgetForAction(bar->tool(tool).action()));
+    }
+    QStringList menuBarTexts() const
+    {
+        QStringList texts;
+        for (QAction* a : window->menuBar()->actions())
+            texts.append(a->text());
+        return texts;
+    }
+    QStringList farEndTexts() const
+    {
+        QStringList texts;
+        if (auto* corner = qobject_cast<QToolBar*>(window->menuBar()->cornerWidget())) {
+            for (QAction* a : corner->actions())
+                texts.append(a->text());
+        }
+        return texts;
+    }
+
+    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<CommandBar> bar;
+};
+
+TEST(CommandBarLayoutTest, ReadsToolsAndBandsAsWritten)
+{
+    const CommandBarLayout layout = CommandBarLayout::parse(QString::fromLatin1(kSmall));
+    ASSERT_EQ(layout.tools.size(), 14);
+    ASSERT_EQ(layout.bands.size(), 10);
+    const CommandBarToolDef& b = layout.tools.at(1);
+    EXPECT_EQ(b.id, 2);
+    EXPECT_EQ(b.caption, QStringLiteral("Beta ")); // a trailing blank is part of the caption
+    EXPECT_EQ(b.description, QStringLiteral("Does beta"));
+    EXPECT_EQ(layout.findTool(QStringLiteral("miSub"))->opens, QStringLiteral("mnuSub"));
+    EXPECT_EQ(layout.findTool(QStringLiteral("cbList"))->type, CommandBarToolType::DropList);
+    EXPECT_EQ(layout.findBand(QStringLiteral("mnuMenu"))->tools,
+        (QStringList { "miA", "miOSeperator", "miB", "miOSeperator", "miSub" }));
+    EXPECT_EQ(layout.findBand(QStringLiteral("paneBand"))->kind, CommandBarBandKind::DockedPane);
+    EXPECT_TRUE(layout.findBand(QStringLiteral("popEmpty"))->tools.isEmpty());
+}
+
+TEST(CommandBarLayoutTest, RefusesFaultyLayoutsNamingTheFault)
+{
+    const QString tool = QStringLiteral("[Tools]\n1|miA|button|File|A|||\n");
+    const struct {
+        QString text;
+        const char* fault;
+    } cases[] = {
+        { QStringLiteral("1|miA|button|File|A|||\n"), "line 1: a line outside any section" },
+        { QStringLiteral("[Tools]\n1|miA|button|File|A||\n"), "line 2: a tool has eight fields" },
+        { QStringLiteral("[Tools]\nx|miA|button|File|A|||\n"), "invalid identifier \"x\"" },
+        { QStringLiteral("[Tools]\n0|miA|button|File|A|||\n"), "invalid identifier \"0\"" },
+        { QStringLiteral("[Tools]\n1|mi A|button|File|A|||\n"), "invalid tool name \"mi A\"" },
+        { QStringLiteral("[Tools]\n1|miA|knob|File|A|||\n"), "unknown tool type \"knob\"" },
+        { tool + QStringLiteral("2|miA|button|File|A|||\n"), "line 3: tool miA is already defined on line 2" },
+        { tool + QStringLiteral("[Menus]\n"), "unknown section \"Menus\"" },
+        { tool + QStringLiteral("[Band b|popup]\n"), "a band header has three fields" },
+        { tool + QStringLiteral("[Band b|ribbon|B]\n"), "unknown band kind \"ribbon\"" },
+        { tool + QStringLiteral("[Band b|popup|B]\n[Band b|popup|B]\n"), "band b is already defined on line 3" },
+        { tool + QStringLiteral("[Band b|popup|B\n"), "must end with \"]\"" },
+        { tool + QStringLiteral("[Band b|popup|B]\nmiX\n"), "band b names the missing tool miX" },
+        { tool + QStringLiteral("[Band b|popup|B]\nmiA\nmiA\n"), "band b names the tool miA twice" },
+        { tool + QStringLiteral("[Band b|statusbar|B]\nmiA\n"), "band b (statusbar) cannot show the button tool miA" },
+        { QStringLiteral("[Tools]\n1|miA|button|File|A||nowhere|\n"),
+            "tool miA opens nowhere, which is no pop-up band" },
+        { QStringLiteral("[Tools]\n1|miA|button|File|A||t|\n[Band t|toolbar|T]\n"),
+            "tool miA opens t, which is no pop-up band" },
+        { QStringLiteral("[Tools]\n1|p|pane||P|||\n2|q|pane||Q|||\n[Band b|pane|B]\np\nq\n"),
+            "hosts more than one window" },
+    };
+    for (const auto& c : cases) {
+        try {
+            CommandBarLayout::parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text.toStdString();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 321);
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.fault))) << e.text().toStdString();
+        }
+    }
+}
+
+TEST(CommandBarLayoutTest, AMissingFileIsFileNotFound)
+{
+    try {
+        CommandBarLayout::read(TestEnv::root() + QStringLiteral("/none.txt"));
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 53);
+    }
+}
+
+TEST_F(CommandBarTest, BuildsTheWidgetOfEachBand)
+{
+    EXPECT_EQ(bar->tools().size(), 14);
+    EXPECT_EQ(bar->bands().size(), 10);
+    QMenu* menu = bar->band(QStringLiteral("mnuMenu")).menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("mnuMenu"));
+    EXPECT_EQ(menu->title(), QStringLiteral("&Menu"));
+    ASSERT_NE(bar->band(QStringLiteral("tbOne")).toolBar(), nullptr);
+    EXPECT_EQ(window->findChild<QToolBar*>(QStringLiteral("tbOne")), bar->band(QStringLiteral("tbOne")).toolBar());
+    EXPECT_EQ(window->findChild<QDockWidget*>(QStringLiteral("paneBand"))->windowTitle(), QStringLiteral("Pane Band"));
+    EXPECT_EQ(bar->band(QStringLiteral("barOne")).widget(), nullptr);
+    EXPECT_EQ(bar->band(QStringLiteral("StatusBar")).widget(), window->statusBar());
+
+    // Separators are actions of the band's own, one per place.
+    const QList<QAction*> acts = menuActions(QStringLiteral("mnuMenu"));
+    ASSERT_EQ(acts.size(), 5);
+    EXPECT_TRUE(acts.at(1)->isSeparator());
+    EXPECT_TRUE(acts.at(3)->isSeparator());
+    EXPECT_NE(acts.at(1), acts.at(3));
+    EXPECT_EQ(acts.at(0), bar->tool(QStringLiteral("miA")).action());
+
+    // Sub-bands: the tool opens the band's menu, in menus and as an instant pop-up in toolbars.
+    EXPECT_EQ(bar->tool(QStringLiteral("miSub")).action()->menu(), bar->band(QStringLiteral("mnuSub")).menu());
+    auto* button = qobject_cast<QToolButton*>(
+        bar->band(QStringLiteral("tbOne")).toolBar()->widgetForAction(bar->tool(QStringLiteral("miSub")).action()));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
+
+    const CommandBarTool& a = bar->tool(QStringLiteral("miA"));
+    EXPECT_EQ(a.id(), 1);
+    EXPECT_EQ(a.category(), QStringLiteral("File"));
+    EXPECT_EQ(a.caption(), QStringLiteral("&Alpha"));
+    EXPECT_EQ(a.action()->statusTip(), QStringLiteral("Does alpha"));
+    EXPECT_FALSE(a.picture().isNull());
+    EXPECT_TRUE(bar->tool(QStringLiteral("miB")).picture().isNull());
+}
+
+TEST_F(CommandBarTest, EveryPlaceShowsTheToolsOneState)
+{
+    CommandBarTool& a = bar->tool(QStringLiteral("miA"));
+    QAction* inMenu = menuActions(QStringLiteral("mnuMenu")).at(0);
+    QAction* inToolbar = bar->band(QStringLiteral("tbOne")).toolBar()->actions().at(0);
+    a.setEnabled(false);
+    a.setVisible(false);
+    a.setCaption(QStringLiteral("A&lpha 2"));
+    for (QAction* shown : { inMenu, inToolbar }) {
+        EXPECT_FALSE(shown->isEnabled());
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_EQ(shown->text(), QStringLiteral("A&lpha 2"));
+    }
+}
+
+// Enabled and visible are two states: Qt's action reports a hidden action as disabled.
+TEST_F(CommandBarTest, AHiddenToolKeepsItsEnabledState)
+{
+    CommandBarTool& a = bar->tool(QStringLiteral("miA"));
+    for (const bool enabled : { true, false }) {
+        a.setEnabled(enabled);
+        a.setVisible(false);
+        EXPECT_EQ(a.enabled(), enabled);
+        a.setEnabled(!enabled);
+        a.setEnabled(enabled);
+        a.setVisible(true);
+        EXPECT_EQ(a.enabled(), enabled);
+        EXPECT_EQ(a.action()->isEnabled(), enabled);
+    }
+}
+
+TEST_F(CommandBarTest, AClickReportsTheToolAndLeavesTheCheckMarkToTheProgram)
+{
+    QList<CommandBarTool*> clicks;
+    QObject::connect(bar.get(), &CommandBar::toolClick, [&](CommandBarTool* t) { clicks.append(t); });
+    CommandBarTool& b = bar->tool(QStringLiteral("miB"));
+    for (const bool checked : { false, true }) {
+        b.setChecked(checked);
+        b.action()->trigger();
+        EXPECT_EQ(b.checked(), checked);
+        EXPECT_EQ(b.action()->isChecked(), checked);
+        // An unchecked tool draws no empty check box.
+        EXPECT_EQ(b.action()->isCheckable(), checked);
+    }
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks.at(0), &b);
+}
+
+TEST_F(CommandBarTest, ComboToolsShowOneListAndTextInEveryToolbar)
+{
+    CommandBarTool& zoom = bar->tool(QStringLiteral("cbZoom"));
+    zoom.clearList();
+    for (const char* item : { "200%", "100%", "50%" })
+        zoom.addItem(QString::fromLatin1(item));
+    zoom.setText(QStringLiteral("100%"));
+    QComboBox* one = comboIn(QStringLiteral("tbOne"), QStringLiteral("cbZoom"));
+    QComboBox* two = comboIn(QStringLiteral("tbTwo"), QStringLiteral("cbZoom"));
+    ASSERT_TRUE(one && two);
+    ASSERT_NE(one, two);
+    for (QComboBox* c : { one, two }) {
+        EXPECT_EQ(c->count(), 3);
+        EXPECT_EQ(c->currentText(), QStringLiteral("100%"));
+        EXPECT_TRUE(c->isEditable());
+    }
+    EXPECT_FALSE(comboIn(QStringLiteral("tbTwo"), QStringLiteral("cbList"))->isEditable());
+
+    QList<CommandBarTool*> changes;
+    QList<std::pair<CommandBarTool*, int>> keys;
+    QObject::connect(bar.get(), &CommandBar::comboSelChange, [&](CommandBarTool* t) { changes.append(t); });
+    QObject::connect(bar.get(), &CommandBar::comboKeyDown, [&](CommandBarTool* t, int key) {
+        keys.append({ t, key });
+    });
+    emit one->activated(2);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.at(0), &zoom);
+    EXPECT_EQ(zoom.text(), QStringLiteral("50%"));
+    EXPECT_EQ(two->currentText(), QStringLiteral("50%"));
+
+    two->lineEdit()->setText(QStringLiteral("75"));
+    emit two->lineEdit()->returnPressed();
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys.at(0), std::make_pair(&zoom, 13));
+    EXPECT_EQ(zoom.text(), QStringLiteral("75"));
+    EXPECT_EQ(one->currentText(), QStringLiteral("75"));
+    EXPECT_EQ(one->count(), 3); // a typed text is not added to the list
+
+    zoom.setEnabled(false);
+    EXPECT_FALSE(one->isEnabled());
+}
+
+TEST_F(CommandBarTest, StatusBarShowsTextsAndTheHostedControl)
+{
+    auto* label = window->statusBar()->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Ready"));
+    bar->tool(QStringLiteral("StatusLabel")).setCaption(QStringLiteral("Saving"));
+    EXPECT_EQ(label->text(), QStringLiteral("Saving"));
+
+    auto* progress = new QProgressBar;
+    CommandBarTool& host = bar->tool(QStringLiteral("ProgressBar"));
+    host.setHostedWidget(progress);
+    host.setVisible(false);
+    host.setWidth(3000);
+    EXPECT_EQ(progress->parentWidget(), window->statusBar());
+    EXPECT_FALSE(progress->isVisibleTo(window.get()));
+    EXPECT_EQ(progress->width(), 200); // 3000 twips
+    host.setVisible(true);
+    EXPECT_TRUE(progress->isVisibleTo(window.get()));
+
+    auto* pane = new QLabel(QStringLiteral("pane"));
+    bar->tool(QStringLiteral("frmPane")).setHostedWidget(pane);
+    EXPECT_EQ(bar->band(QStringLiteral("paneBand")).dock()->widget(), pane);
+}
+
+TEST_F(CommandBarTest, BandsKeepVisibilityAndFlags)
+{
+    CommandBarBand& tb = bar->band(QStringLiteral("tbTwo"));
+    EXPECT_TRUE(tb.visible());
+    tb.setVisible(false);
+    tb.setFlags(0);
+    EXPECT_FALSE(tb.visible());
+    EXPECT_FALSE(tb.toolBar()->isVisibleTo(window.get()));
+    tb.setVisible(true);
+    tb.setFlags(115);
+    EXPECT_TRUE(tb.visible());
+    EXPECT_EQ(tb.flags(), 115);
+
+    CommandBarBand& pane = bar->band(QStringLiteral("paneBand"));
+    pane.setVisible(false);
+    EXPECT_FALSE(pane.dock()->isVisibleTo(window.get()));
+}
+
+TEST_F(CommandBarTest, PopupBandsOpenAndReportOpening)
+{
+    QList<CommandBarBand*> opens;
+    QObject::connect(bar.get(), &CommandBar::bandOpen, [&](CommandBarBand* b) { opens.append(b); });
+    emit bar->band(QStringLiteral("mnuSub")).menu()->aboutToShow();
+    EXPECT_EQ(opens, QList<CommandBarBand*> { &bar->band(QStringLiteral("mnuSub")) });
+    try {
+        bar->band(QStringLiteral("tbOne")).popup(QPoint(0, 0));
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 5);
+    }
+}
+
+TEST_F(CommandBarTest, MissingNamesAreErrorFive)
+{
+    for (auto f : { +[](CommandBar& b) { b.tool(QStringLiteral("miNone")); },
+             +[](CommandBar& b) { b.band(QStringLiteral("tbNone")); },
+             +[](CommandBar& b) { b.registerMenuBar(&b, QStringLiteral("mnuMenu")); } }) {
+        try {
+            f(*bar);
+            ADD_FAILURE();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 5);
+        }
+    }
+    EXPECT_EQ(bar->findTool(QStringLiteral("miNone")), nullptr);
+}
+
+TEST_F(CommandBarTest, TheActiveWindowsMenuBarIsShown)
+{
+    EXPECT_EQ(bar->activeMenuBar()->name(), QStringLiteral("barOne")); // the first menu bar
+    EXPECT_EQ(menuBarTexts(), QStringList { QStringLiteral("&Menu") });
+    EXPECT_EQ(farEndTexts(), QStringList { QStringLiteral("Far") }); // after the spring
+
+    auto designer = std::make_unique<QObject>();
+    QObject other;
+    bar->registerMenuBar(designer.get(), QStringLiteral("barTwo"));
+    bar->showMenuBarFor(designer.get());
+    EXPECT_EQ(bar->activeMenuBar()->name(), QStringLiteral("barTwo"));
+    EXPECT_EQ(menuBarTexts(), (QStringList { QStringLiteral("&Menu"), QStringLiteral("&Other") }));
+    EXPECT_TRUE(farEndTexts().isEmpty());
+
+    bar->showMenuBarFor(&other); // not registered: the main bar
+    EXPECT_EQ(bar->activeMenuBar()->name(), QStringLiteral("barOne"));
+    bar->showMenuBarFor(designer.get());
+    designer.reset(); // the active window goes: the main bar comes back
+    EXPECT_EQ(bar->activeMenuBar()->name(), QStringLiteral("barOne"));
+
+    // A tool added to the shown bar appears at once.
+    bar->band(QStringLiteral("barOne")).insertTool(1, &bar->tool(QStringLiteral("mnuOther")));
+    EXPECT_EQ(menuBarTexts(), (QStringList { QStringLiteral("&Menu"), QStringLiteral("&Other") }));
+}
+
+TEST_F(CommandBarTest, ToolsAddedAtRunTimeShareANameAndDifferByIdentifier)
+{
+    CommandBarBand& pop = bar->band(QStringLiteral("popEmpty"));
+    for (int i = 1; i <= 3; ++i) {
+        CommandBarTool& t
+            = bar->addTool(i, QStringLiteral("bHowDoI"), QStringLiteral("Other"), QStringLiteral("Entry %1").arg(i));
+        pop.insertTool(i - 1, &t);
+    }
+    EXPECT_EQ(pop.toolCount(), 3);
+    EXPECT_EQ(bar->findTool(QStringLiteral("bHowDoI"), 2)->caption(), QStringLiteral("Entry 2"));
+    EXPECT_EQ(bar->tool(QStringLiteral("bHowDoI")).id(), 1);
+    EXPECT_FALSE(bar->tool(QStringLiteral("bHowDoI")).isBuiltIn());
+    EXPECT_EQ(menuActions(QStringLiteral("popEmpty")).size(), 3);
+    EXPECT_EQ(pop.tool(3), nullptr);
+}
+
+TEST_F(CommandBarTest, LayoutChangesComeBackInTheNextRun)
+{
+    for (int i = 1; i <= 2; ++i)
+        bar->band(QStringLiteral("popEmpty"))
+            .insertTool(i,
+                &bar->addTool(
+                    i, QStringLiteral("bHowDoI"), QStringLiteral("Other"), QStringLiteral("Entry %1").arg(i)));
+    bar->band(QStringLiteral("tbTwo")).setVisible(false);
+    window->addToolBar(Qt::LeftToolBarArea, bar->band(QStringLiteral("tbOne")).toolBar());
+    const QString file = TestEnv::root() + QStringLiteral("/UserChanges.chg");
+    bar->saveLayoutChanges(file);
+
+    build();
+    ASSERT_TRUE(bar->loadLayoutChanges(file));
+    CommandBarBand& pop = bar->band(QStringLiteral("popEmpty"));
+    ASSERT_EQ(pop.toolCount(), 2);
+    EXPECT_EQ(pop.tool(1)->id(), 2);
+    EXPECT_EQ(pop.tool(1)->caption(), QStringLiteral("Entry 2"));
+    EXPECT_EQ(pop.tool(1)->category(), QStringLiteral("Other"));
+    EXPECT_FALSE(bar->band(QStringLiteral("tbTwo")).visible());
+    EXPECT_EQ(window->toolBarArea(bar->band(QStringLiteral("tbOne")).toolBar()), Qt::LeftToolBarArea);
+    // Unchanged bands keep the installation's tools.
+    EXPECT_EQ(bar->band(QStringLiteral("mnuMenu")).toolCount(), 5);
+}
+
+TEST_F(CommandBarTest, AFileThatCannotBeTakenChangesNothing)
+{
+    bar->band(QStringLiteral("tbTwo")).setVisible(false);
+    bar->band(QStringLiteral("popEmpty"))
+        .insertTool(0, &bar->addTool(1, QStringLiteral("bHowDoI"), QStringLiteral("Other"), QStringLiteral("Entry")));
+    const QString good = TestEnv::root() + QStringLiteral("/good.chg");
+    bar->saveLayoutChanges(good);
+    const QString text = QString::fromUtf8(TestEnv::readBytes(good));
+    ASSERT_TRUE(text.contains(QStringLiteral("\"bHowDoI\"")));
+
+    const QJsonObject saved = QJsonDocument::fromJson(text.toUtf8()).object();
+    // The saved file with one change made to it.
+    auto edited = [&](const std::function<void(QJsonObject&)>& edit) {
+        QJsonObject o = saved;
+        edit(o);
+        return QString::fromUtf8(QJsonDocument(o).toJson());
+    };
+    auto firstBandTool = [](QJsonObject& o, const QString& key, const QJsonValue& value) {
+        QJsonArray bands = o[QStringLiteral("bands")].toArray();
+        QJsonObject band = bands[0].toObject();
+        QJsonArray tools = band[QStringLiteral("tools")].toArray();
+        QJsonObject t = tools[0].toObject();
+        t[key] = value;
+        tools[0] = t;
+        band[QStringLiteral("tools")] = tools;
+        bands[0] = band;
+        o[QStringLiteral("bands")] = bands;
+    };
+    const struct {
+        const char* name;
+        QString content; // empty: no file at all
+    } cases[] = {
+        { "missing", QString() },
+        { "not JSON", QStringLiteral("VELMORA ACTIVEBAR LAYOUT") },
+        { "a JSON list", QStringLiteral("[1, 2]") },
+        { "another format",
+            edited([](QJsonObject& o) { o[QStringLiteral("format")] = QStringLiteral("Something else"); }) },
+        { "a later version", edited([](QJsonObject& o) { o[QStringLiteral("version")] = 2; }) },
+        { "no window state", edited([](QJsonObject& o) { o.remove(QStringLiteral("windowState")); }) },
+        { "a damaged window state",
+            edited([](QJsonObject& o) { o[QStringLiteral("windowState")] = QStringLiteral("AAAA"); }) },
+        { "an unknown band", edited([](QJsonObject& o) {
+             QJsonArray bands = o[QStringLiteral("bands")].toArray();
+             QJsonObject band = bands[0].toObject();
+             band[QStringLiteral("name")] = QStringLiteral("popGone");
+             bands[0] = band;
+             o[QStringLiteral("bands")] = bands;
+         }) },
+        { "an unknown tool",
+            edited([&](QJsonObject& o) { firstBandTool(o, QStringLiteral("name"), QStringLiteral("bGone")); }) },
+        { "a known tool of another identifier",
+            edited([&](QJsonObject& o) { firstBandTool(o, QStringLiteral("id"), 7); }) },
+        { "a tool the band cannot show", edited([&](QJsonObject& o) {
+             firstBandTool(o, QStringLiteral("name"), QStringLiteral("StatusLabel"));
+             firstBandTool(o, QStringLiteral("id"), 10);
+         }) },
+        { "a run-time tool named like the installation's", edited([](QJsonObject& o) {
+             QJsonArray tools = o[QStringLiteral("tools")].toArray();
+             QJsonObject t = tools[0].toObject();
+             t[QStringLiteral("name")] = QStringLiteral("miA");
+             tools[0] = t;
+             o[QStringLiteral("tools")] = tools;
+         }) },
+    };
+    for (const auto& c : cases) {
+        build();
+        const QString file = TestEnv::root() + QStringLiteral("/bad.chg");
+        QFile::remove(file);
+        if (!c.content.isEmpty()) {
+            ASSERT_NE(c.content, text) << c.name; // the case really changes the file
+            TestEnv::writeBytes(file, c.content.toUtf8());
+        }
+        EXPECT_FALSE(bar->loadLayoutChanges(file)) << c.name;
+        EXPECT_TRUE(bar->band(QStringLiteral("tbTwo")).visible()) << c.name;
+        EXPECT_EQ(bar->band(QStringLiteral("popEmpty")).toolCount(), 0) << c.name;
+        EXPECT_EQ(bar->findTool(QStringLiteral("bHowDoI")), nullptr) << c.name;
+    }
+}
+
+TEST(CommandBarBuildTest, AnUnknownPictureBuildsNothing)
+{
+    QMainWindow window;
+    CommandBar bar(&window);
+    try {
+        bar.load(CommandBarLayout::parse(QStringLiteral("[Tools]\n1|miA|button|File|A|||SP_NoSuchPicture\n")));
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 321);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("SP_NoSuchPicture")));
+    }
+    EXPECT_TRUE(bar.tools().isEmpty());
+}
+
+} // namespace

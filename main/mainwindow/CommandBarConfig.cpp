@@ -1,0 +1,153 @@
+#include "CommandBarConfig.h"
+
+#include "AppCon.h"
+#include "AppError.h"
+#include "CommandBar.h"
+#include "CommandBarBand.h"
+#include "CommandBarTool.h"
+#include "Debug.h"
+#include "File_ReadWrite.h"
+#include "InstallationFacts.h"
+#include "Runtime.h"
+
+#include <QFile>
+#include <QLabel>
+
+const QLatin1String CommandBarConfig::kLoadSetting("Load layout changes");
+const QLatin1String CommandBarConfig::kChangesFile("UserChanges.chg");
+const QLatin1String CommandBarConfig::kVersionValue("CurrentVersion");
+
+namespace {
+
+const QLatin1String kProcedure("Main___s.ConfigureActiveBar");
+
+// Tools whose visible state follows the installation, set in this order.
+const char* const kAlwaysVisible[] = { "miFCreateDataDictionary", "miTDatabaseAdministration", "miTPanelAdministration",
+    "miFNewEnterprisePresentation", "miHEnterpriseFiles", "miINewRecordsFromHandheld", "miFTransferToHandheld" };
+const char* const kScannerTools[] = { "miFTransferToScanner", "miQScannerProperties", "miTACConfigParams" };
+// The document windows' bands, hidden until their window becomes active.
+const char* const kDocumentBands[] = { "tbQstWri", "tbQstProp", "tbDB", "tbDBQst", "tbDBStat", "tbPreso", "tbText" };
+// Docked panes: band, tool and the window the tool hosts.
+const struct {
+    const char* band;
+    const char* tool;
+    const char* window;
+} kPanes[] = {
+    { "tbDBQst", "frmVDQst", "DatabaseQuestionPane" },
+    { "tbDBStat", "frmVDStat", "DatabaseStatPane" },
+    { "tbQstProp", "frmQstProp", "QuestionPropertyPane" },
+    { "tbInvitePane", "frmInvitePane", "InvitePane" },
+};
+
+QString name(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+} // namespace
+
+CommandBarConfig::CommandBarConfig(CommandBar& bar, InstallationFacts& facts, WindowProvider windows)
+    : mBar(bar)
+    , mFacts(facts)
+    , mWindows(std::move(windows))
+{
+}
+
+const QStringList& CommandBarConfig::zoomList()
+{
+    static const QStringList list
+        = { QStringLiteral("400%"), QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"),
+              QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%") };
+    return list;
+}
+
+QString CommandBarConfig::layoutChangesFile() const
+{
+    return mFacts.userFile(kChangesFile);
+}
+
+void CommandBarConfig::loadLayoutChangesByRule(const QString& file)
+{
+    if (!AppCon_IsPresent(kLoadSetting))
+        AppCon_SetVal(kLoadSetting, QStringLiteral("NO"));
+    const bool exists = QFile::exists(file);
+    const bool wanted = AppCon_IsYes(kLoadSetting);
+    if (!exists || !wanted)
+        return; // with the default "NO" the file is written at every exit and never read
+    if (mFacts.getRegistryValue(kVersionValue) == mFacts.formattedVersion()) {
+        if (!mBar.loadLayoutChanges(file))
+            File_Delete(file);
+    } else {
+        // Changes made under another version may name tools that are no more.
+        File_Delete(file);
+        mFacts.setRegistryValue(kVersionValue, mFacts.formattedVersion(), true);
+    }
+}
+
+void CommandBarConfig::ConfigureActiveBar()
+{
+    const QString file = layoutChangesFile();
+    try {
+        loadLayoutChangesByRule(file);
+
+        const QString base = mFacts.productNameBase();
+        mBar.tool(QStringLiteral("miHVelmoraQuorvexTopics")).setCaption(base + QLatin1String(" &Help"));
+        mBar.tool(QStringLiteral("miHAboutVelmoraQuorvex"))
+            .setCaption(QLatin1String("&About ") + base + QLatin1String("..."));
+
+        mBar.tool(QStringLiteral("miHFeedback")).setVisible(mFacts.isVelmora());
+        for (const char* t : kAlwaysVisible)
+            mBar.tool(name(t)).setVisible(true);
+        const bool scanner = mFacts.isDOZedorid();
+        for (const char* t : kScannerTools)
+            mBar.tool(name(t)).setVisible(scanner);
+
+        for (const char* b : kDocumentBands)
+            mBar.band(name(b)).setVisible(false);
+
+        CommandBarTool& zoom = mBar.tool(QStringLiteral("miVZoomCombo"));
+        zoom.clearList();
+        for (const QString& entry : zoomList())
+            zoom.addItem(entry);
+
+        mBar.recalcLayout();
+
+        for (const auto& pane : kPanes) {
+            mBar.band(name(pane.band));
+            QWidget* window = mWindows ? mWindows(name(pane.window)) : nullptr;
+            if (!window)
+                throw AppError(
+                    Rt::ErrObjectNotSet, QStringLiteral("There is no window %1 to dock.").arg(name(pane.window)));
+            mBar.tool(name(pane.tool)).setHostedWidget(window);
+        }
+
+        mBar.band(QStringLiteral("StatusBar"));
+        QWidget* progress = mWindows ? mWindows(QStringLiteral("PrgBar")) : nullptr;
+        if (!progress)
+            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("There is no progress bar to host."));
+        CommandBarTool& host = mBar.tool(QStringLiteral("ProgressBar"));
+        host.setHostedWidget(progress);
+        host.setVisible(false);
+        host.setWidth(3000);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), kProcedure);
+        File_Delete(file);
+    }
+}
+
+bool CommandBarConfig::SaveLayoutChanges()
+{
+    return guarded(QStringLiteral("Main___s.SaveLayoutChanges"), false, [&] {
+        mBar.saveLayoutChanges(layoutChangesFile());
+        return true;
+    });
+}
+
+QWidget* CommandBarConfig::placeholderWindow(const QString& name)
+{
+    auto* label = new QLabel(name);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(160);
+    return label;
+}
