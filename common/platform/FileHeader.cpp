@@ -24,14 +24,7 @@ void writeAll(QIODevice& file, const QByteArray& bytes)
 {
     if (!file.isOpen() || !file.isWritable())
         throw AppError(Rt::ErrBadFileMode);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
-        done += n;
-    }
+    FileErrors::writeAll(file, bytes);
 }
 
 // Reads up to `count` bytes in pieces, so the room taken grows with what actually arrives and

@@ -20,18 +20,6 @@ namespace {
 
 const QLatin1String kLineEnd("\r\n");
 
-// Writes every byte or throws; errno is read right after the failing call.
-void writeAll(QFileDevice& file, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
-        done += n;
-    }
-}
 
 // Replaces the file's content: the bytes go to a temporary file in the same folder, which is
 // renamed over the target only when all of it has been written, so a failure part-way leaves
@@ -45,14 +33,14 @@ void replaceFile(const QString& path, const QByteArray& bytes)
         errno = 0;
         if (!direct.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileErrors::openError(path, true, errno);
-        writeAll(direct, bytes);
+        FileErrors::writeAll(direct, bytes);
         return;
     }
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileErrors::openError(path, true, errno);
-    writeAll(file, bytes); // a throw discards the temporary file
+    FileErrors::writeAll(file, bytes); // a throw discards the temporary file
     errno = 0;
     if (!file.commit())
         throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
@@ -64,7 +52,7 @@ void appendToFile(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw FileErrors::openError(path, true, errno);
-    writeAll(file, bytes);
+    FileErrors::writeAll(file, bytes);
 }
 
 QByteArray readWholeFile(const QString& path)

@@ -1,5 +1,7 @@
 #include "Lst_Files.h"
 
+#include "FileErrors.h"
+
 #include "Debug.h"
 #include "Lst_Internal.h"
 #include "Runtime.h"
@@ -19,40 +21,7 @@ const QLatin1String kCrLf("\r\n");
 // The runtime error number for a failed file call, from errno right after it.
 AppError fileError(const QString& path, bool forWriting, int systemError)
 {
-    switch (systemError) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return AppError(Rt::ErrDiskFull);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return AppError(Rt::ErrPermissionDenied);
-    case EIO:
-        return AppError(Rt::ErrDeviceIO);
-    case EISDIR:
-        return AppError(Rt::ErrPathFileAccess);
-    case ENOENT:
-    case ENOTDIR:
-        if (!forWriting && QFileInfo(QFileInfo(path).absolutePath()).isDir())
-            return AppError(Rt::ErrFileNotFound);
-        return AppError(Rt::ErrPathNotFound);
-    default:
-        return AppError(forWriting ? Rt::ErrPathFileAccess : Rt::ErrDeviceIO);
-    }
-}
-
-void writeAll(QFileDevice& file, const QString& path, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            throw fileError(path, true, errno);
-        done += n;
-    }
+    return FileErrors::openError(path, forWriting, systemError);
 }
 
 QString formatted(const StrList& list, bool skip, const QString& skipValue, int format)
@@ -168,7 +137,7 @@ int Lst_Write(const QString& path, bool overwrite, const StrList& list, bool ski
             errno = 0;
             if (!file.open(QIODevice::WriteOnly))
                 throw fileError(path, true, errno);
-            writeAll(file, path, bytes); // a throw discards the temporary file
+            FileErrors::writeAll(file, bytes); // a throw discards the temporary file
             errno = 0;
             if (!file.commit())
                 throw fileError(path, true, errno);
@@ -177,7 +146,7 @@ int Lst_Write(const QString& path, bool overwrite, const StrList& list, bool ski
             errno = 0;
             if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
                 throw fileError(path, true, errno);
-            writeAll(file, path, bytes);
+            FileErrors::writeAll(file, bytes);
             errno = 0;
             if (!file.flush())
                 throw fileError(path, true, errno);

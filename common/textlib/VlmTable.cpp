@@ -1,5 +1,7 @@
 #include "VlmTable.h"
 
+#include "TextlibInternal.h"
+
 #include "AppEnvironment.h"
 #include "AppError.h"
 #include "CoreNumeric.h"
@@ -24,21 +26,6 @@ namespace {
 
 constexpr int32_t kRowStep = 4096;
 constexpr int32_t kColumnStep = 64;
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString quoteChar()
-{
-    return QuoteChar().isEmpty() ? QStringLiteral("\"") : QuoteChar();
-}
 
 // The lines of a text file's bytes: a line ends at LF, and CR is dropped wherever it stands.
 // Text after the last LF is a line of its own; nothing after a final LF is not.
@@ -198,12 +185,12 @@ void VlmTable::LoadSeperatedFile(const QString& fileName, const QString& separat
         if (!QFileInfo(fileName).isFile())
             return;
         const QStringList lines = linesOf(readFile(fileName));
-        const QString quote = quoteChar();
+        const QString quote = textlib::quoteChar();
         int32_t row = 0;
         for (const QString& line : lines) {
             const QStringList pieces = splitLine(line, separator, quote);
             for (qsizetype k = 0; k < pieces.size(); ++k)
-                SetCell(row, int32_t(k), trimBlanks(String_Unquote(pieces.at(k))));
+                SetCell(row, int32_t(k), textlib::trimBlanks(String_Unquote(pieces.at(k))));
             ++row;
         }
     });
@@ -218,13 +205,13 @@ void VlmTable::LoadFixedFile(const QString& fileName, const CoreCollection& widt
         const QStringList lines = linesOf(device ? readDeviceFromStart(*device) : readFile(fileName));
         int32_t row = 0;
         for (const QString& line : lines) {
-            if (trimBlanks(line).isEmpty())
+            if (textlib::trimBlanks(line).isEmpty())
                 continue;
             qsizetype start = 0;
             for (qsizetype i = 0; i < w.size(); ++i) {
                 if (w.at(i) < 0)
                     throw AppError(Rt::ErrInvalidCall);
-                SetCell(row, int32_t(i), trimBlanks(start < line.size() ? line.mid(start, w.at(i)) : QString()));
+                SetCell(row, int32_t(i), textlib::trimBlanks(start < line.size() ? line.mid(start, w.at(i)) : QString()));
                 start += w.at(i);
             }
             ++row;

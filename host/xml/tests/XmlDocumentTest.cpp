@@ -183,8 +183,9 @@ TEST(XmlDocument, DamagedCopiesOfAFileFailCleanly)
         ScriptedPrompter prompts;
         XmlNode root;
         const bool loaded = XML_LoadRootElement(path, root);
-        if (expect != Either)
+        if (expect != Either) {
             EXPECT_EQ(loaded, expect == MustLoad) << what;
+        }
         if (loaded) {
             EXPECT_FALSE(root.isNull()) << what;
             EXPECT_TRUE(prompts.messages().isEmpty()) << what;

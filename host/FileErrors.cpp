@@ -3,6 +3,7 @@
 #include "Runtime.h"
 
 #include <QFileInfo>
+#include <QIODevice>
 #include <cerrno>
 
 namespace FileErrors {
@@ -43,6 +44,18 @@ AppError ioError(int systemError, int fallback)
         return AppError(Rt::ErrPathFileAccess);
     default:
         return AppError(fallback);
+    }
+}
+
+void writeAll(QIODevice& file, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            throw ioError(errno, Rt::ErrPathFileAccess);
+        done += n;
     }
 }
 

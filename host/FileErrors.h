@@ -5,7 +5,10 @@
 
 #include "AppError.h"
 
+#include <QByteArray>
 #include <QString>
+
+class QIODevice;
 
 namespace FileErrors {
 
@@ -15,5 +18,7 @@ AppError openError(const QString& path, bool forWriting, int systemError);
 // The error for a failed read or write, from errno as it stood right after the failure;
 // `fallback` when the code says nothing more specific.
 AppError ioError(int systemError, int fallback);
+// Writes every byte or throws the error of the failed write (errno read right after it).
+void writeAll(QIODevice& file, const QByteArray& bytes);
 
 } // namespace FileErrors
