@@ -8,9 +8,11 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   # Qt and the libraries the program is built on
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libgl-dev
-  libpugixml-dev
+  libpugixml-dev libxlsxwriter-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # programs that open what the suite exports
+  libreoffice-calc-nogui
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
 )
