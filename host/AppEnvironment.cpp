@@ -43,6 +43,11 @@ QString AppEnvironment::productNameLong() const
     return QStringLiteral("Quorvexer");
 }
 
+QString AppEnvironment::productNameShort() const
+{
+    return QStringLiteral("Quorvex");
+}
+
 QString AppEnvironment::companyNameShort() const
 {
     return QStringLiteral("Velmora");

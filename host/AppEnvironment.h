@@ -23,6 +23,8 @@ public:
     virtual QString reservedDir() const;
     QString reservedFile(const QString& name) const;
     virtual QString productNameLong() const;
+    // The short product name of the registry key and the folders ("Quorvex" by default).
+    virtual QString productNameShort() const;
     virtual QString companyNameShort() const;
     virtual QString fileExtension() const;
 
@@ -42,6 +44,8 @@ struct AppUi {
     // Hides the shared progress window (creating it when needed).
     std::function<void()> hideProgress;
     std::function<QObject*()> mainWindow;
+    // Shows the help topic of the name (the help viewer's HtmlHelp_Show).
+    std::function<void(const QString& topic)> showHelpTopic;
 };
 AppUi& appUi();
 

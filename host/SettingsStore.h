@@ -1,6 +1,11 @@
-// The key=value settings as the lower layers use them. A key's line is the first line that begins
-// with the key and "=" (compared without regard to case); its value is the text after the first
-// "=". The program installs the file-backed store at start-up; before that, and in tests, an
+// The key=value settings as the program uses them: an ordered list of lines, one per line of the
+// user's settings file. A key's line is the first line that starts, after its leading characters
+// of code 32 or less, with the key and "=" (spaces around that text dropped, compared in upper
+// case): so an indented line is found, a key never finds a longer key that begins with it, and
+// "X =" is not found by "X". The value is the text after the first "=", exactly as stored.
+// Positions are 16-bit numbers, so the store holds at most 32,767 lines; a lookup that walks
+// past the last of them is an overflow (AppError 6).
+// The program installs the file-backed store at start-up; before that, and in tests, the
 // in-memory store of the same rules serves.
 #pragma once
 
@@ -9,19 +14,30 @@
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    // The value of the key's line; when there is none, "key=default" is appended and the
-    // default returned.
+    // The value of the key's line; when there is none, the key as written, "=" and the default
+    // are appended and the default returned.
     virtual QString getStr(const QString& key, const QString& defaultValue) = 0;
     virtual bool isPresent(const QString& key) const = 0;
-    // Replaces the key's line, or appends one.
+    // Replaces the whole of the key's line by key "=" value (the key as written), or appends it.
     virtual void setVal(const QString& key, const QString& value) = 0;
+    // Fills the store from its file, replacing what it held. A store without a file keeps its
+    // lines.
+    virtual void load() { }
+    // Writes every line back to the file, sorted first when `sort` (upper-cased text, code unit
+    // by code unit; blank lines first). A store without a file does nothing.
+    virtual void save(bool sort) { }
 };
 
 // The store's rules over a list of lines held in memory.
 class MemorySettingsStore : public SettingsStore {
 public:
+    static constexpr qsizetype kMaxLines = 32767;
+
     MemorySettingsStore() = default;
-    explicit MemorySettingsStore(QStringList lines) : mLines(std::move(lines)) {}
+    explicit MemorySettingsStore(QStringList lines)
+        : mLines(std::move(lines))
+    {
+    }
 
     QString getStr(const QString& key, const QString& defaultValue) override;
     bool isPresent(const QString& key) const override;
@@ -31,6 +47,8 @@ public:
     void setLines(QStringList lines) { mLines = std::move(lines); }
 
 private:
+    // The 0-based index of the key's line, -1 when there is none.
     qsizetype find(const QString& key) const;
+    void append(const QString& line);
     QStringList mLines;
 };

@@ -1,0 +1,93 @@
+#include "App_Init.h"
+
+#include "AppCon.h"
+#include "AppEnvironment.h"
+#include "AppProperties.h"
+#include "ApplicationData.h"
+#include "Debug.h"
+#include "Prompter.h"
+#include "Shell_Execute.h"
+#include "XmlDocument.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+QString gDefaultFontName;
+
+const QString kMissingTitle = QStringLiteral("Missing Component Detected");
+// The maker's page about the components the program needs.
+const QString kRequiredComponentsPage = QStringLiteral("https://www.velmora.example/support/components.htm");
+
+bool missingComponent(const QString& text)
+{
+    Prompt_Message(text, kMissingTitle, PromptIcon::Information);
+    Shell_OpenURL(kRequiredComponentsPage);
+    return false;
+}
+
+// Runs one step of App_Init; a failure is reported and the next step runs.
+template <typename F> void step(F&& f)
+{
+    guarded(QStringLiteral("App____x.bas.App_Init"), std::forward<F>(f));
+}
+
+} // namespace
+
+bool App_CheckComponents()
+{
+    const QString scriptRuntime = QStringLiteral("This Product requires the Microsoft Script Runtime");
+    bool works = false;
+    try {
+        works = QDir(QDir::rootPath()).exists();
+    } catch (...) {
+    }
+    if (!works)
+        return missingComponent(scriptRuntime);
+
+    works = false;
+    try {
+        const QRegularExpression re(QStringLiteral("^a+b$"), QRegularExpression::CaseInsensitiveOption);
+        works = re.isValid() && re.match(QStringLiteral("AAb")).hasMatch();
+    } catch (...) {
+    }
+    if (!works)
+        return missingComponent(scriptRuntime);
+
+    works = false;
+    try {
+        XmlDocument doc;
+        works = doc.loadBytes(QByteArrayLiteral("<?xml version=\"1.0\"?><a b=\"c\"/>"));
+    } catch (...) {
+    }
+    if (!works)
+        return missingComponent(QStringLiteral("This Product requires the Microsoft XML Parser 3.0 Service Pack 2"));
+    return true;
+}
+
+void App_Init()
+{
+    step([] { setQuoteChar(QStringLiteral("\"")); });
+    // The program's random source (QRandomGenerator::global) is seeded by the system: no step.
+    step([] { appProperties().Initialize(appData().UserFile(QStringLiteral("enterprise.ini"))); });
+    step([] { AppCon_Init(); });
+    step([] { gDefaultFontName = AppCon_GetStr(QStringLiteral("QD.Default Font"), QStringLiteral("Arial")); });
+    step([] { Debug_Trace(QStringLiteral("App_Init")); });
+    step([] { Debug_Trace(QLatin1String("Version: ") + appData().FormattedVersion()); });
+}
+
+bool App_InDevelopmentMode()
+{
+    return false;
+}
+
+const QString& DefaultFontName()
+{
+    return gDefaultFontName;
+}
+
+void setDefaultFontName(const QString& name)
+{
+    gDefaultFontName = name;
+}

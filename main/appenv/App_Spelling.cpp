@@ -1,0 +1,109 @@
+#include "App_Spelling.h"
+
+#include "AppCon.h"
+#include "AppError.h"
+#include "ApplicationData.h"
+#include "Debug.h"
+#include "Runtime.h"
+#include "SpellingComponent.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A numeric setting: the number at the start of its text, 0 when there is none.
+double numberSetting(const QString& key, const QString& defaultValue)
+{
+    return Rt::val(AppCon_GetStr(key, defaultValue));
+}
+
+const QString kDefaultDictionary = QStringLiteral("English (U.S.).DCT");
+
+// A path setting: a full path as it stands; a relative one names a file of the dictionaries
+// folder (never one relative to wherever the program was started).
+QString asPath(const QString& setting)
+{
+    if (setting.isEmpty() || QFileInfo(setting).isAbsolute())
+        return setting;
+    return appData().DictionaryFile(setting);
+}
+
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+void SetSpellCheck()
+{
+    guarded(QStringLiteral("App____x.bas.SetSpellCheck"), [] {
+        SpellingComponent& spell = spellingComponent();
+        ApplicationData& data = appData();
+        spell.setCheckAsYouTypeMode(
+            numberSetting(QStringLiteral("Spelling.Check As You Type"), QStringLiteral("1")) == 1
+                ? SpellingComponent::kCheckAsYouType
+                : SpellingComponent::kCheckOff);
+        spell.setIgnoreUppercase(numberSetting(QStringLiteral("Spelling.Ignore Uppercase"), QStringLiteral("1")) == 1);
+        spell.setIgnoreMixedCase(numberSetting(QStringLiteral("Spelling.Ignore Mixed Case"), QStringLiteral("1")) == 1);
+        spell.setIgnoreNumbers(numberSetting(QStringLiteral("Spelling.Ignore Numbers"), QStringLiteral("1")) == 1);
+
+        const QString dictionaryKey = QStringLiteral("Spelling.Dictionary");
+        const QString dictionary = data.DictionaryFile(AppCon_GetStr(dictionaryKey, kDefaultDictionary));
+        if (isFile(dictionary)) {
+            spell.setMainDictionary(dictionary);
+        } else {
+            spell.setMainDictionary(QString());
+            AppCon_SetVal(dictionaryKey, QString());
+        }
+
+        const QString thesaurusKey = QStringLiteral("Spelling.Thesaurus");
+        const QString thesaurus
+            = asPath(AppCon_GetStr(thesaurusKey, data.DictionaryFile(QStringLiteral("rogets.the"))));
+        if (isFile(thesaurus)) {
+            spell.setThesaurusFile(thesaurus);
+        } else {
+            spell.setThesaurusFile(QString());
+            AppCon_SetVal(thesaurusKey, QString());
+        }
+
+        spell.setCustomDictionary(QString());
+        if (numberSetting(QStringLiteral("Spelling.Main Dictionary Only"), QStringLiteral("0")) != 0)
+            return;
+
+        const QString customKey = QStringLiteral("Spelling.Custom Dictionary");
+        const QString custom = asPath(AppCon_GetStr(customKey, data.DictionaryFile(QStringLiteral("custom.dic"))));
+        if (isFile(custom)) {
+            spell.setCustomDictionary(custom);
+            return;
+        }
+        if (!custom.isEmpty()) {
+            QFile created(custom);
+            if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                created.close();
+        }
+        if (isFile(custom)) {
+            spell.setCustomDictionary(custom);
+            AppCon_SetVal(customKey, custom);
+        } else {
+            AppCon_SetVal(customKey, QString());
+        }
+    });
+}
+
+void SetDictionaryLanguage(const QString& language)
+{
+    guarded(QStringLiteral("App____x.bas.SetDictionaryLanguage"), [&] {
+        ApplicationData& data = appData();
+        const QString languageFile = data.DictionaryFile(language + QLatin1String(".DCT"));
+        const QString fallback
+            = data.DictionaryFile(AppCon_GetStr(QStringLiteral("Spelling.Dictionary"), data.DefaultDictionaryFile()));
+        if (isFile(languageFile))
+            spellingComponent().setMainDictionary(languageFile);
+        else if (isFile(fallback))
+            spellingComponent().setMainDictionary(fallback);
+        else
+            spellingComponent().setMainDictionary(QString());
+    });
+}

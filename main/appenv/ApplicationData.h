@@ -1,0 +1,148 @@
+// The program's application data: where everything lives, per-user copies of the shipped
+// settings files, free temporary names, the version text, the product's registry values and the
+// "Powered by" tag line of generated survey pages. Initialize installs the object as the
+// environment the lower layers see (appEnv()), with the settings store over QUORVEXA.INI.
+//
+// Folders (QUORVEX_ROOT moves every written one under a test root, HostPaths.h):
+//   installation data, read-only   HostPaths::installDataDir(): Reserved/, Settings/, Styles/ ...
+//   per-user data                  HostPaths::userDataDir(): the same sub-folders; everything the
+//                                  program writes beside itself (backups, the diagnostics file,
+//                                  lists, the custom dictionary) goes here
+//   per-user settings (UserDir)    HostPaths::configDir(): QUORVEXA.INI, enterprise.ini, user.xml ...
+//   temporary (TempDir)            HostPaths::tempDir(): the user's own, emptied at exit
+// The folder fields name the per-user folders, where files are written. The file builders
+// (ReservedFile, StyleFile ...) give the per-user file when there is one, else the installation's,
+// else the per-user path where it would be created. Names may use "\" or "/", match existing
+// entries without regard to case, and stay inside their folder: a ".." component is refused with
+// AppError 52. Every folder path ends with "/".
+#pragma once
+
+#include "AppEnvironment.h"
+#include "CoreRandom.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+class SettingsFileStore;
+
+class ApplicationData : public AppEnvironment {
+public:
+    // Marks the temporary folder as the program's own; EmptyTempDir empties nothing without it.
+    static const QString kTempMarker;
+
+    ApplicationData();
+    ~ApplicationData() override;
+    ApplicationData(const ApplicationData&) = delete;
+    ApplicationData& operator=(const ApplicationData&) = delete;
+
+    // The scanner-panel client variants: the machine registry value "Variant" under the product
+    // key is "DOZedorid" or "DOZedoridRDC" (set by such an installation); false otherwise.
+    bool IsDOZedorid = false;
+    bool IsDOZedoridRDC = false;
+    // Registry values "UserName" and "CompanyName" of the product key.
+    QString CustomerName;
+    QString CustomerCompany;
+    QString BackupDir;
+    QString ReservedDir;
+    QString AutoDropdownDir;
+    QString DictionaryDir;
+    QString SamplesDir;
+    QString SettingsDir;
+    QString StylesDir;
+    QString TemplatesDir;
+    QString TempDir;
+    QString LibrariesDir;
+    QString LanguagesDir;
+    QString UserDir;
+
+    // Sets every folder field (creating the per-user folders), the variants and the customer
+    // fields, makes the settings store over Inifile() and installs this object as appEnv().
+    // Throws AppError when the per-user settings folder cannot be created. A temporary folder
+    // that is not a directory of the user's own (a link, another owner's) is not used: a fresh
+    // private one is made instead.
+    void Initialize();
+    // Major "." minor "." revision with at least three digits, such as 6.0.012.
+    QString FormattedVersion() const;
+    // TempDir, 8 random letters or digits, ".", the extension: a path no file or folder has at
+    // the moment of the call. Nothing is created or reserved. Failures are reported as
+    // "RandomFile" and give the empty text.
+    QString RandomFile(const QString& extension);
+    QString AutoDropdownFile(const QString& fileName) const;
+    QString DictionaryFile(const QString& fileName) const;
+    // DictionaryFile("English (U.S.).DCT").
+    QString DefaultDictionaryFile() const;
+    QString StyleFile(const QString& fileName) const;
+    // StyleFile("default.css").
+    QString DefaultStyleSheet() const;
+    // The installation's TopStyle/TSLite25.exe when it exists, else the empty text.
+    QString DefaultStyleEditor() const;
+    QString Language(const QString& fileName) const;
+    QString ReservedFile(const QString& fileName) const;
+    QString SettingsFile(const QString& fileName) const;
+    // UserDir's QUORVEXA.INI (any letter case of an existing file).
+    QString Inifile() const;
+    QString SampleFile(const QString& fileName) const;
+    QString TempFile(const QString& fileName) const;
+    QString LibraryFile(const QString& fileName) const;
+    // The file in UserDir; when it is missing and SettingsFile(fileName) exists, that file is
+    // copied there first (so the shipped defaults reach the user once and the user's changes stay).
+    // A failed copy is reported as "UserFile" and the path is still returned.
+    QString UserFile(const QString& fileName);
+    // Whether the database components are there (here: Qt's SQLite driver). True at once when the
+    // setting "Reported Missing MDAC" or "Verified MDAC" is YES; a pass sets "Verified MDAC", a
+    // failure tells the user once and sets "Reported Missing MDAC".
+    bool IsMdacInstalled();
+    // The registry value "Fieldtally" is "Installed".
+    bool IsFieldtallyInstalled();
+    // The handheld product's folder in the Palm desktop software (the user's registry value
+    // "Path" of Software\U.S. Robotics\Pilot Desktop\Core, then "VLFT/"), or the empty text, with
+    // a message when `displayWarning`. Failures are reported as "DuduviDuzirDir".
+    QString FieldtallyDir(bool displayWarning);
+    // The value under Software\<company>\<product>\<major version>\<subPath>: the machine hive's
+    // when it is not empty, else the user's. Failures are reported and give the empty text.
+    QString GetRegistryValue(const QString& valueName, const QString& subPath);
+    // Writes the value in the user's hive (useLocalUser) or the machine's, lets pending events run
+    // once and gives "True"; "False" after a reported failure. The installation's machine hive is
+    // read-only, so writing there always fails.
+    QString SetRegistryValue(
+        const QString& valueName, const QString& regValue, bool useLocalUser, const QString& subPath);
+    // The HTML tag line of generated pages: the maker's (a randomly chosen sentence linking to the
+    // maker's site, with the encrypted address when `affiliateLink`) or a partner's logo table.
+    // Failures are reported as "GenerateTagLine" and give the empty text.
+    QString GenerateTagLine(bool affiliateLink, const QString& emailAddress);
+    // Variant of the maker's tag line for the number r (0 to 1000): each variant covers a range
+    // of r as wide as its weight, a shared boundary going to the later variant. `plainText` drops
+    // the markup and leaves the sentence.
+    static QString TagLineVariant(int r, const QString& link, bool plainText);
+
+    // Empties TempDir: every file and link in it is deleted, and every sub-folder last changed
+    // more than 10 days before `now` with all it holds. Links are deleted, never followed, and
+    // nothing happens unless TempDir carries the program's mark. Failures are reported once as
+    // "EmptyTempDir".
+    void EmptyTempDir(const QDateTime& now = QDateTime::currentDateTime());
+
+    // Makes the random names repeatable.
+    void seedRandom(quint32 seed) { mRandom = CoreRandom(seed); }
+
+    // The environment seen by the lower layers.
+    SettingsStore& settings() override;
+    QString reservedDir() const override;
+    QString productNameLong() const override;
+    QString productNameShort() const override;
+    QString companyNameShort() const override;
+    QString fileExtension() const override;
+
+private:
+    // The file in the per-user folder, else in the installation's, else the per-user path.
+    QString programFile(const QString& userFolder, const QString& installFolder, const QString& fileName) const;
+    QString productKey(const QString& subPath) const;
+    QString RandomTagLine(const QString& link, bool plainText);
+
+    QString mInstallDir; // the installation's data folder, ends with "/"
+    std::unique_ptr<SettingsFileStore> mStore;
+    CoreRandom mRandom;
+};
+
+// The program's one application-data object, created on first use.
+ApplicationData& appData();

@@ -1,0 +1,105 @@
+#include "SettingsFileStore.h"
+
+#include "AppError.h"
+#include "Lst_Files.h"
+#include "Lst_Parse.h"
+#include "Runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+bool entryExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Copies the file's bytes to `target` through a temporary file renamed over it, so an older copy
+// stays until the new one is complete.
+bool copyReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}
+
+} // namespace
+
+SettingsFileStore::SettingsFileStore(const QString& path)
+    : mPath(path)
+{
+}
+
+QString SettingsFileStore::backupPath() const
+{
+    const QFileInfo info(mPath);
+    return info.dir().filePath(info.completeBaseName() + QLatin1String(".IN1"));
+}
+
+int SettingsFileStore::readLines(StrList& list)
+{
+    return Lst_Read(mPath, list);
+}
+
+void SettingsFileStore::load()
+{
+    mKeepFile = false;
+    if (!entryExists(mPath)) {
+        QFile created(mPath);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            setLines({});
+            throw AppError(Rt::ErrPathFileAccess,
+                QLatin1String("The settings file ") + mPath + QLatin1String(" cannot be created: ")
+                    + created.errorString());
+        }
+    }
+
+    StrList list;
+    const int status = readLines(list);
+    if (status == 0) {
+        setLines(list.items());
+        return;
+    }
+
+    // The run starts from the defaults. Its settings replace the file at exit, so what the file
+    // held must survive beside it first.
+    setLines({ QString() });
+    if (copyReplacing(mPath, backupPath()))
+        return;
+    if (std::rename(QFile::encodeName(mPath).constData(), QFile::encodeName(backupPath()).constData()) == 0)
+        return;
+    mKeepFile = true;
+    throw AppError(status,
+        QLatin1String("The settings file ") + mPath + QLatin1String(" cannot be read, and no copy of it can be made; ")
+            + QLatin1String("it is left as it is and the settings of this run will not be saved."));
+}
+
+void SettingsFileStore::save(bool sort)
+{
+    if (mKeepFile)
+        throw AppError(Rt::ErrPathFileAccess,
+            QLatin1String("The settings file ") + mPath
+                + QLatin1String(
+                    " could not be read at start-up and is kept as it is; the settings of this run are not saved."));
+    StrList list(lines());
+    if (sort) {
+        Lst_Sort(list);
+        setLines(list.items());
+    }
+    const int status = Lst_Write(mPath, true, list, false, QString(), ListFormatLines);
+    if (status != 0)
+        throw AppError(status, QLatin1String("The settings could not be written to ") + mPath);
+}

@@ -1,0 +1,53 @@
+// Helpers shared by the application-environment tests: the diagnostics file, a settings store
+// over a file installed as the environment, and an installation folder of the test's own.
+#pragma once
+
+#include "AppEnvironment.h"
+#include "SettingsFileStore.h"
+#include "TestEnvironment.h"
+#include "Win1252.h"
+
+#include <QDir>
+#include <QString>
+
+namespace AppEnvTest {
+
+inline QString diagnostics()
+{
+    return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
+}
+
+// Whether a diagnostics line was written for the procedure with the error number.
+inline bool reported(const QString& procedure, int number)
+{
+    return diagnostics().contains(
+        QLatin1Char('\'') + procedure + QLatin1String("', ") + QString::number(number) + u',');
+}
+
+// A settings store over `path`, installed as the environment for the object's lifetime.
+class StoreEnvironment : public AppEnvironment {
+public:
+    explicit StoreEnvironment(const QString& path)
+        : mStore(path)
+        , mPrevious(setAppEnv(this))
+    {
+    }
+    ~StoreEnvironment() override { setAppEnv(mPrevious); }
+    SettingsStore& settings() override { return mStore; }
+    SettingsFileStore& store() { return mStore; }
+
+private:
+    SettingsFileStore mStore;
+    AppEnvironment* mPrevious;
+};
+
+// Points the installation's data folder at a fresh folder of the test (QUORVEX_DATA_DIR) and
+// returns it.
+inline QString useInstallFolder(const QString& name)
+{
+    const QString dir = TestEnv::freshDir(name);
+    qputenv("QUORVEX_DATA_DIR", QFile::encodeName(dir));
+    return dir;
+}
+
+} // namespace AppEnvTest

@@ -1,0 +1,391 @@
+// The application data: its folders under a test root and on a temporary home, the per-user
+// copies of shipped files, the lookup of program files, free temporary names, emptying the
+// temporary folder, registry values, the tag line, and the settings kept from one run to the next.
+#include "ApplicationData.h"
+#include "AppCon.h"
+#include "AppEnvTestSupport.h"
+#include "AppError.h"
+#include "CoreRandom.h"
+#include "Debug.h"
+#include "HostPaths.h"
+#include "RegAccess.h"
+#include "ScriptedPrompter.h"
+#include "SettingsFileStore.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+using namespace AppEnvTest;
+
+namespace {
+
+QMap<QString, QString> foldersOf(const ApplicationData& d)
+{
+    return {
+        { "BackupDir", d.BackupDir },
+        { "ReservedDir", d.ReservedDir },
+        { "AutoDropdownDir", d.AutoDropdownDir },
+        { "DictionaryDir", d.DictionaryDir },
+        { "SamplesDir", d.SamplesDir },
+        { "SettingsDir", d.SettingsDir },
+        { "StylesDir", d.StylesDir },
+        { "TemplatesDir", d.TemplatesDir },
+        { "TempDir", d.TempDir },
+        { "LibrariesDir", d.LibrariesDir },
+        { "LanguagesDir", d.LanguagesDir },
+        { "UserDir", d.UserDir },
+    };
+}
+
+QMap<QString, QString> expectedFolders(const QString& data, const QString& config, const QString& temp)
+{
+    return {
+        { "BackupDir", data + "/Backup/" },
+        { "ReservedDir", data + "/Reserved/" },
+        { "AutoDropdownDir", data + "/Auto Dropdown/" },
+        { "DictionaryDir", data + "/Dictionaries/" },
+        { "SamplesDir", data + "/Samples/" },
+        { "SettingsDir", data + "/Settings/" },
+        { "StylesDir", data + "/Styles/" },
+        { "TemplatesDir", data + "/Templates/" },
+        { "TempDir", temp + "/" },
+        { "LibrariesDir", data + "/Libraries/" },
+        { "LanguagesDir", data + "/Settings/Languages/" },
+        { "UserDir", config + "/" },
+    };
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    TestEnv::writeBytes(path, bytes);
+}
+
+void setAge(const QString& path, int days)
+{
+    const time_t t = time(nullptr) - time_t(days) * 24 * 3600;
+    const utimbuf times { t, t };
+    utime(QFile::encodeName(path).constData(), &times);
+}
+
+} // namespace
+
+TEST(ApplicationData, FoldersUnderTheTestRoot)
+{
+    const QString root = TestEnv::root();
+    ApplicationData data;
+    data.Initialize();
+    EXPECT_EQ(foldersOf(data), expectedFolders(root + "/data", root + "/config", root + "/tmp"));
+    for (const QString& dir : foldersOf(data))
+        EXPECT_TRUE(QFileInfo(dir).isDir()) << dir.toStdString();
+    EXPECT_EQ(QFileInfo(data.TempDir).permissions() & 0x0077, 0); // nobody else's
+
+    // The lower layers now see this object and its store over the user's QUORVEXA.INI.
+    EXPECT_EQ(&appEnv(), &data);
+    EXPECT_EQ(data.Inifile(), root + "/config/QUORVEXA.INI");
+    EXPECT_EQ(dynamic_cast<SettingsFileStore&>(appEnv().settings()).path(), data.Inifile());
+    EXPECT_EQ(appEnv().reservedFile("TUNEUP.VLM"), data.ReservedDir + "TUNEUP.VLM");
+}
+
+TEST(ApplicationData, FoldersOnATemporaryHome)
+{
+    const QString home = TestEnv::freshDir("home");
+    qunsetenv("QUORVEX_ROOT");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    qputenv("TMPDIR", QFile::encodeName(home + "/tmp"));
+    QDir().mkpath(home + "/tmp");
+    ApplicationData data;
+    data.Initialize();
+    EXPECT_EQ(foldersOf(data),
+        expectedFolders(home + "/.local/share/quorvex", home + "/.config/quorvex",
+            home + "/tmp/quorvexer-" + QString::number(getuid())));
+    EXPECT_TRUE(QFileInfo(data.UserDir).isDir());
+}
+
+TEST(ApplicationData, SettingsFolderThatCannotBeMadeStopsInitialize)
+{
+    write(TestEnv::root() + "/config", "a file where the settings folder belongs");
+    ApplicationData data;
+    try {
+        data.Initialize();
+        FAIL() << "Initialize went on without a settings folder";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 76);
+    }
+    EXPECT_NE(&appEnv(), &data);
+    EXPECT_TRUE(data.UserDir.isEmpty());
+}
+
+TEST(ApplicationData, TemporaryFolderThatIsALinkIsNotUsed)
+{
+    const QString root = TestEnv::root();
+    const QString elsewhere = TestEnv::freshDir("elsewhere");
+    write(elsewhere + "/precious.txt", "keep");
+    QDir(root + "/tmp").removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, root + "/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(TestEnv::freshDir("systemp")));
+
+    ApplicationData data;
+    data.Initialize();
+    EXPECT_TRUE(data.TempDir.startsWith(TestEnv::root() + "/work/systemp/quorvexer-")) << data.TempDir.toStdString();
+    EXPECT_FALSE(QFileInfo(data.TempDir.chopped(1)).isSymLink());
+    write(data.TempDir + "mine.tmp", "x");
+    data.EmptyTempDir();
+    EXPECT_FALSE(QFile::exists(data.TempDir + "mine.tmp"));
+    EXPECT_EQ(TestEnv::readBytes(elsewhere + "/precious.txt"), "keep");
+}
+
+TEST(ApplicationData, UserFileCopiesTheShippedFileOnFirstUseOnly)
+{
+    const QString install = useInstallFolder("install");
+    write(install + "/Settings/user.xml", "shipped");
+    write(install + "/Settings/Environment.XML", "environments");
+    ApplicationData data;
+    data.Initialize();
+
+    const QString user = data.UserFile("user.xml");
+    EXPECT_EQ(user, data.UserDir + "user.xml");
+    EXPECT_EQ(TestEnv::readBytes(user), "shipped");
+
+    write(user, "changed by the user");
+    write(install + "/Settings/user.xml", "a newer shipped file");
+    EXPECT_EQ(data.UserFile("user.xml"), user);
+    EXPECT_EQ(TestEnv::readBytes(user), "changed by the user");
+
+    // The shipped file is found whatever the case of its name.
+    EXPECT_EQ(TestEnv::readBytes(data.UserFile("environment.xml")), "environments");
+
+    // Nothing shipped: the path, and nothing made.
+    EXPECT_EQ(data.UserFile("ChartFormat.cht"), data.UserDir + "ChartFormat.cht");
+    EXPECT_FALSE(QFile::exists(data.UserDir + "ChartFormat.cht"));
+}
+
+TEST(ApplicationData, ProgramFilesComeFromTheUserThenTheInstallation)
+{
+    const QString install = useInstallFolder("install");
+    write(install + "/Reserved/only shipped.htm", "i");
+    write(install + "/Reserved/both.htm", "i");
+    write(install + "/Reserved/Help/Index.HTM", "i");
+    write(install + "/Styles/default.css", "i");
+    ApplicationData data;
+    data.Initialize();
+    write(data.ReservedDir + "both.htm", "u");
+    write(data.ReservedDir + "MIXED.txt", "u");
+    const QString in = install + "/";
+
+    const struct {
+        QString path;
+        QString expected;
+    } cases[] = {
+        { data.ReservedFile("only shipped.htm"), in + "Reserved/only shipped.htm" },
+        { data.ReservedFile("both.htm"), data.ReservedDir + "both.htm" },
+        { data.ReservedFile("mixed.TXT"), data.ReservedDir + "MIXED.txt" },
+        { data.ReservedFile("help\\index.htm"), in + "Reserved/Help/Index.HTM" },
+        { data.ReservedFile("new.txt"), data.ReservedDir + "new.txt" },
+        { data.DefaultStyleSheet(), in + "Styles/default.css" },
+        { data.DefaultDictionaryFile(), data.DictionaryDir + "English (U.S.).DCT" },
+        { data.Language("English (U.S.).xml"), data.LanguagesDir + "English (U.S.).xml" },
+        { data.TempFile("x.htm"), data.TempDir + "x.htm" },
+        { data.DefaultStyleEditor(), "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.path, c.expected);
+
+    for (const QString& name : { QStringLiteral("../x"), QStringLiteral("a\\..\\..\\x") }) {
+        try {
+            data.ReservedFile(name);
+            ADD_FAILURE() << "accepted " << name.toStdString();
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 52);
+        }
+    }
+}
+
+TEST(ApplicationData, RandomFileNeverNamesAnExistingEntry)
+{
+    ApplicationData data;
+    data.Initialize();
+    data.seedRandom(7);
+    CoreRandom same(7);
+    QStringList names;
+    for (int i = 0; i < 4; ++i)
+        names.append(same.RandomText(8) + ".htm");
+    write(data.TempDir + names[0], "a file");
+    QDir().mkpath(data.TempDir + names[1]);
+    ASSERT_TRUE(QFile::link(data.TempDir + "nowhere", data.TempDir + names[2])); // a dangling link
+
+    const QStringList before = QDir(data.TempDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+    EXPECT_EQ(data.RandomFile("htm"), data.TempDir + names[3]);
+    EXPECT_EQ(QDir(data.TempDir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+    EXPECT_EQ(data.RandomFile("../x"), "");
+}
+
+TEST(ApplicationData, EmptyingTheTemporaryFolderTouchesNothingOutsideIt)
+{
+    ApplicationData data;
+    data.Initialize();
+    const QString outside = TestEnv::freshDir("outside");
+    write(outside + "/file.txt", "keep");
+    write(outside + "/sub/deep.txt", "keep");
+    const QString t = data.TempDir;
+    write(t + "page.htm", "x");
+    write(t + ".hidden", "x");
+    QFile::link(outside + "/file.txt", t + "link to file");
+    QFile::link(outside, t + "link to folder");
+    write(t + "recent/a.htm", "x");
+    write(t + "old/a.htm", "x");
+    QFile::link(outside, t + "old/link to folder");
+    QDir().mkpath(t + "old/inner");
+    setAge(t + "old", 11);
+    write(t + "nine days/a.htm", "x");
+    setAge(t + "nine days", 9);
+
+    data.EmptyTempDir();
+    EXPECT_EQ(QDir(t).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList { ApplicationData::kTempMarker, "nine days", "recent" }));
+    EXPECT_TRUE(QFile::exists(t + "recent/a.htm"));
+    EXPECT_EQ(TestEnv::readBytes(outside + "/file.txt"), "keep");
+    EXPECT_EQ(TestEnv::readBytes(outside + "/sub/deep.txt"), "keep");
+
+    // A folder without the program's mark is never emptied.
+    QFile::remove(t + ApplicationData::kTempMarker);
+    write(t + "page.htm", "x");
+    data.EmptyTempDir();
+    EXPECT_TRUE(QFile::exists(t + "page.htm"));
+    ApplicationData never;
+    never.EmptyTempDir(); // not initialised: no folder at all
+    EXPECT_EQ(never.UserFile("user.xml"), ""); // never a name relative to wherever the program runs
+}
+
+TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
+{
+    ScriptedPrompter prompts;
+    const QString install = useInstallFolder("install");
+    write(install + "/registry.reg",
+        "[Software\\Velmora\\Quorvex\\6]\n\"UserName\"=\"\"\n\"CompanyName\"=\"Machine "
+        "Co\"\n\"Variant\"=\"DOZedorid\"\n"
+        "[Software\\Velmora\\Quorvex\\6\\Sub]\n\"Fieldtally\"=\"Installed\"\n");
+    {
+        ApplicationData first;
+        first.Initialize();
+        EXPECT_EQ(first.SetRegistryValue("UserName", "Ann", true, ""), "True");
+        EXPECT_EQ(first.SetRegistryValue("CompanyName", "User Co", true, ""), "True");
+        EXPECT_EQ(first.SetRegistryValue("Fieldtally", "Installed", true, ""), "True");
+        EXPECT_EQ(first.SetRegistryValue("Fieldtally", "no", true, "Sub"), "True");
+        EXPECT_EQ(first.SetRegistryValue("UserName", "Machine", false, ""), "False");
+        EXPECT_TRUE(reported("SetRegistryValue", 70));
+    }
+    ApplicationData data;
+    data.Initialize();
+    EXPECT_EQ(data.CustomerName, "Ann"); // the machine's is empty
+    EXPECT_EQ(data.CustomerCompany, "Machine Co"); // the machine's wins
+    EXPECT_TRUE(data.IsDOZedorid);
+    EXPECT_FALSE(data.IsDOZedoridRDC);
+    EXPECT_EQ(data.GetRegistryValue("Fieldtally", "Sub"), "Installed");
+    EXPECT_TRUE(data.IsFieldtallyInstalled());
+    EXPECT_EQ(data.GetRegistryValue("Missing", ""), "");
+}
+
+TEST(ApplicationData, TagLineVariantsCoverTheirRanges)
+{
+    const QString link = "https://x.example/e?a";
+    const struct {
+        int r;
+        const char* linkText;
+    } cases[] = {
+        { 0, "online surveys" },
+        { 182, "customer satisfaction surveys" },
+        { 183, "customer satisfaction surveys" },
+        { 362, "employee satisfaction survey" },
+        { 844, "market research companies" },
+        { 1000, "market research companies" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.r);
+        EXPECT_TRUE(ApplicationData::TagLineVariant(c.r, link, false)
+                        .endsWith(QString("<a href=\"%1\" target=\"_blank\">%2</a></span>").arg(link, c.linkText)));
+    }
+    EXPECT_EQ(ApplicationData::TagLineVariant(0, link, true), "Powered by Quorvex: Conduct your own online surveys");
+    EXPECT_EQ(ApplicationData::TagLineVariant(700, link, true), "Powered by Quorvex survey software");
+
+    // An address typed by the user cannot leave the attribute.
+    const QString html = ApplicationData::TagLineVariant(0, "a\"><script>", false);
+    EXPECT_FALSE(html.contains("<script>"));
+
+    ApplicationData data;
+    data.Initialize();
+    const QString standard = data.GenerateTagLine(false, "");
+    EXPECT_TRUE(standard.contains("href=\"https://www.velmora.example/fromsurv.htm\"")) << standard.toStdString();
+    const QString affiliate = data.GenerateTagLine(true, "Ann@Example.com");
+    EXPECT_TRUE(affiliate.contains("href=\"https://www.velmora.example/e?zmm@vcznkov.xln\""))
+        << affiliate.toStdString();
+}
+
+TEST(ApplicationData, FieldtallyFolderIsFoundOrExplained)
+{
+    ScriptedPrompter prompts;
+    ApplicationData data;
+    data.Initialize();
+    EXPECT_EQ(data.FieldtallyDir(false), "");
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(data.FieldtallyDir(true), "");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].title, "DuduviDuzir Error");
+    EXPECT_TRUE(
+        prompts.messages()[0].text.startsWith("Quorvex could not determine the location of your Palm software."));
+
+    const QString palm = TestEnv::freshDir("palm");
+    RegAccess key;
+    key.Root(RegAccess::HKEY_CURRENT_USER);
+    key.Key("Software\\U.S. Robotics\\Pilot Desktop\\Core");
+    key.Value("Path", palm);
+    EXPECT_EQ(data.FieldtallyDir(true), "");
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_TRUE(prompts.messages()[1].text.contains("Fieldtally software."));
+    QDir().mkpath(palm + "/VLFT");
+    EXPECT_EQ(data.FieldtallyDir(true), palm + "/VLFT/");
+}
+
+TEST(ApplicationData, DatabaseComponentsAreCheckedOnceThenTrusted)
+{
+    ScriptedPrompter prompts;
+    ApplicationData data;
+    data.Initialize();
+    EXPECT_TRUE(data.IsMdacInstalled()); // Qt's SQLite driver is installed
+    EXPECT_EQ(AppCon_GetStr("Verified MDAC", ""), "YES");
+    EXPECT_EQ(AppCon_GetStr("Reported Missing MDAC", ""), "NO");
+
+    AppCon_SetVal("Verified MDAC", "NO");
+    AppCon_SetVal("Reported Missing MDAC", "yes");
+    EXPECT_TRUE(data.IsMdacInstalled());
+    EXPECT_EQ(AppCon_GetStr("Verified MDAC", ""), "NO");
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST(ApplicationData, SettingsChangedInOneRunAreThereInTheNext)
+{
+    {
+        ApplicationData run;
+        run.Initialize();
+        AppCon_Init();
+        EXPECT_EQ(AppCon_GetStr("QD.Default Font", "Arial"), "Arial");
+        AppCon_SetVal("QD.Default Font", "Georgia");
+        AppCon_Save(true);
+    }
+    // The first run's object is gone and no longer serves the lower layers.
+    EXPECT_EQ(dynamic_cast<SettingsFileStore*>(&appEnv().settings()), nullptr);
+    {
+        ApplicationData run;
+        run.Initialize();
+        AppCon_Init();
+        EXPECT_EQ(AppCon_GetStr("QD.Default Font", "Arial"), "Georgia");
+    }
+}

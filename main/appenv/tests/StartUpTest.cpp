@@ -1,0 +1,316 @@
+// The start-up services: App_Init and its carrying on past a failed step, the component check,
+// the command line, the spelling settings handed to the spelling component, the status text and
+// wait cursor, and a settings change that survives a restart of the program.
+#include "AppCon.h"
+#include "AppEnvTestSupport.h"
+#include "AppEnvironment.h"
+#include "AppError.h"
+#include "AppProperties.h"
+#include "App_CommandLine.h"
+#include "App_Init.h"
+#include "App_Spelling.h"
+#include "ApplicationBranding.h"
+#include "ApplicationData.h"
+#include "Debug.h"
+#include "ScriptedPrompter.h"
+#include "SettingsFileStore.h"
+#include "SpellingComponent.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace AppEnvTest;
+
+TEST(StartUp, AppInitReadiesTheProgram)
+{
+    ApplicationData& data = appData();
+    data.Initialize();
+    TestEnv::writeBytes(data.Inifile(), "QD.Default Font=Georgia\r\n");
+    setQuoteChar(QString());
+    App_Init();
+
+    EXPECT_EQ(QuoteChar(), "\"");
+    EXPECT_EQ(DefaultFontName(), "Georgia");
+    // The enterprise settings come from the shipped file, copied to the user's folder.
+    EXPECT_EQ(appProperties().filePath(), data.UserDir + "enterprise.ini");
+    EXPECT_EQ(appProperties().GetValue("Enterprise", "Grant", ""), "grant all on %table% to public");
+    EXPECT_EQ(appProperties().GetValue("Enterprise", "Import time_submitted", ""), "NO");
+    const QString trace = diagnostics();
+    EXPECT_TRUE(trace.contains("'App_Init', 9999,"));
+    EXPECT_TRUE(trace.contains("'Version: " + data.FormattedVersion() + "', 9999,"));
+}
+
+TEST(StartUp, AppInitCarriesOnPastAFailedStep)
+{
+    ApplicationData& data = appData();
+    data.Initialize();
+    // The settings file cannot be made: the store stays empty and the later steps still run.
+    QDir(data.UserDir).removeRecursively();
+    App_Init();
+    EXPECT_TRUE(reported("AppCon_Init", 75));
+    EXPECT_EQ(DefaultFontName(), "Arial");
+    EXPECT_TRUE(diagnostics().contains("'App_Init', 9999,"));
+}
+
+TEST(StartUp, ComponentsTheProgramNeedsAreThere)
+{
+    ScriptedPrompter prompts;
+    EXPECT_TRUE(App_CheckComponents());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_FALSE(App_InDevelopmentMode());
+}
+
+namespace {
+
+class RecordingHandler final : public CommandLineHandler {
+public:
+    QStringList calls;
+    bool hasDocument = true;
+    void Win_FileOpen(const QString& path) override { calls << "open " + path; }
+    void printActiveDocument() override
+    {
+        calls << "print";
+        if (!hasDocument)
+            throw AppError(91, "no rich-text window");
+    }
+    void endProgram() override { calls << "end"; }
+};
+
+} // namespace
+
+TEST(CommandLine, OpensOrPrintsWhatTheArgumentsName)
+{
+    const struct {
+        QStringList arguments;
+        QStringList calls;
+    } cases[] = {
+        { {}, {} },
+        { { "" }, {} },
+        { { "survey.que" }, { "open survey.que" } },
+        { { "/home/ann/my survey.que" }, { "open /home/ann/my survey.que" } },
+        { { "\"quoted.que\"" }, { "open \"quoted.que\"" } },
+        { { "/p", "/home/ann/my survey.que" }, { "open /home/ann/my survey.que", "print", "end" } },
+        { { "before", "/p", "a.que" }, { "open a.que", "print", "end" } },
+        { { "/p", "my", "survey.que" }, { "open my survey.que", "print", "end" } },
+        { { "/P", "a.que" }, { "open /P a.que" } },
+        { { "/pa.que" }, { "open /pa.que" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join('|').toStdString());
+        RecordingHandler handler;
+        ParseCommandLine(handler, c.arguments);
+        EXPECT_EQ(handler.calls, c.calls);
+    }
+}
+
+TEST(CommandLine, FailedPrintIsReportedAndTheProgramStays)
+{
+    RecordingHandler handler;
+    handler.hasDocument = false;
+    ParseCommandLine(handler, { "/p", "notes.txt" });
+    EXPECT_EQ(handler.calls, (QStringList { "open notes.txt", "print" }));
+    EXPECT_TRUE(reported("ParseCommandLine", 91));
+}
+
+namespace {
+
+class RecordingSpelling final : public SpellingComponent {
+public:
+    RecordingSpelling()
+        : mPrevious(setSpellingComponent(this))
+    {
+    }
+    ~RecordingSpelling() override { setSpellingComponent(mPrevious); }
+    QStringList calls;
+    bool refuseCustom = false;
+    void setCheckAsYouTypeMode(int mode) override { calls << QString("check %1").arg(mode); }
+    void setIgnoreUppercase(bool on) override { calls << QString("uppercase %1").arg(on); }
+    void setIgnoreMixedCase(bool on) override { calls << QString("mixed %1").arg(on); }
+    void setIgnoreNumbers(bool on) override { calls << QString("numbers %1").arg(on); }
+    void setMainDictionary(const QString& path) override { calls << "main " + path; }
+    void setCustomDictionary(const QString& path) override
+    {
+        calls << "custom " + path;
+        if (refuseCustom && !path.isEmpty())
+            throw AppError(5, "not a word list");
+    }
+    void setThesaurusFile(const QString& path) override { calls << "thesaurus " + path; }
+
+private:
+    SpellingComponent* mPrevious;
+};
+
+} // namespace
+
+TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
+{
+    const QString install = useInstallFolder("install");
+    TestEnv::writeBytes(install + "/Dictionaries/English (U.S.).DCT", "en_US");
+    TestEnv::writeBytes(install + "/Dictionaries/rogets.the", "th_en_US_v2");
+    TestEnv::writeBytes(install + "/Dictionaries/Francais.DCT", "fr_FR");
+    ApplicationData& data = appData();
+    data.Initialize();
+    AppCon_Init();
+    const QString shipped = install + "/Dictionaries/";
+    const QString custom = data.DictionaryDir + "custom.dic";
+
+    struct Case {
+        const char* name;
+        QStringList settings; // key=value lines set before the call
+        QStringList calls;
+        QStringList after; // key=value lines expected after it
+    };
+    const Case cases[] = {
+        { "defaults: the custom dictionary is made", {},
+            { "check 2", "uppercase 1", "mixed 1", "numbers 1", "main " + shipped + "English (U.S.).DCT",
+                "thesaurus " + shipped + "rogets.the", "custom ", "custom " + custom },
+            { "Spelling.Dictionary=English (U.S.).DCT", "Spelling.Thesaurus=" + shipped + "rogets.the",
+                "Spelling.Custom Dictionary=" + custom } },
+        { "switches off; a leading number counts",
+            { "Spelling.Check As You Type=0", "Spelling.Ignore Uppercase=1 (on)", "Spelling.Ignore Mixed Case=2",
+                "Spelling.Ignore Numbers=", "Spelling.Dictionary=francais.dct" },
+            { "check 0", "uppercase 1", "mixed 0", "numbers 0", "main " + shipped + "Francais.DCT",
+                "thesaurus " + shipped + "rogets.the", "custom ", "custom " + custom },
+            { "Spelling.Dictionary=francais.dct" } },
+        { "missing dictionary and thesaurus are emptied",
+            { "Spelling.Check As You Type=1", "Spelling.Dictionary=Klingon.DCT", "Spelling.Thesaurus=/no/such.the" },
+            { "check 2", "uppercase 1", "mixed 1", "numbers 1", "main ", "thesaurus ", "custom ", "custom " + custom },
+            { "Spelling.Dictionary=", "Spelling.Thesaurus=" } },
+        { "main dictionary only",
+            { "Spelling.Main Dictionary Only=1", "Spelling.Custom Dictionary=" + data.DictionaryDir + "other.dic" },
+            { "check 2", "uppercase 1", "mixed 1", "numbers 1", "main " + shipped + "English (U.S.).DCT",
+                "thesaurus " + shipped + "rogets.the", "custom " },
+            { "Spelling.Custom Dictionary=" + data.DictionaryDir + "other.dic" } },
+        { "custom dictionary that cannot be made",
+            { "Spelling.Main Dictionary Only=0", "Spelling.Custom Dictionary=/no/such/folder/c.dic" },
+            { "check 2", "uppercase 1", "mixed 1", "numbers 1", "main " + shipped + "English (U.S.).DCT",
+                "thesaurus " + shipped + "rogets.the", "custom " },
+            { "Spelling.Custom Dictionary=" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(custom);
+        dynamic_cast<SettingsFileStore&>(appEnv().settings()).setLines(c.settings);
+        RecordingSpelling spell;
+        SetSpellCheck();
+        EXPECT_EQ(spell.calls, c.calls);
+        for (const QString& line : c.after)
+            EXPECT_EQ(AppCon_GetStr(line.section('=', 0, 0), "?"), line.section('=', 1));
+    }
+    EXPECT_FALSE(QFile::exists(data.DictionaryDir + "other.dic"));
+
+    // The custom dictionary is never replaced; a component that refuses it stops the steps.
+    TestEnv::writeBytes(custom, "myword\r\n");
+    AppCon_SetVal("Spelling.Custom Dictionary", custom);
+    RecordingSpelling refusing;
+    refusing.refuseCustom = true;
+    SetSpellCheck();
+    EXPECT_EQ(refusing.calls.last(), "custom " + custom);
+    EXPECT_TRUE(reported("App____x.bas.SetSpellCheck", 5));
+    EXPECT_EQ(TestEnv::readBytes(custom), "myword\r\n");
+}
+
+TEST(Spelling, DocumentLanguageChoosesTheMainDictionary)
+{
+    const QString install = useInstallFolder("install");
+    TestEnv::writeBytes(install + "/Dictionaries/English (U.S.).DCT", "en_US");
+    TestEnv::writeBytes(install + "/Dictionaries/Deutsch.DCT", "de_DE");
+    ApplicationData& data = appData();
+    data.Initialize();
+    AppCon_Init();
+    const QString shipped = install + "/Dictionaries/";
+    const struct {
+        const char* language;
+        const char* setting;
+        QString main;
+    } cases[] = {
+        { "Deutsch", "English (U.S.).DCT", shipped + "Deutsch.DCT" },
+        { "Espanol", "English (U.S.).DCT", shipped + "English (U.S.).DCT" },
+        { "Espanol", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        AppCon_SetVal("Spelling.Dictionary", c.setting);
+        RecordingSpelling spell;
+        SetDictionaryLanguage(c.language);
+        EXPECT_EQ(spell.calls, QStringList { "main " + c.main });
+    }
+}
+
+TEST(StatusText, ShownOnceAndTheWaitCursorDoesNotNest)
+{
+    QStringList shown;
+    QList<bool> cursor;
+    AppUi& ui = appUi();
+    ui.setStatusMessage = [&](const QString& t) { shown << t; };
+    ui.setWaitCursor = [&](bool wait) { cursor << wait; };
+    App_SetStatusText("Saving");
+    App_SetStatusText("Saving");
+    App_ShowWaitCursor(QString());
+    App_ShowWaitCursor("Publishing");
+    App_RestoreCursor();
+    ui.setStatusMessage = [&](const QString&) { throw AppError(5, "no status bar"); };
+    App_SetStatusText("Remembered although not shown");
+    ui.setStatusMessage = [&](const QString& t) { shown << t; };
+    App_SetStatusText("Remembered although not shown");
+    ui.setStatusMessage = nullptr;
+    ui.setWaitCursor = nullptr;
+    EXPECT_EQ(shown, (QStringList { "Saving", "Please wait...", "Publishing", "" }));
+    EXPECT_EQ(cursor, (QList<bool> { true, true, false }));
+}
+
+namespace {
+
+// One run of the program as its start-up and exit sequences run it, made in a process of its own
+// by the test below: QUORVEX_RUN_ROOT names the folders the runs share, QUORVEX_RUN_STEP what the
+// run does.
+void oneRun(const QByteArray& step)
+{
+    qputenv("QUORVEX_ROOT", qgetenv("QUORVEX_RUN_ROOT"));
+    ScriptedPrompter prompts;
+    ASSERT_TRUE(App_CheckComponents());
+    ASSERT_TRUE(appBranding().LoadBrandingXML());
+    appData().Initialize();
+    App_Init();
+    if (step == "change") {
+        AppCon_SetVal("QD.Default Font", "Georgia");
+        TestEnv::writeBytes(appData().RandomFile("htm"), "a page");
+    } else {
+        std::printf("font=%s\n", qPrintable(DefaultFontName()));
+    }
+    AppCon_Save(true);
+    appData().EmptyTempDir();
+}
+
+} // namespace
+
+TEST(ProgramRun, SettingsChangedInOneRunAreThereInTheNext)
+{
+    const QByteArray step = qgetenv("QUORVEX_RUN_STEP");
+    if (!step.isEmpty())
+        return oneRun(step);
+
+    const QString root = TestEnv::freshDir("runs");
+    const auto run = [&](const QString& step) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUORVEX_RUN_ROOT", root);
+        env.insert("QUORVEX_RUN_STEP", step);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+            { "--gtest_filter=ProgramRun.SettingsChangedInOneRunAreThereInTheNext" });
+        EXPECT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        return output;
+    };
+    run("change");
+    EXPECT_TRUE(TestEnv::readBytes(root + "/config/QUORVEXA.INI").contains("QD.Default Font=Georgia\r\n"));
+    EXPECT_EQ(QDir(root + "/tmp").entryList(QDir::Files | QDir::Hidden), QStringList { ApplicationData::kTempMarker });
+    EXPECT_TRUE(run("read").contains("font=Georgia\n"));
+}
