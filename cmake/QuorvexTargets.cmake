@@ -33,8 +33,14 @@ function(quorvex_tests name)
   target_compile_definitions(${name}_tests PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set(env "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})
+  # Discovered tests take one label (the discovery script flattens lists): the folder's name, or
+  # the one label given, such as the name of a server the tests need.
+  set(label ${name})
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 label)
+  endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${name};${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
