@@ -26,6 +26,24 @@ Prompter* gInstalled = nullptr;
 
 } // namespace
 
+PromptChoice Prompter::choose(const PromptList& list)
+{
+    if (list.current < 0 || list.current >= list.choices.size())
+        return {};
+    return {list.current + 1, list.choices.at(list.current)};
+}
+
+std::optional<QString> Prompter::editText(const PromptText& text)
+{
+    return text.text;
+}
+
+void Prompter::messageNoShow(const PromptNoShow&, std::function<void(const PromptNoShowResult&)> done)
+{
+    if (done)
+        done(PromptNoShowResult{});
+}
+
 Prompter& prompter()
 {
     return gInstalled ? *gInstalled : static_cast<Prompter&>(gSilent);

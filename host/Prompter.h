@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 enum class PromptIcon { None, Information, Question, Warning, Critical };
@@ -14,6 +17,8 @@ struct PromptMessage {
     QString title;
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
+    // The button that Enter presses; none leaves the first button the default.
+    std::optional<PromptAnswer> defaultAnswer = std::nullopt;
 };
 
 struct PromptInput {
@@ -22,12 +27,54 @@ struct PromptInput {
     QString defaultText;
 };
 
+// A choice of one item from a list (the list dialog).
+struct PromptList {
+    QString title;
+    QStringList choices; // in the order shown
+    int current = 0; // 0-based position of the item selected when the list opens
+    int picture = 0; // number of the icon shown beside the list, 0 for none
+};
+
+// The chosen item: its 1-based position in the list as shown and its text; position 0 and an
+// empty text when the user cancelled or confirmed with nothing selected.
+struct PromptChoice {
+    int index = 0;
+    QString text;
+};
+
+// A longer text shown for reading or editing (the text prompter).
+struct PromptText {
+    QString title;
+    QString text;
+    int32_t height = 0; // the window's height in twips; 0 leaves it to the window
+};
+
+// A message with a "Do not show this message again." box (the message prompter).
+struct PromptNoShow {
+    QString text;
+    QString title;
+};
+
+struct PromptNoShowResult {
+    PromptAnswer answer = PromptAnswer::Ok; // Ok or Cancel
+    bool doNotShowAgain = false; // the box was ticked
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual PromptAnswer message(const PromptMessage& m) = 0;
     // The typed text, or no value when the user cancelled.
     virtual std::optional<QString> input(const PromptInput& in) = 0;
+
+    // The answers below default to those of a user who confirms at once: the preselected item,
+    // the text unchanged, OK with the box clear.
+    virtual PromptChoice choose(const PromptList& list);
+    // The text as the user left it after OK, or no value after Cancel.
+    virtual std::optional<QString> editText(const PromptText& text);
+    // Shows the message without waiting for it; `done` (which may be empty) runs once, when the
+    // user closes it.
+    virtual void messageNoShow(const PromptNoShow& m, std::function<void(const PromptNoShowResult&)> done);
 };
 
 // The installed prompter. Before any is installed, a silent one answers Ok/Yes to everything

@@ -1,6 +1,7 @@
 #include "PlatformUi.h"
 
 #include "AppEnvironment.h"
+#include "PlatformDialogs.h"
 #include "ProgressDialog.h"
 
 #include <QGuiApplication>
@@ -18,4 +19,5 @@ void installPlatformUi()
         }
     };
     ui.hideProgress = [] { ProgressDialog::instance().Af_Hide(); };
+    installPlatformDialogs();
 }

@@ -3,17 +3,31 @@
 #include "AppEnvironment.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
-QWidget* parentWindow()
+QtPromptForms& installedForms()
 {
-    if (appUi().mainWindow)
-        if (auto* w = qobject_cast<QWidget*>(appUi().mainWindow()))
-            return w;
-    return QApplication::activeWindow();
+    static QtPromptForms forms;
+    return forms;
+}
+
+QMessageBox::StandardButton standardButton(PromptAnswer a)
+{
+    switch (a) {
+    case PromptAnswer::Ok: return QMessageBox::Ok;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    case PromptAnswer::Retry: return QMessageBox::Retry;
+    case PromptAnswer::Abort: return QMessageBox::Abort;
+    case PromptAnswer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
 }
 
 QString displayText(QString text)
@@ -49,6 +63,9 @@ PromptAnswer QtPrompter::message(const PromptMessage& m)
         box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
         break;
     }
+    if (m.defaultAnswer)
+        if (QAbstractButton* b = box.button(standardButton(*m.defaultAnswer)))
+            box.setDefaultButton(qobject_cast<QPushButton*>(b));
     switch (box.exec()) {
     case QMessageBox::Cancel: return PromptAnswer::Cancel;
     case QMessageBox::Yes: return PromptAnswer::Yes;
@@ -60,12 +77,74 @@ PromptAnswer QtPrompter::message(const PromptMessage& m)
     }
 }
 
+QWidget* QtPrompter::parentWindow()
+{
+    if (appUi().mainWindow)
+        if (auto* w = qobject_cast<QWidget*>(appUi().mainWindow()))
+            return w;
+    return QApplication::activeWindow();
+}
+
+void QtPrompter::setForms(QtPromptForms forms)
+{
+    installedForms() = std::move(forms);
+}
+
+const QtPromptForms& QtPrompter::forms()
+{
+    return installedForms();
+}
+
 std::optional<QString> QtPrompter::input(const PromptInput& in)
 {
+    if (forms().input)
+        return forms().input(in, parentWindow());
     bool ok = false;
     const QString text = QInputDialog::getText(parentWindow(), in.title, displayText(in.prompt),
                                                QLineEdit::Normal, in.defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+PromptChoice QtPrompter::choose(const PromptList& list)
+{
+    if (forms().choose)
+        return forms().choose(list, parentWindow());
+    bool ok = false;
+    const QString text
+        = QInputDialog::getItem(parentWindow(), list.title, QString(), list.choices, list.current, false, &ok);
+    if (!ok || text.isEmpty())
+        return {};
+    return { int(list.choices.indexOf(text)) + 1, text };
+}
+
+std::optional<QString> QtPrompter::editText(const PromptText& text)
+{
+    if (forms().editText)
+        return forms().editText(text, parentWindow());
+    bool ok = false;
+    const QString edited = QInputDialog::getMultiLineText(parentWindow(), text.title, QString(), text.text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return edited;
+}
+
+void QtPrompter::messageNoShow(const PromptNoShow& m, std::function<void(const PromptNoShowResult&)> done)
+{
+    if (forms().messageNoShow) {
+        forms().messageNoShow(m, parentWindow(), std::move(done));
+        return;
+    }
+    auto* box = new QMessageBox(
+        QMessageBox::Information, m.title, displayText(m.text), QMessageBox::Ok | QMessageBox::Cancel, parentWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setCheckBox(new QCheckBox(QStringLiteral("Do not show this message again."), box));
+    QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int result) {
+        if (done)
+            done(PromptNoShowResult {
+                result == QMessageBox::Ok ? PromptAnswer::Ok : PromptAnswer::Cancel, box->checkBox()->isChecked() });
+    });
+    box->setModal(false);
+    box->show();
 }

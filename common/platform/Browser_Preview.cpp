@@ -1,0 +1,265 @@
+#include "Browser_Preview.h"
+
+#include "AppCon.h"
+#include "AppEnvironment.h"
+#include "CommonDialogs.h"
+#include "CoreStringUtil.h"
+#include "Debug.h"
+#include "FileName.h"
+#include "File_ReadWrite.h"
+#include "HostPaths.h"
+#include "InputBoxEx.h"
+#include "ListDialog.h"
+#include "LstPair_PairList.h"
+#include "Prompter.h"
+#include "Runtime.h"
+#include "Shell_Execute.h"
+#include "Shell_System.h"
+#include "String_Pieces.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+const QString kWebBrowser = QStringLiteral("Web Browser");
+const QString kBrowserCount = QStringLiteral("Number Of Added Browsers");
+const QString kOpenOther = QStringLiteral("Open other file...");
+const QString kChooseTitle = QStringLiteral("Select Web Browser To Use");
+
+QString nameKey(int i)
+{
+    return QLatin1String("Browser Name(") + QString::number(i) + u')';
+}
+
+QString pathKey(int i)
+{
+    return QLatin1String("Browser Path(") + QString::number(i) + u')';
+}
+
+ProgramFilePicker& installedPicker()
+{
+    static ProgramFilePicker picker;
+    return picker;
+}
+
+QString pickProgramFile(const QString& title, const QString& extensions)
+{
+    if (installedPicker())
+        return installedPicker()(title, extensions);
+    return Prompt_FileOpen(title, extensions, QString());
+}
+
+bool fileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString slashes(QString path)
+{
+    return path.replace(u'\\', u'/');
+}
+
+// The folder of the program's own shipped files.
+QString programDir()
+{
+    return HostPaths::installDataDir();
+}
+
+// A file of the reserved folder: the user's copy when there is one, else the installation's.
+QString reservedFileToRead(const QString& name)
+{
+    const QString user = appEnv().reservedFile(name);
+    return QFileInfo::exists(user) ? user : programDir() + QLatin1String("/Reserved/") + name;
+}
+
+int browserCount()
+{
+    return Rt::toInt32(Rt::val(AppCon_GetStr(kBrowserCount, QStringLiteral("0"))));
+}
+
+} // namespace
+
+ProgramFilePicker File_SetProgramFilePicker(ProgramFilePicker picker)
+{
+    ProgramFilePicker old = installedPicker();
+    installedPicker() = std::move(picker);
+    return old;
+}
+
+QString PathToFileUrl(const QString& path)
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(slashes(path)).absoluteFilePath()).toEncoded());
+}
+
+void File_DetectBrowsers()
+{
+    guarded(QStringLiteral("File_DetectBrowsers"), [&] {
+        StrList names;
+        StrList paths;
+        LstPair_Read(reservedFileToRead(QStringLiteral("browsers.txt")), names, paths);
+        int found = 0;
+        for (int32_t j = 1; j <= names.count() && j <= paths.count(); ++j) {
+            const QString program = File_ProgramPath(String_TrimCR(paths.at(j)), false);
+            if (!fileExists(program))
+                continue;
+            ++found;
+            AppCon_SetVal(nameKey(found), names.at(j));
+            AppCon_SetVal(pathKey(found), program);
+        }
+        AppCon_SetVal(kBrowserCount, QString::number(found));
+    });
+}
+
+bool File_SetDefaultBrowser()
+{
+    return guarded(QStringLiteral("File_SetDefaultBrowser"), false, [&] {
+        int n = browserCount();
+        if (!AppCon_IsPresent(kWebBrowser) && n == 0)
+            File_DetectBrowsers();
+        n = browserCount();
+
+        // Entries by name, the first of equal names kept, in the order read.
+        QStringList names;
+        QHash<QString, QString> pathOf;
+        for (int i = 1; i <= n; ++i) {
+            const QString name = AppCon_GetStr(nameKey(i), QString());
+            const QString path = AppCon_GetStr(pathKey(i), QString());
+            if (pathOf.contains(name))
+                continue;
+            names.append(name);
+            pathOf.insert(name, path);
+        }
+        QString choices;
+        for (const QString& name : names)
+            choices += name + u'|';
+        choices += kOpenOther;
+
+        const QString answer = ListDialog::GetChoiceString(choices, 10, kChooseTitle, QString(), true);
+        if (answer.isEmpty())
+            return false;
+        QString browser;
+        if (answer == kOpenOther) {
+            // Programs carry no extension here, so the picker offers every file.
+            browser = pickProgramFile(kChooseTitle, QString());
+            if (browser.isEmpty())
+                return false;
+            const QString title = InputBoxEx::Af_Open(
+                QStringLiteral("Please enter a name to describe this application"), QStringLiteral("Application Title"),
+                QString());
+            if (title.isEmpty())
+                return false;
+            AppCon_SetVal(nameKey(n + 1), title);
+            AppCon_SetVal(pathKey(n + 1), browser);
+            AppCon_SetVal(kBrowserCount, QString::number(n + 1));
+        } else {
+            browser = pathOf.value(answer);
+        }
+        AppCon_SetVal(kWebBrowser, browser);
+        return true;
+    });
+}
+
+void File_PreviewInBrowser(const QString& path, bool chooseBrowser)
+{
+    QString browser;
+    try {
+        if (AppCon_IsPresent(kWebBrowser))
+            browser = AppCon_GetStr(kWebBrowser, QString());
+        if (!fileExists(browser) || chooseBrowser) {
+            if (!File_SetDefaultBrowser())
+                return;
+            browser = AppCon_GetStr(kWebBrowser, QString());
+        }
+        // The address is percent-encoded, so it holds no blank or quote and stays one argument.
+        Shell_Execute(browser, CoreStringUtil::Quote(PathToFileUrl(path)), QString(), SW_SHOWNORMAL);
+    } catch (const std::exception&) {
+        Prompt_Message(QLatin1String("Error previewing ") + FileName_Capitalize(path) + QLatin1String(" in the browser ")
+                           + FileName_Capitalize(browser),
+                       QStringLiteral("Browser Error"), PromptIcon::Critical, PromptButtons::Ok);
+    }
+}
+
+void File_DownloadWindowsComponent(const QString& component, const QString& installerFile)
+{
+    guarded(QStringLiteral("File_DownloadWindowsComponent"), [&] {
+        // The installation is read-only: the filled page goes to the user's own help folder.
+        const QString templateName = QStringLiteral("Missing Windows component.htm");
+        const QString userHelp = HostPaths::userDataDir() + QLatin1String("/Help/");
+        const QString source = QFileInfo::exists(userHelp + templateName) ? userHelp + templateName
+                                                                          : programDir() + QLatin1String("/Help/") + templateName;
+        QString page = File_Read(source);
+        page.replace(QLatin1String("%COMPONENT%"), component).replace(QLatin1String("%FILE%"), installerFile);
+        QDir().mkpath(userHelp);
+        const QString target = userHelp + QLatin1String("Missing ") + component + QLatin1String(".htm");
+        File_Write(target, true, page);
+        Shell_OpenURL(target);
+    });
+}
+
+bool File_VerifiedInstalled(const QString& path)
+{
+    const QString procedure = QStringLiteral("File_VerifiedInstalled");
+    QString file = slashes(path);
+    bool ownFile = false;
+    bool result = false;
+    guarded(procedure, [&] {
+        if (!file.contains(u'/')) {
+            file = programDir() + u'/' + file;
+            ownFile = true;
+        } else {
+            ownFile = QFileInfo(file).absolutePath() == programDir();
+        }
+    });
+    guarded(procedure, [&] { result = QFileInfo::exists(file); });
+    if (result)
+        return true;
+    guarded(procedure, [&] {
+        const QString upper = file.toUpper();
+        const QString text = ownFile
+                                 ? QLatin1String("The file ") + upper
+                                       + QLatin1String(" needs to be present in the application directory (") + programDir()
+                                       + QLatin1String(") to complete this action.\r\rYou will need to re-copy it to the "
+                                                       "application directory from the appropriate installation disk-set "
+                                                       "before you can perform this action.")
+                                 : QLatin1String("The file ") + upper
+                                       + QLatin1String(" needs to be present to complete this action.\r\rYou will need to "
+                                                       "contact technical support for this missing file.");
+        Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+    });
+    return false;
+}
+
+QString File_ProgramPath(const QString& path, bool ask)
+{
+    return guarded(QStringLiteral("File_ProgramPath"), QString(), [&]() -> QString {
+        const QString file = slashes(path);
+        if (fileExists(file))
+            return file;
+        const QString underPrograms = Shell_GetFolderLocation(CSIDL_PROGRAM_FILES) + u'/' + file;
+        if (fileExists(underPrograms))
+            return underPrograms;
+        const QString name = QFileInfo(file).fileName();
+        QString onSearchPath = QStandardPaths::findExecutable(name);
+        if (onSearchPath.isEmpty() && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+            onSearchPath = QStandardPaths::findExecutable(name.chopped(4));
+        if (!onSearchPath.isEmpty())
+            return onSearchPath;
+        if (!ask)
+            return QString();
+
+        const QString stored = AppCon_GetStr(path, QString());
+        if (fileExists(stored))
+            return stored;
+        Prompt_Message(QLatin1String("Could not find the file ") + name, QStringLiteral("Missing File"),
+                       PromptIcon::Information, PromptButtons::Ok);
+        const QString chosen = pickProgramFile(QLatin1String("Missing File ") + name, FileName_Ext(file));
+        if (!fileExists(chosen))
+            return QString();
+        AppCon_SetVal(path, chosen);
+        return chosen;
+    });
+}

@@ -1,0 +1,274 @@
+#include "CommonDialog.h"
+
+#include "AppError.h"
+#include "FileFilterTable.h"
+#include "Prompter.h"
+#include "QtPrompter.h"
+#include "Runtime.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+[[noreturn]] void cancelled()
+{
+    throw AppError(Rt::ErrCancel);
+}
+
+void checkInitialName(const QString& name)
+{
+    if (!CommonDialog::isValidFileName(name))
+        throw AppError(Rt::ErrInvalidFileName);
+}
+
+// The folder NUL name NUL name ... form of a multi-selection, or the one full path.
+QString selectionText(const QStringList& files)
+{
+    if (files.size() == 1)
+        return files.first();
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    QString text = folder;
+    for (const QString& f : files)
+        text += QChar(0) + QFileInfo(f).fileName();
+    return text;
+}
+
+void setUpFileDialog(QFileDialog& dlg, const CommonDialog& cd)
+{
+    // Qt's own dialog on every desktop: it matches the filters without regard to case, as the
+    // program's Windows users expect, and behaves the same everywhere.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setWindowTitle(cd.DialogTitle);
+    if (!cd.InitDir.isEmpty())
+        dlg.setDirectory(cd.InitDir);
+    const QStringList filters = FilterText_ToQt(cd.Filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int index = qBound(1, cd.FilterIndex, int(filters.size()));
+        dlg.selectNameFilter(filters.at(index - 1));
+    }
+    if (!cd.FileName.isEmpty())
+        dlg.selectFile(cd.FileName);
+}
+
+int chosenFilterIndex(const QFileDialog& dlg, int previous)
+{
+    const qsizetype i = dlg.nameFilters().indexOf(dlg.selectedNameFilter());
+    return i >= 0 ? int(i) + 1 : previous;
+}
+
+} // namespace
+
+bool CommonDialog::isValidFileName(const QString& name)
+{
+    for (QChar c : name) {
+        if (c.unicode() < 32 || c == u'/' || c == u'*' || c == u'?')
+            return false;
+    }
+    return name.toUtf8().size() <= 255;
+}
+
+void CommonDialog::ShowOpen()
+{
+    checkInitialName(FileName);
+    QFileDialog dlg(QtPrompter::parentWindow());
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    if (Flags & AllowMultiSelect)
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else if (Flags & FileMustExist)
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    else
+        dlg.setFileMode(QFileDialog::AnyFile);
+    setUpFileDialog(dlg, *this);
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted) {
+            FileName.clear();
+            if (CancelError)
+                cancelled();
+            return;
+        }
+        const QStringList files = dlg.selectedFiles();
+        if (files.isEmpty())
+            continue;
+        if ((Flags & CreatePrompt) && files.size() == 1 && !QFileInfo::exists(files.first())) {
+            PromptMessage ask { files.first() + QLatin1String("\rThis file does not exist.\rDo you want to create it?"),
+                DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle, PromptIcon::Question,
+                PromptButtons::YesNo };
+            if (prompter().message(ask) != PromptAnswer::Yes)
+                continue;
+        }
+        FileName = selectionText(files);
+        FilterIndex = chosenFilterIndex(dlg, FilterIndex);
+        return;
+    }
+}
+
+void CommonDialog::ShowSave()
+{
+    checkInitialName(FileName);
+    QFileDialog dlg(QtPrompter::parentWindow());
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    // A save dialog names a file that need not exist yet, whatever FileMustExist says.
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(Flags & OverwritePrompt));
+    setUpFileDialog(dlg, *this);
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted) {
+            FileName.clear();
+            if (CancelError)
+                cancelled();
+            return;
+        }
+        const QStringList files = dlg.selectedFiles();
+        if (files.isEmpty())
+            continue;
+        const QFileInfo chosen(files.first());
+        if ((Flags & NoReadOnlyReturn) && chosen.exists() && !chosen.isWritable()) {
+            Prompt_Message(files.first()
+                    + QLatin1String("\rThis file is set to read-only.\rTry again with a different file name."),
+                DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle, PromptIcon::Warning);
+            continue;
+        }
+        FileName = files.first();
+        FilterIndex = chosenFilterIndex(dlg, FilterIndex);
+        return;
+    }
+}
+
+void CommonDialog::ShowColor()
+{
+    int r = 0, g = 0, b = 0;
+    if (Flags & RgbInit)
+        CommonDialog_ColorToRgb(Color, r, g, b);
+    QColorDialog dlg(QColor(r, g, b), QtPrompter::parentWindow());
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    if (!DialogTitle.isEmpty())
+        dlg.setWindowTitle(DialogTitle);
+    if (dlg.exec() != QDialog::Accepted) {
+        if (CancelError)
+            cancelled();
+        return;
+    }
+    const QColor c = dlg.selectedColor();
+    Color = CommonDialog_ColorFromRgb(c.red(), c.green(), c.blue());
+}
+
+void CommonDialog::ShowFont()
+{
+    QFont initial;
+    if (!FontName.isEmpty())
+        initial.setFamily(FontName);
+    if (FontSize > 0)
+        initial.setPointSizeF(FontSize);
+    initial.setBold(FontBold);
+    initial.setItalic(FontItalic);
+    initial.setStrikeOut(FontStrikethru);
+    initial.setUnderline(FontUnderline);
+    QFontDialog dlg(initial, QtPrompter::parentWindow());
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    if (!DialogTitle.isEmpty())
+        dlg.setWindowTitle(DialogTitle);
+    if (dlg.exec() != QDialog::Accepted) {
+        if (CancelError)
+            cancelled();
+        return;
+    }
+    const QFont f = dlg.selectedFont();
+    FontName = f.family();
+    FontSize = f.pointSizeF();
+    FontBold = f.bold();
+    FontItalic = f.italic();
+    FontStrikethru = f.strikeOut();
+    FontUnderline = f.underline();
+}
+
+void CommonDialog::ShowPrinter()
+{
+    QPrinter& p = printer();
+    if (Flags & PrintSetup) {
+        QPageSetupDialog dlg(&p, QtPrompter::parentWindow());
+        if (!DialogTitle.isEmpty())
+            dlg.setWindowTitle(DialogTitle);
+        if (dlg.exec() != QDialog::Accepted && CancelError)
+            cancelled();
+        return;
+    }
+    QPrintDialog dlg(&p, QtPrompter::parentWindow());
+    if (!DialogTitle.isEmpty())
+        dlg.setWindowTitle(DialogTitle);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, !(Flags & NoSelection));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, !(Flags & NoPageNums));
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if ((Flags & Selection) && !(Flags & NoSelection))
+        dlg.setPrintRange(QAbstractPrintDialog::Selection);
+    else
+        dlg.setPrintRange(QAbstractPrintDialog::AllPages);
+    if (dlg.exec() != QDialog::Accepted) {
+        if (CancelError)
+            cancelled();
+        return;
+    }
+    Flags &= ~(Selection | PageNums);
+    if (dlg.printRange() == QAbstractPrintDialog::Selection)
+        Flags |= Selection;
+    else if (dlg.printRange() == QAbstractPrintDialog::PageRange)
+        Flags |= PageNums;
+    Copies = p.copyCount();
+    FromPage = p.fromPage();
+    ToPage = p.toPage();
+}
+
+void CommonDialog::setAction(int action)
+{
+    switch (action) {
+    case 1:
+        ShowOpen();
+        break;
+    case 2:
+        ShowSave();
+        break;
+    case 3:
+        ShowColor();
+        break;
+    case 4:
+        ShowFont();
+        break;
+    case 5:
+        ShowPrinter();
+        break;
+    default:
+        throw AppError(Rt::ErrInvalidPropertyValue);
+    }
+}
+
+QPrinter& CommonDialog::printer()
+{
+    // Created on first use and kept to the very end of the process: print jobs may still refer
+    // to it while the program shuts down, after the application object is gone.
+    static QPrinter* const thePrinter = new QPrinter(QPrinter::HighResolution);
+    return *thePrinter;
+}
+
+CommonDialog& CmnDlg()
+{
+    static CommonDialog theDialog;
+    return theDialog;
+}
+
+int32_t CommonDialog_ColorFromRgb(int red, int green, int blue)
+{
+    return int32_t((blue & 0xFF) << 16 | (green & 0xFF) << 8 | (red & 0xFF));
+}
+
+void CommonDialog_ColorToRgb(int32_t color, int& red, int& green, int& blue)
+{
+    red = color & 0xFF;
+    green = (color >> 8) & 0xFF;
+    blue = (color >> 16) & 0xFF;
+}

@@ -1,0 +1,227 @@
+#include "CommonDialogs.h"
+
+#include "AppCon.h"
+#include "CommonDialog.h"
+#include "Debug.h"
+#include "FileFilterTable.h"
+#include "FileName.h"
+#include "Prompter.h"
+#include "Runtime.h"
+#include "String_Transforms.h"
+#include "TextPrompter.h"
+
+#include <QFileInfo>
+#include <QFont>
+
+namespace {
+
+constexpr int32_t kOpenFlags = 0x1804;
+constexpr int32_t kOpenOrCreateFlags = 0x2804;
+constexpr int32_t kSaveFlags = 0x9806;
+constexpr int32_t kMultiOpenFlags = 0x281200;
+constexpr int32_t kFontFlags = 0x10401;
+
+PromptIcon iconOfStyle(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical:
+        return PromptIcon::Critical;
+    case vbQuestion:
+        return PromptIcon::Question;
+    case vbExclamation:
+        return PromptIcon::Warning;
+    case vbInformation:
+        return PromptIcon::Information;
+    default:
+        return PromptIcon::None;
+    }
+}
+
+// The name without its folder (either separator) and without its extension.
+QString baseName(const QString& path)
+{
+    const QString noExt = FileName_NoExt(path);
+    const qsizetype cut = std::max(noExt.lastIndexOf(u'/'), noExt.lastIndexOf(u'\\'));
+    return noExt.mid(cut + 1);
+}
+
+QString initDirKey(const QString& title)
+{
+    return QLatin1String("InitDir(") + title + u')';
+}
+
+QString showAndRead(CommonDialog& cd, int mode)
+{
+    cd.setAction(mode);
+    return cd.FileName;
+}
+
+} // namespace
+
+int Prompt_YesNo(const QString& message, int iconStyle, int defaultAnswer, const QString& title)
+{
+    const QString name = QStringLiteral("Prompt_YesNo");
+    return guarded(name, 0, [&] {
+        Debug_AssertNotEmpty(message, name);
+        Debug_AssertNotEmpty(title, name);
+        PromptMessage m { String_CapitalizeFilename(message), title, iconOfStyle(iconStyle), PromptButtons::YesNo };
+        m.defaultAnswer = defaultAnswer == vbNo ? PromptAnswer::No : PromptAnswer::Yes;
+        return prompter().message(m) == PromptAnswer::No ? vbNo : vbYes;
+    });
+}
+
+QString FileInvoker(int mode, const QString& title, const QString& extensions, const QString& initialFolder,
+    int32_t flags, const QString& fileName, const QString&)
+{
+    const QString name = QStringLiteral("FileInvoker");
+    return guarded(name, QString(), [&] {
+        CommonDialog& cd = CmnDlg();
+        cd.DialogTitle = title;
+        cd.InitDir = initialFolder;
+        cd.FileName = fileName.isEmpty() ? QString() : baseName(fileName);
+        cd.Filter = ExpandedFilters(extensions);
+        cd.FilterIndex = 1;
+        cd.MaxFileSize = 20000;
+        if (flags != 0)
+            cd.Flags = flags;
+        else if (mode == 1)
+            cd.Flags = kOpenFlags;
+        else if (mode == 2)
+            cd.Flags = kSaveFlags;
+        else
+            Debug_IllegalCase(mode, name);
+        cd.CancelError = true;
+        try {
+            return showAndRead(cd, mode);
+        } catch (const AppError& e) {
+            if (e.number() == Rt::ErrCancel)
+                return QString();
+            if (e.number() != Rt::ErrInvalidFileName)
+                throw;
+        }
+        cd.FileName.clear();
+        try {
+            return showAndRead(cd, mode);
+        } catch (const AppError& e) {
+            if (e.number() == Rt::ErrCancel)
+                return QString();
+            throw;
+        }
+    });
+}
+
+QString Prompt_FileOpen(const QString& title, const QString& extensions, const QString& initialFolder)
+{
+    return FileInvoker(1, title, extensions, initialFolder, 0, QString());
+}
+
+QString Prompt_FileOpenOrCreate(const QString& title, const QString& extensions, const QString& initialFolder)
+{
+    return FileInvoker(1, title, extensions, initialFolder, kOpenOrCreateFlags, QString());
+}
+
+std::optional<CoreCollection> Prompt_MulitFileOpen(
+    const QString& title, const QString& extensions, const QString& defaultFolder)
+{
+    return guarded(QStringLiteral("CommonDialogs.Prompt_MulitFileOpen"), std::optional<CoreCollection>(),
+        [&]() -> std::optional<CoreCollection> {
+            const QString folder = AppCon_GetStr(initDirKey(title), defaultFolder);
+            const QString chosen = FileInvoker(1, title, extensions, folder, kMultiOpenFlags, QString());
+            if (chosen.isEmpty())
+                return CoreCollection();
+            return FileName_ParseFileListEx(chosen);
+        });
+}
+
+QString Prompt_FileSave(const QString& title, const QString& extensions, const QString&, const QString& fileName)
+{
+    return guarded(QStringLiteral("Prompt_FileSave"), QString(), [&] {
+        const QString chosen = FileInvoker(2, title, extensions, QString(), 0, fileName);
+        // The folder, not the file: the multi-file open of the same title starts there.
+        if (!chosen.isEmpty())
+            AppCon_SetVal(initDirKey(title), QFileInfo(chosen).absolutePath());
+        return chosen;
+    });
+}
+
+bool Prompt_ColorDialog(int32_t& color)
+{
+    return guarded(QStringLiteral("Prompt_ColorDialog"), false, [&] {
+        CommonDialog& cd = CmnDlg();
+        cd.Color = color;
+        cd.Flags = CommonDialog::RgbInit;
+        cd.CancelError = true;
+        try {
+            cd.setAction(3);
+        } catch (const AppError&) {
+            return false;
+        }
+        color = cd.Color;
+        return true;
+    });
+}
+
+bool Prompt_FontDialog(QFont& font)
+{
+    return guarded(QStringLiteral("Prompt_FontDialog"), false, [&] {
+        CommonDialog& cd = CmnDlg();
+        cd.FontName = font.family();
+        cd.FontSize = font.pointSizeF();
+        cd.FontBold = font.bold();
+        cd.FontItalic = font.italic();
+        cd.FontStrikethru = font.strikeOut();
+        cd.FontUnderline = font.underline();
+        cd.Flags = kFontFlags;
+        cd.CancelError = true;
+        try {
+            cd.setAction(4);
+        } catch (const AppError&) {
+            return false;
+        }
+        font.setFamily(cd.FontName);
+        if (cd.FontSize > 0)
+            font.setPointSizeF(cd.FontSize);
+        font.setBold(cd.FontBold);
+        font.setItalic(cd.FontItalic);
+        font.setStrikeOut(cd.FontStrikethru);
+        font.setUnderline(cd.FontUnderline);
+        return true;
+    });
+}
+
+int32_t Prompt_PrinterFlags()
+{
+    return CommonDialog::NoPageNums | CommonDialog::UseDevModeCopies | CommonDialog::HidePrintToFile;
+}
+
+// The two print prompts tell their callers only whether the user confirmed: a dialog that could
+// not be shown counts as not confirmed and is not reported.
+bool Prompt_Printer()
+{
+    try {
+        CmnDlg().CancelError = true;
+        CmnDlg().setAction(5);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void Prompt_PrinterSetup()
+{
+    try {
+        CmnDlg().Flags = Prompt_PrinterFlags() | CommonDialog::PrintSetup;
+        CmnDlg().DialogTitle = QStringLiteral("Printer Setup");
+        CmnDlg().setAction(5);
+    } catch (const AppError&) {
+    } catch (const std::exception&) {
+    }
+}
+
+void Prompt_Text(const QString& title, const QString& text, int32_t height)
+{
+    TextPrompter window;
+    window.Af_Open(text, title, height);
+}

@@ -1,0 +1,66 @@
+// The prompts of the whole program for a yes or no, files to open, a name to save under, a
+// colour, a font, a printer and a longer text. File, colour, font and print prompts run on the
+// main window's one common dialog (CmnDlg()); the file prompts take the kinds of file they
+// accept as a list of extensions ("txt|tsv|csv", see FileFilterTable.h). Cancel is never an
+// error for the caller: file prompts give an empty text, the others false.
+#pragma once
+
+#include "CoreCollection.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class QFont;
+
+// Message box styles and answers as callers pass and test them.
+constexpr int vbCritical = 16;
+constexpr int vbQuestion = 32;
+constexpr int vbExclamation = 48;
+constexpr int vbInformation = 64;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
+
+// Yes and No buttons with the icon of the style (16, 32, 48 or 64); No is the default button
+// when defaultAnswer is 7, else Yes. The message goes through String_CapitalizeFilename first.
+// Returns 6 for Yes, 7 for No, 0 after a reported failure.
+int Prompt_YesNo(const QString& message, int iconStyle, int defaultAnswer, const QString& title);
+
+// The full path of an existing file the user picked, or "".
+QString Prompt_FileOpen(const QString& title, const QString& extensions, const QString& initialFolder);
+// As Prompt_FileOpen, but the user may name a file that does not exist yet (after confirming
+// that it is to be created); its folder must exist.
+QString Prompt_FileOpenOrCreate(const QString& title, const QString& extensions, const QString& initialFolder);
+// Several existing files at once, starting in the folder remembered for the title (settings key
+// "InitDir(" title ")", added with the default folder when missing; this prompt does not write
+// it). The full paths in the dialog's order; an empty collection after Cancel; no collection
+// after a failure (reported under "CommonDialogs.Prompt_MulitFileOpen").
+std::optional<CoreCollection> Prompt_MulitFileOpen(
+    const QString& title, const QString& extensions, const QString& defaultFolder);
+// The path to save under, exactly as the user chose or typed it (the default extension is not
+// added), or "". The name box shows the file name's base name. A confirmed choice stores its
+// folder as the remembered folder of the title, where Prompt_MulitFileOpen starts.
+QString Prompt_FileSave(
+    const QString& title, const QString& extensions, const QString& defaultExtension, const QString& fileName);
+// Drives the common dialog: mode 1 open, 2 save; flags 0 for the mode's defaults (0x1804 open,
+// 0x9806 save). Returns the dialog's file name text or "" on cancel or failure (reported under
+// "FileInvoker"). An initial name the dialog rejects is cleared and the dialog shown once more.
+QString FileInvoker(int mode, const QString& title, const QString& extensions, const QString& initialFolder,
+    int32_t flags, const QString& fileName, const QString& unused = QString());
+
+// The colour dialog starting from the colour (0x00BBGGRR); true and the chosen colour written
+// back when confirmed, false with the colour unchanged otherwise.
+bool Prompt_ColorDialog(int32_t& color);
+// The font dialog starting from the font; true and name, size, bold, italic, strikethrough and
+// underline written back when confirmed, false with the font unchanged otherwise.
+bool Prompt_FontDialog(QFont& font);
+// The print dialog's usual flags: no page range, copies left to the printer, no print-to-file.
+int32_t Prompt_PrinterFlags();
+// The print dialog with the flags and values the caller set on CmnDlg(); true when confirmed.
+// Nothing is reported.
+bool Prompt_Printer();
+// The printer set-up dialog titled "Printer Setup"; cancel and failures are ignored.
+void Prompt_PrinterSetup();
+
+// Shows the text in a new text prompter (for reading; see TextPrompter.h to read edits back).
+void Prompt_Text(const QString& title, const QString& text, int32_t height);

@@ -1,0 +1,60 @@
+#include "FormSupport.h"
+
+#include "AppEnvironment.h"
+#include "Runtime.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+
+double dpiX(const QWidget* w)
+{
+    return w ? w->logicalDpiX() : 96;
+}
+
+double dpiY(const QWidget* w)
+{
+    return w ? w->logicalDpiY() : 96;
+}
+
+} // namespace
+
+QWidget* FormSupport_MainWindow()
+{
+    if (!appUi().mainWindow)
+        return nullptr;
+    return qobject_cast<QWidget*>(appUi().mainWindow());
+}
+
+int FormSupport_TwipsToPixelsX(const QWidget* widget, double twips)
+{
+    return int(Rt::roundHalfEven(twips * dpiX(widget) / kTwipsPerInch));
+}
+
+int FormSupport_TwipsToPixelsY(const QWidget* widget, double twips)
+{
+    return int(Rt::roundHalfEven(twips * dpiY(widget) / kTwipsPerInch));
+}
+
+double FormSupport_PixelsToTwipsX(const QWidget* widget, int pixels)
+{
+    return Rt::roundHalfEven(pixels * kTwipsPerInch / dpiX(widget));
+}
+
+double FormSupport_PixelsToTwipsY(const QWidget* widget, int pixels)
+{
+    return Rt::roundHalfEven(pixels * kTwipsPerInch / dpiY(widget));
+}
+
+FormSupport_NormalPointer::FormSupport_NormalPointer()
+{
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+FormSupport_NormalPointer::~FormSupport_NormalPointer()
+{
+    QGuiApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,10 @@
+// The Help menu's "How Do I...?" list: the headings of a pair file offered in the list dialog,
+// the chosen one's value shown as a help topic.
+#pragma once
+
+#include <QString>
+
+// Reads the pair file (see LstPair_PairList.h; the program passes the reserved "FAQhelp.txt"),
+// asks for one of its headings and shows the help topic its value names through the
+// showHelpTopic hook of appUi(). Cancel shows nothing. Reported under "HowDo_Show".
+void HowDo_Show(const QString& pairFile);

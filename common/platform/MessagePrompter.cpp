@@ -1,0 +1,14 @@
+#include "MessagePrompter.h"
+
+#include "Debug.h"
+#include "Prompter.h"
+
+void MessagePrompter::Af_Open(const QString& Message_zs, std::function<void(bool showAgain)> onOk)
+{
+    prompter().messageNoShow(PromptNoShow { Message_zs, QStringLiteral("Message Prompter") },
+        [onOk = std::move(onOk)](const PromptNoShowResult& r) {
+            if (r.answer != PromptAnswer::Ok || !onOk)
+                return;
+            guarded(QStringLiteral("MessagePrompter.cmdOK_Click"), [&] { onOk(!r.doNotShowAgain); });
+        });
+}

@@ -1,0 +1,13 @@
+#include "TextPrompter.h"
+
+#include "Prompter.h"
+#include "String_Pieces.h"
+
+void TextPrompter::Af_Open(const QString& TextValue, const QString& TitleString, int32_t DialogHeight)
+{
+    TextString = TextValue;
+    const std::optional<QString> edited = prompter().editText(
+        PromptText { String_Default(TitleString, QStringLiteral("Information")), TextValue, DialogHeight });
+    if (edited)
+        TextString = *edited;
+}

@@ -1,0 +1,153 @@
+#include "VLMExcel.h"
+
+#include "AppError.h"
+#include "Debug.h"
+#include "FileErrors.h"
+#include "Grid.h"
+#include "HostPaths.h"
+#include "Runtime.h"
+#include "fg_Export.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+// The workbook writer's failures as the program's errors.
+[[noreturn]] void throwWriterError(lxw_error error)
+{
+    throw AppError(Rt::ErrPathFileAccess, QString::fromUtf8(lxw_strerror(error)));
+}
+
+// What a spreadsheet reads as a number when typed into a cell (a plain decimal, optionally
+// signed, with an optional exponent; surrounding blanks allowed).
+bool readsAsNumber(const QString& text, double& value)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (!number.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+} // namespace
+
+VLMExcel::VLMExcel() = default;
+
+VLMExcel::~VLMExcel()
+{
+    if (mWorkbook && !mClosed)
+        lxw_workbook_free(mWorkbook); // discarded without writing anything
+    if (!mTempFile.isEmpty())
+        QFile::remove(mTempFile);
+}
+
+void VLMExcel::ensureWorkbook()
+{
+    if (mClosed)
+        throw AppError(Rt::ErrInvalidCall, QStringLiteral("The workbook has been saved; no sheet can be added"));
+    if (mWorkbook)
+        return;
+    QTemporaryFile temp(HostPaths::tempDir() + QLatin1String("/workbook-XXXXXX.xlsx"));
+    temp.setAutoRemove(false);
+    errno = 0;
+    if (!temp.open())
+        throw FileErrors::openError(temp.fileTemplate(), true, errno);
+    mTempFile = temp.fileName();
+    temp.close();
+    mTempDir = QFile::encodeName(HostPaths::tempDir());
+    lxw_workbook_options options{};
+    // Rows go to the writer's temporary files as they are written.
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = mTempDir.data();
+    options.use_zip64 = LXW_TRUE;
+    mWorkbook = workbook_new_opt(QFile::encodeName(mTempFile).constData(), &options);
+    if (!mWorkbook)
+        throw AppError(Rt::ErrOutOfMemory);
+}
+
+bool VLMExcel::AddSheetVS(Grid& grid, const QString& Title, bool UseFilter)
+{
+    return guarded(QStringLiteral("VLMExcel.AddSheetVS"), false, [&] {
+        const bool withHidden = !UseFilter || fg_SaveAllRecords(grid);
+        ensureWorkbook();
+        const QByteArray name = Title.toUtf8();
+        lxw_error refused = LXW_NO_ERROR;
+        if (!Title.isEmpty())
+            refused = workbook_validate_sheet_name(mWorkbook, name.constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(mWorkbook, Title.isEmpty() || refused ? nullptr : name.constData());
+        if (!sheet)
+            throw AppError(Rt::ErrOutOfMemory);
+        ++mSheets;
+        if (refused)
+            throw AppError(1004, QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ")
+                                     + QString::fromUtf8(lxw_strerror(refused)));
+
+        const int lastCol = std::min(grid.Cols() - 1, int(LXW_COL_MAX));
+        lxw_row_t sheetRow = 0;
+        for (int r = 0; r < grid.Rows(); ++r) {
+            if (!withHidden && grid.rowHidden(r))
+                continue;
+            if (sheetRow >= LXW_ROW_MAX)
+                throw AppError(Rt::ErrOverflow, QStringLiteral("The grid has more rows than a worksheet holds"));
+            for (int c = 1; c <= lastCol; ++c) {
+                const QString shown = grid.Cell(Grid::CellTextDisplay, r, c).toString();
+                if (shown.isEmpty())
+                    continue;
+                double value = 0;
+                lxw_error error;
+                if (grid.colDataType(c) != Grid::DataTypeString && readsAsNumber(shown, value))
+                    error = worksheet_write_number(sheet, sheetRow, lxw_col_t(c - 1), value, nullptr);
+                else
+                    error = worksheet_write_string(sheet, sheetRow, lxw_col_t(c - 1), shown.toUtf8().constData(), nullptr);
+                if (error)
+                    throwWriterError(error);
+            }
+            ++sheetRow;
+        }
+        if (grid.Cols() - 1 > lastCol)
+            throw AppError(Rt::ErrOverflow, QStringLiteral("The grid has more columns than a worksheet holds"));
+        return true;
+    });
+}
+
+bool VLMExcel::SaveAs(const QString& FileName)
+{
+    return guarded(QStringLiteral("VLMExcel.SaveAs"), false, [&] {
+        if (!mWorkbook)
+            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The workbook has no sheet"));
+        if (!mClosed) {
+            mClosed = true;
+            const lxw_error error = workbook_close(mWorkbook);
+            if (error)
+                throwWriterError(error);
+        }
+        // The finished workbook replaces the file in one step.
+        QFile source(mTempFile);
+        errno = 0;
+        if (!source.open(QIODevice::ReadOnly))
+            throw FileErrors::openError(mTempFile, false, errno);
+        QSaveFile target(FileName);
+        errno = 0;
+        if (!target.open(QIODevice::WriteOnly))
+            throw FileErrors::openError(FileName, true, errno);
+        while (!source.atEnd()) {
+            errno = 0;
+            const QByteArray chunk = source.read(1 << 20);
+            if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+                throw FileErrors::ioError(errno, Rt::ErrDeviceIO);
+            FileErrors::writeAll(target, chunk);
+        }
+        errno = 0;
+        if (!target.commit())
+            throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
+        return true;
+    });
+}

@@ -1,0 +1,96 @@
+#include "WindowPlacement.h"
+
+#include "AppCon.h"
+#include "AppError.h"
+#include "Debug.h"
+#include "FormSupport.h"
+#include "Runtime.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int kNormal = 0;
+constexpr int kMinimised = 1;
+constexpr int kMaximised = 2;
+
+int stateOf(const QWidget& w)
+{
+    if (w.isMinimized())
+        return kMinimised;
+    if (w.isMaximized())
+        return kMaximised;
+    return kNormal;
+}
+
+QString keyOf(const QString& name, const char* suffix)
+{
+    return name + QLatin1String(" Dimensions") + QLatin1String(suffix);
+}
+
+// The stored value when it is a number within minimum..maximum, else the default (which is
+// added to the store when the key is missing). A stored number too large for 16 bits counts as
+// out of range: it must not become 0 and shrink the window to nothing.
+int16_t readDim(const QString& key, int16_t defaultValue, int16_t minimum, int16_t maximum)
+{
+    QString text = AppCon_GetStr(key, QString::number(defaultValue)).trimmed();
+    text.remove(u',');
+    if (!Rt::isNumeric(text))
+        return defaultValue;
+    const double v = Rt::roundHalfEven(Rt::val(text));
+    return (v >= minimum && v <= maximum) ? int16_t(v) : defaultValue;
+}
+
+int16_t presentTwips(double twips)
+{
+    return Rt::toInt16(twips);
+}
+
+} // namespace
+
+void Form_LoadDim(QWidget* form, const QString& name)
+{
+    const QString proc = QStringLiteral("Form_LoadDim");
+    guarded(proc, [&] {
+        Debug_AssertNotEmpty(name, proc);
+        if (!form)
+            throw AppError(Rt::ErrObjectNotSet);
+        QWidget& w = *form;
+        const int state = readDim(keyOf(name, ".WinState"), int16_t(stateOf(w)), 0, 2);
+        if (state == kMaximised)
+            return;
+        Qt::WindowStates states = w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+        if (state == kMinimised)
+            states |= Qt::WindowMinimized;
+        w.setWindowState(states);
+
+        const int16_t height
+            = readDim(keyOf(name, ".Height"), presentTwips(FormSupport_PixelsToTwipsY(&w, w.height())), 0, 32767);
+        w.resize(w.width(), FormSupport_TwipsToPixelsY(&w, height));
+        const int16_t width
+            = readDim(keyOf(name, ".Width"), presentTwips(FormSupport_PixelsToTwipsX(&w, w.width())), 0, 32767);
+        w.resize(FormSupport_TwipsToPixelsX(&w, width), w.height());
+        const int16_t top = readDim(keyOf(name, ".Top"), presentTwips(FormSupport_PixelsToTwipsY(&w, w.y())), 0, 32767);
+        w.move(w.x(), FormSupport_TwipsToPixelsY(&w, top));
+        const int16_t left
+            = readDim(keyOf(name, ".Left"), presentTwips(FormSupport_PixelsToTwipsX(&w, w.x())), 0, 32767);
+        w.move(FormSupport_TwipsToPixelsX(&w, left), w.y());
+    });
+}
+
+void Form_SaveDim(QWidget* form, const QString& name)
+{
+    guarded(QStringLiteral("Form_SaveDim"), [&] {
+        if (!form)
+            throw AppError(Rt::ErrObjectNotSet);
+        const QWidget& w = *form;
+        const int state = stateOf(w);
+        if (state != kMinimised) {
+            AppCon_SetVal(keyOf(name, ".Height"), QString::number(FormSupport_PixelsToTwipsY(&w, w.height())));
+            AppCon_SetVal(keyOf(name, ".Width"), QString::number(FormSupport_PixelsToTwipsX(&w, w.width())));
+            AppCon_SetVal(keyOf(name, ".Top"), QString::number(FormSupport_PixelsToTwipsY(&w, w.y())));
+            AppCon_SetVal(keyOf(name, ".Left"), QString::number(FormSupport_PixelsToTwipsX(&w, w.x())));
+        }
+        AppCon_SetVal(keyOf(name, ".WinState"), QString::number(state));
+    });
+}

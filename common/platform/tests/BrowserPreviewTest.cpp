@@ -1,0 +1,269 @@
+// The preview browser: file addresses, the browser choice through the list dialog (detected
+// browsers, duplicates, a program the user adds, cancelling), a stand-in browser started with the
+// page's address, the missing-component page, the missing-file messages and the program search.
+#include "AppEnvironment.h"
+#include "Browser_Preview.h"
+#include "FileTestSupport.h"
+#include "HostPaths.h"
+#include "ScriptedPrompter.h"
+#include "SettingsStore.h"
+#include "Shell_Execute.h"
+#include "TestEnvironment.h"
+#include "Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+SettingsStore& settings()
+{
+    return appEnv().settings();
+}
+
+class BrowserPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setQuoteChar(QStringLiteral("\""));
+        mDir = TestEnv::freshDir(QStringLiteral("browsers dir"));
+        mRecord = mDir + QLatin1String("/args.txt");
+    }
+    void TearDown() override { File_SetProgramFilePicker({}); }
+
+    // A stand-in browser: writes each argument on a line of the record file.
+    QString standIn(const QString& name)
+    {
+        const QString path = mDir + u'/' + name;
+        const QByteArray record = mRecord.toUtf8();
+        TestEnv::writeBytes(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record + ".tmp\"\nmv \"" + record + ".tmp\" \""
+                                      + record + "\"\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        return path;
+    }
+
+    // The arguments the stand-in received, once it has run.
+    QStringList recordedArguments()
+    {
+        for (int i = 0; i < 100 && !QFile::exists(mRecord); ++i)
+            QThread::msleep(50);
+        QString text = QString::fromUtf8(TestEnv::readBytes(mRecord));
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+
+    void writeBrowsersFile(const QByteArray& content)
+    {
+        QDir().mkpath(appEnv().reservedDir());
+        TestEnv::writeBytes(appEnv().reservedFile(QStringLiteral("browsers.txt")), content);
+    }
+
+    QString mDir;
+    QString mRecord;
+};
+
+} // namespace
+
+TEST_F(BrowserPreviewTest, FileAddressesEncodeWhatAnAddressCannotHold)
+{
+    struct Case {
+        const char* path;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"/tmp/page.htm", "file:///tmp/page.htm"},
+        {"/tmp/my pages/a b.htm", "file:///tmp/my%20pages/a%20b.htm"},
+        {"/tmp/100% #1?.htm", "file:///tmp/100%25%20%231%3F.htm"},
+        {"\\tmp\\back\\slash.htm", "file:///tmp/back/slash.htm"},
+        {"/tmp/caf\xc3\xa9.htm", "file:///tmp/caf%C3%A9.htm"},
+    };
+    for (const Case& c : cases) {
+        const QString url = PathToFileUrl(QString::fromUtf8(c.path));
+        EXPECT_EQ(url, QString::fromUtf8(c.url)) << c.path;
+        EXPECT_EQ(QUrl(url).toLocalFile(), QString::fromUtf8(c.path).replace(u'\\', u'/'));
+    }
+}
+
+TEST_F(BrowserPreviewTest, PreviewStartsTheChosenBrowserWithTheFileAddress)
+{
+    settings().setVal(QStringLiteral("Web Browser"), standIn(QStringLiteral("my browser.sh")));
+    ScriptedPrompter prompts;
+    const QString page = mDir + QLatin1String("/report #1 (50%).htm");
+    TestEnv::writeBytes(page, "<html></html>");
+    File_PreviewInBrowser(page, false);
+    const QStringList args = recordedArguments();
+    ASSERT_EQ(args.size(), 1);
+    EXPECT_EQ(args.at(0), PathToFileUrl(page));
+    EXPECT_EQ(QUrl(args.at(0)).toLocalFile(), page);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(prompts.lists().isEmpty()) << "no choice while the stored browser exists";
+}
+
+TEST_F(BrowserPreviewTest, FirstPreviewDetectsBrowsersAndOffersThemSorted)
+{
+    const QString zeta = standIn(QStringLiteral("zeta.sh"));
+    const QString alpha = standIn(QStringLiteral("alpha.sh"));
+    writeBrowsersFile("^COMMENT browsers known to the program\r\n"
+                      "^HEADING Zeta Browser\r\n" + zeta.toUtf8() + "\r\n"
+                      "^HEADING Missing Browser\r\n/nonexistent/browser\r\n"
+                      "^HEADING Alpha Browser\r\n" + alpha.toUtf8() + "\r\n"
+                      "^HEADING Zeta Browser\r\n" + alpha.toUtf8() + "\r\n");
+    ScriptedPrompter prompts;
+    prompts.queueChoice(3); // sorted: Alpha, Open other file..., Zeta
+    File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), false);
+
+    EXPECT_EQ(settings().getStr(QStringLiteral("Number Of Added Browsers"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(settings().getStr(QStringLiteral("Browser Name(1)"), QString()), QStringLiteral("Zeta Browser"));
+    EXPECT_EQ(settings().getStr(QStringLiteral("Browser Path(2)"), QString()), alpha);
+    ASSERT_EQ(prompts.lists().size(), 1);
+    EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Select Web Browser To Use"));
+    EXPECT_EQ(prompts.lists().at(0).choices,
+              (QStringList{QStringLiteral("Alpha Browser"), QStringLiteral("Open other file..."),
+                           QStringLiteral("Zeta Browser")}));
+    // The first of two entries with one name counts.
+    EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), zeta);
+    EXPECT_EQ(recordedArguments(), QStringList{PathToFileUrl(mDir + QLatin1String("/page.htm"))});
+}
+
+TEST_F(BrowserPreviewTest, AnOtherProgramIsAddedAsTheNextEntry)
+{
+    const QString other = standIn(QStringLiteral("other.sh"));
+    settings().setVal(QStringLiteral("Web Browser"), QStringLiteral("/no/longer/there"));
+    settings().setVal(QStringLiteral("Number Of Added Browsers"), QStringLiteral("1"));
+    settings().setVal(QStringLiteral("Browser Name(1)"), QStringLiteral("Kept"));
+    settings().setVal(QStringLiteral("Browser Path(1)"), QStringLiteral("/no/longer/there"));
+    QStringList pickerTitles;
+    File_SetProgramFilePicker([&](const QString& title, const QString&) {
+        pickerTitles.append(title);
+        return other;
+    });
+
+    // Cancelling the name stores nothing and previews nothing.
+    {
+        ScriptedPrompter prompts;
+        prompts.queueChoice(2); // Kept, Open other file...
+        prompts.queueInput(std::nullopt);
+        File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), false);
+        EXPECT_EQ(settings().getStr(QStringLiteral("Number Of Added Browsers"), QString()), QStringLiteral("1"));
+        EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), QStringLiteral("/no/longer/there"));
+        EXPECT_FALSE(settings().isPresent(QStringLiteral("Browser Name(2)")));
+    }
+    // Naming it adds entry 2 and makes it the browser.
+    {
+        ScriptedPrompter prompts;
+        prompts.queueChoice(2);
+        prompts.queueInput(QStringLiteral("My Other"));
+        File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), false);
+        ASSERT_EQ(prompts.inputs().size(), 1);
+        EXPECT_EQ(prompts.inputs().at(0).prompt, QStringLiteral("Please enter a name to describe this application"));
+        EXPECT_EQ(prompts.inputs().at(0).title, QStringLiteral("Application Title"));
+    }
+    EXPECT_EQ(pickerTitles, (QStringList{QStringLiteral("Select Web Browser To Use"), QStringLiteral("Select Web Browser To Use")}));
+    EXPECT_EQ(settings().getStr(QStringLiteral("Number Of Added Browsers"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(settings().getStr(QStringLiteral("Browser Name(2)"), QString()), QStringLiteral("My Other"));
+    EXPECT_EQ(settings().getStr(QStringLiteral("Browser Path(2)"), QString()), other);
+    EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), other);
+    EXPECT_EQ(recordedArguments().size(), 1);
+}
+
+TEST_F(BrowserPreviewTest, CancellingTheChoicePreviewsNothing)
+{
+    const QString browser = standIn(QStringLiteral("b.sh"));
+    settings().setVal(QStringLiteral("Web Browser"), browser);
+    ScriptedPrompter prompts;
+    prompts.queueChoice(0);
+    File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), true);
+    EXPECT_EQ(prompts.lists().size(), 1);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), browser);
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(mRecord));
+}
+
+TEST_F(BrowserPreviewTest, MissingComponentPageIsFilledAndOpened)
+{
+    const QString help = HostPaths::userDataDir() + QLatin1String("/Help/");
+    QDir().mkpath(help);
+    TestEnv::writeBytes(help + QLatin1String("Missing Windows component.htm"),
+                        "<p>%COMPONENT% is missing; run %FILE%. (%COMPONENT%)</p>");
+    QList<QUrl> opened;
+    const ShellUrlOpener old = Shell_SetUrlOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    File_DownloadWindowsComponent(QStringLiteral("HTML Help"), QStringLiteral("hhupd.exe"));
+    Shell_SetUrlOpener(old);
+    const QString page = help + QLatin1String("Missing HTML Help.htm");
+    EXPECT_EQ(TestEnv::readBytes(page), QByteArray("<p>HTML Help is missing; run hhupd.exe. (HTML Help)</p>\r\n"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0).toLocalFile(), page);
+}
+
+TEST_F(BrowserPreviewTest, VerifiedInstalledNamesTheMissingFile)
+{
+    const QString programDir = HostPaths::installDataDir();
+    struct Case {
+        QString path;
+        QString text;
+    };
+    const QString sub = programDir + QLatin1String("/Sub/gone.dat");
+    const Case cases[] = {
+        {QStringLiteral("gone.dat"),
+         QLatin1String("The file ") + (programDir + QLatin1String("/gone.dat")).toUpper()
+             + QLatin1String(" needs to be present in the application directory (") + programDir
+             + QLatin1String(") to complete this action.\r\rYou will need to re-copy it to the application directory "
+                             "from the appropriate installation disk-set before you can perform this action.")},
+        {sub, QLatin1String("The file ") + sub.toUpper()
+                  + QLatin1String(" needs to be present to complete this action.\r\rYou will need to contact technical "
+                                  "support for this missing file.")},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompter prompts;
+        EXPECT_FALSE(File_VerifiedInstalled(c.path));
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().at(0).text, c.text);
+        EXPECT_EQ(prompts.messages().at(0).title, appEnv().productNameLong());
+        EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Information);
+    }
+    ScriptedPrompter prompts;
+    const QString present = mDir + QLatin1String("/present.dat");
+    TestEnv::writeBytes(present, "x");
+    EXPECT_TRUE(File_VerifiedInstalled(present));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(BrowserPreviewTest, ProgramPathSearchesThenAsksAndRemembers)
+{
+    ScriptedPrompter prompts;
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    ASSERT_FALSE(sh.isEmpty());
+    const QString own = standIn(QStringLiteral("own.sh"));
+    EXPECT_EQ(File_ProgramPath(own, false), own);
+    EXPECT_EQ(File_ProgramPath(QStringLiteral("sh"), false), sh);
+    EXPECT_EQ(File_ProgramPath(QStringLiteral("Some Folder\\sh.exe"), false), sh);
+    EXPECT_EQ(File_ProgramPath(QStringLiteral("Vendor\\nothing-like-this.exe"), false), QString());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    // Asked: told, then the picked file is stored under the path's own text.
+    const QString key = QStringLiteral("Vendor\\nothing-like-this.exe");
+    File_SetProgramFilePicker([&](const QString& title, const QString& extensions) {
+        EXPECT_EQ(title, QStringLiteral("Missing File nothing-like-this.exe"));
+        EXPECT_EQ(extensions, QStringLiteral("EXE"));
+        return own;
+    });
+    EXPECT_EQ(File_ProgramPath(key, true), own);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("Could not find the file nothing-like-this.exe"));
+    EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Missing File"));
+    EXPECT_EQ(settings().getStr(key, QString()), own);
+    // Next time the stored file is used without a question.
+    prompts.clear();
+    File_SetProgramFilePicker([](const QString&, const QString&) { return QString(); });
+    EXPECT_EQ(File_ProgramPath(key, true), own);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}

@@ -1,0 +1,321 @@
+#include "CommonDialogs.h"
+#include "AppCon.h"
+#include "AppError.h"
+#include "CommonDialog.h"
+#include "DialogTestSupport.h"
+#include "FileTestSupport.h"
+#include "QtPrompter.h"
+#include "ScriptedPrompter.h"
+#include "TestEnvironment.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using DialogTest::whenModal;
+using FileTest::diagnostics;
+
+QLineEdit* nameBox(QWidget* w)
+{
+    return w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Types the name into the file dialog's name box and confirms.
+void typeAndAccept(QWidget* w, const QString& name)
+{
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    nameBox(dlg)->setText(name);
+    static_cast<QDialog*>(dlg)->accept(); // QFileDialog's own accept checks the name
+}
+
+void reject(QWidget* w)
+{
+    qobject_cast<QDialog*>(w)->reject();
+}
+
+class CommonDialogs : public ::testing::Test {
+protected:
+    ScriptedPrompter prompts;
+    QString dir = TestEnv::freshDir(QStringLiteral("dialogs"));
+};
+
+TEST_F(CommonDialogs, YesNoMakesNoTheDefaultOnlyForDefaultAnswer7)
+{
+    struct Case {
+        int defaultAnswer;
+        PromptAnswer given;
+        PromptAnswer expectedDefault;
+        int result;
+    };
+    const Case cases[] = {
+        { vbNo, PromptAnswer::No, PromptAnswer::No, vbNo },
+        { vbYes, PromptAnswer::Yes, PromptAnswer::Yes, vbYes },
+        { 0, PromptAnswer::No, PromptAnswer::Yes, vbNo },
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        prompts.queueAnswer(c.given);
+        EXPECT_EQ(Prompt_YesNo(
+                      QStringLiteral("Delete survey.que now?"), vbQuestion, c.defaultAnswer, QStringLiteral("Delete")),
+            c.result);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        const PromptMessage& m = prompts.messages().first();
+        EXPECT_EQ(m.defaultAnswer, c.expectedDefault);
+        EXPECT_EQ(m.buttons, PromptButtons::YesNo);
+        EXPECT_EQ(m.icon, PromptIcon::Question);
+        EXPECT_EQ(m.text, QStringLiteral("Delete Survey.que now?"));
+        EXPECT_EQ(m.title, QStringLiteral("Delete"));
+    }
+}
+
+TEST(CommonDialogsQt, YesNoBoxHasTheDefaultButtonAsked)
+{
+    QtPrompter qt;
+    Prompter* previous = setPrompter(&qt);
+    for (const int defaultAnswer : { vbNo, vbYes }) {
+        QString defaultText;
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(
+            Prompt_YesNo(QStringLiteral("Replace it?"), vbExclamation, defaultAnswer, QStringLiteral("Replace")), vbNo);
+        EXPECT_EQ(defaultText, defaultAnswer == vbNo ? QStringLiteral("&No") : QStringLiteral("&Yes"));
+    }
+    setPrompter(previous);
+}
+
+TEST_F(CommonDialogs, SaveShowsTheBaseNameAndReturnsExactlyWhatWasTyped)
+{
+    QString shown;
+    QStringList filters;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        shown = nameBox(w)->text();
+        filters = dlg->nameFilters();
+        dlg->setDirectory(dir);
+        DialogTest::screenshot(*w, QStringLiteral("file-save.png"));
+        typeAndAccept(w, QStringLiteral("My Survey"));
+    });
+    const QString chosen = Prompt_FileSave(QStringLiteral("Save Survey"), QStringLiteral("que"), QStringLiteral("que"),
+        QStringLiteral("/somewhere/else/Survey1.que"));
+    EXPECT_EQ(shown, QStringLiteral("Survey1"));
+    EXPECT_EQ(
+        filters, (QStringList { QStringLiteral("Questionnaire Files (*.que)"), QStringLiteral("All Files (*)") }));
+    EXPECT_EQ(chosen, dir + QLatin1String("/My Survey")); // no extension added
+    // The folder is remembered for the multi-file open of the same title.
+    EXPECT_EQ(AppCon_GetStr(QStringLiteral("InitDir(Save Survey)"), QString()), dir);
+    EXPECT_TRUE(diagnostics().isEmpty());
+}
+
+TEST_F(CommonDialogs, SaveWithoutANameStartsWithAnEmptyBox)
+{
+    QString shown = QStringLiteral("unset");
+    whenModal([&](QWidget* w) {
+        shown = nameBox(w)->text();
+        reject(w);
+    });
+    EXPECT_EQ(Prompt_FileSave(QStringLiteral("Save"), QStringLiteral("txt"), QString(), QString()), QString());
+    EXPECT_EQ(shown, QString());
+    EXPECT_FALSE(AppCon_IsPresent(QStringLiteral("InitDir(Save)")));
+}
+
+TEST_F(CommonDialogs, RejectedInitialNameShowsTheDialogOnceMoreWithAnEmptyBox)
+{
+    for (const bool confirm : { true, false }) {
+        int shown = 0;
+        QString box = QStringLiteral("unset");
+        whenModal([&](QWidget* w) {
+            ++shown;
+            box = nameBox(w)->text();
+            if (confirm) {
+                qobject_cast<QFileDialog*>(w)->setDirectory(dir);
+                typeAndAccept(w, QStringLiteral("fine.txt"));
+            } else {
+                reject(w);
+            }
+        });
+        const QString result = FileInvoker(
+            2, QStringLiteral("Save"), QStringLiteral("txt"), dir, 0, QStringLiteral("C:\\Data\\What*Where?.txt"));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(box, QString());
+        EXPECT_EQ(result, confirm ? dir + QLatin1String("/fine.txt") : QString());
+    }
+    // Cancel is no failure: nothing is written to the diagnostics file.
+    EXPECT_TRUE(diagnostics().isEmpty());
+}
+
+TEST_F(CommonDialogs, InitialNamesTheFileDialogsTakeOrRefuse)
+{
+    const QString tooLong(256, u'x');
+    for (const QString& ok : { QString(), QStringLiteral("Survey 1"), QStringLiteral("Übersicht"), QString(255, u'x') })
+        EXPECT_TRUE(CommonDialog::isValidFileName(ok)) << ok.toStdString();
+    for (const QString& bad : { QStringLiteral("a*b"), QStringLiteral("a?b"), QStringLiteral("a/b"),
+             QStringLiteral("a\tb"), tooLong, QString(128, QChar(0x00E9)) })
+        EXPECT_FALSE(CommonDialog::isValidFileName(bad)) << bad.toStdString();
+}
+
+TEST_F(CommonDialogs, OpenReturnsTheFullPathAndCancelNothing)
+{
+    TestEnv::writeBytes(dir + QLatin1String("/data.csv"), "a,b");
+    QString start;
+    QString selectedFilter;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        start = dlg->directory().absolutePath();
+        selectedFilter = dlg->selectedNameFilter();
+        typeAndAccept(w, QStringLiteral("data.csv"));
+    });
+    EXPECT_EQ(
+        Prompt_FileOpen(QStringLiteral("Import"), QStringLiteral("csv|txt"), dir), dir + QLatin1String("/data.csv"));
+    EXPECT_EQ(start, dir);
+    EXPECT_EQ(selectedFilter, QStringLiteral("Comma-Separated Values (*.csv)"));
+
+    whenModal(reject);
+    EXPECT_EQ(Prompt_FileOpen(QStringLiteral("Import"), QStringLiteral("csv"), dir), QString());
+    EXPECT_TRUE(diagnostics().isEmpty());
+}
+
+TEST_F(CommonDialogs, OpenOrCreateAsksBeforeTakingANewName)
+{
+    // No: the dialog comes back; Cancel then gives nothing.
+    prompts.queueAnswer(PromptAnswer::No);
+    int shown = 0;
+    const auto typeNew = [&](QWidget* w) {
+        ++shown;
+        typeAndAccept(w, QStringLiteral("new.txt"));
+    };
+    whenModal([&](QWidget* w) {
+        typeNew(w);
+        whenModal([&](QWidget* again) {
+            ++shown;
+            reject(again);
+        });
+    });
+    EXPECT_EQ(Prompt_FileOpenOrCreate(QStringLiteral("Open List"), QStringLiteral("txt"), dir), QString());
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first().buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(prompts.messages().first().text.startsWith(dir + QLatin1String("/new.txt")));
+
+    // Yes: the new name is the answer.
+    prompts.queueAnswer(PromptAnswer::Yes);
+    whenModal(typeNew);
+    EXPECT_EQ(Prompt_FileOpenOrCreate(QStringLiteral("Open List"), QStringLiteral("txt"), dir),
+        dir + QLatin1String("/new.txt"));
+}
+
+TEST_F(CommonDialogs, MultiFileOpenStartsInTheRememberedFolderAndGivesEveryPath)
+{
+    for (const char* name : { "a.txt", "b.txt", "c.txt" })
+        TestEnv::writeBytes(dir + u'/' + QLatin1String(name), "x");
+    QString start;
+    whenModal([&](QWidget* w) {
+        start = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+        typeAndAccept(w, QStringLiteral("\"c.txt\" \"a.txt\""));
+    });
+    const std::optional<CoreCollection> files
+        = Prompt_MulitFileOpen(QStringLiteral("Import Responses"), QStringLiteral("txt"), dir);
+    EXPECT_EQ(start, dir);
+    // A title never used before gets its key, holding the default folder.
+    EXPECT_EQ(AppCon_GetStr(QStringLiteral("InitDir(Import Responses)"), QString()), dir);
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(FileTest::items(files), (QStringList { dir + QLatin1String("/c.txt"), dir + QLatin1String("/a.txt") }));
+
+    whenModal(reject);
+    const std::optional<CoreCollection> none
+        = Prompt_MulitFileOpen(QStringLiteral("Import Responses"), QStringLiteral("txt"), QStringLiteral("/elsewhere"));
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->Count(), 0);
+    EXPECT_EQ(AppCon_GetStr(QStringLiteral("InitDir(Import Responses)"), QString()), dir);
+}
+
+TEST_F(CommonDialogs, ColourDialogWritesBackOnlyWhenConfirmed)
+{
+    int32_t colour = CommonDialog_ColorFromRgb(0x12, 0x34, 0x56);
+    EXPECT_EQ(colour, 0x563412);
+    QColor initial;
+    whenModal([&](QWidget* w) {
+        initial = qobject_cast<QColorDialog*>(w)->currentColor();
+        DialogTest::screenshot(*w, QStringLiteral("colour.png"));
+        reject(w);
+    });
+    EXPECT_FALSE(Prompt_ColorDialog(colour));
+    EXPECT_EQ(colour, 0x563412);
+    EXPECT_EQ(initial, QColor(0x12, 0x34, 0x56));
+
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QColorDialog*>(w);
+        dlg->setCurrentColor(QColor(255, 128, 0));
+        dlg->accept();
+    });
+    EXPECT_TRUE(Prompt_ColorDialog(colour));
+    EXPECT_EQ(colour, 0x0080FF);
+    EXPECT_TRUE(diagnostics().isEmpty());
+}
+
+TEST_F(CommonDialogs, FontDialogCopiesTheFontBothWays)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(11);
+    font.setItalic(true);
+    QFont initial;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFontDialog*>(w);
+        initial = dlg->currentFont();
+        DialogTest::screenshot(*w, QStringLiteral("font.png"));
+        QFont chosen = initial;
+        chosen.setStyleName(QString()); // else the style name would override bold and italic
+        chosen.setPointSizeF(14);
+        chosen.setItalic(false);
+        chosen.setBold(true);
+        chosen.setUnderline(true);
+        dlg->setCurrentFont(chosen);
+        dlg->accept();
+    });
+    ASSERT_TRUE(Prompt_FontDialog(font));
+    EXPECT_TRUE(initial.italic());
+    EXPECT_DOUBLE_EQ(initial.pointSizeF(), 11);
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 14);
+    EXPECT_TRUE(font.bold());
+    EXPECT_FALSE(font.italic());
+    EXPECT_TRUE(font.underline());
+
+    const QFont before = font;
+    whenModal(reject);
+    EXPECT_FALSE(Prompt_FontDialog(font));
+    EXPECT_EQ(font, before);
+}
+
+TEST_F(CommonDialogs, CancelRaisesTheCancelErrorOnlyWhenAsked)
+{
+    CommonDialog& cd = CmnDlg();
+    cd.FileName = QStringLiteral("x");
+    cd.Filter = QStringLiteral("All Files (*.*)|*.*|");
+    cd.Flags = 0;
+    cd.CancelError = true;
+    whenModal(reject);
+    try {
+        cd.setAction(1);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 32755);
+    }
+    cd.CancelError = false;
+    whenModal(reject);
+    EXPECT_NO_THROW(cd.ShowSave());
+    EXPECT_EQ(cd.FileName, QString());
+    EXPECT_THROW(cd.setAction(6), AppError);
+    EXPECT_EQ(Prompt_PrinterFlags(), 0x140008);
+}
+
+} // namespace

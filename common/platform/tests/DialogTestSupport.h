@@ -1,0 +1,93 @@
+// Helpers of the dialog tests: acting on a modal window once it is up (the code under test is
+// blocked in exec() meanwhile), checking that a window's controls are laid out whole and apart,
+// and saving a picture of a window when QUORVEX_SCREENSHOT_DIR names a folder.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace DialogTest {
+
+// Runs `act` on the next modal window to be shown that is not `skip`. Gives up (failing the
+// test and rejecting whatever modal window is up) after about ten seconds, so a window that
+// never comes cannot hang the test.
+inline void whenModal(std::function<void(QWidget*)> act, QWidget* skip = nullptr)
+{
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act, skip] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w != skip && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+            return;
+        }
+        if (++*tries > 1000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal window came up";
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        }
+    });
+    timer->start();
+}
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// Every named control lies inside the window, is at least as large as it needs to show its
+// text, and covers none of the others.
+inline void expectLaidOut(QWidget& window, const QStringList& names)
+{
+    window.show();
+    QApplication::processEvents();
+    QList<QPair<QString, QRect>> placed;
+    for (const QString& name : names) {
+        QWidget* c = window.findChild<QWidget*>(name);
+        ASSERT_NE(c, nullptr) << name.toStdString();
+        if (!c->isVisible())
+            continue;
+        const QRect r(c->mapTo(&window, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(window.rect().contains(r)) << name.toStdString() << " lies outside the window";
+        const QSize need = c->minimumSizeHint();
+        if (qobject_cast<QAbstractButton*>(c) || (qobject_cast<QLabel*>(c) && !qobject_cast<QLabel*>(c)->wordWrap())) {
+            EXPECT_GE(c->width(), need.width()) << name.toStdString() << " is cut off";
+            EXPECT_GE(c->height(), need.height()) << name.toStdString() << " is cut off";
+        }
+        for (const auto& [other, o] : placed) {
+            QWidget* oc = window.findChild<QWidget*>(other);
+            if (oc->isAncestorOf(c) || c->isAncestorOf(oc))
+                continue;
+            EXPECT_FALSE(r.intersects(o)) << name.toStdString() << " overlaps " << other.toStdString();
+        }
+        placed.append({ name, r });
+    }
+}
+
+inline void screenshot(QWidget& window, const QString& file)
+{
+    window.show();
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        shot.save(out + u'/' + file);
+}
+
+} // namespace DialogTest

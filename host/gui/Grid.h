@@ -1,0 +1,263 @@
+// The grid control of the program's windows: a table of texts with fixed (header) rows at the top
+// and fixed columns at the left, cell formats, hidden, sized and merged rows and columns, a block
+// selection or a list-box row selection, drop-down lists per column, and the text forms in which
+// blocks of cells travel (cells separated by tabs, rows by carriage returns). It stays responsive
+// with a few million cells: the texts live in a compact store, the view is told about changes
+// once per pass of the event loop, and bulk changes never repaint cell by cell.
+#pragma once
+
+#include "GridStore.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <cstdint>
+
+class GridModel;
+class QItemSelection;
+class QModelIndex;
+class QTableView;
+
+// Coordinates are 0-based with the fixed rows and columns counted in: row 0 is the first fixed
+// row when there is one. Sizes are in twips (1440 to the inch), colours 0x00BBGGRR integers or
+// system colours (GridColor.h).
+//
+// Errors: a row or column outside the grid throws AppError(381); a setting the grid does not know
+// throws AppError(380), and writing the displayed text AppError(383).
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    // Cell settings read and written through Cell / setCell.
+    enum CellSetting : int {
+        CellText = 0,
+        CellBackColor = 6,
+        CellForeColor = 7,
+        CellFont = 10,
+        CellFontName = 11,
+        CellFontSize = 12,
+        CellFontBold = 13,
+        CellFontItalic = 14,
+        CellFontUnderline = 15,
+        CellFontStrikethru = 16,
+        CellTextDisplay = 19,
+    };
+    // Column alignment codes: horizontal (left, centre, right) x vertical (top, middle, bottom).
+    enum Alignment : int {
+        AlignLeftTop = 0, AlignLeftCenter = 1, AlignLeftBottom = 2,
+        AlignCenterTop = 3, AlignCenterCenter = 4, AlignCenterBottom = 5,
+        AlignRightTop = 6, AlignRightCenter = 7, AlignRightBottom = 8,
+        AlignGeneral = 9, // numbers right, texts left
+    };
+    // Column data types the grid acts on; other codes are kept and passed on.
+    enum DataType : int { DataTypeDate = 7, DataTypeString = 8, DataTypeBoolean = 11 };
+    enum SelectionMode : int { SelectionFree = 0, SelectionByRow = 1, SelectionByColumn = 2, SelectionListBox = 3 };
+    enum ClearWhere : int { ClearEverywhere = 0, ClearScrollable = 1, ClearSelection = 2 };
+    enum ClearWhat : int { ClearEverything = 0, ClearFormatting = 1, ClearData = 2 };
+    enum AutoSizeMode : int { AutoSizeColWidth = 0, AutoSizeRowHeight = 1 };
+
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // ---- Size: rows and columns, fixed ones included. New cells are empty; cells cut off are
+    // gone. The fixed counts never exceed the totals.
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const;
+    void setCols(int cols);
+    int fixedRows() const;
+    void setFixedRows(int rows);
+    int fixedCols() const;
+    void setFixedCols(int cols);
+
+    // ---- Texts.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // The texts into the row from `firstCol` on; texts beyond the last column are dropped.
+    void setRowTexts(int row, const QStringList& texts, int firstCol = 0);
+    // One cell's setting, or over a block (row2/col2 below 0 mean the first cell's). Over a
+    // block, the text and the displayed text read as the cells' texts with a tab between the
+    // cells of a row and a carriage return between rows; any other setting reads as the first
+    // cell's. Writing a text to one cell stores it as it is; writing it to a block of several
+    // cells spreads it like Clip. Other settings are written to every cell of the block.
+    // Values: texts as QString, colours as int, font as QFont, flags as bool, size as double.
+    QVariant Cell(int setting, int row1, int col1, int row2 = -1, int col2 = -1) const;
+    void setCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value);
+    void setCell(int setting, int row, int col, const QVariant& value) { setCell(setting, row, col, row, col, value); }
+    // The selected block's texts in the block text form; written, the text (rows separated by
+    // CR LF, CR or LF, cells by tabs) is spread from the block's top-left cell over the block,
+    // and what falls outside the block is dropped.
+    QString Clip() const;
+    void setClip(const QString& text);
+    // Empties texts, formats or both, of every cell, of the data cells, or of the selection.
+    void Clear(ClearWhere where = ClearEverywhere, ClearWhat what = ClearEverything);
+    // A new row at `row` (or at the end for -1) filled with the tab-separated texts; removing a
+    // row moves the later rows up.
+    void addItem(const QString& tabbedTexts, int row = -1);
+    void removeItem(int row);
+
+    // ---- Current cell and selection. Setting Row or Col makes the block the current cell.
+    int Row() const { return mRow; }
+    void setRow(int row);
+    int Col() const { return mCol; }
+    void setCol(int col);
+    int rowSel() const { return mRowSel; }
+    int colSel() const { return mColSel; }
+    // The block between the current cell and the selection's other corner, ordered (row1 <=
+    // row2, col1 <= col2).
+    GridRect selection() const;
+    // Makes (row1, col1) the current cell and (row2, col2) the other corner.
+    void select(int row1, int col1, int row2, int col2);
+    SelectionMode selectionMode() const { return mSelectionMode; }
+    void setSelectionMode(SelectionMode mode);
+    // The rows marked as selected, as a list box marks them: in list-box mode the user marks
+    // them in the view; in every mode the program may mark and unmark them. SelectedRow gives
+    // the marked rows in ascending order, positions from 0.
+    int SelectedRows() const;
+    int SelectedRow(int position) const;
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    // Scrolls the view so that the cell is visible.
+    void showCell(int row, int col);
+
+    // ---- Sizes, in twips.
+    // The width of the control.
+    int Width() const;
+    int ColWidth(int col) const;
+    // col -1 sets every column.
+    void setColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    // row -1 sets the default height of every row.
+    void setRowHeight(int row, int twips);
+    AutoSizeMode autoSizeMode() const { return mAutoSizeMode; }
+    void setAutoSizeMode(AutoSizeMode mode) { mAutoSizeMode = mode; }
+    // Fits the widths of the columns col1..col2 to their texts (or, in row-height mode, the
+    // heights of all rows to the texts of those columns), adding `extraSpace` twips to each;
+    // with `equal` every column gets the widest width. Large grids are measured by the longest
+    // texts of each column.
+    void autoSize(int col1, int col2, bool equal = false, int extraSpace = 0);
+    double twipsPerPixel() const;
+
+    // ---- Hidden rows and columns; -1 sets every row or column.
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+
+    // ---- Painting: off while many changes are made, on to show them all at once.
+    bool Redraw() const { return mRedraw; }
+    void setRedraw(bool on);
+
+    // ---- Look.
+    QString FontName() const;
+    void setFontName(const QString& name);
+    QFont gridFont() const;
+    void setGridFont(const QFont& font);
+    int32_t BackColor() const { return mBackColor; }
+    void setBackColor(int32_t color);
+    int32_t ForeColor() const { return mForeColor; }
+    void setForeColor(int32_t color);
+    int32_t backColorFixed() const { return mBackColorFixed; }
+    void setBackColorFixed(int32_t color);
+    int32_t foreColorFixed() const { return mForeColorFixed; }
+    void setForeColorFixed(int32_t color);
+    int32_t gridColor() const { return mGridColor; }
+    void setGridColor(int32_t color);
+    int32_t gridColorFixed() const { return mGridColorFixed; }
+    void setGridColorFixed(int32_t color);
+
+    // ---- Columns.
+    int colAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+    int colDataType(int col) const;
+    void setColDataType(int col, int dataType);
+    // The drop-down list (GridComboList.h); empty for free entry.
+    QString colComboList(int col) const;
+    void setColComboList(int col, const QString& list);
+    QString colKey(int col) const;
+    void setColKey(int col, const QString& key);
+    // The first column with the key (exact), -1 when none.
+    int colIndex(const QString& key) const;
+
+    // ---- Merged blocks: shown as one cell. A block overlapping earlier ones replaces them.
+    void mergeCells(int row1, int col1, int row2, int col2);
+    void clearMerges();
+    // The merged block holding the cell, or the cell alone.
+    GridRect mergedRange(int row, int col) const;
+
+    // ---- Outline: the column showing the tree, its style (0 none), node rows and levels.
+    int outlineCol() const { return mOutlineCol; }
+    void setOutlineCol(int col) { mOutlineCol = col; }
+    int outlineBar() const { return mOutlineBar; }
+    void setOutlineBar(int style) { mOutlineBar = style; }
+    bool isSubtotal(int row) const;
+    void setIsSubtotal(int row, bool node);
+    int rowOutlineLevel(int row) const;
+    void setRowOutlineLevel(int row, int level);
+
+    // ---- Editing by the user.
+    bool editable() const { return mEditable; }
+    void setEditable(bool editable);
+    // Opens the in-place editor on the current cell (a data cell of an editable grid).
+    void editCell();
+
+    QTableView* view() const { return mView; }
+    const GridStore& store() const;
+
+signals:
+    // The current cell moved (by the user or the program).
+    void rowColChange();
+    // The selected block or the marked rows changed.
+    void selChange();
+    // The user changed the cell's text through the view.
+    void afterEdit(int row, int col);
+
+private:
+    class UpdatesOff;
+    class GridStyle;
+
+    GridStore& mutableStore();
+    void checkRow(int row) const;
+    void checkCol(int col) const;
+    void checkBlock(int row1, int col1, int row2, int col2) const;
+    void changed(const GridRect& block);
+    void spread(const GridRect& block, const QString& text);
+    QString blockText(const GridRect& block, bool displayed) const;
+    void setCellOne(int setting, int row, int col, const QVariant& value);
+    int toPixels(int twips) const;
+    int toTwips(int pixels) const;
+
+    void applyLook();
+    void applyColumn(int col);
+    void applyRow(int row, bool size);
+    void autoSizeRows(int col1, int col2, int extraSpace);
+    void applyFixedSizes();
+    void applySpans();
+    void syncView();
+    void clampCursor();
+    void pushSelection();
+    void takeSelectionFromView();
+    void takeListSelection(const QItemSelection& selected, const QItemSelection& deselected);
+
+    GridModel* mModel;
+    QTableView* mView;
+    GridStyle* mStyle;
+    int mRow = -1;
+    int mCol = -1;
+    int mRowSel = -1;
+    int mColSel = -1;
+    SelectionMode mSelectionMode = SelectionFree;
+    AutoSizeMode mAutoSizeMode = AutoSizeColWidth;
+    bool mRedraw = true;
+    bool mSyncing = false;
+    bool mEditable = false;
+    int32_t mBackColor;
+    int32_t mForeColor;
+    int32_t mBackColorFixed;
+    int32_t mForeColorFixed;
+    int32_t mGridColor = 0x00C0C0C0;
+    int32_t mGridColorFixed = 0x00808080;
+    int mOutlineCol = 0;
+    int mOutlineBar = 0;
+};

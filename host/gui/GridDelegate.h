@@ -1,0 +1,21 @@
+// In-place editing of grid cells: a drop-down of the column's list for a column that has one
+// (choosing an item stores the item's value), a multi-line editor for texts with line breaks
+// (which keep their CR LF form), and a line editor otherwise.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class GridModel;
+
+class GridDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(GridModel* model, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    GridModel* mModel;
+};

@@ -1,0 +1,76 @@
+// The item model a grid's view shows: the grid's data cells (those below the fixed rows and right
+// of the fixed columns) as items, the fixed rows as the column headers and the fixed columns as
+// the row headers. Changes to texts and formats are collected and announced to the view once per
+// pass of the event loop (or when the grid flushes them), so filling a large grid cell by cell
+// costs no per-cell view work.
+#pragma once
+
+#include "GridStore.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QTimer>
+
+class GridModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    GridStore& store() { return mStore; }
+    const GridStore& store() const { return mStore; }
+
+    // What the items' look falls back on.
+    struct Look {
+        QFont font;
+        int32_t backColorFixed = 0;
+        int32_t foreColorFixed = 0;
+        bool editable = false;
+    };
+    const Look& look() const { return mLook; }
+    void setLook(const Look& look);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Grid coordinates of an item and back (an invalid index for a fixed cell).
+    int gridRow(const QModelIndex& index) const { return index.row() + mStore.fixedRows(); }
+    int gridCol(const QModelIndex& index) const { return index.column() + mStore.fixedCols(); }
+    QModelIndex indexOf(int row, int col) const;
+
+    // The cells' texts or formats have changed; announced later.
+    void noteChanged(const GridRect& block);
+    // Announces what has changed so far.
+    void flushChanges();
+
+    // Structural changes, announced to the view at once.
+    void resizeGrid(int rows, int cols);
+    void setFixed(int fixedRows, int fixedCols);
+    void insertGridRow(int at);
+    void removeGridRow(int at);
+    // Everything may have changed (fixed cell formats, column lists, the look).
+    void refreshAll();
+
+    // Whether a Boolean column's text counts as checked: "True" in any case, or a number other
+    // than 0.
+    static bool isTrue(const QString& text);
+    // The Qt alignment for a column alignment code and the cell's shown text.
+    static Qt::Alignment alignmentFor(int code, int dataType, const QString& shown);
+    // The font of a cell: the base font with the cell's own font parts over it.
+    static QFont fontFor(const QFont& base, const GridCellFormat* format);
+
+signals:
+    // The user changed a cell through the view (grid coordinates).
+    void cellEdited(int row, int col);
+
+private:
+    QVariant fixedData(int row, int col, int role, const QString& text) const;
+
+    GridStore mStore;
+    Look mLook;
+    GridRect mPending{0, 0, -1, -1};
+    QTimer mFlushTimer;
+};

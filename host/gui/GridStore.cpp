@@ -1,0 +1,218 @@
+#include "GridStore.h"
+
+#include <algorithm>
+
+void GridStore::resize(int rows, int cols)
+{
+    rows = std::max(rows, 0);
+    cols = std::max(cols, 0);
+    if (cols < this->cols()) {
+        for (Row& row : mRows)
+            truncateColumns(row, cols);
+    }
+    mColumns.resize(size_t(cols));
+    if (rows < this->rows()) {
+        mSelectedRows.erase(std::lower_bound(mSelectedRows.begin(), mSelectedRows.end(), rows), mSelectedRows.end());
+    }
+    mRows.resize(size_t(rows));
+    clipMerges();
+}
+
+void GridStore::truncateColumns(Row& row, int cols)
+{
+    if (row.ends.size() > size_t(cols)) {
+        row.chars.truncate(cols == 0 ? 0 : qsizetype(row.ends[size_t(cols) - 1]));
+        row.ends.resize(size_t(cols));
+    }
+    if (row.formats) {
+        row.formats->erase(row.formats->lower_bound(cols), row.formats->end());
+        if (row.formats->empty())
+            row.formats.reset();
+    }
+}
+
+QString GridStore::text(int row, int col) const
+{
+    const Row& r = mRows[size_t(row)];
+    if (size_t(col) >= r.ends.size())
+        return QString();
+    const uint32_t start = col == 0 ? 0 : r.ends[size_t(col) - 1];
+    return r.chars.mid(qsizetype(start), qsizetype(r.ends[size_t(col)] - start));
+}
+
+qsizetype GridStore::textLength(int row, int col) const
+{
+    const Row& r = mRows[size_t(row)];
+    if (size_t(col) >= r.ends.size())
+        return 0;
+    const uint32_t start = col == 0 ? 0 : r.ends[size_t(col) - 1];
+    return qsizetype(r.ends[size_t(col)] - start);
+}
+
+void GridStore::setText(int row, int col, const QString& text)
+{
+    Row& r = mRows[size_t(row)];
+    if (size_t(col) >= r.ends.size()) {
+        if (text.isEmpty())
+            return;
+        if (r.ends.capacity() < mColumns.size())
+            r.ends.reserve(mColumns.size());
+        r.ends.resize(size_t(col) + 1, uint32_t(r.chars.size()));
+    }
+    const uint32_t begin = col == 0 ? 0 : r.ends[size_t(col) - 1];
+    const uint32_t end = r.ends[size_t(col)];
+    const auto delta = int64_t(text.size()) - int64_t(end - begin);
+    if (end == uint32_t(r.chars.size())) {
+        // Filling a row from left to right only ever appends.
+        r.chars.truncate(qsizetype(begin));
+        r.chars.append(text);
+    } else {
+        r.chars.replace(qsizetype(begin), qsizetype(end - begin), text);
+    }
+    if (delta != 0) {
+        for (size_t k = size_t(col); k < r.ends.size(); ++k)
+            r.ends[k] = uint32_t(int64_t(r.ends[k]) + delta);
+    }
+}
+
+void GridStore::setRowTexts(int row, int firstCol, const QStringList& texts)
+{
+    const int last = std::min(cols() - 1, firstCol + int(texts.size()) - 1);
+    Row& r = mRows[size_t(row)];
+    if (firstCol == 0 && r.ends.empty()) {
+        // A fresh row is built in one pass.
+        qsizetype total = 0;
+        for (int c = 0; c <= last; ++c)
+            total += texts.at(c).size();
+        r.chars.reserve(total);
+        r.ends.reserve(size_t(last + 1));
+        for (int c = 0; c <= last; ++c) {
+            r.chars.append(texts.at(c));
+            r.ends.push_back(uint32_t(r.chars.size()));
+        }
+        return;
+    }
+    for (int c = firstCol; c <= last; ++c)
+        setText(row, c, texts.at(c - firstCol));
+}
+
+QString GridStore::displayText(int row, int col) const
+{
+    const GridComboList& list = mColumns[size_t(col)].comboList;
+    if (row >= mFixedRows && list.isTranslated())
+        return list.labelFor(text(row, col));
+    return text(row, col);
+}
+
+const GridCellFormat* GridStore::format(int row, int col) const
+{
+    const Row& r = mRows[size_t(row)];
+    if (!r.formats)
+        return nullptr;
+    const auto it = r.formats->find(col);
+    return it == r.formats->end() ? nullptr : &it->second;
+}
+
+GridCellFormat& GridStore::editFormat(int row, int col)
+{
+    Row& r = mRows[size_t(row)];
+    if (!r.formats)
+        r.formats = std::make_unique<std::map<int, GridCellFormat>>();
+    return (*r.formats)[col];
+}
+
+void GridStore::clearTexts(const GridRect& block)
+{
+    for (int row = block.row1; row <= block.row2; ++row) {
+        Row& r = mRows[size_t(row)];
+        if (block.col1 == 0 && size_t(block.col2 + 1) >= r.ends.size()) {
+            r.chars.clear();
+            r.ends.clear();
+            continue;
+        }
+        for (int col = block.col1; col <= block.col2 && size_t(col) < r.ends.size(); ++col)
+            setText(row, col, QString());
+    }
+}
+
+void GridStore::clearFormats(const GridRect& block)
+{
+    for (int row = block.row1; row <= block.row2; ++row) {
+        Row& r = mRows[size_t(row)];
+        if (!r.formats)
+            continue;
+        r.formats->erase(r.formats->lower_bound(block.col1), r.formats->upper_bound(block.col2));
+        if (r.formats->empty())
+            r.formats.reset();
+    }
+}
+
+void GridStore::setRowSelected(int row, bool selected)
+{
+    GridRowProps& p = rowProps(row);
+    if (p.selected == selected)
+        return;
+    p.selected = selected;
+    const auto it = std::lower_bound(mSelectedRows.begin(), mSelectedRows.end(), row);
+    if (selected)
+        mSelectedRows.insert(it, row);
+    else
+        mSelectedRows.erase(it);
+}
+
+void GridStore::insertRow(int at)
+{
+    mRows.insert(mRows.begin() + at, Row());
+    for (int& r : mSelectedRows) {
+        if (r >= at)
+            ++r;
+    }
+    for (GridRect& m : mMerges) {
+        if (m.row1 >= at)
+            ++m.row1, ++m.row2;
+        else if (m.row2 >= at)
+            ++m.row2; // a row inserted inside a block widens it
+    }
+}
+
+void GridStore::removeRow(int at)
+{
+    setRowSelected(at, false);
+    mRows.erase(mRows.begin() + at);
+    for (int& r : mSelectedRows) {
+        if (r > at)
+            --r;
+    }
+    for (GridRect& m : mMerges) {
+        if (m.row1 > at)
+            --m.row1;
+        if (m.row2 >= at)
+            --m.row2;
+    }
+    clipMerges();
+}
+
+void GridStore::merge(const GridRect& block)
+{
+    if (block.isEmpty() || (block.row1 == block.row2 && block.col1 == block.col2))
+        return;
+    std::erase_if(mMerges, [&](const GridRect& m) { return m.intersects(block); });
+    mMerges.push_back(block);
+}
+
+GridRect GridStore::mergedRange(int row, int col) const
+{
+    for (const GridRect& m : mMerges) {
+        if (m.contains(row, col))
+            return m;
+    }
+    return {row, col, row, col};
+}
+
+void GridStore::clipMerges()
+{
+    const GridRect all{0, 0, rows() - 1, cols() - 1};
+    for (GridRect& m : mMerges)
+        m = m.intersected(all);
+    std::erase_if(mMerges, [](const GridRect& m) { return m.isEmpty() || (m.row1 == m.row2 && m.col1 == m.col2); });
+}

@@ -1,0 +1,153 @@
+// What the grid holds, apart from any view: the cell texts, the cell formats, and the properties
+// of rows and columns, addressed by 0-based row and column with the fixed (header) rows and
+// columns counted in. Kept compact so that grids of a few million cells stay small: a row's
+// texts share one string with the end offset of each cell beside it, formats exist only for
+// cells that have one, and row properties are a few bytes per row.
+#pragma once
+
+#include "GridComboList.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// A block of cells, both corners included.
+struct GridRect {
+    int row1 = 0;
+    int col1 = 0;
+    int row2 = -1;
+    int col2 = -1;
+
+    bool isEmpty() const { return row2 < row1 || col2 < col1; }
+    bool contains(int row, int col) const { return row >= row1 && row <= row2 && col >= col1 && col <= col2; }
+    bool intersects(const GridRect& o) const
+    {
+        return !(o.row2 < row1 || o.row1 > row2 || o.col2 < col1 || o.col1 > col2);
+    }
+    GridRect intersected(const GridRect& o) const
+    {
+        return {std::max(row1, o.row1), std::max(col1, o.col1), std::min(row2, o.row2), std::min(col2, o.col2)};
+    }
+    friend bool operator==(const GridRect&, const GridRect&) = default;
+};
+
+// The formatting of one cell; only the parts marked in `has` are set, the rest come from the
+// grid (its font, colours and the fixed-cell colours).
+struct GridCellFormat {
+    enum Part : uint8_t {
+        BackColor = 1,
+        ForeColor = 2,
+        FontName = 4,
+        FontSize = 8,
+        Bold = 16,
+        Italic = 32,
+        Underline = 64,
+        Strikeout = 128,
+    };
+    uint8_t has = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    int32_t backColor = 0; // 0x00BBGGRR, or a system colour
+    int32_t foreColor = 0;
+    float fontSize = 0;
+    QString fontName;
+
+    bool isSet(Part p) const { return (has & p) != 0; }
+};
+
+struct GridColumn {
+    int32_t width = -1; // twips; -1 is the grid's default width
+    bool hidden = false;
+    int alignment = 9; // 0-8 left/centre/right x top/middle/bottom; 9 general
+    int dataType = 0; // 7 date, 8 text, 11 Boolean, other codes are numbers or general
+    QString key;
+    GridComboList comboList;
+};
+
+struct GridRowProps {
+    int32_t height = -1; // twips; -1 is the grid's default height
+    int16_t outlineLevel = 0;
+    bool hidden = false;
+    bool selected = false; // the row's mark in the list-box selection
+    bool subtotal = false; // an outline node
+};
+
+class GridStore {
+public:
+    GridStore() = default;
+
+    int rows() const { return int(mRows.size()); }
+    int cols() const { return int(mColumns.size()); }
+    // New rows and columns are empty; rows and columns cut off lose their texts, formats and
+    // properties, and merged blocks are cut to what remains.
+    void resize(int rows, int cols);
+
+    int fixedRows() const { return mFixedRows; }
+    int fixedCols() const { return mFixedCols; }
+    void setFixedRows(int n) { mFixedRows = n; }
+    void setFixedCols(int n) { mFixedCols = n; }
+
+    // Texts. Positions must be inside the grid (checked by the grid, not here).
+    QString text(int row, int col) const;
+    qsizetype textLength(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    // The texts into the row from `firstCol` on; texts beyond the last column are dropped.
+    void setRowTexts(int row, int firstCol, const QStringList& texts);
+    // The text shown: in a data row of a column whose drop-down list stores values other than
+    // its labels, the label of the stored value; otherwise the text.
+    QString displayText(int row, int col) const;
+
+    // Formats: null when the cell has none.
+    const GridCellFormat* format(int row, int col) const;
+    // The cell's format, created empty when it has none.
+    GridCellFormat& editFormat(int row, int col);
+    void clearTexts(const GridRect& block);
+    void clearFormats(const GridRect& block);
+
+    GridColumn& column(int col) { return mColumns[size_t(col)]; }
+    const GridColumn& column(int col) const { return mColumns[size_t(col)]; }
+    GridRowProps& rowProps(int row) { return mRows[size_t(row)].props; }
+    const GridRowProps& rowProps(int row) const { return mRows[size_t(row)].props; }
+
+    // The list-box selection: the marked rows in ascending order.
+    void setRowSelected(int row, bool selected);
+    const std::vector<int>& selectedRows() const { return mSelectedRows; }
+
+    // Inserts an empty row before `at` (at == rows() appends), or removes one; later rows move,
+    // and merged blocks follow them.
+    void insertRow(int at);
+    void removeRow(int at);
+
+    // Merged blocks, none overlapping another.
+    const std::vector<GridRect>& merges() const { return mMerges; }
+    // Adds the block; blocks it overlaps are dropped. A single cell merges nothing.
+    void merge(const GridRect& block);
+    void clearMerges() { mMerges.clear(); }
+    // The merged block holding the cell, or the cell itself.
+    GridRect mergedRange(int row, int col) const;
+
+private:
+    struct Row {
+        // Every cell's text one after the other; ends[k] is where cell k ends in `chars`.
+        // Cells at and beyond ends.size() are empty.
+        QString chars;
+        std::vector<uint32_t> ends;
+        std::unique_ptr<std::map<int, GridCellFormat>> formats;
+        GridRowProps props;
+    };
+
+    void truncateColumns(Row& row, int cols);
+    void clipMerges();
+
+    std::vector<Row> mRows;
+    std::vector<GridColumn> mColumns;
+    std::vector<int> mSelectedRows;
+    std::vector<GridRect> mMerges;
+    int mFixedRows = 0;
+    int mFixedCols = 0;
+};

@@ -1,0 +1,469 @@
+// The grid control: its compact text store against a plain reference, the block text form,
+// cell settings, the view kept in step (headers, hidden and sized sections, spans, selection),
+// in-place editing through the drop-down lists, and change notices batched for large fills.
+#include "AppError.h"
+#include "Grid.h"
+#include "GridColor.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+int appErrorNumber(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A grid of the given size with "r,c" in every cell.
+void fill(Grid& g, int rows, int cols)
+{
+    g.setRows(rows);
+    g.setCols(cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c)
+            g.setTextMatrix(r, c, QString::number(r) + u',' + QString::number(c));
+    }
+}
+
+QAbstractItemModel* model(const Grid& g)
+{
+    return g.view()->model();
+}
+
+} // namespace
+
+TEST(Grid, StartsAsTwoByTwoWithOneFixedRowAndColumn)
+{
+    Grid g;
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.fixedRows(), 1);
+    EXPECT_EQ(g.fixedCols(), 1);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(model(g)->rowCount(), 1);
+    EXPECT_EQ(model(g)->columnCount(), 1);
+}
+
+TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
+{
+    // Cells are written in any order, longer and shorter and empty, so every offset shift of
+    // the compact row store is exercised.
+    Grid g;
+    g.setRows(40);
+    g.setCols(12);
+    std::map<std::pair<int, int>, QString> reference;
+    QRandomGenerator rng(12345);
+    for (int i = 0; i < 5000; ++i) {
+        const int r = int(rng.bounded(40));
+        const int c = int(rng.bounded(12));
+        const int len = int(rng.bounded(4)) == 0 ? 0 : int(rng.bounded(1, 9));
+        QString text;
+        for (int k = 0; k < len; ++k)
+            text += QChar(u'a' + int(rng.bounded(26)));
+        g.setTextMatrix(r, c, text);
+        reference[{r, c}] = text;
+    }
+    for (int r = 0; r < 40; ++r) {
+        for (int c = 0; c < 12; ++c) {
+            const auto it = reference.find({r, c});
+            ASSERT_EQ(g.TextMatrix(r, c), it == reference.end() ? QString() : it->second) << r << "," << c;
+        }
+    }
+    // Cutting columns off and growing again leaves the cut cells empty.
+    g.setCols(5);
+    g.setCols(12);
+    for (int r = 0; r < 40; ++r) {
+        const QString expected = reference.count({r, 4}) ? reference[{r, 4}] : QString();
+        EXPECT_EQ(g.TextMatrix(r, 4), expected);
+        EXPECT_EQ(g.TextMatrix(r, 7), QString());
+    }
+}
+
+TEST(Grid, SizesAndFixedCounts)
+{
+    Grid g;
+    fill(g, 5, 4);
+    g.setFixedRows(2);
+    g.setFixedCols(1);
+    EXPECT_EQ(model(g)->rowCount(), 3);
+    EXPECT_EQ(model(g)->columnCount(), 3);
+    // The fixed rows are the column headers, one line each; the fixed column the row headers.
+    EXPECT_EQ(model(g)->headerData(0, Qt::Horizontal).toString(), QStringLiteral("0,1\n1,1"));
+    EXPECT_EQ(model(g)->headerData(0, Qt::Vertical).toString(), QStringLiteral("2,0"));
+    EXPECT_EQ(model(g)->data(model(g)->index(0, 0)).toString(), QStringLiteral("2,1"));
+
+    // Fixed counts shrink with the grid and cannot exceed it.
+    g.setRows(1);
+    EXPECT_EQ(g.fixedRows(), 1);
+    EXPECT_EQ(model(g)->rowCount(), 0);
+    EXPECT_EQ(appErrorNumber([&] { g.setFixedRows(2); }), 380);
+    g.setRows(3);
+    EXPECT_EQ(g.TextMatrix(2, 1), QString());
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("0,1"));
+}
+
+TEST(Grid, IndexesOutsideTheGridAndUnknownSettingsAreErrors)
+{
+    Grid g;
+    fill(g, 3, 3);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        int number;
+    };
+    const Case cases[] = {
+        {"row past the end", [&] { g.TextMatrix(3, 0); }, 381},
+        {"negative column", [&] { g.setTextMatrix(0, -1, QStringLiteral("x")); }, 381},
+        {"block past the end", [&] { g.Cell(Grid::CellText, 0, 0, 1, 3); }, 381},
+        {"select past the end", [&] { g.select(1, 1, 3, 1); }, 381},
+        {"unknown setting", [&] { g.Cell(99, 0, 0); }, 380},
+        {"displayed text is read-only", [&] { g.setCell(Grid::CellTextDisplay, 1, 1, QStringLiteral("x")); }, 383},
+        {"selected row position", [&] { g.SelectedRow(5); }, 381},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(appErrorNumber(c.call), c.number) << c.what;
+}
+
+TEST(Grid, BlockTextsReadJoinedAndSpreadWhenWritten)
+{
+    Grid g;
+    fill(g, 4, 4);
+    EXPECT_EQ(g.Cell(Grid::CellText, 1, 1, 2, 2).toString(), QStringLiteral("1,1\t1,2\r2,1\t2,2"));
+    // Corners may come in any order.
+    EXPECT_EQ(g.Cell(Grid::CellText, 2, 2, 1, 1).toString(), QStringLiteral("1,1\t1,2\r2,1\t2,2"));
+
+    // One cell keeps tabs and line breaks as they are.
+    g.setCell(Grid::CellText, 1, 1, QStringLiteral("a\tb\r\nc"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("a\tb\r\nc"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1,2"));
+
+    // A block spreads the text; rows may end in CR LF, CR or LF; what does not fit is dropped;
+    // cells the text does not reach keep theirs.
+    g.setCell(Grid::CellText, 1, 1, 2, 2, QVariant(QStringLiteral("p\tq\tEXTRA\r\nr\nEXTRA")));
+    EXPECT_EQ(g.Cell(Grid::CellText, 1, 1, 3, 3).toString(), QStringLiteral("p\tq\t1,3\rr\t2,2\t2,3\r3,1\t3,2\t3,3"));
+}
+
+TEST(Grid, ClipFollowsTheSelectionAndATrailingLineBreakWritesNothing)
+{
+    Grid g;
+    fill(g, 5, 4);
+    g.select(1, 1, 2, 2);
+    EXPECT_EQ(g.Clip(), QStringLiteral("1,1\t1,2\r2,1\t2,2"));
+    g.select(1, 1, 3, 2);
+    g.setClip(QStringLiteral("a\tb\r\nc\td\r\n"));
+    EXPECT_EQ(g.Cell(Grid::CellText, 1, 1, 3, 2).toString(), QStringLiteral("a\tb\rc\td\r3,1\t3,2"));
+}
+
+TEST(Grid, DisplayedTextTranslatesStoredValuesInDataRowsOnly)
+{
+    Grid g;
+    g.setRows(4);
+    g.setCols(3);
+    g.setColComboList(2, QStringLiteral("[Not Asked]|#0;[Not Answered]|#1;Yes|#2;No|"));
+    g.setTextMatrix(0, 2, QStringLiteral("1"));
+    g.setTextMatrix(1, 2, QStringLiteral("2"));
+    g.setTextMatrix(2, 2, QStringLiteral("7"));
+    g.setTextMatrix(3, 2, QStringLiteral("[Not Asked]"));
+    struct Case {
+        int row;
+        const char* shown;
+    };
+    const Case cases[] = {{0, "1"}, {1, "No"}, {2, "7"}, {3, "[Not Asked]"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(g.Cell(Grid::CellTextDisplay, c.row, 2).toString(), QString::fromUtf8(c.shown)) << c.row;
+        EXPECT_EQ(g.Cell(Grid::CellText, c.row, 2).toString(), g.TextMatrix(c.row, 2));
+    }
+    EXPECT_EQ(model(g)->data(model(g)->index(0, 1)).toString(), QStringLiteral("No"));
+    EXPECT_EQ(g.Cell(Grid::CellTextDisplay, 1, 2, 2, 2).toString(), QStringLiteral("No\r7"));
+}
+
+TEST(Grid, FormatsReadBackAndReachTheView)
+{
+    Grid g;
+    fill(g, 3, 3);
+    g.setCell(Grid::CellBackColor, 1, 1, 2, 2, 0x0000FF);
+    g.setCell(Grid::CellFontBold, 1, 1, true);
+    QFont font(QStringLiteral("DejaVu Serif"), 14);
+    font.setItalic(true);
+    g.setCell(Grid::CellFont, 2, 2, font);
+
+    EXPECT_EQ(g.Cell(Grid::CellBackColor, 2, 1).toInt(), 0x0000FF);
+    EXPECT_EQ(g.Cell(Grid::CellBackColor, 0, 0).toInt(), 0) << "unset colours read 0";
+    EXPECT_TRUE(g.Cell(Grid::CellFontBold, 1, 1).toBool());
+    EXPECT_FALSE(g.Cell(Grid::CellFontBold, 1, 2).toBool());
+    EXPECT_EQ(g.Cell(Grid::CellFontName, 2, 2).toString(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(g.Cell(Grid::CellFontName, 1, 2).toString(), g.FontName());
+    EXPECT_TRUE(g.Cell(Grid::CellFontItalic, 2, 2).toBool());
+
+    const QModelIndex i = model(g)->index(0, 0);
+    EXPECT_EQ(model(g)->data(i, Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(model(g)->data(i, Qt::FontRole).value<QFont>().bold());
+
+    g.Clear(Grid::ClearEverywhere, Grid::ClearFormatting);
+    EXPECT_EQ(g.Cell(Grid::CellBackColor, 2, 1).toInt(), 0);
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("2,1")) << "clearing formats keeps texts";
+}
+
+TEST(Grid, ClearByPlaceAndKind)
+{
+    struct Case {
+        Grid::ClearWhere where;
+        const char* expected; // rows 0..2 of a 3 x 3 grid, selection (1,1)-(1,2)
+    };
+    const Case cases[] = {
+        {Grid::ClearEverywhere, "\t\t\r\t\t\r\t\t"},
+        {Grid::ClearScrollable, "0,0\t0,1\t0,2\r1,0\t\t\r2,0\t\t"},
+        {Grid::ClearSelection, "0,0\t0,1\t0,2\r1,0\t\t\r2,0\t2,1\t2,2"},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        fill(g, 3, 3);
+        g.select(1, 1, 1, 2);
+        g.Clear(c.where, Grid::ClearData);
+        EXPECT_EQ(g.Cell(Grid::CellText, 0, 0, 2, 2).toString(), QString::fromUtf8(c.expected)) << int(c.where);
+    }
+}
+
+TEST(Grid, HiddenAndSizedSectionsReachTheView)
+{
+    Grid g;
+    fill(g, 6, 5);
+    QHeaderView* rows = g.view()->verticalHeader();
+    QHeaderView* cols = g.view()->horizontalHeader();
+    const double tpp = g.twipsPerPixel();
+
+    g.setRowHidden(3, true);
+    g.setColHidden(2, true);
+    EXPECT_TRUE(g.rowHidden(3));
+    EXPECT_TRUE(rows->isSectionHidden(2));
+    EXPECT_TRUE(cols->isSectionHidden(1));
+    g.setRowHidden(-1, false);
+    EXPECT_FALSE(rows->isSectionHidden(2));
+
+    g.setColWidth(3, 1500);
+    EXPECT_EQ(g.ColWidth(3), 1500);
+    EXPECT_EQ(cols->sectionSize(2), qRound(1500 / tpp));
+    // A hidden column keeps its width.
+    g.setColHidden(3, true);
+    EXPECT_EQ(g.ColWidth(3), 1500);
+
+    g.setRowHeight(2, 600);
+    EXPECT_EQ(g.RowHeight(2), 600);
+    EXPECT_EQ(rows->sectionSize(1), qRound(600 / tpp));
+
+    // The fixed column's width is the row header's; hiding the only fixed row hides the
+    // column header.
+    g.setColWidth(0, 900);
+    EXPECT_EQ(rows->width(), qRound(900 / tpp));
+    g.setRowHidden(0, true);
+    EXPECT_TRUE(cols->isHidden());
+
+    g.resize(400, 300);
+    EXPECT_EQ(g.Width(), qRound(400 * tpp));
+}
+
+TEST(Grid, MergedBlocksSpanInTheViewAndFollowInsertedRows)
+{
+    Grid g;
+    fill(g, 6, 5);
+    g.mergeCells(2, 2, 3, 3);
+    EXPECT_EQ(g.mergedRange(3, 3), (GridRect{2, 2, 3, 3}));
+    EXPECT_EQ(g.mergedRange(1, 1), (GridRect{1, 1, 1, 1}));
+    EXPECT_EQ(g.view()->rowSpan(1, 1), 2);
+    EXPECT_EQ(g.view()->columnSpan(1, 1), 2);
+    // An overlapping block replaces the earlier one.
+    g.mergeCells(3, 1, 3, 2);
+    EXPECT_EQ(g.mergedRange(2, 2), (GridRect{2, 2, 2, 2}));
+
+    g.addItem(QStringLiteral("new\trow"), 1);
+    EXPECT_EQ(g.Rows(), 7);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("new"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("row"));
+    EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("1,0"));
+    EXPECT_EQ(g.mergedRange(4, 1), (GridRect{4, 1, 4, 2}));
+    g.removeItem(1);
+    EXPECT_EQ(g.mergedRange(3, 2), (GridRect{3, 1, 3, 2}));
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("1,0"));
+}
+
+TEST(Grid, SelectionGoesBothWaysBetweenGridAndView)
+{
+    Grid g;
+    fill(g, 10, 6);
+    QSignalSpy moved(&g, &Grid::rowColChange);
+    g.select(5, 2, 3, 4);
+    EXPECT_EQ(g.selection(), (GridRect{3, 2, 5, 4}));
+    EXPECT_EQ(g.Row(), 5);
+    EXPECT_EQ(moved.count(), 1);
+    QItemSelectionModel* sm = g.view()->selectionModel();
+    EXPECT_EQ(sm->currentIndex(), model(g)->index(4, 1));
+    EXPECT_TRUE(sm->isSelected(model(g)->index(2, 3)));
+    EXPECT_FALSE(sm->isSelected(model(g)->index(1, 1)));
+
+    // Setting the row makes the block the current cell.
+    g.setRow(7);
+    EXPECT_EQ(g.selection(), (GridRect{7, 2, 7, 2}));
+
+    // What the user selects in the view becomes the grid's block, the current cell first.
+    sm->setCurrentIndex(model(g)->index(0, 0), QItemSelectionModel::NoUpdate);
+    sm->select(QItemSelection(model(g)->index(0, 0), model(g)->index(2, 1)), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.selection(), (GridRect{1, 1, 3, 2}));
+    EXPECT_EQ(g.SelectedRows(), 0) << "a block marks no rows";
+}
+
+TEST(Grid, ListBoxModeKeepsMarkedRows)
+{
+    Grid g;
+    fill(g, 8, 3);
+    g.setSelectionMode(Grid::SelectionListBox);
+    g.setRowSelected(6, true);
+    g.setRowSelected(2, true);
+    g.setRowSelected(4, true);
+    EXPECT_EQ(g.SelectedRows(), 3);
+    EXPECT_EQ(g.SelectedRow(0), 2);
+    EXPECT_EQ(g.SelectedRow(2), 6);
+    QItemSelectionModel* sm = g.view()->selectionModel();
+    EXPECT_TRUE(sm->isRowSelected(3, QModelIndex()));
+    EXPECT_FALSE(sm->isRowSelected(2, QModelIndex()));
+
+    // Rows the user marks in the view are the grid's marks.
+    sm->select(model(g)->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(g.isRowSelected(1));
+    EXPECT_EQ(g.SelectedRows(), 4);
+
+    for (int p = g.SelectedRows() - 1; p >= 0; --p)
+        g.setRowSelected(g.SelectedRow(p), false);
+    EXPECT_EQ(g.SelectedRows(), 0);
+    EXPECT_FALSE(sm->hasSelection());
+}
+
+TEST(Grid, UserEditsThroughTheDropDownStoreTheItemValue)
+{
+    Grid g;
+    fill(g, 4, 3);
+    g.setEditable(true);
+    g.setColComboList(2, QStringLiteral("#1;Yes|#2;No|Maybe"));
+    g.setTextMatrix(1, 2, QStringLiteral("1"));
+    QSignalSpy edited(&g, &Grid::afterEdit);
+    g.show();
+
+    g.setRow(1);
+    g.setCol(2);
+    g.editCell();
+    auto* combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Yes"));
+    EXPECT_EQ(combo->count(), 3);
+    combo->setCurrentIndex(1);
+    g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 1));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("2"));
+    EXPECT_EQ(g.Cell(Grid::CellTextDisplay, 1, 2).toString(), QStringLiteral("No"));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(edited.at(0).at(1).toInt(), 2);
+    // An item without a value stores its text.
+    combo->setCurrentIndex(2);
+    g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 1));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("Maybe"));
+}
+
+TEST(Grid, MultiLineTextsKeepTheirLineBreaksThroughAnEdit)
+{
+    Grid g;
+    fill(g, 3, 3);
+    g.setEditable(true);
+    g.setTextMatrix(1, 1, QStringLiteral("first\r\nsecond"));
+    g.show();
+    g.setRow(1);
+    g.setCol(1);
+    g.editCell();
+    auto* edit = g.view()->findChild<QPlainTextEdit*>(QStringLiteral("gridTextEditor"));
+    ASSERT_NE(edit, nullptr);
+    edit->setPlainText(QStringLiteral("first\nsecond\nthird"));
+    g.view()->itemDelegate()->setModelData(edit, model(g), model(g)->index(0, 0));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("first\r\nsecond\r\nthird"));
+}
+
+TEST(Grid, BooleanColumnsShowACheckBoxAndStoreTrueOrFalse)
+{
+    Grid g;
+    fill(g, 3, 3);
+    g.setEditable(true);
+    g.setColDataType(1, Grid::DataTypeBoolean);
+    g.setTextMatrix(1, 1, QStringLiteral("-1"));
+    g.setTextMatrix(2, 1, QStringLiteral("0"));
+    EXPECT_EQ(model(g)->data(model(g)->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(model(g)->data(model(g)->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_TRUE(model(g)->setData(model(g)->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("True"));
+}
+
+TEST(Grid, CellChangesReachTheViewOnceAndNotWhilePaintingIsOff)
+{
+    Grid g;
+    g.setRows(200);
+    g.setCols(20);
+    QSignalSpy changes(model(g), &QAbstractItemModel::dataChanged);
+    g.setRedraw(false);
+    for (int r = 1; r < 200; ++r) {
+        for (int c = 1; c < 20; ++c)
+            g.setTextMatrix(r, c, QStringLiteral("x"));
+    }
+    EXPECT_EQ(changes.count(), 0) << "a fill does not notify cell by cell";
+    EXPECT_FALSE(g.view()->updatesEnabled());
+    g.setRedraw(true);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(g.view()->updatesEnabled());
+    EXPECT_EQ(model(g)->data(model(g)->index(198, 18)).toString(), QStringLiteral("x"));
+
+    // With painting on, changes are gathered until the event loop runs.
+    g.setTextMatrix(5, 5, QStringLiteral("y"));
+    g.setTextMatrix(6, 6, QStringLiteral("z"));
+    EXPECT_EQ(changes.count(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(Grid, AutoSizeFitsTheLongestTextAndAddsExtraSpace)
+{
+    Grid g;
+    fill(g, 4, 4);
+    g.setTextMatrix(2, 1, QStringLiteral("a considerably longer text than the others"));
+    g.autoSize(1, 3);
+    EXPECT_GT(g.ColWidth(1), g.ColWidth(2));
+    const int fitted = g.ColWidth(2);
+    g.autoSize(2, 2, false, 300);
+    EXPECT_EQ(g.ColWidth(2), fitted + 300);
+    g.autoSize(1, 3, true);
+    EXPECT_EQ(g.ColWidth(2), g.ColWidth(1));
+    EXPECT_EQ(g.ColWidth(3), g.ColWidth(1));
+    EXPECT_EQ(g.ColWidth(0), 960) << "columns outside the range keep the default";
+}
+
+TEST(Grid, ColoursConvertBetweenByteOrders)
+{
+    EXPECT_EQ(GridColor::toQColor(0x00332211), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(GridColor::fromQColor(QColor(0x11, 0x22, 0x33)), 0x00332211);
+    EXPECT_TRUE(GridColor::isSystemColor(GridColor::kButtonFace));
+    EXPECT_EQ(GridColor::toQColor(GridColor::kWindowBackground), QGuiApplication::palette().color(QPalette::Base));
+}
