@@ -161,10 +161,19 @@ protected:
     {
         appUi().mainWindow = [this]() -> QObject* { return &main; };
         CommandBarLayout layout;
-        layout.tools = { CommandBarToolDef { 1, QStringLiteral("cbFont"), CommandBarToolType::Combo },
-            CommandBarToolDef { 2, QStringLiteral("cbFontSize"), CommandBarToolType::Combo } };
-        layout.bands = { CommandBarBandDef { QStringLiteral("Formatting"), CommandBarBandKind::Toolbar, QString(),
-            { QStringLiteral("cbFont"), QStringLiteral("cbFontSize") } } };
+        const auto combo = [](int id, const QString& name) {
+            CommandBarToolDef tool;
+            tool.id = id;
+            tool.name = name;
+            tool.type = CommandBarToolType::Combo;
+            return tool;
+        };
+        layout.tools = { combo(1, QStringLiteral("cbFont")), combo(2, QStringLiteral("cbFontSize")) };
+        CommandBarBandDef band;
+        band.name = QStringLiteral("Formatting");
+        band.kind = CommandBarBandKind::Toolbar;
+        band.tools = { QStringLiteral("cbFont"), QStringLiteral("cbFontSize") };
+        layout.bands = { band };
         bar->load(layout);
     }
     void TearDown() override { appUi().mainWindow = nullptr; }

@@ -103,7 +103,7 @@ QStringList listedNames(QFileDialog& dlg)
     if (!view)
         return names;
     QAbstractItemModel* model = view->model();
-    QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000);
+    (void)QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000); // an empty folder lists nothing
     for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
         names.append(model->index(r, 0, view->rootIndex()).data().toString());
     names.sort();

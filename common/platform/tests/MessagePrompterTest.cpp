@@ -67,7 +67,7 @@ TEST(MessagePrompter, TheWindowIsModelessAndReportsTheBoxOnClose)
     child<QCheckBox>(form, "NoShowCheckBox")->setChecked(true);
     child<QPushButton>(form, "OKButton")->click();
     EXPECT_EQ(told, false);
-    QTest::qWaitFor([&] { return alive.isNull(); }, 2000); // it deletes itself
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000)); // it deletes itself
     EXPECT_TRUE(alive.isNull());
     QtPrompter::setForms({});
     setPrompter(previous);

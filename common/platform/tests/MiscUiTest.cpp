@@ -84,7 +84,7 @@ TEST(ClipboardViewer, ShowsTheClipboardAndFollowsIt)
     auto* text = viewer->findChild<QPlainTextEdit*>(QStringLiteral("ClipboardText"));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("copied text"));
     QApplication::clipboard()->setText(QStringLiteral("changed"));
-    QTest::qWaitFor([&] { return text->toPlainText() == QLatin1String("changed"); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text->toPlainText() == QLatin1String("changed"); }, 2000));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("changed"));
     ShowClipboardViewer(); // the same window again
     int viewers = 0;
