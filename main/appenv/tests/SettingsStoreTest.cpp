@@ -113,8 +113,9 @@ TEST(SettingsStore, LookupDefaultsAndRangesFollowTheirRules)
         env.store().setLines(c.before);
         EXPECT_EQ(c.call(), c.result);
         EXPECT_EQ(env.store().lines(), c.after);
-        if (c.reportedAs)
+        if (c.reportedAs) {
             EXPECT_TRUE(reported(QString::fromLatin1(c.reportedAs), c.errorNumber)) << diagnostics().toStdString();
+        }
         QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
     }
 }
