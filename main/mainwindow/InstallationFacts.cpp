@@ -1,82 +1,58 @@
 #include "InstallationFacts.h"
 
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "Debug.h"
+#include "ApplicationBranding.h"
+#include "ApplicationData.h"
 #include "HostPaths.h"
-#include "RegAccess.h"
 
 namespace {
 
 InstallationFacts* gInstalled = nullptr;
 
-// The product's short name in the registry key; the branding file's ProductNameShort replaces
-// it when the branding object overrides these facts.
-const QLatin1String kProductNameShort("Quorvex");
-
 } // namespace
 
 QString InstallationFacts::formattedVersion() const
 {
-    return appEnv().formattedVersion();
-}
-
-QString InstallationFacts::productKey() const
-{
-    return QLatin1String("Software\\") + appEnv().companyNameShort() + u'\\' + kProductNameShort + u'\\'
-        + formattedVersion().section(u'.', 0, 0);
+    return appData().FormattedVersion();
 }
 
 QString InstallationFacts::getRegistryValue(const QString& name) const
 {
-    return guarded(QStringLiteral("GetRegistryValue"), QString(), [&] {
-        RegAccess machine;
-        machine.Root(RegAccess::HKEY_LOCAL_MACHINE);
-        machine.Key(productKey());
-        const QString value = machine.Value(name);
-        if (!value.isEmpty())
-            return value;
-        RegAccess user;
-        user.Root(RegAccess::HKEY_CURRENT_USER);
-        user.Key(productKey());
-        return user.Value(name);
-    });
+    return appData().GetRegistryValue(name, QString());
 }
 
 bool InstallationFacts::setRegistryValue(const QString& name, const QString& value, bool useLocalUser)
 {
-    return guarded(QStringLiteral("SetRegistryValue"), false, [&] {
-        RegAccess key;
-        key.Root(useLocalUser ? RegAccess::HKEY_CURRENT_USER : RegAccess::HKEY_LOCAL_MACHINE);
-        key.Key(productKey());
-        key.Value(name, value);
-        return true;
-    });
+    return appData().SetRegistryValue(name, value, useLocalUser, QString()) == QLatin1String("True");
 }
 
 QString InstallationFacts::productNameBase() const
 {
-    return QStringLiteral("Quorvex");
+    const QString& base = appBranding().ProductNameBase;
+    return base.isEmpty() ? appData().productNameShort() : base;
 }
 
 bool InstallationFacts::isVelmora() const
 {
-    return appEnv().companyNameShort() == QLatin1String("Velmora");
+    return appBranding().IsVelmora();
 }
 
 bool InstallationFacts::isDOZedorid() const
 {
-    return false;
+    return appData().IsDOZedorid;
 }
 
 bool InstallationFacts::isFieldtallyInstalled() const
 {
-    return getRegistryValue(QStringLiteral("Fieldtally")) == QLatin1String("Installed");
+    return appData().IsFieldtallyInstalled();
 }
 
 QString InstallationFacts::userFile(const QString& name) const
 {
-    return HostPaths::userDataDir() + u'/' + name;
+    // Before the application data knows its folders (tests of the bar alone) the settings
+    // folder itself serves.
+    if (appData().UserDir.isEmpty())
+        return HostPaths::configDir() + u'/' + name;
+    return appData().UserFile(name);
 }
 
 InstallationFacts& InstallationFacts::current()

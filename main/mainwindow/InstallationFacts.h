@@ -1,8 +1,7 @@
 // What the command-bar set-up and the menu state read of the installation: the running version
 // and the version the user's layout changes were last accepted for, the branding texts and
-// flags, the installed variants and the per-user files. The defaults read the registry stand-in
-// and the environment; the application-data and branding objects take over by overriding them,
-// and tests give fixed answers.
+// flags, the installed variants and the per-user files. The defaults answer from the program's
+// application data (appData()) and branding (appBranding()); tests install fixed answers.
 #pragma once
 
 #include <QString>
@@ -11,7 +10,7 @@ class InstallationFacts {
 public:
     virtual ~InstallationFacts() = default;
 
-    // Major "." minor "." revision (appEnv().formattedVersion()).
+    // Major "." minor "." revision.
     virtual QString formattedVersion() const;
     // A value under the product's registry key: the machine hive first, the user's when the
     // machine's is empty. Failures are reported as "GetRegistryValue" and give "".
@@ -27,15 +26,12 @@ public:
     virtual bool isDOZedorid() const;
     // The handheld product is installed (registry value "Fieldtally" is "Installed").
     virtual bool isFieldtallyInstalled() const;
-    // The path of a file in the per-user data folder.
+    // The path of a per-user file in the settings folder (copied from the installation's
+    // settings the first time it is asked for).
     virtual QString userFile(const QString& name) const;
 
     // The installation the program runs with (the defaults until another is installed).
     static InstallationFacts& current();
     // Installs `facts` (not owned; nullptr restores the defaults).
     static void install(InstallationFacts* facts);
-
-protected:
-    // "Software\<company>\<product>\<major version>".
-    QString productKey() const;
 };

@@ -2,6 +2,7 @@
 // set-up of captions, visibility, bands, the zoom list, panes and the progress bar, and what a
 // failed step does.
 #include "AppCon.h"
+#include "ApplicationData.h"
 #include "CommandBarBand.h"
 #include "CommandBarTestSupport.h"
 #include "CommandBarTool.h"
@@ -244,8 +245,12 @@ TEST(InstallationFactsTest, KeepsTheVersionInTheUsersHive)
     EXPECT_TRUE(facts.setRegistryValue(QStringLiteral("CurrentVersion"), facts.formattedVersion(), true));
     EXPECT_EQ(facts.getRegistryValue(QStringLiteral("CurrentVersion")), facts.formattedVersion());
     EXPECT_FALSE(facts.isFieldtallyInstalled());
+    // The per-user files live in the settings folder, before and after the application data
+    // knows its folders.
     EXPECT_EQ(facts.userFile(QStringLiteral("UserChanges.chg")),
-        HostPaths::userDataDir() + QStringLiteral("/UserChanges.chg"));
+        HostPaths::configDir() + QStringLiteral("/UserChanges.chg"));
+    appData().Initialize();
+    EXPECT_EQ(facts.userFile(QStringLiteral("UserChanges.chg")), appData().UserDir + QStringLiteral("UserChanges.chg"));
 }
 
 } // namespace

@@ -237,6 +237,7 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
 {
     const QSet<QString> notInTheLayout = {
         QStringLiteral("miChildWindow"), // the window list's entries, added at run time
+        QStringLiteral("miFRecentFile"), // the prefix of miFRecentFile1 to miFRecentFile9
     };
     const CommandBarLayout layout = installedLayout();
     const QString root = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../.."));

@@ -1,0 +1,266 @@
+#include "DocumentWindows.h"
+
+#include "AppEnvironment.h"
+#include "AppError.h"
+#include "CommonDialogs.h"
+#include "Debug.h"
+#include "File_ReadWrite.h"
+#include "FileName.h"
+#include "ListDialog.h"
+#include "Prompter.h"
+#include "Runtime.h"
+#include "frmMain.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVariant>
+
+#include <limits>
+
+const char* const DocumentWindows::kTagProperty = "Tag";
+
+namespace {
+
+QHash<int, DocumentWindowKind>& registry()
+{
+    static QHash<int, DocumentWindowKind> kinds;
+    return kinds;
+}
+
+// The untitled counters of the run: raised just before use, never lowered.
+qint32 gUntitledQuestionnaires = 0;
+qint32 gUntitledInvitations = 0;
+
+qint32 raised(qint32& counter)
+{
+    if (counter == std::numeric_limits<qint32>::max())
+        throw AppError(Rt::ErrOverflow);
+    return ++counter;
+}
+
+frmMain& mainWindow()
+{
+    frmMain* main = frmMain::current();
+    if (!main)
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The main window is not loaded."));
+    return *main;
+}
+
+QString withoutFolder(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+// Tiles the windows in one column (vertical: one row), each the full width (height) of the
+// area, in the order they were opened.
+void tile(QMdiArea& area, Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (w->isVisible() && !w->isMinimized())
+            windows.append(w);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect r = area.viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows.at(i);
+        w->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int top = r.height() * i / n, bottom = r.height() * (i + 1) / n;
+            w->setGeometry(0, top, r.width(), bottom - top);
+        } else {
+            const int left = r.width() * i / n, right = r.width() * (i + 1) / n;
+            w->setGeometry(left, 0, right - left, r.height());
+        }
+    }
+}
+
+// Lines the minimised windows up along the bottom of the area, left to right.
+void arrangeIcons(QMdiArea& area)
+{
+    const QRect r = area.viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* w : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isMinimized())
+            continue;
+        w->move(x, r.height() - w->height());
+        x += w->width();
+    }
+}
+
+QMdiSubWindow& activeChildOrFail(frmMain& main)
+{
+    QMdiSubWindow* child = main.activeChild();
+    if (!child)
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("There is no active window."));
+    return *child;
+}
+
+} // namespace
+
+void DocumentWindows::registerKind(int kind, DocumentWindowKind entry)
+{
+    registry().insert(kind, std::move(entry));
+}
+
+const DocumentWindowKind* DocumentWindows::registered(int kind)
+{
+    const auto it = registry().constFind(kind);
+    return it == registry().cend() || !it->create ? nullptr : &*it;
+}
+
+int DocumentWindows::kindOfExtension(const QString& extension)
+{
+    static const QHash<QString, int> table = {
+        { QStringLiteral("QUE"), DocumentKind::Questionnaire },
+        { QStringLiteral("XML"), DocumentKind::Questionnaire },
+        { QStringLiteral("TXT"), DocumentKind::Questionnaire },
+        { QStringLiteral("ASC"), DocumentKind::Questionnaire },
+        { QStringLiteral("RTF"), DocumentKind::Questionnaire },
+        { QStringLiteral("WRD"), DocumentKind::Questionnaire },
+        { QStringLiteral("DOC"), DocumentKind::Questionnaire },
+        { QStringLiteral("SUR"), DocumentKind::Questionnaire },
+        { QStringLiteral("MDB"), DocumentKind::ResponseData },
+        { QStringLiteral("PRE"), DocumentKind::Presentation },
+        { QStringLiteral("CHT"), DocumentKind::Presentation },
+        { QStringLiteral("SLD"), DocumentKind::Presentation },
+        { QStringLiteral("INV"), DocumentKind::Invitations },
+    };
+    const QString ext = extension.toUpper();
+    if (ext.isEmpty())
+        return 0;
+    if (const int kind = table.value(ext, 0))
+        return kind;
+    // A partner's questionnaire extension: the designer reads it as it reads "que".
+    return ext == appEnv().fileExtension().toUpper() ? DocumentKind::Questionnaire : 0;
+}
+
+int DocumentWindows::kindOf(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    const QString tag = window->property(kTagProperty).toString().trimmed();
+    bool ok = false;
+    const int kind = tag.toInt(&ok);
+    return ok ? kind : 0;
+}
+
+void DocumentWindows::setKind(QWidget* window, int kind)
+{
+    window->setProperty(kTagProperty, QString::number(kind));
+}
+
+bool Win_ActivateFromType(int Kind)
+{
+    return guarded(QStringLiteral("Win_ActivateFromType"), false, [&] {
+        frmMain& main = mainWindow();
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+            if (DocumentWindows::kindOf(sub->widget()) != Kind)
+                continue;
+            if (sub->isVisible())
+                main.mdiArea()->setActiveSubWindow(sub);
+            return true;
+        }
+        return false;
+    });
+}
+
+void Win_Arrange()
+{
+    guarded(QStringLiteral("Win_Arrange"), [] {
+        frmMain& main = mainWindow();
+        QMdiArea& area = *main.mdiArea();
+        const int index = ListDialog::GetChoiceIndex(
+            QStringLiteral("Cascade|Tile Top To Bottom|Tile Side By Side|Arrange Icons|Maximize Current "
+                           "Window|Minimize Current Window"),
+            8, QStringLiteral("Arrange Windows"), 1, false);
+        switch (index) {
+        case 0:
+            break;
+        case 1:
+            area.cascadeSubWindows();
+            break;
+        case 2:
+            tile(area, Qt::Horizontal);
+            break;
+        case 3:
+            tile(area, Qt::Vertical);
+            break;
+        case 4:
+            arrangeIcons(area);
+            break;
+        case 5:
+            activeChildOrFail(main).showMaximized();
+            break;
+        case 6:
+            activeChildOrFail(main).showMinimized();
+            break;
+        default:
+            Debug_IllegalCase(index, QStringLiteral("Win_Arrange"));
+        }
+    });
+}
+
+void Win_SetCaption(QWidget* Form, int Kind, const QString& FileName)
+{
+    if (!Form)
+        throw AppError(Rt::ErrObjectNotSet);
+    if (Kind == DocumentKind::Questionnaire) {
+        if (FileName.isEmpty() || FileName_Ext(FileName) == QLatin1String("TEM"))
+            Form->setWindowTitle(
+                QLatin1String("Untitled Questionnaire ") + QString::number(raised(gUntitledQuestionnaires)));
+        else
+            Form->setWindowTitle(withoutFolder(FileName));
+    } else if (Kind == DocumentKind::Invitations) {
+        if (FileName.isEmpty())
+            Form->setWindowTitle(QLatin1String("Untitled Invitation ") + QString::number(raised(gUntitledInvitations)));
+        else
+            Form->setWindowTitle(withoutFolder(FileName));
+    }
+}
+
+void Win_FileOpen(const QString& FileName)
+{
+    guarded(QStringLiteral("Win_FileOpen"), [&] {
+        QCoreApplication::processEvents();
+        if (!File_CheckExists(FileName)) {
+            Debug_ConditionFailure(QStringLiteral("Win_FileOpen"));
+            return;
+        }
+        const int kind = DocumentWindows::kindOfExtension(FileName_Ext(FileName));
+        const DocumentWindowKind* entry = kind ? DocumentWindows::registered(kind) : nullptr;
+        if (!entry) {
+            Prompt_Message(QLatin1String("Can't open the file ") + FileName
+                    + QLatin1String(", since its format isn't recognized."),
+                appEnv().productNameLong(), PromptIcon::Critical);
+            return;
+        }
+        frmMain& main = mainWindow();
+        QWidget* window = entry->create();
+        if (!window)
+            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The document window could not be made."));
+        main.addDocumentWindow(window);
+        if (entry->openFile)
+            entry->openFile(window, FileName);
+    });
+}
+
+QString Win_FileOpenExtensions()
+{
+    return QLatin1String("vlm|") + appEnv().fileExtension() + QLatin1String("|mdb|pre|doc|txt|rtf|inv");
+}
+
+void Win_FileOpenDialog()
+{
+    guarded(QStringLiteral("Win_FileOpenDialog"), [] {
+        const QString path = Prompt_FileOpen(QStringLiteral("Open File"), Win_FileOpenExtensions(), QString());
+        if (!path.isEmpty())
+            Win_FileOpen(path);
+    });
+}

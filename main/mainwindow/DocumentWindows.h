@@ -1,0 +1,74 @@
+// The main window's document windows by kind (1 questionnaire designer, 2 invitation manager,
+// 3 response data window, 4 presentation window): the registry of the window each kind opens
+// in, filled by the layers that build those windows; the extension table that picks a kind for
+// a file; and the operations on windows by kind: bring one to the front (Win_ActivateFromType),
+// arrange them (Win_Arrange), caption a new one (Win_SetCaption), open a file by its type
+// (Win_FileOpen, the single entry for opening a document by name) and the open-file dialog.
+//
+// A document window carries its kind as the text of its "Tag" property; the home page and the
+// dialogs carry none. Every opening makes a new window: a window already open on the same file
+// is not looked for. A kind whose window is not registered opens nothing, with the message for
+// a file whose format is not recognised.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace DocumentKind {
+constexpr int Questionnaire = 1;
+constexpr int Invitations = 2;
+constexpr int ResponseData = 3;
+constexpr int Presentation = 4;
+} // namespace DocumentKind
+
+struct DocumentWindowKind {
+    // A new window of the kind; the main window makes it an MDI child and shows it.
+    std::function<QWidget*()> create;
+    // The kind's opening of a file in that window: the designer's and the invitation
+    // manager's Af_OpenFile, the data window's Af_OpenFile, the presentation window's
+    // Af_OpenSavedPresentation. The window reports and closes itself when the file fails.
+    std::function<void(QWidget* window, const QString& fileName)> openFile;
+};
+
+class DocumentWindows {
+public:
+    static const char* const kTagProperty; // "Tag"
+
+    // Registers (or replaces) the window of a kind (1 to 4).
+    static void registerKind(int kind, DocumentWindowKind entry);
+    // The registered window of the kind, or nullptr.
+    static const DocumentWindowKind* registered(int kind);
+    // The kind a file extension (without the point, any case) opens in, 0 for none. The
+    // branding's own questionnaire extension opens in the designer too.
+    static int kindOfExtension(const QString& extension);
+
+    // The kind of a window: its tag read as a number, 0 when it has none or it is no number.
+    static int kindOf(const QWidget* window);
+    static void setKind(QWidget* window, int kind);
+};
+
+// Whether a window of the kind is open; the first one in load order gets the focus when it is
+// visible. Failures are reported as "Win_ActivateFromType" and give false.
+bool Win_ActivateFromType(int Kind);
+// Asks how to arrange the windows (cascade, tile, icons, maximise or minimise the active one).
+// Reported as "Win_Arrange".
+void Win_Arrange();
+// A new window's caption: for kind 1 "Untitled Questionnaire n" when there is no file or the
+// file is a template (extension TEM), for kind 2 "Untitled Invitation n" when there is no file,
+// else the file's name without its folder. The two counters start at 0, are raised just before
+// use and never lowered. Other kinds: nothing. Failures go to the caller.
+void Win_SetCaption(QWidget* Form, int Kind, const QString& FileName);
+// Opens the file in a new window of the kind its extension names. A missing file is told to
+// the user ("File Not Found") and noted as a condition failure; an extension without a window
+// gets "Can't open the file <name>, since its format isn't recognized." Reported as
+// "Win_FileOpen".
+void Win_FileOpen(const QString& FileName);
+// The open-file dialog over the program's document types; the chosen file goes to
+// Win_FileOpen. Reported as "Win_FileOpenDialog".
+void Win_FileOpenDialog();
+// The extension list of the open-file dialog: "vlm" (all the program's own documents), the
+// questionnaire extension, then mdb, pre, doc, txt, rtf and inv.
+QString Win_FileOpenExtensions();

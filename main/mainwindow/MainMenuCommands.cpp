@@ -1,0 +1,121 @@
+#include "MainMenuCommands.h"
+
+#include "AppError.h"
+#include "CommandBarTool.h"
+#include "Debug.h"
+#include "DocumentWindows.h"
+#include "RecentFiles.h"
+#include "Runtime.h"
+#include "frmMain.h"
+
+#include <QHash>
+#include <QMdiSubWindow>
+
+namespace {
+
+// Runs the command of a known tool; a failure is reported under the procedure's name and the
+// tool still counts as handled.
+template <typename F> bool run(const QString& procedure, F&& command)
+{
+    guarded(procedure, std::forward<F>(command));
+    return true;
+}
+
+} // namespace
+
+MainMenuCommands::MainMenuCommands(frmMain& main)
+    : mMain(main)
+{
+}
+
+MainMenuCommands::Procedure MainMenuCommands::procedureFor(const QString& category)
+{
+    static const QHash<QString, Procedure> table = {
+        { QStringLiteral("File"), &MainMenuCommands::FileMenuCommands },
+        { QStringLiteral("Edit"), &MainMenuCommands::EditMenuCommands },
+        { QStringLiteral("View"), &MainMenuCommands::ViewMenuCommands },
+        { QStringLiteral("Insert"), &MainMenuCommands::InsertMenuCommands },
+        { QStringLiteral("Format"), &MainMenuCommands::FormatMenuCommands },
+        { QStringLiteral("Tools"), &MainMenuCommands::ToolsMenuCommands },
+        { QStringLiteral("Window"), &MainMenuCommands::WindowMenuCommands },
+        { QStringLiteral("Help"), &MainMenuCommands::HelpMenuCommands },
+        { QStringLiteral("Other"), &MainMenuCommands::OtherMenuCommands },
+    };
+    return table.value(category, nullptr);
+}
+
+bool MainMenuCommands::FileMenuCommands(CommandBarTool& Tool)
+{
+    const QString proc = QStringLiteral("Main___s.FileMenuCommands");
+    const QString& name = Tool.name();
+    if (name == QLatin1String("miFOpen"))
+        return run(proc, [] { Win_FileOpenDialog(); });
+    if (name.startsWith(QLatin1String("miFRecentFile"))) {
+        // The entry's number is the name's text from its 14th character on.
+        const int n = int(Rt::val(name.mid(13)));
+        return run(proc, [n] { Win_FileOpen(RecentFiles_Name(n)); });
+    }
+    if (name == QLatin1String("miFClose")) {
+        return run(proc, [this] {
+            QMdiSubWindow* child = mMain.activeChild();
+            if (!child)
+                throw AppError(Rt::ErrObjectNotSet, QStringLiteral("There is no document window to close."));
+            child->close();
+        });
+    }
+    if (name == QLatin1String("miFExit")) {
+        return run(proc, [this] {
+            bool cancel = false;
+            mMain.ActiveBar_QueryUnload(cancel);
+        });
+    }
+    return false;
+}
+
+// The text, view, insert, format, tools and help commands arrive with the windows and
+// dialogs they open; until then those tools are unclaimed.
+bool MainMenuCommands::EditMenuCommands(CommandBarTool&)
+{
+    return false;
+}
+
+bool MainMenuCommands::ViewMenuCommands(CommandBarTool&)
+{
+    return false;
+}
+
+bool MainMenuCommands::InsertMenuCommands(CommandBarTool&)
+{
+    return false;
+}
+
+bool MainMenuCommands::FormatMenuCommands(CommandBarTool&)
+{
+    return false;
+}
+
+bool MainMenuCommands::ToolsMenuCommands(CommandBarTool&)
+{
+    return false;
+}
+
+bool MainMenuCommands::WindowMenuCommands(CommandBarTool& Tool)
+{
+    const QString proc = QStringLiteral("WindowMenuCommands");
+    if (Tool.name() == QLatin1String("miWArrangeWindows"))
+        return run(proc, [] { Win_Arrange(); });
+    if (Tool.name() == QLatin1String("miWWindowList"))
+        return true;
+    return false;
+}
+
+bool MainMenuCommands::HelpMenuCommands(CommandBarTool&)
+{
+    return false;
+}
+
+bool MainMenuCommands::OtherMenuCommands(CommandBarTool& Tool)
+{
+    // The spring and the status text are tools without a command.
+    return Tool.name() == QLatin1String("miOSpringWidth") || Tool.name() == QLatin1String("StatusLabel");
+}

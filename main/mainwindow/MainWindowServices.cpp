@@ -1,0 +1,7 @@
+#include "MainWindowServices.h"
+
+MainWindowServices& mainWindowServices()
+{
+    static MainWindowServices services;
+    return services;
+}

@@ -1,0 +1,219 @@
+// Opening a file by its extension in a new window of its kind, the windows by kind, the
+// captions of untitled documents and the arranging of the windows.
+#include "ApplicationBranding.h"
+#include "CommandBar.h"
+#include "CommandBarTool.h"
+#include "MainWindowTestSupport.h"
+
+#include <QMdiSubWindow>
+
+using namespace MainWindowTest;
+
+namespace {
+
+void registerAllKinds()
+{
+    for (int kind = 1; kind <= 4; ++kind)
+        registerFakeKind(kind);
+}
+
+TEST(DocumentWindows, FilesOpenInTheWindowOfTheirExtension)
+{
+    StartedProgram program;
+    registerAllKinds();
+    const QString folder = TestEnv::root() + "/docs";
+    const struct {
+        const char* name;
+        const char* window; // nullptr: the message for an unknown format
+    } cases[] = {
+        { "a.que", "Opened1" }, { "b.Que", "Opened1" }, { "c.QUE", "Opened1" }, { "d.xml", "Opened1" },
+        { "e.txt", "Opened1" }, { "f.asc", "Opened1" }, { "g.rtf", "Opened1" }, { "h.wrd", "Opened1" },
+        { "i.doc", "Opened1" }, { "j.sur", "Opened1" }, { "k.mdb", "Opened3" }, { "l.pre", "Opened4" },
+        { "m.cht", "Opened4" }, { "n.sld", "Opened4" }, { "o.inv", "Opened2" }, { "noextension", nullptr },
+        { "p.tem", nullptr }, { "q.xls", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = makeFile(folder, QString::fromLatin1(c.name));
+        program.prompts.clear();
+        calls().clear();
+        const QStringList before = program.openChildren();
+        Win_FileOpen(file);
+        if (c.window) {
+            EXPECT_EQ(program.openChildren(), before + QStringList { QString::fromLatin1(c.window) });
+            EXPECT_EQ(calls(), QStringList({ "open " + file }));
+            EXPECT_EQ(program.window->activeChildWindow()->objectName(), c.window);
+            EXPECT_TRUE(program.prompts.messages().isEmpty());
+        } else {
+            EXPECT_EQ(program.openChildren(), before);
+            ASSERT_EQ(program.prompts.messages().size(), 1);
+            const PromptMessage& m = program.prompts.messages().first();
+            EXPECT_EQ(m.text, "Can't open the file " + file + ", since its format isn't recognized.");
+            EXPECT_EQ(m.title, "Quorvexer");
+            EXPECT_EQ(m.icon, PromptIcon::Critical);
+        }
+    }
+}
+
+TEST(DocumentWindows, AKindWithoutItsWindowGetsTheMessageNotACrash)
+{
+    StartedProgram program;
+    registerFakeKind(DocumentKind::Questionnaire);
+    const QString file = makeFile(TestEnv::root() + "/docs", "invite.inv");
+    Win_FileOpen(file);
+    EXPECT_TRUE(program.openChildren().isEmpty());
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().first().text,
+        "Can't open the file " + file + ", since its format isn't recognized.");
+}
+
+TEST(DocumentWindows, AMissingFileOpensNothing)
+{
+    StartedProgram program;
+    registerAllKinds();
+    const QString file = TestEnv::root() + "/docs/gone.que";
+    calls().clear();
+    Win_FileOpen(file);
+    EXPECT_TRUE(program.openChildren().isEmpty());
+    EXPECT_TRUE(calls().isEmpty());
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().first().title, "File Not Found");
+    EXPECT_TRUE(diagnosticsText().contains("'Win_FileOpen', 0, \"Condition failure.\""));
+}
+
+TEST(DocumentWindows, EveryOpeningMakesANewWindow)
+{
+    StartedProgram program;
+    registerAllKinds();
+    const QString file = makeFile(TestEnv::root() + "/docs", "answers.mdb");
+    Win_FileOpen(file);
+    Win_FileOpen(file);
+    EXPECT_EQ(program.openChildren(), QStringList({ "Opened3", "Opened3" }));
+}
+
+TEST(DocumentWindows, APartnersQuestionnaireExtensionOpensInTheDesigner)
+{
+    StartedProgram program;
+    registerAllKinds();
+    const QString branding = TestEnv::root() + "/partner.xml";
+    TestEnv::writeBytes(branding,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Branding fileextension=\"svy\">"
+        "<CompanyNameShort>Partner</CompanyNameShort><ProductNameShort>Surveyor</ProductNameShort>"
+        "<ProductNameLong>Partner Surveyor</ProductNameLong></Branding>\r\n");
+    ASSERT_TRUE(appBranding().LoadBrandingXML(branding));
+    EXPECT_EQ(DocumentWindows::kindOfExtension("SVY"), DocumentKind::Questionnaire);
+    EXPECT_EQ(DocumentWindows::kindOfExtension("que"), DocumentKind::Questionnaire);
+    EXPECT_EQ(Win_FileOpenExtensions(), "vlm|svy|mdb|pre|doc|txt|rtf|inv");
+}
+
+TEST(DocumentWindows, TheOpenDialogOffersTheProgramsDocuments)
+{
+    StartedProgram program;
+    EXPECT_EQ(Win_FileOpenExtensions(), "vlm|que|mdb|pre|doc|txt|rtf|inv");
+}
+
+TEST(DocumentWindows, AWindowOfAKindIsBroughtToTheFront)
+{
+    StartedProgram program;
+    QMdiArea& area = *program.window->mdiArea();
+    FakeDocument* firstDesigner = program.add("D1", DocumentKind::Questionnaire);
+    program.add("D2", DocumentKind::Questionnaire);
+    FakeDocument* data = program.add("R", DocumentKind::ResponseData);
+    auto* home = new QWidget;
+    home->setObjectName("Home");
+    program.window->addDocumentWindow(home);
+
+    // None of the kind: false, and the active window stays.
+    EXPECT_FALSE(Win_ActivateFromType(DocumentKind::Presentation));
+    EXPECT_EQ(area.currentSubWindow()->widget(), home);
+    // The first of the kind in the order the windows were opened.
+    EXPECT_TRUE(Win_ActivateFromType(DocumentKind::Questionnaire));
+    EXPECT_EQ(area.currentSubWindow()->widget(), firstDesigner);
+    // A hidden window of the kind is found but does not take the focus.
+    static_cast<QMdiSubWindow*>(data->parentWidget())->hide();
+    EXPECT_TRUE(Win_ActivateFromType(DocumentKind::ResponseData));
+    EXPECT_EQ(area.currentSubWindow()->widget(), firstDesigner);
+    // The home page has no kind.
+    EXPECT_EQ(DocumentWindows::kindOf(home), 0);
+}
+
+TEST(DocumentWindows, UntitledDocumentsAreCountedThroughTheRun)
+{
+    QWidget w;
+    const struct {
+        int kind;
+        const char* file;
+        const char* caption;
+    } cases[] = {
+        { 1, "", "Untitled Questionnaire 1" },
+        { 1, "/surveys/Templates/customer.TEM", "Untitled Questionnaire 2" },
+        { 1, "/surveys/My Survey.que", "My Survey.que" },
+        { 2, "", "Untitled Invitation 1" },
+        { 2, "C:\\invites\\spring.inv", "spring.inv" },
+        { 1, "", "Untitled Questionnaire 3" },
+        { 2, "", "Untitled Invitation 2" },
+    };
+    for (const auto& c : cases) {
+        Win_SetCaption(&w, c.kind, QString::fromLatin1(c.file));
+        EXPECT_EQ(w.windowTitle(), c.caption);
+    }
+    // Other kinds keep their caption.
+    Win_SetCaption(&w, 3, "");
+    EXPECT_EQ(w.windowTitle(), "Untitled Invitation 2");
+}
+
+TEST(DocumentWindows, ArrangingTheWindows)
+{
+    StartedProgram program;
+    frmMain& main = *program.window;
+    main.resize(900, 700);
+    // Maximising with no window open changes nothing and is reported.
+    program.prompts.queueChoice(5);
+    Win_Arrange();
+    EXPECT_TRUE(diagnosticsText().contains("'Win_Arrange', 91,"));
+    ASSERT_EQ(program.prompts.lists().size(), 1);
+    const PromptList& list = program.prompts.lists().first();
+    EXPECT_EQ(list.title, "Arrange Windows");
+    EXPECT_EQ(list.choices,
+        QStringList({ "Cascade", "Tile Top To Bottom", "Tile Side By Side", "Arrange Icons",
+            "Maximize Current Window", "Minimize Current Window" }));
+    EXPECT_EQ(list.current, 0);
+
+    program.add("A", DocumentKind::Questionnaire);
+    program.add("B", DocumentKind::Questionnaire);
+    QList<QMdiSubWindow*> windows = main.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const QRect area = main.mdiArea()->viewport()->rect();
+    auto geometries = [&] {
+        QList<QRect> g;
+        for (QMdiSubWindow* w : windows)
+            g << w->geometry();
+        return g;
+    };
+
+    program.prompts.queueChoice(2); // top to bottom
+    Win_Arrange();
+    EXPECT_EQ(geometries(),
+        QList<QRect>({ QRect(0, 0, area.width(), area.height() / 2),
+            QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2) }));
+
+    program.prompts.queueChoice(3); // side by side
+    Win_Arrange();
+    EXPECT_EQ(geometries(),
+        QList<QRect>({ QRect(0, 0, area.width() / 2, area.height()),
+            QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height()) }));
+
+    // Cancel changes nothing.
+    const QList<QRect> before = geometries();
+    program.prompts.queueChoice(0);
+    Win_Arrange();
+    EXPECT_EQ(geometries(), before);
+
+    program.prompts.queueChoice(5);
+    Win_Arrange();
+    EXPECT_TRUE(main.activeChild()->isMaximized());
+    program.prompts.queueChoice(6);
+    Win_Arrange();
+    EXPECT_TRUE(windows.last()->isMinimized());
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// The start-up of the program from an installation folder: the steps in their order, the end
+// for a missing branding file and for a failure before the window shows, the home page
+// setting, the window's placement, and the command line (opening a file by its type, and
+// "/p" printing it and ending the program).
+#include "AppCon.h"
+#include "ApplicationData.h"
+#include "CommandBar.h"
+#include "CommandBarTool.h"
+#include "FormSupport.h"
+#include "MainWindowServices.h"
+#include "MainWindowTestSupport.h"
+#include "RecentFiles.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QTextEdit>
+
+using namespace MainWindowTest;
+
+namespace {
+
+TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
+{
+    useFixtureInstallation();
+    const QString recent = makeFile(TestEnv::root() + QStringLiteral("/docs"), QStringLiteral("recent.que"));
+    const QString opened = makeFile(TestEnv::root() + QStringLiteral("/docs"), QStringLiteral("survey.que"));
+    RecentFiles_Add(recent);
+    registerFakeKind(DocumentKind::Questionnaire);
+
+    // Each later layer's step looks at what the steps before it have done, and not yet the
+    // steps after it.
+    QStringList steps;
+    frmMain* main = nullptr;
+    auto tool = [&](const char* name) -> CommandBarTool& { return main->commandBar().tool(QString::fromLatin1(name)); };
+    MainWindowServices& services = mainWindowServices();
+    services.howDoIToolbar = [&] {
+        steps << "howDoI";
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->windowTitle(), "Quorvexer");
+        EXPECT_EQ(tool("miVZoomCombo").list().size(), 8); // the bar is configured
+        EXPECT_EQ(tool("miFRecentFile1").caption(), "Recent File 1");
+    };
+    services.autoCorrectList = [&] {
+        steps << "autoCorrect";
+        EXPECT_EQ(tool("miFRecentFile1").caption(), "&1 recent.que");
+    };
+    services.quickStyles = [&] {
+        steps << "quickStyles";
+        EXPECT_TRUE(tool("cbFont").list().isEmpty());
+    };
+    services.wizardAnswers = [&] {
+        steps << "wizardAnswers";
+        EXPECT_FALSE(tool("cbFont").list().isEmpty());
+        EXPECT_FALSE(AppCon_IsPresent("Show Survey HomePage at Startup"));
+    };
+    services.showHomePage = [&] {
+        steps << "homePage";
+        EXPECT_EQ(AppCon_GetStr("Show Survey HomePage at Startup", ""), "YES");
+    };
+    services.helpInit = [&](const QString& helpFile) {
+        steps << "help " + helpFile;
+        EXPECT_FALSE(main->mainTX()->property("PageWidth").isValid());
+    };
+    DocumentWindows::registerKind(DocumentKind::Questionnaire,
+        { [] { return new FakeDocument("Designer", DocumentKind::Questionnaire); },
+            [&](QWidget*, const QString& file) {
+                steps << "open " + QFileInfo(file).fileName();
+                EXPECT_EQ(main->mainTX()->property("PageWidth").toInt(), 12240);
+            } });
+
+    ScriptedPrompter prompts;
+    frmMain window;
+    main = &window;
+    window.setCommandLine({ opened });
+    EXPECT_EQ(window.MDIForm_Load(), frmMain::LoadResult::Running);
+    services = MainWindowServices();
+
+    EXPECT_EQ(steps,
+        QStringList({ "howDoI", "autoCorrect", "quickStyles", "wizardAnswers", "homePage", "help Help/index.htm",
+            "open survey.que" }));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(appData().UserDir, HostPaths::configDir() + "/");
+    EXPECT_EQ(QuoteChar(), "\""); // App_Init ran
+    const QPageLayout page = window.mainTX()->property("PageLayout").value<QPageLayout>();
+    EXPECT_EQ(page.fullRect(QPageLayout::Point), QRectF(0, 0, 612, 792));
+    EXPECT_EQ(page.margins(QPageLayout::Point), QMarginsF(72, 0, 72, 0));
+    EXPECT_EQ(window.mainTX()->property("PageMarginL").toInt(), 1440);
+    EXPECT_EQ(window.mainTX()->property("PageMarginR").toInt(), 1440);
+}
+
+TEST(StartUp, AMissingBrandingFileEndsTheProgramBeforeAnySetting)
+{
+    useFixtureInstallation(false);
+    ScriptedPrompter prompts;
+    int endedWith = -1;
+    frmMain window;
+    window.setProgramEnd([&](int code) { endedWith = code; });
+    window.setCommandLine({});
+
+    EXPECT_EQ(window.MDIForm_Load(), frmMain::LoadResult::Ended);
+    EXPECT_EQ(endedWith, 1);
+    EXPECT_TRUE(window.programEnded());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const PromptMessage& m = prompts.messages().first();
+    EXPECT_EQ(m.title, "Missing File");
+    EXPECT_EQ(m.text, "The application is missing one or more files.\r\nYou may need to repair or reinstall the installation.");
+    EXPECT_EQ(m.icon, PromptIcon::Critical);
+    EXPECT_EQ(m.buttons, PromptButtons::Ok);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(appData().UserDir.isEmpty());
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    EXPECT_FALSE(AppCon_IsPresent("Load layout changes"));
+}
+
+TEST(StartUp, AFailureBeforeTheWindowShowsIsToldAndEndsTheProgram)
+{
+    // The settings folder cannot be made: a file stands where it would be.
+    const QString root = TestEnv::root();
+    QDir(root + "/config").removeRecursively();
+    TestEnv::writeBytes(root + "/config", "not a folder");
+    ScriptedPrompter prompts;
+    int endedWith = -1;
+    frmMain window;
+    window.setProgramEnd([&](int code) { endedWith = code; });
+    window.setCommandLine({});
+
+    EXPECT_EQ(window.MDIForm_Load(), frmMain::LoadResult::Ended);
+    EXPECT_EQ(endedWith, 1);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages().first().text.startsWith("An error occurred while starting the program."));
+    EXPECT_TRUE(diagnosticsText().contains("'Main___s.MDIForm_Load'"));
+}
+
+TEST(StartUp, APartnersBuildShowsThePartnersIcon)
+{
+    const QString install = useFixtureInstallation();
+    TestEnv::writeBytes(install + "/appbranding.xml",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Branding fileextension=\"que\">"
+        "<CompanyNameShort>Partner</CompanyNameShort><ProductNameShort>Surveyor</ProductNameShort>"
+        "<ProductNameLong>Partner Surveyor</ProductNameLong><ProductNameBase>Surveyor</ProductNameBase></Branding>\r\n");
+    QDir().mkpath(install + "/Reserved");
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(install + "/Reserved/application.ico", "ICO"));
+    {
+        StartedProgram program;
+        EXPECT_EQ(program.window->windowTitle(), "Partner Surveyor");
+        EXPECT_FALSE(program.window->windowIcon().isNull());
+        EXPECT_EQ(program.window->windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
+    }
+    // An icon that cannot be read is reported; the start-up goes on.
+    TestEnv::writeBytes(install + "/Reserved/application.ico", "not an icon");
+    StartedProgram program;
+    EXPECT_EQ(program.result, frmMain::LoadResult::Running);
+    EXPECT_TRUE(program.window->isVisible());
+    EXPECT_TRUE(diagnosticsText().contains("'Main___s.MDIForm_Load', 481,"));
+}
+
+TEST(StartUp, TheHomePageSettingIsComparedInUpperCase)
+{
+    const struct {
+        const char* line; // nullptr: no line
+        bool homePage;
+    } cases[] = {
+        { nullptr, true },
+        { "Show Survey HomePage at Startup=YES", true },
+        { "Show Survey HomePage at Startup=yes", true },
+        { "Show Survey HomePage at Startup=NO", false },
+        { "Show Survey HomePage at Startup=", false },
+        { "Show Survey HomePage at Startup=sometimes", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "(none)");
+        int shown = 0;
+        mainWindowServices().showHomePage = [&] { ++shown; };
+        StartedProgram program(c.line ? QStringList { QString::fromLatin1(c.line) } : QStringList {});
+        EXPECT_EQ(shown, c.homePage ? 1 : 0);
+        // The no-document state disables the tools that need a document.
+        EXPECT_EQ(program.window->commandBar().tool("miFSave").enabled(), c.homePage);
+        mainWindowServices().showHomePage = nullptr;
+    }
+}
+
+TEST(StartUp, WithoutAHomePageWindowTheProgramStartsWithNoDocument)
+{
+    StartedProgram program({ "Show Survey HomePage at Startup=YES" });
+    EXPECT_EQ(program.result, frmMain::LoadResult::Running);
+    EXPECT_FALSE(program.window->commandBar().tool("miFSave").enabled());
+    EXPECT_TRUE(program.prompts.messages().isEmpty());
+}
+
+TEST(StartUp, TheWindowOpensMaximisedUnlessAPlacementWasSaved)
+{
+    {
+        StartedProgram program;
+        EXPECT_TRUE(program.window->isMaximized());
+    }
+    StartedProgram program({ "Show Survey HomePage at Startup=NO", "Main Dimensions.WinState=0",
+        "Main Dimensions.Height=6000", "Main Dimensions.Width=9000", "Main Dimensions.Top=300",
+        "Main Dimensions.Left=600" });
+    frmMain& w = *program.window;
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.width(), FormSupport_TwipsToPixelsX(&w, 9000));
+    EXPECT_EQ(w.height(), FormSupport_TwipsToPixelsY(&w, 6000));
+}
+
+TEST(StartUp, TheCommandLineOpensAFileByItsType)
+{
+    registerFakeKind(DocumentKind::ResponseData);
+    const QString data = makeFile(TestEnv::root() + "/docs", "answers.MDB");
+    const QString other = makeFile(TestEnv::root() + "/docs", "notes.xyz");
+    calls().clear();
+    {
+        StartedProgram program({}, { data });
+        EXPECT_EQ(calls(), QStringList({ "open " + data }));
+        EXPECT_EQ(program.openChildren(), QStringList({ "Opened3" }));
+    }
+    StartedProgram program({ "Show Survey HomePage at Startup=NO" }, { other });
+    EXPECT_EQ(program.result, frmMain::LoadResult::Running);
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().first().text,
+        "Can't open the file " + other + ", since its format isn't recognized.");
+    EXPECT_TRUE(program.openChildren().isEmpty());
+}
+
+TEST(StartUp, SlashPPrintsTheFileAndEndsTheProgram)
+{
+    registerFakeKind(DocumentKind::Questionnaire);
+    const QString file = makeFile(TestEnv::root() + "/docs", "print me.que");
+    QStringList printed;
+    mainWindowServices().printDocument = [&](QWidget* control) { printed << control->objectName(); };
+
+    StartedProgram program({ "Show Survey HomePage at Startup=NO" }, { "/p", file });
+    mainWindowServices().printDocument = nullptr;
+    const QByteArray settingsBefore = Win1252::encode("Show Survey HomePage at Startup=NO\r\n");
+    EXPECT_EQ(program.result, frmMain::LoadResult::Ended);
+    EXPECT_EQ(program.endedWith, 0);
+    EXPECT_EQ(printed, QStringList({ "TXNormal" }));
+    // Ended at once: the exit sequence did not run.
+    EXPECT_FALSE(diagnosticsText().contains("'Program_Exit'"));
+    EXPECT_EQ(TestEnv::readBytes(settingsFile()), settingsBefore);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// Shared by the main-window tests: document windows that answer the child-window interface as
+// a test scripts them, an installation folder of the test's own, and a program started from
+// it with its settings file and command line.
+#pragma once
+
+#include "AppEnvironment.h"
+#include "AppError.h"
+#include "CommandBarTool.h"
+#include "DocumentWindows.h"
+#include "HostPaths.h"
+#include "IDocumentCalls.h"
+#include "IWindow.h"
+#include "ScriptedPrompter.h"
+#include "TestEnvironment.h"
+#include "Win1252.h"
+#include "frmMain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace MainWindowTest {
+
+// What the fake windows were asked, in order ("A unload", "B command miFSave", ...).
+inline QStringList& calls()
+{
+    static QStringList log;
+    return log;
+}
+
+// A document window of a kind whose answers a test sets: the tools it claims, its combo and
+// band answers, and what it does when asked to unload.
+class FakeDocument : public QWidget, public IWindow, public IDocumentCalls {
+public:
+    enum class Unload { Close, Cancel, StayOpen, Fail };
+
+    FakeDocument(const QString& name, int kind)
+        : text(new QTextEdit(this))
+        , mName(name)
+    {
+        setObjectName(name);
+        setWindowTitle(name);
+        DocumentWindows::setKind(this, kind);
+        text->setObjectName(
+            kind == DocumentKind::Presentation ? QStringLiteral("PresoTxControl") : QStringLiteral("TXNormal"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(text);
+    }
+
+    Unload onUnload = Unload::Close;
+    QStringList claims;
+    bool comboAnswer = false;
+    bool bandAnswer = false;
+    QString openedFile;
+    QTextEdit* text;
+
+    bool CommandHandler(CommandBarTool& tool) override
+    {
+        calls() << mName + QLatin1String(" command ") + tool.name();
+        return claims.contains(tool.name());
+    }
+    bool ComboBoxSelectionChange(CommandBarTool& tool) override
+    {
+        calls() << mName + QLatin1String(" combo ") + tool.name();
+        return comboAnswer;
+    }
+    bool BandOpen(CommandBarBand&, bool&) override
+    {
+        calls() << mName + QLatin1String(" band");
+        return bandAnswer;
+    }
+    void Af_Unload(bool& cancel) override
+    {
+        calls() << mName + QLatin1String(" unload");
+        switch (onUnload) {
+        case Unload::Close:
+            parentWidget()->close();
+            break;
+        case Unload::Cancel:
+            cancel = true;
+            break;
+        case Unload::StayOpen:
+            break;
+        case Unload::Fail:
+            throw AppError(5, QStringLiteral("The window could not unload."));
+        }
+    }
+
+private:
+    QString mName;
+};
+
+// Registers a fake window for a kind; every file opened in it is recorded.
+inline void registerFakeKind(int kind)
+{
+    DocumentWindows::registerKind(kind,
+        { [kind] { return new FakeDocument(QStringLiteral("Opened%1").arg(kind), kind); },
+            [](QWidget* window, const QString& file) {
+                static_cast<FakeDocument*>(window)->openedFile = file;
+                calls() << QLatin1String("open ") + file;
+            } });
+}
+
+// A copy of the installation's data folder (without the branding file when asked) that the
+// program reads from.
+inline QString useFixtureInstallation(bool withBranding = true)
+{
+    const QString source = HostPaths::installDataDir();
+    const QString target = TestEnv::freshDir(QStringLiteral("install"));
+    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(source).relativeFilePath(file);
+        if (!withBranding && relative == QLatin1String("appbranding.xml"))
+            continue;
+        QDir().mkpath(QFileInfo(target + u'/' + relative).absolutePath());
+        QFile::copy(file, target + u'/' + relative);
+    }
+    qputenv("QUORVEX_DATA_DIR", target.toLocal8Bit());
+    return target;
+}
+
+inline QString settingsFile()
+{
+    return HostPaths::configDir() + QStringLiteral("/QUORVEXA.INI");
+}
+
+inline void writeSettings(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QLatin1String("\r\n");
+    TestEnv::writeBytes(settingsFile(), Win1252::encode(text));
+}
+
+inline QString diagnosticsText()
+{
+    return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
+}
+
+inline void clearDiagnostics()
+{
+    QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
+}
+
+// How often the "unknown switch" report carries the value.
+inline int illegalCaseReports(const QString& value)
+{
+    return int(diagnosticsText().count(
+        QLatin1String("Unknown switch in Select Case statement (") + value + QLatin1String(")")));
+}
+
+inline QString makeFile(const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name;
+    TestEnv::writeBytes(path, "x");
+    return path;
+}
+
+// The program started with the settings and the command line: the home page is off unless the
+// settings say otherwise, and ending the program is recorded instead of done.
+struct StartedProgram {
+    explicit StartedProgram(const QStringList& settings = { QStringLiteral("Show Survey HomePage at Startup=NO") },
+        const QStringList& arguments = {})
+    {
+        writeSettings(settings);
+        window = std::make_unique<frmMain>();
+        window->setCommandLine(arguments);
+        window->setProgramEnd([this](int code) { endedWith = code; });
+        result = window->MDIForm_Load();
+    }
+
+    // Makes the fake window an MDI child and the active one.
+    FakeDocument* add(const QString& name, int kind)
+    {
+        auto* doc = new FakeDocument(name, kind);
+        window->addDocumentWindow(doc);
+        return doc;
+    }
+    QStringList openChildren() const
+    {
+        QStringList names;
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            names << sub->widget()->objectName();
+        return names;
+    }
+
+    ScriptedPrompter prompts;
+    std::unique_ptr<frmMain> window;
+    frmMain::LoadResult result = frmMain::LoadResult::Running;
+    int endedWith = -1;
+};
+
+} // namespace MainWindowTest
