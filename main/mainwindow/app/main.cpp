@@ -1,7 +1,10 @@
 // quorvexer: the main program. Everything from the component check to the command line is the
 // main window's start-up (frmMain::MDIForm_Load); closing the window runs the exit sequence.
+#include "CommonDialog.h"
 #include "PlatformUi.h"
+#include "PrintSurface.h"
 #include "Prompter.h"
+#include "QtPrintSurface.h"
 #include "QtPrompter.h"
 #include "frmMain.h"
 
@@ -16,6 +19,9 @@ int main(int argc, char** argv)
     QtPrompter prompter;
     setPrompter(&prompter);
     installPlatformUi();
+    // Text printing goes to the printer the print dialogs set up.
+    QtPrintSurface printSurface(CmnDlg().printer());
+    setDefaultPrintSurface(&printSurface);
 
     int rc = 0;
     {
@@ -25,6 +31,7 @@ int main(int argc, char** argv)
         else
             rc = app.exec();
     }
+    setDefaultPrintSurface(nullptr);
     setPrompter(nullptr);
     return rc;
 }
