@@ -241,4 +241,14 @@ QString zeroPad(qint64 value, int digits)
     return value < 0 ? QLatin1Char('-') + s : s;
 }
 
+QString trimBlanks(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b) == u' ')
+        ++b;
+    while (e > b && text.at(e - 1) == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
 } // namespace Rt

@@ -70,4 +70,7 @@ bool textEquals(const QString& a, const QString& b);
 // The number with at least `digits` digits, zero-padded (format "000" gives 7 -> "007").
 QString zeroPad(qint64 value, int digits);
 
+// The text without its leading and trailing blanks; tabs and line breaks are not blanks and stay.
+QString trimBlanks(const QString& text);
+
 } // namespace Rt

@@ -13,6 +13,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -63,6 +65,42 @@ int chosenFilterIndex(const QFileDialog& dlg, int previous)
     return i >= 0 ? int(i) + 1 : previous;
 }
 
+// Shows the colour, font or printer dialog under the caller's title, when one is set. False when
+// the user cancels; with CancelError set a cancel raises the cancel error instead.
+bool runDialog(QDialog& dlg, const CommonDialog& cd)
+{
+    if (!cd.DialogTitle.isEmpty())
+        dlg.setWindowTitle(cd.DialogTitle);
+    if (dlg.exec() == QDialog::Accepted)
+        return true;
+    if (cd.CancelError)
+        cancelled();
+    return false;
+}
+
+// Shows the file dialog until the user cancels or `take` accepts the chosen files: `take` gives
+// the text for FileName, or nothing to show the dialog again (after telling the user why).
+void runFileDialog(QFileDialog& dlg, CommonDialog& cd,
+                   const std::function<std::optional<QString>(const QStringList&)>& take)
+{
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted) {
+            cd.FileName.clear();
+            if (cd.CancelError)
+                cancelled();
+            return;
+        }
+        const QStringList files = dlg.selectedFiles();
+        if (files.isEmpty())
+            continue;
+        if (const std::optional<QString> name = take(files)) {
+            cd.FileName = *name;
+            cd.FilterIndex = chosenFilterIndex(dlg, cd.FilterIndex);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool CommonDialog::isValidFileName(const QString& name)
@@ -86,27 +124,16 @@ void CommonDialog::ShowOpen()
     else
         dlg.setFileMode(QFileDialog::AnyFile);
     setUpFileDialog(dlg, *this);
-    for (;;) {
-        if (dlg.exec() != QDialog::Accepted) {
-            FileName.clear();
-            if (CancelError)
-                cancelled();
-            return;
-        }
-        const QStringList files = dlg.selectedFiles();
-        if (files.isEmpty())
-            continue;
+    runFileDialog(dlg, *this, [this](const QStringList& files) -> std::optional<QString> {
         if ((Flags & CreatePrompt) && files.size() == 1 && !QFileInfo::exists(files.first())) {
             PromptMessage ask { files.first() + QLatin1String("\rThis file does not exist.\rDo you want to create it?"),
                 DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle, PromptIcon::Question,
                 PromptButtons::YesNo };
             if (prompter().message(ask) != PromptAnswer::Yes)
-                continue;
+                return std::nullopt;
         }
-        FileName = selectionText(files);
-        FilterIndex = chosenFilterIndex(dlg, FilterIndex);
-        return;
-    }
+        return selectionText(files);
+    });
 }
 
 void CommonDialog::ShowSave()
@@ -118,27 +145,16 @@ void CommonDialog::ShowSave()
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !(Flags & OverwritePrompt));
     setUpFileDialog(dlg, *this);
-    for (;;) {
-        if (dlg.exec() != QDialog::Accepted) {
-            FileName.clear();
-            if (CancelError)
-                cancelled();
-            return;
-        }
-        const QStringList files = dlg.selectedFiles();
-        if (files.isEmpty())
-            continue;
+    runFileDialog(dlg, *this, [this](const QStringList& files) -> std::optional<QString> {
         const QFileInfo chosen(files.first());
         if ((Flags & NoReadOnlyReturn) && chosen.exists() && !chosen.isWritable()) {
             Prompt_Message(files.first()
                     + QLatin1String("\rThis file is set to read-only.\rTry again with a different file name."),
                 DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle, PromptIcon::Warning);
-            continue;
+            return std::nullopt;
         }
-        FileName = files.first();
-        FilterIndex = chosenFilterIndex(dlg, FilterIndex);
-        return;
-    }
+        return files.first();
+    });
 }
 
 void CommonDialog::ShowColor()
@@ -148,13 +164,8 @@ void CommonDialog::ShowColor()
         CommonDialog_ColorToRgb(Color, r, g, b);
     QColorDialog dlg(QColor(r, g, b), QtPrompter::parentWindow());
     dlg.setOption(QColorDialog::DontUseNativeDialog);
-    if (!DialogTitle.isEmpty())
-        dlg.setWindowTitle(DialogTitle);
-    if (dlg.exec() != QDialog::Accepted) {
-        if (CancelError)
-            cancelled();
+    if (!runDialog(dlg, *this))
         return;
-    }
     const QColor c = dlg.selectedColor();
     Color = CommonDialog_ColorFromRgb(c.red(), c.green(), c.blue());
 }
@@ -172,13 +183,8 @@ void CommonDialog::ShowFont()
     initial.setUnderline(FontUnderline);
     QFontDialog dlg(initial, QtPrompter::parentWindow());
     dlg.setOption(QFontDialog::DontUseNativeDialog);
-    if (!DialogTitle.isEmpty())
-        dlg.setWindowTitle(DialogTitle);
-    if (dlg.exec() != QDialog::Accepted) {
-        if (CancelError)
-            cancelled();
+    if (!runDialog(dlg, *this))
         return;
-    }
     const QFont f = dlg.selectedFont();
     FontName = f.family();
     FontSize = f.pointSizeF();
@@ -193,15 +199,10 @@ void CommonDialog::ShowPrinter()
     QPrinter& p = printer();
     if (Flags & PrintSetup) {
         QPageSetupDialog dlg(&p, QtPrompter::parentWindow());
-        if (!DialogTitle.isEmpty())
-            dlg.setWindowTitle(DialogTitle);
-        if (dlg.exec() != QDialog::Accepted && CancelError)
-            cancelled();
+        runDialog(dlg, *this);
         return;
     }
     QPrintDialog dlg(&p, QtPrompter::parentWindow());
-    if (!DialogTitle.isEmpty())
-        dlg.setWindowTitle(DialogTitle);
     dlg.setOption(QAbstractPrintDialog::PrintSelection, !(Flags & NoSelection));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, !(Flags & NoPageNums));
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -209,11 +210,8 @@ void CommonDialog::ShowPrinter()
         dlg.setPrintRange(QAbstractPrintDialog::Selection);
     else
         dlg.setPrintRange(QAbstractPrintDialog::AllPages);
-    if (dlg.exec() != QDialog::Accepted) {
-        if (CancelError)
-            cancelled();
+    if (!runDialog(dlg, *this))
         return;
-    }
     Flags &= ~(Selection | PageNums);
     if (dlg.printRange() == QAbstractPrintDialog::Selection)
         Flags |= Selection;

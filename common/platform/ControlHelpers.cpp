@@ -92,16 +92,7 @@ void setControlFontSize(QWidget& control, double points)
     control.setFont(f);
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
+using Rt::trimBlanks;
 
 // The folder part of a path written with either separator; "" when it has none.
 QString parentFolder(const QString& path)

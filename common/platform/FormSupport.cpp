@@ -4,6 +4,8 @@
 #include "Runtime.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -57,4 +59,15 @@ FormSupport_NormalPointer::FormSupport_NormalPointer()
 FormSupport_NormalPointer::~FormSupport_NormalPointer()
 {
     QGuiApplication::restoreOverrideCursor();
+}
+
+QHBoxLayout* FormSupport_OkCancelRow(QPushButton* ok, QPushButton* cancel)
+{
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }

@@ -30,14 +30,9 @@ InputBoxExForm::InputBoxExForm(QWidget* parent)
     mInput->setObjectName(QStringLiteral("TxtInput"));
     mInput->setMinimumWidth(FormSupport_TwipsToPixelsX(this, 4215));
     mOk->setObjectName(QStringLiteral("cmdOK"));
-    mOk->setDefault(true);
     mCancel->setObjectName(QStringLiteral("cmdCancel"));
-    mCancel->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
+    QHBoxLayout* buttons = FormSupport_OkCancelRow(mOk, mCancel);
     auto* layout = new QGridLayout(this);
     layout->addWidget(mIcon, 0, 0, 2, 1);
     layout->addWidget(mPrompt, 0, 1);

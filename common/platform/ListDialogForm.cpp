@@ -28,14 +28,9 @@ ListDialogForm::ListDialogForm(QWidget* parent)
     mList->setObjectName(QStringLiteral("List1"));
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
     mOk->setObjectName(QStringLiteral("cmdOK"));
-    mOk->setDefault(true);
     mCancel->setObjectName(QStringLiteral("cmdCancel"));
-    mCancel->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
+    QHBoxLayout* buttons = FormSupport_OkCancelRow(mOk, mCancel);
     auto* layout = new QGridLayout(this);
     layout->addWidget(mPicture, 0, 0);
     layout->addWidget(mList, 0, 1);

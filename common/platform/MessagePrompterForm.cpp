@@ -35,14 +35,9 @@ MessagePrompterForm::MessagePrompterForm(QWidget* parent)
     mPanel->setObjectName(QStringLiteral("picInput"));
     mNoShow->setObjectName(QStringLiteral("NoShowCheckBox"));
     mOk->setObjectName(QStringLiteral("OKButton"));
-    mOk->setDefault(true);
     mCancel->setObjectName(QStringLiteral("CancelButton"));
-    mCancel->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
+    QHBoxLayout* buttons = FormSupport_OkCancelRow(mOk, mCancel);
     auto* panel = new QVBoxLayout(mPanel);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(mNoShow);

@@ -2,6 +2,7 @@
 
 #include "ClassRegistry.h"
 #include "Debug.h"
+#include "Runtime.h"
 
 #include <QFileInfo>
 #include <QLibrary>
@@ -12,23 +13,13 @@ namespace {
 constexpr int32_t kLibraryNotLoaded = 126;
 constexpr int32_t kEntryPointMissing = 127;
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 bool callEntryPoint(const QString& procedure, const char* entryName, const QString& path,
                     int32_t& errorNumber, QString& errorText)
 {
     errorNumber = 0;
     errorText.clear();
     return guarded(procedure, false, [&] {
-        const QString file = trimBlanks(path);
+        const QString file = Rt::trimBlanks(path);
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
             errorNumber = -1;
             errorText = QLatin1String("The file specified '") + file + QLatin1String("' could not be found");

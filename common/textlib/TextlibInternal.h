@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "Runtime.h"
 
 #include <QString>
 
@@ -17,15 +18,7 @@ inline QString quoteChar()
 }
 
 // Blanks only: tabs and line breaks are not blanks.
-inline QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
+using Rt::trimBlanks;
 
 inline bool isAsciiLetter(QChar c)
 {

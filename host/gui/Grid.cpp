@@ -185,6 +185,12 @@ void Grid::checkBlock(int row1, int col1, int row2, int col2) const
     checkCol(col2);
 }
 
+GridRect Grid::checkedBlock(int row1, int col1, int row2, int col2) const
+{
+    checkBlock(row1, col1, row2, col2);
+    return {std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
+}
+
 void Grid::changed(const GridRect& block)
 {
     mModel->noteChanged(block);
@@ -336,12 +342,8 @@ void Grid::spread(const GridRect& block, const QString& text)
 
 QVariant Grid::Cell(int setting, int row1, int col1, int row2, int col2) const
 {
-    if (row2 < 0)
-        row2 = row1;
-    if (col2 < 0)
-        col2 = col1;
-    checkBlock(row1, col1, row2, col2);
-    const GridRect block{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
+    // A missing far corner makes the block the one cell.
+    const GridRect block = checkedBlock(row1, col1, row2 < 0 ? row1 : row2, col2 < 0 ? col1 : col2);
     const bool single = block.row1 == block.row2 && block.col1 == block.col2;
     const GridCellFormat* f = store().format(row1, col1);
     switch (setting) {
@@ -427,12 +429,8 @@ void Grid::setCellOne(int setting, int row, int col, const QVariant& value)
 
 void Grid::setCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value)
 {
-    if (row2 < 0)
-        row2 = row1;
-    if (col2 < 0)
-        col2 = col1;
-    checkBlock(row1, col1, row2, col2);
-    const GridRect block{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
+    // A missing far corner makes the block the one cell.
+    const GridRect block = checkedBlock(row1, col1, row2 < 0 ? row1 : row2, col2 < 0 ? col1 : col2);
     switch (setting) {
     case CellText:
         if (block.row1 == block.row2 && block.col1 == block.col2)
@@ -1073,8 +1071,7 @@ int Grid::colIndex(const QString& key) const
 
 void Grid::mergeCells(int row1, int col1, int row2, int col2)
 {
-    checkBlock(row1, col1, row2, col2);
-    mutableStore().merge({std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)});
+    mutableStore().merge(checkedBlock(row1, col1, row2, col2));
     applySpans();
 }
 

@@ -221,6 +221,8 @@ private:
     void checkRow(int row) const;
     void checkCol(int col) const;
     void checkBlock(int row1, int col1, int row2, int col2) const;
+    // The block between two corners given in any order, after checking both lie in the grid.
+    GridRect checkedBlock(int row1, int col1, int row2, int col2) const;
     void changed(const GridRect& block);
     void spread(const GridRect& block, const QString& text);
     QString blockText(const GridRect& block, bool displayed) const;

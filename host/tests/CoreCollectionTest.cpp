@@ -2,6 +2,7 @@
 // sorting, the equality rule of Exists/IndexOf, and objects shared with the caller.
 #include "AppError.h"
 #include "CoreCollection.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,7 @@ CoreCollection of(const QStringList& items)
     return CoreCollection::fromStringList(items);
 }
 
-// The error number a call throws, 0 when it throws nothing.
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using TestEnv::errorOf;
 
 TEST(CoreCollection, SplitCutsAtTheSeparator)
 {

@@ -5,6 +5,7 @@
 #include "CoreRandom.h"
 #include "CoreStringBuilder.h"
 #include "CoreStringUtil.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@
 
 namespace {
 
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using TestEnv::errorOf;
 
 // ---- CoreStringBuilder ------------------------------------------------------------------------
 

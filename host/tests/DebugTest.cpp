@@ -3,12 +3,15 @@
 #include "Debug.h"
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestEnv::diagnostics;
+using TestEnv::diagnosticsPath;
 
 const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 5, 9));
 
@@ -20,9 +23,6 @@ protected:
         Debug_SetClock([] { return kNow; });
         Debug_SetDevelopmentMode(false);
     }
-
-    static QString diagnosticsPath() { return appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")); }
-    static QString diagnostics() { return Win1252::decode(TestEnv::readBytes(diagnosticsPath())); }
 
     static QString line(const QString& procedure, int number, const QString& description)
     {
@@ -216,7 +216,7 @@ TEST(DebugTexts, GuardedReportsAndReturnsTheNeutralResult)
     ScriptedPrompter prompts;
     const int r = guarded(QStringLiteral("Lst_DelItem"), -1, []() -> int { throw AppError(9); });
     EXPECT_EQ(r, -1);
-    EXPECT_TRUE(Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))))
+    EXPECT_TRUE(TestEnv::diagnostics()
                     .contains(QStringLiteral("'Lst_DelItem', 9, Subscript out of range")));
 }
 

@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "ApplicationBranding.h"
 #include "Debug.h"
+#include "FileCopy.h"
 #include "HostPaths.h"
 #include "Prompter.h"
 #include "RegAccess.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 
 #include <cerrno>
@@ -92,20 +92,6 @@ QString resolved(const QString& folder, const QString& relative)
             path += u'/';
     }
     return path;
-}
-
-bool copyReplacing(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
 }
 
 // A directory (not a link to one) owned by this user; then made private to the user.
@@ -315,7 +301,7 @@ QString ApplicationData::UserFile(const QString& fileName)
         if (QFileInfo(path).isFile())
             return;
         const QString shipped = SettingsFile(fileName);
-        if (QFileInfo(shipped).isFile() && !copyReplacing(shipped, path))
+        if (QFileInfo(shipped).isFile() && !AppEnvFiles::copyReplacing(shipped, path))
             throw AppError(Rt::ErrPathFileAccess,
                 QLatin1String("The file ") + shipped + QLatin1String(" cannot be copied to ") + path);
     });

@@ -1,6 +1,7 @@
 #include "SettingsFileStore.h"
 
 #include "AppError.h"
+#include "FileCopy.h"
 #include "Lst_Files.h"
 #include "Lst_Parse.h"
 #include "Runtime.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -18,22 +18,6 @@ bool entryExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// Copies the file's bytes to `target` through a temporary file renamed over it, so an older copy
-// stays until the new one is complete.
-bool copyReplacing(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
 }
 
 } // namespace
@@ -77,7 +61,7 @@ void SettingsFileStore::load()
     // The run starts from the defaults. Its settings replace the file at exit, so what the file
     // held must survive beside it first.
     setLines({ QString() });
-    if (copyReplacing(mPath, backupPath()))
+    if (AppEnvFiles::copyReplacing(mPath, backupPath()))
         return;
     if (std::rename(QFile::encodeName(mPath).constData(), QFile::encodeName(backupPath()).constData()) == 0)
         return;

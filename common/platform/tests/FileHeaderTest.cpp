@@ -4,6 +4,7 @@
 #include "Debug.h"
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,7 @@ TEST_F(FileHeaderTest, DamagedCountsAreRefusedAndReported)
         {QByteArray("\x03\x00", 2), 62},                          // cut in the middle of the count
     };
     for (const auto& c : cases) {
-        QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
+        TestEnv::clearDiagnostics();
         const QString p = path(QStringLiteral("bad.bin"));
         TestEnv::writeBytes(p, c.bytes);
         QFile f(p);

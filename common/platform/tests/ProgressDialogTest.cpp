@@ -4,7 +4,7 @@
 #include "ProgressDialog.h"
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +15,8 @@
 
 namespace {
 
+using TestEnv::diagnostics;
+
 class Progress : public ::testing::Test {
 protected:
     void SetUp() override { installPlatformUi(); }
@@ -22,10 +24,6 @@ protected:
     static ProgressDialog& dlg() { return ProgressDialog::instance(); }
     static QPushButton* cancelButton() { return dlg().findChild<QPushButton*>(QStringLiteral("CancelButton")); }
     static QProgressBar* bar() { return dlg().findChild<QProgressBar*>(QStringLiteral("ProgressBar")); }
-    static QString diagnostics()
-    {
-        return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
-    }
 
     ScriptedPrompter prompts;
 };

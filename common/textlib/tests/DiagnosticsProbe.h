@@ -4,7 +4,7 @@
 
 #include "AppEnvironment.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 
 #include <QFile>
 #include <QStringList>
@@ -19,10 +19,9 @@ public:
 private:
     static QStringList all()
     {
-        const QString path = appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"));
-        if (!QFile::exists(path))
+        if (!QFile::exists(TestEnv::diagnosticsPath()))
             return {};
-        QStringList lines = Win1252::decode(TestEnv::readBytes(path)).split(QStringLiteral("\r\n"));
+        QStringList lines = TestEnv::diagnostics().split(QStringLiteral("\r\n"));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;

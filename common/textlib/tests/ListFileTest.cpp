@@ -3,12 +3,11 @@
 #include "ListTestSupport.h"
 #include "Lst_Files.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using ListTest::diagnosticsOf;
 using ListTest::report;
@@ -20,29 +19,7 @@ QString fileIn(const QString& folder, const QString& name)
     return TestEnv::freshDir(folder) + u'/' + name;
 }
 
-// While alive, a write beyond `bytes` into any file fails with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mOld);
-        rlimit limit = mOld;
-        limit.rlim_cur = bytes;
-        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mOld);
-        std::signal(SIGXFSZ, mOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mOld {};
-    void (*mOldHandler)(int) = nullptr;
-};
+using TestEnv::FileSizeLimit;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "AppError.h"
 #include "DiagnosticsProbe.h"
 #include "StrList.h"
+#include "TestHelpers.h"
 
 #include <QStringList>
 #include <functional>
@@ -44,10 +45,6 @@ inline QString diagnosticsOf(const std::function<void()>& call)
     return probe.newLines().join(u'|');
 }
 
-// The part of a diagnostics line that names the procedure and the number: "'Lst_Read', 0,".
-inline QString report(const QString& procedure, int number)
-{
-    return u'\'' + procedure + QLatin1String("', ") + QString::number(number) + u',';
-}
+using TestEnv::report;
 
 } // namespace ListTest

@@ -4,22 +4,15 @@
 #include "Debug.h"
 #include "MiscHelpers.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString diagnosticsPath()
-{
-    return appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"));
-}
-
-QString diagnostics()
-{
-    return Win1252::decode(TestEnv::readBytes(diagnosticsPath()));
-}
+using TestEnv::diagnostics;
+using TestEnv::diagnosticsPath;
 
 class MiscHelpers : public ::testing::Test {
 protected:

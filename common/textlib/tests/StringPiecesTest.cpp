@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "SettingsStore.h"
 #include "String_Pieces.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -31,7 +32,7 @@ testing::AssertionResult reportsOnce(const std::function<void()>& call, const QS
     DiagnosticsProbe probe;
     call();
     const QStringList lines = probe.newLines();
-    const QString expected = u'\'' + procedure + QLatin1String("', ") + QString::number(number) + u',';
+    const QString expected = TestEnv::report(procedure, number);
     if (lines.size() == 1 && lines.first().contains(expected))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "diagnostics: " << lines.join(u'|').toStdString();

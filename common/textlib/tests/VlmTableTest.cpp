@@ -3,8 +3,8 @@
 #include "AppEnvironment.h"
 #include "AppError.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 #include "VlmTable.h"
-#include "Win1252.h"
 #include "XML_Extensions.h"
 
 #include <QBuffer>
@@ -18,25 +18,9 @@ namespace {
 
 const QString kData = QStringLiteral(QUORVEX_TEST_DATA_DIR "/vlmtable/");
 
-QString diagnosticsPath()
-{
-    return appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"));
-}
-
-QString diagnostics()
-{
-    return Win1252::decode(TestEnv::readBytes(diagnosticsPath()));
-}
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using TestEnv::diagnostics;
+using TestEnv::diagnosticsPath;
+using TestEnv::errorOf;
 
 // The used range as rows of cells.
 QList<QStringList> cellsOf(const VlmTable& t)
@@ -73,7 +57,7 @@ protected:
     void SetUp() override
     {
         setQuoteChar(QStringLiteral("\""));
-        QFile::remove(diagnosticsPath());
+        TestEnv::clearDiagnostics();
     }
 
     // A file of these bytes in a fresh folder.

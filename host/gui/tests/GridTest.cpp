@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "Grid.h"
 #include "GridColor.h"
+#include "TestHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -21,15 +22,7 @@
 
 namespace {
 
-int appErrorNumber(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using TestEnv::errorOf;
 
 // A grid of the given size with "r,c" in every cell.
 void fill(Grid& g, int rows, int cols)
@@ -114,7 +107,7 @@ TEST(Grid, SizesAndFixedCounts)
     g.setRows(1);
     EXPECT_EQ(g.fixedRows(), 1);
     EXPECT_EQ(model(g)->rowCount(), 0);
-    EXPECT_EQ(appErrorNumber([&] { g.setFixedRows(2); }), 380);
+    EXPECT_EQ(errorOf([&] { g.setFixedRows(2); }), 380);
     g.setRows(3);
     EXPECT_EQ(g.TextMatrix(2, 1), QString());
     EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("0,1"));
@@ -139,7 +132,7 @@ TEST(Grid, IndexesOutsideTheGridAndUnknownSettingsAreErrors)
         {"selected row position", [&] { g.SelectedRow(5); }, 381},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(appErrorNumber(c.call), c.number) << c.what;
+        EXPECT_EQ(errorOf(c.call), c.number) << c.what;
 }
 
 TEST(Grid, BlockTextsReadJoinedAndSpreadWhenWritten)

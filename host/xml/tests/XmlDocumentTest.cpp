@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 #include "XML_Extensions.h"
 #include "XmlDocument.h"
 
@@ -16,15 +17,7 @@ namespace {
 
 const QString kMixed = QString::fromUtf8("é€“” 中 & < >");
 
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using TestEnv::errorOf;
 
 XmlDocument parsed(const QByteArray& bytes)
 {

@@ -5,7 +5,7 @@
 #include "AppError.h"
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 #include "XML_Extensions.h"
 
 #include <QFile>
@@ -22,16 +22,8 @@ XmlDocument parsed(const QByteArray& bytes)
     return doc;
 }
 
-QString diagnostics()
-{
-    return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
-}
-
-// A diagnostics line names the procedure in apostrophes, then the error number.
-QString reportOf(const char* procedure, int number)
-{
-    return QLatin1String("'") + QLatin1String(procedure) + QLatin1String("', ") + QString::number(number) + u',';
-}
+using TestEnv::diagnostics;
+using TestEnv::report;
 
 TEST(XmlHelpers, AttributeReadersFollowTheMissingEmptyAndConversionRules)
 {
@@ -195,7 +187,7 @@ TEST(XmlHelpers, LoadRootElementShowsFileErrors)
             EXPECT_EQ(prompts.messages().first().icon, PromptIcon::Warning);
         }
     }
-    EXPECT_FALSE(QFile::exists(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
+    EXPECT_FALSE(QFile::exists(TestEnv::diagnosticsPath()));
 }
 
 TEST(XmlHelpers, LoadPropertiesReadsNameValuePairsOrReports)
@@ -223,7 +215,7 @@ TEST(XmlHelpers, LoadPropertiesReadsNameValuePairsOrReports)
     };
     int file = 0;
     for (const auto& c : cases) {
-        QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
+        TestEnv::clearDiagnostics();
         const QString path = dir + QLatin1String("/p") + QString::number(++file) + QLatin1String(".xml");
         if (!c.bytes.isEmpty())
             TestEnv::writeBytes(path, c.bytes);
@@ -244,7 +236,7 @@ TEST(XmlHelpers, LoadPropertiesReadsNameValuePairsOrReports)
             EXPECT_EQ(prompts.messages().first().title, QStringLiteral("File Error")) << c.what;
         }
         if (c.report)
-            EXPECT_TRUE(diagnostics().contains(reportOf("XML_LoadProperties", c.report))) << c.what;
+            EXPECT_TRUE(diagnostics().contains(report("XML_LoadProperties", c.report))) << c.what;
         else
             EXPECT_FALSE(diagnostics().contains(QLatin1String("XML_LoadProperties"))) << c.what;
     }
@@ -268,7 +260,7 @@ TEST(XmlHelpers, LoadDictionaryReadsNamedChildrenOrReports)
         {"a comment among the children", "<V><Message name='a'/><!-- c --></V>", std::nullopt, 13},
     };
     for (const auto& c : cases) {
-        QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
+        TestEnv::clearDiagnostics();
         const std::optional<TextDictionary> dict =
             XML_LoadDictionary(parsed(c.parent).documentElement(), QStringLiteral("Message"));
         ASSERT_EQ(dict.has_value(), c.pairs.has_value()) << c.what;
@@ -280,7 +272,7 @@ TEST(XmlHelpers, LoadDictionaryReadsNamedChildrenOrReports)
         }
         if (c.report) {
             const QString log = diagnostics();
-            EXPECT_TRUE(log.contains(reportOf("XML_LoadDictionary", c.report))) << c.what;
+            EXPECT_TRUE(log.contains(report("XML_LoadDictionary", c.report))) << c.what;
             EXPECT_EQ(log.count(u'\n'), 1) << c.what; // one report
         }
     }
@@ -307,7 +299,7 @@ TEST(XmlHelpers, SaveDictionaryWritesOneElementPerKeyInOrder)
     // A name the file format cannot hold is reported; nothing half-made is appended.
     XML_SaveDictionary(doc, parent, QStringLiteral("bad name"), dict);
     EXPECT_EQ(parent.childNodes().size(), 3);
-    EXPECT_TRUE(diagnostics().contains(reportOf("XML_SaveDictionary", 5)));
+    EXPECT_TRUE(diagnostics().contains(report("XML_SaveDictionary", 5)));
 }
 
 } // namespace

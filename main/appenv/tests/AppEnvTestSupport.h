@@ -5,23 +5,19 @@
 #include "AppEnvironment.h"
 #include "SettingsFileStore.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 
 #include <QDir>
 #include <QString>
 
 namespace AppEnvTest {
 
-inline QString diagnostics()
-{
-    return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
-}
+using TestEnv::diagnostics;
 
 // Whether a diagnostics line was written for the procedure with the error number.
 inline bool reported(const QString& procedure, int number)
 {
-    return diagnostics().contains(
-        QLatin1Char('\'') + procedure + QLatin1String("', ") + QString::number(number) + u',');
+    return diagnostics().contains(TestEnv::report(procedure, number));
 }
 
 // A settings store over `path`, installed as the environment for the object's lifetime.

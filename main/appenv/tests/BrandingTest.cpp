@@ -5,7 +5,7 @@
 #include "ApplicationBranding.h"
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 #include "XML_Extensions.h"
 
 #include <QFile>
@@ -33,10 +33,7 @@ QMap<QString, QString> fieldsOf(const ApplicationBranding& b)
     };
 }
 
-QString diagnostics()
-{
-    return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
-}
+using TestEnv::diagnostics;
 
 TEST(Branding, ShippedFileNamesTheMakersBuild)
 {
@@ -104,7 +101,7 @@ TEST(Branding, FixturesGiveTheirResultAndMessage)
          kDir + "malformed.xml is not a valid xml file.\r\n\r\n14\r\nStart-end tags mismatch\r\nPosition: line 5, character 20"},
     };
     for (const auto& c : cases) {
-        QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
+        TestEnv::clearDiagnostics();
         ScriptedPrompter prompts;
         ApplicationBranding b;
         EXPECT_EQ(b.LoadBrandingXML(kDir + QLatin1String(c.file)), c.result) << c.file;

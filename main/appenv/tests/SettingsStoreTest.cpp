@@ -7,6 +7,7 @@
 #include "ScriptedPrompter.h"
 #include "SettingsFileStore.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,7 +117,7 @@ TEST(SettingsStore, LookupDefaultsAndRangesFollowTheirRules)
         if (c.reportedAs) {
             EXPECT_TRUE(reported(QString::fromLatin1(c.reportedAs), c.errorNumber)) << diagnostics().toStdString();
         }
-        QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
+        TestEnv::clearDiagnostics();
     }
 }
 

@@ -10,7 +10,7 @@
 #include "InstallationFacts.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
-#include "Win1252.h"
+#include "TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,10 +97,7 @@ struct BarWindow {
     QProgressBar* progress;
 };
 
-inline QString diagnostics()
-{
-    return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
-}
+using TestEnv::diagnostics;
 
 // The diagnostics lines written under the procedure's name.
 inline int reportsUnder(const QString& procedure)

@@ -12,6 +12,7 @@
 #include "IWindow.h"
 #include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 #include "Win1252.h"
 #include "frmMain.h"
 
@@ -141,13 +142,10 @@ inline void writeSettings(const QStringList& lines)
 
 inline QString diagnosticsText()
 {
-    return Win1252::decode(TestEnv::readBytes(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"))));
+    return TestEnv::diagnostics();
 }
 
-inline void clearDiagnostics()
-{
-    QFile::remove(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
-}
+using TestEnv::clearDiagnostics;
 
 // How often the "unknown switch" report carries the value.
 inline int illegalCaseReports(const QString& value)
