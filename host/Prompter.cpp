@@ -18,7 +18,9 @@ public:
             return PromptAnswer::Ok;
         }
     }
-    std::optional<QString> input(const PromptInput& in) override { return in.defaultText; }
+    // Nobody can type an answer: the question is cancelled (taking the default instead could make
+    // a caller that re-asks on a refused value ask for ever).
+    std::optional<QString> input(const PromptInput&) override { return std::nullopt; }
 };
 
 SilentPrompter gSilent;

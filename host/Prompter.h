@@ -77,8 +77,9 @@ public:
     virtual void messageNoShow(const PromptNoShow& m, std::function<void(const PromptNoShowResult&)> done);
 };
 
-// The installed prompter. Before any is installed, a silent one answers Ok/Yes to everything
-// (so code that runs without a user, such as a command-line tool, never blocks).
+// The installed prompter. Before any is installed, a silent one answers Ok/Yes to every message
+// and cancels every typed input (so code that runs without a user, such as a command-line tool,
+// never blocks).
 Prompter& prompter();
 // Installs `p` (not owned; nullptr restores the silent one). Returns the previous one.
 Prompter* setPrompter(Prompter* p);

@@ -23,6 +23,14 @@ int16_t askWidth()
         QStringLiteral("Column width:"), QStringLiteral("Width"), QStringLiteral("100"), 1, 400, kError);
 }
 
+TEST(InputBoxEx, WithoutAUserTheQuestionIsCancelledNotAskedForEver)
+{
+    // No prompter installed: nobody can type, so a refused default must not be offered again and again.
+    EXPECT_EQ(InputBoxEx::GetIntInRange(QStringLiteral("Column width:"), QStringLiteral("Width"),
+                                        QStringLiteral("9999"), 1, 400, kError),
+              InputBoxEx::Cancelled);
+}
+
 TEST(InputBoxEx, IntInRangeRefusesUntilAValidAnswer)
 {
     ScriptedPrompter prompts;
