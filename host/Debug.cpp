@@ -272,7 +272,7 @@ void Debug_WriteDiagnostics(const QString& procedure, int32_t number, const QStr
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile f(path);
             const QByteArray bytes = Win1252::encode(line);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size()) {
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) || f.write(bytes) != bytes.size()) {
                 if (!s.writeFailedOnce) {
                     s.writeFailedOnce = true;
                     std::fprintf(stderr, "Cannot record diagnostics to %s: %s\n", qPrintable(path),

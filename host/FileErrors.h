@@ -19,6 +19,8 @@ AppError openError(const QString& path, bool forWriting, int systemError);
 // `fallback` when the code says nothing more specific.
 AppError ioError(int systemError, int fallback);
 // Writes every byte or throws the error of the failed write (errno read right after it).
+// Files the program writes are opened Unbuffered: with Qt's write buffer, a short write on a
+// full disk at close or commit can lose the tail of the file and still report success.
 void writeAll(QIODevice& file, const QByteArray& bytes);
 
 } // namespace FileErrors

@@ -11,7 +11,9 @@ namespace HostPaths {
 QString configDir();
 // The per-user data folder: everything the program writes beside itself goes here.
 QString userDataDir();
-// The program's private temporary folder under the system's temp (created 0700 on first use).
+// The program's private temporary folder under the system's temp (created 0700 on first use);
+// when that name is taken by something not ours (a link, another user's folder), a fresh
+// folder of this run's own. AppError 75 when no folder can be made.
 QString tempDir();
 // The installation's read-only data folder: QUORVEX_DATA_DIR, else share/quorvex beside the
 // program's bin folder, else the source tree's data folder.

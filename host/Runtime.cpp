@@ -237,7 +237,9 @@ bool textEquals(const QString& a, const QString& b)
 
 QString zeroPad(qint64 value, int digits)
 {
-    const QString s = QString::number(value < 0 ? -value : value).rightJustified(digits, u'0');
+    // The magnitude in unsigned arithmetic: negating the smallest qint64 does not fit in a qint64.
+    const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    const QString s = QString::number(magnitude).rightJustified(digits, u'0');
     return value < 0 ? QLatin1Char('-') + s : s;
 }
 

@@ -222,7 +222,7 @@ bool AppProperties::SetValue(const QString& SectionName_zs, const QString& Key_z
     if (f.exists() && after == before)
         return true;
     QSaveFile out(mPath);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (out.write(after) != after.size())
         return false;

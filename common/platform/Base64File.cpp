@@ -69,7 +69,7 @@ void Base64DecodeToFile(const QString& text, const QString& path)
         const QByteArray bytes = decodeStrict(text);
         QSaveFile file(path);
         errno = 0;
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw FileErrors::openError(path, true, errno);
         FileErrors::writeAll(file, bytes);
         errno = 0;

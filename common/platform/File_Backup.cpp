@@ -44,7 +44,7 @@ void replaceBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileErrors::openError(path, true, errno);
     errno = 0;
     if (file.write(bytes) != bytes.size())

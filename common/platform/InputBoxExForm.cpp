@@ -24,6 +24,8 @@ InputBoxExForm::InputBoxExForm(QWidget* parent)
     mIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(extent, extent));
     mIcon->setAlignment(Qt::AlignTop);
     mPrompt->setObjectName(QStringLiteral("LblPrompt"));
+    // Prompts carry users' texts: shown as written, never read as markup.
+    mPrompt->setTextFormat(Qt::PlainText);
     mPrompt->setWordWrap(true);
     mPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mPrompt->setMinimumWidth(FormSupport_TwipsToPixelsX(this, 4095));

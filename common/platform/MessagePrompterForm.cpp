@@ -28,6 +28,8 @@ MessagePrompterForm::MessagePrompterForm(QWidget* parent)
     mIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(extent, extent));
     mIcon->setAlignment(Qt::AlignTop);
     mMessage->setObjectName(QStringLiteral("picMessage"));
+    // Messages carry file names and users' texts: shown as written, never read as markup.
+    mMessage->setTextFormat(Qt::PlainText);
     mMessage->setWordWrap(true);
     mMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -40,6 +40,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Progress"));
     setModal(false);
     mMessage->setObjectName(QStringLiteral("MessageLabel"));
+    mMessage->setTextFormat(Qt::PlainText); // file names and the like, never markup
     mMessage->setWordWrap(true);
     mBar->setObjectName(QStringLiteral("ProgressBar"));
     mBar->setRange(0, kBarSteps);

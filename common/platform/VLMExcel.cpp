@@ -136,7 +136,7 @@ bool VLMExcel::SaveAs(const QString& FileName)
             throw FileErrors::openError(mTempFile, false, errno);
         QSaveFile target(FileName);
         errno = 0;
-        if (!target.open(QIODevice::WriteOnly))
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw FileErrors::openError(FileName, true, errno);
         while (!source.atEnd()) {
             errno = 0;

@@ -386,7 +386,7 @@ bool RegistryHive::update(const std::function<bool(RegistryKey& root)>& change)
     if (!root || !change(*root))
         return false;
     QSaveFile out(mPath);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = serialize(*root).toUtf8();
     if (out.write(bytes) != bytes.size())

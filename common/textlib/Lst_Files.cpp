@@ -135,7 +135,7 @@ int Lst_Write(const QString& path, bool overwrite, const StrList& list, bool ski
         if (overwrite) {
             QSaveFile file(path);
             errno = 0;
-            if (!file.open(QIODevice::WriteOnly))
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
                 throw fileError(path, true, errno);
             FileErrors::writeAll(file, bytes); // a throw discards the temporary file
             errno = 0;
@@ -144,7 +144,7 @@ int Lst_Write(const QString& path, bool overwrite, const StrList& list, bool ski
         } else {
             QFile file(path);
             errno = 0;
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
                 throw fileError(path, true, errno);
             FileErrors::writeAll(file, bytes);
             errno = 0;

@@ -2,6 +2,8 @@
 
 #include "TextlibInternal.h"
 
+#include "FileErrors.h"
+
 #include "AppEnvironment.h"
 #include "AppError.h"
 #include "CoreNumeric.h"
@@ -251,14 +253,12 @@ void VlmTable::SaveFixedFormat(const QString& fileName, const CoreCollection& wi
     }
     // Written beside the target and renamed over it, so a failure leaves the old file whole.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw openError(fileName, true, file.error());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw AppError(errno == ENOSPC ? Rt::ErrDiskFull : Rt::ErrDeviceIO);
-    }
+    FileErrors::writeAll(file, bytes); // a throw discards the temporary file
+    errno = 0;
     if (!file.commit())
-        throw AppError(file.error() == QFileDevice::PermissionsError ? Rt::ErrPermissionDenied : Rt::ErrDeviceIO);
+        throw FileErrors::ioError(errno, Rt::ErrDeviceIO);
 }
 
 void VlmTable::Sort(int32_t column)

@@ -401,6 +401,6 @@ void CommandBar::saveLayoutChanges(const QString& path) const
     root.insert(QLatin1String("bands"), bands);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
         throw AppError(Rt::ErrPathFileAccess, file.errorString() + QStringLiteral(": ") + path);
 }

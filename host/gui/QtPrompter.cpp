@@ -43,6 +43,8 @@ PromptAnswer QtPrompter::message(const PromptMessage& m)
 {
     QMessageBox box(parentWindow());
     box.setWindowTitle(m.title);
+    // Messages carry file names and users' texts: shown as written, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(displayText(m.text));
     switch (m.icon) {
     case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -95,6 +95,8 @@ TEST(Runtime, ErrorTextsAndComparison)
     EXPECT_LT(Rt::textCompare(QStringLiteral("apple"), QStringLiteral("Banana")), 0);
     EXPECT_EQ(Rt::zeroPad(12, 3), QStringLiteral("012"));
     EXPECT_EQ(Rt::zeroPad(1234, 3), QStringLiteral("1234"));
+    EXPECT_EQ(Rt::zeroPad(-7, 3), QStringLiteral("-007"));
+    EXPECT_EQ(Rt::zeroPad(std::numeric_limits<qint64>::min(), 3), QStringLiteral("-9223372036854775808"));
 }
 
 TEST(Win1252Codec, EveryByteRoundTrips)

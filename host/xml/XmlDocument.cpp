@@ -22,25 +22,44 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
                                    | pugi::parse_pi | pugi::parse_doctype;
 
-// What pugixml accepts but a well-formed document does not have: a second root element and an
-// attribute written twice on one element. Returns the offending node, or null.
-pugi::xml_node findRepeatedAttribute(const pugi::xml_node& n, QString& name)
+// Elements nested deeper than this are refused: the writer and the readers of the tree walk it
+// recursively, and no file of the program comes near it.
+constexpr int kMaxDepth = 1000;
+
+// What pugixml accepts but a well-formed document does not have (an attribute written twice on
+// one element), and nesting beyond kMaxDepth. Walks the elements in document order without
+// recursion; returns the first offending element, or null. `tooDeep` tells which of the two.
+pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, bool& tooDeep)
 {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        QSet<QByteArray> seen;
-        for (const pugi::xml_attribute& a : c.attributes()) {
-            const QByteArray key(a.name());
-            if (seen.contains(key)) {
-                name = QString::fromUtf8(key);
+    int depth = 0;
+    pugi::xml_node c = doc.first_child();
+    while (c) {
+        if (c.type() == pugi::node_element) {
+            if (depth >= kMaxDepth) {
+                tooDeep = true;
                 return c;
             }
-            seen.insert(key);
+            QSet<QByteArray> seen;
+            for (const pugi::xml_attribute& a : c.attributes()) {
+                const QByteArray key(a.name());
+                if (seen.contains(key)) {
+                    name = QString::fromUtf8(key);
+                    tooDeep = false;
+                    return c;
+                }
+                seen.insert(key);
+            }
+            if (c.first_child()) {
+                c = c.first_child();
+                ++depth;
+                continue;
+            }
         }
-        const pugi::xml_node inner = findRepeatedAttribute(c, name);
-        if (inner)
-            return inner;
+        while (c && !c.next_sibling() && c.parent() != doc) {
+            c = c.parent();
+            --depth;
+        }
+        c = c.next_sibling();
     }
     return pugi::xml_node();
 }
@@ -189,12 +208,18 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
                             + fromPugi(c.name()) + u'>',
                         c.offset_debug() - 1); // the offset of the name, after "<"
     QString attributeName;
-    const pugi::xml_node repeated = findRepeatedAttribute(d->doc(), attributeName);
-    if (repeated)
+    bool tooDeep = false;
+    const pugi::xml_node fault = findTreeFault(d->doc(), attributeName, tooDeep);
+    if (fault && tooDeep)
+        return fail(XmlParseError::NestedTooDeep,
+                    QLatin1String("Elements are nested more than ") + QString::number(kMaxDepth)
+                        + QLatin1String(" levels deep"),
+                    fault.offset_debug() - 1);
+    if (fault)
         return fail(XmlParseError::RepeatedAttribute,
                     QLatin1String("The attribute ") + attributeName + QLatin1String(" is written twice on <")
-                        + fromPugi(repeated.name()) + u'>',
-                    repeated.offset_debug() - 1);
+                        + fromPugi(fault.name()) + u'>',
+                    fault.offset_debug() - 1);
     return true;
 }
 
@@ -213,7 +238,7 @@ void XmlDocument::save(const QString& path) const
 {
     const QByteArray bytes = toBytes();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(saveErrorNumber(f, path), path + QLatin1String(": ") + f.errorString());
     if (f.write(bytes) != bytes.size() || !f.commit())
         throw AppError(saveErrorNumber(f, path), path + QLatin1String(": ") + f.errorString());

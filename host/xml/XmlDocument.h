@@ -20,6 +20,7 @@ struct XmlParseError {
         BadEncodedByte = 101,
         SecondRootElement = 102,
         RepeatedAttribute = 103,
+        NestedTooDeep = 104,
     };
     int code = None;
     QString reason;
@@ -53,8 +54,9 @@ public:
     // The declared encoding, empty without a declaration (the file is then written as UTF-8).
     QString encoding() const;
 
-    // Replaces the content with the file's; false (and parseError()) when it cannot be read or is
-    // not well-formed, and the document is then empty.
+    // Replaces the content with the file's; false (and parseError()) when it cannot be read, is
+    // not well-formed or nests elements more than 1000 levels deep, and the document is then
+    // empty.
     bool load(const QString& path);
     bool loadBytes(const QByteArray& bytes, const QString& url = QString());
     const XmlParseError& parseError() const;

@@ -20,6 +20,8 @@
 #include <QSqlDatabase>
 
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,21 +119,45 @@ QString privateTempFolder()
     return QFile::decodeName(pattern);
 }
 
-// Deletes the entry; a folder with everything in it. Links are deleted, never followed.
-bool removeEntry(const QString& path)
+// Deletes `name` in the open folder `folderFd`; a folder with everything in it. Every step works
+// on a folder opened without following links, relative to its descriptor, so a link is deleted
+// and never followed, and nothing outside the folder is reached even when an entry is swapped for
+// a link while the deletion runs. Names that cannot be deleted are added to `failed`.
+bool removeAt(int folderFd, const QByteArray& name, const QString& shownPath, QStringList& failed)
 {
     struct stat st;
-    const QByteArray p = nativePath(path);
-    if (::lstat(p.constData(), &st) != 0)
+    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(p.constData()) == 0;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlinkat(folderFd, name.constData(), 0) == 0 || errno == ENOENT)
+            return true;
+        failed.append(shownPath);
+        return false;
+    }
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        failed.append(shownPath);
+        return false;
+    }
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..")
+            names.append(n);
+    }
     bool ok = true;
-    const QStringList entries
-        = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries)
-        ok = removeEntry(path + u'/' + entry) && ok;
-    return ::rmdir(p.constData()) == 0 && ok;
+    for (const QByteArray& n : names)
+        ok = removeAt(::dirfd(dir), n, shownPath + u'/' + QFile::decodeName(n), failed) && ok;
+    ::closedir(dir);
+    if (!ok)
+        return false;
+    if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+        return true;
+    failed.append(shownPath);
+    return false;
 }
 
 } // namespace
@@ -167,9 +193,15 @@ void ApplicationData::Initialize()
         QDir().mkpath(*dir);
 
     TempDir = privateTempFolder() + u'/';
-    if (!QFileInfo(TempDir + kTempMarker).isFile()) {
+    // The mark is a plain file of the folder: anything else in its place (a link would lead the
+    // write out of the folder) goes first, and the new one is never made through a link.
+    const QByteArray markPath = nativePath(TempDir + kTempMarker);
+    struct stat markStat;
+    if (::lstat(markPath.constData(), &markStat) != 0 || !S_ISREG(markStat.st_mode)) {
+        QStringList ignored; // a mark that cannot be replaced leaves the folder unmarked
+        removeAt(AT_FDCWD, markPath, TempDir + kTempMarker, ignored);
         QFile mark(TempDir + kTempMarker);
-        if (mark.open(QIODevice::WriteOnly))
+        if (mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             mark.write("The program empties this folder when it ends.\n");
     }
 
@@ -518,24 +550,42 @@ QString ApplicationData::GenerateTagLine(bool affiliateLink, const QString& emai
 
 void ApplicationData::EmptyTempDir(const QDateTime& now)
 {
-    if (TempDir.isEmpty() || !QFileInfo(TempDir + kTempMarker).isFile())
+    if (TempDir.isEmpty())
         return;
+    QString folder = TempDir;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    // The folder itself is opened without following a link: a link put in its place leads to
+    // somebody else's files, even when a marked folder lies behind it.
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    const QByteArray marker = nativePath(kTempMarker);
+    struct stat st;
+    if (::fstatat(::dirfd(dir), marker.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        ::closedir(dir);
+        return;
+    }
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != ".." && n != marker)
+            names.append(n);
+    }
     const qint64 limit = now.addDays(-10).toSecsSinceEpoch();
     QStringList failed;
-    const QStringList entries
-        = QDir(TempDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry == kTempMarker)
-            continue;
-        const QString path = TempDir + entry;
-        struct stat st;
-        if (::lstat(nativePath(path).constData(), &st) != 0)
+    for (const QByteArray& name : names) {
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(st.st_mode) && st.st_mtime >= limit)
             continue;
-        if (!removeEntry(path))
-            failed.append(path);
+        removeAt(::dirfd(dir), name, TempDir + QFile::decodeName(name), failed);
     }
+    ::closedir(dir);
     if (!failed.isEmpty())
         Debug_Log(Rt::ErrPathFileAccess, QLatin1String("Not deleted: ") + failed.join(QLatin1String(", ")),
             QStringLiteral("EmptyTempDir"));

@@ -118,8 +118,8 @@ public:
 
     // Empties TempDir: every file and link in it is deleted, and every sub-folder last changed
     // more than 10 days before `now` with all it holds. Links are deleted, never followed, and
-    // nothing happens unless TempDir carries the program's mark. Failures are reported once as
-    // "EmptyTempDir".
+    // nothing happens unless TempDir is a folder (not a link to one) whose mark is a plain file.
+    // Failures are reported once as "EmptyTempDir".
     void EmptyTempDir(const QDateTime& now = QDateTime::currentDateTime());
 
     // Makes the random names repeatable.

@@ -14,7 +14,7 @@ bool copyReplacing(const QString& source, const QString& target)
     if (in.error() != QFileDevice::NoError)
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size())
         return false;
     return out.commit();
 }

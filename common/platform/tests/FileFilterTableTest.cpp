@@ -129,12 +129,18 @@ TEST(FileFilterTable, OpenDialogMatchesPatternsWithoutRegardToCaseAndListsNamesW
     DialogTest::whenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dlg, nullptr);
+        // The dialog's model reads the folder and applies a new filter later, in the event loop:
+        // wait for the listing to settle rather than for a fixed time (a loaded machine takes
+        // longer).
+        (void)QTest::qWaitFor(
+            [&] { return listedNames(*dlg) == QStringList { QStringLiteral("REPORT.TXT"), QStringLiteral("notes.asc") }; },
+            5000);
         text = listedNames(*dlg);
         dlg->selectNameFilter(dlg->nameFilters().at(1));
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return listedNames(*dlg) == QStringList { QStringLiteral("backup.iv1") }; }, 5000);
         backups = listedNames(*dlg);
         dlg->selectNameFilter(dlg->nameFilters().at(2));
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return listedNames(*dlg).size() == 5; }, 5000);
         all = listedNames(*dlg);
         dlg->reject();
     });

@@ -114,6 +114,15 @@ TEST_F(InputForm, OkWorksOnlyWithTextAndCancelEmptiesTheBox)
     EXPECT_EQ(form.text(), QString());
 }
 
+TEST_F(InputForm, MarkupInThePromptIsShownAsWritten)
+{
+    const QString prompt = QStringLiteral("Name for <i>Survey</i> <a href=\"x\">1</a>:");
+    form.load(PromptInput { prompt, QStringLiteral("New Survey"), QString() });
+    auto* label = child<QLabel>(&form, "LblPrompt");
+    EXPECT_EQ(label->text(), prompt);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
 TEST_F(InputForm, LayoutHoldsAndScreenshot)
 {
     form.load(PromptInput { QStringLiteral("Type YES (in UPPERCASE) in the field below if you wish to continue.  "

@@ -73,6 +73,16 @@ TEST(MessagePrompter, TheWindowIsModelessAndReportsTheBoxOnClose)
     setPrompter(previous);
 }
 
+TEST(MessagePrompter, MarkupInTheMessageIsShownAsWritten)
+{
+    MessagePrompterForm form;
+    const QString text = QStringLiteral("<b>Report</b> <img src=\"x.png\"> saved");
+    form.load(PromptNoShow { text, QStringLiteral("Message Prompter") });
+    auto* label = child<QLabel>(&form, "picMessage");
+    EXPECT_EQ(label->text(), text);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
 TEST(MessagePrompter, LayoutHoldsAndScreenshot)
 {
     MessagePrompterForm form;

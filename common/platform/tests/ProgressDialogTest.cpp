@@ -51,6 +51,16 @@ TEST_F(Progress, OpensAdvancesAndHides)
     EXPECT_TRUE(diagnostics().isEmpty());
 }
 
+TEST_F(Progress, MarkupInTheMessageIsShownAsWritten)
+{
+    const QString message = QStringLiteral("Reading <b>a&b.txt</b>");
+    dlg().Af_Open(QStringLiteral("Exporting"), message, true);
+    auto* label = dlg().findChild<QLabel*>(QStringLiteral("MessageLabel"));
+    EXPECT_EQ(label->text(), message);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    dlg().Af_Hide();
+}
+
 TEST_F(Progress, CancelSetsTheFlagAndHidesUntilTheNextOpen)
 {
     dlg().Af_Open(QStringLiteral("Importing"), QStringLiteral("Reading"), true);

@@ -210,6 +210,11 @@ TEST_F(VlmTableTest, SaveFixedFormatPadsAndCuts)
     EXPECT_EQ(errorOf([&] { t.SaveFixedFormat(dir + QLatin1String("/missing/out.txt"), widths({1})); }), 76);
     EXPECT_EQ(errorOf([&] { t.SaveFixedFormat(path, widths({-1})); }), 5);
     EXPECT_EQ(TestEnv::readBytes(path), QByteArray("ab  toolo  \r\n    c      \r\n\r\n")); // untouched
+    {
+        TestEnv::FileSizeLimit full(8); // no room for the new text: a full disk
+        EXPECT_EQ(errorOf([&] { t.SaveFixedFormat(path, widths({4, 5})); }), 61);
+    }
+    EXPECT_EQ(TestEnv::readBytes(path), QByteArray("ab  toolo  \r\n    c      \r\n\r\n")); // still whole
 
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);

@@ -161,6 +161,27 @@ TEST(XmlDocument, MalformedTextFailsWithReasonAndPlace)
     }
 }
 
+// A file of elements nested without end (hand-made or hostile) is refused like any other bad file
+// instead of exhausting the stack of the code that walks the tree; ordinary nesting still loads
+// and saves.
+TEST(XmlDocument, NestingTooDeepIsRefusedNotACrash)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    };
+    XmlDocument deep;
+    EXPECT_FALSE(deep.loadBytes(nested(200000)));
+    EXPECT_EQ(deep.parseError().code, XmlParseError::NestedTooDeep);
+    EXPECT_FALSE(deep.parseError().reason.isEmpty());
+    EXPECT_EQ(deep.parseError().line, 1);
+    EXPECT_TRUE(deep.documentElement().isNull());
+
+    XmlDocument ordinary;
+    ASSERT_TRUE(ordinary.loadBytes(nested(200)));
+    XmlDocument again;
+    EXPECT_TRUE(again.loadBytes(ordinary.toBytes()));
+}
+
 // Every truncated copy of a valid file, and copies with bytes overwritten at random, load or fail
 // cleanly: a failure shows one box naming the file and the parser's line.
 TEST(XmlDocument, DamagedCopiesOfAFileFailCleanly)

@@ -265,6 +265,42 @@ TEST(ApplicationData, EmptyingTheTemporaryFolderTouchesNothingOutsideIt)
     EXPECT_EQ(never.UserFile("user.xml"), ""); // never a name relative to wherever the program runs
 }
 
+TEST(ApplicationData, TemporaryFolderSwappedForALinkIsNotEmptied)
+{
+    ApplicationData data;
+    data.Initialize();
+    // Another folder that carries the mark, reached through a link put in the folder's place.
+    const QString outside = TestEnv::freshDir("marked elsewhere");
+    write(outside + "/" + ApplicationData::kTempMarker, "x");
+    write(outside + "/file.txt", "keep");
+    write(outside + "/old/deep.txt", "keep");
+    setAge(outside + "/old", 11);
+    QString t = data.TempDir;
+    t.chop(1);
+    ASSERT_TRUE(QDir(t).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, t));
+
+    data.EmptyTempDir();
+    EXPECT_EQ(TestEnv::readBytes(outside + "/file.txt"), "keep");
+    EXPECT_EQ(TestEnv::readBytes(outside + "/old/deep.txt"), "keep");
+}
+
+TEST(ApplicationData, MarkOfTheTemporaryFolderIsNeverWrittenThroughALink)
+{
+    const QString outside = TestEnv::freshDir("outside") + "/made through the link";
+    const QString temp = HostPaths::tempDir() + "/";
+    ASSERT_TRUE(QFile::link(outside, temp + ApplicationData::kTempMarker)); // dangling
+
+    ApplicationData data;
+    data.Initialize();
+    ASSERT_EQ(data.TempDir, temp);
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo(temp + ApplicationData::kTempMarker).isSymLink());
+    write(temp + "page.htm", "x");
+    data.EmptyTempDir(); // the folder carries a real mark again
+    EXPECT_FALSE(QFile::exists(temp + "page.htm"));
+}
+
 TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
 {
     ScriptedPrompter prompts;

@@ -1,0 +1,80 @@
+#include "HostPaths.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Points the system temp folder at a folder of the test and takes QUORVEX_ROOT away for the
+// test's duration, so tempDir() takes the path real installations use.
+class SystemTempFolder {
+public:
+    explicit SystemTempFolder(const QString& dir)
+        : mRoot(qgetenv("QUORVEX_ROOT")), mTmp(qgetenv("TMPDIR")), mHadTmp(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qunsetenv("QUORVEX_ROOT");
+        qputenv("TMPDIR", QFile::encodeName(dir));
+    }
+    ~SystemTempFolder()
+    {
+        qputenv("QUORVEX_ROOT", mRoot);
+        if (mHadTmp)
+            qputenv("TMPDIR", mTmp);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray mRoot;
+    QByteArray mTmp;
+    bool mHadTmp;
+};
+
+bool isPrivateRealDir(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+           && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
+}
+
+QString sharedName(const QString& tmp)
+{
+    return tmp + QLatin1String("/quorvexer-") + QString::number(::getuid());
+}
+
+} // namespace
+
+TEST(HostPathsTest, TempDirIsCreatedPrivateUnderTheSystemTemp)
+{
+    const QString tmp = TestEnv::freshDir(QStringLiteral("systmp"));
+    SystemTempFolder guard(tmp);
+    const QString dir = HostPaths::tempDir();
+    EXPECT_EQ(dir, QDir::cleanPath(sharedName(tmp)));
+    EXPECT_TRUE(isPrivateRealDir(dir));
+}
+
+// Someone who creates the well-known name first (here a link into a folder they can read) must
+// not receive the program's temporary files.
+TEST(HostPathsTest, TempDirDoesNotFollowALinkPlantedAtItsName)
+{
+    const QString tmp = TestEnv::freshDir(QStringLiteral("systmp"));
+    const QString foreign = TestEnv::freshDir(QStringLiteral("foreign"));
+    ASSERT_TRUE(QFile::link(foreign, sharedName(tmp)));
+    ::chmod(QFile::encodeName(foreign).constData(), 0777);
+    SystemTempFolder guard(tmp);
+
+    const QString dir = HostPaths::tempDir();
+    ASSERT_FALSE(dir.isEmpty());
+    EXPECT_TRUE(isPrivateRealDir(dir)) << qPrintable(dir);
+    EXPECT_FALSE(QFileInfo(dir).canonicalFilePath().startsWith(QFileInfo(foreign).canonicalFilePath()))
+        << qPrintable(dir);
+    EXPECT_TRUE(QDir(foreign).isEmpty());
+    EXPECT_EQ(HostPaths::tempDir(), dir); // the same folder for the rest of the run
+}
