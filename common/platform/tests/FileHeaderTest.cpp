@@ -14,17 +14,9 @@ using namespace FileTest;
 
 namespace {
 
-class FileHeaderTest : public ::testing::Test {
+class FileHeaderTest : public InFolder {
 protected:
-    void SetUp() override
-    {
-        setQuoteChar(QStringLiteral("\""));
-        dir = TestEnv::freshDir(QStringLiteral("binary"));
-    }
-    QString path(const QString& name) const { return dir + u'/' + name; }
-
-    ScriptedPrompter prompts;
-    QString dir;
+    FileHeaderTest() : InFolder("binary") {}
 };
 
 TEST_F(FileHeaderTest, LengthPrefixedStringsAreCountThenBytes)

@@ -13,19 +13,16 @@ using namespace FileTest;
 
 namespace {
 
-class FileKindTest : public ::testing::Test {
+class FileKindTest : public InFolder {
 protected:
+    FileKindTest() : InFolder("kinds") {}
     void SetUp() override
     {
-        setQuoteChar(QStringLiteral("\""));
-        dir = TestEnv::freshDir(QStringLiteral("kinds"));
+        InFolder::SetUp();
         appUi().setStatusMessage = [this](const QString& s) { status << s; };
     }
     void TearDown() override { appUi().setStatusMessage = nullptr; }
-    QString path(const QString& name) const { return dir + u'/' + name; }
 
-    ScriptedPrompter prompts;
-    QString dir;
     QStringList status;
 };
 

@@ -15,17 +15,9 @@ using namespace FileTest;
 
 namespace {
 
-class FileReadWrite : public ::testing::Test {
+class FileReadWrite : public InFolder {
 protected:
-    void SetUp() override
-    {
-        setQuoteChar(QStringLiteral("\""));
-        dir = TestEnv::freshDir(QStringLiteral("files"));
-    }
-    QString path(const QString& name) const { return dir + u'/' + name; }
-
-    ScriptedPrompter prompts;
-    QString dir;
+    FileReadWrite() : InFolder("files") {}
 };
 
 TEST_F(FileReadWrite, WriteAppendsOrReplacesWithCrLfInWindows1252)

@@ -2,13 +2,16 @@
 // file-size limit that makes writes fail part-way the way a full disk does (also for root).
 #pragma once
 
+#include "AppEnvironment.h"
 #include "CoreCollection.h"
+#include "ScriptedPrompter.h"
 #include "TestEnvironment.h"
 #include "TestHelpers.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace FileTest {
@@ -34,5 +37,24 @@ inline QStringList folderEntries(const QString& dir)
 }
 
 using TestEnv::FileSizeLimit;
+
+// A test working in a fresh folder of its own, with the quote character set and every question
+// to the user scripted.
+class InFolder : public ::testing::Test {
+protected:
+    explicit InFolder(const char* folder) : mFolder(QString::fromLatin1(folder)) {}
+    void SetUp() override
+    {
+        setQuoteChar(QStringLiteral("\""));
+        dir = TestEnv::freshDir(mFolder);
+    }
+    QString path(const QString& name) const { return dir + u'/' + name; }
+
+    ScriptedPrompter prompts;
+    QString dir;
+
+private:
+    QString mFolder;
+};
 
 } // namespace FileTest
