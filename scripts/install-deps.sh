@@ -12,7 +12,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # programs that open what the suite exports
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui libreoffice-writer-nogui
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
 )

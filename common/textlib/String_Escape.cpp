@@ -151,6 +151,30 @@ QString String_CSVFormat(const QString& text)
     });
 }
 
+namespace {
+
+// One character of an RTF text run: the three characters with a meaning in RTF escaped, printable
+// ASCII as it is, everything else by its Windows-1252 code or, outside that code page, by its Unicode
+// value.
+void appendRtfChar(QString& out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u'\\' || u == u'{' || u == u'}') {
+        out += u'\\';
+        out += c;
+    } else if (u >= 0x20 && u < 0x80) {
+        out += c;
+    } else if (Win1252::isEncodable(c)) {
+        out += QLatin1String("\\'") + hex(uint(Win1252::charCode(c)), 2).toLower();
+    } else {
+        // RTF's \u takes a signed 16-bit value, followed by the one-character fallback for
+        // readers without Unicode.
+        out += QLatin1String("\\u") + QString::number(int(int16_t(u))) + u'?';
+    }
+}
+
+} // namespace
+
 QString String_ToRTF(const QString& text)
 {
     QString out;
@@ -167,18 +191,22 @@ QString String_ToRTF(const QString& text)
             out += QLatin1String("\\par ");
         } else if (u == u'\t') {
             out += QLatin1String("\\tab ");
-        } else if (u == u'\\' || u == u'{' || u == u'}') {
-            out += u'\\';
-            out += c;
-        } else if (u >= 0x20 && u < 0x80) {
-            out += c;
-        } else if (Win1252::isEncodable(c)) {
-            out += QLatin1String("\\'") + hex(uint(Win1252::charCode(c)), 2).toLower();
         } else {
-            // RTF's \u takes a signed 16-bit value, followed by the one-character fallback for
-            // readers without Unicode.
-            out += QLatin1String("\\u") + QString::number(int(int16_t(u))) + u'?';
+            appendRtfChar(out, c);
         }
+    }
+    return out;
+}
+
+QString String_RTFText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            out += c;
+        else
+            appendRtfChar(out, c);
     }
     return out;
 }

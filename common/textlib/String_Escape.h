@@ -29,3 +29,6 @@ QString String_CSVFormat(const QString& text);
 // RTF body text: "\", "{" and "}" escaped, characters above 127 as \'hh (Windows-1252) or \uN?,
 // CR LF, CR and LF as "\par ", tabs as "\tab ".
 QString String_ToRTF(const QString& text);
+// One RTF text run as it stands: "\", "{" and "}" escaped and characters above 127 written as in
+// String_ToRTF; line breaks and tabs are left as they are.
+QString String_RTFText(const QString& text);

@@ -52,41 +52,51 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Decimal references "&#N;" in one left-to-right pass. A reference that names no character
-// (0, a surrogate, beyond U+10FFFF) is kept as text so that the rest still decodes.
+// The decimal reference "&#N;" that starts at i, appended to out; the position after it, or -1
+// when there is none there. A reference that names no character (0, a surrogate, beyond
+// U+10FFFF) is not one, so it stays text and the rest still decodes.
+qsizetype appendNumericReference(const QString& s, qsizetype i, QString& out)
+{
+    if (s.at(i) != u'&' || i + 1 >= s.size() || s.at(i + 1) != u'#')
+        return -1;
+    qsizetype j = i + 2;
+    char32_t value = 0;
+    bool tooLarge = false;
+    while (j < s.size() && isAsciiDigit(s.at(j))) {
+        value = value * 10 + char32_t(s.at(j).unicode() - u'0');
+        if (value > 0x10FFFF) {
+            tooLarge = true;
+            value = 0x110000;
+        }
+        ++j;
+    }
+    const bool terminated = j > i + 2 && j < s.size() && s.at(j) == u';';
+    const bool valid = terminated && !tooLarge && value != 0 && !(value >= 0xD800 && value <= 0xDFFF);
+    if (!valid)
+        return -1;
+    if (QChar::requiresSurrogates(value)) {
+        out += QChar(QChar::highSurrogate(value));
+        out += QChar(QChar::lowSurrogate(value));
+    } else {
+        out += QChar(char16_t(value));
+    }
+    return j + 1;
+}
+
+// Decimal references "&#N;" in one left-to-right pass.
 QString decodeNumericReferences(const QString& s)
 {
     QString out;
     out.reserve(s.size());
     qsizetype i = 0;
     while (i < s.size()) {
-        if (s.at(i) == u'&' && i + 1 < s.size() && s.at(i + 1) == u'#') {
-            qsizetype j = i + 2;
-            char32_t value = 0;
-            bool tooLarge = false;
-            while (j < s.size() && isAsciiDigit(s.at(j))) {
-                value = value * 10 + char32_t(s.at(j).unicode() - u'0');
-                if (value > 0x10FFFF) {
-                    tooLarge = true;
-                    value = 0x110000;
-                }
-                ++j;
-            }
-            const bool terminated = j > i + 2 && j < s.size() && s.at(j) == u';';
-            const bool valid = terminated && !tooLarge && value != 0 && !(value >= 0xD800 && value <= 0xDFFF);
-            if (valid) {
-                if (QChar::requiresSurrogates(value)) {
-                    out += QChar(QChar::highSurrogate(value));
-                    out += QChar(QChar::lowSurrogate(value));
-                } else {
-                    out += QChar(char16_t(value));
-                }
-                i = j + 1;
-                continue;
-            }
+        const qsizetype next = appendNumericReference(s, i, out);
+        if (next >= 0) {
+            i = next;
+        } else {
+            out += s.at(i);
+            ++i;
         }
-        out += s.at(i);
-        ++i;
     }
     return out;
 }
@@ -214,4 +224,35 @@ QString JSFromHTML(const QString& html)
         // tag that would swallow what follows it.
         return String_ConvertHTM(String_StripTags(html), true);
     });
+}
+
+QString String_DecodeEntities(const QString& text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const QStringView view(text);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == u'&') {
+            qsizetype next = appendNumericReference(text, i, out);
+            for (const Entity& e : kEntities) {
+                if (next >= 0)
+                    break;
+                const QStringView name(e.name);
+                if (view.mid(i).startsWith(name)) {
+                    out += QChar(e.character);
+                    next = i + name.size();
+                }
+            }
+            if (next >= 0) {
+                i = next;
+                continue;
+            }
+        }
+        out += text.at(i);
+        ++i;
+    }
+    return out;
 }

@@ -9,6 +9,9 @@
 // characters beyond U+FFFF decode to surrogate pairs; an invalid reference (0, a surrogate,
 // beyond U+10FFFF) stays as it is.
 QString String_ConvertHTM(const QString& text, bool numeric);
+// The text with its entities (the same table) and decimal references decoded in one pass from
+// left to right, so what an entity stands for is never decoded again: "&amp;lt;" gives "&lt;".
+QString String_DecodeEntities(const QString& text);
 // Plain text of an HTML fragment: tags stripped, "&&" turned into "&", entities and numeric
 // references decoded.
 QString String_FromHTM(const QString& html);

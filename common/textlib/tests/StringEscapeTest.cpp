@@ -175,6 +175,12 @@ TEST(StringEscape, RtfTextCannotBecomeControlWords)
     EXPECT_EQ(depth, 0);
 }
 
+TEST(StringEscape, RtfTextRunsKeepTheirLineBreaksAndTabs)
+{
+    EXPECT_EQ(String_RTFText("C:\\temp {x}\r\n\tcaf" + QString(QChar(0xE9)) + QChar(0x4E2D) + QChar(0x0001)),
+              "C:\\\\temp \\{x\\}\r\n\tcaf\\'e9\\u20013?\\'01");
+}
+
 TEST(StringEscape, HtmlTextAndAttributes)
 {
     EXPECT_EQ(EscapeHtml("a < b && c > \"d\" 'e'"), "a &lt; b &amp;&amp; c &gt; \"d\" 'e'");

@@ -67,6 +67,26 @@ TEST(StringHtml, ReferencesBeyondTheBasicPlaneDecodeAndInvalidOnesStay)
     EXPECT_TRUE(probe.newLines().isEmpty());
 }
 
+TEST(StringHtml, OnePassDecodingNeverDecodesTwice)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"&amp;lt;", "&lt;"},
+        {"&amp;#65;", "&#65;"},
+        {"&amp;amp;", "&amp;"},
+        {"R&amp;D &lt;b&gt; caf&eacute;&nbsp;&#8364;", QStringLiteral("R&D <b> café ") + u(0x20AC)},
+        {"&#128512;&#0;&AUML;&unknown; & alone", u(0x1F600) + "&#0;&AUML;&unknown; & alone"},
+        {"no entities", "no entities"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(String_DecodeEntities(c.text), c.expected) << c.text.toStdString();
+    // It undoes the HTML escaping exactly.
+    for (const QString& text : {QStringLiteral("&amp;lt; <x> \"q\" & "), u(0x0416) + u(0x1F600) + QStringLiteral("&#65;")})
+        EXPECT_EQ(String_DecodeEntities(EscapeHtml(text)), text) << text.toStdString();
+}
+
 TEST(StringHtml, TagStripping)
 {
     const struct {

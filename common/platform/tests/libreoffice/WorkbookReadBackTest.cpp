@@ -3,19 +3,15 @@
 // Skips where soffice is not installed.
 #include "AppEnvironment.h"
 #include "../GridTestFixture.h"
+#include "OfficeConvert.h"
 #include "TestEnvironment.h"
 #include "fg_Export.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 TEST(WorkbookReadBack, LibreOfficeReadsTheExportedCells)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (TestEnv::sofficePath().isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     setQuoteChar(QStringLiteral("\""));
     const QString dir = TestEnv::freshDir(QStringLiteral("readback"));
@@ -23,16 +19,9 @@ TEST(WorkbookReadBack, LibreOfficeReadsTheExportedCells)
     auto grid = GridTest::fixtureGrid();
     ASSERT_TRUE(fg_FileExportXLS(*grid, workbook));
 
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(soffice, {QLatin1String("-env:UserInstallation=") + QUrl::fromLocalFile(dir + QLatin1String("/lo-profile")).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                           // comma, double quote, UTF-8
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"), dir,
-                           workbook});
-    ASSERT_TRUE(office.waitForStarted(30000));
-    ASSERT_TRUE(office.waitForFinished(240000)) << office.readAll().toStdString();
-    const QString csv = dir + QLatin1String("/grid.csv");
-    ASSERT_TRUE(QFile::exists(csv)) << office.readAll().toStdString();
+    QString log;
+    // comma, double quote, UTF-8
+    const QString csv = TestEnv::convertWithOffice(workbook, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), dir, &log);
+    ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
     EXPECT_EQ(TestEnv::readBytes(csv), TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/grid/workbook.csv")));
 }

@@ -1,0 +1,39 @@
+#include "OfficeConvert.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace TestEnv {
+
+QString sofficePath()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+QString convertWithOffice(const QString& file, const QString& filter, const QString& outDir, QString* log)
+{
+    const QString soffice = sofficePath();
+    if (soffice.isEmpty()) {
+        if (log)
+            *log = QStringLiteral("soffice is not installed");
+        return QString();
+    }
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice, {QLatin1String("-env:UserInstallation=")
+                               + QUrl::fromLocalFile(outDir + QLatin1String("/lo-profile")).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
+                           QStringLiteral("--outdir"), outDir, file});
+    const bool finished = office.waitForStarted(30000) && office.waitForFinished(240000);
+    const QString output = QString::fromLocal8Bit(office.readAll());
+    if (log)
+        *log = output;
+    const QString extension = filter.section(u':', 0, 0);
+    const QString converted = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + u'.' + extension);
+    return finished && QFileInfo::exists(converted) ? converted : QString();
+}
+
+} // namespace TestEnv
