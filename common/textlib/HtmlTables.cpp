@@ -122,9 +122,12 @@ QString HTM_ToMatStr(const QString& html)
                 out += u'\t';
             } else if (key == QLatin1String("</TR>")) {
                 // The tab after the row's last cell goes; a row without cells has none, and the
-                // line break of the row before it stays.
-                if (out.size() > rowStart)
-                    out.chop(1);
+                // line break of the row before it stays. A character beyond U+FFFF goes whole.
+                if (out.size() > rowStart) {
+                    const bool pair = out.size() - rowStart >= 2 && out.back().isLowSurrogate()
+                        && out.at(out.size() - 2).isHighSurrogate();
+                    out.chop(pair ? 2 : 1);
+                }
                 out += kCrLf;
                 rowStart = out.size();
             } else if (!token.startsWith(u'<') && inTable) {

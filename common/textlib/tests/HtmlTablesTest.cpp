@@ -73,6 +73,10 @@ TEST(HtmlTables, HtmlTableToMatrix)
         { "<table><tr><td>a</td></tr><tr></tr><tr><td>b</td></tr></table>", "a\r\n\r\nb\r\n" },
         { "<table><tr><td>R&amp;D &lt;1&gt; &#8364;</td></tr></table>", QString("R&D <1> ") + QChar(0x20AC) + "\r\n" },
         { "<table><tr><td>&amp;lt;</td></tr></table>", "&lt;\r\n" },
+        // Text after the last cell loses its last character (where the tab would be), never
+        // half of one.
+        { "<table><tr><td>a</td>bc</tr><tr><td>x</td>y" + QString::fromUcs4(U"\U0001F600") + "</tr></table>",
+          "a\tb\r\nx\ty\r\n" },
         { "no table here", "" },
     };
     for (const auto& c : cases)
