@@ -9,15 +9,16 @@
 #include "String_Html.h"
 #include "String_Pieces.h"
 #include "TagMarkup.h"
+#include "TextlibInternal.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <array>
 #include <optional>
 
-namespace {
+using textlib::kCrLf;
 
-const QString kCrLf = QStringLiteral("\r\n");
+namespace {
 
 // The token up to its first blank: what the converters compare with their tag names.
 QString tokenKey(const QString& token)

@@ -7,11 +7,7 @@
 #include "String_Pieces.h"
 #include "TextlibInternal.h"
 
-namespace {
-
-const QLatin1String kCrLf("\r\n");
-
-} // namespace
+using textlib::kCrLf;
 
 void LstPair_AddPair(StrList& keys, const QString& key, StrList& values, const QString& value)
 {

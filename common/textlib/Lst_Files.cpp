@@ -7,6 +7,7 @@
 #include "Runtime.h"
 #include "String_Endecode.h"
 #include "String_Escape.h"
+#include "TextlibInternal.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -14,9 +15,9 @@
 #include <QSaveFile>
 #include <cerrno>
 
-namespace {
+using textlib::kCrLf;
 
-const QLatin1String kCrLf("\r\n");
+namespace {
 
 // The runtime error number for a failed file call, from errno right after it.
 AppError fileError(const QString& path, bool forWriting, int systemError)

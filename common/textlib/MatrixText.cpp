@@ -4,10 +4,11 @@
 #include "Debug.h"
 #include "Runtime.h"
 #include "String_Escape.h"
+#include "TextlibInternal.h"
+
+using textlib::kCrLf;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The rows of a matrix text; an empty text is one empty row, a final CR LF one more empty row.
 QStringList matrixRows(const QString& text)
@@ -26,8 +27,6 @@ bool variantGreater(const QVariant& a, const QVariant& b)
 {
     const bool aText = a.typeId() == QMetaType::QString;
     const bool bText = b.typeId() == QMetaType::QString;
-    if (!a.isValid() && !b.isValid())
-        return false;
     if (aText || bText) {
         if (aText && bText)
             return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) > 0;

@@ -17,6 +17,9 @@ inline QString quoteChar()
     return q.isEmpty() ? QStringLiteral("\"") : q;
 }
 
+// The line end of the program's text files and of matrix text.
+inline constexpr QLatin1String kCrLf("\r\n");
+
 // Blanks only: tabs and line breaks are not blanks.
 using Rt::trimBlanks;
 
