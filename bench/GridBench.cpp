@@ -2,8 +2,8 @@
 // header column. Loading it cell by cell (painting off, as loaders do, and on), row by row, and
 // what a user then waits for: showing and scrolling the view, filtering every row, showing them
 // all again.
-#include "Grid.h"
-#include "fg_Helpers.h"
+#include "host/gui/Grid.h"
+#include "platform/fg_Helpers.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,20 +1,24 @@
 # One library per folder: every .cpp beside the CMakeLists is a source, tests/*.cpp make the
-# folder's test program, discovered into CTest case by case.
+# folder's test program, discovered into CTest case by case. LINK names the libraries whose
+# headers this library's own headers use; PRIVATE those only its sources use.
 
 function(quorvex_library name)
-  cmake_parse_arguments(ARG "" "" "LINK;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;PRIVATE;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources)
     # A folder whose first sources have not arrived yet.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
-    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+    target_link_libraries(${name} INTERFACE ${ARG_LINK} ${ARG_PRIVATE})
     return()
   endif()
   add_library(${name} STATIC ${sources} ${headers})
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  if(ARG_PRIVATE)
+    # Implementation details: static libraries still pass them on at link time, but their
+    # headers are not part of this library's interface.
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
+  endif()
   quorvex_tests(${name} LINK ${ARG_TEST_LINK} LABELS ${ARG_TEST_LABELS} ENV ${ARG_TEST_ENV})
 endfunction()
 

@@ -1,10 +1,10 @@
-#include "AppCon.h"
+#include "host/AppCon.h"
 
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "Debug.h"
-#include "Runtime.h"
-#include "SettingsStore.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "host/SettingsStore.h"
 
 namespace {
 

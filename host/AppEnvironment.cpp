@@ -1,8 +1,8 @@
-#include "AppEnvironment.h"
+#include "host/AppEnvironment.h"
 
-#include "HostPaths.h"
-#include "Runtime.h"
-#include "SettingsStore.h"
+#include "host/HostPaths.h"
+#include "host/Runtime.h"
+#include "host/SettingsStore.h"
 
 namespace {
 AppEnvironment* gInstalled = nullptr;

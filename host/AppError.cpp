@@ -1,6 +1,6 @@
-#include "AppError.h"
+#include "host/AppError.h"
 
-#include "Runtime.h"
+#include "host/Runtime.h"
 
 AppError::AppError(int number, const QString& text)
     : mNumber(number), mText(text.isEmpty() ? Rt::errorText(number) : text),

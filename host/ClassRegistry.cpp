@@ -1,7 +1,7 @@
-#include "ClassRegistry.h"
+#include "host/ClassRegistry.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 ClassRegistry& ClassRegistry::instance()
 {

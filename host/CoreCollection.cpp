@@ -1,7 +1,7 @@
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 #include <algorithm>
 #include <numeric>

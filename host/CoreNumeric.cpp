@@ -1,7 +1,7 @@
-#include "CoreNumeric.h"
+#include "host/CoreNumeric.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 double CoreNumeric::factorial(int n)
 {

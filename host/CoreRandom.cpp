@@ -1,4 +1,4 @@
-#include "CoreRandom.h"
+#include "host/CoreRandom.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "CoreStringBuilder.h"
+#include "host/CoreStringBuilder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "CoreStringUtil.h"
+#include "host/CoreStringUtil.h"
 
-#include "Win1252.h"
+#include "host/Win1252.h"
 
 #include <algorithm>
 

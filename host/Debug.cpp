@@ -1,10 +1,10 @@
-#include "Debug.h"
+#include "host/Debug.h"
 
-#include "AppCon.h"
-#include "AppEnvironment.h"
-#include "Prompter.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <QDir>
 #include <QFile>

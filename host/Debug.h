@@ -5,7 +5,7 @@
 // Nothing here raises an error to its caller.
 #pragma once
 
-#include "AppError.h"
+#include "host/AppError.h"
 
 #include <QDateTime>
 #include <QString>

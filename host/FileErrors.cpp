@@ -1,6 +1,6 @@
-#include "FileErrors.h"
+#include "host/FileErrors.h"
 
-#include "Runtime.h"
+#include "host/Runtime.h"
 
 #include <QFileInfo>
 #include <QIODevice>

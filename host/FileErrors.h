@@ -3,7 +3,7 @@
 // diagnostics line names the same cause whichever file call failed.
 #pragma once
 
-#include "AppError.h"
+#include "host/AppError.h"
 
 #include <QByteArray>
 #include <QString>

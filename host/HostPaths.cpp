@@ -1,7 +1,7 @@
-#include "HostPaths.h"
+#include "host/HostPaths.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Prompter.h"
+#include "host/Prompter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Runtime.h"
+#include "host/Runtime.h"
 
-#include "AppError.h"
+#include "host/AppError.h"
 
 #include <QHash>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ScriptedPrompter.h"
+#include "host/ScriptedPrompter.h"
 
 ScriptedPrompter::ScriptedPrompter() : mPrevious(setPrompter(this)) {}
 

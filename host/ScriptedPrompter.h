@@ -2,7 +2,7 @@
 // Installs itself on construction and restores the previous prompter on destruction.
 #pragma once
 
-#include "Prompter.h"
+#include "host/Prompter.h"
 
 #include <QList>
 #include <deque>

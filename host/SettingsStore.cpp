@@ -1,7 +1,7 @@
-#include "SettingsStore.h"
+#include "host/SettingsStore.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "Launcher.h"
+#include "launcher/Launcher.h"
 
-#include "LauncherClock.h"
-#include "SplashArt.h"
-#include "SplashScreen.h"
+#include "launcher/LauncherClock.h"
+#include "launcher/SplashArt.h"
+#include "launcher/SplashScreen.h"
 
 #include <QCoreApplication>
 #include <QDir>

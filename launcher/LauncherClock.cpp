@@ -1,4 +1,4 @@
-#include "LauncherClock.h"
+#include "launcher/LauncherClock.h"
 
 #include <chrono>
 

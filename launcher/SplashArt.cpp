@@ -1,4 +1,4 @@
-#include "SplashArt.h"
+#include "launcher/SplashArt.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "SplashScreen.h"
+#include "launcher/SplashScreen.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "OfficeConvert.h"
+#include "testsupport/OfficeConvert.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // diagnostics file, and a file-size limit that makes writes fail part-way as on a full disk.
 #pragma once
 
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "TestEnvironment.h"
-#include "Win1252.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "testsupport/TestEnvironment.h"
+#include "host/Win1252.h"
 
 #include <QFile>
 #include <QLatin1String>

@@ -1,11 +1,11 @@
-#include "ChangeCase.h"
+#include "platform/ChangeCase.h"
 
-#include "AppEnvironment.h"
-#include "Case_Conversions.h"
-#include "ControlHelpers.h"
-#include "Debug.h"
-#include "ListDialog.h"
-#include "TextSelection.h"
+#include "host/AppEnvironment.h"
+#include "textlib/Case_Conversions.h"
+#include "platform/ControlHelpers.h"
+#include "host/Debug.h"
+#include "platform/ListDialog.h"
+#include "platform/TextSelection.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ClipboardViewer.h"
+#include "platform/ClipboardViewer.h"
 
-#include "FormSupport.h"
+#include "platform/FormSupport.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "ColorToHtml.h"
+#include "platform/ColorToHtml.h"
 
-#include "GridColor.h"
+#include "host/gui/GridColor.h"
 
 QString ColorToHtml(int32_t color)
 {

@@ -1,10 +1,10 @@
-#include "CommonDialog.h"
+#include "platform/CommonDialog.h"
 
-#include "AppError.h"
-#include "FileFilterTable.h"
-#include "Prompter.h"
-#include "QtPrompter.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "files/FileFilterTable.h"
+#include "host/Prompter.h"
+#include "host/gui/QtPrompter.h"
+#include "host/Runtime.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,14 +1,14 @@
-#include "CommonDialogs.h"
+#include "platform/CommonDialogs.h"
 
-#include "AppCon.h"
-#include "CommonDialog.h"
-#include "Debug.h"
-#include "FileFilterTable.h"
-#include "FileName.h"
-#include "Prompter.h"
-#include "Runtime.h"
-#include "String_Transforms.h"
-#include "TextPrompter.h"
+#include "host/AppCon.h"
+#include "platform/CommonDialog.h"
+#include "host/Debug.h"
+#include "files/FileFilterTable.h"
+#include "files/FileName.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "textlib/String_Transforms.h"
+#include "platform/TextPrompter.h"
 
 #include <QFileInfo>
 #include <QFont>

@@ -5,7 +5,7 @@
 // error for the caller: file prompts give an empty text, the others false.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QString>
 #include <cstdint>

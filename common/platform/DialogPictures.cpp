@@ -1,4 +1,4 @@
-#include "DialogPictures.h"
+#include "platform/DialogPictures.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,7 +1,7 @@
-#include "FormSupport.h"
+#include "platform/FormSupport.h"
 
-#include "AppEnvironment.h"
-#include "Runtime.h"
+#include "host/AppEnvironment.h"
+#include "host/Runtime.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
-#include "HowDoI.h"
+#include "platform/HowDoI.h"
 
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "ListDialog.h"
-#include "LstPair_PairList.h"
-#include "Ser_Series.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "platform/ListDialog.h"
+#include "textlib/LstPair_PairList.h"
+#include "textlib/Ser_Series.h"
 
 namespace {
 constexpr int kHowDoIPicture = 18;

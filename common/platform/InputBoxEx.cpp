@@ -1,7 +1,7 @@
-#include "InputBoxEx.h"
+#include "platform/InputBoxEx.h"
 
-#include "Prompter.h"
-#include "Runtime.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "InputBoxExForm.h"
+#include "platform/InputBoxExForm.h"
 
-#include "FormSupport.h"
+#include "platform/FormSupport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // Cancel. OK is enabled exactly while the text box holds text; Cancel and Esc empty the box.
 #pragma once
 
-#include "Prompter.h"
+#include "host/Prompter.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "Keystrokes.h"
+#include "platform/Keystrokes.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
 
 #include <QApplication>
 #include <QKeyEvent>

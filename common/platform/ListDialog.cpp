@@ -1,9 +1,9 @@
-#include "ListDialog.h"
+#include "platform/ListDialog.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Prompter.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
 
 namespace {
 

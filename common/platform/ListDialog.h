@@ -4,7 +4,7 @@
 // goes through the prompter, so tests script it; the program's prompter shows ListDialogForm.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QString>
 

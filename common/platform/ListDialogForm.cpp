@@ -1,8 +1,8 @@
-#include "ListDialogForm.h"
+#include "platform/ListDialogForm.h"
 
-#include "AppEnvironment.h"
-#include "DialogPictures.h"
-#include "FormSupport.h"
+#include "host/AppEnvironment.h"
+#include "platform/DialogPictures.h"
+#include "platform/FormSupport.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 // item; Cancel or Esc takes none.
 #pragma once
 
-#include "Prompter.h"
+#include "host/Prompter.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "Lst_Controls.h"
+#include "platform/Lst_Controls.h"
 
-#include "Debug.h"
-#include "Runtime.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -3,7 +3,7 @@
 // back to the list item even when the widget sorts its entries.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 class QComboBox;
 class QListWidget;

@@ -1,7 +1,7 @@
-#include "MessagePrompter.h"
+#include "platform/MessagePrompter.h"
 
-#include "Debug.h"
-#include "Prompter.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
 
 void MessagePrompter::Af_Open(const QString& Message_zs, std::function<void(bool showAgain)> onOk)
 {

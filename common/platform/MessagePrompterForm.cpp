@@ -1,6 +1,6 @@
-#include "MessagePrompterForm.h"
+#include "platform/MessagePrompterForm.h"
 
-#include "FormSupport.h"
+#include "platform/FormSupport.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

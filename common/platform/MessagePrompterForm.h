@@ -3,7 +3,7 @@
 // deletes itself when closed.
 #pragma once
 
-#include "Prompter.h"
+#include "host/Prompter.h"
 
 #include <QDialog>
 #include <functional>

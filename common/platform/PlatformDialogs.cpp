@@ -1,10 +1,10 @@
-#include "PlatformDialogs.h"
+#include "platform/PlatformDialogs.h"
 
-#include "InputBoxExForm.h"
-#include "ListDialogForm.h"
-#include "MessagePrompterForm.h"
-#include "QtPrompter.h"
-#include "TextPrompterForm.h"
+#include "platform/InputBoxExForm.h"
+#include "platform/ListDialogForm.h"
+#include "platform/MessagePrompterForm.h"
+#include "host/gui/QtPrompter.h"
+#include "platform/TextPrompterForm.h"
 
 void installPlatformDialogs()
 {

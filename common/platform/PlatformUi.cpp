@@ -1,8 +1,8 @@
-#include "PlatformUi.h"
+#include "platform/PlatformUi.h"
 
-#include "AppEnvironment.h"
-#include "PlatformDialogs.h"
-#include "ProgressDialog.h"
+#include "host/AppEnvironment.h"
+#include "platform/PlatformDialogs.h"
+#include "platform/ProgressDialog.h"
 
 #include <QGuiApplication>
 

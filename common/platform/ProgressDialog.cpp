@@ -1,7 +1,7 @@
-#include "ProgressDialog.h"
+#include "platform/ProgressDialog.h"
 
-#include "AppEnvironment.h"
-#include "Debug.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
 
 #include <QApplication>
 #include <QCloseEvent>

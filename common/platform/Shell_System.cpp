@@ -1,7 +1,7 @@
-#include "Shell_System.h"
+#include "platform/Shell_System.h"
 
-#include "AppEnvironment.h"
-#include "Debug.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "TextPrompter.h"
+#include "platform/TextPrompter.h"
 
-#include "Prompter.h"
-#include "String_Pieces.h"
+#include "host/Prompter.h"
+#include "textlib/String_Pieces.h"
 
 void TextPrompter::Af_Open(const QString& TextValue, const QString& TitleString, int32_t DialogHeight)
 {

@@ -1,15 +1,15 @@
-#include "TextPrompterForm.h"
+#include "platform/TextPrompterForm.h"
 
-#include "AppEnvironment.h"
-#include "CommonDialog.h"
-#include "CommonDialogs.h"
-#include "Debug.h"
-#include "DialogPictures.h"
-#include "FormSupport.h"
-#include "PrintSurface.h"
-#include "QtPrintSurface.h"
-#include "Runtime.h"
-#include "String_Print.h"
+#include "host/AppEnvironment.h"
+#include "platform/CommonDialog.h"
+#include "platform/CommonDialogs.h"
+#include "host/Debug.h"
+#include "platform/DialogPictures.h"
+#include "platform/FormSupport.h"
+#include "host/PrintSurface.h"
+#include "host/gui/QtPrintSurface.h"
+#include "host/Runtime.h"
+#include "textlib/String_Print.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 // chose so, in the box's font.
 #pragma once
 
-#include "Prompter.h"
+#include "host/Prompter.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "TextSelection.h"
+#include "platform/TextSelection.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

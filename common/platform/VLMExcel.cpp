@@ -1,12 +1,12 @@
-#include "VLMExcel.h"
+#include "platform/VLMExcel.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "FileErrors.h"
-#include "Grid.h"
-#include "HostPaths.h"
-#include "Runtime.h"
-#include "fg_Export.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/FileErrors.h"
+#include "host/gui/Grid.h"
+#include "host/HostPaths.h"
+#include "host/Runtime.h"
+#include "platform/fg_Export.h"
 
 #include <QFile>
 #include <QRegularExpression>

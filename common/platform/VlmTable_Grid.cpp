@@ -1,8 +1,8 @@
-#include "VlmTable_Grid.h"
+#include "platform/VlmTable_Grid.h"
 
-#include "Debug.h"
-#include "Grid.h"
-#include "VlmTable.h"
+#include "host/Debug.h"
+#include "host/gui/Grid.h"
+#include "textlib/VlmTable.h"
 
 void VlmTable_LoadFlexGrid(VlmTable& table, const Grid& grid, int16_t firstCol, int16_t lastCol)
 {

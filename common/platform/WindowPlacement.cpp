@@ -1,10 +1,10 @@
-#include "WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
-#include "AppCon.h"
-#include "AppError.h"
-#include "Debug.h"
-#include "FormSupport.h"
-#include "Runtime.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "platform/FormSupport.h"
+#include "host/Runtime.h"
 
 #include <QWidget>
 

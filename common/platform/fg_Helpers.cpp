@@ -1,11 +1,11 @@
-#include "fg_Helpers.h"
+#include "platform/fg_Helpers.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Grid.h"
-#include "Lst_Edit.h"
-#include "Runtime.h"
-#include "String_Pieces.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/gui/Grid.h"
+#include "textlib/Lst_Edit.h"
+#include "host/Runtime.h"
+#include "textlib/String_Pieces.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,8 +6,8 @@
 // result; the others pass failures (AppError) to the caller.
 #pragma once
 
-#include "CoreCollection.h"
-#include "StrList.h"
+#include "host/CoreCollection.h"
+#include "textlib/StrList.h"
 
 #include <QFont>
 #include <QString>

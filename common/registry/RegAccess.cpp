@@ -1,9 +1,9 @@
-#include "RegAccess.h"
+#include "registry/RegAccess.h"
 
-#include "AppError.h"
-#include "HostPaths.h"
-#include "Prompter.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/HostPaths.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
 
 #include <QProcessEnvironment>
 

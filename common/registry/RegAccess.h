@@ -5,7 +5,7 @@
 // installation's read-only file, the user hive a file in the user's settings folder (README.md).
 #pragma once
 
-#include "RegistryHive.h"
+#include "registry/RegistryHive.h"
 
 #include <QList>
 #include <QString>

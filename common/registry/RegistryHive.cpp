@@ -1,4 +1,4 @@
-#include "RegistryHive.h"
+#include "registry/RegistryHive.h"
 
 #include <QDir>
 #include <QFile>

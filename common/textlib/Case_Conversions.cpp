@@ -1,6 +1,6 @@
-#include "Case_Conversions.h"
+#include "textlib/Case_Conversions.h"
 
-#include "Debug.h"
+#include "host/Debug.h"
 
 namespace {
 

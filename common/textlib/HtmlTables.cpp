@@ -1,15 +1,15 @@
-#include "HtmlTables.h"
+#include "textlib/HtmlTables.h"
 
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "Lst_Files.h"
-#include "MatrixText.h"
-#include "Runtime.h"
-#include "String_Escape.h"
-#include "String_Html.h"
-#include "String_Pieces.h"
-#include "TagMarkup.h"
-#include "TextlibInternal.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "textlib/Lst_Files.h"
+#include "textlib/MatrixText.h"
+#include "host/Runtime.h"
+#include "textlib/String_Escape.h"
+#include "textlib/String_Html.h"
+#include "textlib/String_Pieces.h"
+#include "textlib/TagMarkup.h"
+#include "textlib/TextlibInternal.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // inheritance between two tags, and the HTML subset as an RTF document.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 

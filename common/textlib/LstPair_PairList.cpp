@@ -1,11 +1,11 @@
-#include "LstPair_PairList.h"
+#include "textlib/LstPair_PairList.h"
 
-#include "Debug.h"
-#include "Lst_Edit.h"
-#include "Lst_Internal.h"
-#include "Runtime.h"
-#include "String_Pieces.h"
-#include "TextlibInternal.h"
+#include "host/Debug.h"
+#include "textlib/Lst_Edit.h"
+#include "textlib/Lst_Internal.h"
+#include "host/Runtime.h"
+#include "textlib/String_Pieces.h"
+#include "textlib/TextlibInternal.h"
 
 using textlib::kCrLf;
 

@@ -12,7 +12,7 @@
 // its trailing control-or-blank characters; every other value keeps what it ends with.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 #include <cstdint>

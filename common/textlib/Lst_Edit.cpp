@@ -1,10 +1,10 @@
-#include "Lst_Edit.h"
+#include "textlib/Lst_Edit.h"
 
-#include "CoreCollection.h"
-#include "Debug.h"
-#include "Lst_Internal.h"
-#include "Runtime.h"
-#include "TextlibInternal.h"
+#include "host/CoreCollection.h"
+#include "host/Debug.h"
+#include "textlib/Lst_Internal.h"
+#include "host/Runtime.h"
+#include "textlib/TextlibInternal.h"
 
 int32_t Lst_Count(const StrList& list)
 {

@@ -3,7 +3,7 @@
 // leaves the list as far as it got; assertions write a diagnostics line and the call goes on.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 #include <cstdint>

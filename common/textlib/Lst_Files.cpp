@@ -1,14 +1,14 @@
-#include "Lst_Files.h"
+#include "textlib/Lst_Files.h"
 
-#include "FileErrors.h"
+#include "host/FileErrors.h"
 
-#include "Debug.h"
-#include "Lst_Internal.h"
-#include "Runtime.h"
-#include "String_Endecode.h"
-#include "String_Escape.h"
-#include "TextlibInternal.h"
-#include "Win1252.h"
+#include "host/Debug.h"
+#include "textlib/Lst_Internal.h"
+#include "host/Runtime.h"
+#include "textlib/String_Endecode.h"
+#include "textlib/String_Escape.h"
+#include "textlib/TextlibInternal.h"
+#include "host/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // CR LF when read (a lone LF is part of the line) and with CR LF when written.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // settings-order sort. Splits that report a failure leave the empty marker, never a partial list.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "MatrixText.h"
+#include "textlib/MatrixText.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Runtime.h"
-#include "String_Escape.h"
-#include "TextlibInternal.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "textlib/String_Escape.h"
+#include "textlib/TextlibInternal.h"
 
 using textlib::kCrLf;
 

@@ -1,9 +1,9 @@
-#include "MiscHelpers.h"
+#include "textlib/MiscHelpers.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "Ser_Series.h"
+#include "textlib/Ser_Series.h"
 
-#include "Debug.h"
-#include "Lst_Edit.h"
-#include "TextlibInternal.h"
+#include "host/Debug.h"
+#include "textlib/Lst_Edit.h"
+#include "textlib/TextlibInternal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // last "|" is not an item of the count, though Ser_Find and Ser_Present still find it.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
-#include "SortedList.h"
+#include "textlib/SortedList.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 #include <QObject>
 #include <QSharedPointer>

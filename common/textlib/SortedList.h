@@ -3,7 +3,7 @@
 // Sorting is deferred until an operation needs the order, and lookups are binary searches.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QList>
 #include <QString>

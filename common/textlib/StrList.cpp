@@ -1,7 +1,7 @@
-#include "StrList.h"
+#include "textlib/StrList.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 StrList::StrList(const QStringList& items)
     : mDimensioned(true)

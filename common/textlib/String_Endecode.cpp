@@ -1,7 +1,7 @@
-#include "String_Endecode.h"
+#include "textlib/String_Endecode.h"
 
-#include "Debug.h"
-#include "Win1252.h"
+#include "host/Debug.h"
+#include "host/Win1252.h"
 
 QString String_Endecode(const QString& text)
 {

@@ -1,9 +1,9 @@
-#include "String_Escape.h"
+#include "textlib/String_Escape.h"
 
-#include "Debug.h"
-#include "String_Pieces.h"
-#include "TextlibInternal.h"
-#include "Win1252.h"
+#include "host/Debug.h"
+#include "textlib/String_Pieces.h"
+#include "textlib/TextlibInternal.h"
+#include "host/Win1252.h"
 
 namespace {
 

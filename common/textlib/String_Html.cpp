@@ -1,8 +1,8 @@
-#include "String_Html.h"
+#include "textlib/String_Html.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
 
 #include <QStringView>
 #include <array>

@@ -1,10 +1,10 @@
-#include "String_Numbers.h"
+#include "textlib/String_Numbers.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Runtime.h"
-#include "String_Pieces.h"
-#include "TextlibInternal.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "textlib/String_Pieces.h"
+#include "textlib/TextlibInternal.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,11 @@
-#include "String_Pieces.h"
+#include "textlib/String_Pieces.h"
 
-#include "AppCon.h"
-#include "AppError.h"
-#include "Debug.h"
-#include "Runtime.h"
-#include "TextlibInternal.h"
-#include "Win1252.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "textlib/TextlibInternal.h"
+#include "host/Win1252.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "String_Print.h"
+#include "textlib/String_Print.h"
 
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "PrintSurface.h"
-#include "Runtime.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/PrintSurface.h"
+#include "host/Runtime.h"
 
 #include <cmath>
 

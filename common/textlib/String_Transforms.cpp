@@ -1,8 +1,8 @@
-#include "String_Transforms.h"
+#include "textlib/String_Transforms.h"
 
-#include "Case_Conversions.h"
-#include "Debug.h"
-#include "TextlibInternal.h"
+#include "textlib/Case_Conversions.h"
+#include "host/Debug.h"
+#include "textlib/TextlibInternal.h"
 
 QString EncryptAddress(const QString& text)
 {

@@ -1,8 +1,8 @@
-#include "TagMarkup.h"
+#include "textlib/TagMarkup.h"
 
-#include "Debug.h"
-#include "Ser_Series.h"
-#include "String_Pieces.h"
+#include "host/Debug.h"
+#include "textlib/Ser_Series.h"
+#include "textlib/String_Pieces.h"
 
 #include <optional>
 

@@ -14,7 +14,7 @@
 // always in double quotes, an inner double quote written as two apostrophes.
 #pragma once
 
-#include "StrList.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // outside it.
 #pragma once
 
-#include "AppEnvironment.h"
-#include "Runtime.h"
+#include "host/AppEnvironment.h"
+#include "host/Runtime.h"
 
 #include <QString>
 

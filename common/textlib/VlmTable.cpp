@@ -1,20 +1,20 @@
-#include "VlmTable.h"
+#include "textlib/VlmTable.h"
 
-#include "TextlibInternal.h"
+#include "textlib/TextlibInternal.h"
 
-#include "FileErrors.h"
+#include "host/FileErrors.h"
 
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "CoreNumeric.h"
-#include "CoreStringBuilder.h"
-#include "CoreStringUtil.h"
-#include "Debug.h"
-#include "Runtime.h"
-#include "String_Escape.h"
-#include "String_Pieces.h"
-#include "Win1252.h"
-#include "XML_Extensions.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/CoreNumeric.h"
+#include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "textlib/String_Escape.h"
+#include "textlib/String_Pieces.h"
+#include "host/Win1252.h"
+#include "host/xml/XML_Extensions.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // text, XML and an HTML table; sorts its rows by one column and finds rows by cell text.
 #pragma once
 
-#include "CoreCollection.h"
-#include "XmlDocument.h"
-#include "XmlNode.h"
+#include "host/CoreCollection.h"
+#include "host/xml/XmlDocument.h"
+#include "host/xml/XmlNode.h"
 
 #include <QString>
 #include <QStringList>

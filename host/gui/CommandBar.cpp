@@ -1,9 +1,9 @@
-#include "CommandBar.h"
+#include "host/gui/CommandBar.h"
 
-#include "AppError.h"
-#include "CommandBarBand.h"
-#include "CommandBarTool.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/Runtime.h"
 
 #include <QAction>
 #include <QFile>

@@ -8,7 +8,7 @@
 // a tool to its copies.
 #pragma once
 
-#include "CommandBarLayout.h"
+#include "host/gui/CommandBarLayout.h"
 
 #include <QHash>
 #include <QIcon>

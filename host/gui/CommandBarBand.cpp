@@ -1,8 +1,8 @@
-#include "CommandBarBand.h"
+#include "host/gui/CommandBarBand.h"
 
-#include "AppError.h"
-#include "CommandBarTool.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/Runtime.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -4,7 +4,7 @@
 // the active one in the main window's menu bar.
 #pragma once
 
-#include "CommandBarLayout.h"
+#include "host/gui/CommandBarLayout.h"
 
 #include <QHash>
 #include <QList>

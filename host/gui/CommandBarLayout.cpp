@@ -1,8 +1,8 @@
-#include "CommandBarLayout.h"
+#include "host/gui/CommandBarLayout.h"
 
-#include "AppError.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "CommandBarTool.h"
+#include "host/gui/CommandBarTool.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // here and the bands' widgets follow them.
 #pragma once
 
-#include "CommandBarLayout.h"
+#include "host/gui/CommandBarLayout.h"
 
 #include <QIcon>
 #include <QObject>

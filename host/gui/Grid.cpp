@@ -1,9 +1,9 @@
-#include "Grid.h"
+#include "host/gui/Grid.h"
 
-#include "AppError.h"
-#include "GridColor.h"
-#include "GridDelegate.h"
-#include "GridModel.h"
+#include "host/AppError.h"
+#include "host/gui/GridColor.h"
+#include "host/gui/GridDelegate.h"
+#include "host/gui/GridModel.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

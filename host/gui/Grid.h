@@ -6,7 +6,7 @@
 // once per pass of the event loop, and bulk changes never repaint cell by cell.
 #pragma once
 
-#include "GridStore.h"
+#include "host/gui/GridStore.h"
 
 #include <QFont>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "GridColor.h"
+#include "host/gui/GridColor.h"
 
 #include <QGuiApplication>
 #include <QPalette>

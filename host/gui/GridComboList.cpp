@@ -1,4 +1,4 @@
-#include "GridComboList.h"
+#include "host/gui/GridComboList.h"
 
 GridComboList::GridComboList(const QString& text) : mText(text)
 {

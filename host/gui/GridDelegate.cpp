@@ -1,6 +1,6 @@
-#include "GridDelegate.h"
+#include "host/gui/GridDelegate.h"
 
-#include "GridModel.h"
+#include "host/gui/GridModel.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "GridModel.h"
+#include "host/gui/GridModel.h"
 
-#include "GridColor.h"
-#include "Runtime.h"
+#include "host/gui/GridColor.h"
+#include "host/Runtime.h"
 
 #include <QBrush>
 

@@ -5,7 +5,7 @@
 // costs no per-cell view work.
 #pragma once
 
-#include "GridStore.h"
+#include "host/gui/GridStore.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

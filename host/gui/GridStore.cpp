@@ -1,4 +1,4 @@
-#include "GridStore.h"
+#include "host/gui/GridStore.h"
 
 #include <algorithm>
 

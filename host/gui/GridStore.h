@@ -5,7 +5,7 @@
 // cells that have one, and row properties are a few bytes per row.
 #pragma once
 
-#include "GridComboList.h"
+#include "host/gui/GridComboList.h"
 
 #include <QString>
 #include <QStringList>

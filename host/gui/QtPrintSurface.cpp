@@ -1,7 +1,7 @@
-#include "QtPrintSurface.h"
+#include "host/gui/QtPrintSurface.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

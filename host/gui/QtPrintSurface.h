@@ -3,7 +3,7 @@
 // printed and finished by endDoc.
 #pragma once
 
-#include "PrintSurface.h"
+#include "host/PrintSurface.h"
 
 #include <QFont>
 #include <memory>

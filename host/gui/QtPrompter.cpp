@@ -1,6 +1,6 @@
-#include "QtPrompter.h"
+#include "host/gui/QtPrompter.h"
 
-#include "AppEnvironment.h"
+#include "host/AppEnvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>

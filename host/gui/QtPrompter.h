@@ -5,7 +5,7 @@
 // dialogs stand in for them.
 #pragma once
 
-#include "Prompter.h"
+#include "host/Prompter.h"
 
 #include <functional>
 

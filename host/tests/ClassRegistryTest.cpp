@@ -1,7 +1,7 @@
 // The class registry: creation by identifier without regard to case, replacement and removal of
 // a registration, and error 429 for what cannot be created.
-#include "AppError.h"
-#include "ClassRegistry.h"
+#include "host/AppError.h"
+#include "host/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 

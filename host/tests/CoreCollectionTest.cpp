@@ -1,8 +1,8 @@
 // The shared ordered list: positions, keys without regard to case, splitting and joining,
 // sorting, the equality rule of Exists/IndexOf, and objects shared with the caller.
-#include "AppError.h"
-#include "CoreCollection.h"
-#include "TestHelpers.h"
+#include "host/AppError.h"
+#include "host/CoreCollection.h"
+#include "testsupport/TestHelpers.h"
 
 #include <gtest/gtest.h>
 

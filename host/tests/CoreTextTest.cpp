@@ -1,11 +1,11 @@
 // The text builder, the string helper, the random helper and the numeric helper of the shared
 // collection library.
-#include "AppError.h"
-#include "CoreNumeric.h"
-#include "CoreRandom.h"
-#include "CoreStringBuilder.h"
-#include "CoreStringUtil.h"
-#include "TestHelpers.h"
+#include "host/AppError.h"
+#include "host/CoreNumeric.h"
+#include "host/CoreRandom.h"
+#include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
+#include "testsupport/TestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "AppCon.h"
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "HostPaths.h"
+#include "host/HostPaths.h"
 
-#include "TestEnvironment.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "AppError.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "TextDictionary.h"
+#include "host/xml/TextDictionary.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 void TextDictionary::Add(const QString& key, const QString& item)
 {

@@ -1,9 +1,9 @@
-#include "XML_Extensions.h"
+#include "host/xml/XML_Extensions.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "Prompter.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
 
 #include <QFileInfo>
 

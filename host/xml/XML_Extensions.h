@@ -8,8 +8,8 @@
 // AppError(13), a number out of range AppError(6); the caller's own handling reports it.
 #pragma once
 
-#include "TextDictionary.h"
-#include "XmlDocument.h"
+#include "host/xml/TextDictionary.h"
+#include "host/xml/XmlDocument.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "XmlDocument.h"
+#include "host/xml/XmlDocument.h"
 
-#include "AppError.h"
-#include "Runtime.h"
-#include "XmlInternal.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
+#include "host/xml/XmlInternal.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // Copies of an XmlDocument are handles on the same document.
 #pragma once
 
-#include "XmlNode.h"
+#include "host/xml/XmlNode.h"
 
 #include <QByteArray>
 #include <QString>

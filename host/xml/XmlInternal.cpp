@@ -1,8 +1,8 @@
-#include "XmlInternal.h"
+#include "host/xml/XmlInternal.h"
 
-#include "AppError.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

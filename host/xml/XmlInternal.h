@@ -3,7 +3,7 @@
 // points. Nothing outside host/xml includes this header.
 #pragma once
 
-#include "XmlDocument.h"
+#include "host/xml/XmlDocument.h"
 
 #include <QByteArray>
 #include <QString>

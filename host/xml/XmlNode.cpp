@@ -1,9 +1,9 @@
-#include "XmlNode.h"
+#include "host/xml/XmlNode.h"
 
-#include "AppError.h"
-#include "Runtime.h"
-#include "XmlDocument.h"
-#include "XmlInternal.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
+#include "host/xml/XmlDocument.h"
+#include "host/xml/XmlInternal.h"
 
 using XmlInternal::fromPugi;
 using XmlInternal::toPugi;

@@ -8,8 +8,8 @@
 //   whitespace-only text (the indent), and this keeps our own.
 // - Characters the target encoding lacks become character references in text and attribute
 //   values; control characters too.
-#include "Win1252.h"
-#include "XmlInternal.h"
+#include "host/Win1252.h"
+#include "host/xml/XmlInternal.h"
 
 namespace XmlInternal {
 namespace {

@@ -1,5 +1,5 @@
 // quorvex: the program a user starts. It shows the splash picture and hands over to quorvexer.
-#include "Launcher.h"
+#include "launcher/Launcher.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // The built `quorvex` program, copied beside a stand-in main program and started as a process.
 #include "LauncherTestSupport.h"
 
-#include "TestEnvironment.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The launcher's run inside the test process: the wait, the start of the main program with its
 // arguments, and the message when the main program cannot be started.
-#include "Launcher.h"
+#include "launcher/Launcher.h"
 #include "LauncherTestSupport.h"
-#include "SplashArt.h"
-#include "SplashScreen.h"
+#include "launcher/SplashArt.h"
+#include "launcher/SplashScreen.h"
 
-#include "TestEnvironment.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>

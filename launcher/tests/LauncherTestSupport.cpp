@@ -1,6 +1,6 @@
 #include "LauncherTestSupport.h"
 
-#include "TestEnvironment.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // that records how it was started, and waits that spin the event loop with an upper bound.
 #pragma once
 
-#include "LauncherClock.h"
+#include "launcher/LauncherClock.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The splash window: the size of whatever picture it holds, no frame, no task-bar entry.
-#include "SplashScreen.h"
+#include "launcher/SplashScreen.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,6 +1,6 @@
-#include "App_CommandLine.h"
+#include "appenv/App_CommandLine.h"
 
-#include "Debug.h"
+#include "host/Debug.h"
 
 #include <QCoreApplication>
 

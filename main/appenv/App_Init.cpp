@@ -1,13 +1,13 @@
-#include "App_Init.h"
+#include "appenv/App_Init.h"
 
-#include "AppCon.h"
-#include "AppEnvironment.h"
-#include "AppProperties.h"
-#include "ApplicationData.h"
-#include "Debug.h"
-#include "Prompter.h"
-#include "Shell_Execute.h"
-#include "XmlDocument.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "files/AppProperties.h"
+#include "appenv/ApplicationData.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "files/Shell_Execute.h"
+#include "host/xml/XmlDocument.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
-#include "App_Spelling.h"
+#include "appenv/App_Spelling.h"
 
-#include "AppCon.h"
-#include "AppError.h"
-#include "ApplicationData.h"
-#include "Debug.h"
-#include "Runtime.h"
-#include "SpellingComponent.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "appenv/ApplicationData.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "appenv/SpellingComponent.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "ApplicationBranding.h"
+#include "appenv/ApplicationBranding.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "HostPaths.h"
-#include "Prompter.h"
-#include "Runtime.h"
-#include "XML_Extensions.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/HostPaths.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "host/xml/XML_Extensions.h"
 
 #include <QDir>
 #include <QFileInfo>

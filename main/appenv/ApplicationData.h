@@ -17,8 +17,8 @@
 // AppError 52. Every folder path ends with "/".
 #pragma once
 
-#include "AppEnvironment.h"
-#include "CoreRandom.h"
+#include "host/AppEnvironment.h"
+#include "host/CoreRandom.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "FileCopy.h"
+#include "appenv/FileCopy.h"
 
 #include <QFile>
 #include <QSaveFile>

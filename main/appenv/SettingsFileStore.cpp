@@ -1,10 +1,10 @@
-#include "SettingsFileStore.h"
+#include "appenv/SettingsFileStore.h"
 
-#include "AppError.h"
-#include "FileCopy.h"
-#include "Lst_Files.h"
-#include "Lst_Parse.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "appenv/FileCopy.h"
+#include "textlib/Lst_Files.h"
+#include "textlib/Lst_Parse.h"
+#include "host/Runtime.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // that fails leaves the previous file.
 #pragma once
 
-#include "SettingsStore.h"
-#include "StrList.h"
+#include "host/SettingsStore.h"
+#include "textlib/StrList.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "SpellingComponent.h"
+#include "appenv/SpellingComponent.h"
 
 namespace {
 

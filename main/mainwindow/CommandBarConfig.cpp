@@ -1,14 +1,14 @@
-#include "CommandBarConfig.h"
+#include "mainwindow/CommandBarConfig.h"
 
-#include "AppCon.h"
-#include "AppError.h"
-#include "CommandBar.h"
-#include "CommandBarBand.h"
-#include "CommandBarTool.h"
-#include "Debug.h"
-#include "File_ReadWrite.h"
-#include "InstallationFacts.h"
-#include "Runtime.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/Debug.h"
+#include "files/File_ReadWrite.h"
+#include "mainwindow/InstallationFacts.h"
+#include "host/Runtime.h"
 
 #include <QFile>
 #include <QLabel>

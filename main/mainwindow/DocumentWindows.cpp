@@ -1,15 +1,15 @@
-#include "DocumentWindows.h"
+#include "mainwindow/DocumentWindows.h"
 
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "CommonDialogs.h"
-#include "Debug.h"
-#include "File_ReadWrite.h"
-#include "FileName.h"
-#include "ListDialog.h"
-#include "Prompter.h"
-#include "Runtime.h"
-#include "frmMain.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "platform/CommonDialogs.h"
+#include "host/Debug.h"
+#include "files/File_ReadWrite.h"
+#include "files/FileName.h"
+#include "platform/ListDialog.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "mainwindow/frmMain.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "IDocumentCalls.h"
+#include "mainwindow/IDocumentCalls.h"
 
-#include "AppError.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "IWindow.h"
+#include "mainwindow/IWindow.h"
 
 IWindow::~IWindow() = default;
 

@@ -1,8 +1,8 @@
-#include "InstallationFacts.h"
+#include "mainwindow/InstallationFacts.h"
 
-#include "ApplicationBranding.h"
-#include "ApplicationData.h"
-#include "HostPaths.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "host/HostPaths.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "MainMenuCommands.h"
+#include "mainwindow/MainMenuCommands.h"
 
-#include "AppError.h"
-#include "CommandBarTool.h"
-#include "Debug.h"
-#include "DocumentWindows.h"
-#include "RecentFiles.h"
-#include "Runtime.h"
-#include "frmMain.h"
+#include "host/AppError.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/Debug.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/RecentFiles.h"
+#include "host/Runtime.h"
+#include "mainwindow/frmMain.h"
 
 #include <QHash>
 #include <QMdiSubWindow>

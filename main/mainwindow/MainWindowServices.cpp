@@ -1,4 +1,4 @@
-#include "MainWindowServices.h"
+#include "mainwindow/MainWindowServices.h"
 
 MainWindowServices& mainWindowServices()
 {

@@ -1,11 +1,11 @@
-#include "MenuState.h"
+#include "mainwindow/MenuState.h"
 
-#include "AppError.h"
-#include "CommandBar.h"
-#include "CommandBarBand.h"
-#include "CommandBarTool.h"
-#include "Debug.h"
-#include "InstallationFacts.h"
+#include "host/AppError.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/Debug.h"
+#include "mainwindow/InstallationFacts.h"
 
 #include <QWidget>
 

@@ -1,16 +1,16 @@
-#include "RecentFiles.h"
+#include "mainwindow/RecentFiles.h"
 
-#include "AppCon.h"
-#include "AppEnvironment.h"
-#include "Case_Conversions.h"
-#include "CommandBar.h"
-#include "CommandBarTool.h"
-#include "CommonDialogs.h"
-#include "Debug.h"
-#include "FileName.h"
-#include "ListDialog.h"
-#include "RegAccess.h"
-#include "frmMain.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "textlib/Case_Conversions.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
+#include "platform/CommonDialogs.h"
+#include "host/Debug.h"
+#include "files/FileName.h"
+#include "platform/ListDialog.h"
+#include "registry/RegAccess.h"
+#include "mainwindow/frmMain.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 // Every operation opens the key anew; nothing is kept between calls.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QString>
 #include <QStringList>

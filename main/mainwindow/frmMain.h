@@ -11,7 +11,7 @@
 // main window of appUi().
 #pragma once
 
-#include "App_CommandLine.h"
+#include "appenv/App_CommandLine.h"
 
 #include <QDateTime>
 #include <QMainWindow>

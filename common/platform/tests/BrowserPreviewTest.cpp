@@ -1,15 +1,15 @@
 // The preview browser: file addresses, the browser choice through the list dialog (detected
 // browsers, duplicates, a program the user adds, cancelling), a stand-in browser started with the
 // page's address, the missing-component page, the missing-file messages and the program search.
-#include "AppEnvironment.h"
-#include "Browser_Preview.h"
-#include "FileTestSupport.h"
-#include "HostPaths.h"
-#include "ScriptedPrompter.h"
-#include "SettingsStore.h"
-#include "Shell_Execute.h"
-#include "TestEnvironment.h"
-#include "Win1252.h"
+#include "host/AppEnvironment.h"
+#include "platform/Browser_Preview.h"
+#include "testsupport/FileTestSupport.h"
+#include "host/HostPaths.h"
+#include "host/ScriptedPrompter.h"
+#include "host/SettingsStore.h"
+#include "files/Shell_Execute.h"
+#include "testsupport/TestEnvironment.h"
+#include "host/Win1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "ChangeCase.h"
-#include "AppEnvironment.h"
-#include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
-#include "TextSelection.h"
+#include "platform/ChangeCase.h"
+#include "host/AppEnvironment.h"
+#include "testsupport/FileTestSupport.h"
+#include "host/ScriptedPrompter.h"
+#include "platform/TextSelection.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Colours in generated HTML: byte order, padding, case, and system colours resolved.
-#include "ColorToHtml.h"
-#include "GridColor.h"
+#include "platform/ColorToHtml.h"
+#include "host/gui/GridColor.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,12 +1,12 @@
-#include "CommonDialogs.h"
-#include "AppCon.h"
-#include "AppError.h"
-#include "CommonDialog.h"
+#include "platform/CommonDialogs.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "platform/CommonDialog.h"
 #include "DialogTestSupport.h"
-#include "FileTestSupport.h"
-#include "QtPrompter.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
+#include "testsupport/FileTestSupport.h"
+#include "host/gui/QtPrompter.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

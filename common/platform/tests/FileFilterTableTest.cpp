@@ -1,10 +1,10 @@
-#include "FileFilterTable.h"
-#include "AppEnvironment.h"
-#include "CommonDialog.h"
+#include "files/FileFilterTable.h"
+#include "host/AppEnvironment.h"
+#include "platform/CommonDialog.h"
 #include "DialogTestSupport.h"
-#include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
+#include "testsupport/FileTestSupport.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>

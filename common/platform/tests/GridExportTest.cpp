@@ -1,17 +1,17 @@
 // Grid exports: delimited text and the HTML page of the fixture grid against their expected
 // files, the data-row text file, the filtered-save question, the workbook, and failed saves
 // reported as failures.
-#include "AppEnvironment.h"
-#include "FileTestSupport.h"
-#include "Grid.h"
-#include "HostPaths.h"
+#include "host/AppEnvironment.h"
+#include "testsupport/FileTestSupport.h"
+#include "host/gui/Grid.h"
+#include "host/HostPaths.h"
 #include "GridTestFixture.h"
-#include "ScriptedPrompter.h"
-#include "SettingsStore.h"
-#include "TestEnvironment.h"
-#include "VLMExcel.h"
-#include "Win1252.h"
-#include "fg_Export.h"
+#include "host/ScriptedPrompter.h"
+#include "host/SettingsStore.h"
+#include "testsupport/TestEnvironment.h"
+#include "platform/VLMExcel.h"
+#include "host/Win1252.h"
+#include "platform/fg_Export.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The fg_ grid procedures: clipboard copy, cut and paste of blocks, filters that add up, row
 // search, block text in and out, column fractions and fitting, marks, and the exact lookup of a
 // drop-down label's stored number.
-#include "AppEnvironment.h"
-#include "CoreCollection.h"
-#include "FileTestSupport.h"
-#include "Grid.h"
-#include "ScriptedPrompter.h"
-#include "StrList.h"
-#include "fg_Helpers.h"
+#include "host/AppEnvironment.h"
+#include "host/CoreCollection.h"
+#include "testsupport/FileTestSupport.h"
+#include "host/gui/Grid.h"
+#include "host/ScriptedPrompter.h"
+#include "textlib/StrList.h"
+#include "platform/fg_Helpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

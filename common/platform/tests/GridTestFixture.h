@@ -4,7 +4,7 @@
 // colours and fonts, and fixed widths so that the page's sizes do not depend on the screen.
 #pragma once
 
-#include "Grid.h"
+#include "host/gui/Grid.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "InputBoxEx.h"
+#include "platform/InputBoxEx.h"
 #include "DialogTestSupport.h"
-#include "InputBoxExForm.h"
-#include "PlatformDialogs.h"
-#include "QtPrompter.h"
-#include "ScriptedPrompter.h"
+#include "platform/InputBoxExForm.h"
+#include "platform/PlatformDialogs.h"
+#include "host/gui/QtPrompter.h"
+#include "host/ScriptedPrompter.h"
 
 #include <QLabel>
 #include <QLineEdit>

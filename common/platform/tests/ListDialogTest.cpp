@@ -1,11 +1,11 @@
-#include "ListDialog.h"
-#include "AppEnvironment.h"
+#include "platform/ListDialog.h"
+#include "host/AppEnvironment.h"
 #include "DialogTestSupport.h"
-#include "FileTestSupport.h"
-#include "ListDialogForm.h"
-#include "PlatformDialogs.h"
-#include "QtPrompter.h"
-#include "ScriptedPrompter.h"
+#include "testsupport/FileTestSupport.h"
+#include "platform/ListDialogForm.h"
+#include "platform/PlatformDialogs.h"
+#include "host/gui/QtPrompter.h"
+#include "host/ScriptedPrompter.h"
 
 #include <QLabel>
 #include <QListWidget>

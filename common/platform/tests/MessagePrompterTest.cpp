@@ -1,11 +1,11 @@
-#include "MessagePrompter.h"
-#include "AppError.h"
+#include "platform/MessagePrompter.h"
+#include "host/AppError.h"
 #include "DialogTestSupport.h"
-#include "FileTestSupport.h"
-#include "MessagePrompterForm.h"
-#include "PlatformDialogs.h"
-#include "QtPrompter.h"
-#include "ScriptedPrompter.h"
+#include "testsupport/FileTestSupport.h"
+#include "platform/MessagePrompterForm.h"
+#include "platform/PlatformDialogs.h"
+#include "host/gui/QtPrompter.h"
+#include "host/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "ClipboardViewer.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "platform/ClipboardViewer.h"
 #include "DialogTestSupport.h"
-#include "FileTestSupport.h"
-#include "HowDoI.h"
-#include "Keystrokes.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
+#include "testsupport/FileTestSupport.h"
+#include "platform/HowDoI.h"
+#include "platform/Keystrokes.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QClipboard>
 #include <QLineEdit>

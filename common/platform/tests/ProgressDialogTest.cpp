@@ -1,10 +1,10 @@
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "PlatformUi.h"
-#include "ProgressDialog.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "platform/PlatformUi.h"
+#include "platform/ProgressDialog.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QApplication>
 #include <QLabel>

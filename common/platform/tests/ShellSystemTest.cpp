@@ -1,6 +1,6 @@
 // Folders, file sizes and the stand-ins for what Linux has not, and the folder picker.
-#include "Shell_System.h"
-#include "TestEnvironment.h"
+#include "platform/Shell_System.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The string table to and from a grid: column ranges, the table's columns matching the grid's,
 // and a grid emptied and sized to the table.
-#include "Grid.h"
-#include "VlmTable.h"
-#include "VlmTable_Grid.h"
+#include "host/gui/Grid.h"
+#include "textlib/VlmTable.h"
+#include "platform/VlmTable_Grid.h"
 
 #include <gtest/gtest.h>
 

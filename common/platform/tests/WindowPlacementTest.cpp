@@ -1,7 +1,7 @@
-#include "WindowPlacement.h"
-#include "AppCon.h"
-#include "FileTestSupport.h"
-#include "ScriptedPrompter.h"
+#include "platform/WindowPlacement.h"
+#include "host/AppCon.h"
+#include "testsupport/FileTestSupport.h"
+#include "host/ScriptedPrompter.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

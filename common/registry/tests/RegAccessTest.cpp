@@ -1,11 +1,11 @@
 // The registry key object over the hive files: the type rules of writes and reads, names without
 // regard to case, the cache, deleting subtrees, the read-only machine hive, and values written by
 // another process.
-#include "AppError.h"
-#include "HostPaths.h"
-#include "RegAccess.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
+#include "host/AppError.h"
+#include "host/HostPaths.h"
+#include "registry/RegAccess.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The hive file format: every value type and awkward text survives a write and a read, and a
 // hand-edited file with mistakes still loads what it can.
-#include "RegistryHive.h"
+#include "registry/RegistryHive.h"
 
 #include <gtest/gtest.h>
 

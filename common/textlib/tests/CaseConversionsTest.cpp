@@ -1,7 +1,7 @@
 // Case conversions.
-#include "Case_Conversions.h"
+#include "textlib/Case_Conversions.h"
 #include "DiagnosticsProbe.h"
-#include "QtPrinters.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <functional>

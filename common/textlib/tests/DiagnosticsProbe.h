@@ -2,9 +2,9 @@
 // reports a call made.
 #pragma once
 
-#include "AppEnvironment.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/AppEnvironment.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // HTML tables to matrix text and back, inline tags carried through paragraphs, inherited
 // attributes and the HTML subset of text slides as RTF.
-#include "AppEnvironment.h"
-#include "HtmlTables.h"
+#include "host/AppEnvironment.h"
+#include "textlib/HtmlTables.h"
 #include "ListTestSupport.h"
 #include "RtfTestSupport.h"
-#include "MatrixText.h"
+#include "textlib/MatrixText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The string list's two empty states, adding and deleting, searching, trimming and wrapping.
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 #include "ListTestSupport.h"
-#include "Lst_Edit.h"
-#include "Lst_Parse.h"
+#include "textlib/Lst_Edit.h"
+#include "textlib/Lst_Parse.h"
 
 #include <QObject>
 #include <QSharedPointer>

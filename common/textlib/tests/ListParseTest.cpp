@@ -1,8 +1,8 @@
 // Splitting texts into lists, joining them and the settings-order sort.
-#include "AppEnvironment.h"
+#include "host/AppEnvironment.h"
 #include "ListTestSupport.h"
-#include "Lst_Edit.h"
-#include "Lst_Parse.h"
+#include "textlib/Lst_Edit.h"
+#include "textlib/Lst_Parse.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

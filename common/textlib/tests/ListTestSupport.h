@@ -2,10 +2,10 @@
 // the diagnostics lines a call wrote.
 #pragma once
 
-#include "AppError.h"
+#include "host/AppError.h"
 #include "DiagnosticsProbe.h"
-#include "StrList.h"
-#include "TestHelpers.h"
+#include "textlib/StrList.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QStringList>
 #include <functional>

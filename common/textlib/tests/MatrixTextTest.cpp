@@ -1,7 +1,7 @@
 // Matrix text, its arrays and RTF rows, caret codes, the one-page RTF document and CSV to TSV.
 #include "ListTestSupport.h"
 #include "RtfTestSupport.h"
-#include "MatrixText.h"
+#include "textlib/MatrixText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The small shared helpers: double sort, range clamp, local seconds since 1970 from one clock
 // reading, and Base64 with its 76-character lines.
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "MiscHelpers.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "textlib/MiscHelpers.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

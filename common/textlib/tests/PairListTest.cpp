@@ -1,7 +1,7 @@
 // Pair lists and the pair files they are read from.
 #include "ListTestSupport.h"
-#include "LstPair_PairList.h"
-#include "TestEnvironment.h"
+#include "textlib/LstPair_PairList.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

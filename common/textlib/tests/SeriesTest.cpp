@@ -1,8 +1,8 @@
 // Series: counting, indexing, searching and converting "|"-terminated texts.
-#include "AppEnvironment.h"
+#include "host/AppEnvironment.h"
 #include "ListTestSupport.h"
-#include "Lst_Edit.h"
-#include "Ser_Series.h"
+#include "textlib/Lst_Edit.h"
+#include "textlib/Ser_Series.h"
 
 #include <gtest/gtest.h>
 

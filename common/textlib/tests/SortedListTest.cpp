@@ -1,7 +1,7 @@
 // The sorted keyed list: numeric and text key order, duplicates, removal with compaction, the
 // growth of the store, and the errors it raises to its caller.
-#include "AppError.h"
-#include "SortedList.h"
+#include "host/AppError.h"
+#include "textlib/SortedList.h"
 
 #include <QObject>
 #include <QSharedPointer>

@@ -1,9 +1,9 @@
 // One escaping function per context, each checked by the consumer of that context where one is at
 // hand: a JavaScript engine, a regular-expression engine, a URL parser.
-#include "AppEnvironment.h"
+#include "host/AppEnvironment.h"
 #include "DiagnosticsProbe.h"
-#include "QtPrinters.h"
-#include "String_Escape.h"
+#include "testsupport/QtPrinters.h"
+#include "textlib/String_Escape.h"
 
 #include <QJSEngine>
 #include <QRegularExpression>

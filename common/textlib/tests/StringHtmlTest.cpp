@@ -1,8 +1,8 @@
 // Entity decoding, tag stripping, the tag runs at either end of a fragment and script text.
 #include "DiagnosticsProbe.h"
-#include "QtPrinters.h"
-#include "String_Escape.h"
-#include "String_Html.h"
+#include "testsupport/QtPrinters.h"
+#include "textlib/String_Escape.h"
+#include "textlib/String_Html.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Numbers typed as text with their messages, plurals, padding, and the character transforms.
-#include "AppEnvironment.h"
-#include "QtPrinters.h"
-#include "String_Endecode.h"
-#include "String_Numbers.h"
-#include "String_Transforms.h"
-#include "Win1252.h"
+#include "host/AppEnvironment.h"
+#include "testsupport/QtPrinters.h"
+#include "textlib/String_Endecode.h"
+#include "textlib/String_Numbers.h"
+#include "textlib/String_Transforms.h"
+#include "host/Win1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Pieces, positions, matching, trimming, quoting and column letters.
-#include "AppCon.h"
-#include "AppEnvironment.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
 #include "DiagnosticsProbe.h"
-#include "QtPrinters.h"
-#include "SettingsStore.h"
-#include "String_Pieces.h"
-#include "TestHelpers.h"
+#include "testsupport/QtPrinters.h"
+#include "host/SettingsStore.h"
+#include "textlib/String_Pieces.h"
+#include "testsupport/TestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,13 +1,13 @@
 // Printing plain text: wrap, tabs, line feeds and pages on a recording surface with fixed
 // metrics, and a real document through QPrinter.
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "PrintSurface.h"
-#include "QtPrintSurface.h"
-#include "QtPrinters.h"
-#include "RecordingPrintSurface.h"
-#include "String_Print.h"
-#include "TestEnvironment.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/PrintSurface.h"
+#include "host/gui/QtPrintSurface.h"
+#include "testsupport/QtPrinters.h"
+#include "host/RecordingPrintSurface.h"
+#include "textlib/String_Print.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QPrinter>
 #include <gtest/gtest.h>

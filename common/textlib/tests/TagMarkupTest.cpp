@@ -1,8 +1,8 @@
 // The tag-markup toolkit: tokens, attributes read and written in one tag text, searches over a
 // token list, void elements and the removal of empty elements.
-#include "AppEnvironment.h"
+#include "host/AppEnvironment.h"
 #include "ListTestSupport.h"
-#include "TagMarkup.h"
+#include "textlib/TagMarkup.h"
 
 #include <gtest/gtest.h>
 

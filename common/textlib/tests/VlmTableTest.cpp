@@ -1,11 +1,11 @@
 // The two-dimensional string table: its size and store growth, loading separated and fixed-width
 // files, sorting, searching, and its fixed-width, XML and HTML forms.
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
-#include "VlmTable.h"
-#include "XML_Extensions.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+#include "textlib/VlmTable.h"
+#include "host/xml/XML_Extensions.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "CommandBar.h"
-#include "AppError.h"
-#include "CommandBarBand.h"
-#include "CommandBarLayout.h"
-#include "CommandBarTool.h"
-#include "TestEnvironment.h"
+#include "host/gui/CommandBar.h"
+#include "host/AppError.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarLayout.h"
+#include "host/gui/CommandBarTool.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>

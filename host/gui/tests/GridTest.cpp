@@ -1,10 +1,10 @@
 // The grid control: its compact text store against a plain reference, the block text form,
 // cell settings, the view kept in step (headers, hidden and sized sections, spans, selection),
 // in-place editing through the drop-down lists, and change notices batched for large fills.
-#include "AppError.h"
-#include "Grid.h"
-#include "GridColor.h"
-#include "TestHelpers.h"
+#include "host/AppError.h"
+#include "host/gui/Grid.h"
+#include "host/gui/GridColor.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "QtPrompter.h"
+#include "host/gui/QtPrompter.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,12 +1,12 @@
 // The XML layer: lossless, byte-stable saves in Windows-1252 with character references; reading
 // by byte-order mark and declaration; malformed files failing with a reason and a line; the node
 // handle's tree operations.
-#include "AppError.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
-#include "XML_Extensions.h"
-#include "XmlDocument.h"
+#include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+#include "host/xml/XML_Extensions.h"
+#include "host/xml/XmlDocument.h"
 
 #include <QFile>
 #include <QRandomGenerator>

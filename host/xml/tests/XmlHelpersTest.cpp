@@ -1,12 +1,12 @@
 // The XML helpers: typed attribute readers with their missing/empty/default rules, Boolean
 // texts, element text, the root-element loader's boxes, property files and dictionaries with
 // their reports.
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
-#include "XML_Extensions.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+#include "host/xml/XML_Extensions.h"
 
 #include <QFile>
 #include <QVariant>

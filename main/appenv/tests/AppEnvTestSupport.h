@@ -2,10 +2,10 @@
 // over a file installed as the environment, and an installation folder of the test's own.
 #pragma once
 
-#include "AppEnvironment.h"
-#include "SettingsFileStore.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/AppEnvironment.h"
+#include "appenv/SettingsFileStore.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QDir>
 #include <QString>

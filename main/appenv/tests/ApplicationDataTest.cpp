@@ -1,17 +1,17 @@
 // The application data: its folders under a test root and on a temporary home, the per-user
 // copies of shipped files, the lookup of program files, free temporary names, emptying the
 // temporary folder, registry values, the tag line, and the settings kept from one run to the next.
-#include "ApplicationData.h"
-#include "AppCon.h"
+#include "appenv/ApplicationData.h"
+#include "host/AppCon.h"
 #include "AppEnvTestSupport.h"
-#include "AppError.h"
-#include "CoreRandom.h"
-#include "Debug.h"
-#include "HostPaths.h"
-#include "RegAccess.h"
-#include "ScriptedPrompter.h"
-#include "SettingsFileStore.h"
-#include "TestEnvironment.h"
+#include "host/AppError.h"
+#include "host/CoreRandom.h"
+#include "host/Debug.h"
+#include "host/HostPaths.h"
+#include "registry/RegAccess.h"
+#include "host/ScriptedPrompter.h"
+#include "appenv/SettingsFileStore.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The branding file: every field, the default extension, the maker/partner test, and the
 // refusals (missing file, not XML, wrong root, a comment child, short names that cannot name the
 // program's folders) with their messages.
-#include "AppEnvironment.h"
-#include "ApplicationBranding.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
-#include "XML_Extensions.h"
+#include "host/AppEnvironment.h"
+#include "appenv/ApplicationBranding.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+#include "host/xml/XML_Extensions.h"
 
 #include <QFile>
 #include <QMap>

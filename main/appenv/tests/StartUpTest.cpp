@@ -1,21 +1,21 @@
 // The start-up services: App_Init and its carrying on past a failed step, the component check,
 // the command line, the spelling settings handed to the spelling component, the status text and
 // wait cursor, and a settings change that survives a restart of the program.
-#include "AppCon.h"
+#include "host/AppCon.h"
 #include "AppEnvTestSupport.h"
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "AppProperties.h"
-#include "App_CommandLine.h"
-#include "App_Init.h"
-#include "App_Spelling.h"
-#include "ApplicationBranding.h"
-#include "ApplicationData.h"
-#include "Debug.h"
-#include "ScriptedPrompter.h"
-#include "SettingsFileStore.h"
-#include "SpellingComponent.h"
-#include "TestEnvironment.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "files/AppProperties.h"
+#include "appenv/App_CommandLine.h"
+#include "appenv/App_Init.h"
+#include "appenv/App_Spelling.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "host/Debug.h"
+#include "host/ScriptedPrompter.h"
+#include "appenv/SettingsFileStore.h"
+#include "appenv/SpellingComponent.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

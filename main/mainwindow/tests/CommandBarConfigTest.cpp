@@ -1,11 +1,11 @@
 // ConfigureActiveBar: the rule that decides whether the user's layout changes are read, the
 // set-up of captions, visibility, bands, the zoom list, panes and the progress bar, and what a
 // failed step does.
-#include "AppCon.h"
-#include "ApplicationData.h"
-#include "CommandBarBand.h"
+#include "host/AppCon.h"
+#include "appenv/ApplicationData.h"
+#include "host/gui/CommandBarBand.h"
 #include "CommandBarTestSupport.h"
-#include "CommandBarTool.h"
+#include "host/gui/CommandBarTool.h"
 
 #include <QComboBox>
 #include <QDockWidget>

@@ -1,8 +1,8 @@
 // The installation's command-bar layout file: its size, its order, the main window's own bands
 // as the program needs them, and every tool and band name the program's code uses.
-#include "CommandBarBand.h"
+#include "host/gui/CommandBarBand.h"
 #include "CommandBarTestSupport.h"
-#include "CommandBarTool.h"
+#include "host/gui/CommandBarTool.h"
 
 #include <QDirIterator>
 #include <QMap>

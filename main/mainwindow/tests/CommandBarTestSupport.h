@@ -2,15 +2,15 @@
 // a main window carrying the installation's command-bar layout, and the diagnostics file.
 #pragma once
 
-#include "AppEnvironment.h"
-#include "CommandBar.h"
-#include "CommandBarConfig.h"
-#include "CommandBarLayout.h"
-#include "HostPaths.h"
-#include "InstallationFacts.h"
-#include "SettingsStore.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/AppEnvironment.h"
+#include "host/gui/CommandBar.h"
+#include "mainwindow/CommandBarConfig.h"
+#include "host/gui/CommandBarLayout.h"
+#include "host/HostPaths.h"
+#include "mainwindow/InstallationFacts.h"
+#include "host/SettingsStore.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QDir>
 #include <QFile>

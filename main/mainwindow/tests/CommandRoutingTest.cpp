@@ -2,12 +2,12 @@
 // window's menu procedure of the tool's category; what nobody claims is reported. Also the
 // combo, band and combo-key events, the active window's text control and the find and replace
 // operations on it.
-#include "CommandBar.h"
-#include "CommandBarBand.h"
-#include "CommandBarTool.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
 #include "MainWindowTestSupport.h"
-#include "RecentFiles.h"
-#include "SearchDescription.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/SearchDescription.h"
 
 #include <QTextCursor>
 

@@ -1,8 +1,8 @@
 // Opening a file by its extension in a new window of its kind, the windows by kind, the
 // captions of untitled documents and the arranging of the windows.
-#include "ApplicationBranding.h"
-#include "CommandBar.h"
-#include "CommandBarTool.h"
+#include "appenv/ApplicationBranding.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
 #include "MainWindowTestSupport.h"
 
 #include <QMdiSubWindow>

@@ -2,14 +2,14 @@
 // for a missing branding file and for a failure before the window shows, the home page
 // setting, the window's placement, and the command line (opening a file by its type, and
 // "/p" printing it and ending the program).
-#include "AppCon.h"
-#include "ApplicationData.h"
-#include "CommandBar.h"
-#include "CommandBarTool.h"
-#include "FormSupport.h"
-#include "MainWindowServices.h"
+#include "host/AppCon.h"
+#include "appenv/ApplicationData.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
+#include "platform/FormSupport.h"
+#include "mainwindow/MainWindowServices.h"
 #include "MainWindowTestSupport.h"
-#include "RecentFiles.h"
+#include "mainwindow/RecentFiles.h"
 
 #include <QImage>
 #include <QPageLayout>

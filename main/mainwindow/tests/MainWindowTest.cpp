@@ -1,11 +1,11 @@
 // The main window itself: its named controls, the command bar it hosts in the no-document
 // state, the status text and the progress bar of the status band, and the main-window
 // services it installs for the lower layers.
-#include "AppEnvironment.h"
-#include "CommandBar.h"
-#include "CommandBarBand.h"
-#include "CommandBarTool.h"
-#include "MainWindowServices.h"
+#include "host/AppEnvironment.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/MainWindowServices.h"
 #include "MainWindowTestSupport.h"
 
 #include <QCoreApplication>

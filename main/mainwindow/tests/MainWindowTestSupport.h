@@ -3,18 +3,18 @@
 // it with its settings file and command line.
 #pragma once
 
-#include "AppEnvironment.h"
-#include "AppError.h"
-#include "CommandBarTool.h"
-#include "DocumentWindows.h"
-#include "HostPaths.h"
-#include "IDocumentCalls.h"
-#include "IWindow.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
-#include "Win1252.h"
-#include "frmMain.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/DocumentWindows.h"
+#include "host/HostPaths.h"
+#include "mainwindow/IDocumentCalls.h"
+#include "mainwindow/IWindow.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+#include "host/Win1252.h"
+#include "mainwindow/frmMain.h"
 
 #include <QDir>
 #include <QDirIterator>

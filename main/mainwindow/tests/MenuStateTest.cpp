@@ -1,10 +1,10 @@
 // The command bar's state for each kind of active window, the no-document state and its count
 // rule, the installation-dependent tools, the helpers, failures, and a picture of the main
 // window with each kind's menu bar and toolbars.
-#include "MenuState.h"
-#include "CommandBarBand.h"
+#include "mainwindow/MenuState.h"
+#include "host/gui/CommandBarBand.h"
 #include "CommandBarTestSupport.h"
-#include "CommandBarTool.h"
+#include "host/gui/CommandBarTool.h"
 
 #include <QCheckBox>
 #include <QMenu>

@@ -1,12 +1,12 @@
 // The recent-file list: exact paths, most recent first, at most 50, shown in the File menu as
 // the setting says, cleared, and offered by extension to the pickers.
-#include "AppCon.h"
-#include "App_Init.h"
-#include "CommandBar.h"
-#include "CommandBarTool.h"
+#include "host/AppCon.h"
+#include "appenv/App_Init.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
 #include "MainWindowTestSupport.h"
-#include "RecentFiles.h"
-#include "RegAccess.h"
+#include "mainwindow/RecentFiles.h"
+#include "registry/RegAccess.h"
 
 #include <QApplication>
 #include <QDialog>

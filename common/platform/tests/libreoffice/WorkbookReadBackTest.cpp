@@ -1,11 +1,11 @@
 // The workbook export opened by LibreOffice: the fixture grid written as .xlsx, converted to CSV
 // by soffice in headless mode with a private profile, and compared with the expected cells.
 // Skips where soffice is not installed.
-#include "AppEnvironment.h"
+#include "host/AppEnvironment.h"
 #include "../GridTestFixture.h"
-#include "OfficeConvert.h"
-#include "TestEnvironment.h"
-#include "fg_Export.h"
+#include "testsupport/OfficeConvert.h"
+#include "testsupport/TestEnvironment.h"
+#include "platform/fg_Export.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A component library for the tests of self-registration: registers one class, whose objects are
 // named after it, and removes it again. With QUORVEX_TEST_COMPONENT_FAIL set, both entry points
 // report failure 5 without touching the registry.
-#include "ClassRegistry.h"
+#include "host/ClassRegistry.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 // A second process for the registry tests: writes one value into the user hive of the root its
 // environment names (QUORVEX_ROOT) and exits, so a test can read what another process wrote.
 // Usage: registry_test_writer <key path> <value name> <text>
-#include "AppError.h"
-#include "RegAccess.h"
+#include "host/AppError.h"
+#include "registry/RegAccess.h"
 
 #include <QCoreApplication>
 

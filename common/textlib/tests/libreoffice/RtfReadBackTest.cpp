@@ -1,11 +1,11 @@
 // The RTF the text library writes, opened by LibreOffice Writer: each document is converted to
 // plain text by soffice in headless mode, and the texts typed into it come back as typed. Skips
 // where soffice is not installed.
-#include "AppEnvironment.h"
-#include "HtmlTables.h"
-#include "MatrixText.h"
-#include "OfficeConvert.h"
-#include "TestEnvironment.h"
+#include "host/AppEnvironment.h"
+#include "textlib/HtmlTables.h"
+#include "textlib/MatrixText.h"
+#include "testsupport/OfficeConvert.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RecordingPrintSurface.h"
+#include "host/RecordingPrintSurface.h"
 
 RecordingPrintSurface::RecordingPrintSurface(double scaleWidth, double scaleHeight, double charWidth,
                                              double lineHeight)

@@ -3,7 +3,7 @@
 // every line lineHeight twips high.
 #pragma once
 
-#include "PrintSurface.h"
+#include "host/PrintSurface.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
-#include "FileDir.h"
-#include "FileKind.h"
-#include "FileTestSupport.h"
+#include "files/FileDir.h"
+#include "files/FileKind.h"
+#include "testsupport/FileTestSupport.h"
 
-#include "AppEnvironment.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
+#include "host/AppEnvironment.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

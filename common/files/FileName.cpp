@@ -1,8 +1,8 @@
-#include "FileName.h"
+#include "files/FileName.h"
 
-#include "Case_Conversions.h"
-#include "Debug.h"
-#include "Runtime.h"
+#include "textlib/Case_Conversions.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
 
 #include <QLocale>
 

@@ -4,7 +4,7 @@
 // Windows-1252, one byte per character, with CR LF where a line end is written.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 // Base64 texts to files: padding, strict refusal of anything that is not Base64, and files that
 // are replaced whole or not touched.
-#include "Base64File.h"
-#include "FileTestSupport.h"
-#include "TestEnvironment.h"
+#include "files/Base64File.h"
+#include "testsupport/FileTestSupport.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

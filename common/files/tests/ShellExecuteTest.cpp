@@ -1,9 +1,9 @@
 // Opening files and addresses and waiting for programs: the shell's messages, the event loop
 // running during the wait, and program paths and arguments that never pass through a shell.
-#include "AppEnvironment.h"
-#include "ScriptedPrompter.h"
-#include "Shell_Execute.h"
-#include "TestEnvironment.h"
+#include "host/AppEnvironment.h"
+#include "host/ScriptedPrompter.h"
+#include "files/Shell_Execute.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

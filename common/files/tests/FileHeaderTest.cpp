@@ -1,10 +1,10 @@
-#include "FileHeader.h"
-#include "FileTestSupport.h"
+#include "files/FileHeader.h"
+#include "testsupport/FileTestSupport.h"
 
-#include "Debug.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/Debug.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>

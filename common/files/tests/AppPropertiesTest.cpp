@@ -1,7 +1,7 @@
 // The INI settings object: lookups without regard to case, the value rules of reading, edits that
 // leave every other byte of the file as it was, and writes that say when they failed.
-#include "AppProperties.h"
-#include "TestEnvironment.h"
+#include "files/AppProperties.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

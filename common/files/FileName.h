@@ -5,7 +5,7 @@
 // showing only: they change the case of folders and names and are never parsed back into paths.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "AppProperties.h"
+#include "files/AppProperties.h"
 
-#include "Win1252.h"
+#include "host/Win1252.h"
 
 #include <QFile>
 #include <QList>

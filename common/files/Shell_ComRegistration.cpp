@@ -1,8 +1,8 @@
-#include "Shell_ComRegistration.h"
+#include "files/Shell_ComRegistration.h"
 
-#include "ClassRegistry.h"
-#include "Debug.h"
-#include "Runtime.h"
+#include "host/ClassRegistry.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
 
 #include <QFileInfo>
 #include <QLibrary>

@@ -2,11 +2,11 @@
 // file-size limit that makes writes fail part-way the way a full disk does (also for root).
 #pragma once
 
-#include "AppEnvironment.h"
-#include "CoreCollection.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
-#include "TestHelpers.h"
+#include "host/AppEnvironment.h"
+#include "host/CoreCollection.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QDir>
 #include <QString>

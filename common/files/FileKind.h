@@ -2,7 +2,7 @@
 // e-mail addresses found in a text file.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QString>
 #include <optional>

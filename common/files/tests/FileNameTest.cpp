@@ -1,7 +1,7 @@
-#include "FileName.h"
-#include "FileTestSupport.h"
+#include "files/FileName.h"
+#include "testsupport/FileTestSupport.h"
 
-#include "ScriptedPrompter.h"
+#include "host/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FileTestSupport.h"
-#include "File_ReadWrite.h"
+#include "testsupport/FileTestSupport.h"
+#include "files/File_ReadWrite.h"
 
-#include "AppEnvironment.h"
-#include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
+#include "host/AppEnvironment.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>

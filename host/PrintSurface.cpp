@@ -1,4 +1,4 @@
-#include "PrintSurface.h"
+#include "host/PrintSurface.h"
 
 namespace {
 PrintSurface* gDefault = nullptr;

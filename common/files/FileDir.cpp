@@ -1,7 +1,7 @@
-#include "FileDir.h"
+#include "files/FileDir.h"
 
-#include "Debug.h"
-#include "FileName.h"
+#include "host/Debug.h"
+#include "files/FileName.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // them. A folder that does not exist gives no collection, which callers must allow for.
 #pragma once
 
-#include "CoreCollection.h"
+#include "host/CoreCollection.h"
 
 #include <QString>
 #include <optional>

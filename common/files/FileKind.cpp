@@ -1,12 +1,12 @@
-#include "FileKind.h"
+#include "files/FileKind.h"
 
-#include "AppEnvironment.h"
-#include "CoreStringUtil.h"
-#include "Debug.h"
-#include "FileErrors.h"
-#include "File_ReadWrite.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/AppEnvironment.h"
+#include "host/CoreStringUtil.h"
+#include "host/Debug.h"
+#include "host/FileErrors.h"
+#include "files/File_ReadWrite.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,14 +1,14 @@
-#include "File_Backup.h"
+#include "files/File_Backup.h"
 
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "FileDir.h"
-#include "FileErrors.h"
-#include "FileName.h"
-#include "File_ReadWrite.h"
-#include "Runtime.h"
-#include "String_Endecode.h"
-#include "Win1252.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "files/FileDir.h"
+#include "host/FileErrors.h"
+#include "files/FileName.h"
+#include "files/File_ReadWrite.h"
+#include "host/Runtime.h"
+#include "textlib/String_Endecode.h"
+#include "host/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "Base64File.h"
+#include "files/Base64File.h"
 
-#include "AppError.h"
-#include "Debug.h"
-#include "FileErrors.h"
-#include "Runtime.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/FileErrors.h"
+#include "host/Runtime.h"
 
 #include <QSaveFile>
 #include <array>

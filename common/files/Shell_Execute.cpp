@@ -1,8 +1,8 @@
-#include "Shell_Execute.h"
+#include "files/Shell_Execute.h"
 
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "Prompter.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>

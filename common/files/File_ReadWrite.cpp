@@ -1,11 +1,11 @@
-#include "File_ReadWrite.h"
+#include "files/File_ReadWrite.h"
 
-#include "AppEnvironment.h"
-#include "Debug.h"
-#include "FileErrors.h"
-#include "Prompter.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "host/FileErrors.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "FileFilterTable.h"
+#include "files/FileFilterTable.h"
 
-#include "AppEnvironment.h"
-#include "CoreCollection.h"
-#include "Debug.h"
-#include "String_Pieces.h"
+#include "host/AppEnvironment.h"
+#include "host/CoreCollection.h"
+#include "host/Debug.h"
+#include "textlib/String_Pieces.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "FileHeader.h"
+#include "files/FileHeader.h"
 
-#include "Debug.h"
-#include "FileErrors.h"
-#include "File_ReadWrite.h"
-#include "Runtime.h"
-#include "Win1252.h"
+#include "host/Debug.h"
+#include "host/FileErrors.h"
+#include "files/File_ReadWrite.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Self-registration of component libraries into the class registry, and the errors handed back
 // when a file is missing, no library, or has no entry point.
-#include "AppError.h"
-#include "ClassRegistry.h"
-#include "Shell_ComRegistration.h"
-#include "TestEnvironment.h"
+#include "host/AppError.h"
+#include "host/ClassRegistry.h"
+#include "files/Shell_ComRegistration.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
