@@ -79,7 +79,8 @@ void BM_GridLoadCellsPaintingOff(benchmark::State& state)
         QApplication::processEvents();
         benchmark::DoNotOptimize(g.TextMatrix(kRecords, kFields));
     }
-    state.counters["cells/s"] = benchmark::Counter(double(kRecords) * kFields, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cells/s"]
+        = benchmark::Counter(double(kRecords) * kFields, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_GridLoadCellsPaintingOn(benchmark::State& state)
@@ -93,7 +94,8 @@ void BM_GridLoadCellsPaintingOn(benchmark::State& state)
         QApplication::processEvents();
         benchmark::DoNotOptimize(g.TextMatrix(kRecords, kFields));
     }
-    state.counters["cells/s"] = benchmark::Counter(double(kRecords) * kFields, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cells/s"]
+        = benchmark::Counter(double(kRecords) * kFields, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_GridLoadRows(benchmark::State& state)
@@ -114,7 +116,8 @@ void BM_GridLoadRows(benchmark::State& state)
         QApplication::processEvents();
         benchmark::DoNotOptimize(g.TextMatrix(kRecords, kFields));
     }
-    state.counters["cells/s"] = benchmark::Counter(double(kRecords) * kFields, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cells/s"]
+        = benchmark::Counter(double(kRecords) * kFields, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Showing the loaded grid, then paging from the top to the bottom and back.

@@ -10,7 +10,10 @@ QString gQuoteChar;
 QString gLastStatus;
 } // namespace
 
-AppEnvironment::AppEnvironment() : mDefaultSettings(new MemorySettingsStore) {}
+AppEnvironment::AppEnvironment()
+    : mDefaultSettings(new MemorySettingsStore)
+{
+}
 
 AppEnvironment::~AppEnvironment()
 {
@@ -25,7 +28,7 @@ SettingsStore& AppEnvironment::settings()
 QString AppEnvironment::formattedVersion() const
 {
     return QString::number(QUORVEX_VERSION_MAJOR) + QLatin1Char('.') + QString::number(QUORVEX_VERSION_MINOR)
-           + QLatin1Char('.') + Rt::zeroPad(QUORVEX_VERSION_PATCH, 3);
+        + QLatin1Char('.') + Rt::zeroPad(QUORVEX_VERSION_PATCH, 3);
 }
 
 QString AppEnvironment::reservedDir() const

@@ -11,7 +11,7 @@ ClassRegistry& ClassRegistry::instance()
 
 void ClassRegistry::registerClass(const QString& id, Factory factory)
 {
-    mEntries[id.toLower()] = Entry{id, std::move(factory)};
+    mEntries[id.toLower()] = Entry { id, std::move(factory) };
 }
 
 bool ClassRegistry::unregisterClass(const QString& id)

@@ -45,10 +45,10 @@ public:
 
 private:
     struct Entry {
-        QString id;   // as registered
+        QString id; // as registered
         Factory factory;
     };
-    std::map<QString, Entry> mEntries;   // keyed by the identifier in lower case
+    std::map<QString, Entry> mEntries; // keyed by the identifier in lower case
 };
 
 // Entry points of a component library.

@@ -252,9 +252,8 @@ void CoreCollection::Sort()
     QStringList texts = toStringList();
     QList<int> order(mItems.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&texts](int a, int b) {
-        return Rt::textCompare(texts.at(a), texts.at(b)) < 0;
-    });
+    std::stable_sort(
+        order.begin(), order.end(), [&texts](int a, int b) { return Rt::textCompare(texts.at(a), texts.at(b)) < 0; });
     QList<QVariant> items;
     QList<QString> keys;
     items.reserve(mItems.size());

@@ -31,8 +31,7 @@ public:
 
     // Appends the item; a non-empty key must not be present yet (compared without regard to case).
     void Add(const QVariant& item, const QString& key = QString());
-    template <class T>
-    void Add(const QSharedPointer<T>& object, const QString& key = QString())
+    template <class T> void Add(const QSharedPointer<T>& object, const QString& key = QString())
     {
         Add(objectItem(object), key);
     }
@@ -59,8 +58,7 @@ public:
     // The item takes the position (1 to Count + 1; Count + 1 appends); the items from there move
     // one place on.
     void Insert(const QVariant& item, int position, const QString& key = QString());
-    template <class T>
-    void Insert(const QSharedPointer<T>& object, int position, const QString& key = QString())
+    template <class T> void Insert(const QSharedPointer<T>& object, int position, const QString& key = QString())
     {
         Insert(objectItem(object), position, key);
     }
@@ -95,21 +93,15 @@ public:
 
     // The stored form of an object, and the object back from an item (null when the item holds
     // no object, or one of another class).
-    template <class T>
-    static QVariant objectItem(const QSharedPointer<T>& object)
+    template <class T> static QVariant objectItem(const QSharedPointer<T>& object)
     {
         return QVariant::fromValue(object.template staticCast<QObject>());
     }
-    template <class T>
-    static QSharedPointer<T> toObject(const QVariant& item)
+    template <class T> static QSharedPointer<T> toObject(const QVariant& item)
     {
         return item.value<QSharedPointer<QObject>>().template dynamicCast<T>();
     }
-    template <class T>
-    QSharedPointer<T> object(int position) const
-    {
-        return toObject<T>(Item(position));
-    }
+    template <class T> QSharedPointer<T> object(int position) const { return toObject<T>(Item(position)); }
 
 private:
     void checkNewKey(const QString& key) const;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-CoreRandom::CoreRandom(quint32 seed) : mOwn(std::in_place, seed)
+CoreRandom::CoreRandom(quint32 seed)
+    : mOwn(std::in_place, seed)
 {
 }
 

@@ -26,12 +26,24 @@ QString CoreStringUtil::HtmlEncode(const QString& text)
     r.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': r += QLatin1String("&amp;"); break;
-        case '<': r += QLatin1String("&lt;"); break;
-        case '>': r += QLatin1String("&gt;"); break;
-        case '"': r += QLatin1String("&quot;"); break;
-        case '\'': r += QLatin1String("&#39;"); break;
-        default: r += c; break;
+        case '&':
+            r += QLatin1String("&amp;");
+            break;
+        case '<':
+            r += QLatin1String("&lt;");
+            break;
+        case '>':
+            r += QLatin1String("&gt;");
+            break;
+        case '"':
+            r += QLatin1String("&quot;");
+            break;
+        case '\'':
+            r += QLatin1String("&#39;");
+            break;
+        default:
+            r += c;
+            break;
         }
     }
     return r;
@@ -59,7 +71,12 @@ char32_t referencedChar(QStringView body)
         const char* name;
         char32_t ch;
     } named[] = {
-        {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", 0xA0},
+        { "amp", U'&' },
+        { "lt", U'<' },
+        { "gt", U'>' },
+        { "quot", U'"' },
+        { "apos", U'\'' },
+        { "nbsp", 0xA0 },
     };
     if (body.isEmpty())
         return 0;
@@ -129,7 +146,7 @@ QString CoreStringUtil::HtmlDecode(const QString& text)
             ++i;
             continue;
         }
-        const char32_t one[1] = {ch};
+        const char32_t one[1] = { ch };
         r += QString::fromUcs4(one, 1);
         i = semi + 1;
     }

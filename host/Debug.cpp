@@ -22,9 +22,9 @@ struct State {
     int32_t repeatCount = 0;
     bool settingRead = false;
     bool recordDiagnostics = false;
-    bool writing = false;       // re-entrancy guard of the writer
+    bool writing = false; // re-entrancy guard of the writer
     bool writeFailedOnce = false;
-    int developmentMode = -1;   // -1: not yet read from the environment
+    int developmentMode = -1; // -1: not yet read from the environment
     std::function<QDateTime()> clock;
 };
 
@@ -37,7 +37,14 @@ State& state()
 bool isDialogNumber(int32_t n)
 {
     switch (n) {
-    case 7: case 48: case 57: case 61: case 68: case 71: case 481: case 482:
+    case 7:
+    case 48:
+    case 57:
+    case 61:
+    case 68:
+    case 71:
+    case 481:
+    case 482:
         return true;
     default:
         return false;
@@ -109,6 +116,7 @@ void showDevelopmentMessage(const QString& text, const QString& title)
 
 QString Debug_SuggestedAction(int number)
 {
+    // clang-format off
     static const QHash<int, const char*> actions = {
         {7, "The system has insufficient memory to complete an operation (this may be RAM itself, or more likely, a subsection of RAM reserved for use by Windows).  Close other open programs.  If that doesn't help, please restart Windows."},
         {48, "A Dynamically Linked Library file could not be loaded.  The program may not have been installed correctly.  Please report the problem to technical support."},
@@ -125,6 +133,7 @@ QString Debug_SuggestedAction(int number)
         {20008, "The format of the information is nonstandard.  Try opening the source document in its native application, copying it to the clipboard and then selecting Edit/Paste Special."},
         {20011, "The file may be in use by another application or by another user on the network.  If it is open in another application, close it now."},
     };
+    // clang-format on
     const auto it = actions.constFind(number);
     return it == actions.cend() ? QString() : QString::fromLatin1(it.value());
 }
@@ -132,7 +141,10 @@ QString Debug_SuggestedAction(int number)
 void Debug_Log(int32_t number, const QString& text, const QString& procedure)
 {
     State& s = state();
-    try { App_RestoreCursor(); } catch (...) {}
+    try {
+        App_RestoreCursor();
+    } catch (...) {
+    }
     try {
         if (appUi().hideProgress)
             appUi().hideProgress();
@@ -147,7 +159,7 @@ void Debug_Log(int32_t number, const QString& text, const QString& procedure)
     } else {
         if (s.repeatCount > 3)
             description += QLatin1String("  [Previous error occurred ") + QString::number(s.repeatCount)
-                           + QLatin1String(" times in a row.]");
+                + QLatin1String(" times in a row.]");
         s.lastNumber = number;
         s.repeatCount = 1;
     }
@@ -155,12 +167,12 @@ void Debug_Log(int32_t number, const QString& text, const QString& procedure)
     try {
         if (isDialogNumber(number)) {
             Debug_ErrorDialog(number, description,
-                              QLatin1String("processing.  If you need technical support, inform them the error was in process ")
-                                  + procedure);
+                QLatin1String("processing.  If you need technical support, inform them the error was in process ")
+                    + procedure);
         } else {
-            showDevelopmentMessage(procedure + QLatin1String("\r\rERROR ") + QString::number(number)
-                                       + QLatin1String(": ") + description,
-                                   QStringLiteral("Debug_Log"));
+            showDevelopmentMessage(
+                procedure + QLatin1String("\r\rERROR ") + QString::number(number) + QLatin1String(": ") + description,
+                QStringLiteral("Debug_Log"));
         }
     } catch (...) {
     }
@@ -178,10 +190,10 @@ void Debug_ErrorDialog(int number, const QString& text, const QString& action)
         if (!suggestion.isEmpty())
             errorText += QLatin1String("\r\rSUGGESTED ACTION:  ") + suggestion;
         const QString message = QLatin1String("An error occurred while ") + phrase
-                                + QLatin1String("  This action could not be completed.\r\rERROR ")
-                                + QString::number(number) + QLatin1String(": ") + errorText;
-        Prompt_Message(message, appEnv().productNameLong() + u' ' + appEnv().formattedVersion(),
-                       PromptIcon::Critical, PromptButtons::Ok);
+            + QLatin1String("  This action could not be completed.\r\rERROR ") + QString::number(number)
+            + QLatin1String(": ") + errorText;
+        Prompt_Message(message, appEnv().productNameLong() + u' ' + appEnv().formattedVersion(), PromptIcon::Critical,
+            PromptButtons::Ok);
         Debug_Trace(message);
         App_RestoreCursor();
     } catch (const AppError& e) {
@@ -206,7 +218,8 @@ void Debug_AssertNotEmpty(const QString& text, const QString& procedure)
 
 void Debug_ConditionFailure(const QString& text)
 {
-    showDevelopmentMessage(QLatin1String("Condition failure in ") + text + u'.', QStringLiteral("Debug_ConditionFailure"));
+    showDevelopmentMessage(
+        QLatin1String("Condition failure in ") + text + u'.', QStringLiteral("Debug_ConditionFailure"));
     Debug_WriteDiagnostics(text, 0, QStringLiteral("Condition failure."));
 }
 
@@ -229,8 +242,8 @@ void Debug_Trace(const QString& text)
 void Debug_NotImplemented()
 {
     try {
-        Prompt_Message(QStringLiteral("That feature is not yet implemented."), QStringLiteral("Feature Not Implemented"),
-                       PromptIcon::Information, PromptButtons::Ok);
+        Prompt_Message(QStringLiteral("That feature is not yet implemented."),
+            QStringLiteral("Feature Not Implemented"), PromptIcon::Information, PromptButtons::Ok);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), QStringLiteral("Debug_NotImplemented"));
     }
@@ -239,8 +252,8 @@ void Debug_NotImplemented()
 QString Debug_UnexpectedErrorText(int number)
 {
     return QLatin1String("--ERROR-- An unexpected error was encountered: ") + QString::number(number)
-           + QLatin1String(", ") + Rt::errorText(number)
-           + QLatin1String(".  Please contact technical support for more assistance.");
+        + QLatin1String(", ") + Rt::errorText(number)
+        + QLatin1String(".  Please contact technical support for more assistance.");
 }
 
 void Debug_Box(const QString& text)
@@ -264,19 +277,19 @@ void Debug_WriteDiagnostics(const QString& procedure, int32_t number, const QStr
         if (s.recordDiagnostics) {
             const QDateTime now = s.clock ? s.clock() : QDateTime::currentDateTime();
             const QString& q = QuoteChar();
-            const QString line = kProductId + u',' + appEnv().formattedVersion() + QLatin1String(", '")
-                                 + procedure + QLatin1String("', ") + QString::number(number)
-                                 + QLatin1String(", ") + q + description + q + QLatin1String(", ")
-                                 + now.toString(QStringLiteral("MM/dd/yy HH:mm:ss")) + QLatin1String("\r\n");
+            const QString line = kProductId + u',' + appEnv().formattedVersion() + QLatin1String(", '") + procedure
+                + QLatin1String("', ") + QString::number(number) + QLatin1String(", ") + q + description + q
+                + QLatin1String(", ") + now.toString(QStringLiteral("MM/dd/yy HH:mm:ss")) + QLatin1String("\r\n");
             const QString path = appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"));
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile f(path);
             const QByteArray bytes = Win1252::encode(line);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) || f.write(bytes) != bytes.size()) {
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
+                || f.write(bytes) != bytes.size()) {
                 if (!s.writeFailedOnce) {
                     s.writeFailedOnce = true;
-                    std::fprintf(stderr, "Cannot record diagnostics to %s: %s\n", qPrintable(path),
-                                 qPrintable(f.errorString()));
+                    std::fprintf(
+                        stderr, "Cannot record diagnostics to %s: %s\n", qPrintable(path), qPrintable(f.errorString()));
                 }
             }
         }

@@ -43,8 +43,7 @@ bool Debug_DevelopmentMode();
 void Debug_SetClock(std::function<QDateTime()> clock);
 
 // Runs `f`; a failure is reported under `procedure` and `neutral` returned instead.
-template <typename F, typename R = std::invoke_result_t<F>>
-R guarded(const QString& procedure, R neutral, F&& f)
+template <typename F, typename R = std::invoke_result_t<F>> R guarded(const QString& procedure, R neutral, F&& f)
 {
     try {
         return f();
@@ -59,8 +58,10 @@ R guarded(const QString& procedure, R neutral, F&& f)
 }
 
 // The same for procedures without a result.
-template <typename F>
-void guarded(const QString& procedure, F&& f)
+template <typename F> void guarded(const QString& procedure, F&& f)
 {
-    guarded(procedure, 0, [&] { f(); return 0; });
+    guarded(procedure, 0, [&] {
+        f();
+        return 0;
+    });
 }

@@ -32,7 +32,7 @@ QString ensured(const QString& path)
 bool isPrivateDir(const QString& path)
 {
     const QByteArray p = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
@@ -55,8 +55,8 @@ QString privateTempDir()
     if (own.isEmpty() || !isPrivateDir(own)) {
         QByteArray pattern = QFile::encodeName(shared + QLatin1String("-XXXXXX"));
         if (!::mkdtemp(pattern.data()))
-            throw AppError(Rt::ErrPathFileAccess, QLatin1String("Cannot create a temporary folder under ")
-                                                      + QDir::tempPath());
+            throw AppError(
+                Rt::ErrPathFileAccess, QLatin1String("Cannot create a temporary folder under ") + QDir::tempPath());
         own = QFile::decodeName(pattern);
     }
     return QDir::cleanPath(own);
@@ -68,18 +68,16 @@ QString configDir()
 {
     const QString r = root();
     return ensured(r.isEmpty()
-                       ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                             + QLatin1String("/quorvex")
-                       : r + QLatin1String("/config"));
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1String("/quorvex")
+            : r + QLatin1String("/config"));
 }
 
 QString userDataDir()
 {
     const QString r = root();
     return ensured(r.isEmpty()
-                       ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             + QLatin1String("/quorvex")
-                       : r + QLatin1String("/data"));
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/quorvex")
+            : r + QLatin1String("/data"));
 }
 
 QString tempDir()

@@ -32,7 +32,7 @@ PromptChoice Prompter::choose(const PromptList& list)
 {
     if (list.current < 0 || list.current >= list.choices.size())
         return {};
-    return {list.current + 1, list.choices.at(list.current)};
+    return { list.current + 1, list.choices.at(list.current) };
 }
 
 std::optional<QString> Prompter::editText(const PromptText& text)
@@ -43,7 +43,7 @@ std::optional<QString> Prompter::editText(const PromptText& text)
 void Prompter::messageNoShow(const PromptNoShow&, std::function<void(const PromptNoShowResult&)> done)
 {
     if (done)
-        done(PromptNoShowResult{});
+        done(PromptNoShowResult {});
 }
 
 Prompter& prompter()
@@ -58,8 +58,7 @@ Prompter* setPrompter(Prompter* p)
     return old;
 }
 
-PromptAnswer Prompt_Message(const QString& text, const QString& title, PromptIcon icon,
-                            PromptButtons buttons)
+PromptAnswer Prompt_Message(const QString& text, const QString& title, PromptIcon icon, PromptButtons buttons)
 {
-    return prompter().message(PromptMessage{text, title, icon, buttons});
+    return prompter().message(PromptMessage { text, title, icon, buttons });
 }

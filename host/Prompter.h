@@ -85,6 +85,5 @@ Prompter& prompter();
 Prompter* setPrompter(Prompter* p);
 
 // Shorthand for a message box.
-PromptAnswer Prompt_Message(const QString& text, const QString& title,
-                            PromptIcon icon = PromptIcon::None,
-                            PromptButtons buttons = PromptButtons::Ok);
+PromptAnswer Prompt_Message(const QString& text, const QString& title, PromptIcon icon = PromptIcon::None,
+    PromptButtons buttons = PromptButtons::Ok);

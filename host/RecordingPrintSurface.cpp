@@ -1,8 +1,10 @@
 #include "host/RecordingPrintSurface.h"
 
-RecordingPrintSurface::RecordingPrintSurface(double scaleWidth, double scaleHeight, double charWidth,
-                                             double lineHeight)
-    : mScaleWidth(scaleWidth), mScaleHeight(scaleHeight), mCharWidth(charWidth), mLineHeight(lineHeight)
+RecordingPrintSurface::RecordingPrintSurface(double scaleWidth, double scaleHeight, double charWidth, double lineHeight)
+    : mScaleWidth(scaleWidth)
+    , mScaleHeight(scaleHeight)
+    , mCharWidth(charWidth)
+    , mLineHeight(lineHeight)
 {
 }
 
@@ -14,11 +16,11 @@ double RecordingPrintSurface::textWidth(const QString& text) const
 void RecordingPrintSurface::print(const QString& text, bool lineEnd)
 {
     if (!text.isEmpty()) {
-        mEntries.append({Entry::Text, mPage, mX, mY, text});
+        mEntries.append({ Entry::Text, mPage, mX, mY, text });
         mX += textWidth(text);
     }
     if (lineEnd) {
-        mEntries.append({Entry::LineEnd, mPage, mX, mY, QString()});
+        mEntries.append({ Entry::LineEnd, mPage, mX, mY, QString() });
         mX = 0;
         mY += mLineHeight;
     }
@@ -26,7 +28,7 @@ void RecordingPrintSurface::print(const QString& text, bool lineEnd)
 
 void RecordingPrintSurface::newPage()
 {
-    mEntries.append({Entry::NewPage, mPage, mX, mY, QString()});
+    mEntries.append({ Entry::NewPage, mPage, mX, mY, QString() });
     ++mPage;
     mX = 0;
     mY = 0;
@@ -34,7 +36,7 @@ void RecordingPrintSurface::newPage()
 
 void RecordingPrintSurface::endDoc()
 {
-    mEntries.append({Entry::EndDoc, mPage, mX, mY, QString()});
+    mEntries.append({ Entry::EndDoc, mPage, mX, mY, QString() });
     mPage = 1;
     mX = 0;
     mY = 0;
@@ -48,13 +50,13 @@ QList<RecordingPrintSurface::Line> RecordingPrintSurface::lines() const
         switch (e.kind) {
         case Entry::Text:
             if (!open)
-                out.append({e.page, e.x, e.y, QString()});
+                out.append({ e.page, e.x, e.y, QString() });
             out.last().text += e.text;
             open = true;
             break;
         case Entry::LineEnd:
             if (!open)
-                out.append({e.page, e.x, e.y, QString()});
+                out.append({ e.page, e.x, e.y, QString() });
             open = false;
             break;
         case Entry::NewPage:

@@ -26,8 +26,8 @@ public:
         QString text;
     };
 
-    explicit RecordingPrintSurface(double scaleWidth = 12240, double scaleHeight = 15840,
-                                   double charWidth = 120, double lineHeight = 240);
+    explicit RecordingPrintSurface(
+        double scaleWidth = 12240, double scaleHeight = 15840, double charWidth = 120, double lineHeight = 240);
 
     PrintFont font() const override { return mFont; }
     void setFont(const PrintFont& font) override { mFont = font; }

@@ -10,64 +10,63 @@ namespace Rt {
 QString errorText(int number)
 {
     static const QHash<int, const char*> texts = {
-        {3, "Return without GoSub"},
-        {5, "Invalid procedure call or argument"},
-        {6, "Overflow"},
-        {7, "Out of memory"},
-        {9, "Subscript out of range"},
-        {10, "This array is fixed or temporarily locked"},
-        {11, "Division by zero"},
-        {13, "Type mismatch"},
-        {14, "Out of string space"},
-        {16, "Expression too complex"},
-        {17, "Can't perform requested operation"},
-        {18, "User interrupt occurred"},
-        {20, "Resume without error"},
-        {28, "Out of stack space"},
-        {35, "Sub or Function not defined"},
-        {47, "Too many DLL application clients"},
-        {48, "Error in loading DLL"},
-        {49, "Bad DLL calling convention"},
-        {51, "Internal error"},
-        {52, "Bad file name or number"},
-        {53, "File not found"},
-        {54, "Bad file mode"},
-        {55, "File already open"},
-        {57, "Device I/O error"},
-        {58, "File already exists"},
-        {59, "Bad record length"},
-        {61, "Disk full"},
-        {62, "Input past end of file"},
-        {63, "Bad record number"},
-        {67, "Too many files"},
-        {68, "Device unavailable"},
-        {70, "Permission denied"},
-        {71, "Disk not ready"},
-        {74, "Can't rename with different drive"},
-        {75, "Path/File access error"},
-        {76, "Path not found"},
-        {91, "Object variable or With block variable not set"},
-        {92, "For loop not initialized"},
-        {93, "Invalid pattern string"},
-        {94, "Invalid use of Null"},
-        {322, "Can't create necessary temporary file"},
-        {380, "Invalid property value"},
-        {381, "Invalid property array index"},
-        {424, "Object required"},
-        {429, "ActiveX component can't create object"},
-        {438, "Object doesn't support this property or method"},
-        {440, "Automation error"},
-        {445, "Object doesn't support this action"},
-        {449, "Argument not optional"},
-        {457, "This key is already associated with an element of this collection"},
-        {481, "Invalid picture"},
-        {482, "Printer error"},
-        {20477, "Invalid file name"},
-        {32755, "Cancel was selected."},
+        { 3, "Return without GoSub" },
+        { 5, "Invalid procedure call or argument" },
+        { 6, "Overflow" },
+        { 7, "Out of memory" },
+        { 9, "Subscript out of range" },
+        { 10, "This array is fixed or temporarily locked" },
+        { 11, "Division by zero" },
+        { 13, "Type mismatch" },
+        { 14, "Out of string space" },
+        { 16, "Expression too complex" },
+        { 17, "Can't perform requested operation" },
+        { 18, "User interrupt occurred" },
+        { 20, "Resume without error" },
+        { 28, "Out of stack space" },
+        { 35, "Sub or Function not defined" },
+        { 47, "Too many DLL application clients" },
+        { 48, "Error in loading DLL" },
+        { 49, "Bad DLL calling convention" },
+        { 51, "Internal error" },
+        { 52, "Bad file name or number" },
+        { 53, "File not found" },
+        { 54, "Bad file mode" },
+        { 55, "File already open" },
+        { 57, "Device I/O error" },
+        { 58, "File already exists" },
+        { 59, "Bad record length" },
+        { 61, "Disk full" },
+        { 62, "Input past end of file" },
+        { 63, "Bad record number" },
+        { 67, "Too many files" },
+        { 68, "Device unavailable" },
+        { 70, "Permission denied" },
+        { 71, "Disk not ready" },
+        { 74, "Can't rename with different drive" },
+        { 75, "Path/File access error" },
+        { 76, "Path not found" },
+        { 91, "Object variable or With block variable not set" },
+        { 92, "For loop not initialized" },
+        { 93, "Invalid pattern string" },
+        { 94, "Invalid use of Null" },
+        { 322, "Can't create necessary temporary file" },
+        { 380, "Invalid property value" },
+        { 381, "Invalid property array index" },
+        { 424, "Object required" },
+        { 429, "ActiveX component can't create object" },
+        { 438, "Object doesn't support this property or method" },
+        { 440, "Automation error" },
+        { 445, "Object doesn't support this action" },
+        { 449, "Argument not optional" },
+        { 457, "This key is already associated with an element of this collection" },
+        { 481, "Invalid picture" },
+        { 482, "Printer error" },
+        { 20477, "Invalid file name" },
+        { 32755, "Cancel was selected." },
     };
     const auto it = texts.constFind(number);
-    return QString::fromLatin1(it != texts.cend() ? it.value()
-                                                  : "Application-defined or object-defined error");
+    return QString::fromLatin1(it != texts.cend() ? it.value() : "Application-defined or object-defined error");
 }
 
 double roundHalfEven(double value)
@@ -76,8 +75,7 @@ double roundHalfEven(double value)
 }
 
 namespace {
-template <typename T>
-T roundInto(double value, double lo, double hi)
+template <typename T> T roundInto(double value, double lo, double hi)
 {
     if (std::isnan(value))
         throw AppError(ErrOverflow);
@@ -88,12 +86,24 @@ T roundInto(double value, double lo, double hi)
 }
 } // namespace
 
-int16_t toInt16(double value) { return roundInto<int16_t>(value, kInt16Min, kInt16Max); }
-int32_t toInt32(double value) { return roundInto<int32_t>(value, double(kInt32Min), double(kInt32Max)); }
+int16_t toInt16(double value)
+{
+    return roundInto<int16_t>(value, kInt16Min, kInt16Max);
+}
+int32_t toInt32(double value)
+{
+    return roundInto<int32_t>(value, double(kInt32Min), double(kInt32Max));
+}
 
 namespace {
-bool skippable(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool skippable(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Reads digits of the given base from `s` at `i` (skipping blanks); returns the value.
 double readRadix(const QString& s, qsizetype& i, int base)
@@ -103,10 +113,9 @@ double readRadix(const QString& s, qsizetype& i, int base)
         const QChar c = s.at(i);
         if (skippable(c))
             continue;
-        const int d = isDigit(c) ? c.unicode() - u'0'
-                     : (base == 16 && c.toLower() >= u'a' && c.toLower() <= u'f')
-                         ? c.toLower().unicode() - u'a' + 10
-                         : -1;
+        const int d = isDigit(c)                                         ? c.unicode() - u'0'
+            : (base == 16 && c.toLower() >= u'a' && c.toLower() <= u'f') ? c.toLower().unicode() - u'a' + 10
+                                                                         : -1;
         if (d < 0 || d >= base)
             break;
         v = v * base + d;

@@ -1,6 +1,9 @@
 #include "host/ScriptedPrompter.h"
 
-ScriptedPrompter::ScriptedPrompter() : mPrevious(setPrompter(this)) {}
+ScriptedPrompter::ScriptedPrompter()
+    : mPrevious(setPrompter(this))
+{
+}
 
 ScriptedPrompter::~ScriptedPrompter()
 {

@@ -13,8 +13,7 @@ class LauncherClock;
 class QTimer;
 class SplashScreen;
 
-class Launcher : public QObject
-{
+class Launcher : public QObject {
     Q_OBJECT
 public:
     // Shows one failure text to the user ("53: File not found"); returns when the user closed it.
@@ -24,7 +23,7 @@ public:
     static constexpr int kSplashSeconds = 3;
     static constexpr int kPollMilliseconds = 20;
     static const QString kProgramName; // "quorvexer"
-    static const QString kTitle;       // caption of the launcher's message box
+    static const QString kTitle; // caption of the launcher's message box
 
     // programDir: the folder that holds the main program (the launcher's own folder).
     // arguments: passed to the main program one by one, exactly as received.

@@ -4,8 +4,7 @@
 
 #include <QtGlobal>
 
-class LauncherClock
-{
+class LauncherClock {
 public:
     virtual ~LauncherClock() = default;
     // Whole seconds since an arbitrary fixed point; never decreases during a run.
@@ -13,8 +12,7 @@ public:
 };
 
 // The real clock: the system's monotonic clock, in 64 bits (no 2038 limit).
-class MonotonicClock final : public LauncherClock
-{
+class MonotonicClock final : public LauncherClock {
 public:
     qint64 wholeSeconds() const override;
 };

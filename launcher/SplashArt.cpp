@@ -60,7 +60,7 @@ void paintMark(QPainter& p, const QPointF& c, qreal radius)
 // A small bar chart: the results side of the product.
 void paintBars(QPainter& p, const QPointF& baseLeft)
 {
-    const qreal heights[] = {26, 44, 34, 58, 72};
+    const qreal heights[] = { 26, 44, 34, 58, 72 };
     const qreal w = 12, gap = 7; // five bars: 88 px wide
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {

@@ -6,8 +6,7 @@
 class QLabel;
 class QPixmap;
 
-class SplashScreen : public QWidget
-{
+class SplashScreen : public QWidget {
     Q_OBJECT
 public:
     // The window sizes itself to the picture, whatever size the picture has.

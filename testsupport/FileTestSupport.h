@@ -21,7 +21,7 @@ using TestEnv::report;
 
 inline QStringList items(const std::optional<CoreCollection>& c)
 {
-    return c ? c->toStringList() : QStringList{QStringLiteral("<no collection>")};
+    return c ? c->toStringList() : QStringList { QStringLiteral("<no collection>") };
 }
 
 inline QStringList sorted(QStringList l)
@@ -42,7 +42,10 @@ using TestEnv::FileSizeLimit;
 // to the user scripted.
 class InFolder : public ::testing::Test {
 protected:
-    explicit InFolder(const char* folder) : mFolder(QString::fromLatin1(folder)) {}
+    explicit InFolder(const char* folder)
+        : mFolder(QString::fromLatin1(folder))
+    {
+    }
     void SetUp() override
     {
         setQuoteChar(QStringLiteral("\""));

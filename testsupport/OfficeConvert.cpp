@@ -23,10 +23,11 @@ QString convertWithOffice(const QString& file, const QString& filter, const QStr
     }
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(soffice, {QLatin1String("-env:UserInstallation=")
-                               + QUrl::fromLocalFile(outDir + QLatin1String("/lo-profile")).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
-                           QStringLiteral("--outdir"), outDir, file});
+    office.start(soffice,
+        { QLatin1String("-env:UserInstallation=")
+                + QUrl::fromLocalFile(outDir + QLatin1String("/lo-profile")).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
+            file });
     const bool finished = office.waitForStarted(30000) && office.waitForFinished(240000);
     const QString output = QString::fromLocal8Bit(office.readAll());
     if (log)

@@ -4,8 +4,8 @@
 
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
-#include "testsupport/TestEnvironment.h"
 #include "host/Win1252.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QFile>
 #include <QLatin1String>

@@ -17,7 +17,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", r + "/xdg-cache");
     qputenv("XDG_RUNTIME_DIR", r + "/xdg-runtime");
     QDir().mkpath(root.path() + QLatin1String("/xdg-runtime"));
-    QFile::setPermissions(root.path() + QLatin1String("/xdg-runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        root.path() + QLatin1String("/xdg-runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -23,12 +23,12 @@ QList<Line> splitLines(const QString& content)
     while (start < content.size()) {
         const qsizetype lf = content.indexOf(u'\n', start);
         if (lf < 0) {
-            lines.append({content.mid(start), QString()});
+            lines.append({ content.mid(start), QString() });
             break;
         }
         const bool crlf = lf > start && content.at(lf - 1) == u'\r';
-        lines.append({content.mid(start, lf - start - (crlf ? 1 : 0)),
-                      crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+        lines.append(
+            { content.mid(start, lf - start - (crlf ? 1 : 0)), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n") });
         start = lf + 1;
     }
     return lines;
@@ -87,7 +87,7 @@ std::optional<Entry> entry(const QString& line)
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return std::nullopt;
-    Entry e{trimBlanks(line.left(eq)), eq + 1};
+    Entry e { trimBlanks(line.left(eq)), eq + 1 };
     if (e.key.isEmpty())
         return std::nullopt;
     while (e.valueStart < line.size() && isBlank(line.at(e.valueStart)))
@@ -97,9 +97,9 @@ std::optional<Entry> entry(const QString& line)
 
 // Where a key stands in the first section of its name.
 struct Place {
-    int section = -1;     // the header line
-    int key = -1;         // the key's line
-    int lastEntry = -1;   // the section's last key line
+    int section = -1; // the header line
+    int key = -1; // the key's line
+    int lastEntry = -1; // the section's last key line
     qsizetype valueStart = 0;
 };
 
@@ -137,8 +137,7 @@ bool hasLineBreak(const QString& s)
 QString encodeValue(const QString& v)
 {
     const bool needsQuotes = !v.isEmpty()
-                             && (isBlank(v.front()) || isBlank(v.back())
-                                 || (v.size() >= 2 && isQuote(v.front()) && v.back() == v.front()));
+        && (isBlank(v.front()) || isBlank(v.back()) || (v.size() >= 2 && isQuote(v.front()) && v.back() == v.front()));
     return needsQuotes ? u'"' + v + u'"' : v;
 }
 
@@ -149,8 +148,8 @@ void AppProperties::Initialize(const QString& Filepath_zs)
     mPath = Filepath_zs;
 }
 
-QString AppProperties::GetValue(const QString& SectionName_zs, const QString& Key_zs,
-                                const QString& DefaultValue_ls) const
+QString AppProperties::GetValue(
+    const QString& SectionName_zs, const QString& Key_zs, const QString& DefaultValue_ls) const
 {
     if (mPath.isEmpty())
         return DefaultValue_ls;
@@ -206,16 +205,16 @@ bool AppProperties::SetValue(const QString& SectionName_zs, const QString& Key_z
         const int after = p.lastEntry >= 0 ? p.lastEntry : p.section;
         if (lines[after].end.isEmpty())
             lines[after].end = lineEnd;
-        lines.insert(after + 1, {key + u'=' + value, lineEnd});
+        lines.insert(after + 1, { key + u'=' + value, lineEnd });
     } else {
         if (!lines.isEmpty()) {
             if (lines.last().end.isEmpty())
                 lines.last().end = lineEnd;
             if (!trimBlanks(lines.last().text).isEmpty())
-                lines.append({QString(), lineEnd});
+                lines.append({ QString(), lineEnd });
         }
-        lines.append({u'[' + section + u']', lineEnd});
-        lines.append({key + u'=' + value, lineEnd});
+        lines.append({ u'[' + section + u']', lineEnd });
+        lines.append({ key + u'=' + value, lineEnd });
     }
 
     const QByteArray after = Win1252::encode(joinLines(lines));

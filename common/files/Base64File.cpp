@@ -17,7 +17,7 @@ constexpr uint8_t kNotInAlphabet = 64;
 const std::array<uint8_t, 256>& decodeTable()
 {
     static const std::array<uint8_t, 256> table = [] {
-        std::array<uint8_t, 256> t{};
+        std::array<uint8_t, 256> t {};
         t.fill(kNotInAlphabet);
         for (uint8_t k = 0; k < 64; ++k)
             t[uint8_t(kAlphabet[k])] = k;

@@ -1,7 +1,7 @@
 #include "files/FileDir.h"
 
-#include "host/Debug.h"
 #include "files/FileName.h"
+#include "host/Debug.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,37 +36,37 @@ bool folderExists(const QString& folder)
 
 std::optional<CoreCollection> Dir_GetSubFolders(const QString& folder)
 {
-    return guarded(QStringLiteral("Dir_GetSubFolders"), std::optional<CoreCollection>(),
-                   [&]() -> std::optional<CoreCollection> {
-                       if (!folderExists(folder))
-                           return std::nullopt;
-                       return CoreCollection::fromStringList(entries(folder, QDir::Dirs));
-                   });
+    return guarded(
+        QStringLiteral("Dir_GetSubFolders"), std::optional<CoreCollection>(), [&]() -> std::optional<CoreCollection> {
+            if (!folderExists(folder))
+                return std::nullopt;
+            return CoreCollection::fromStringList(entries(folder, QDir::Dirs));
+        });
 }
 
 std::optional<CoreCollection> Dir_GetFiles(const QString& folder, const QString& extension, bool baseNames)
 {
-    return guarded(QStringLiteral("Dir_GetFiles"), std::optional<CoreCollection>(),
-                   [&]() -> std::optional<CoreCollection> {
-                       if (!folderExists(folder))
-                           return std::nullopt;
-                       CoreCollection files;
-                       for (const QString& name : matchingFiles(folder, extension))
-                           files.Add(baseNames ? FileName_NoExt(name) : name);
-                       return files;
-                   });
+    return guarded(
+        QStringLiteral("Dir_GetFiles"), std::optional<CoreCollection>(), [&]() -> std::optional<CoreCollection> {
+            if (!folderExists(folder))
+                return std::nullopt;
+            CoreCollection files;
+            for (const QString& name : matchingFiles(folder, extension))
+                files.Add(baseNames ? FileName_NoExt(name) : name);
+            return files;
+        });
 }
 
 std::optional<CoreCollection> Dir_GetFilePaths(const QString& folder, const QString& extension)
 {
-    return guarded(QStringLiteral("Dir_GetFilePaths"), std::optional<CoreCollection>(),
-                   [&]() -> std::optional<CoreCollection> {
-                       if (!folderExists(folder))
-                           return std::nullopt;
-                       const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-                       CoreCollection paths;
-                       for (const QString& name : matchingFiles(folder, extension))
-                           paths.Add(prefix + name);
-                       return paths;
-                   });
+    return guarded(
+        QStringLiteral("Dir_GetFilePaths"), std::optional<CoreCollection>(), [&]() -> std::optional<CoreCollection> {
+            if (!folderExists(folder))
+                return std::nullopt;
+            const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+            CoreCollection paths;
+            for (const QString& name : matchingFiles(folder, extension))
+                paths.Add(prefix + name);
+            return paths;
+        });
 }

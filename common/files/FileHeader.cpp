@@ -1,8 +1,8 @@
 #include "files/FileHeader.h"
 
+#include "files/File_ReadWrite.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
-#include "files/File_ReadWrite.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
 

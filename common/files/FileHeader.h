@@ -12,10 +12,10 @@ class QIODevice;
 // The width of every header: the length of the pattern "VELMORA ???????? FORMAT".
 inline constexpr int kFileHeaderWidth = 23;
 // The headers in use. A header matches only when all 23 characters are equal, case and all.
-inline constexpr QLatin1String kFileHeaderTx5("VELMORA TX5 FILE FORMAT");       // rich text, text slides
-inline constexpr QLatin1String kFileHeaderChartFx3("VELMORA CHARTFX3 FORMAT");  // chart slides
-inline constexpr QLatin1String kFileHeaderPre3("VELMORA PRE3 FILEFORMAT");      // old presentations, refused
-inline constexpr QLatin1String kFileHeaderPre5("VELMORA PRE5 FILEFORMAT");      // presentations
+inline constexpr QLatin1String kFileHeaderTx5("VELMORA TX5 FILE FORMAT"); // rich text, text slides
+inline constexpr QLatin1String kFileHeaderChartFx3("VELMORA CHARTFX3 FORMAT"); // chart slides
+inline constexpr QLatin1String kFileHeaderPre3("VELMORA PRE3 FILEFORMAT"); // old presentations, refused
+inline constexpr QLatin1String kFileHeaderPre5("VELMORA PRE5 FILEFORMAT"); // presentations
 
 // Writes the header's characters, one byte each, nothing else.
 void FileHeader_Put(QIODevice& file, const QString& header);

@@ -1,10 +1,10 @@
 #include "files/FileKind.h"
 
+#include "files/File_ReadWrite.h"
 #include "host/AppEnvironment.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
-#include "files/File_ReadWrite.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
 
@@ -71,36 +71,35 @@ const QRegularExpression& addressPattern()
 
 bool File_IsTsv(const QString& path)
 {
-    return guarded(QStringLiteral("File___x.File_IsTsv"), false,
-                   [&] { return looksSeparated(path, QStringLiteral("\t")); });
+    return guarded(
+        QStringLiteral("File___x.File_IsTsv"), false, [&] { return looksSeparated(path, QStringLiteral("\t")); });
 }
 
 bool File_IsCsv(const QString& path)
 {
-    return guarded(QStringLiteral("File___x.File_IsCsv"), false,
-                   [&] { return looksSeparated(path, QStringLiteral(",")); });
+    return guarded(
+        QStringLiteral("File___x.File_IsCsv"), false, [&] { return looksSeparated(path, QStringLiteral(",")); });
 }
 
 std::optional<CoreCollection> File_HarvestEmailAddresses(const QString& path, bool unique)
 {
     return guarded(QStringLiteral("File_HarvestEmailAddresses"), std::optional<CoreCollection>(),
-                   [&]() -> std::optional<CoreCollection> {
-                       const QString text = File_Read(path);
-                       CoreCollection addresses;
-                       QSet<QString> seen; // the collection's own search is linear
-                       auto it = addressPattern().globalMatch(text);
-                       while (it.hasNext()) {
-                           const QString address = it.next().captured(0).toLower();
-                           if (unique) {
-                               if (seen.contains(address))
-                                   continue;
-                               seen.insert(address);
-                           }
-                           addresses.Add(address);
-                       }
-                       if (appUi().setStatusMessage)
-                           appUi().setStatusMessage(QString::number(addresses.Count())
-                                                    + QLatin1String(" e-mail addresses found"));
-                       return addresses;
-                   });
+        [&]() -> std::optional<CoreCollection> {
+            const QString text = File_Read(path);
+            CoreCollection addresses;
+            QSet<QString> seen; // the collection's own search is linear
+            auto it = addressPattern().globalMatch(text);
+            while (it.hasNext()) {
+                const QString address = it.next().captured(0).toLower();
+                if (unique) {
+                    if (seen.contains(address))
+                        continue;
+                    seen.insert(address);
+                }
+                addresses.Add(address);
+            }
+            if (appUi().setStatusMessage)
+                appUi().setStatusMessage(QString::number(addresses.Count()) + QLatin1String(" e-mail addresses found"));
+            return addresses;
+        });
 }

@@ -1,8 +1,8 @@
 #include "files/FileName.h"
 
-#include "textlib/Case_Conversions.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "textlib/Case_Conversions.h"
 
 #include <QLocale>
 
@@ -68,8 +68,8 @@ QString FileName_NoExt(const QString& path)
 
 QString FileName_NewExt(const QString& path, const QString& extension)
 {
-    return guarded(QStringLiteral("FileName_NewExt"), QString(),
-                   [&] { return FileName_NoExt(path) + u'.' + extension; });
+    return guarded(
+        QStringLiteral("FileName_NewExt"), QString(), [&] { return FileName_NoExt(path) + u'.' + extension; });
 }
 
 QString FileName_Capitalize(const QString& path)
@@ -84,42 +84,42 @@ QString FileName_Capitalize(const QString& path)
 QString FileName_DisplayWithPath(const QString& path)
 {
     return FileName_Capitalize(path.mid(lastSeparator(path) + 1)) + QString(100, u' ') + QLatin1String(" > ")
-           + FileName_Capitalize(path);
+        + FileName_Capitalize(path);
 }
 
 bool FileName_IsTxtExt(const QString& path)
 {
     return guarded(QStringLiteral("FileName_IsTxtExt"), false, [&] {
-        return extensionIn(path, {"ASC", "CGI", "CLR", "CSV", "HTM", "INI", "PL", "QML", "RTF", "SCP", "SUR",
-                                  "TMP", "TSV", "TXT", "UTX"});
+        return extensionIn(path,
+            { "ASC", "CGI", "CLR", "CSV", "HTM", "INI", "PL", "QML", "RTF", "SCP", "SUR", "TMP", "TSV", "TXT", "UTX" });
     });
 }
 
 bool FileName_IsImageExt(const QString& path)
 {
-    return extensionIn(path, {"GIF", "JPG", "JPEG", "PNG", "BMP"});
+    return extensionIn(path, { "GIF", "JPG", "JPEG", "PNG", "BMP" });
 }
 
 std::optional<CoreCollection> FileName_ParseFileListEx(const QString& selection)
 {
     return guarded(QStringLiteral("FileName_ParseFileListEx"), std::optional<CoreCollection>(),
-                   [&]() -> std::optional<CoreCollection> {
-                       const QStringList parts = selection.split(QChar(0));
-                       CoreCollection paths;
-                       if (parts.size() == 1) {
-                           paths.Add(parts.first());
-                           return paths;
-                       }
-                       // The folder ends in a separator unless it has one already (a root such
-                       // as "/" or "C:\"); a folder written with backslashes only keeps them.
-                       QString folder = parts.first();
-                       if (!folder.isEmpty() && !isSeparator(folder.back()))
-                           folder += folder.contains(u'\\') && !folder.contains(u'/') ? u'\\' : u'/';
-                       for (qsizetype i = 1; i < parts.size(); ++i)
-                           if (!parts.at(i).isEmpty()) // the dialog may end the list with a NUL
-                               paths.Add(folder + parts.at(i));
-                       return paths;
-                   });
+        [&]() -> std::optional<CoreCollection> {
+            const QStringList parts = selection.split(QChar(0));
+            CoreCollection paths;
+            if (parts.size() == 1) {
+                paths.Add(parts.first());
+                return paths;
+            }
+            // The folder ends in a separator unless it has one already (a root such
+            // as "/" or "C:\"); a folder written with backslashes only keeps them.
+            QString folder = parts.first();
+            if (!folder.isEmpty() && !isSeparator(folder.back()))
+                folder += folder.contains(u'\\') && !folder.contains(u'/') ? u'\\' : u'/';
+            for (qsizetype i = 1; i < parts.size(); ++i)
+                if (!parts.at(i).isEmpty()) // the dialog may end the list with a NUL
+                    paths.Add(folder + parts.at(i));
+            return paths;
+        });
 }
 
 QString FormatFileSize(int32_t size)

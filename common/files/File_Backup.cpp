@@ -1,14 +1,14 @@
 #include "files/File_Backup.h"
 
-#include "host/AppEnvironment.h"
-#include "host/Debug.h"
 #include "files/FileDir.h"
-#include "host/FileErrors.h"
 #include "files/FileName.h"
 #include "files/File_ReadWrite.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "host/FileErrors.h"
 #include "host/Runtime.h"
-#include "textlib/String_Endecode.h"
 #include "host/Win1252.h"
+#include "textlib/String_Endecode.h"
 
 #include <QFile>
 #include <QFileInfo>

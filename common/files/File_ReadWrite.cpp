@@ -20,7 +20,6 @@ namespace {
 
 const QLatin1String kLineEnd("\r\n");
 
-
 // Replaces the file's content: the bytes go to a temporary file in the same folder, which is
 // renamed over the target only when all of it has been written, so a failure part-way leaves
 // the previous content. A target that is not a regular file (a device, a pipe) cannot be
@@ -85,10 +84,20 @@ MountKind mountKindOf(const QString& path)
     if (!storage.isValid())
         return MountKind::Local;
     static const QStringList networkTypes = {
-        QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"), QStringLiteral("smb3"),
-        QStringLiteral("smbfs"), QStringLiteral("ncpfs"), QStringLiteral("afs"), QStringLiteral("ceph"),
-        QStringLiteral("glusterfs"), QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.davfs"),
-        QStringLiteral("davfs"), QStringLiteral("fuse.glusterfs"), QStringLiteral("9p"),
+        QStringLiteral("nfs"),
+        QStringLiteral("nfs4"),
+        QStringLiteral("cifs"),
+        QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),
+        QStringLiteral("ncpfs"),
+        QStringLiteral("afs"),
+        QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"),
+        QStringLiteral("fuse.sshfs"),
+        QStringLiteral("fuse.davfs"),
+        QStringLiteral("davfs"),
+        QStringLiteral("fuse.glusterfs"),
+        QStringLiteral("9p"),
     };
     const QString type = QString::fromLatin1(storage.fileSystemType()).toLower();
     if (networkTypes.contains(type))
@@ -102,8 +111,10 @@ MountKind mountKindOf(const QString& path)
 QString missingFileHint(const QString& path)
 {
     const QString floppy = QStringLiteral("  If the file is on a floppy disk, you may have the wrong disk inserted.");
-    const QString moved = QStringLiteral("  You may have deleted the file or moved it to a different directory since last using it.");
-    const QString network = QStringLiteral("  If the file is on a networked drive, the network may be down or the drive may not be connected.");
+    const QString moved
+        = QStringLiteral("  You may have deleted the file or moved it to a different directory since last using it.");
+    const QString network = QStringLiteral(
+        "  If the file is on a networked drive, the network may be down or the drive may not be connected.");
     // A path with a drive letter comes from a document written on Windows: the drive letter
     // decides, compared in upper case only.
     const QString drive = path.left(2);
@@ -180,7 +191,7 @@ QString File_Read(const QString& path)
             if (e.number() != Rt::ErrFileNotFound)
                 throw;
             Prompt_Message(QLatin1String("File Not Found") + kLineEnd + path, appEnv().productNameLong(),
-                           PromptIcon::Warning, PromptButtons::Ok);
+                PromptIcon::Warning, PromptButtons::Ok);
             return QString();
         }
     });
@@ -207,24 +218,24 @@ QString File_LineInput(QIODevice& file)
 
 std::optional<CoreCollection> File_ToCollection(const QString& path)
 {
-    return guarded(QStringLiteral("File_ToCollection"), std::optional<CoreCollection>(),
-                   [&]() -> std::optional<CoreCollection> {
-                       const QByteArray bytes = readWholeFile(path);
-                       CoreCollection lines;
-                       qsizetype start = 0;
-                       while (start < bytes.size()) {
-                           qsizetype end = bytes.indexOf('\n', start);
-                           const qsizetype next = end < 0 ? bytes.size() : end + 1;
-                           if (end < 0)
-                               end = bytes.size();
-                           if (end > start && bytes.at(end - 1) == '\r' && end < bytes.size())
-                               --end;
-                           if (end > start)
-                               lines.Add(Win1252::decode(bytes.mid(start, end - start)));
-                           start = next;
-                       }
-                       return lines;
-                   });
+    return guarded(
+        QStringLiteral("File_ToCollection"), std::optional<CoreCollection>(), [&]() -> std::optional<CoreCollection> {
+            const QByteArray bytes = readWholeFile(path);
+            CoreCollection lines;
+            qsizetype start = 0;
+            while (start < bytes.size()) {
+                qsizetype end = bytes.indexOf('\n', start);
+                const qsizetype next = end < 0 ? bytes.size() : end + 1;
+                if (end < 0)
+                    end = bytes.size();
+                if (end > start && bytes.at(end - 1) == '\r' && end < bytes.size())
+                    --end;
+                if (end > start)
+                    lines.Add(Win1252::decode(bytes.mid(start, end - start)));
+                start = next;
+            }
+            return lines;
+        });
 }
 
 void File_Delete(const QString& path)
@@ -256,9 +267,8 @@ bool File_CheckExists(const QString& path)
         return true;
     try {
         Prompt_Message(QLatin1String("The file ") + path
-                           + QLatin1String(" does not exist or is not in the current directory.")
-                           + missingFileHint(path),
-                       QStringLiteral("File Not Found"), PromptIcon::Warning, PromptButtons::Ok);
+                + QLatin1String(" does not exist or is not in the current directory.") + missingFileHint(path),
+            QStringLiteral("File Not Found"), PromptIcon::Warning, PromptButtons::Ok);
     } catch (...) {
     }
     return false;

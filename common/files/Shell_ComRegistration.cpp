@@ -13,8 +13,8 @@ namespace {
 constexpr int32_t kLibraryNotLoaded = 126;
 constexpr int32_t kEntryPointMissing = 127;
 
-bool callEntryPoint(const QString& procedure, const char* entryName, const QString& path,
-                    int32_t& errorNumber, QString& errorText)
+bool callEntryPoint(
+    const QString& procedure, const char* entryName, const QString& path, int32_t& errorNumber, QString& errorText)
 {
     errorNumber = 0;
     errorText.clear();
@@ -56,5 +56,6 @@ bool RegisterComEx(const QString& path, int32_t& errorNumber, QString& errorText
 
 bool UnregisterComEx(const QString& path, int32_t& errorNumber, QString& errorText)
 {
-    return callEntryPoint(QStringLiteral("WinApi.UnregisterComEx"), "DllUnregisterServer", path, errorNumber, errorText);
+    return callEntryPoint(
+        QStringLiteral("WinApi.UnregisterComEx"), "DllUnregisterServer", path, errorNumber, errorText);
 }

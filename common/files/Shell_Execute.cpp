@@ -34,12 +34,18 @@ bool openUrl(const QUrl& url)
 QString shellMessage(int code)
 {
     switch (code) {
-    case 2: return QStringLiteral("File Not Found");
-    case 3: return QStringLiteral("Path Not Found");
-    case 8: return QStringLiteral("Out of Memory");
-    case 26: return QStringLiteral("Sharing Violation");
-    case 31: return QStringLiteral("No Application associated for the Selected File Type");
-    default: return QString();
+    case 2:
+        return QStringLiteral("File Not Found");
+    case 3:
+        return QStringLiteral("Path Not Found");
+    case 8:
+        return QStringLiteral("Out of Memory");
+    case 26:
+        return QStringLiteral("Sharing Violation");
+    case 31:
+        return QStringLiteral("No Application associated for the Selected File Type");
+    default:
+        return QString();
     }
 }
 
@@ -60,7 +66,11 @@ bool isProgram(const QFileInfo& fi)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = f.read(4);
-    return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
+    return head
+        == QByteArray("\x7f"
+                      "ELF",
+            4)
+        || head.startsWith("#!");
 }
 
 int execute(const QString& target, const QString& parameters, const QString& verb)
@@ -110,19 +120,19 @@ bool Shell_Execute(const QString& target, const QString& parameters, const QStri
 bool Shell_OpenFile(const QString& file)
 {
     return guarded(QStringLiteral("WinApi.Shell_OpenFile"), false,
-                   [&] { return Shell_Execute(file, QString(), QStringLiteral("open"), SW_SHOWNORMAL); });
+        [&] { return Shell_Execute(file, QString(), QStringLiteral("open"), SW_SHOWNORMAL); });
 }
 
 bool Shell_EditFile(const QString& file)
 {
     return guarded(QStringLiteral("WinApi.Shell_EditFile"), false,
-                   [&] { return Shell_Execute(file, QString(), QStringLiteral("edit"), SW_SHOWNORMAL); });
+        [&] { return Shell_Execute(file, QString(), QStringLiteral("edit"), SW_SHOWNORMAL); });
 }
 
 bool Shell_OpenURL(const QString& address)
 {
     return guarded(QStringLiteral("WinApi.Shell_OpenURL"), false,
-                   [&] { return Shell_Execute(address, QString(), QString(), SW_SHOWNORMAL); });
+        [&] { return Shell_Execute(address, QString(), QString(), SW_SHOWNORMAL); });
 }
 
 bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int showState)
@@ -137,7 +147,7 @@ bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int
         process.start(program, arguments);
         if (!process.waitForStarted(-1)) {
             Prompt_Message(QLatin1String("Unable to launch application ") + program, appEnv().productNameLong(),
-                           PromptIcon::Warning, PromptButtons::Ok);
+                PromptIcon::Warning, PromptButtons::Ok);
             return false;
         }
         // The process's end arrives through the event loop, which runs everything else too.

@@ -1,20 +1,20 @@
 #include "platform/Browser_Preview.h"
 
-#include "host/AppCon.h"
-#include "host/AppEnvironment.h"
-#include "platform/CommonDialogs.h"
-#include "host/CoreStringUtil.h"
-#include "host/Debug.h"
 #include "files/FileName.h"
 #include "files/File_ReadWrite.h"
+#include "files/Shell_Execute.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/CoreStringUtil.h"
+#include "host/Debug.h"
 #include "host/HostPaths.h"
-#include "platform/InputBoxEx.h"
-#include "platform/ListDialog.h"
-#include "textlib/LstPair_PairList.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
-#include "files/Shell_Execute.h"
+#include "platform/CommonDialogs.h"
+#include "platform/InputBoxEx.h"
+#include "platform/ListDialog.h"
 #include "platform/Shell_System.h"
+#include "textlib/LstPair_PairList.h"
 #include "textlib/String_Pieces.h"
 
 #include <QDir>
@@ -147,9 +147,9 @@ bool File_SetDefaultBrowser()
             browser = pickProgramFile(kChooseTitle, QString());
             if (browser.isEmpty())
                 return false;
-            const QString title = InputBoxEx::Af_Open(
-                QStringLiteral("Please enter a name to describe this application"), QStringLiteral("Application Title"),
-                QString());
+            const QString title
+                = InputBoxEx::Af_Open(QStringLiteral("Please enter a name to describe this application"),
+                    QStringLiteral("Application Title"), QString());
             if (title.isEmpty())
                 return false;
             AppCon_SetVal(nameKey(n + 1), title);
@@ -177,9 +177,9 @@ void File_PreviewInBrowser(const QString& path, bool chooseBrowser)
         // The address is percent-encoded, so it holds no blank or quote and stays one argument.
         Shell_Execute(browser, CoreStringUtil::Quote(PathToFileUrl(path)), QString(), SW_SHOWNORMAL);
     } catch (const std::exception&) {
-        Prompt_Message(QLatin1String("Error previewing ") + FileName_Capitalize(path) + QLatin1String(" in the browser ")
-                           + FileName_Capitalize(browser),
-                       QStringLiteral("Browser Error"), PromptIcon::Critical, PromptButtons::Ok);
+        Prompt_Message(QLatin1String("Error previewing ") + FileName_Capitalize(path)
+                + QLatin1String(" in the browser ") + FileName_Capitalize(browser),
+            QStringLiteral("Browser Error"), PromptIcon::Critical, PromptButtons::Ok);
     }
 }
 
@@ -189,8 +189,9 @@ void File_DownloadWindowsComponent(const QString& component, const QString& inst
         // The installation is read-only: the filled page goes to the user's own help folder.
         const QString templateName = QStringLiteral("Missing Windows component.htm");
         const QString userHelp = HostPaths::userDataDir() + QLatin1String("/Help/");
-        const QString source = QFileInfo::exists(userHelp + templateName) ? userHelp + templateName
-                                                                          : programDir() + QLatin1String("/Help/") + templateName;
+        const QString source = QFileInfo::exists(userHelp + templateName)
+            ? userHelp + templateName
+            : programDir() + QLatin1String("/Help/") + templateName;
         QString page = File_Read(source);
         page.replace(QLatin1String("%COMPONENT%"), component).replace(QLatin1String("%FILE%"), installerFile);
         QDir().mkpath(userHelp);
@@ -219,15 +220,14 @@ bool File_VerifiedInstalled(const QString& path)
         return true;
     guarded(procedure, [&] {
         const QString upper = file.toUpper();
-        const QString text = ownFile
-                                 ? QLatin1String("The file ") + upper
-                                       + QLatin1String(" needs to be present in the application directory (") + programDir()
-                                       + QLatin1String(") to complete this action.\r\rYou will need to re-copy it to the "
-                                                       "application directory from the appropriate installation disk-set "
-                                                       "before you can perform this action.")
-                                 : QLatin1String("The file ") + upper
-                                       + QLatin1String(" needs to be present to complete this action.\r\rYou will need to "
-                                                       "contact technical support for this missing file.");
+        const QString text = ownFile ? QLatin1String("The file ") + upper
+                + QLatin1String(" needs to be present in the application directory (") + programDir()
+                + QLatin1String(") to complete this action.\r\rYou will need to re-copy it to the "
+                                "application directory from the appropriate installation disk-set "
+                                "before you can perform this action.")
+                                     : QLatin1String("The file ") + upper
+                + QLatin1String(" needs to be present to complete this action.\r\rYou will need to "
+                                "contact technical support for this missing file.");
         Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
     });
     return false;
@@ -255,7 +255,7 @@ QString File_ProgramPath(const QString& path, bool ask)
         if (fileExists(stored))
             return stored;
         Prompt_Message(QLatin1String("Could not find the file ") + name, QStringLiteral("Missing File"),
-                       PromptIcon::Information, PromptButtons::Ok);
+            PromptIcon::Information, PromptButtons::Ok);
         const QString chosen = pickProgramFile(QLatin1String("Missing File ") + name, FileName_Ext(file));
         if (!fileExists(chosen))
             return QString();

@@ -1,11 +1,11 @@
 #include "platform/ChangeCase.h"
 
 #include "host/AppEnvironment.h"
-#include "textlib/Case_Conversions.h"
-#include "platform/ControlHelpers.h"
 #include "host/Debug.h"
+#include "platform/ControlHelpers.h"
 #include "platform/ListDialog.h"
 #include "platform/TextSelection.h"
+#include "textlib/Case_Conversions.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "platform/CommonDialog.h"
 
-#include "host/AppError.h"
 #include "files/FileFilterTable.h"
+#include "host/AppError.h"
 #include "host/Prompter.h"
-#include "host/gui/QtPrompter.h"
 #include "host/Runtime.h"
+#include "host/gui/QtPrompter.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -80,8 +80,8 @@ bool runDialog(QDialog& dlg, const CommonDialog& cd)
 
 // Shows the file dialog until the user cancels or `take` accepts the chosen files: `take` gives
 // the text for FileName, or nothing to show the dialog again (after telling the user why).
-void runFileDialog(QFileDialog& dlg, CommonDialog& cd,
-                   const std::function<std::optional<QString>(const QStringList&)>& take)
+void runFileDialog(
+    QFileDialog& dlg, CommonDialog& cd, const std::function<std::optional<QString>(const QStringList&)>& take)
 {
     for (;;) {
         if (dlg.exec() != QDialog::Accepted) {

@@ -1,14 +1,14 @@
 #include "platform/CommonDialogs.h"
 
-#include "host/AppCon.h"
-#include "platform/CommonDialog.h"
-#include "host/Debug.h"
 #include "files/FileFilterTable.h"
 #include "files/FileName.h"
+#include "host/AppCon.h"
+#include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
-#include "textlib/String_Transforms.h"
+#include "platform/CommonDialog.h"
 #include "platform/TextPrompter.h"
+#include "textlib/String_Transforms.h"
 
 #include <QFileInfo>
 #include <QFont>

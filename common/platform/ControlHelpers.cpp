@@ -1,17 +1,17 @@
 #include "platform/ControlHelpers.h"
 
+#include "files/FileName.h"
 #include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 #include "platform/CommonDialogs.h"
-#include "host/Debug.h"
-#include "files/FileName.h"
 #include "platform/FormSupport.h"
-#include "textlib/Lst_Parse.h"
-#include "host/Prompter.h"
-#include "host/Runtime.h"
-#include "textlib/Ser_Series.h"
 #include "platform/TextSelection.h"
+#include "textlib/Lst_Parse.h"
+#include "textlib/Ser_Series.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "platform/PlatformDialogs.h"
 
+#include "host/gui/QtPrompter.h"
 #include "platform/InputBoxExForm.h"
 #include "platform/ListDialogForm.h"
 #include "platform/MessagePrompterForm.h"
-#include "host/gui/QtPrompter.h"
 #include "platform/TextPrompterForm.h"
 
 void installPlatformDialogs()

@@ -31,10 +31,10 @@ ProgressDialog& ProgressDialog::instance()
 }
 
 ProgressDialog::ProgressDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mMessage(new QLabel(QStringLiteral("Please Wait..."), this)),
-      mBar(new QProgressBar(this)),
-      mCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , mMessage(new QLabel(QStringLiteral("Please Wait..."), this))
+    , mBar(new QProgressBar(this))
+    , mCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(QStringLiteral("Progress"));
@@ -97,7 +97,8 @@ void ProgressDialog::SetPercentComplete(float Percent_zi)
             setBar(1);
         } else {
             if (mValue > Percent_zi)
-                Debug_Programmer(QStringLiteral("Attempt to set the progress indicator below its current value."), proc);
+                Debug_Programmer(
+                    QStringLiteral("Attempt to set the progress indicator below its current value."), proc);
             setBar(Percent_zi);
         }
         QApplication::processEvents();

@@ -1,14 +1,14 @@
 #include "platform/TextPrompterForm.h"
 
 #include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "host/PrintSurface.h"
+#include "host/Runtime.h"
+#include "host/gui/QtPrintSurface.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
-#include "host/Debug.h"
 #include "platform/DialogPictures.h"
 #include "platform/FormSupport.h"
-#include "host/PrintSurface.h"
-#include "host/gui/QtPrintSurface.h"
-#include "host/Runtime.h"
 #include "textlib/String_Print.h"
 
 #include <QHBoxLayout>

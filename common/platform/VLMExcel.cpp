@@ -3,9 +3,9 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
-#include "host/gui/Grid.h"
 #include "host/HostPaths.h"
 #include "host/Runtime.h"
+#include "host/gui/Grid.h"
 #include "platform/fg_Export.h"
 
 #include <QFile>
@@ -28,8 +28,7 @@ namespace {
 // signed, with an optional exponent; surrounding blanks allowed).
 bool readsAsNumber(const QString& text, double& value)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     if (!number.match(text).hasMatch())
         return false;
     bool ok = false;
@@ -63,7 +62,7 @@ void VLMExcel::ensureWorkbook()
     mTempFile = temp.fileName();
     temp.close();
     mTempDir = QFile::encodeName(HostPaths::tempDir());
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     // Rows go to the writer's temporary files as they are written.
     options.constant_memory = LXW_TRUE;
     options.tmpdir = mTempDir.data();
@@ -82,13 +81,15 @@ bool VLMExcel::AddSheetVS(Grid& grid, const QString& Title, bool UseFilter)
         lxw_error refused = LXW_NO_ERROR;
         if (!Title.isEmpty())
             refused = workbook_validate_sheet_name(mWorkbook, name.constData());
-        lxw_worksheet* sheet = workbook_add_worksheet(mWorkbook, Title.isEmpty() || refused ? nullptr : name.constData());
+        lxw_worksheet* sheet
+            = workbook_add_worksheet(mWorkbook, Title.isEmpty() || refused ? nullptr : name.constData());
         if (!sheet)
             throw AppError(Rt::ErrOutOfMemory);
         ++mSheets;
         if (refused)
-            throw AppError(1004, QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ")
-                                     + QString::fromUtf8(lxw_strerror(refused)));
+            throw AppError(1004,
+                QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ")
+                    + QString::fromUtf8(lxw_strerror(refused)));
 
         const int lastCol = std::min(grid.Cols() - 1, int(LXW_COL_MAX));
         lxw_row_t sheetRow = 0;
@@ -106,7 +107,8 @@ bool VLMExcel::AddSheetVS(Grid& grid, const QString& Title, bool UseFilter)
                 if (grid.colDataType(c) != Grid::DataTypeString && readsAsNumber(shown, value))
                     error = worksheet_write_number(sheet, sheetRow, lxw_col_t(c - 1), value, nullptr);
                 else
-                    error = worksheet_write_string(sheet, sheetRow, lxw_col_t(c - 1), shown.toUtf8().constData(), nullptr);
+                    error = worksheet_write_string(
+                        sheet, sheetRow, lxw_col_t(c - 1), shown.toUtf8().constData(), nullptr);
                 if (error)
                     throwWriterError(error);
             }

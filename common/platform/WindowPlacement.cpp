@@ -3,8 +3,8 @@
 #include "host/AppCon.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
-#include "platform/FormSupport.h"
 #include "host/Runtime.h"
+#include "platform/FormSupport.h"
 
 #include <QWidget>
 

@@ -1,24 +1,24 @@
 #include "platform/fg_Export.h"
 
+#include "files/File_ReadWrite.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
-#include "platform/Browser_Preview.h"
-#include "platform/ColorToHtml.h"
 #include "host/CoreStringBuilder.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
-#include "files/File_ReadWrite.h"
-#include "host/gui/Grid.h"
-#include "host/gui/GridModel.h"
 #include "host/HostPaths.h"
-#include "textlib/Lst_Files.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
-#include "textlib/String_Escape.h"
-#include "platform/VLMExcel.h"
 #include "host/Win1252.h"
+#include "host/gui/Grid.h"
+#include "host/gui/GridModel.h"
+#include "platform/Browser_Preview.h"
+#include "platform/ColorToHtml.h"
+#include "platform/VLMExcel.h"
 #include "platform/fg_Helpers.h"
+#include "textlib/Lst_Files.h"
+#include "textlib/String_Escape.h"
 
 #include <QTemporaryFile>
 #include <cerrno>
@@ -38,20 +38,32 @@ QString percentText(double fraction)
 QString alignmentAttributes(const Grid& grid, int col, const QString& shown)
 {
     switch (grid.colAlignment(col)) {
-    case 0: return QStringLiteral(" VALIGN=TOP");
-    case 1: return QString();
-    case 2: return QStringLiteral(" VALIGN=BOTTOM");
-    case 3: return QStringLiteral(" ALIGN=CENTER VALIGN=TOP");
-    case 4: return QStringLiteral(" ALIGN=CENTER");
-    case 5: return QStringLiteral(" ALIGN=CENTER VALIGN=BOTTOM");
-    case 6: return QStringLiteral(" ALIGN=RIGHT VALIGN=TOP");
-    case 7: return QStringLiteral(" ALIGN=RIGHT");
-    case 8: return QStringLiteral(" ALIGN=RIGHT VALIGN=BOTTOM");
+    case 0:
+        return QStringLiteral(" VALIGN=TOP");
+    case 1:
+        return QString();
+    case 2:
+        return QStringLiteral(" VALIGN=BOTTOM");
+    case 3:
+        return QStringLiteral(" ALIGN=CENTER VALIGN=TOP");
+    case 4:
+        return QStringLiteral(" ALIGN=CENTER");
+    case 5:
+        return QStringLiteral(" ALIGN=CENTER VALIGN=BOTTOM");
+    case 6:
+        return QStringLiteral(" ALIGN=RIGHT VALIGN=TOP");
+    case 7:
+        return QStringLiteral(" ALIGN=RIGHT");
+    case 8:
+        return QStringLiteral(" ALIGN=RIGHT VALIGN=BOTTOM");
     default:
         switch (grid.colDataType(col)) {
-        case Grid::DataTypeDate: return QString();
-        case Grid::DataTypeBoolean: return QStringLiteral(" ALIGN=CENTER");
-        default: return Rt::isNumeric(shown) ? QStringLiteral(" ALIGN=RIGHT") : QString();
+        case Grid::DataTypeDate:
+            return QString();
+        case Grid::DataTypeBoolean:
+            return QStringLiteral(" ALIGN=CENTER");
+        default:
+            return Rt::isNumeric(shown) ? QStringLiteral(" ALIGN=RIGHT") : QString();
         }
     }
 }
@@ -111,7 +123,7 @@ QString cellLine(Grid& grid, int r, int c, double tableTwips, QString& indent)
     const bool underline = grid.Cell(Grid::CellFontUnderline, r, c).toBool();
 
     QString line = QLatin1String("<TD WIDTH=") + width + background + alignmentAttributes(grid, c, shown) + border
-                   + spans + u'>';
+        + spans + u'>';
     if (!fontAttributes.isEmpty())
         line += QLatin1String("<FONT") + fontAttributes + u'>';
     if (bold)
@@ -134,8 +146,8 @@ QString cellLine(Grid& grid, int r, int c, double tableTwips, QString& indent)
 
 } // namespace
 
-bool fg_SaveAs(Grid& grid, const QString& fileName, const QString& separator, int32_t firstRow, int32_t firstCol,
-               bool skipHidden)
+bool fg_SaveAs(
+    Grid& grid, const QString& fileName, const QString& separator, int32_t firstRow, int32_t firstCol, bool skipHidden)
 {
     QString text;
     const bool built = guarded(QStringLiteral("fg_SaveAs"), false, [&] {
@@ -185,8 +197,9 @@ QString fg_HtmlPage(Grid& grid, const QString& title)
     QString page;
     auto put = [&](const QString& piece) { page += piece + kCrLf; };
     const QString escapedTitle = EscapeHtml(title);
-    put(QLatin1String("<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=windows-1252\">\r\n"
-                      "<META NAME=\"Generator\" CONTENT=\"VSFlexGrid Pro\">\r\n<TITLE>")
+    put(QLatin1String(
+            "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=windows-1252\">\r\n"
+            "<META NAME=\"Generator\" CONTENT=\"VSFlexGrid Pro\">\r\n<TITLE>")
         + escapedTitle + QLatin1String("</TITLE>\r\n</HEAD>\r\n<BODY>\r\n\r\n<div align=\"center\"><h1>") + escapedTitle
         + QLatin1String("</h1></div>"));
 
@@ -244,8 +257,9 @@ bool fg_FileExportXLS(Grid& grid, const QString& fileName)
             return false;
         return excel.SaveAs(fileName);
     } catch (const AppError& e) {
-        Prompt_Message(QLatin1String("Error saving ") + fileName + QLatin1String(" to Excel file format.\r\n\r\n") + e.text(),
-                       QStringLiteral("Excel Save Error"), PromptIcon::Warning, PromptButtons::Ok);
+        Prompt_Message(
+            QLatin1String("Error saving ") + fileName + QLatin1String(" to Excel file format.\r\n\r\n") + e.text(),
+            QStringLiteral("Excel Save Error"), PromptIcon::Warning, PromptButtons::Ok);
         Debug_Log(e.number(), e.text(), QStringLiteral("fg_FileExportXLS"));
         return false;
     }
@@ -257,10 +271,10 @@ bool fg_SaveAllRecords(Grid& grid)
         for (int r = 1; r <= fg_LastRow(grid); ++r) {
             if (!grid.rowHidden(r))
                 continue;
-            const PromptAnswer answer =
-                Prompt_Message(QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"
-                                              "Do you want to save only the records you are viewing?"),
-                               QStringLiteral("Save Filtered Database"), PromptIcon::None, PromptButtons::YesNo);
+            const PromptAnswer answer = Prompt_Message(
+                QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"
+                               "Do you want to save only the records you are viewing?"),
+                QStringLiteral("Save Filtered Database"), PromptIcon::None, PromptButtons::YesNo);
             return answer != PromptAnswer::Yes;
         }
         return true;

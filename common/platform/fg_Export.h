@@ -14,8 +14,8 @@ class Grid;
 // grid's last column. In a cell, double quotes become apostrophes and line breaks and tabs
 // blanks; with a comma separator a text holding a comma is enclosed in double quotes. True when
 // the file was written; a failure is reported and gives False.
-bool fg_SaveAs(Grid& grid, const QString& fileName, const QString& separator, int32_t firstRow, int32_t firstCol,
-               bool skipHidden);
+bool fg_SaveAs(
+    Grid& grid, const QString& fileName, const QString& separator, int32_t firstRow, int32_t firstCol, bool skipHidden);
 // Writes every data row as one line of its texts from column 1 on, separated by tabs. True when
 // written; a file that cannot be written is reported as "fg_FileSave" and gives False.
 bool fg_FileSave(Grid& grid, const QString& fileName);

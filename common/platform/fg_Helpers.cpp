@@ -2,9 +2,9 @@
 
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/Runtime.h"
 #include "host/gui/Grid.h"
 #include "textlib/Lst_Edit.h"
-#include "host/Runtime.h"
 #include "textlib/String_Pieces.h"
 
 #include <QClipboard>
@@ -57,16 +57,16 @@ void fg_AutoSizeAllCol(Grid& grid, bool fill)
 
 std::optional<CoreCollection> fg_GetColPercents(Grid& grid)
 {
-    return guarded(QStringLiteral("fg_GetColPercents"), std::optional<CoreCollection>(),
-                   [&]() -> std::optional<CoreCollection> {
-                       CoreCollection fractions;
-                       for (int c = grid.fixedCols(); c <= fg_LastCol(grid); ++c) {
-                           if (grid.Width() == 0)
-                               throw AppError(Rt::ErrDivisionByZero);
-                           fractions.Add(double(grid.ColWidth(c)) / grid.Width());
-                       }
-                       return fractions;
-                   });
+    return guarded(
+        QStringLiteral("fg_GetColPercents"), std::optional<CoreCollection>(), [&]() -> std::optional<CoreCollection> {
+            CoreCollection fractions;
+            for (int c = grid.fixedCols(); c <= fg_LastCol(grid); ++c) {
+                if (grid.Width() == 0)
+                    throw AppError(Rt::ErrDivisionByZero);
+                fractions.Add(double(grid.ColWidth(c)) / grid.Width());
+            }
+            return fractions;
+        });
 }
 
 void fg_SetColPercents(Grid& grid, const CoreCollection& fractions)
@@ -292,7 +292,8 @@ void fg_SetSelectedColWidth(Grid& grid, int16_t width)
         for (int c = block.col1; c <= block.col2; ++c)
             grid.setColWidth(c, width);
     } catch (const AppError& e) {
-        Debug_Log(e.number(), e.text() + QLatin1String(" while setting Col Width"), QStringLiteral("fg_SetSelectedColWidth"));
+        Debug_Log(
+            e.number(), e.text() + QLatin1String(" while setting Col Width"), QStringLiteral("fg_SetSelectedColWidth"));
     }
 }
 
@@ -304,7 +305,7 @@ void fg_SetSelectedRowHeight(Grid& grid, int16_t height)
             grid.setRowHeight(r, height);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text() + QLatin1String(" while setting Row height"),
-                  QStringLiteral("fg_SetSelectedRowHeight"));
+            QStringLiteral("fg_SetSelectedRowHeight"));
     }
 }
 

@@ -100,13 +100,13 @@ std::unique_ptr<RegAccess::Handle> RegAccess::handleFor(uint32_t root, const QSt
         return nullptr;
     switch (root) {
     case HKEY_CURRENT_USER:
-        return std::make_unique<Handle>(Handle{RegistryHive(userHiveFile(), true), parts});
+        return std::make_unique<Handle>(Handle { RegistryHive(userHiveFile(), true), parts });
     case HKEY_CLASSES_ROOT:
         // The per-user classes, as the registry keeps them under the user's Software\Classes.
-        return std::make_unique<Handle>(
-            Handle{RegistryHive(userHiveFile(), true), QStringList{QStringLiteral("Software"), QStringLiteral("Classes")} + parts});
+        return std::make_unique<Handle>(Handle { RegistryHive(userHiveFile(), true),
+            QStringList { QStringLiteral("Software"), QStringLiteral("Classes") } + parts });
     case HKEY_LOCAL_MACHINE:
-        return std::make_unique<Handle>(Handle{RegistryHive(machineHiveFile(), false), parts});
+        return std::make_unique<Handle>(Handle { RegistryHive(machineHiveFile(), false), parts });
     default:
         return nullptr;
     }
@@ -230,7 +230,7 @@ void RegAccess::LoadValueCache()
     const auto& values = key->values();
     for (int32_t i = 0; i < mValueCount && i < static_cast<int32_t>(values.size()); ++i) {
         if (cacheIndex(values[i].name) < 0)
-            mCache.append({values[i].name, cachedForm(values[i])});
+            mCache.append({ values[i].name, cachedForm(values[i]) });
     }
 }
 
@@ -252,11 +252,11 @@ void RegAccess::Value(const QString& ValueName, const QString& vValue)
             switch (existing->type) {
             case RegType::Text:
             case RegType::ExpandText:
-            case RegType::MultiText:   // written back as one text
+            case RegType::MultiText: // written back as one text
                 break;
             case RegType::Dword:
                 if (vValue.isEmpty()) {
-                    declined = true;   // an empty text leaves a number as it was
+                    declined = true; // an empty text leaves a number as it was
                     return false;
                 }
                 number = toDword(vValue);

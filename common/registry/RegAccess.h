@@ -21,10 +21,10 @@ public:
     static constexpr uint32_t HKEY_LOCAL_MACHINE = 0x80000002u;
 
     // Option bits.
-    static constexpr int32_t OptNumbersAsText = 1;    // a numeric text replaces a DWORD as text
-    static constexpr int32_t OptMultiAsArray = 2;     // REG_MULTI_SZ reads as a QStringList
-    static constexpr int32_t OptExpandOnRead = 4;     // REG_EXPAND_SZ reads expanded
-    static constexpr int32_t OptShowErrors = 8;       // failures shown in a "Registry Error" box
+    static constexpr int32_t OptNumbersAsText = 1; // a numeric text replaces a DWORD as text
+    static constexpr int32_t OptMultiAsArray = 2; // REG_MULTI_SZ reads as a QStringList
+    static constexpr int32_t OptExpandOnRead = 4; // REG_EXPAND_SZ reads expanded
+    static constexpr int32_t OptShowErrors = 8; // failures shown in a "Registry Error" box
 
     // Access masks as the registry spells them; an operation asks for the one it needs and the
     // key is opened again when that differs from the one it was opened with.
@@ -76,7 +76,7 @@ public:
 private:
     struct Handle {
         RegistryHive hive;
-        QStringList path;   // full path inside the hive file
+        QStringList path; // full path inside the hive file
     };
 
     bool OpenKey();

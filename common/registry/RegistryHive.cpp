@@ -30,12 +30,24 @@ QString quoted(const QString& s)
     out += u'"';
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case 0: out += QLatin1String("\\0"); break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case 0:
+            out += QLatin1String("\\0");
+            break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                 out += QLatin1String("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
@@ -67,8 +79,7 @@ QString valueLine(const RegistryValue& v)
         line += QLatin1String("expand:") + quoted(v.text);
         break;
     case RegType::Dword:
-        line += QLatin1String("dword:")
-                + QString::number(static_cast<uint32_t>(v.number), 16).rightJustified(8, u'0');
+        line += QLatin1String("dword:") + QString::number(static_cast<uint32_t>(v.number), 16).rightJustified(8, u'0');
         break;
     case RegType::MultiText: {
         QStringList parts;
@@ -102,7 +113,10 @@ void writeKeys(const RegistryKey& key, const QString& path, QString& out)
 // A small cursor over one line of the file.
 class LineReader {
 public:
-    explicit LineReader(const QString& line) : mLine(line) {}
+    explicit LineReader(const QString& line)
+        : mLine(line)
+    {
+    }
 
     bool atEnd() const { return mPos >= mLine.size(); }
     bool take(QChar c)
@@ -139,10 +153,18 @@ public:
                 return false;
             const QChar e = mLine.at(mPos++);
             switch (e.unicode()) {
-            case 'n': out += u'\n'; break;
-            case 'r': out += u'\r'; break;
-            case 't': out += u'\t'; break;
-            case '0': out += QChar(0); break;
+            case 'n':
+                out += u'\n';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
+            case 't':
+                out += u'\t';
+                break;
+            case '0':
+                out += QChar(0);
+                break;
             case 'u': {
                 bool ok = false;
                 const uint code = mLine.mid(mPos, 4).toUInt(&ok, 16);
@@ -152,7 +174,8 @@ public:
                 mPos += 4;
                 break;
             }
-            default: out += e;
+            default:
+                out += e;
             }
         }
         return false;
@@ -244,16 +267,14 @@ RegistryKey& RegistryKey::ensureSubKey(const QString& name)
 {
     if (RegistryKey* k = subKey(name))
         return *k;
-    auto pos = std::find_if(mSubKeys.begin(), mSubKeys.end(), [&](const auto& k) {
-        return k->mName.compare(name, Qt::CaseInsensitive) > 0;
-    });
+    auto pos = std::find_if(mSubKeys.begin(), mSubKeys.end(),
+        [&](const auto& k) { return k->mName.compare(name, Qt::CaseInsensitive) > 0; });
     return **mSubKeys.insert(pos, std::make_unique<RegistryKey>(name));
 }
 
 bool RegistryKey::removeSubKey(const QString& name)
 {
-    auto it = std::find_if(mSubKeys.begin(), mSubKeys.end(),
-                           [&](const auto& k) { return sameName(k->mName, name); });
+    auto it = std::find_if(mSubKeys.begin(), mSubKeys.end(), [&](const auto& k) { return sameName(k->mName, name); });
     if (it == mSubKeys.end())
         return false;
     mSubKeys.erase(it);
@@ -300,8 +321,8 @@ void RegistryKey::setValue(const RegistryValue& v)
 
 bool RegistryKey::removeValue(const QString& name)
 {
-    auto it = std::find_if(mValues.begin(), mValues.end(),
-                           [&](const RegistryValue& v) { return sameName(v.name, name); });
+    auto it
+        = std::find_if(mValues.begin(), mValues.end(), [&](const RegistryValue& v) { return sameName(v.name, name); });
     if (it == mValues.end())
         return false;
     mValues.erase(it);
@@ -315,7 +336,11 @@ void RegistryHive::setLockTimeout(int ms)
     gLockTimeoutMs = ms;
 }
 
-RegistryHive::RegistryHive(const QString& filePath, bool writable) : mPath(filePath), mWritable(writable) {}
+RegistryHive::RegistryHive(const QString& filePath, bool writable)
+    : mPath(filePath)
+    , mWritable(writable)
+{
+}
 
 QStringList RegistryHive::splitPath(const QString& path)
 {

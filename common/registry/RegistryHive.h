@@ -14,27 +14,30 @@
 // Value types, numbered as the registry numbers them (they appear in the file as hex(n)).
 namespace RegType {
 constexpr uint32_t None = 0;
-constexpr uint32_t Text = 1;        // REG_SZ
-constexpr uint32_t ExpandText = 2;  // REG_EXPAND_SZ
-constexpr uint32_t Binary = 3;      // REG_BINARY
-constexpr uint32_t Dword = 4;       // REG_DWORD
-constexpr uint32_t MultiText = 7;   // REG_MULTI_SZ
+constexpr uint32_t Text = 1; // REG_SZ
+constexpr uint32_t ExpandText = 2; // REG_EXPAND_SZ
+constexpr uint32_t Binary = 3; // REG_BINARY
+constexpr uint32_t Dword = 4; // REG_DWORD
+constexpr uint32_t MultiText = 7; // REG_MULTI_SZ
 } // namespace RegType
 
 struct RegistryValue {
-    QString name;               // empty: the key's default value
+    QString name; // empty: the key's default value
     uint32_t type = RegType::Text;
-    QString text;               // Text, ExpandText
-    int32_t number = 0;         // Dword
-    QStringList items;          // MultiText
-    QByteArray bytes;           // every other type
+    QString text; // Text, ExpandText
+    int32_t number = 0; // Dword
+    QStringList items; // MultiText
+    QByteArray bytes; // every other type
 
     bool operator==(const RegistryValue&) const = default;
 };
 
 class RegistryKey {
 public:
-    explicit RegistryKey(const QString& name = QString()) : mName(name) {}
+    explicit RegistryKey(const QString& name = QString())
+        : mName(name)
+    {
+    }
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
 

@@ -2,9 +2,9 @@
 
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
+#include "host/Runtime.h"
 #include "textlib/Lst_Files.h"
 #include "textlib/MatrixText.h"
-#include "host/Runtime.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 #include "textlib/String_Pieces.h"
@@ -32,17 +32,17 @@ struct PropagatedTag {
     QLatin1String closingTag;
 };
 
-constexpr std::array<PropagatedTag, 4> kPropagatedTags = {{
-    {QLatin1String("<FONT"), QLatin1String("</FONT>")},
-    {QLatin1String("<B>"), QLatin1String("</B>")},
-    {QLatin1String("<I>"), QLatin1String("</I>")},
-    {QLatin1String("<U>"), QLatin1String("</U>")},
-}};
+constexpr std::array<PropagatedTag, 4> kPropagatedTags = { {
+    { QLatin1String("<FONT"), QLatin1String("</FONT>") },
+    { QLatin1String("<B>"), QLatin1String("</B>") },
+    { QLatin1String("<I>"), QLatin1String("</I>") },
+    { QLatin1String("<U>"), QLatin1String("</U>") },
+} };
 
-const QString kRtfHeader = QStringLiteral(
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil Monotype Sorts;}}"
-    "{\\colortbl;\\red0\\green0\\blue0;\\red216\\green208\\blue200;}"
-    "\\deftab720\\plain\\f0\\pard\\li374\\tx720\\tx1134\\tx2268 ");
+const QString kRtfHeader
+    = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil Monotype Sorts;}}"
+                     "{\\colortbl;\\red0\\green0\\blue0;\\red216\\green208\\blue200;}"
+                     "\\deftab720\\plain\\f0\\pard\\li374\\tx720\\tx1134\\tx2268 ");
 
 constexpr int kTableWidth = 9360;
 
@@ -157,7 +157,7 @@ void HTM_PropagateTagsThroughParagraphs(StrList& paragraphs)
         }
 
         std::array<QString, kPropagatedTags.size()> lastOpening;
-        std::array<bool, kPropagatedTags.size()> open{};
+        std::array<bool, kPropagatedTags.size()> open {};
         for (int32_t p = 1; p <= paragraphs.count(); ++p) {
             const QString noted = paragraphs.at(p);
             QString& paragraph = paragraphs[p];
@@ -188,12 +188,11 @@ void HTM_PropagateTagsThroughParagraphs(StrList& paragraphs)
     });
 }
 
-QString HTM_AtrInh(const QString& tagText, const QString& name, const QString& parentTagText,
-                   const QString& defaultValue)
+QString HTM_AtrInh(
+    const QString& tagText, const QString& name, const QString& parentTagText, const QString& defaultValue)
 {
-    return guarded(QStringLiteral("HTM_AtrInh"), QString(), [&] {
-        return XML_Attribute(tagText, name, XML_Attribute(parentTagText, name, defaultValue));
-    });
+    return guarded(QStringLiteral("HTM_AtrInh"), QString(),
+        [&] { return XML_Attribute(tagText, name, XML_Attribute(parentTagText, name, defaultValue)); });
 }
 
 QString HTM_ToRTF(const QString& html)

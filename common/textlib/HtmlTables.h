@@ -21,8 +21,8 @@ QString HTM_ToMatStr(const QString& html);
 // start of the next.
 void HTM_PropagateTagsThroughParagraphs(StrList& paragraphs);
 // The tag's attribute, else the parent tag's, else the default.
-QString HTM_AtrInh(const QString& tagText, const QString& name, const QString& parentTagText,
-                   const QString& defaultValue);
+QString HTM_AtrInh(
+    const QString& tagText, const QString& name, const QString& parentTagText, const QString& defaultValue);
 // The HTML subset of text slides as an RTF document. Only text after a "<body" tag counts;
 // "<b>", "<font" (the symbol font for the names "Monotype Sorts" and "WingDings"), "</b>" and
 // "</font>" open and close groups; "<p>" and "<br>" are paragraph breaks; "<tab>" a tab; table

@@ -1,9 +1,9 @@
 #include "textlib/LstPair_PairList.h"
 
 #include "host/Debug.h"
+#include "host/Runtime.h"
 #include "textlib/Lst_Edit.h"
 #include "textlib/Lst_Internal.h"
-#include "host/Runtime.h"
 #include "textlib/String_Pieces.h"
 #include "textlib/TextlibInternal.h"
 

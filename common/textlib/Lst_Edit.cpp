@@ -2,8 +2,8 @@
 
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
-#include "textlib/Lst_Internal.h"
 #include "host/Runtime.h"
+#include "textlib/Lst_Internal.h"
 #include "textlib/TextlibInternal.h"
 
 int32_t Lst_Count(const StrList& list)

@@ -3,12 +3,12 @@
 #include "host/FileErrors.h"
 
 #include "host/Debug.h"
-#include "textlib/Lst_Internal.h"
 #include "host/Runtime.h"
+#include "host/Win1252.h"
+#include "textlib/Lst_Internal.h"
 #include "textlib/String_Endecode.h"
 #include "textlib/String_Escape.h"
 #include "textlib/TextlibInternal.h"
-#include "host/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>

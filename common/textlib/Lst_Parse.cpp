@@ -1,9 +1,9 @@
 #include "textlib/Lst_Parse.h"
 
 #include "host/Debug.h"
+#include "host/Runtime.h"
 #include "textlib/Lst_Edit.h"
 #include "textlib/Lst_Internal.h"
-#include "host/Runtime.h"
 #include "textlib/TextlibInternal.h"
 
 #include <utility>

@@ -45,7 +45,13 @@ struct CaretCode {
 
 // The single characters and their code letters; CR LF as a pair is "^p", handled apart.
 constexpr CaretCode kCaretCodes[] = {
-    {u'^', u'^'}, {u'\n', u'l'}, {u'\r', u'c'}, {u'"', u'q'}, {u'\t', u't'}, {0x2013, u'='}, {0x2014, u'+'},
+    { u'^', u'^' },
+    { u'\n', u'l' },
+    { u'\r', u'c' },
+    { u'"', u'q' },
+    { u'\t', u't' },
+    { 0x2013, u'=' },
+    { 0x2014, u'+' },
 };
 
 QString caretEncode(const QString& text)
@@ -111,7 +117,8 @@ QString caretDecode(const QString& text)
 } // namespace
 
 MatrixArray::MatrixArray(int32_t rows, int32_t columns)
-    : mRows(rows < 0 ? 0 : rows), mColumns(columns < 0 ? 0 : columns)
+    : mRows(rows < 0 ? 0 : rows)
+    , mColumns(columns < 0 ? 0 : columns)
 {
     mCells.resize(qsizetype(mRows) * mColumns);
 }
@@ -193,9 +200,10 @@ QString CaretStr_Decode(const QString& text)
 
 QString RTFStr_PageHeader()
 {
-    return QStringLiteral("{\\rtf1\\ansi \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
-                          "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;}"
-                          "\\deftab1134\\margl-1\\margt-1\\margr-1\\margb-1\\plain \\f0 \\fs48 \\b \\pard\\qc \\sl480 ");
+    return QStringLiteral(
+        "{\\rtf1\\ansi \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;}"
+        "\\deftab1134\\margl-1\\margt-1\\margr-1\\margb-1\\plain \\f0 \\fs48 \\b \\pard\\qc \\sl480 ");
 }
 
 QString RTFStr_Page(const QString& title, const QString& body, int size)
@@ -204,10 +212,9 @@ QString RTFStr_Page(const QString& title, const QString& body, int size)
     Debug_Assert(size < 256 && size > 3, name);
     return guarded(name, QString(), [&] {
         const int16_t halfPoints = Rt::toInt16(double(Rt::toInt16(size)) * 2);
-        return RTFStr_PageHeader() + String_ToRTF(title) + QLatin1String("\\par ")
-            + QLatin1String("\\plain \\f0 \\fs") + QString::number(halfPoints)
-            + QLatin1String("\\pard\\li283 \\sl480 \\tx283 \\tx283\\tx283 \\tx283 \\par ") + String_ToRTF(body)
-            + QLatin1String("\\par }");
+        return RTFStr_PageHeader() + String_ToRTF(title) + QLatin1String("\\par ") + QLatin1String("\\plain \\f0 \\fs")
+            + QString::number(halfPoints) + QLatin1String("\\pard\\li283 \\sl480 \\tx283 \\tx283\\tx283 \\tx283 \\par ")
+            + String_ToRTF(body) + QLatin1String("\\par }");
     });
 }
 

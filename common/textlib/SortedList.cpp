@@ -34,7 +34,8 @@ const QString& SortedList::keyInvalidText()
 
 const QString& SortedList::sortModeText()
 {
-    static const QString t = QStringLiteral("SortMode Failure: You cannot change the SortMode unless the list is empty.");
+    static const QString t
+        = QStringLiteral("SortMode Failure: You cannot change the SortMode unless the list is empty.");
     return t;
 }
 
@@ -93,8 +94,8 @@ void SortedList::sortIfNeeded()
     }
     // A stable merge sort: n log n whatever the keys, including long runs of equal keys, and
     // records with equal keys keep the order in which they were added.
-    std::stable_sort(mStore.begin(), mStore.begin() + mUsed,
-                     [this](const Record& a, const Record& b) { return compare(a, b) < 0; });
+    std::stable_sort(
+        mStore.begin(), mStore.begin() + mUsed, [this](const Record& a, const Record& b) { return compare(a, b) < 0; });
     mUnsorted = false;
 }
 
@@ -156,7 +157,7 @@ void SortedList::compact()
     }
     // Slots past the moved records are free again; they keep no keys or shared objects.
     for (int32_t s = to; s < int32_t(mStore.size()); ++s)
-        mStore[s] = Record{QString(), 0, false, QVariant(), true};
+        mStore[s] = Record { QString(), 0, false, QVariant(), true };
     mUsed = to;
     if (mCount < mShrinkThreshold)
         resize();
@@ -231,7 +232,7 @@ void SortedList::SetSortMode(int32_t mode)
     // one (a removed text key would make every later numeric sort fail).
     if (mode != mSortMode) {
         for (int32_t s = 0; s < int32_t(mStore.size()); ++s)
-            mStore[s] = Record{};
+            mStore[s] = Record {};
         mUsed = 0;
     }
     mSortMode = mode;

@@ -26,7 +26,7 @@ public:
     enum Mode : int32_t { Numeric = 0, Text = 1 };
 
     static constexpr int32_t kErrKeyInvalid = -2147221503; // 0x80040001
-    static constexpr int32_t kErrSortMode = -2147221501;   // 0x80040003
+    static constexpr int32_t kErrSortMode = -2147221501; // 0x80040003
     static const QString& keyInvalidText();
     static const QString& sortModeText();
 

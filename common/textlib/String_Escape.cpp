@@ -1,9 +1,9 @@
 #include "textlib/String_Escape.h"
 
 #include "host/Debug.h"
+#include "host/Win1252.h"
 #include "textlib/String_Pieces.h"
 #include "textlib/TextlibInternal.h"
-#include "host/Win1252.h"
 
 namespace {
 
@@ -32,9 +32,15 @@ QString escapeHtmlImpl(const QString& text, bool attribute)
         int units = 1;
         const char32_t cp = codePointAt(text, i, units);
         switch (cp) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
         case u'"':
             out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
             break;
@@ -72,9 +78,15 @@ QString EscapeJavaScript(const QString& text)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case 8: out += QLatin1String("\\b"); break;
-        case 12: out += QLatin1String("\\f"); break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case 8:
+            out += QLatin1String("\\b");
+            break;
+        case 12:
+            out += QLatin1String("\\f");
+            break;
         case u'\r':
             if (i + 1 < n && text.at(i + 1) == u'\n') {
                 out += QLatin1String("\\n");
@@ -83,10 +95,18 @@ QString EscapeJavaScript(const QString& text)
                 out += QLatin1String("\\r");
             }
             break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        case u'\'': out += QLatin1String("\\'"); break;
-        case u'"': out += QLatin1String("\\\""); break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        case u'\'':
+            out += QLatin1String("\\'");
+            break;
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
         case u'/':
         case u'!':
             // "</script" would end the script element and "<!--" would change how the page

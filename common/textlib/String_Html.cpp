@@ -17,6 +17,7 @@ struct Entity {
 // Applied one after another in this order, each row over the output of the rows before it, so
 // "&amp;lt;" ends as "<" while "&amp;Aacute;" ends as "&Aacute;"; the order is part of the
 // result. "&&amp;" stands for one ampersand, and "&nbsp;" decodes to a plain blank.
+// clang-format off
 constexpr std::array<Entity, 106> kEntities = {{
     {u"&Aacute;", 0xC1}, {u"&aacute;", 0xE1}, {u"&Acirc;", 0xC2},  {u"&acirc;", 0xE2},
     {u"&acute;", 0xB4},  {u"&AElig;", 0xC6},  {u"&aelig;", 0xE6},  {u"&Agrave;", 0xC0},
@@ -46,6 +47,7 @@ constexpr std::array<Entity, 106> kEntities = {{
     {u"&Uuml;", 0xDC},   {u"&uuml;", 0xFC},   {u"&Yacute;", 0xDD}, {u"&yacute;", 0xFD},
     {u"&yen;", 0xA5},    {u"&yuml;", 0xFF},
 }};
+// clang-format on
 
 bool isAsciiDigit(QChar c)
 {

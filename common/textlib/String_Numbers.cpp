@@ -13,6 +13,7 @@ namespace {
 
 // The teens go first so that each becomes its own number and not the number of the shorter word
 // inside it ("fourteen" is 14, not "4teen").
+// clang-format off
 constexpr std::array<std::pair<const char*, const char*>, 21> kNumberWords = {{
     {"thirteen", "13"}, {"fourteen", "14"}, {"fifteen", "15"},   {"sixteen", "16"},
     {"seventeen", "17"}, {"eighteen", "18"}, {"nineteen", "19"}, {"one", "1"},
@@ -21,14 +22,14 @@ constexpr std::array<std::pair<const char*, const char*>, 21> kNumberWords = {{
     {"ten", "10"},       {"eleven", "11"},   {"twelve", "12"},   {"dollars", "$"},
     {"dollar", "$"},
 }};
+// clang-format on
 
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-template <typename Int>
-void convertToNumber(const QString& text, Int& value, QString& message, double lo, double hi)
+template <typename Int> void convertToNumber(const QString& text, Int& value, QString& message, double lo, double hi)
 {
     try {
         const QString q = textlib::quoteChar();
@@ -49,7 +50,8 @@ void convertToNumber(const QString& text, Int& value, QString& message, double l
             if (isAsciiDigit(c))
                 continue;
             if (c == u'+' || c == u'$') {
-                message += QLatin1String("The symbol ") + c + QLatin1String(" may appear only at the beginning of a number.");
+                message += QLatin1String("The symbol ") + c
+                    + QLatin1String(" may appear only at the beginning of a number.");
                 return;
             }
             if (c == u'-') {
@@ -146,8 +148,8 @@ QString String_Plural(int count, const QString& singular, const QString& plural)
     return guarded(QStringLiteral("String_Plural"), QString::number(count) + u' ' + plural, [&] {
         Debug_AssertNotEmpty(singular, QStringLiteral("String_Plural"));
         Debug_AssertNotEmpty(plural, QStringLiteral("String_Plural"));
-        static const char* const kWords[] = {"zero", "one", "two", "three", "four", "five",
-                                             "six", "seven", "eight", "nine", "ten"};
+        static const char* const kWords[]
+            = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten" };
         if (count == 1)
             return QLatin1String("one ") + singular;
         if (count >= 0 && count <= 10)

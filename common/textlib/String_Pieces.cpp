@@ -4,8 +4,8 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
-#include "textlib/TextlibInternal.h"
 #include "host/Win1252.h"
+#include "textlib/TextlibInternal.h"
 
 namespace {
 
@@ -39,9 +39,8 @@ QString String_LetterIndex(int n)
 
 int String_Ascii(const QString& text)
 {
-    return guarded(QStringLiteral("String_Ascii"), 0, [&] {
-        return text.isEmpty() ? 0 : Win1252::charCode(text.at(0));
-    });
+    return guarded(
+        QStringLiteral("String_Ascii"), 0, [&] { return text.isEmpty() ? 0 : Win1252::charCode(text.at(0)); });
 }
 
 void String_Decapitate(const QString& text, const QString& separator, QString& head, QString& rest)
@@ -120,16 +119,18 @@ QString String_Tail(const QString& text, qsizetype start)
             return QString();
         }
         if (start > text.size()) {
-            Debug_Programmer(QStringLiteral("String_Tail should not have a start location greater than the end location of the string"),
-                             QStringLiteral("String_Tail"));
+            Debug_Programmer(
+                QStringLiteral(
+                    "String_Tail should not have a start location greater than the end location of the string"),
+                QStringLiteral("String_Tail"));
             return QString();
         }
         return text.mid(start - 1);
     });
 }
 
-qsizetype String_DelimiterPosition(qsizetype start, const QString& text, const QString& delimiter,
-                                   const QString& toggle)
+qsizetype String_DelimiterPosition(
+    qsizetype start, const QString& text, const QString& delimiter, const QString& toggle)
 {
     return guarded(QStringLiteral("String_DelimiterPosition"), qsizetype(0), [&]() -> qsizetype {
         if (start < 1)
@@ -230,8 +231,7 @@ QString String_RTrimCR(const QString& text)
 
 QString String_TrimCR(const QString& text)
 {
-    return guarded(QStringLiteral("String_TrimCR"), QString(),
-                   [&] { return String_LTrimCR(String_RTrimCR(text)); });
+    return guarded(QStringLiteral("String_TrimCR"), QString(), [&] { return String_LTrimCR(String_RTrimCR(text)); });
 }
 
 QString String_LTrimStr(const QString& text, const QString& pattern)
@@ -271,8 +271,7 @@ QString String_LTrimReplyMarkers(const QString& line)
         if (gReplyMarkers.isEmpty()) {
             // The quote markers of common mail programs: ">", "|", "!", ":", "'", ";", the double
             // quote, a tab and a blank.
-            gReplyMarkers = AppCon_GetStr(QStringLiteral("Reply Markers"),
-                                          QStringLiteral(">|!:';\"\t "));
+            gReplyMarkers = AppCon_GetStr(QStringLiteral("Reply Markers"), QStringLiteral(">|!:';\"\t "));
         }
         Debug_AssertNotEmpty(line, QStringLiteral("String_LTrimReplyMarkers"));
         return String_LTrimAnyChr(line, gReplyMarkers);

@@ -31,8 +31,8 @@ QString String_LeftBut(const QString& text, int n);
 QString String_Tail(const QString& text, qsizetype start);
 // The position of the next delimiter at or after start that is outside the parts enclosed by
 // toggle; the length plus 1 when there is none.
-qsizetype String_DelimiterPosition(qsizetype start, const QString& text, const QString& delimiter,
-                                   const QString& toggle);
+qsizetype String_DelimiterPosition(
+    qsizetype start, const QString& text, const QString& delimiter, const QString& toggle);
 // The text, unless it is empty or blanks only; then the default.
 QString String_Default(const QString& text, const QString& defaultValue);
 

@@ -16,8 +16,7 @@ void newLine(PrintSurface& p)
     p.print(QString(), true);
     if (p.currentY() > p.scaleHeight() - kMargin) {
         p.newPage();
-        App_SetStatusText(QLatin1String("Sending page ") + QString::number(p.page())
-                          + QLatin1String(" to printer"));
+        App_SetStatusText(QLatin1String("Sending page ") + QString::number(p.page()) + QLatin1String(" to printer"));
         p.setCurrentX(kMargin);
         p.setCurrentY(kMargin);
     } else {
@@ -64,10 +63,17 @@ void String_Print(const QString& text, PrintSurface& p)
         p.print(word, false);
         for (i = j; i < n && text.at(i).unicode() <= 32; ++i) {
             switch (text.at(i).unicode()) {
-            case u' ': p.print(QStringLiteral(" "), false); break;
-            case u'\n': newLine(p); break;
-            case u'\t': nextTabStop(p); break;
-            default: break; // CR and the other control characters
+            case u' ':
+                p.print(QStringLiteral(" "), false);
+                break;
+            case u'\n':
+                newLine(p);
+                break;
+            case u'\t':
+                nextTabStop(p);
+                break;
+            default:
+                break; // CR and the other control characters
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "textlib/String_Transforms.h"
 
-#include "textlib/Case_Conversions.h"
 #include "host/Debug.h"
+#include "textlib/Case_Conversions.h"
 #include "textlib/TextlibInternal.h"
 
 QString EncryptAddress(const QString& text)
@@ -30,8 +30,8 @@ QString String_CapitalizeFilename(const QString& text)
         if (dot + 4 < text.size() && text.at(dot + 4) != u' ')
             return text;
         const qsizetype start = text.lastIndexOf(u' ', dot) + 1;
-        const QString display = Case_CapitalizeWords(text.mid(start, dot - start)) + u'.'
-                                + text.mid(dot + 1, 3).toLower();
+        const QString display
+            = Case_CapitalizeWords(text.mid(start, dot - start)) + u'.' + text.mid(dot + 1, 3).toLower();
         return text.left(start) + display + text.mid(dot + 4);
     });
 }
@@ -57,8 +57,7 @@ QString String_ConstrainLen(const QString& text, int maximum)
     return s.left(qMax(maximum, 0));
 }
 
-QString String_ChgAllReversible(const QString& text, const QString& first, const QString& second,
-                                bool reverse)
+QString String_ChgAllReversible(const QString& text, const QString& first, const QString& second, bool reverse)
 {
     return guarded(QStringLiteral("String_ChgAllReversible"), text, [&] {
         Debug_AssertNotEmpty(first, QStringLiteral("String_ChgAllReversible"));

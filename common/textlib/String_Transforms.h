@@ -14,5 +14,4 @@ QString String_CapitalizeFilename(const QString& text);
 // At most maximum characters ("..." at the end when cut), then every line break shown as " \ ".
 QString String_ConstrainLen(const QString& text, int maximum);
 // Every occurrence of first replaced by second, or of second by first when reverse is true.
-QString String_ChgAllReversible(const QString& text, const QString& first, const QString& second,
-                                bool reverse);
+QString String_ChgAllReversible(const QString& text, const QString& first, const QString& second, bool reverse);

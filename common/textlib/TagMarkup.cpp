@@ -117,8 +117,8 @@ void XML_Parse(const QString& markup, StrList& tokens)
 
 QString XML_Attribute(const QString& tagText, const QString& name, const QString& defaultValue)
 {
-    return guarded(QStringLiteral("XML_Attribute"), QString(),
-                   [&] { return attributeOf(tagText, name, defaultValue); });
+    return guarded(
+        QStringLiteral("XML_Attribute"), QString(), [&] { return attributeOf(tagText, name, defaultValue); });
 }
 
 QString XML_GetAtr(const QString& tagText, const QString& name, const QString& defaultValue)
@@ -177,8 +177,8 @@ QString XMLLst_FindElement(const StrList& tokens, const QString& keyName, const 
     });
 }
 
-QString XMLLst_Attribute(const StrList& tokens, const QString& keyName, const QString& keyValue,
-                         const QString& name, const QString& defaultValue)
+QString XMLLst_Attribute(const StrList& tokens, const QString& keyName, const QString& keyValue, const QString& name,
+    const QString& defaultValue)
 {
     return guarded(QStringLiteral("XMLLst_Attribute"), QString(), [&] {
         const QString item = XMLLst_FindElement(tokens, keyName, keyValue);

@@ -44,8 +44,8 @@ void XML_SetAtr(QString& tagText, const QString& name, const QString& value);
 // comparison anywhere in the token; "" when none does.
 QString XMLLst_FindElement(const StrList& tokens, const QString& keyName, const QString& keyValue);
 // The attribute of the token found by XMLLst_FindElement, or the default.
-QString XMLLst_Attribute(const StrList& tokens, const QString& keyName, const QString& keyValue,
-                         const QString& name, const QString& defaultValue);
+QString XMLLst_Attribute(const StrList& tokens, const QString& keyName, const QString& keyValue, const QString& name,
+    const QString& defaultValue);
 // Whether the tag's element is one of the series of "<name>" items ("<br>|<hr>|"), in any case.
 // "<br>", "<BR>", "<br />" and "<br clear=all>" name the element br; "<br/>" does not.
 bool XML_TagInSeries(const QString& series, const QString& tagText);

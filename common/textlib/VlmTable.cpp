@@ -11,10 +11,10 @@
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
-#include "textlib/String_Escape.h"
-#include "textlib/String_Pieces.h"
 #include "host/Win1252.h"
 #include "host/xml/XML_Extensions.h"
+#include "textlib/String_Escape.h"
+#include "textlib/String_Pieces.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +101,7 @@ QStringList splitLine(const QString& line, const QString& separator, const QStri
     if (line.isEmpty())
         return pieces;
     if (separator.isEmpty())
-        return {line};
+        return { line };
     qsizetype pos = 0;
     for (;;) {
         qsizetype end = -1; // where the piece ends: the separator's position, or the line's end
@@ -213,7 +213,8 @@ void VlmTable::LoadFixedFile(const QString& fileName, const CoreCollection& widt
             for (qsizetype i = 0; i < w.size(); ++i) {
                 if (w.at(i) < 0)
                     throw AppError(Rt::ErrInvalidCall);
-                SetCell(row, int32_t(i), textlib::trimBlanks(start < line.size() ? line.mid(start, w.at(i)) : QString()));
+                SetCell(
+                    row, int32_t(i), textlib::trimBlanks(start < line.size() ? line.mid(start, w.at(i)) : QString()));
                 start += w.at(i);
             }
             ++row;
@@ -361,8 +362,8 @@ QString VlmTable::XML() const
 QString VlmTable::HTML(int border) const
 {
     CoreStringBuilder html;
-    html.AppendLine(QLatin1String("<table border=") + CoreStringUtil::Quote(QString::number(border))
-                    + QLatin1String(">"));
+    html.AppendLine(
+        QLatin1String("<table border=") + CoreStringUtil::Quote(QString::number(border)) + QLatin1String(">"));
     for (int32_t row = 0; row <= mLastRow; ++row) {
         html.Indent();
         html.AppendLine(QStringLiteral("<tr>"));
@@ -385,8 +386,8 @@ int32_t VlmTable::FindRow(const QString& text, int32_t startRow, int32_t column)
     return -1;
 }
 
-int32_t VlmTable::FindRowTwo(const QString& text1, int32_t startRow, int32_t column1, const QString& text2,
-                             int32_t column2) const
+int32_t VlmTable::FindRowTwo(
+    const QString& text1, int32_t startRow, int32_t column1, const QString& text2, int32_t column2) const
 {
     for (int32_t row = startRow; row <= mLastRow; ++row)
         if (Cell(row, column1) == text1 && Cell(row, column2) == text2)

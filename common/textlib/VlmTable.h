@@ -70,8 +70,8 @@ public:
 
     // The first row from startRow whose cell in the column equals the text exactly; -1 when none.
     int32_t FindRow(const QString& text, int32_t startRow, int32_t column) const;
-    int32_t FindRowTwo(const QString& text1, int32_t startRow, int32_t column1, const QString& text2,
-                       int32_t column2) const;
+    int32_t FindRowTwo(
+        const QString& text1, int32_t startRow, int32_t column1, const QString& text2, int32_t column2) const;
     // Writes the tab-separated pieces of the line into a new row after the last one; an empty
     // line adds nothing.
     void AddItem(const QString& line);

@@ -1,9 +1,9 @@
 #include "host/gui/CommandBar.h"
 
 #include "host/AppError.h"
+#include "host/Runtime.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
-#include "host/Runtime.h"
 
 #include <QAction>
 #include <QFile>
@@ -401,6 +401,7 @@ void CommandBar::saveLayoutChanges(const QString& path) const
     root.insert(QLatin1String("bands"), bands);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(QJsonDocument(root).toJson()) < 0
+        || !file.commit())
         throw AppError(Rt::ErrPathFileAccess, file.errorString() + QStringLiteral(": ") + path);
 }

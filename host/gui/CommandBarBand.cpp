@@ -1,8 +1,8 @@
 #include "host/gui/CommandBarBand.h"
 
 #include "host/AppError.h"
-#include "host/gui/CommandBarTool.h"
 #include "host/Runtime.h"
+#include "host/gui/CommandBarTool.h"
 
 #include <QAction>
 #include <QDockWidget>

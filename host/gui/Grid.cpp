@@ -59,7 +59,9 @@ QStringList textLines(const QString& text)
 // view is painted once afterwards. Does nothing while the caller has painting off.
 class Grid::UpdatesOff {
 public:
-    explicit UpdatesOff(QTableView* view) : mView(view), mWasOn(view->updatesEnabled())
+    explicit UpdatesOff(QTableView* view)
+        : mView(view)
+        , mWasOn(view->updatesEnabled())
     {
         if (mWasOn)
             mView->setUpdatesEnabled(false);
@@ -82,8 +84,8 @@ class Grid::GridStyle final : public QProxyStyle {
 public:
     QColor lineColor;
 
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
     {
         if (hint == SH_Table_GridLineColor && lineColor.isValid())
             return int(lineColor.rgba());
@@ -92,14 +94,14 @@ public:
 };
 
 Grid::Grid(QWidget* parent)
-    : QWidget(parent),
-      mModel(new GridModel(this)),
-      mView(new QTableView(this)),
-      mStyle(new GridStyle),
-      mBackColor(GridColor::kWindowBackground),
-      mForeColor(GridColor::kWindowText),
-      mBackColorFixed(GridColor::kButtonFace),
-      mForeColorFixed(GridColor::kButtonText)
+    : QWidget(parent)
+    , mModel(new GridModel(this))
+    , mView(new QTableView(this))
+    , mStyle(new GridStyle)
+    , mBackColor(GridColor::kWindowBackground)
+    , mForeColor(GridColor::kWindowText)
+    , mBackColorFixed(GridColor::kButtonFace)
+    , mForeColorFixed(GridColor::kButtonText)
 {
     mStyle->setParent(this);
     auto* layout = new QVBoxLayout(this);
@@ -122,12 +124,12 @@ Grid::Grid(QWidget* parent)
     connect(mModel, &GridModel::cellEdited, this, &Grid::afterEdit);
     connect(mView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { takeSelectionFromView(); });
     connect(mView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                if (mSelectionMode == SelectionListBox)
-                    takeListSelection(selected, deselected);
-                else
-                    takeSelectionFromView();
-            });
+        [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            if (mSelectionMode == SelectionListBox)
+                takeListSelection(selected, deselected);
+            else
+                takeSelectionFromView();
+        });
     // Widths and heights the user drags are the grid's own from then on.
     connect(mView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!mSyncing && size > 0)
@@ -188,7 +190,7 @@ void Grid::checkBlock(int row1, int col1, int row2, int col2) const
 GridRect Grid::checkedBlock(int row1, int col1, int row2, int col2) const
 {
     checkBlock(row1, col1, row2, col2);
-    return {std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
+    return { std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2) };
 }
 
 void Grid::changed(const GridRect& block)
@@ -302,7 +304,7 @@ void Grid::setTextMatrix(int row, int col, const QString& text)
     checkRow(row);
     checkCol(col);
     mutableStore().setText(row, col, text);
-    changed({row, col, row, col});
+    changed({ row, col, row, col });
 }
 
 void Grid::setRowTexts(int row, const QStringList& texts, int firstCol)
@@ -312,7 +314,7 @@ void Grid::setRowTexts(int row, const QStringList& texts, int firstCol)
     if (texts.isEmpty())
         return;
     mutableStore().setRowTexts(row, firstCol, texts);
-    changed({row, firstCol, row, std::min(Cols() - 1, firstCol + int(texts.size()) - 1)});
+    changed({ row, firstCol, row, std::min(Cols() - 1, firstCol + int(texts.size()) - 1) });
 }
 
 QString Grid::blockText(const GridRect& block, bool displayed) const
@@ -395,7 +397,7 @@ void Grid::setCellOne(int setting, int row, int col, const QVariant& value)
         f.underline = font.underline();
         f.strikeout = font.strikeOut();
         f.has |= GridCellFormat::FontName | GridCellFormat::FontSize | GridCellFormat::Bold | GridCellFormat::Italic
-                 | GridCellFormat::Underline | GridCellFormat::Strikeout;
+            | GridCellFormat::Underline | GridCellFormat::Strikeout;
         break;
     }
     case CellFontName:
@@ -477,9 +479,9 @@ void Grid::setClip(const QString& text)
 
 void Grid::Clear(ClearWhere where, ClearWhat what)
 {
-    GridRect block{0, 0, Rows() - 1, Cols() - 1};
+    GridRect block { 0, 0, Rows() - 1, Cols() - 1 };
     if (where == ClearScrollable)
-        block = block.intersected({fixedRows(), fixedCols(), Rows() - 1, Cols() - 1});
+        block = block.intersected({ fixedRows(), fixedCols(), Rows() - 1, Cols() - 1 });
     else if (where == ClearSelection)
         block = selection();
     if (block.isEmpty())
@@ -568,8 +570,8 @@ void Grid::setCol(int col)
 GridRect Grid::selection() const
 {
     if (mRow < 0 || mCol < 0)
-        return GridRect{0, 0, -1, -1};
-    return {std::min(mRow, mRowSel), std::min(mCol, mColSel), std::max(mRow, mRowSel), std::max(mCol, mColSel)};
+        return GridRect { 0, 0, -1, -1 };
+    return { std::min(mRow, mRowSel), std::min(mCol, mColSel), std::max(mRow, mRowSel), std::max(mCol, mColSel) };
 }
 
 void Grid::select(int row1, int col1, int row2, int col2)
@@ -639,8 +641,8 @@ void Grid::setRowSelected(int row, bool selected)
     if (mSelectionMode == SelectionListBox && row >= fixedRows() && mModel->columnCount() > 0) {
         QScopedValueRollback guard(mSyncing, true);
         const QModelIndex first = mModel->index(row - fixedRows(), 0);
-        mView->selectionModel()->select(first, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                                   | QItemSelectionModel::Rows);
+        mView->selectionModel()->select(first,
+            (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
     }
     emit selChange();
 }
@@ -675,12 +677,12 @@ void Grid::pushSelection()
         }
         sm->select(selection, QItemSelectionModel::ClearAndSelect);
     } else {
-        const GridRect block = selection().intersected({fr, fc, Rows() - 1, Cols() - 1});
+        const GridRect block = selection().intersected({ fr, fc, Rows() - 1, Cols() - 1 });
         if (block.isEmpty())
             sm->clearSelection();
         else
             sm->select(QItemSelection(mModel->indexOf(block.row1, block.col1), mModel->indexOf(block.row2, block.col2)),
-                       QItemSelectionModel::ClearAndSelect);
+                QItemSelectionModel::ClearAndSelect);
     }
     const bool dataCell = mRow >= fr && mCol >= fc && mRow < Rows() && mCol < Cols();
     sm->setCurrentIndex(dataCell ? mModel->indexOf(mRow, mCol) : QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -823,7 +825,7 @@ void Grid::autoSize(int col1, int col2, bool equal, int extraSpace)
                 lengths.emplace_back(store().textLength(r, c), r);
             const size_t keep = std::min(lengths.size(), size_t(kLongestTextsMeasured));
             std::partial_sort(lengths.begin(), lengths.begin() + qsizetype(keep), lengths.end(),
-                              [](const auto& a, const auto& b) { return a.first > b.first; });
+                [](const auto& a, const auto& b) { return a.first > b.first; });
             for (size_t i = 0; i < keep; ++i)
                 rows.push_back(lengths[i].second);
         }
@@ -912,7 +914,7 @@ void Grid::setColHidden(int col, bool hidden)
     mutableStore().column(col).hidden = hidden;
     applyColumn(col);
     if (col < fixedCols())
-        changed({fixedRows(), 0, Rows() - 1, 0}); // the row headers show the fixed columns
+        changed({ fixedRows(), 0, Rows() - 1, 0 }); // the row headers show the fixed columns
 }
 
 // ---- Painting and look --------------------------------------------------------------------------
@@ -1017,7 +1019,7 @@ void Grid::setColAlignment(int col, int alignment)
 {
     checkCol(col);
     mutableStore().column(col).alignment = alignment;
-    changed({0, col, Rows() - 1, col});
+    changed({ 0, col, Rows() - 1, col });
 }
 
 int Grid::colDataType(int col) const
@@ -1030,7 +1032,7 @@ void Grid::setColDataType(int col, int dataType)
 {
     checkCol(col);
     mutableStore().column(col).dataType = dataType;
-    changed({0, col, Rows() - 1, col});
+    changed({ 0, col, Rows() - 1, col });
 }
 
 QString Grid::colComboList(int col) const
@@ -1043,7 +1045,7 @@ void Grid::setColComboList(int col, const QString& list)
 {
     checkCol(col);
     mutableStore().column(col).comboList = GridComboList(list);
-    changed({0, col, Rows() - 1, col});
+    changed({ 0, col, Rows() - 1, col });
 }
 
 QString Grid::colKey(int col) const
@@ -1117,9 +1119,9 @@ void Grid::setRowOutlineLevel(int row, int level)
 void Grid::setEditable(bool editable)
 {
     mEditable = editable;
-    mView->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                          | QAbstractItemView::AnyKeyPressed
-                                    : QAbstractItemView::NoEditTriggers);
+    mView->setEditTriggers(editable
+            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+            : QAbstractItemView::NoEditTriggers);
     applyLook();
 }
 
@@ -1156,7 +1158,7 @@ void Grid::applyRow(int row, bool size)
     QScopedValueRollback guard(mSyncing, true);
     if (row < fixedRows()) {
         applyFixedSizes();
-        changed({row, 0, row, Cols() - 1}); // a hidden fixed row leaves the column headers
+        changed({ row, 0, row, Cols() - 1 }); // a hidden fixed row leaves the column headers
         return;
     }
     UpdatesOff off(mView);
@@ -1198,7 +1200,7 @@ void Grid::applySpans()
 {
     UpdatesOff off(mView);
     mView->clearSpans();
-    const GridRect data{fixedRows(), fixedCols(), Rows() - 1, Cols() - 1};
+    const GridRect data { fixedRows(), fixedCols(), Rows() - 1, Cols() - 1 };
     for (const GridRect& m : store().merges()) {
         const GridRect d = m.intersected(data);
         if (d.isEmpty() || (d.row1 == d.row2 && d.col1 == d.col2))

@@ -45,9 +45,15 @@ public:
     };
     // Column alignment codes: horizontal (left, centre, right) x vertical (top, middle, bottom).
     enum Alignment : int {
-        AlignLeftTop = 0, AlignLeftCenter = 1, AlignLeftBottom = 2,
-        AlignCenterTop = 3, AlignCenterCenter = 4, AlignCenterBottom = 5,
-        AlignRightTop = 6, AlignRightCenter = 7, AlignRightBottom = 8,
+        AlignLeftTop = 0,
+        AlignLeftCenter = 1,
+        AlignLeftBottom = 2,
+        AlignCenterTop = 3,
+        AlignCenterCenter = 4,
+        AlignCenterBottom = 5,
+        AlignRightTop = 6,
+        AlignRightCenter = 7,
+        AlignRightBottom = 8,
         AlignGeneral = 9, // numbers right, texts left
     };
     // Column data types the grid acts on; other codes are kept and passed on.

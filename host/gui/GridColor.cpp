@@ -14,6 +14,7 @@ struct SystemEntry {
     QPalette::ColorRole role;
 };
 
+// clang-format off
 constexpr SystemEntry kSystem[] = {
     {0, QPalette::Active, QPalette::Button},             // scroll bar
     {1, QPalette::Active, QPalette::Window},             // desktop
@@ -41,6 +42,7 @@ constexpr SystemEntry kSystem[] = {
     {23, QPalette::Active, QPalette::ToolTipText},       // tool-tip text
     {24, QPalette::Active, QPalette::ToolTipBase},       // tool-tip background
 };
+// clang-format on
 
 } // namespace
 

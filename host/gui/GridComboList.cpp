@@ -1,6 +1,7 @@
 #include "host/gui/GridComboList.h"
 
-GridComboList::GridComboList(const QString& text) : mText(text)
+GridComboList::GridComboList(const QString& text)
+    : mText(text)
 {
     const QStringList pieces = text.split(u'|');
     for (qsizetype i = 0; i < pieces.size(); ++i) {

@@ -11,7 +11,11 @@ const char* const kCrLfProperty = "gridCrLf";
 
 } // namespace
 
-GridDelegate::GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), mModel(model) {}
+GridDelegate::GridDelegate(GridModel* model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , mModel(model)
+{
+}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

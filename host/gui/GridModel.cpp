@@ -1,11 +1,12 @@
 #include "host/gui/GridModel.h"
 
-#include "host/gui/GridColor.h"
 #include "host/Runtime.h"
+#include "host/gui/GridColor.h"
 
 #include <QBrush>
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+GridModel::GridModel(QObject* parent)
+    : QAbstractTableModel(parent)
 {
     mFlushTimer.setSingleShot(true);
     mFlushTimer.setInterval(0);
@@ -41,8 +42,8 @@ bool GridModel::isTrue(const QString& text)
 Qt::Alignment GridModel::alignmentFor(int code, int dataType, const QString& shown)
 {
     if (code >= 0 && code <= 8) {
-        static constexpr Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-        static constexpr Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        static constexpr Qt::Alignment h[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
+        static constexpr Qt::Alignment v[] = { Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom };
         return h[code / 3] | v[code % 3];
     }
     // General: Boolean columns centred, numbers right, everything else left.
@@ -141,9 +142,11 @@ QVariant GridModel::fixedData(int row, int col, int role, const QString& text) c
     case Qt::FontRole:
         return fontFor(mLook.font, f);
     case Qt::BackgroundRole:
-        return QBrush(GridColor::toQColor(f && f->isSet(GridCellFormat::BackColor) ? f->backColor : mLook.backColorFixed));
+        return QBrush(
+            GridColor::toQColor(f && f->isSet(GridCellFormat::BackColor) ? f->backColor : mLook.backColorFixed));
     case Qt::ForegroundRole:
-        return QBrush(GridColor::toQColor(f && f->isSet(GridCellFormat::ForeColor) ? f->foreColor : mLook.foreColorFixed));
+        return QBrush(
+            GridColor::toQColor(f && f->isSet(GridCellFormat::ForeColor) ? f->foreColor : mLook.foreColorFixed));
     default:
         return QVariant();
     }
@@ -201,8 +204,8 @@ void GridModel::noteChanged(const GridRect& block)
     if (mPending.isEmpty())
         mPending = block;
     else
-        mPending = {std::min(mPending.row1, block.row1), std::min(mPending.col1, block.col1),
-                    std::max(mPending.row2, block.row2), std::max(mPending.col2, block.col2)};
+        mPending = { std::min(mPending.row1, block.row1), std::min(mPending.col1, block.col1),
+            std::max(mPending.row2, block.row2), std::max(mPending.col2, block.col2) };
     if (!mFlushTimer.isActive())
         mFlushTimer.start();
 }
@@ -213,10 +216,10 @@ void GridModel::flushChanges()
     if (mPending.isEmpty())
         return;
     const GridRect p = mPending;
-    mPending = GridRect{0, 0, -1, -1};
+    mPending = GridRect { 0, 0, -1, -1 };
     const int fr = mStore.fixedRows();
     const int fc = mStore.fixedCols();
-    const GridRect data = GridRect{fr, fc, mStore.rows() - 1, mStore.cols() - 1}.intersected(p);
+    const GridRect data = GridRect { fr, fc, mStore.rows() - 1, mStore.cols() - 1 }.intersected(p);
     if (!data.isEmpty())
         emit dataChanged(indexOf(data.row1, data.col1), indexOf(data.row2, data.col2));
     if (p.row1 < fr && columnCount() > 0) {
@@ -314,7 +317,7 @@ void GridModel::removeGridRow(int at)
 
 void GridModel::refreshAll()
 {
-    mPending = GridRect{0, 0, -1, -1};
+    mPending = GridRect { 0, 0, -1, -1 };
     mFlushTimer.stop();
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

@@ -71,6 +71,6 @@ private:
 
     GridStore mStore;
     Look mLook;
-    GridRect mPending{0, 0, -1, -1};
+    GridRect mPending { 0, 0, -1, -1 };
     QTimer mFlushTimer;
 };

@@ -206,12 +206,12 @@ GridRect GridStore::mergedRange(int row, int col) const
         if (m.contains(row, col))
             return m;
     }
-    return {row, col, row, col};
+    return { row, col, row, col };
 }
 
 void GridStore::clipMerges()
 {
-    const GridRect all{0, 0, rows() - 1, cols() - 1};
+    const GridRect all { 0, 0, rows() - 1, cols() - 1 };
     for (GridRect& m : mMerges)
         m = m.intersected(all);
     std::erase_if(mMerges, [](const GridRect& m) { return m.isEmpty() || (m.row1 == m.row2 && m.col1 == m.col2); });

@@ -29,7 +29,7 @@ struct GridRect {
     }
     GridRect intersected(const GridRect& o) const
     {
-        return {std::max(row1, o.row1), std::max(col1, o.col1), std::min(row2, o.row2), std::min(col2, o.col2)};
+        return { std::max(row1, o.row1), std::max(col1, o.col1), std::min(row2, o.row2), std::min(col2, o.col2) };
     }
     friend bool operator==(const GridRect&, const GridRect&) = default;
 };

@@ -11,7 +11,8 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 }
 
-QtPrintSurface::QtPrintSurface(QPrinter& printer) : mPrinter(printer)
+QtPrintSurface::QtPrintSurface(QPrinter& printer)
+    : mPrinter(printer)
 {
     mFont.name = QFont().family();
 }

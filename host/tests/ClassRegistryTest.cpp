@@ -1,7 +1,7 @@
 // The class registry: creation by identifier without regard to case, replacement and removal of
 // a registration, and error 429 for what cannot be created.
-#include "host/AppError.h"
 #include "host/ClassRegistry.h"
+#include "host/AppError.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ TEST(ClassRegistryTest, CreatesRegisteredClassesByIdentifier)
 
     EXPECT_EQ(registry.create(QStringLiteral("vlmmail.SESSION"))->objectName(), QStringLiteral("session"));
     EXPECT_TRUE(registry.isRegistered(QStringLiteral("VLMMAIL.SETTINGS")));
-    EXPECT_EQ(registry.identifiers(), (QStringList{QStringLiteral("VlmMail.Session"), QStringLiteral("VlmMail.Settings")}));
+    EXPECT_EQ(registry.identifiers(),
+        (QStringList { QStringLiteral("VlmMail.Session"), QStringLiteral("VlmMail.Settings") }));
 
     // Registering again replaces the factory; unregistering removes it.
     registry.registerClass(QStringLiteral("VLMMAIL.session"), [] { return named("replaced"); });
@@ -47,8 +48,8 @@ TEST(ClassRegistryTest, WhatCannotBeCreatedRaises429)
     ClassRegistry registry;
     registry.registerClass(QStringLiteral("Gives.Nothing"), [] { return nullptr; });
     registry.registerClass(QStringLiteral("No.Factory"), ClassRegistry::Factory());
-    for (const QString& id : {QStringLiteral("Never.Registered"), QStringLiteral("Gives.Nothing"),
-                              QStringLiteral("No.Factory"), QString()}) {
+    for (const QString& id : { QStringLiteral("Never.Registered"), QStringLiteral("Gives.Nothing"),
+             QStringLiteral("No.Factory"), QString() }) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_EQ(createError(registry, id), 429);
     }

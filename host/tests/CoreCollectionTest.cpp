@@ -1,7 +1,7 @@
 // The shared ordered list: positions, keys without regard to case, splitting and joining,
 // sorting, the equality rule of Exists/IndexOf, and objects shared with the caller.
-#include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/AppError.h"
 #include "testsupport/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ TEST(CoreCollection, SplitCutsAtTheSeparator)
         QString separator;
         QStringList expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"", "|", {}},                           // an empty line gives no item
         {"", " ", {}},
@@ -45,6 +46,7 @@ TEST(CoreCollection, SplitCutsAtTheSeparator)
         {"aXbxc", "x", {"aXb", "c"}},            // the separator is matched with regard to case
         {"a|b", "", {"a|b"}},                    // no separator: the whole text
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " / " + c.separator.toStdString());
         CoreCollection col;
@@ -59,9 +61,9 @@ TEST(CoreCollection, SplitCutsAtTheSeparator)
 
 TEST(CoreCollection, SplitAppendsAfterExistingItems)
 {
-    CoreCollection col = of({"first"});
+    CoreCollection col = of({ "first" });
     col.Split("a|b", "|");
-    EXPECT_EQ(texts(col), QStringList({"first", "a", "b"}));
+    EXPECT_EQ(texts(col), QStringList({ "first", "a", "b" }));
 }
 
 TEST(CoreCollection, JoinSeparatesWithBarAndSplitsBack)
@@ -71,12 +73,12 @@ TEST(CoreCollection, JoinSeparatesWithBarAndSplitsBack)
         QString joined;
     };
     const Case cases[] = {
-        {{}, ""},
-        {{"a"}, "a"},
-        {{"a", "b", "c"}, "a|b|c"}, // no trailing "|"
-        {{"a", "", "c"}, "a||c"},
-        {{"", "x"}, "|x"},
-        {{"Red Apple", "  blanks  "}, "Red Apple|  blanks  "},
+        { {}, "" },
+        { { "a" }, "a" },
+        { { "a", "b", "c" }, "a|b|c" }, // no trailing "|"
+        { { "a", "", "c" }, "a||c" },
+        { { "", "x" }, "|x" },
+        { { "Red Apple", "  blanks  " }, "Red Apple|  blanks  " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.joined.toStdString());
@@ -105,12 +107,12 @@ TEST(CoreCollection, SortOrdersTextsWithoutRegardToCaseAndStably)
         QStringList sorted;
     };
     const Case cases[] = {
-        {{}, {}}, // an empty collection stays empty
-        {{"only"}, {"only"}},
-        {{"b", "A", "a", "C"}, {"A", "a", "b", "C"}},   // equal ignoring case: order kept
-        {{"b", "a", "B", "A"}, {"a", "A", "b", "B"}},
-        {{"10", "9", "1"}, {"1", "10", "9"}},           // texts, not numbers
-        {{"", "z", ""}, {"", "", "z"}},
+        { {}, {} }, // an empty collection stays empty
+        { { "only" }, { "only" } },
+        { { "b", "A", "a", "C" }, { "A", "a", "b", "C" } }, // equal ignoring case: order kept
+        { { "b", "a", "B", "A" }, { "a", "A", "b", "B" } },
+        { { "10", "9", "1" }, { "1", "10", "9" } }, // texts, not numbers
+        { { "", "z", "" }, { "", "", "z" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items.join(",").toStdString());
@@ -127,7 +129,7 @@ TEST(CoreCollection, SortMovesKeysWithTheirItems)
     col.Add("apple", "A");
     col.Add("fig", "F");
     col.Sort();
-    EXPECT_EQ(texts(col), QStringList({"apple", "fig", "pear"}));
+    EXPECT_EQ(texts(col), QStringList({ "apple", "fig", "pear" }));
     EXPECT_EQ(col.Item("p").toString(), "pear");
     EXPECT_EQ(col.Item("A").toString(), "apple");
     EXPECT_EQ(col.key(2), "F");
@@ -146,13 +148,13 @@ TEST(CoreCollection, KeysAreFoundWithoutRegardToCase)
         QString item;
     };
     const Case cases[] = {
-        {"Q1", true, "first"},
-        {"q1", true, "first"},
-        {"STRAßE", true, "second"},
-        {"straße", true, "second"},
-        {"Q2", false, ""},
-        {"", false, ""},        // the empty key names no item
-        {"Q1 ", false, ""},
+        { "Q1", true, "first" },
+        { "q1", true, "first" },
+        { "STRAßE", true, "second" },
+        { "straße", true, "second" },
+        { "Q2", false, "" },
+        { "", false, "" }, // the empty key names no item
+        { "Q1 ", false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -193,7 +195,7 @@ TEST(CoreCollection, KeyLookupFollowsItemsThatMove)
     col.Add("d", "KD");
     EXPECT_EQ(col.Item("kd").toString(), "d");
     col.Remove("KB");
-    EXPECT_EQ(texts(col), QStringList({"z", "c", "d"}));
+    EXPECT_EQ(texts(col), QStringList({ "z", "c", "d" }));
     EXPECT_EQ(col.Item("KD").toString(), "d");
     // A key freed by removal may be used again.
     col.Add("b2", "kb");
@@ -203,8 +205,8 @@ TEST(CoreCollection, KeyLookupFollowsItemsThatMove)
 
 TEST(CoreCollection, PositionsOutsideTheListAreSubscriptErrors)
 {
-    const CoreCollection three = of({"a", "b", "c"});
-    for (int position : {-1, 0, 4, 100}) {
+    const CoreCollection three = of({ "a", "b", "c" });
+    for (int position : { -1, 0, 4, 100 }) {
         SCOPED_TRACE(position);
         CoreCollection col = three;
         EXPECT_EQ(errorOf([&] { col.Item(position); }), 9);
@@ -222,13 +224,13 @@ TEST(CoreCollection, RemoveClosesUp)
         QStringList left;
     };
     const Case cases[] = {
-        {1, {"b", "c", "d"}},
-        {2, {"a", "c", "d"}},
-        {4, {"a", "b", "c"}},
+        { 1, { "b", "c", "d" } },
+        { 2, { "a", "c", "d" } },
+        { 4, { "a", "b", "c" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        CoreCollection col = of({"a", "b", "c", "d"});
+        CoreCollection col = of({ "a", "b", "c", "d" });
         col.Remove(c.position);
         EXPECT_EQ(texts(col), c.left);
         EXPECT_EQ(col.Count(), 3);
@@ -242,19 +244,19 @@ TEST(CoreCollection, InsertTakesThePositionOrAppendsOnePastTheLast)
         QStringList after; // empty: error 9 and the list unchanged
     };
     const Case cases[] = {
-        {1, {"x", "a", "b"}},
-        {2, {"a", "x", "b"}},
-        {3, {"a", "b", "x"}}, // one past the last appends
-        {4, {}},
-        {0, {}},
-        {-1, {}},
+        { 1, { "x", "a", "b" } },
+        { 2, { "a", "x", "b" } },
+        { 3, { "a", "b", "x" } }, // one past the last appends
+        { 4, {} },
+        { 0, {} },
+        { -1, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        CoreCollection col = of({"a", "b"});
+        CoreCollection col = of({ "a", "b" });
         if (c.after.isEmpty()) {
             EXPECT_EQ(errorOf([&] { col.Insert("x", c.position); }), 9);
-            EXPECT_EQ(texts(col), QStringList({"a", "b"}));
+            EXPECT_EQ(texts(col), QStringList({ "a", "b" }));
         } else {
             col.Insert("x", c.position);
             EXPECT_EQ(texts(col), c.after);
@@ -262,7 +264,7 @@ TEST(CoreCollection, InsertTakesThePositionOrAppendsOnePastTheLast)
     }
     CoreCollection empty;
     empty.Insert("only", 1);
-    EXPECT_EQ(texts(empty), QStringList({"only"}));
+    EXPECT_EQ(texts(empty), QStringList({ "only" }));
 }
 
 TEST(CoreCollection, ReversedLeavesTheSourceAsItWas)
@@ -272,24 +274,24 @@ TEST(CoreCollection, ReversedLeavesTheSourceAsItWas)
     source.Add("b");
     source.Add("c", "KC");
     CoreCollection r = source.Reversed();
-    EXPECT_EQ(texts(r), QStringList({"c", "b", "a"}));
+    EXPECT_EQ(texts(r), QStringList({ "c", "b", "a" }));
     EXPECT_EQ(r.Item("ka").toString(), "a");
     EXPECT_EQ(r.key(1), "KC");
     r.Remove(1);
     r.Add("z");
-    EXPECT_EQ(texts(source), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(texts(source), QStringList({ "a", "b", "c" }));
     EXPECT_EQ(source.Item("kc").toString(), "c");
     EXPECT_EQ(CoreCollection().Reversed().Count(), 0);
 }
 
 TEST(CoreCollection, CopiesAreIndependent)
 {
-    CoreCollection a = of({"x", "y"});
+    CoreCollection a = of({ "x", "y" });
     CoreCollection b = a;
     b.Add("z");
     b.Remove(1);
-    EXPECT_EQ(texts(a), QStringList({"x", "y"}));
-    EXPECT_EQ(texts(b), QStringList({"y", "z"}));
+    EXPECT_EQ(texts(a), QStringList({ "x", "y" }));
+    EXPECT_EQ(texts(b), QStringList({ "y", "z" }));
 }
 
 TEST(CoreCollection, ExistsAndIndexOfCompareTextsExactlyAndNumbersAsNumbers)
@@ -310,20 +312,20 @@ TEST(CoreCollection, ExistsAndIndexOfCompareTextsExactlyAndNumbersAsNumbers)
         int index;
     };
     const Case cases[] = {
-        {"same text", "Apple", 1},
-        {"other case", "apple", 0},
-        {"trailing blank", "Apple ", 0},
-        {"int", 5, 2},
-        {"int as text", "5", 2},
-        {"double equal to int", 5.0, 2},
-        {"long long", qlonglong(5), 2},
-        {"text 5.0 is not the text 5", "5.0", 0},
-        {"double", 2.5, 3},
-        {"double as text", "2.5", 3},
-        {"empty text", "", 4},
-        {"the stored object", CoreCollection::objectItem(obj), 5},
-        {"another object", CoreCollection::objectItem(other), 0},
-        {"absent text", "Pear", 0},
+        { "same text", "Apple", 1 },
+        { "other case", "apple", 0 },
+        { "trailing blank", "Apple ", 0 },
+        { "int", 5, 2 },
+        { "int as text", "5", 2 },
+        { "double equal to int", 5.0, 2 },
+        { "long long", qlonglong(5), 2 },
+        { "text 5.0 is not the text 5", "5.0", 0 },
+        { "double", 2.5, 3 },
+        { "double as text", "2.5", 3 },
+        { "empty text", "", 4 },
+        { "the stored object", CoreCollection::objectItem(obj), 5 },
+        { "another object", CoreCollection::objectItem(other), 0 },
+        { "absent text", "Pear", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,7 +352,7 @@ TEST(CoreCollection, RemoveAllTakesEveryEqualItem)
     col.Add("A");
     col.Add("c", "K2");
     EXPECT_EQ(col.removeAll("a"), 2);
-    EXPECT_EQ(texts(col), QStringList({"b", "A", "c"}));
+    EXPECT_EQ(texts(col), QStringList({ "b", "A", "c" }));
     EXPECT_FALSE(col.ExistsKey("k1"));
     EXPECT_EQ(col.Item("k2").toString(), "c");
     EXPECT_EQ(col.removeAll("zz"), 0);
@@ -388,7 +390,7 @@ TEST(CoreCollection, EnumerationFollowsThePositionsForTextsAndObjects)
         else
             seen << item.toString();
     }
-    EXPECT_EQ(seen, QStringList({"start", "object first", "between", "object last"}));
+    EXPECT_EQ(seen, QStringList({ "start", "object first", "between", "object last" }));
     EXPECT_EQ(col.object<Named>(2), first);
     EXPECT_TRUE(col.object<Named>(1).isNull()); // a text holds no object
     // The collection shares the object: it lives on after the caller lets go.

@@ -29,52 +29,103 @@ TEST(CoreStringBuilder, IndentsLinesAndEndsThemWithCrLf)
         QString expected;
     };
     const Case cases[] = {
-        {"a new builder is empty", [](CoreStringBuilder&) {}, ""},
-        {"empty line is only CR LF", [](CoreStringBuilder& b) { b.AppendLine(""); }, "\r\n"},
-        {"append has no line end", [](CoreStringBuilder& b) { b.Append("a"); b.Append("b"); }, "ab"},
-        {"lines at level 0", [](CoreStringBuilder& b) { b.AppendLine("a"); b.AppendLine("b"); }, "a\r\nb\r\n"},
-        {"nested levels",
-         [](CoreStringBuilder& b) {
-             b.AppendLine("<tr>");
-             b.Indent();
-             b.AppendLine("<td>");
-             b.Indent();
-             b.AppendLine("x");
-             b.Outdent();
-             b.AppendLine("</td>");
-             b.Outdent();
-             b.AppendLine("</tr>");
-         },
-         "<tr>\r\n  <td>\r\n    x\r\n  </td>\r\n</tr>\r\n"},
-        {"an empty line carries no blanks",
-         [](CoreStringBuilder& b) { b.Indent(); b.AppendLine(""); b.AppendLine("x"); }, "\r\n  x\r\n"},
-        {"append at the start of a line is indented, the rest of the line is not",
-         [](CoreStringBuilder& b) {
-             b.Indent();
-             b.Append("}");
-             b.AppendLine(" else {");
-             b.Indent();
-             b.AppendLine("return false;");
-             b.Outdent();
-             b.AppendLine("}");
-         },
-         "  } else {\r\n    return false;\r\n  }\r\n"},
-        {"ending an open line adds no blanks",
-         [](CoreStringBuilder& b) { b.Indent(); b.Append("}"); b.AppendLine(""); }, "  }\r\n"},
-        {"indentation changes only the lines that start afterwards",
-         [](CoreStringBuilder& b) { b.Append("a"); b.Indent(); b.AppendLine("b"); b.AppendLine("c"); }, "ab\r\n  c\r\n"},
-        {"outdent never goes below level 0",
-         [](CoreStringBuilder& b) { b.Outdent(); b.Outdent(); b.AppendLine("a"); b.Indent(); b.AppendLine("b"); },
-         "a\r\n  b\r\n"},
-        {"a text that ends a line lets the next text start one",
-         [](CoreStringBuilder& b) { b.Indent(); b.SetText("x\r\n"); b.Append("y"); }, "x\r\n  y"},
-        {"a text without line end continues its last line",
-         [](CoreStringBuilder& b) { b.Indent(); b.SetText("x"); b.AppendLine("y"); }, "xy\r\n"},
-        {"set text replaces everything",
-         [](CoreStringBuilder& b) { b.AppendLine("a %NQ% b %NQ%"); b.SetText(QString(b.Text()).replace("%NQ%", "Q7")); },
-         "a Q7 b Q7\r\n"},
-        {"set text to empty starts afresh",
-         [](CoreStringBuilder& b) { b.Append("junk"); b.SetText(""); b.Indent(); b.Append("z"); }, "  z"},
+        { "a new builder is empty", [](CoreStringBuilder&) {}, "" },
+        { "empty line is only CR LF", [](CoreStringBuilder& b) { b.AppendLine(""); }, "\r\n" },
+        { "append has no line end",
+            [](CoreStringBuilder& b) {
+                b.Append("a");
+                b.Append("b");
+            },
+            "ab" },
+        { "lines at level 0",
+            [](CoreStringBuilder& b) {
+                b.AppendLine("a");
+                b.AppendLine("b");
+            },
+            "a\r\nb\r\n" },
+        { "nested levels",
+            [](CoreStringBuilder& b) {
+                b.AppendLine("<tr>");
+                b.Indent();
+                b.AppendLine("<td>");
+                b.Indent();
+                b.AppendLine("x");
+                b.Outdent();
+                b.AppendLine("</td>");
+                b.Outdent();
+                b.AppendLine("</tr>");
+            },
+            "<tr>\r\n  <td>\r\n    x\r\n  </td>\r\n</tr>\r\n" },
+        { "an empty line carries no blanks",
+            [](CoreStringBuilder& b) {
+                b.Indent();
+                b.AppendLine("");
+                b.AppendLine("x");
+            },
+            "\r\n  x\r\n" },
+        { "append at the start of a line is indented, the rest of the line is not",
+            [](CoreStringBuilder& b) {
+                b.Indent();
+                b.Append("}");
+                b.AppendLine(" else {");
+                b.Indent();
+                b.AppendLine("return false;");
+                b.Outdent();
+                b.AppendLine("}");
+            },
+            "  } else {\r\n    return false;\r\n  }\r\n" },
+        { "ending an open line adds no blanks",
+            [](CoreStringBuilder& b) {
+                b.Indent();
+                b.Append("}");
+                b.AppendLine("");
+            },
+            "  }\r\n" },
+        { "indentation changes only the lines that start afterwards",
+            [](CoreStringBuilder& b) {
+                b.Append("a");
+                b.Indent();
+                b.AppendLine("b");
+                b.AppendLine("c");
+            },
+            "ab\r\n  c\r\n" },
+        { "outdent never goes below level 0",
+            [](CoreStringBuilder& b) {
+                b.Outdent();
+                b.Outdent();
+                b.AppendLine("a");
+                b.Indent();
+                b.AppendLine("b");
+            },
+            "a\r\n  b\r\n" },
+        { "a text that ends a line lets the next text start one",
+            [](CoreStringBuilder& b) {
+                b.Indent();
+                b.SetText("x\r\n");
+                b.Append("y");
+            },
+            "x\r\n  y" },
+        { "a text without line end continues its last line",
+            [](CoreStringBuilder& b) {
+                b.Indent();
+                b.SetText("x");
+                b.AppendLine("y");
+            },
+            "xy\r\n" },
+        { "set text replaces everything",
+            [](CoreStringBuilder& b) {
+                b.AppendLine("a %NQ% b %NQ%");
+                b.SetText(QString(b.Text()).replace("%NQ%", "Q7"));
+            },
+            "a Q7 b Q7\r\n" },
+        { "set text to empty starts afresh",
+            [](CoreStringBuilder& b) {
+                b.Append("junk");
+                b.SetText("");
+                b.Indent();
+                b.Append("z");
+            },
+            "  z" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,10 +168,10 @@ TEST(CoreStringBuilder, LargeOutputKeepsEveryLine)
 TEST(CoreStringUtil, QuotePutsTheTextBetweenDoubleQuotes)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", "\"\""},
-        {"Sect3", "\"Sect3\""},
-        {"a \"b\"", "\"a \"b\"\""}, // an embedded double quote stays
-        {"1,5", "\"1,5\""},
+        { "", "\"\"" },
+        { "Sect3", "\"Sect3\"" },
+        { "a \"b\"", "\"a \"b\"\"" }, // an embedded double quote stays
+        { "1,5", "\"1,5\"" },
     };
     for (const auto& [text, quoted] : cases) {
         SCOPED_TRACE(text.toStdString());
@@ -133,14 +184,14 @@ TEST(CoreStringUtil, QuotePutsTheTextBetweenDoubleQuotes)
 TEST(CoreStringUtil, HtmlEncodeWritesTheReservedCharactersAsEntities)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", ""},
-        {"plain text", "plain text"},
-        {"a & b", "a &amp; b"},
-        {"<b>", "&lt;b&gt;"},
-        {"say \"hi\"", "say &quot;hi&quot;"},
-        {"it's", "it&#39;s"},
-        {"&amp;", "&amp;amp;"},
-        {QString::fromUtf8("caf\u00e9 \u2013 \U0001F600"), QString::fromUtf8("caf\u00e9 \u2013 \U0001F600")},
+        { "", "" },
+        { "plain text", "plain text" },
+        { "a & b", "a &amp; b" },
+        { "<b>", "&lt;b&gt;" },
+        { "say \"hi\"", "say &quot;hi&quot;" },
+        { "it's", "it&#39;s" },
+        { "&amp;", "&amp;amp;" },
+        { QString::fromUtf8("caf\u00e9 \u2013 \U0001F600"), QString::fromUtf8("caf\u00e9 \u2013 \U0001F600") },
     };
     for (const auto& [text, encoded] : cases) {
         SCOPED_TRACE(text.toStdString());
@@ -151,34 +202,34 @@ TEST(CoreStringUtil, HtmlEncodeWritesTheReservedCharactersAsEntities)
 TEST(CoreStringUtil, HtmlDecodeTurnsReferencesBackIntoCharacters)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", ""},
-        {"no references", "no references"},
-        {"&amp;&lt;&gt;&quot;&apos;&#39;", "&<>\"''"},
-        {"a&nbsp;b", QString::fromUtf8("a\u00a0b")},
-        {"&#65;&#x42;&#X43;&#x00e9;", QString::fromUtf8("ABC\u00e9")},
-        {"&#x1F600;", QString::fromUtf8("\U0001F600")},
-        {"&#128512;", QString::fromUtf8("\U0001F600")},
-        {"&#150;&#128;", QString::fromUtf8("\u2013\u20ac")}, // 128..159 read as Windows-1252
-        {"&amp;lt;", "&lt;"},                                // one pass only
-        {"&amp;amp;", "&amp;"},
+        { "", "" },
+        { "no references", "no references" },
+        { "&amp;&lt;&gt;&quot;&apos;&#39;", "&<>\"''" },
+        { "a&nbsp;b", QString::fromUtf8("a\u00a0b") },
+        { "&#65;&#x42;&#X43;&#x00e9;", QString::fromUtf8("ABC\u00e9") },
+        { "&#x1F600;", QString::fromUtf8("\U0001F600") },
+        { "&#128512;", QString::fromUtf8("\U0001F600") },
+        { "&#150;&#128;", QString::fromUtf8("\u2013\u20ac") }, // 128..159 read as Windows-1252
+        { "&amp;lt;", "&lt;" }, // one pass only
+        { "&amp;amp;", "&amp;" },
         // Left as they are:
-        {"AT&T", "AT&T"},
-        {"&", "&"},
-        {"&amp", "&amp"},
-        {"&AMP;", "&AMP;"},
-        {"&unknown;", "&unknown;"},
-        {"& amp;", "& amp;"},
-        {"&;", "&;"},
-        {"&#;", "&#;"},
-        {"&#x;", "&#x;"},
-        {"&#0;", "&#0;"},
-        {"&#xD800;", "&#xD800;"},
-        {"&#x110000;", "&#x110000;"},
-        {"&#99999999999;", "&#99999999999;"},
-        {"&#12a;", "&#12a;"},
-        {"&#xG1;", "&#xG1;"},
-        {"&&lt;", "&<"},
-        {"x &lt;;", "x <;"},
+        { "AT&T", "AT&T" },
+        { "&", "&" },
+        { "&amp", "&amp" },
+        { "&AMP;", "&AMP;" },
+        { "&unknown;", "&unknown;" },
+        { "& amp;", "& amp;" },
+        { "&;", "&;" },
+        { "&#;", "&#;" },
+        { "&#x;", "&#x;" },
+        { "&#0;", "&#0;" },
+        { "&#xD800;", "&#xD800;" },
+        { "&#x110000;", "&#x110000;" },
+        { "&#99999999999;", "&#99999999999;" },
+        { "&#12a;", "&#12a;" },
+        { "&#xG1;", "&#xG1;" },
+        { "&&lt;", "&<" },
+        { "x &lt;;", "x <;" },
     };
     for (const auto& [text, decoded] : cases) {
         SCOPED_TRACE(text.toStdString());
@@ -201,7 +252,7 @@ TEST(CoreStringUtil, HtmlEncodeThenDecodeGivesBackHostileText)
     for (const QString& text : cases) {
         SCOPED_TRACE(text.toStdString());
         const QString encoded = CoreStringUtil::HtmlEncode(text);
-        for (QChar reserved : {u'<', u'>', u'"', u'\''})
+        for (QChar reserved : { u'<', u'>', u'"', u'\'' })
             EXPECT_FALSE(encoded.contains(reserved));
         EXPECT_EQ(CoreStringUtil::HtmlDecode(encoded), text);
     }
@@ -216,16 +267,16 @@ TEST(CoreStringUtil, CountOfCountsOccurrencesThatDoNotOverlap)
         int count;
     };
     const Case cases[] = {
-        {"a|b|c", "|", true, 2},
-        {"", "|", true, 0},
-        {"abc", "", true, 0},
-        {"|||", "|", true, 3},
-        {"aaaa", "aa", true, 2},
-        {"aaa", "aa", true, 1},
-        {"abAB", "ab", true, 1},
-        {"abAB", "ab", false, 2},
-        {"%Q5_1%", "%", true, 2},
-        {"Q5_A_3", "_", true, 2},
+        { "a|b|c", "|", true, 2 },
+        { "", "|", true, 0 },
+        { "abc", "", true, 0 },
+        { "|||", "|", true, 3 },
+        { "aaaa", "aa", true, 2 },
+        { "aaa", "aa", true, 1 },
+        { "abAB", "ab", true, 1 },
+        { "abAB", "ab", false, 2 },
+        { "%Q5_1%", "%", true, 2 },
+        { "Q5_A_3", "_", true, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " / " + c.part.toStdString());
@@ -243,16 +294,16 @@ TEST(CoreStringUtil, RemoveRangeCutsOutCharactersAfterAUpToB)
         QString expected;
     };
     const Case cases[] = {
-        {"abcdef", 2, 4, "abef"},  // characters 3 and 4
-        {"abcdef", 0, 1, "bcdef"},
-        {"abcdef", 5, 6, "abcde"},
-        {"abcdef", 0, 6, ""},
-        {"abcdef", 3, 3, "abcdef"}, // nothing between
-        {"abcdef", 4, 2, "abcdef"}, // reversed bounds remove nothing
-        {"abcdef", -3, 2, "cdef"},  // clamped to the text
-        {"abcdef", 3, 99, "abc"},
-        {"abcdef", 10, 20, "abcdef"},
-        {"", 0, 1, ""},
+        { "abcdef", 2, 4, "abef" }, // characters 3 and 4
+        { "abcdef", 0, 1, "bcdef" },
+        { "abcdef", 5, 6, "abcde" },
+        { "abcdef", 0, 6, "" },
+        { "abcdef", 3, 3, "abcdef" }, // nothing between
+        { "abcdef", 4, 2, "abcdef" }, // reversed bounds remove nothing
+        { "abcdef", -3, 2, "cdef" }, // clamped to the text
+        { "abcdef", 3, 99, "abc" },
+        { "abcdef", 10, 20, "abcdef" },
+        { "", 0, 1, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(c.a) + ".." + std::to_string(c.b));
@@ -269,17 +320,17 @@ TEST(CoreRandom, RandomIntStaysWithinBothBoundsAndReachesEach)
         int lower;
     };
     const Case cases[] = {
-        {3, 1},
-        {1, 3}, // bounds in either order
-        {5, 5},
-        {0, -2},
-        {INT_MAX, INT_MAX - 1},
-        {INT_MIN + 1, INT_MIN},
-        {32767, 32766},
+        { 3, 1 },
+        { 1, 3 }, // bounds in either order
+        { 5, 5 },
+        { 0, -2 },
+        { INT_MAX, INT_MAX - 1 },
+        { INT_MIN + 1, INT_MIN },
+        { 32767, 32766 },
     };
     CoreRandom seeded(20240611u);
     CoreRandom global;
-    for (CoreRandom* random : {&seeded, &global}) {
+    for (CoreRandom* random : { &seeded, &global }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.upper) + ", " + std::to_string(c.lower));
             const int lo = std::min(c.upper, c.lower);
@@ -322,7 +373,7 @@ TEST(CoreRandom, ASeedRepeatsTheSequence)
 TEST(CoreRandom, RandomTextHasTheLengthAndOnlyLowerCaseLettersAndDigits)
 {
     CoreRandom random;
-    for (int length : {-1, 0, 1, 8, 15, 200}) {
+    for (int length : { -1, 0, 1, 8, 15, 200 }) {
         SCOPED_TRACE(length);
         const QString text = random.RandomText(length);
         EXPECT_EQ(text.size(), std::max(0, length));
@@ -352,7 +403,11 @@ TEST(CoreNumeric, MaxMinAndIsEven)
         int min;
     };
     const Case cases[] = {
-        {1, 2, 2, 1}, {2, 1, 2, 1}, {-5, -7, -5, -7}, {3, 3, 3, 3}, {INT_MIN, INT_MAX, INT_MAX, INT_MIN},
+        { 1, 2, 2, 1 },
+        { 2, 1, 2, 1 },
+        { -5, -7, -5, -7 },
+        { 3, 3, 3, 3 },
+        { INT_MIN, INT_MAX, INT_MAX, INT_MIN },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
@@ -365,7 +420,8 @@ TEST(CoreNumeric, MaxMinAndIsEven)
     EXPECT_DOUBLE_EQ(CoreMath::Min(2, 3.5), 2.0);
     EXPECT_EQ(CoreMath::Max(qint64(1) << 40, 7), qint64(1) << 40);
 
-    const std::pair<int, bool> evens[] = {{0, true}, {1, false}, {2, true}, {-1, false}, {-4, true}, {INT_MIN, true}, {INT_MAX, false}};
+    const std::pair<int, bool> evens[] = { { 0, true }, { 1, false }, { 2, true }, { -1, false }, { -4, true },
+        { INT_MIN, true }, { INT_MAX, false } };
     for (const auto& [n, even] : evens) {
         SCOPED_TRACE(n);
         EXPECT_EQ(CoreNumeric::IsEven(n), even);
@@ -375,7 +431,7 @@ TEST(CoreNumeric, MaxMinAndIsEven)
 
 TEST(CoreNumeric, FactorialUpToTheDoubleRange)
 {
-    const std::pair<int, double> cases[] = {{0, 1.0}, {1, 1.0}, {5, 120.0}, {10, 3628800.0}};
+    const std::pair<int, double> cases[] = { { 0, 1.0 }, { 1, 1.0 }, { 5, 120.0 }, { 10, 3628800.0 } };
     for (const auto& [n, f] : cases)
         EXPECT_DOUBLE_EQ(CoreMath::factorial(n), f);
     EXPECT_TRUE(std::isfinite(CoreMath::factorial(170)));

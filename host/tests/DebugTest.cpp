@@ -1,6 +1,6 @@
+#include "host/Debug.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
-#include "host/Debug.h"
 #include "host/ScriptedPrompter.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
@@ -27,8 +27,8 @@ protected:
     static QString line(const QString& procedure, int number, const QString& description)
     {
         return QLatin1String("Quorvexer,") + appEnv().formattedVersion() + QLatin1String(", '") + procedure
-               + QLatin1String("', ") + QString::number(number) + QLatin1String(", \"") + description
-               + QLatin1String("\", 03/07/26 14:05:09\r\n");
+            + QLatin1String("', ") + QString::number(number) + QLatin1String(", \"") + description
+            + QLatin1String("\", 03/07/26 14:05:09\r\n");
     }
 
     ScriptedPrompter prompts;
@@ -40,13 +40,14 @@ TEST_F(DebugChannel, DropsLongRunsAndNotesThemOnTheNextReport)
         QList<int> numbers;
         QStringList expected;
     } cases[] = {
-        {{53, 53, 53, 53, 53, 75},
-         {line(QStringLiteral("P"), 53, QStringLiteral("e")), line(QStringLiteral("P"), 53, QStringLiteral("e")),
-          line(QStringLiteral("P"), 53, QStringLiteral("e")),
-          line(QStringLiteral("P"), 75, QStringLiteral("e  [Previous error occurred 5 times in a row.]"))}},
-        {{53, 53, 53, 75},
-         {line(QStringLiteral("P"), 53, QStringLiteral("e")), line(QStringLiteral("P"), 53, QStringLiteral("e")),
-          line(QStringLiteral("P"), 53, QStringLiteral("e")), line(QStringLiteral("P"), 75, QStringLiteral("e"))}},
+        { { 53, 53, 53, 53, 53, 75 },
+            { line(QStringLiteral("P"), 53, QStringLiteral("e")), line(QStringLiteral("P"), 53, QStringLiteral("e")),
+                line(QStringLiteral("P"), 53, QStringLiteral("e")),
+                line(QStringLiteral("P"), 75, QStringLiteral("e  [Previous error occurred 5 times in a row.]")) } },
+        { { 53, 53, 53, 75 },
+            { line(QStringLiteral("P"), 53, QStringLiteral("e")), line(QStringLiteral("P"), 53, QStringLiteral("e")),
+                line(QStringLiteral("P"), 53, QStringLiteral("e")),
+                line(QStringLiteral("P"), 75, QStringLiteral("e")) } },
     };
     for (const auto& c : cases) {
         QFile::remove(diagnosticsPath());
@@ -74,8 +75,8 @@ TEST_F(DebugChannel, DialogNumberShowsTheErrorDialogThenRecordsIt)
     EXPECT_EQ(m.title, QLatin1String("Quorvexer ") + appEnv().formattedVersion());
     EXPECT_EQ(m.icon, PromptIcon::Critical);
     // The line keeps the report's own (empty) text; only the dialog falls back to the standard text.
-    EXPECT_EQ(diagnostics(), line(expected, 9999, QStringLiteral("Trace"))
-                                 + line(QStringLiteral("Questionnaire.Load"), 7, QString()));
+    EXPECT_EQ(diagnostics(),
+        line(expected, 9999, QStringLiteral("Trace")) + line(QStringLiteral("Questionnaire.Load"), 7, QString()));
 }
 
 TEST_F(DebugChannel, OtherNumbersOnlyWriteALine)
@@ -93,24 +94,24 @@ TEST_F(DebugChannel, ErrorDialogTexts)
         const char* action;
         const char* message;
     } cases[] = {
-        {70, "", "while saving",
-         "An error occurred while saving.  This action could not be completed.\r\rERROR 70: Permission denied."
-         "\r\rSUGGESTED ACTION:  Another program or user may be accessing the needed file.  If it is open in "
-         "another program, please close it now and try again."},
-        {53, "Gone", "  while  while opening /home/ann/MY SURVEY.QUE now ",
-         "An error occurred while opening /home/ann/MY Survey.que now.  This action could not be "
-         "completed.\r\rERROR 53: Gone."},
-        {53, "x.", "saving C:\\DATA\\O'NEIL-2ND.QUE",
-         "An error occurred while saving C:\\Data\\O'neil-2Nd.que.  This action could not be completed."
-         "\r\rERROR 53: x."},
-        {53, "x", "reading v1.2 data.",
-         "An error occurred while reading v1.2 data.  This action could not be completed.\r\rERROR 53: x."},
-        {53, "x", "reading notes.TXTS",
-         "An error occurred while reading notes.TXTS.  This action could not be completed.\r\rERROR 53: x."},
-        {3000, "Locked", "exporting database",
-         "An error occurred while exporting database.  This action could not be completed.\r\rERROR 3000: "
-         "Locked.\r\rSUGGESTED ACTION:  If the database is open in another program (e.g., Microsoft Access), "
-         "please close it and try again."},
+        { 70, "", "while saving",
+            "An error occurred while saving.  This action could not be completed.\r\rERROR 70: Permission denied."
+            "\r\rSUGGESTED ACTION:  Another program or user may be accessing the needed file.  If it is open in "
+            "another program, please close it now and try again." },
+        { 53, "Gone", "  while  while opening /home/ann/MY SURVEY.QUE now ",
+            "An error occurred while opening /home/ann/MY Survey.que now.  This action could not be "
+            "completed.\r\rERROR 53: Gone." },
+        { 53, "x.", "saving C:\\DATA\\O'NEIL-2ND.QUE",
+            "An error occurred while saving C:\\Data\\O'neil-2Nd.que.  This action could not be completed."
+            "\r\rERROR 53: x." },
+        { 53, "x", "reading v1.2 data.",
+            "An error occurred while reading v1.2 data.  This action could not be completed.\r\rERROR 53: x." },
+        { 53, "x", "reading notes.TXTS",
+            "An error occurred while reading notes.TXTS.  This action could not be completed.\r\rERROR 53: x." },
+        { 3000, "Locked", "exporting database",
+            "An error occurred while exporting database.  This action could not be completed.\r\rERROR 3000: "
+            "Locked.\r\rSUGGESTED ACTION:  If the database is open in another program (e.g., Microsoft Access), "
+            "please close it and try again." },
     };
     for (const auto& c : cases) {
         prompts.clear();
@@ -146,13 +147,13 @@ TEST_F(DebugChannel, AssertionsAndProgrammerErrorsBypassTheRepeatCount)
 
     const QString e = QStringLiteral("e");
     EXPECT_EQ(diagnostics(),
-              line(QStringLiteral("P"), 53, e) + line(QStringLiteral("P"), 53, e) + line(QStringLiteral("P"), 53, e)
-                  + line(QStringLiteral("A"), 0, QStringLiteral("Assertion failed."))
-                  + line(QStringLiteral("B"), 0, QStringLiteral("Assertion failed."))
-                  + line(QStringLiteral("Lst_Find"), 0, QStringLiteral("Condition failure."))
-                  + line(QStringLiteral("C"), 32766,
-                         QStringLiteral("Programmer error - Unknown switch in Select Case statement (12)"))
-                  + line(QStringLiteral("App_Init"), 9999, QStringLiteral("Trace")));
+        line(QStringLiteral("P"), 53, e) + line(QStringLiteral("P"), 53, e) + line(QStringLiteral("P"), 53, e)
+            + line(QStringLiteral("A"), 0, QStringLiteral("Assertion failed."))
+            + line(QStringLiteral("B"), 0, QStringLiteral("Assertion failed."))
+            + line(QStringLiteral("Lst_Find"), 0, QStringLiteral("Condition failure."))
+            + line(QStringLiteral("C"), 32766,
+                QStringLiteral("Programmer error - Unknown switch in Select Case statement (12)"))
+            + line(QStringLiteral("App_Init"), 9999, QStringLiteral("Trace")));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -189,8 +190,8 @@ TEST_F(DebugChannel, TextsAreWrittenUnchangedAndWithoutQuotesBeforeStartUp)
     setQuoteChar(QString());
     Debug_Log(5, QStringLiteral("a, \"b\"\r\nc \u20ac"), QStringLiteral("O'Brien, Inc"));
     EXPECT_EQ(TestEnv::readBytes(diagnosticsPath()),
-              QByteArray("Quorvexer,") + appEnv().formattedVersion().toLatin1()
-                  + QByteArray(", 'O'Brien, Inc', 5, a, \"b\"\r\nc \x80, 03/07/26 14:05:09\r\n"));
+        QByteArray("Quorvexer,") + appEnv().formattedVersion().toLatin1()
+            + QByteArray(", 'O'Brien, Inc', 5, a, \"b\"\r\nc \x80, 03/07/26 14:05:09\r\n"));
 }
 
 TEST_F(DebugChannel, DevelopmentModeShowsReportsAndBoxes)
@@ -207,8 +208,8 @@ TEST_F(DebugChannel, DevelopmentModeShowsReportsAndBoxes)
 TEST(DebugTexts, UnexpectedErrorText)
 {
     EXPECT_EQ(Debug_UnexpectedErrorText(9),
-              QStringLiteral("--ERROR-- An unexpected error was encountered: 9, Subscript out of range.  Please "
-                             "contact technical support for more assistance."));
+        QStringLiteral("--ERROR-- An unexpected error was encountered: 9, Subscript out of range.  Please "
+                       "contact technical support for more assistance."));
 }
 
 TEST(DebugTexts, GuardedReportsAndReturnsTheNeutralResult)
@@ -216,8 +217,7 @@ TEST(DebugTexts, GuardedReportsAndReturnsTheNeutralResult)
     ScriptedPrompter prompts;
     const int r = guarded(QStringLiteral("Lst_DelItem"), -1, []() -> int { throw AppError(9); });
     EXPECT_EQ(r, -1);
-    EXPECT_TRUE(TestEnv::diagnostics()
-                    .contains(QStringLiteral("'Lst_DelItem', 9, Subscript out of range")));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("'Lst_DelItem', 9, Subscript out of range")));
 }
 
 } // namespace

@@ -17,7 +17,9 @@ namespace {
 class SystemTempFolder {
 public:
     explicit SystemTempFolder(const QString& dir)
-        : mRoot(qgetenv("QUORVEX_ROOT")), mTmp(qgetenv("TMPDIR")), mHadTmp(qEnvironmentVariableIsSet("TMPDIR"))
+        : mRoot(qgetenv("QUORVEX_ROOT"))
+        , mTmp(qgetenv("TMPDIR"))
+        , mHadTmp(qEnvironmentVariableIsSet("TMPDIR"))
     {
         qunsetenv("QUORVEX_ROOT");
         qputenv("TMPDIR", QFile::encodeName(dir));
@@ -39,9 +41,9 @@ private:
 
 bool isPrivateRealDir(const QString& path)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-           && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
+    struct stat st { };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 0777) == 0700;
 }
 
 QString sharedName(const QString& tmp)

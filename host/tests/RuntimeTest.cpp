@@ -1,9 +1,9 @@
-#include "host/AppError.h"
 #include "host/Runtime.h"
+#include "host/AppError.h"
 #include "host/Win1252.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
@@ -16,6 +16,7 @@ struct RoundCase {
 
 TEST(Runtime, RoundsHalfToEvenIntoSixteenBits)
 {
+    // clang-format off
     const RoundCase cases[] = {
         {0.5, 0},        {1.5, 2},        {2.5, 2},         {3.5, 4},
         {-0.5, 0},       {-1.5, -2},      {-2.5, -2},       {2.4999, 2},
@@ -23,6 +24,7 @@ TEST(Runtime, RoundsHalfToEvenIntoSixteenBits)
         {-32768.5, -32768}, {-32768.6, std::nullopt}, {40000, std::nullopt},
         {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         if (c.int16) {
@@ -53,6 +55,7 @@ TEST(Runtime, ValReadsTheLeadingNumber)
     const struct {
         const char* text;
         double value;
+        // clang-format off
     } cases[] = {
         {"", 0},         {"abc", 0},       {"12abc", 12},     {" 1 2 3", 123},
         {"-3.5e2x", -350}, {"2D1", 20},    {"&H1F", 31},      {"&hff", 255},
@@ -60,6 +63,7 @@ TEST(Runtime, ValReadsTheLeadingNumber)
         {"+7", 7},       {"1,000", 1},     {"\t42\n", 42},    {"- 4", -4},
         {"--4", 0},      {"3.", 3},        {"١٢", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(Rt::val(QString::fromUtf8(c.text)), c.value);
@@ -71,12 +75,14 @@ TEST(Runtime, NumericTest)
     const struct {
         const char* text;
         bool numeric;
+        // clang-format off
     } cases[] = {
         {"12", true},    {" 12 ", true},  {"-1.5", true},   {"1e3", true},
         {"1,000", true}, {"&H1F", true},  {".5", true},     {"", false},
         {" ", false},    {"abc", false},  {"12a", false},   {"1e", false},
         {"&HZ", false},  {",1", false},   {"+", false},     {"1.2.3", false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Rt::isNumeric(QString::fromUtf8(c.text)), c.numeric);
@@ -117,9 +123,16 @@ TEST(Win1252Codec, MapsTheCodePageAndReplacesTheRest)
         char16_t ch;
         int code;
     } cases[] = {
-        {u'A', 65},     {0x20AC, 0x80}, {0x2019, 0x92}, {0x0178, 0x9F},
-        {0x00E9, 0xE9}, {0x0081, 0x81}, {0x009D, 0x9D}, {0x0100, 63},
-        {0x4E2D, 63},   {0x00A0, 0xA0},
+        { u'A', 65 },
+        { 0x20AC, 0x80 },
+        { 0x2019, 0x92 },
+        { 0x0178, 0x9F },
+        { 0x00E9, 0xE9 },
+        { 0x0081, 0x81 },
+        { 0x009D, 0x9D },
+        { 0x0100, 63 },
+        { 0x4E2D, 63 },
+        { 0x00A0, 0xA0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Win1252::charCode(QChar(c.ch)), c.code) << int(c.ch);

@@ -29,6 +29,6 @@ public:
 
 private:
     QStringList mKeys;
-    QStringList mItems;         // parallel to mKeys
+    QStringList mItems; // parallel to mKeys
     QHash<QString, int> mIndex; // key -> position in mKeys
 };

@@ -52,8 +52,8 @@ bool toBool(const QString& text)
 
 [[noreturn]] void notAnElement(const XmlNode& node, const XmlNode& parent)
 {
-    throw AppError(Rt::ErrTypeMismatch, QLatin1String("<") + parent.name()
-                                            + QLatin1String("> holds a child that is not an element"));
+    throw AppError(Rt::ErrTypeMismatch,
+        QLatin1String("<") + parent.name() + QLatin1String("> holds a child that is not an element"));
 }
 
 } // namespace
@@ -138,8 +138,8 @@ bool XML_LoadRootElement(const QString& path, XmlNode& root)
         if (!doc.load(path)) {
             const XmlParseError& e = doc.parseError();
             Prompt_Message(path + QLatin1String(" is not a valid xml file.") + kCrLf + kCrLf + e.reason + kCrLf
-                               + QLatin1String("Position: ") + e.positionText() + kCrLf + e.url,
-                           kFileError, PromptIcon::Warning);
+                    + QLatin1String("Position: ") + e.positionText() + kCrLf + e.url,
+                kFileError, PromptIcon::Warning);
             return false;
         }
         root = doc.documentElement();
@@ -152,52 +152,51 @@ std::optional<TextDictionary> XML_LoadProperties(const QString& path)
     XmlNode root;
     if (!XML_LoadRootElement(path, root))
         return std::nullopt;
-    return guarded(QStringLiteral("XML_LoadProperties"), std::optional<TextDictionary>(),
-                   [&]() -> std::optional<TextDictionary> {
-                       if (root.name() != QLatin1String("Messages")) {
-                           Prompt_Message(QLatin1String("This file is not a valid ") + productNameShort()
-                                              + QLatin1String(" property file."),
-                                          kFileError, PromptIcon::Warning);
-                           return std::nullopt;
-                       }
-                       TextDictionary dict;
-                       for (const XmlNode& c : root.childNodes()) {
-                           if (!c.isElement())
-                               notAnElement(c, root);
-                           if (c.name() != QLatin1String("Property"))
-                               continue;
-                           const std::optional<QString> name = c.attribute(QStringLiteral("name"));
-                           const std::optional<QString> value = c.attribute(QStringLiteral("value"));
-                           if (!name || !value)
-                               throw AppError(94, QStringLiteral("A Property has no name or no value attribute"));
-                           dict.Add(*name, *value);
-                       }
-                       return dict;
-                   });
+    return guarded(
+        QStringLiteral("XML_LoadProperties"), std::optional<TextDictionary>(), [&]() -> std::optional<TextDictionary> {
+            if (root.name() != QLatin1String("Messages")) {
+                Prompt_Message(
+                    QLatin1String("This file is not a valid ") + productNameShort() + QLatin1String(" property file."),
+                    kFileError, PromptIcon::Warning);
+                return std::nullopt;
+            }
+            TextDictionary dict;
+            for (const XmlNode& c : root.childNodes()) {
+                if (!c.isElement())
+                    notAnElement(c, root);
+                if (c.name() != QLatin1String("Property"))
+                    continue;
+                const std::optional<QString> name = c.attribute(QStringLiteral("name"));
+                const std::optional<QString> value = c.attribute(QStringLiteral("value"));
+                if (!name || !value)
+                    throw AppError(94, QStringLiteral("A Property has no name or no value attribute"));
+                dict.Add(*name, *value);
+            }
+            return dict;
+        });
 }
 
 std::optional<TextDictionary> XML_LoadDictionary(const XmlNode& element, const QString& childName)
 {
-    return guarded(QStringLiteral("XML_LoadDictionary"), std::optional<TextDictionary>(),
-                   [&]() -> std::optional<TextDictionary> {
-                       TextDictionary dict;
-                       for (const XmlNode& c : element.childNodes()) {
-                           if (!c.isElement())
-                               notAnElement(c, element);
-                           if (c.name() != childName)
-                               continue;
-                           const std::optional<QString> name = c.attribute(QStringLiteral("name"));
-                           if (!name)
-                               throw AppError(94, QLatin1String("A ") + childName
-                                                      + QLatin1String(" has no name attribute"));
-                           dict.Add(*name, XML_GetText(c, QString()));
-                       }
-                       return dict;
-                   });
+    return guarded(
+        QStringLiteral("XML_LoadDictionary"), std::optional<TextDictionary>(), [&]() -> std::optional<TextDictionary> {
+            TextDictionary dict;
+            for (const XmlNode& c : element.childNodes()) {
+                if (!c.isElement())
+                    notAnElement(c, element);
+                if (c.name() != childName)
+                    continue;
+                const std::optional<QString> name = c.attribute(QStringLiteral("name"));
+                if (!name)
+                    throw AppError(94, QLatin1String("A ") + childName + QLatin1String(" has no name attribute"));
+                dict.Add(*name, XML_GetText(c, QString()));
+            }
+            return dict;
+        });
 }
 
-void XML_SaveDictionary(XmlDocument& document, XmlNode parent, const QString& childName,
-                        const TextDictionary& dictionary)
+void XML_SaveDictionary(
+    XmlDocument& document, XmlNode parent, const QString& childName, const TextDictionary& dictionary)
 {
     guarded(QStringLiteral("XML_SaveDictionary"), [&] {
         for (const QString& key : dictionary.Keys()) {

@@ -48,8 +48,8 @@ std::optional<TextDictionary> XML_LoadDictionary(const XmlNode& element, const Q
 // Appends one element named `childName` per key, in the dictionary's order, with attribute name
 // and the item as text. A failure is reported as "XML_SaveDictionary"; elements appended before
 // it stay.
-void XML_SaveDictionary(XmlDocument& document, XmlNode parent, const QString& childName,
-                        const TextDictionary& dictionary);
+void XML_SaveDictionary(
+    XmlDocument& document, XmlNode parent, const QString& childName, const TextDictionary& dictionary);
 
 // The product's short name in the property-file message; the branding sets it when it loads.
 void XML_SetProductNameShort(const QString& name);

@@ -19,8 +19,8 @@ namespace {
 // Comments, processing instructions, the declaration and the DOCTYPE are kept so that a file
 // saves back as it was read. Whitespace-only text is dropped (it is the indent between elements);
 // the writer protects whitespace-only text of our own with a character reference.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
-                                   | pugi::parse_pi | pugi::parse_doctype;
+constexpr unsigned kParseOptions
+    = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 // Elements nested deeper than this are refused: the writer and the readers of the tree walk it
 // recursively, and no file of the program comes near it.
@@ -85,9 +85,15 @@ QString XmlParseError::positionText() const
     return QLatin1String("line ") + QString::number(line) + QLatin1String(", character ") + QString::number(column);
 }
 
-XmlDocument::XmlDocument() : d(std::make_shared<XmlDocumentData>()) {}
+XmlDocument::XmlDocument()
+    : d(std::make_shared<XmlDocumentData>())
+{
+}
 
-XmlDocument::XmlDocument(std::shared_ptr<XmlDocumentData> data) : d(std::move(data)) {}
+XmlDocument::XmlDocument(std::shared_ptr<XmlDocumentData> data)
+    : d(std::move(data))
+{
+}
 
 XmlNode XmlDocument::node() const
 {
@@ -195,8 +201,8 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
         return false;
     };
 
-    const pugi::xml_parse_result result =
-        d->doc().load_buffer(utf8.constData(), size_t(utf8.size()), kParseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result result
+        = d->doc().load_buffer(utf8.constData(), size_t(utf8.size()), kParseOptions, pugi::encoding_utf8);
     if (!result)
         return fail(result.status, QString::fromUtf8(result.description()), result.offset);
 
@@ -204,22 +210,22 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
     for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element && ++roots == 2)
             return fail(XmlParseError::SecondRootElement,
-                        QLatin1String("Only one top level element is allowed; a second one begins here: <")
-                            + fromPugi(c.name()) + u'>',
-                        c.offset_debug() - 1); // the offset of the name, after "<"
+                QLatin1String("Only one top level element is allowed; a second one begins here: <") + fromPugi(c.name())
+                    + u'>',
+                c.offset_debug() - 1); // the offset of the name, after "<"
     QString attributeName;
     bool tooDeep = false;
     const pugi::xml_node fault = findTreeFault(d->doc(), attributeName, tooDeep);
     if (fault && tooDeep)
         return fail(XmlParseError::NestedTooDeep,
-                    QLatin1String("Elements are nested more than ") + QString::number(kMaxDepth)
-                        + QLatin1String(" levels deep"),
-                    fault.offset_debug() - 1);
+            QLatin1String("Elements are nested more than ") + QString::number(kMaxDepth)
+                + QLatin1String(" levels deep"),
+            fault.offset_debug() - 1);
     if (fault)
         return fail(XmlParseError::RepeatedAttribute,
-                    QLatin1String("The attribute ") + attributeName + QLatin1String(" is written twice on <")
-                        + fromPugi(fault.name()) + u'>',
-                    fault.offset_debug() - 1);
+            QLatin1String("The attribute ") + attributeName + QLatin1String(" is written twice on <")
+                + fromPugi(fault.name()) + u'>',
+            fault.offset_debug() - 1);
     return true;
 }
 

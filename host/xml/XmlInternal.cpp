@@ -73,7 +73,7 @@ qint64 firstBadUtf8(const QByteArray& b)
                 return i;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        static constexpr char32_t kMin[] = { 0, 0, 0x80, 0x800, 0x10000 };
         if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return i;
         i += len;
@@ -98,8 +98,8 @@ bool badByte(const QByteArray& bytes, qint64 at, const QString& encodingName, Xm
 {
     error.code = XmlParseError::BadEncodedByte;
     error.reason = QLatin1String("The file is read as ") + encodingName
-                   + QLatin1String(" but holds a byte that is not ") + encodingName + QLatin1String(" (0x")
-                   + QString::number(uchar(bytes.at(at)), 16).toUpper().rightJustified(2, u'0') + u')';
+        + QLatin1String(" but holds a byte that is not ") + encodingName + QLatin1String(" (0x")
+        + QString::number(uchar(bytes.at(at)), 16).toUpper().rightJustified(2, u'0') + u')';
     lineColumn(bytes, at, error.line, error.column);
     return false;
 }
@@ -113,8 +113,8 @@ bool fromUtf8(const QByteArray& bytes, QByteArray& utf8, XmlParseError& error)
     return true;
 }
 
-bool fromDecoder(QStringDecoder decoder, const QByteArray& bytes, const QString& name, QByteArray& utf8,
-                 XmlParseError& error)
+bool fromDecoder(
+    QStringDecoder decoder, const QByteArray& bytes, const QString& name, QByteArray& utf8, XmlParseError& error)
 {
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
@@ -129,9 +129,15 @@ bool fromDecoder(QStringDecoder decoder, const QByteArray& bytes, const QString&
 bool isWin1252Name(const QString& e)
 {
     static const QStringList names = {
-        QStringLiteral("windows-1252"), QStringLiteral("cp1252"),     QStringLiteral("x-cp1252"),
-        QStringLiteral("iso-8859-1"),   QStringLiteral("iso_8859-1"), QStringLiteral("latin1"),
-        QStringLiteral("latin-1"),      QStringLiteral("l1"),         QStringLiteral("us-ascii"),
+        QStringLiteral("windows-1252"),
+        QStringLiteral("cp1252"),
+        QStringLiteral("x-cp1252"),
+        QStringLiteral("iso-8859-1"),
+        QStringLiteral("iso_8859-1"),
+        QStringLiteral("latin1"),
+        QStringLiteral("latin-1"),
+        QStringLiteral("l1"),
+        QStringLiteral("us-ascii"),
         QStringLiteral("ascii"),
     };
     return names.contains(e);
@@ -144,9 +150,11 @@ bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& e
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return fromUtf8(bytes.mid(3), utf8, error);
     if (bytes.startsWith("\xFF\xFE"))
-        return fromDecoder(QStringDecoder(QStringConverter::Utf16LE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
+        return fromDecoder(
+            QStringDecoder(QStringConverter::Utf16LE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
     if (bytes.startsWith("\xFE\xFF"))
-        return fromDecoder(QStringDecoder(QStringConverter::Utf16BE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
+        return fromDecoder(
+            QStringDecoder(QStringConverter::Utf16BE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
     if (bytes.size() >= 2 && bytes.at(0) == '<' && bytes.at(1) == 0)
         return fromDecoder(QStringDecoder(QStringConverter::Utf16LE), bytes, QStringLiteral("UTF-16"), utf8, error);
     if (bytes.size() >= 2 && bytes.at(0) == 0 && bytes.at(1) == '<')
@@ -170,8 +178,8 @@ bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& e
     QStringDecoder decoder(declared.toLatin1().constData());
     if (!decoder.isValid() || e.startsWith(QLatin1String("utf-16")) || e.startsWith(QLatin1String("utf-32"))) {
         error.code = XmlParseError::UnsupportedEncoding;
-        error.reason = QLatin1String("The file declares the encoding \"") + declared
-                       + QLatin1String("\", which cannot be read");
+        error.reason
+            = QLatin1String("The file declares the encoding \"") + declared + QLatin1String("\", which cannot be read");
         error.line = 1;
         error.column = 1;
         return false;
@@ -191,7 +199,8 @@ Charset charsetForWriting(const QString& declaredEncoding)
         return Charset::Latin1;
     if (e == QLatin1String("us-ascii") || e == QLatin1String("ascii"))
         return Charset::Ascii;
-    throw AppError(Rt::ErrInvalidCall, QLatin1String("A document cannot be written in the encoding ") + declaredEncoding);
+    throw AppError(
+        Rt::ErrInvalidCall, QLatin1String("A document cannot be written in the encoding ") + declaredEncoding);
 }
 
 QByteArray encode(const QString& text, Charset charset)

@@ -70,8 +70,8 @@ bool Xml_IsValidName(const QString& name)
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
         const bool start = c.isLetter() || c == u'_' || c == u':' || (c.isSurrogate() && i > 0);
-        const bool rest = start || c.isDigit() || c == u'-' || c == u'.' || c == QChar(0xB7) || c.isMark()
-                          || c.isSurrogate();
+        const bool rest
+            = start || c.isDigit() || c == u'-' || c == u'.' || c == QChar(0xB7) || c.isMark() || c.isSurrogate();
         if (i == 0 ? !start : !rest)
             return false;
     }
@@ -79,7 +79,8 @@ bool Xml_IsValidName(const QString& name)
 }
 
 XmlNode::XmlNode(std::shared_ptr<XmlDocumentData> doc, pugi::xml_node_struct* node)
-    : mDoc(node ? std::move(doc) : nullptr), mNode(node)
+    : mDoc(node ? std::move(doc) : nullptr)
+    , mNode(node)
 {
 }
 
@@ -97,15 +98,24 @@ void XmlNode::check() const
 XmlNodeType XmlNode::type() const
 {
     switch (P(mNode).type()) {
-    case pugi::node_document: return XmlNodeType::Document;
-    case pugi::node_element: return XmlNodeType::Element;
-    case pugi::node_pcdata: return XmlNodeType::Text;
-    case pugi::node_cdata: return XmlNodeType::CData;
-    case pugi::node_comment: return XmlNodeType::Comment;
-    case pugi::node_pi: return XmlNodeType::ProcessingInstruction;
-    case pugi::node_declaration: return XmlNodeType::Declaration;
-    case pugi::node_doctype: return XmlNodeType::DocType;
-    default: return XmlNodeType::Null;
+    case pugi::node_document:
+        return XmlNodeType::Document;
+    case pugi::node_element:
+        return XmlNodeType::Element;
+    case pugi::node_pcdata:
+        return XmlNodeType::Text;
+    case pugi::node_cdata:
+        return XmlNodeType::CData;
+    case pugi::node_comment:
+        return XmlNodeType::Comment;
+    case pugi::node_pi:
+        return XmlNodeType::ProcessingInstruction;
+    case pugi::node_declaration:
+        return XmlNodeType::Declaration;
+    case pugi::node_doctype:
+        return XmlNodeType::DocType;
+    default:
+        return XmlNodeType::Null;
     }
 }
 

@@ -18,7 +18,10 @@ constexpr QLatin1String kNewline("\r\n");
 
 class Writer {
 public:
-    explicit Writer(Charset charset) : mCharset(charset) {}
+    explicit Writer(Charset charset)
+        : mCharset(charset)
+    {
+    }
 
     QString take() { return std::move(mOut); }
 
@@ -46,8 +49,8 @@ public:
             break;
         case pugi::node_cdata:
             mOut += QLatin1String("<![CDATA[")
-                    + fromPugi(n.value()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"))
-                    + QLatin1String("]]>");
+                + fromPugi(n.value()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"))
+                + QLatin1String("]]>");
             break;
         case pugi::node_comment:
             mOut += QLatin1String("<!--") + commentText(fromPugi(n.value())) + QLatin1String("-->");
@@ -179,10 +182,18 @@ private:
                 cp = 0xFFFD; // a lone half of a pair has no character to stand for
             }
             switch (cp) {
-            case '&': mOut += QLatin1String("&amp;"); continue;
-            case '<': mOut += QLatin1String("&lt;"); continue;
-            case '>': mOut += QLatin1String("&gt;"); continue;
-            case '\r': mOut += QLatin1String("&#13;"); continue;
+            case '&':
+                mOut += QLatin1String("&amp;");
+                continue;
+            case '<':
+                mOut += QLatin1String("&lt;");
+                continue;
+            case '>':
+                mOut += QLatin1String("&gt;");
+                continue;
+            case '\r':
+                mOut += QLatin1String("&#13;");
+                continue;
             case '"':
                 mOut += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
                 continue;

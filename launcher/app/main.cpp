@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     Launcher launcher(QCoreApplication::applicationDirPath(), arguments);
-    QObject::connect(&launcher, &Launcher::finished, &app,
-                     [](bool started) { QCoreApplication::exit(started ? 0 : 1); });
+    QObject::connect(
+        &launcher, &Launcher::finished, &app, [](bool started) { QCoreApplication::exit(started ? 0 : 1); });
     launcher.start();
     return app.exec();
 }

@@ -18,8 +18,8 @@ TEST(LauncherProgram, StartsTheProgramBesideItWithItsArgumentsAndEndsWithoutWait
     QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     // "-style fusion" is an option the toolkit itself knows; the main program must see it too.
-    const QStringList args = {QStringLiteral("a b"), QStringLiteral("-style"), QStringLiteral("fusion"),
-                              QString(), QStringLiteral("/p"), QStringLiteral("survey one.que")};
+    const QStringList args = { QStringLiteral("a b"), QStringLiteral("-style"), QStringLiteral("fusion"), QString(),
+        QStringLiteral("/p"), QStringLiteral("survey one.que") };
     const QString work = TestEnv::freshDir(QStringLiteral("documents"));
     QProcess run;
     run.setWorkingDirectory(work);

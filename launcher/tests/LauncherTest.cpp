@@ -19,8 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 
 // A launcher on a hand-set clock whose messages are recorded instead of shown.
-struct LauncherRun
-{
+struct LauncherRun {
     LauncherRun(const QString& dir, const QStringList& args)
         : launcher(dir, args)
     {
@@ -50,7 +49,7 @@ TEST(Launcher, WaitsUntilTheClockHasMovedThreeWholeSeconds)
     run.launcher.start();
 
     // Readings before first + 3: several poll passes each, and still nothing happens.
-    for (const qint64 reading : {500, 501, 502}) {
+    for (const qint64 reading : { 500, 501, 502 }) {
         run.clock.now = reading;
         spinFor(8 * Launcher::kPollMilliseconds);
         EXPECT_FALSE(run.launcher.hasFinished()) << "reading " << reading;
@@ -64,34 +63,33 @@ TEST(Launcher, WaitsUntilTheClockHasMovedThreeWholeSeconds)
 
 TEST(Launcher, MainProgramThatCannotBeStartedGivesOneMessageAfterTheWait)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void(const QString& path)> make;
         QString message;
         bool prefixOnly = false;
     };
     const Case cases[] = {
-        {"missing", [](const QString&) {}, QStringLiteral("53: File not found")},
-        {"a folder", [](const QString& p) { QDir().mkpath(p); }, QStringLiteral("53: File not found")},
-        {"not executable",
-         [](const QString& p) {
-             TestEnv::writeBytes(p, "#!/bin/sh\n");
-             QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
-         },
-         QStringLiteral("70: Permission denied")},
+        { "missing", [](const QString&) {}, QStringLiteral("53: File not found") },
+        { "a folder", [](const QString& p) { QDir().mkpath(p); }, QStringLiteral("53: File not found") },
+        { "not executable",
+            [](const QString& p) {
+                TestEnv::writeBytes(p, "#!/bin/sh\n");
+                QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+            },
+            QStringLiteral("70: Permission denied") },
         // The system's own reason follows the number; only the number is ours.
-        {"not a program",
-         [](const QString& p) {
-             TestEnv::writeBytes(p, "no program here\n");
-             QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-         },
-         QStringLiteral("75: "), true},
+        { "not a program",
+            [](const QString& p) {
+                TestEnv::writeBytes(p, "no program here\n");
+                QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            },
+            QStringLiteral("75: "), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString dir = TestEnv::freshDir(QStringLiteral("broken"));
-        LauncherRun run(dir, {QStringLiteral("a b")});
+        LauncherRun run(dir, { QStringLiteral("a b") });
         c.make(run.launcher.programPath());
         run.launcher.start();
         spinFor(4 * Launcher::kPollMilliseconds);
@@ -112,11 +110,11 @@ TEST(Launcher, PassesEveryArgumentOnAsItCameAndDoesNotWaitForTheMainProgram)
     // Blanks, empty arguments, quotes and shell syntax must arrive untouched: no shell in between.
     const QStringList cases[] = {
         {},
-        {QStringLiteral("a b")},
-        {QStringLiteral("/p"), QStringLiteral("C:\\Surveys\\a.que")},
-        {QString(), QStringLiteral("x"), QString()},
-        {QStringLiteral("it's"), QStringLiteral("\"q\""), QStringLiteral("$HOME"), QStringLiteral("*"),
-         QStringLiteral("a; rm -rf b"), QStringLiteral("`id`"), QStringLiteral("Fr\u00e9d\u00e9ric.que")},
+        { QStringLiteral("a b") },
+        { QStringLiteral("/p"), QStringLiteral("C:\\Surveys\\a.que") },
+        { QString(), QStringLiteral("x"), QString() },
+        { QStringLiteral("it's"), QStringLiteral("\"q\""), QStringLiteral("$HOME"), QStringLiteral("*"),
+            QStringLiteral("a; rm -rf b"), QStringLiteral("`id`"), QStringLiteral("Fr\u00e9d\u00e9ric.que") },
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(QLatin1Char('|')).toStdString());
@@ -141,7 +139,7 @@ TEST(Launcher, PassesEveryArgumentOnAsItCameAndDoesNotWaitForTheMainProgram)
 TEST(Launcher, RealClockKeepsTheSplashMoreThanTwoSeconds)
 {
     StandInProgram program(QStringLiteral("stand-in"));
-    Launcher launcher(program.dir(), {QStringLiteral("a b")});
+    Launcher launcher(program.dir(), { QStringLiteral("a b") });
     QStringList messages;
     launcher.setMessageSink([&](const QString& text) { messages << text; });
 

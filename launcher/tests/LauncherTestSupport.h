@@ -9,8 +9,7 @@
 
 #include <functional>
 
-class FakeClock final : public LauncherClock
-{
+class FakeClock final : public LauncherClock {
 public:
     qint64 wholeSeconds() const override { return now; }
     qint64 now = 1000;
@@ -19,8 +18,7 @@ public:
 // A shell script named like the main program in its own folder. When started it writes
 // args.txt: the argument count, its working folder, then each argument on a line of its own.
 // It then stays running until release() (or about 30 s), and writes "ended" as it exits.
-class StandInProgram
-{
+class StandInProgram {
 public:
     explicit StandInProgram(const QString& folderName);
     ~StandInProgram(); // releases the script so no process outlives the test

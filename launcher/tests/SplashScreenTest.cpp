@@ -10,7 +10,7 @@ namespace {
 
 TEST(SplashScreen, TakesThePictureSizeWithoutFrameOrTaskBarEntry)
 {
-    for (const QSize size : {QSize(437, 260), QSize(300, 100), QSize(640, 480), QSize(1, 1)}) {
+    for (const QSize size : { QSize(437, 260), QSize(300, 100), QSize(640, 480), QSize(1, 1) }) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         QPixmap picture(size);
         picture.fill(Qt::darkCyan);

@@ -1,12 +1,12 @@
 #include "appenv/App_Init.h"
 
+#include "appenv/ApplicationData.h"
+#include "files/AppProperties.h"
+#include "files/Shell_Execute.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
-#include "files/AppProperties.h"
-#include "appenv/ApplicationData.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
-#include "files/Shell_Execute.h"
 #include "host/xml/XmlDocument.h"
 
 #include <QDir>

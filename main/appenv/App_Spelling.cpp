@@ -1,11 +1,11 @@
 #include "appenv/App_Spelling.h"
 
+#include "appenv/ApplicationData.h"
+#include "appenv/SpellingComponent.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
-#include "appenv/ApplicationData.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
-#include "appenv/SpellingComponent.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -44,7 +44,7 @@ QString folderNameProblem(const QString& value, const QString& what, const QStri
     if (value.contains(u'/') || value.contains(u'\\') || value == QLatin1String(".") || value == QLatin1String("..")
         || control)
         return what.left(1).toUpper() + what.mid(1) + QLatin1String(" (") + element + QLatin1String(") \"") + value
-               + QLatin1String("\" cannot be used as a folder name.");
+            + QLatin1String("\" cannot be used as a folder name.");
     return QString();
 }
 
@@ -87,8 +87,8 @@ bool ApplicationBranding::LoadBrandingXML(const QString& path)
         if (!doc.load(file)) {
             const XmlParseError& e = doc.parseError();
             Prompt_Message(file + QLatin1String(" is not a valid xml file.") + kCrLf + kCrLf + QString::number(e.code)
-                               + kCrLf + e.reason + kCrLf + QLatin1String("Position: ") + e.positionText(),
-                           kFileError, PromptIcon::Warning);
+                    + kCrLf + e.reason + kCrLf + QLatin1String("Position: ") + e.positionText(),
+                kFileError, PromptIcon::Warning);
             return false;
         }
         const XmlNode root = doc.documentElement();
@@ -101,7 +101,7 @@ bool ApplicationBranding::LoadBrandingXML(const QString& path)
         for (const XmlNode& child : root.childNodes()) {
             if (!child.isElement())
                 throw AppError(Rt::ErrTypeMismatch,
-                               QLatin1String("The branding file holds a node that is not an element: ") + child.xml());
+                    QLatin1String("The branding file holds a node that is not an element: ") + child.xml());
             const QString name = child.name();
             const QString text = XML_GetText(child, QString());
             if (name == QLatin1String("AffiliateEmail"))
@@ -127,16 +127,16 @@ bool ApplicationBranding::LoadBrandingXML(const QString& path)
         }
 
         const QString problems[] = {
-            folderNameProblem(CompanyNameShort, QStringLiteral("the company's short name"),
-                              QStringLiteral("CompanyNameShort")),
-            folderNameProblem(ProductNameShort, QStringLiteral("the product's short name"),
-                              QStringLiteral("ProductNameShort")),
+            folderNameProblem(
+                CompanyNameShort, QStringLiteral("the company's short name"), QStringLiteral("CompanyNameShort")),
+            folderNameProblem(
+                ProductNameShort, QStringLiteral("the product's short name"), QStringLiteral("ProductNameShort")),
         };
         for (const QString& problem : problems) {
             if (!problem.isEmpty()) {
-                Prompt_Message(QLatin1String("This file is not a valid branding file.") + kCrLf + kCrLf + file + kCrLf
-                                   + problem,
-                               kFileError, PromptIcon::Warning);
+                Prompt_Message(
+                    QLatin1String("This file is not a valid branding file.") + kCrLf + kCrLf + file + kCrLf + problem,
+                    kFileError, PromptIcon::Warning);
                 return false;
             }
         }

@@ -1,15 +1,15 @@
 #include "appenv/ApplicationData.h"
 
+#include "appenv/ApplicationBranding.h"
+#include "appenv/FileCopy.h"
+#include "appenv/SettingsFileStore.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
-#include "appenv/ApplicationBranding.h"
 #include "host/Debug.h"
-#include "appenv/FileCopy.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
-#include "registry/RegAccess.h"
 #include "host/Runtime.h"
-#include "appenv/SettingsFileStore.h"
+#include "registry/RegAccess.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Transforms.h"
 
@@ -20,9 +20,9 @@
 #include <QSqlDatabase>
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 

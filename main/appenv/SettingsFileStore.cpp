@@ -1,10 +1,10 @@
 #include "appenv/SettingsFileStore.h"
 
-#include "host/AppError.h"
 #include "appenv/FileCopy.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
 #include "textlib/Lst_Files.h"
 #include "textlib/Lst_Parse.h"
-#include "host/Runtime.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "mainwindow/CommandBarConfig.h"
 
+#include "files/File_ReadWrite.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
-#include "host/Debug.h"
-#include "files/File_ReadWrite.h"
 #include "mainwindow/InstallationFacts.h"
-#include "host/Runtime.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #include "mainwindow/DocumentWindows.h"
 
+#include "files/FileName.h"
+#include "files/File_ReadWrite.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
-#include "platform/CommonDialogs.h"
 #include "host/Debug.h"
-#include "files/File_ReadWrite.h"
-#include "files/FileName.h"
-#include "platform/ListDialog.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "mainwindow/frmMain.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ListDialog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -12,7 +12,9 @@ bool IWindow::CommandHandler(CommandBarTool&)
     return false;
 }
 
-void IWindow::UpdateMenus() { }
+void IWindow::UpdateMenus()
+{
+}
 
 bool IWindow::ComboBoxSelectionChange(CommandBarTool&)
 {

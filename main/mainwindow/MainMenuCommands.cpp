@@ -1,11 +1,11 @@
 #include "mainwindow/MainMenuCommands.h"
 
 #include "host/AppError.h"
-#include "host/gui/CommandBarTool.h"
 #include "host/Debug.h"
+#include "host/Runtime.h"
+#include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/RecentFiles.h"
-#include "host/Runtime.h"
 #include "mainwindow/frmMain.h"
 
 #include <QHash>

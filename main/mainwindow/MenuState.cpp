@@ -1,10 +1,10 @@
 #include "mainwindow/MenuState.h"
 
 #include "host/AppError.h"
+#include "host/Debug.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
-#include "host/Debug.h"
 #include "mainwindow/InstallationFacts.h"
 
 #include <QWidget>

@@ -1,16 +1,16 @@
 #include "mainwindow/RecentFiles.h"
 
+#include "files/FileName.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
-#include "textlib/Case_Conversions.h"
+#include "host/Debug.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
+#include "mainwindow/frmMain.h"
 #include "platform/CommonDialogs.h"
-#include "host/Debug.h"
-#include "files/FileName.h"
 #include "platform/ListDialog.h"
 #include "registry/RegAccess.h"
-#include "mainwindow/frmMain.h"
+#include "textlib/Case_Conversions.h"
 
 #include <QDir>
 #include <QFileInfo>

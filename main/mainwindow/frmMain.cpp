@@ -1,32 +1,32 @@
 #include "mainwindow/frmMain.h"
 
-#include "host/AppCon.h"
-#include "host/AppEnvironment.h"
-#include "host/AppError.h"
 #include "appenv/App_Init.h"
 #include "appenv/App_Spelling.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/HostPaths.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
-#include "mainwindow/CommandBarConfig.h"
 #include "host/gui/CommandBarTool.h"
-#include "platform/CommonDialog.h"
-#include "platform/CommonDialogs.h"
-#include "platform/ControlHelpers.h"
-#include "host/Debug.h"
+#include "mainwindow/CommandBarConfig.h"
 #include "mainwindow/DocumentWindows.h"
-#include "host/HostPaths.h"
 #include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/IWindow.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MainMenuCommands.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/MenuState.h"
-#include "host/Prompter.h"
 #include "mainwindow/RecentFiles.h"
-#include "host/Runtime.h"
 #include "mainwindow/SearchDescription.h"
+#include "platform/CommonDialog.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ControlHelpers.h"
 #include "platform/TextSelection.h"
 #include "platform/WindowPlacement.h"
 
@@ -36,10 +36,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPageLayout>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QPageLayout>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -573,8 +573,8 @@ void frmMain::Af_Replace(SearchDescription& Search)
     guarded(QStringLiteral("Main___s.Af_Replace"), [&] {
         const std::unique_ptr<TextSelection> selection = activeSelection(*this);
         const QString selected = selection->SelText();
-        const bool equal = Search.MatchCase ? selected == Search.FindString
-                                            : selected.toLower() == Search.FindString.toLower();
+        const bool equal
+            = Search.MatchCase ? selected == Search.FindString : selected.toLower() == Search.FindString.toLower();
         if (!equal)
             return;
         selection->setSelText(Search.ReplaceString);

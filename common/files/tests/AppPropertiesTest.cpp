@@ -36,6 +36,7 @@ TEST_F(AppPropertiesTest, ReadsValuesWithoutRegardToCase)
         QString key;
         QString expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"database", QStringLiteral("SERVER"), QStringLiteral("db.example.com")},
         {"ENTERPRISE", QStringLiteral("password"), QStringLiteral("old secret")},   // quotes dropped
@@ -48,6 +49,7 @@ TEST_F(AppPropertiesTest, ReadsValuesWithoutRegardToCase)
         {"Other", QStringLiteral("CAF\u00c9"), QStringLiteral("\u00e9\u20ac")},      // Windows-1252
         {"Nowhere", QStringLiteral("Key"), QStringLiteral("default")},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key.toStdString());
         EXPECT_EQ(mIni.GetValue(QString::fromLatin1(c.section), c.key, QStringLiteral("default")), c.expected);
@@ -55,10 +57,10 @@ TEST_F(AppPropertiesTest, ReadsValuesWithoutRegardToCase)
 
     AppProperties missing;
     EXPECT_EQ(missing.GetValue(QStringLiteral("Enterprise"), QStringLiteral("Password"), QStringLiteral("NO")),
-              QStringLiteral("NO"));
+        QStringLiteral("NO"));
     missing.Initialize(mDir + QLatin1String("/none.ini"));
     EXPECT_EQ(missing.GetValue(QStringLiteral("Enterprise"), QStringLiteral("Password"), QStringLiteral("NO")),
-              QStringLiteral("NO"));
+        QStringLiteral("NO"));
 }
 
 TEST_F(AppPropertiesTest, LongValuesAreCutTo999Characters)
@@ -66,7 +68,7 @@ TEST_F(AppPropertiesTest, LongValuesAreCutTo999Characters)
     const QByteArray value(1200, 'x');
     TestEnv::writeBytes(mPath, "[Enterprise]\r\nLong=" + value + "\r\n");
     EXPECT_EQ(mIni.GetValue(QStringLiteral("Enterprise"), QStringLiteral("Long"), QString()),
-              QString::fromLatin1(value.left(999)));
+        QString::fromLatin1(value.left(999)));
 }
 
 TEST_F(AppPropertiesTest, EditsKeepEveryOtherByte)
@@ -85,20 +87,20 @@ TEST_F(AppPropertiesTest, EditsKeepEveryOtherByte)
     QByteArray emptied = mOriginal;
     emptied.replace("SchemaName=surveys\r\n", "SchemaName=\r\n");
     const Case cases[] = {
-        {"replace a value", "enterprise", "PASSWORD", "new secret", replaced},
-        {"add a key after the section's last key", "Enterprise", "Proxy", "proxy.example.com", inserted},
-        {"add a section at the end", "Mail", "Sender", "me",
-         mOriginal + "\r\n\r\n[Mail]\r\nSender=me\r\n"},
-        {"clear a value", "Enterprise", "SchemaName", "", emptied},
-        {"write the same value", "Other", "Key", "Value\tend", mOriginal},
+        { "replace a value", "enterprise", "PASSWORD", "new secret", replaced },
+        { "add a key after the section's last key", "Enterprise", "Proxy", "proxy.example.com", inserted },
+        { "add a section at the end", "Mail", "Sender", "me", mOriginal + "\r\n\r\n[Mail]\r\nSender=me\r\n" },
+        { "clear a value", "Enterprise", "SchemaName", "", emptied },
+        { "write the same value", "Other", "Key", "Value\tend", mOriginal },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestEnv::writeBytes(mPath, mOriginal);
-        EXPECT_TRUE(mIni.SetValue(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString::fromLatin1(c.value)));
+        EXPECT_TRUE(
+            mIni.SetValue(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString::fromLatin1(c.value)));
         EXPECT_EQ(TestEnv::readBytes(mPath), c.expected);
         EXPECT_EQ(mIni.GetValue(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("default")),
-                  QString::fromLatin1(c.value));
+            QString::fromLatin1(c.value));
     }
 }
 
@@ -110,10 +112,10 @@ TEST_F(AppPropertiesTest, LineEndsFollowTheFile)
         QByteArray after;
     };
     const Case cases[] = {
-        {"[A]\nK=v", "K", "[A]\nK=w"},                     // no line end added to a last line
-        {"[A]\nK=v", "J", "[A]\nK=v\nJ=w\n"},
-        {"[A]\r\n", "J", "[A]\r\nJ=w\r\n"},
-        {"", "J", "[A]\r\nJ=w\r\n"},
+        { "[A]\nK=v", "K", "[A]\nK=w" }, // no line end added to a last line
+        { "[A]\nK=v", "J", "[A]\nK=v\nJ=w\n" },
+        { "[A]\r\n", "J", "[A]\r\nJ=w\r\n" },
+        { "", "J", "[A]\r\nJ=w\r\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.toStdString());
@@ -136,14 +138,22 @@ TEST_F(AppPropertiesTest, ValuesComeBackAsWritten)
     // Reading drops blanks and one pair of quotes around a value; the writer protects values
     // that would otherwise change.
     const QString values[] = {
-        QString(), QStringLiteral("plain"), QStringLiteral("  leading"), QStringLiteral("trailing\t"),
-        QStringLiteral("\"quoted\""), QStringLiteral("'single'"), QStringLiteral("\"half"),
-        QStringLiteral("a=b"), QStringLiteral("; not a comment"), QStringLiteral("[not a section]"),
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("  leading"),
+        QStringLiteral("trailing\t"),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("'single'"),
+        QStringLiteral("\"half"),
+        QStringLiteral("a=b"),
+        QStringLiteral("; not a comment"),
+        QStringLiteral("[not a section]"),
     };
     for (const QString& v : values) {
         SCOPED_TRACE(v.toStdString());
         ASSERT_TRUE(mIni.SetValue(QStringLiteral("Enterprise"), QStringLiteral("Password"), v));
-        EXPECT_EQ(mIni.GetValue(QStringLiteral("Enterprise"), QStringLiteral("Password"), QStringLiteral("default")), v);
+        EXPECT_EQ(
+            mIni.GetValue(QStringLiteral("Enterprise"), QStringLiteral("Password"), QStringLiteral("default")), v);
     }
 }
 
@@ -156,13 +166,14 @@ TEST_F(AppPropertiesTest, AWriteThatCannotBeDoneSaysSo)
         QString value;
     };
     const Case refused[] = {
-        {"line break in the value", QStringLiteral("Enterprise"), QStringLiteral("Password"), QStringLiteral("a\r\n[Evil]")},
-        {"line feed in the key", QStringLiteral("Enterprise"), QStringLiteral("Pass\nword"), QStringLiteral("x")},
-        {"\"=\" in the key", QStringLiteral("Enterprise"), QStringLiteral("a=b"), QStringLiteral("x")},
-        {"comment as key", QStringLiteral("Enterprise"), QStringLiteral(";x"), QStringLiteral("x")},
-        {"\"]\" in the section", QStringLiteral("Enter]prise"), QStringLiteral("Password"), QStringLiteral("x")},
-        {"empty section", QString(), QStringLiteral("Password"), QStringLiteral("x")},
-        {"empty key", QStringLiteral("Enterprise"), QStringLiteral(" "), QStringLiteral("x")},
+        { "line break in the value", QStringLiteral("Enterprise"), QStringLiteral("Password"),
+            QStringLiteral("a\r\n[Evil]") },
+        { "line feed in the key", QStringLiteral("Enterprise"), QStringLiteral("Pass\nword"), QStringLiteral("x") },
+        { "\"=\" in the key", QStringLiteral("Enterprise"), QStringLiteral("a=b"), QStringLiteral("x") },
+        { "comment as key", QStringLiteral("Enterprise"), QStringLiteral(";x"), QStringLiteral("x") },
+        { "\"]\" in the section", QStringLiteral("Enter]prise"), QStringLiteral("Password"), QStringLiteral("x") },
+        { "empty section", QString(), QStringLiteral("Password"), QStringLiteral("x") },
+        { "empty key", QStringLiteral("Enterprise"), QStringLiteral(" "), QStringLiteral("x") },
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);

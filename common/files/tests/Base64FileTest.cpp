@@ -15,11 +15,11 @@ TEST(Base64File, DecodesToExactlyTheBytes)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"QUJD", "ABC"},
-        {"QUI=", "AB"},
-        {"QQ==", "A"},
-        {"AAEC/f7/", QByteArray("\x00\x01\x02\xfd\xfe\xff", 6)},
-        {"SGVsbG8sIFdvcmxkIQ==", "Hello, World!"},
+        { "QUJD", "ABC" },
+        { "QUI=", "AB" },
+        { "QQ==", "A" },
+        { "AAEC/f7/", QByteArray("\x00\x01\x02\xfd\xfe\xff", 6) },
+        { "SGVsbG8sIFdvcmxkIQ==", "Hello, World!" },
     };
     for (const Case& c : cases) {
         const QString path = dir + QLatin1String("/out.bin");
@@ -33,13 +33,13 @@ TEST(Base64File, AnythingButBase64WritesNothingAndIsReported)
 {
     const QString dir = TestEnv::freshDir(QStringLiteral("b64bad"));
     const char* const texts[] = {
-        "",          // empty
-        "QUJDR",     // five characters
-        "QU*D",      // outside the alphabet
+        "", // empty
+        "QUJDR", // five characters
+        "QU*D", // outside the alphabet
         "QUJD\r\nQUJD", // line breaks
-        "Q=JD",      // padding inside
-        "QUJD=A==",  // padding before the end
-        "Q===",      // three padding characters
+        "Q=JD", // padding inside
+        "QUJD=A==", // padding before the end
+        "Q===", // three padding characters
         "QUJ\xc3\xa9", // a character beyond the code page
     };
     for (const char* text : texts) {

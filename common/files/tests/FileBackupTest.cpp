@@ -1,12 +1,12 @@
 // Whole-file procedures: raw reading, control-character repair, numbered backups, emptying a
 // folder and scrambled files.
-#include "testsupport/FileTestSupport.h"
 #include "files/File_Backup.h"
+#include "testsupport/FileTestSupport.h"
 
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
-#include "testsupport/TestEnvironment.h"
 #include "host/Win1252.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

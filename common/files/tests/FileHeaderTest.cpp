@@ -16,7 +16,10 @@ namespace {
 
 class FileHeaderTest : public InFolder {
 protected:
-    FileHeaderTest() : InFolder("binary") {}
+    FileHeaderTest()
+        : InFolder("binary")
+    {
+    }
 };
 
 TEST_F(FileHeaderTest, LengthPrefixedStringsAreCountThenBytes)
@@ -26,7 +29,10 @@ TEST_F(FileHeaderTest, LengthPrefixedStringsAreCountThenBytes)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
     File_PutStr(f, QStringLiteral("abc"));
     f.close();
-    EXPECT_EQ(TestEnv::readBytes(p), QByteArray("\x03\x00\x00\x00" "abc", 7));
+    EXPECT_EQ(TestEnv::readBytes(p),
+        QByteArray("\x03\x00\x00\x00"
+                   "abc",
+            7));
 
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(File_GetStr(f), QStringLiteral("abc"));
@@ -39,8 +45,8 @@ TEST_F(FileHeaderTest, StringsReadBackInOrderWithEveryByteIntact)
     QByteArray allBytes;
     for (int b = 0; b < 256; ++b)
         allBytes.append(char(b));
-    const QStringList texts = {QStringLiteral("first"), QString(), Win1252::decode(allBytes),
-                               QStringLiteral("d\u00e9j\u00e0 \u20ac")};
+    const QStringList texts
+        = { QStringLiteral("first"), QString(), Win1252::decode(allBytes), QStringLiteral("d\u00e9j\u00e0 \u20ac") };
     const QString p = path(QStringLiteral("seq.bin"));
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
@@ -60,6 +66,7 @@ TEST_F(FileHeaderTest, DamagedCountsAreRefusedAndReported)
     const struct {
         QByteArray bytes;
         int number;
+        // clang-format off
     } cases[] = {
         {QByteArray("\xff\xff\xff\xff" "abc", 7), 5},             // -1
         {QByteArray("\x00\x00\x00\x80", 4), 5},                   // the most negative count
@@ -67,6 +74,7 @@ TEST_F(FileHeaderTest, DamagedCountsAreRefusedAndReported)
         {QByteArray("\xff\xff\xff\x7f" "abc", 7), 62},            // 2 GB claimed, 3 bytes there
         {QByteArray("\x03\x00", 2), 62},                          // cut in the middle of the count
     };
+    // clang-format on
     for (const auto& c : cases) {
         TestEnv::clearDiagnostics();
         const QString p = path(QStringLiteral("bad.bin"));
@@ -83,7 +91,7 @@ TEST_F(FileHeaderTest, DamagedCountsAreRefusedAndReported)
 
 TEST_F(FileHeaderTest, HeaderRoundTripAndRecognition)
 {
-    for (const QLatin1String& h : {kFileHeaderTx5, kFileHeaderChartFx3, kFileHeaderPre3, kFileHeaderPre5})
+    for (const QLatin1String& h : { kFileHeaderTx5, kFileHeaderChartFx3, kFileHeaderPre3, kFileHeaderPre5 })
         EXPECT_EQ(h.size(), kFileHeaderWidth) << h.data();
 
     const QString p = path(QStringLiteral("slide.tx"));
@@ -110,9 +118,9 @@ TEST_F(FileHeaderTest, ShortOrMissingFilesMatchNoHeader)
     const QString lowerCase = path(QStringLiteral("lower.pre"));
     TestEnv::writeBytes(lowerCase, "velmora pre5 fileformat and more");
     const QString missing = path(QStringLiteral("missing.pre"));
-    for (const QString& p : {shortFile, lowerCase, missing}) {
+    for (const QString& p : { shortFile, lowerCase, missing }) {
         const QString h = FileHeader_GetFromClosedFile(p);
-        for (const QLatin1String& known : {kFileHeaderTx5, kFileHeaderChartFx3, kFileHeaderPre3, kFileHeaderPre5})
+        for (const QLatin1String& known : { kFileHeaderTx5, kFileHeaderChartFx3, kFileHeaderPre3, kFileHeaderPre5 })
             EXPECT_NE(h, known) << p.toStdString();
     }
     EXPECT_EQ(FileHeader_GetFromClosedFile(shortFile), QStringLiteral("VELMORA PR"));

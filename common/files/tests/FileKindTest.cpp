@@ -1,5 +1,5 @@
-#include "files/FileDir.h"
 #include "files/FileKind.h"
+#include "files/FileDir.h"
 #include "testsupport/FileTestSupport.h"
 
 #include "host/AppEnvironment.h"
@@ -15,7 +15,10 @@ namespace {
 
 class FileKindTest : public InFolder {
 protected:
-    FileKindTest() : InFolder("kinds") {}
+    FileKindTest()
+        : InFolder("kinds")
+    {
+    }
     void SetUp() override
     {
         InFolder::SetUp();
@@ -28,25 +31,27 @@ protected:
 
 TEST_F(FileKindTest, FolderListings)
 {
-    for (const char* name : {"a.txt", "B.TXT", "c.csv", ".profile", "noext"})
+    for (const char* name : { "a.txt", "B.TXT", "c.csv", ".profile", "noext" })
         TestEnv::writeBytes(path(QLatin1String(name)), "x");
     QDir(dir).mkdir(QStringLiteral("sub"));
     QDir(dir).mkdir(QStringLiteral("Sub2.txt")); // a folder is never listed as a file
 
-    EXPECT_EQ(sorted(items(Dir_GetSubFolders(dir))), (QStringList{QStringLiteral("Sub2.txt"), QStringLiteral("sub")}));
+    EXPECT_EQ(
+        sorted(items(Dir_GetSubFolders(dir))), (QStringList { QStringLiteral("Sub2.txt"), QStringLiteral("sub") }));
     EXPECT_EQ(sorted(items(Dir_GetFiles(dir, QStringLiteral("txt"), false))),
-              (QStringList{QStringLiteral("B.TXT"), QStringLiteral("a.txt")}));
+        (QStringList { QStringLiteral("B.TXT"), QStringLiteral("a.txt") }));
     EXPECT_EQ(sorted(items(Dir_GetFiles(dir, QStringLiteral("TXT"), true))),
-              (QStringList{QStringLiteral("B"), QStringLiteral("a")}));
+        (QStringList { QStringLiteral("B"), QStringLiteral("a") }));
     EXPECT_EQ(sorted(items(Dir_GetFiles(dir, QString(), false))),
-              (QStringList{QStringLiteral(".profile"), QStringLiteral("B.TXT"), QStringLiteral("a.txt"),
-                           QStringLiteral("c.csv"), QStringLiteral("noext")}));
+        (QStringList { QStringLiteral(".profile"), QStringLiteral("B.TXT"), QStringLiteral("a.txt"),
+            QStringLiteral("c.csv"), QStringLiteral("noext") }));
     EXPECT_EQ(sorted(items(Dir_GetFiles(dir, QString(), true))),
-              (QStringList{QString(), QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("c"),
-                           QStringLiteral("noext")}));
+        (QStringList {
+            QString(), QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("noext") }));
     EXPECT_EQ(sorted(items(Dir_GetFilePaths(dir, QStringLiteral("Txt")))),
-              (QStringList{path(QStringLiteral("B.TXT")), path(QStringLiteral("a.txt"))}));
-    EXPECT_EQ(items(Dir_GetFilePaths(dir + u'/', QStringLiteral("csv"))), QStringList{path(QStringLiteral("c.csv"))});
+        (QStringList { path(QStringLiteral("B.TXT")), path(QStringLiteral("a.txt")) }));
+    EXPECT_EQ(
+        items(Dir_GetFilePaths(dir + u'/', QStringLiteral("csv"))), QStringList { path(QStringLiteral("c.csv")) });
 
     const QString empty = path(QStringLiteral("sub"));
     EXPECT_EQ(items(Dir_GetSubFolders(empty)), QStringList());
@@ -74,14 +79,14 @@ TEST_F(FileKindTest, TabAndCommaSniffing)
         bool tsv;
         bool csv;
     } cases[] = {
-        {row(5, '\t') + "\r\n" + row(6, '\t') + "\r\n", false, false},
-        {row(6, '\t') + "\r\n" + row(5, '\t') + "\r\n", true, false},
-        {row(3, '\t') + "\r\n" + row(3, '\t') + "\r\n", false, false},
-        {row(4, '\t') + "\r\n" + row(4, '\t'), true, false}, // the last line needs no line end
-        {row(4, '\t') + "\n" + row(4, '\t') + "\n", true, false},
-        {row(4, '\t') + "\r" + row(4, '\t') + "\r", true, false},
-        {row(9, ',') + "\r\n" + row(4, ',') + "\r\nrest\r\n", false, true},
-        {row(9, ',') + "\r\n\r\n" + row(9, ',') + "\r\n", false, false}, // the empty second line counts
+        { row(5, '\t') + "\r\n" + row(6, '\t') + "\r\n", false, false },
+        { row(6, '\t') + "\r\n" + row(5, '\t') + "\r\n", true, false },
+        { row(3, '\t') + "\r\n" + row(3, '\t') + "\r\n", false, false },
+        { row(4, '\t') + "\r\n" + row(4, '\t'), true, false }, // the last line needs no line end
+        { row(4, '\t') + "\n" + row(4, '\t') + "\n", true, false },
+        { row(4, '\t') + "\r" + row(4, '\t') + "\r", true, false },
+        { row(9, ',') + "\r\n" + row(4, ',') + "\r\nrest\r\n", false, true },
+        { row(9, ',') + "\r\n\r\n" + row(9, ',') + "\r\n", false, false }, // the empty second line counts
     };
     for (const auto& c : cases) {
         const QString p = path(QStringLiteral("data.txt"));
@@ -103,14 +108,15 @@ TEST_F(FileKindTest, TabAndCommaSniffing)
 TEST_F(FileKindTest, HarvestedAddressesAreLowerCasedAndOptionallyUnique)
 {
     const QString p = path(QStringLiteral("replies.txt"));
-    TestEnv::writeBytes(p, "From: Ann.Lee@Example.COM\r\nCc: <ann.lee@example.com>, ANN.LEE@EXAMPLE.COM.\r\n"
-                           "Bob <b-o_b@mail.example.co.uk>; not@address; caf\xe9@x.com\r\n");
+    TestEnv::writeBytes(p,
+        "From: Ann.Lee@Example.COM\r\nCc: <ann.lee@example.com>, ANN.LEE@EXAMPLE.COM.\r\n"
+        "Bob <b-o_b@mail.example.co.uk>; not@address; caf\xe9@x.com\r\n");
     const QString ann = QStringLiteral("ann.lee@example.com");
     const QString bob = QStringLiteral("b-o_b@mail.example.co.uk");
-    EXPECT_EQ(items(File_HarvestEmailAddresses(p, true)), (QStringList{ann, bob}));
-    EXPECT_EQ(items(File_HarvestEmailAddresses(p, false)), (QStringList{ann, ann, ann, bob}));
-    EXPECT_EQ(status, (QStringList{QStringLiteral("2 e-mail addresses found"),
-                                   QStringLiteral("4 e-mail addresses found")}));
+    EXPECT_EQ(items(File_HarvestEmailAddresses(p, true)), (QStringList { ann, bob }));
+    EXPECT_EQ(items(File_HarvestEmailAddresses(p, false)), (QStringList { ann, ann, ann, bob }));
+    EXPECT_EQ(status,
+        (QStringList { QStringLiteral("2 e-mail addresses found"), QStringLiteral("4 e-mail addresses found") }));
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(diagnostics().isEmpty());
 }
@@ -121,13 +127,13 @@ TEST_F(FileKindTest, AddressPatternMatchesTheSuitesAddresses)
         QByteArray text;
         QStringList found;
     } cases[] = {
-        {"a+b+c@x.com", {QStringLiteral("b+c@x.com")}}, // one "+" or "%" in the local part at most
-        {"x%y@host.org.", {QStringLiteral("x%y@host.org")}},
-        {"first.last+tag@sub-domain.example.de", {QStringLiteral("first.last+tag@sub-domain.example.de")}},
-        {"name@localhost", {}},
-        {"@x.com +@x.com", {}},
-        {"a@b.c", {}}, // the domain needs at least two characters after its first point
-        {"a@b.cd,e@f.gh", {QStringLiteral("a@b.cd"), QStringLiteral("e@f.gh")}},
+        { "a+b+c@x.com", { QStringLiteral("b+c@x.com") } }, // one "+" or "%" in the local part at most
+        { "x%y@host.org.", { QStringLiteral("x%y@host.org") } },
+        { "first.last+tag@sub-domain.example.de", { QStringLiteral("first.last+tag@sub-domain.example.de") } },
+        { "name@localhost", {} },
+        { "@x.com +@x.com", {} },
+        { "a@b.c", {} }, // the domain needs at least two characters after its first point
+        { "a@b.cd,e@f.gh", { QStringLiteral("a@b.cd"), QStringLiteral("e@f.gh") } },
     };
     const QString p = path(QStringLiteral("addr.txt"));
     for (const auto& c : cases) {
@@ -143,7 +149,7 @@ TEST_F(FileKindTest, HarvestOfAMissingFileShowsFileNotFound)
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text, QLatin1String("File Not Found\r\n") + missing);
     EXPECT_EQ(prompts.messages().at(0).title, appEnv().productNameLong());
-    EXPECT_EQ(status, QStringList{QStringLiteral("0 e-mail addresses found")});
+    EXPECT_EQ(status, QStringList { QStringLiteral("0 e-mail addresses found") });
     EXPECT_TRUE(diagnostics().isEmpty());
 }
 

@@ -1,5 +1,5 @@
-#include "testsupport/FileTestSupport.h"
 #include "files/File_ReadWrite.h"
+#include "testsupport/FileTestSupport.h"
 
 #include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
@@ -17,7 +17,10 @@ namespace {
 
 class FileReadWrite : public InFolder {
 protected:
-    FileReadWrite() : InFolder("files") {}
+    FileReadWrite()
+        : InFolder("files")
+    {
+    }
 };
 
 TEST_F(FileReadWrite, WriteAppendsOrReplacesWithCrLfInWindows1252)
@@ -26,12 +29,14 @@ TEST_F(FileReadWrite, WriteAppendsOrReplacesWithCrLfInWindows1252)
     File_Write(p, false, QStringLiteral("abc")); // append creates a missing file
     EXPECT_EQ(TestEnv::readBytes(p), QByteArray("abc\r\n"));
     File_Write(p, false, QStringLiteral("d\u00e9f \u20ac \u4e2d"));
-    EXPECT_EQ(TestEnv::readBytes(p), QByteArray("abc\r\nd\xe9" "f \x80 ?\r\n"));
+    EXPECT_EQ(TestEnv::readBytes(p),
+        QByteArray("abc\r\nd\xe9"
+                   "f \x80 ?\r\n"));
     File_Write(p, true, QStringLiteral("x"));
     EXPECT_EQ(TestEnv::readBytes(p), QByteArray("x\r\n"));
     File_Write(p, true, QString());
     EXPECT_EQ(TestEnv::readBytes(p), QByteArray("\r\n"));
-    EXPECT_EQ(folderEntries(dir), QStringList{QStringLiteral("out.txt")});
+    EXPECT_EQ(folderEntries(dir), QStringList { QStringLiteral("out.txt") });
     EXPECT_TRUE(diagnostics().isEmpty());
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
@@ -67,7 +72,7 @@ TEST_F(FileReadWrite, ReplaceThatFailsPartWayKeepsTheOldFile)
         EXPECT_FALSE(File_Output(p, big, true));
     }
     EXPECT_EQ(TestEnv::readBytes(p), QByteArray("old content\r\n"));
-    EXPECT_EQ(folderEntries(dir), QStringList{QStringLiteral("settings.ini")});
+    EXPECT_EQ(folderEntries(dir), QStringList { QStringLiteral("settings.ini") });
     EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("File_Write"), 61)));
     EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("File_Output"), 61)));
 }
@@ -119,11 +124,11 @@ TEST_F(FileReadWrite, LineInputEndsLinesAtLfAndDropsEveryCr)
         QByteArray bytes;
         QStringList lines;
     } cases[] = {
-        {"ab\r\ncd", {QStringLiteral("ab"), QStringLiteral("cd")}},
-        {"a\rb\n", {QStringLiteral("ab")}},
-        {"x\n\ny\r", {QStringLiteral("x"), QString(), QStringLiteral("y")}},
-        {"\r\n", {QString()}},
-        {"caf\xe9\n", {QStringLiteral("caf\u00e9")}},
+        { "ab\r\ncd", { QStringLiteral("ab"), QStringLiteral("cd") } },
+        { "a\rb\n", { QStringLiteral("ab") } },
+        { "x\n\ny\r", { QStringLiteral("x"), QString(), QStringLiteral("y") } },
+        { "\r\n", { QString() } },
+        { "caf\xe9\n", { QStringLiteral("caf\u00e9") } },
     };
     for (const auto& c : cases) {
         const QString p = path(QStringLiteral("lines.txt"));
@@ -147,10 +152,10 @@ TEST_F(FileReadWrite, ToCollectionSkipsEmptyLines)
         QByteArray bytes;
         QStringList items;
     } cases[] = {
-        {"a\r\n\r\nb\r\n", {QStringLiteral("a"), QStringLiteral("b")}},
-        {"a\n\nb", {QStringLiteral("a"), QStringLiteral("b")}},
-        {"\r\n\r\n", {}},
-        {"", {}},
+        { "a\r\n\r\nb\r\n", { QStringLiteral("a"), QStringLiteral("b") } },
+        { "a\n\nb", { QStringLiteral("a"), QStringLiteral("b") } },
+        { "\r\n\r\n", {} },
+        { "", {} },
     };
     for (const auto& c : cases) {
         const QString p = path(QStringLiteral("list.txt"));
@@ -198,7 +203,7 @@ TEST_F(FileReadWrite, MoveReplacesTheTargetAndNeverLosesBothFiles)
     File_Move(source, dir); // a folder as target
     EXPECT_EQ(TestEnv::readBytes(source), QByteArray("only copy"));
 
-    EXPECT_EQ(folderEntries(dir), (QStringList{QStringLiteral("doc.que"), QStringLiteral("new.que")}));
+    EXPECT_EQ(folderEntries(dir), (QStringList { QStringLiteral("doc.que"), QStringLiteral("new.que") }));
     EXPECT_TRUE(diagnostics().isEmpty());
 }
 
@@ -206,7 +211,8 @@ TEST_F(FileReadWrite, MoveReplacesTheTargetAndNeverLosesBothFiles)
 TEST_F(FileReadWrite, MoveAcrossFileSystemsCopiesAndKeepsBothWhenTheCopyFails)
 {
     QTemporaryDir other(QStringLiteral("/dev/shm/quorvex-move-XXXXXX"));
-    struct stat here {}, there {};
+    struct stat here {
+    }, there {};
     if (!other.isValid() || stat(QFile::encodeName(dir).constData(), &here) != 0
         || stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
@@ -222,7 +228,7 @@ TEST_F(FileReadWrite, MoveAcrossFileSystemsCopiesAndKeepsBothWhenTheCopyFails)
     }
     EXPECT_EQ(TestEnv::readBytes(source), content);
     EXPECT_EQ(TestEnv::readBytes(target), QByteArray("old"));
-    EXPECT_EQ(folderEntries(dir), QStringList{QStringLiteral("big.pre")});
+    EXPECT_EQ(folderEntries(dir), QStringList { QStringLiteral("big.pre") });
 
     File_Move(source, target);
     EXPECT_FALSE(QFileInfo::exists(source));
@@ -237,30 +243,30 @@ TEST_F(FileReadWrite, CheckExistsExplainsAMissingFile)
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     const QString floppy = QStringLiteral("  If the file is on a floppy disk, you may have the wrong disk inserted.");
-    const QString moved =
-        QStringLiteral("  You may have deleted the file or moved it to a different directory since last using it.");
+    const QString moved
+        = QStringLiteral("  You may have deleted the file or moved it to a different directory since last using it.");
     const QString network = QStringLiteral(
         "  If the file is on a networked drive, the network may be down or the drive may not be connected.");
     const struct {
         QString path;
         QString hint;
     } cases[] = {
-        {QStringLiteral("A:\\x.txt"), floppy},
-        {QStringLiteral("B:\\x.txt"), floppy},
-        {QStringLiteral("C:\\x.txt"), moved},
-        {QStringLiteral("D:\\data\\x.txt"), moved},
-        {QStringLiteral("c:\\x.txt"), network}, // drive letters are compared in upper case only
-        {QStringLiteral("E:\\x.txt"), network},
-        {path(QStringLiteral("missing.txt")), moved}, // a local file system of this machine
-        {path(QStringLiteral("no folder/missing.txt")), moved},
+        { QStringLiteral("A:\\x.txt"), floppy },
+        { QStringLiteral("B:\\x.txt"), floppy },
+        { QStringLiteral("C:\\x.txt"), moved },
+        { QStringLiteral("D:\\data\\x.txt"), moved },
+        { QStringLiteral("c:\\x.txt"), network }, // drive letters are compared in upper case only
+        { QStringLiteral("E:\\x.txt"), network },
+        { path(QStringLiteral("missing.txt")), moved }, // a local file system of this machine
+        { path(QStringLiteral("no folder/missing.txt")), moved },
     };
     for (const auto& c : cases) {
         prompts.clear();
         EXPECT_FALSE(File_CheckExists(c.path));
         ASSERT_EQ(prompts.messages().size(), 1);
-        EXPECT_EQ(prompts.messages().at(0).text, QLatin1String("The file ") + c.path
-                                                     + QLatin1String(" does not exist or is not in the current directory.")
-                                                     + c.hint);
+        EXPECT_EQ(prompts.messages().at(0).text,
+            QLatin1String("The file ") + c.path + QLatin1String(" does not exist or is not in the current directory.")
+                + c.hint);
         EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("File Not Found"));
         EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Warning);
     }

@@ -1,8 +1,8 @@
 // Self-registration of component libraries into the class registry, and the errors handed back
 // when a file is missing, no library, or has no entry point.
+#include "files/Shell_ComRegistration.h"
 #include "host/AppError.h"
 #include "host/ClassRegistry.h"
-#include "files/Shell_ComRegistration.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -18,13 +18,14 @@ const QString kClassId = QStringLiteral("QuorvexTest.Component");
 // Built beside the tests (<build>/lib) by the registry folder's CMake.
 QString testComponent()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String("/../lib/libquorvex_test_component.so"));
+    return QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QLatin1String("/../lib/libquorvex_test_component.so"));
 }
 
 // A real library without the entry points.
 QString libraryWithoutEntryPoints()
 {
-    Dl_info info{};
+    Dl_info info {};
     dladdr(reinterpret_cast<void*>(&qVersion), &info);
     return QString::fromLocal8Bit(info.dli_fname);
 }
@@ -65,18 +66,18 @@ TEST(ShellComRegistrationTest, FailuresSayWhy)
         const char* what;
         QString path;
         int32_t number;
-        QString text;   // empty: any non-empty text
+        QString text; // empty: any non-empty text
     };
     const Case cases[] = {
-        {"missing file", QStringLiteral("  ") + dir + QLatin1String("/pCom.dll "), -1,
-         QLatin1String("The file specified '") + dir + QLatin1String("/pCom.dll' could not be found")},
-        {"folder", dir, -1, QLatin1String("The file specified '") + dir + QLatin1String("' could not be found")},
-        {"no library", notALibrary, 126, QString()},
-        {"no entry point", libraryWithoutEntryPoints(), 127, QString()},
+        { "missing file", QStringLiteral("  ") + dir + QLatin1String("/pCom.dll "), -1,
+            QLatin1String("The file specified '") + dir + QLatin1String("/pCom.dll' could not be found") },
+        { "folder", dir, -1, QLatin1String("The file specified '") + dir + QLatin1String("' could not be found") },
+        { "no library", notALibrary, 126, QString() },
+        { "no entry point", libraryWithoutEntryPoints(), 127, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto call : {&RegisterComEx, &UnregisterComEx}) {
+        for (auto call : { &RegisterComEx, &UnregisterComEx }) {
             int32_t number = 0;
             QString text;
             EXPECT_FALSE(call(c.path, number, text));

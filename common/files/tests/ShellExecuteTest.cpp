@@ -1,8 +1,8 @@
 // Opening files and addresses and waiting for programs: the shell's messages, the event loop
 // running during the wait, and program paths and arguments that never pass through a shell.
+#include "files/Shell_Execute.h"
 #include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
-#include "files/Shell_Execute.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -42,10 +42,9 @@ TEST_F(ShellExecuteTest, ExecuteWaitRunsTheEventLoopUntilTheProgramEnds)
     clock.start();
 
     EXPECT_TRUE(Shell_ExecuteWait(QStringLiteral("/bin/sh"),
-                                  QStringList{QStringLiteral("-c"),
-                                              QStringLiteral("sleep 0.5; printf '%s' \"$1\" > \"$2\""),
-                                              QStringLiteral("sh"), QStringLiteral("a b c"), out},
-                                  SW_SHOWNORMAL));
+        QStringList { QStringLiteral("-c"), QStringLiteral("sleep 0.5; printf '%s' \"$1\" > \"$2\""),
+            QStringLiteral("sh"), QStringLiteral("a b c"), out },
+        SW_SHOWNORMAL));
     EXPECT_GE(clock.elapsed(), 500);
     EXPECT_GE(ticks, 10);
     EXPECT_EQ(TestEnv::readBytes(out), QByteArray("a b c"));
@@ -55,18 +54,18 @@ TEST_F(ShellExecuteTest, ArgumentTextReachesTheProgramAsSeparateArguments)
 {
     // The program's own path has blanks; each argument arrives as the program sees it.
     const QString program = script(QStringLiteral("print args.sh"),
-                                   "out=\"$1\"; shift\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$out\"\n");
+        "out=\"$1\"; shift\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$out\"\n");
     const QString out = mDir + QLatin1String("/args out.txt");
     struct Case {
         QString arguments;
         QByteArray expected;
     };
     const Case cases[] = {
-        {QString(), ""},
-        {QStringLiteral("plain \"a b c\""), "[plain][a b c]"},
-        {QStringLiteral("  two   blanks  "), "[two][blanks]"},
-        {QStringLiteral("-fiwnup \"C:\\My Surveys\\Web\""), "[-fiwnup][C:\\My Surveys\\Web]"},
-        {QStringLiteral("x;rm $(id) `id` | cat > y"), "[x;rm][$(id)][`id`][|][cat][>][y]"},
+        { QString(), "" },
+        { QStringLiteral("plain \"a b c\""), "[plain][a b c]" },
+        { QStringLiteral("  two   blanks  "), "[two][blanks]" },
+        { QStringLiteral("-fiwnup \"C:\\My Surveys\\Web\""), "[-fiwnup][C:\\My Surveys\\Web]" },
+        { QStringLiteral("x;rm $(id) `id` | cat > y"), "[x;rm][$(id)][`id`][|][cat][>][y]" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.toStdString());
@@ -82,7 +81,7 @@ TEST_F(ShellExecuteTest, AProgramThatCannotStartIsReported)
     // "my" exists: a command line split at the first blank would run it instead of "my prog".
     const QString marker = mDir + QLatin1String("/marker");
     script(QStringLiteral("my"), "touch \"" + marker.toUtf8() + "\"\n");
-    const QString programs[] = {mDir + QLatin1String("/my prog"), mDir + QLatin1String("/missing"), QString()};
+    const QString programs[] = { mDir + QLatin1String("/my prog"), mDir + QLatin1String("/missing"), QString() };
     for (const QString& program : programs) {
         SCOPED_TRACE(program.toStdString());
         ScriptedPrompter prompts;
@@ -124,17 +123,21 @@ TEST_F(ShellExecuteTest, ExecuteOpensTargetsOrSaysWhyNot)
     };
     const QString noAssociation = QStringLiteral("No Application associated for the Selected File Type");
     const Case cases[] = {
-        {"document", document, "open", true, true, QString(), QUrl::fromLocalFile(document)},
-        {"missing file", mDir + QLatin1String("/missing.txt"), "open", true, false, QStringLiteral("File Not Found"), QUrl()},
-        {"missing folder", mDir + QLatin1String("/none/x.txt"), "open", true, false, QStringLiteral("Path Not Found"), QUrl()},
-        {"no associated program", document, "", false, false, noAssociation, QUrl::fromLocalFile(document)},
-        {"unknown verb", document, "print", true, false, noAssociation, QUrl()},
-        {"web address", QStringLiteral("https://example.com/a?b=c"), "", true, true, QString(),
-         QUrl(QStringLiteral("https://example.com/a?b=c"))},
-        {"file address", QUrl::fromLocalFile(document).toString(), "", true, true, QString(), QUrl::fromLocalFile(document)},
-        {"folder", mDir, "explore", true, true, QString(), QUrl::fromLocalFile(mDir)},
-        {"program to edit", program, "edit", true, true, QString(), QUrl::fromLocalFile(program)},
-        {"executable bit on a document", executableText, "open", true, true, QString(), QUrl::fromLocalFile(executableText)},
+        { "document", document, "open", true, true, QString(), QUrl::fromLocalFile(document) },
+        { "missing file", mDir + QLatin1String("/missing.txt"), "open", true, false, QStringLiteral("File Not Found"),
+            QUrl() },
+        { "missing folder", mDir + QLatin1String("/none/x.txt"), "open", true, false, QStringLiteral("Path Not Found"),
+            QUrl() },
+        { "no associated program", document, "", false, false, noAssociation, QUrl::fromLocalFile(document) },
+        { "unknown verb", document, "print", true, false, noAssociation, QUrl() },
+        { "web address", QStringLiteral("https://example.com/a?b=c"), "", true, true, QString(),
+            QUrl(QStringLiteral("https://example.com/a?b=c")) },
+        { "file address", QUrl::fromLocalFile(document).toString(), "", true, true, QString(),
+            QUrl::fromLocalFile(document) },
+        { "folder", mDir, "explore", true, true, QString(), QUrl::fromLocalFile(mDir) },
+        { "program to edit", program, "edit", true, true, QString(), QUrl::fromLocalFile(program) },
+        { "executable bit on a document", executableText, "open", true, true, QString(),
+            QUrl::fromLocalFile(executableText) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +145,7 @@ TEST_F(ShellExecuteTest, ExecuteOpensTargetsOrSaysWhyNot)
         opened.clear();
         openerAnswer = c.openerAnswer;
         EXPECT_EQ(Shell_Execute(c.target, QString(), QString::fromLatin1(c.verb), SW_SHOWNORMAL), c.result);
-        EXPECT_EQ(opened, c.opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{c.opened});
+        EXPECT_EQ(opened, c.opened.isEmpty() ? QList<QUrl>() : QList<QUrl> { c.opened });
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompts.messages().isEmpty());
         } else {
@@ -158,7 +161,8 @@ TEST_F(ShellExecuteTest, ExecuteOpensTargetsOrSaysWhyNot)
     EXPECT_FALSE(Shell_OpenFile(mDir + QLatin1String("/gone.que")));
     EXPECT_TRUE(Shell_EditFile(program));
     EXPECT_TRUE(Shell_OpenURL(QStringLiteral("mailto:someone@example.com")));
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(program), QUrl(QStringLiteral("mailto:someone@example.com"))}));
+    EXPECT_EQ(
+        opened, (QList<QUrl> { QUrl::fromLocalFile(program), QUrl(QStringLiteral("mailto:someone@example.com")) }));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("File Not Found"));
     Shell_SetUrlOpener(previous);
@@ -169,7 +173,8 @@ TEST_F(ShellExecuteTest, ExecuteStartsAProgramWithItsParameters)
     const QString program = script(QStringLiteral("start me.sh"), "printf '%s' \"$2\" > \"$1\"\n");
     const QString out = mDir + QLatin1String("/started out");
     const ShellUrlOpener previous = Shell_SetUrlOpener([](const QUrl&) { return false; });
-    EXPECT_TRUE(Shell_Execute(program, u'"' + out + QLatin1String("\" \"two words\""), QStringLiteral("open"), SW_SHOWNORMAL));
+    EXPECT_TRUE(
+        Shell_Execute(program, u'"' + out + QLatin1String("\" \"two words\""), QStringLiteral("open"), SW_SHOWNORMAL));
     QElapsedTimer clock;
     clock.start();
     while (TestEnv::readBytes(out).isEmpty() && clock.elapsed() < 10000) {

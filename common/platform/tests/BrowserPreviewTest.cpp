@@ -1,15 +1,15 @@
 // The preview browser: file addresses, the browser choice through the list dialog (detected
 // browsers, duplicates, a program the user adds, cancelling), a stand-in browser started with the
 // page's address, the missing-component page, the missing-file messages and the program search.
+#include "files/Shell_Execute.h"
 #include "host/AppEnvironment.h"
-#include "platform/Browser_Preview.h"
-#include "testsupport/FileTestSupport.h"
 #include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
-#include "files/Shell_Execute.h"
-#include "testsupport/TestEnvironment.h"
 #include "host/Win1252.h"
+#include "platform/Browser_Preview.h"
+#include "testsupport/FileTestSupport.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +40,9 @@ protected:
     {
         const QString path = mDir + u'/' + name;
         const QByteArray record = mRecord.toUtf8();
-        TestEnv::writeBytes(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record + ".tmp\"\nmv \"" + record + ".tmp\" \""
-                                      + record + "\"\n");
+        TestEnv::writeBytes(path,
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record + ".tmp\"\nmv \"" + record + ".tmp\" \"" + record
+                + "\"\n");
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         return path;
     }
@@ -76,11 +77,11 @@ TEST_F(BrowserPreviewTest, FileAddressesEncodeWhatAnAddressCannotHold)
         const char* url;
     };
     const Case cases[] = {
-        {"/tmp/page.htm", "file:///tmp/page.htm"},
-        {"/tmp/my pages/a b.htm", "file:///tmp/my%20pages/a%20b.htm"},
-        {"/tmp/100% #1?.htm", "file:///tmp/100%25%20%231%3F.htm"},
-        {"\\tmp\\back\\slash.htm", "file:///tmp/back/slash.htm"},
-        {"/tmp/caf\xc3\xa9.htm", "file:///tmp/caf%C3%A9.htm"},
+        { "/tmp/page.htm", "file:///tmp/page.htm" },
+        { "/tmp/my pages/a b.htm", "file:///tmp/my%20pages/a%20b.htm" },
+        { "/tmp/100% #1?.htm", "file:///tmp/100%25%20%231%3F.htm" },
+        { "\\tmp\\back\\slash.htm", "file:///tmp/back/slash.htm" },
+        { "/tmp/caf\xc3\xa9.htm", "file:///tmp/caf%C3%A9.htm" },
     };
     for (const Case& c : cases) {
         const QString url = PathToFileUrl(QString::fromUtf8(c.path));
@@ -109,10 +110,15 @@ TEST_F(BrowserPreviewTest, FirstPreviewDetectsBrowsersAndOffersThemSorted)
     const QString zeta = standIn(QStringLiteral("zeta.sh"));
     const QString alpha = standIn(QStringLiteral("alpha.sh"));
     writeBrowsersFile("^COMMENT browsers known to the program\r\n"
-                      "^HEADING Zeta Browser\r\n" + zeta.toUtf8() + "\r\n"
-                      "^HEADING Missing Browser\r\n/nonexistent/browser\r\n"
-                      "^HEADING Alpha Browser\r\n" + alpha.toUtf8() + "\r\n"
-                      "^HEADING Zeta Browser\r\n" + alpha.toUtf8() + "\r\n");
+                      "^HEADING Zeta Browser\r\n"
+        + zeta.toUtf8()
+        + "\r\n"
+          "^HEADING Missing Browser\r\n/nonexistent/browser\r\n"
+          "^HEADING Alpha Browser\r\n"
+        + alpha.toUtf8()
+        + "\r\n"
+          "^HEADING Zeta Browser\r\n"
+        + alpha.toUtf8() + "\r\n");
     ScriptedPrompter prompts;
     prompts.queueChoice(3); // sorted: Alpha, Open other file..., Zeta
     File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), false);
@@ -123,11 +129,11 @@ TEST_F(BrowserPreviewTest, FirstPreviewDetectsBrowsersAndOffersThemSorted)
     ASSERT_EQ(prompts.lists().size(), 1);
     EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Select Web Browser To Use"));
     EXPECT_EQ(prompts.lists().at(0).choices,
-              (QStringList{QStringLiteral("Alpha Browser"), QStringLiteral("Open other file..."),
-                           QStringLiteral("Zeta Browser")}));
+        (QStringList {
+            QStringLiteral("Alpha Browser"), QStringLiteral("Open other file..."), QStringLiteral("Zeta Browser") }));
     // The first of two entries with one name counts.
     EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), zeta);
-    EXPECT_EQ(recordedArguments(), QStringList{PathToFileUrl(mDir + QLatin1String("/page.htm"))});
+    EXPECT_EQ(recordedArguments(), QStringList { PathToFileUrl(mDir + QLatin1String("/page.htm")) });
 }
 
 TEST_F(BrowserPreviewTest, AnOtherProgramIsAddedAsTheNextEntry)
@@ -163,7 +169,8 @@ TEST_F(BrowserPreviewTest, AnOtherProgramIsAddedAsTheNextEntry)
         EXPECT_EQ(prompts.inputs().at(0).prompt, QStringLiteral("Please enter a name to describe this application"));
         EXPECT_EQ(prompts.inputs().at(0).title, QStringLiteral("Application Title"));
     }
-    EXPECT_EQ(pickerTitles, (QStringList{QStringLiteral("Select Web Browser To Use"), QStringLiteral("Select Web Browser To Use")}));
+    EXPECT_EQ(pickerTitles,
+        (QStringList { QStringLiteral("Select Web Browser To Use"), QStringLiteral("Select Web Browser To Use") }));
     EXPECT_EQ(settings().getStr(QStringLiteral("Number Of Added Browsers"), QString()), QStringLiteral("2"));
     EXPECT_EQ(settings().getStr(QStringLiteral("Browser Name(2)"), QString()), QStringLiteral("My Other"));
     EXPECT_EQ(settings().getStr(QStringLiteral("Browser Path(2)"), QString()), other);
@@ -190,7 +197,7 @@ TEST_F(BrowserPreviewTest, MissingComponentPageIsFilledAndOpened)
     const QString help = HostPaths::userDataDir() + QLatin1String("/Help/");
     QDir().mkpath(help);
     TestEnv::writeBytes(help + QLatin1String("Missing Windows component.htm"),
-                        "<p>%COMPONENT% is missing; run %FILE%. (%COMPONENT%)</p>");
+        "<p>%COMPONENT% is missing; run %FILE%. (%COMPONENT%)</p>");
     QList<QUrl> opened;
     const ShellUrlOpener old = Shell_SetUrlOpener([&](const QUrl& url) {
         opened.append(url);
@@ -213,14 +220,16 @@ TEST_F(BrowserPreviewTest, VerifiedInstalledNamesTheMissingFile)
     };
     const QString sub = programDir + QLatin1String("/Sub/gone.dat");
     const Case cases[] = {
-        {QStringLiteral("gone.dat"),
-         QLatin1String("The file ") + (programDir + QLatin1String("/gone.dat")).toUpper()
-             + QLatin1String(" needs to be present in the application directory (") + programDir
-             + QLatin1String(") to complete this action.\r\rYou will need to re-copy it to the application directory "
-                             "from the appropriate installation disk-set before you can perform this action.")},
-        {sub, QLatin1String("The file ") + sub.toUpper()
-                  + QLatin1String(" needs to be present to complete this action.\r\rYou will need to contact technical "
-                                  "support for this missing file.")},
+        { QStringLiteral("gone.dat"),
+            QLatin1String("The file ") + (programDir + QLatin1String("/gone.dat")).toUpper()
+                + QLatin1String(" needs to be present in the application directory (") + programDir
+                + QLatin1String(
+                    ") to complete this action.\r\rYou will need to re-copy it to the application directory "
+                    "from the appropriate installation disk-set before you can perform this action.") },
+        { sub,
+            QLatin1String("The file ") + sub.toUpper()
+                + QLatin1String(" needs to be present to complete this action.\r\rYou will need to contact technical "
+                                "support for this missing file.") },
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompts;

@@ -1,8 +1,8 @@
 #include "platform/ChangeCase.h"
 #include "host/AppEnvironment.h"
-#include "testsupport/FileTestSupport.h"
 #include "host/ScriptedPrompter.h"
 #include "platform/TextSelection.h"
+#include "testsupport/FileTestSupport.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

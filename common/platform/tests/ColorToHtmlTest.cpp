@@ -13,11 +13,11 @@ TEST(ColorToHtml, WritesQuotedRedGreenBlue)
         const char* html;
     };
     const Case cases[] = {
-        {0x00000000, "\"#000000\""},
-        {0x000000FF, "\"#FF0000\""},
-        {0x00336699, "\"#996633\""},
-        {0x00FFCC99, "\"#99CCFF\""},
-        {0x000A0B0C, "\"#0C0B0A\""},
+        { 0x00000000, "\"#000000\"" },
+        { 0x000000FF, "\"#FF0000\"" },
+        { 0x00336699, "\"#996633\"" },
+        { 0x00FFCC99, "\"#99CCFF\"" },
+        { 0x000A0B0C, "\"#0C0B0A\"" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorToHtml(c.color), QString::fromUtf8(c.html)) << std::hex << c.color;

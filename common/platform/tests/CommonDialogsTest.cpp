@@ -1,11 +1,11 @@
 #include "platform/CommonDialogs.h"
+#include "DialogTestSupport.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
-#include "platform/CommonDialog.h"
-#include "DialogTestSupport.h"
-#include "testsupport/FileTestSupport.h"
-#include "host/gui/QtPrompter.h"
 #include "host/ScriptedPrompter.h"
+#include "host/gui/QtPrompter.h"
+#include "platform/CommonDialog.h"
+#include "testsupport/FileTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QColorDialog>

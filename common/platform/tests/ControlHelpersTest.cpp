@@ -1,14 +1,14 @@
 #include "platform/ControlHelpers.h"
-#include "host/AppEnvironment.h"
-#include "host/AppError.h"
-#include "host/gui/CommandBar.h"
-#include "host/gui/CommandBarTool.h"
 #include "DialogTestSupport.h"
 #include "files/FileName.h"
-#include "testsupport/FileTestSupport.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
 #include "host/ScriptedPrompter.h"
-#include "testsupport/TestEnvironment.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
 #include "platform/TextSelection.h"
+#include "testsupport/FileTestSupport.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "files/FileFilterTable.h"
-#include "host/AppEnvironment.h"
-#include "platform/CommonDialog.h"
 #include "DialogTestSupport.h"
-#include "testsupport/FileTestSupport.h"
+#include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
+#include "platform/CommonDialog.h"
+#include "testsupport/FileTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QAbstractItemView>
@@ -103,7 +103,8 @@ QStringList listedNames(QFileDialog& dlg)
     if (!view)
         return names;
     QAbstractItemModel* model = view->model();
-    (void)QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000); // an empty folder lists nothing
+    (void)QTest::qWaitFor(
+        [&] { return model->rowCount(view->rootIndex()) > 0; }, 5000); // an empty folder lists nothing
     for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
         names.append(model->index(r, 0, view->rootIndex()).data().toString());
     names.sort();
@@ -133,7 +134,9 @@ TEST(FileFilterTable, OpenDialogMatchesPatternsWithoutRegardToCaseAndListsNamesW
         // wait for the listing to settle rather than for a fixed time (a loaded machine takes
         // longer).
         (void)QTest::qWaitFor(
-            [&] { return listedNames(*dlg) == QStringList { QStringLiteral("REPORT.TXT"), QStringLiteral("notes.asc") }; },
+            [&] {
+                return listedNames(*dlg) == QStringList { QStringLiteral("REPORT.TXT"), QStringLiteral("notes.asc") };
+            },
             5000);
         text = listedNames(*dlg);
         dlg->selectNameFilter(dlg->nameFilters().at(1));

@@ -1,17 +1,17 @@
 // Grid exports: delimited text and the HTML page of the fixture grid against their expected
 // files, the data-row text file, the filtered-save question, the workbook, and failed saves
 // reported as failures.
-#include "host/AppEnvironment.h"
-#include "testsupport/FileTestSupport.h"
-#include "host/gui/Grid.h"
-#include "host/HostPaths.h"
 #include "GridTestFixture.h"
+#include "host/AppEnvironment.h"
+#include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
-#include "testsupport/TestEnvironment.h"
-#include "platform/VLMExcel.h"
 #include "host/Win1252.h"
+#include "host/gui/Grid.h"
+#include "platform/VLMExcel.h"
 #include "platform/fg_Export.h"
+#include "testsupport/FileTestSupport.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,17 +58,18 @@ TEST_F(GridExportTest, DelimitedTextMatchesTheExpectedFiles)
     };
     const Case cases[] = {
         // Every row, hidden ones too; no quotes with a tab.
-        {"saveas-tab.txt", "\t", 0, 1, false},
+        { "saveas-tab.txt", "\t", 0, 1, false },
         // Commas in a text enclose it in quotes; the hidden row is left out.
-        {"saveas-comma-blank.txt", ", ", 0, 1, true},
+        { "saveas-comma-blank.txt", ", ", 0, 1, true },
         // Two cells per line from column 3: one separator, none at the end.
-        {"saveas-comma-from-col3.txt", ",", 1, 3, false},
+        { "saveas-comma-from-col3.txt", ",", 1, 3, false },
     };
     auto grid = GridTest::fixtureGrid();
     for (const Case& c : cases) {
         const QString out = mDir + u'/' + QString::fromUtf8(c.expected);
         ASSERT_TRUE(fg_SaveAs(*grid, out, QString::fromUtf8(c.separator), c.firstRow, c.firstCol, c.skipHidden));
-        EXPECT_EQ(TestEnv::readBytes(out), TestEnv::readBytes(expectedFile(QString::fromUtf8(c.expected)))) << c.expected;
+        EXPECT_EQ(TestEnv::readBytes(out), TestEnv::readBytes(expectedFile(QString::fromUtf8(c.expected))))
+            << c.expected;
     }
 }
 
@@ -111,10 +112,10 @@ TEST_F(GridExportTest, HtmlCellsFollowAlignmentAndOutline)
     g.setColWidth(0, 300);
     g.setColWidth(1, 1200);
     g.setColWidth(2, 1500);
-    g.setRowTexts(1, {QString(), QStringLiteral("Group"), QStringLiteral("x")});
-    g.setRowTexts(2, {QString(), QStringLiteral("member"), QStringLiteral("y")});
-    g.setRowTexts(3, {QString(), QStringLiteral("Sub"), QStringLiteral("z")});
-    g.setRowTexts(4, {QString(), QStringLiteral("deep"), QStringLiteral(" ")});
+    g.setRowTexts(1, { QString(), QStringLiteral("Group"), QStringLiteral("x") });
+    g.setRowTexts(2, { QString(), QStringLiteral("member"), QStringLiteral("y") });
+    g.setRowTexts(3, { QString(), QStringLiteral("Sub"), QStringLiteral("z") });
+    g.setRowTexts(4, { QString(), QStringLiteral("deep"), QStringLiteral(" ") });
     g.setOutlineCol(1);
     g.setOutlineBar(1);
     g.setIsSubtotal(1, true);
@@ -136,8 +137,9 @@ TEST_F(GridExportTest, SaveAsHtmlShowsTheWrittenPageInTheBrowser)
     const QString dir = TestEnv::freshDir(QStringLiteral("browser"));
     const QString record = dir + QLatin1String("/args.txt");
     const QString browser = dir + QLatin1String("/browser.sh");
-    TestEnv::writeBytes(browser, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.toUtf8() + ".tmp\"\nmv \"" + record.toUtf8()
-                                     + ".tmp\" \"" + record.toUtf8() + "\"\n");
+    TestEnv::writeBytes(browser,
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.toUtf8() + ".tmp\"\nmv \"" + record.toUtf8() + ".tmp\" \""
+            + record.toUtf8() + "\"\n");
     QFile::setPermissions(browser, QFile::permissions(browser) | QFile::ExeOwner);
     appEnv().settings().setVal(QStringLiteral("Web Browser"), browser);
 
@@ -167,8 +169,8 @@ TEST_F(GridExportTest, SaveAllRecordsAsksOnlyWhenRowsAreHidden)
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Save Filtered Database"));
     EXPECT_EQ(prompts.messages().at(0).text,
-              QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"
-                             "Do you want to save only the records you are viewing?"));
+        QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"
+                       "Do you want to save only the records you are viewing?"));
     EXPECT_EQ(prompts.messages().at(0).buttons, PromptButtons::YesNo);
     EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::None);
     prompts.queueAnswer(PromptAnswer::No);
@@ -182,7 +184,8 @@ TEST_F(GridExportTest, WorkbookIsWrittenWholeOrReportedAsAFailure)
     TestEnv::writeBytes(out, "older content");
     ASSERT_TRUE(fg_FileExportXLS(*grid, out));
     EXPECT_TRUE(TestEnv::readBytes(out).startsWith("PK\x03\x04"));
-    EXPECT_TRUE(FileTest::folderEntries(mDir) == QStringList{QStringLiteral("grid.xlsx")}) << "no temporary file is left";
+    EXPECT_TRUE(FileTest::folderEntries(mDir) == QStringList { QStringLiteral("grid.xlsx") })
+        << "no temporary file is left";
 
     ScriptedPrompter prompts;
     EXPECT_FALSE(fg_FileExportXLS(*grid, unwritablePath(QStringLiteral("grid.xlsx"))));

@@ -3,11 +3,11 @@
 // drop-down label's stored number.
 #include "host/AppEnvironment.h"
 #include "host/CoreCollection.h"
-#include "testsupport/FileTestSupport.h"
-#include "host/gui/Grid.h"
 #include "host/ScriptedPrompter.h"
-#include "textlib/StrList.h"
+#include "host/gui/Grid.h"
 #include "platform/fg_Helpers.h"
+#include "testsupport/FileTestSupport.h"
+#include "textlib/StrList.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -51,18 +51,18 @@ TEST(GridHelpers, CopyPutsTheShownTextsOfTheBlockOnTheClipboard)
         const char* expected;
     };
     const Case cases[] = {
-        {"plain block", -1, -1, "a\tb\r\nc\td"},
-        {"second column hidden", 2, -1, "a\t\r\nc\t"},
-        {"first column hidden", 1, -1, "b\r\nd"},
-        {"last row hidden", -1, 2, "a\tb\r\n"},
-        {"first row hidden", -1, 1, "c\td"},
+        { "plain block", -1, -1, "a\tb\r\nc\td" },
+        { "second column hidden", 2, -1, "a\t\r\nc\t" },
+        { "first column hidden", 1, -1, "b\r\nd" },
+        { "last row hidden", -1, 2, "a\tb\r\n" },
+        { "first row hidden", -1, 1, "c\td" },
     };
     for (const Case& c : cases) {
         Grid g;
         g.setRows(3);
         g.setCols(3);
-        g.setRowTexts(1, {QString(), QStringLiteral("a"), QStringLiteral("b")});
-        g.setRowTexts(2, {QString(), QStringLiteral("c"), QStringLiteral("d")});
+        g.setRowTexts(1, { QString(), QStringLiteral("a"), QStringLiteral("b") });
+        g.setRowTexts(2, { QString(), QStringLiteral("c"), QStringLiteral("d") });
         if (c.hiddenCol >= 0)
             g.setColHidden(c.hiddenCol, true);
         if (c.hiddenRow >= 0)
@@ -77,7 +77,7 @@ TEST(GridHelpers, CopyPutsTheShownTextsOfTheBlockOnTheClipboard)
     g.setRows(2);
     g.setCols(3);
     g.setColComboList(2, QStringLiteral("#1;Yes|#2;No|"));
-    g.setRowTexts(1, {QString(), QStringLiteral("x"), QStringLiteral("2")});
+    g.setRowTexts(1, { QString(), QStringLiteral("x"), QStringLiteral("2") });
     g.select(1, 1, 1, 2);
     fg_EditCopy(g);
     EXPECT_EQ(clipboardText(), QStringLiteral("x\tNo"));
@@ -92,10 +92,10 @@ TEST(GridHelpers, PasteSelectsAsManyRowsAndColumnsAsTheTextHolds)
         GridRect selected;
     };
     const Case cases[] = {
-        {"two lines of three cells", "p\tq\tr\r\ns\tt\tu", 10, {5, 2, 6, 4}},
-        {"a final line break selects one row more", "p\tq\tr\r\ns\tt\tu\r\n", 10, {5, 2, 7, 4}},
-        {"lines ending in LF", "p\tq\tr\ns\tt\tu", 10, {5, 2, 6, 4}},
-        {"the extra row only where the grid has it", "p\tq\tr\r\ns\tt\tu\r\n", 7, {5, 2, 6, 4}},
+        { "two lines of three cells", "p\tq\tr\r\ns\tt\tu", 10, { 5, 2, 6, 4 } },
+        { "a final line break selects one row more", "p\tq\tr\r\ns\tt\tu\r\n", 10, { 5, 2, 7, 4 } },
+        { "lines ending in LF", "p\tq\tr\ns\tt\tu", 10, { 5, 2, 6, 4 } },
+        { "the extra row only where the grid has it", "p\tq\tr\r\ns\tt\tu\r\n", 7, { 5, 2, 6, 4 } },
     };
     for (const Case& c : cases) {
         auto g = numberedGrid(c.rows, 6);
@@ -103,10 +103,12 @@ TEST(GridHelpers, PasteSelectsAsManyRowsAndColumnsAsTheTextHolds)
         setClipboard(QString::fromUtf8(c.text));
         fg_EditPaste(*g);
         EXPECT_EQ(g->selection(), c.selected) << c.what;
-        EXPECT_EQ(g->Cell(Grid::CellText, 5, 1, 6, 5).toString(), QStringLiteral("5,1\tp\tq\tr\t5,5\r6,1\ts\tt\tu\t6,5"))
+        EXPECT_EQ(
+            g->Cell(Grid::CellText, 5, 1, 6, 5).toString(), QStringLiteral("5,1\tp\tq\tr\t5,5\r6,1\ts\tt\tu\t6,5"))
             << c.what;
         if (c.rows > 7) {
-            EXPECT_EQ(g->TextMatrix(7, 2), QStringLiteral("7,2")) << c.what << ": the row after the break keeps its text";
+            EXPECT_EQ(g->TextMatrix(7, 2), QStringLiteral("7,2"))
+                << c.what << ": the row after the break keeps its text";
         }
     }
 }
@@ -137,14 +139,12 @@ TEST(GridHelpers, FiltersAddUpUntilEveryRowIsShownAgain)
     Grid g;
     g.setRows(7);
     g.setCols(3);
-    const QStringList answers = {QStringLiteral("Answer"), QStringLiteral("Yes"), QStringLiteral("No"),
-                                 QStringLiteral("Yes"), QStringLiteral("yes"), QStringLiteral("Yes"),
-                                 QStringLiteral("Yes ")};
-    const QStringList regions = {QStringLiteral("Region"), QStringLiteral("North"), QStringLiteral("North"),
-                                 QStringLiteral("South"), QStringLiteral("North"), QStringLiteral("North"),
-                                 QStringLiteral("North")};
+    const QStringList answers = { QStringLiteral("Answer"), QStringLiteral("Yes"), QStringLiteral("No"),
+        QStringLiteral("Yes"), QStringLiteral("yes"), QStringLiteral("Yes"), QStringLiteral("Yes ") };
+    const QStringList regions = { QStringLiteral("Region"), QStringLiteral("North"), QStringLiteral("North"),
+        QStringLiteral("South"), QStringLiteral("North"), QStringLiteral("North"), QStringLiteral("North") };
     for (int r = 0; r < 7; ++r)
-        g.setRowTexts(r, {QString::number(r), answers[r], regions[r]});
+        g.setRowTexts(r, { QString::number(r), answers[r], regions[r] });
     auto shown = [&] {
         QList<int> rows;
         for (int r = 1; r < g.Rows(); ++r) {
@@ -156,19 +156,19 @@ TEST(GridHelpers, FiltersAddUpUntilEveryRowIsShownAgain)
 
     g.select(1, 1, 1, 1); // "Yes"
     fg_FilterGrid(g, 1);
-    EXPECT_EQ(shown(), (QList<int>{1, 3, 5})) << "exactly \"Yes\": not \"yes\" nor \"Yes \"";
+    EXPECT_EQ(shown(), (QList<int> { 1, 3, 5 })) << "exactly \"Yes\": not \"yes\" nor \"Yes \"";
     EXPECT_TRUE(g.Redraw());
 
     g.select(1, 2, 1, 2); // "North"
     fg_FilterGrid(g, 1);
-    EXPECT_EQ(shown(), (QList<int>{1, 5}));
+    EXPECT_EQ(shown(), (QList<int> { 1, 5 }));
 
     g.select(5, 0, 5, 0); // "5" in column 0
     fg_FilterGrid(g, 2);
-    EXPECT_EQ(shown(), (QList<int>{1}));
+    EXPECT_EQ(shown(), (QList<int> { 1 }));
 
     fg_ShowAllRows(g);
-    EXPECT_EQ(shown(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(shown(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
     EXPECT_FALSE(g.rowHidden(0));
 }
 
@@ -180,18 +180,18 @@ TEST(GridHelpers, NumericValueFindsTheExactLabel)
         int16_t value;
     };
     const Case cases[] = {
-        {"#1;Yes|#2;No", "No", 2},
-        {"#1;Yes|#2;No", "Yes", 1},
-        {"#1;Yes|#2;No", "Maybe", 0},
-        {"#1;Yes|#2;No", "e", 0},
-        {"#1;No|#2;Not sure", "No", 1},
-        {"#1;No|#2;Not sure", "Not sure", 2},
-        {"#1;No|#2;Not sure", "Not", 0},
-        {"#1;One|#2;Two", "1", 0},
-        {"[Not Asked]|#0;[Not Answered]|#1;Yes|#1;Again|", "[Not Answered]", 0},
-        {"[Not Asked]|#0;[Not Answered]|#1;Yes|#5;Yes|", "Yes", 1},
-        {" |#0;0|#3;3|", "3", 3},
-        {"#-4;Minus|", "Minus", -4},
+        { "#1;Yes|#2;No", "No", 2 },
+        { "#1;Yes|#2;No", "Yes", 1 },
+        { "#1;Yes|#2;No", "Maybe", 0 },
+        { "#1;Yes|#2;No", "e", 0 },
+        { "#1;No|#2;Not sure", "No", 1 },
+        { "#1;No|#2;Not sure", "Not sure", 2 },
+        { "#1;No|#2;Not sure", "Not", 0 },
+        { "#1;One|#2;Two", "1", 0 },
+        { "[Not Asked]|#0;[Not Answered]|#1;Yes|#1;Again|", "[Not Answered]", 0 },
+        { "[Not Asked]|#0;[Not Answered]|#1;Yes|#5;Yes|", "Yes", 1 },
+        { " |#0;0|#3;3|", "3", 3 },
+        { "#-4;Minus|", "Minus", -4 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(fg_NumericValue(QString::fromUtf8(c.list), QString::fromUtf8(c.shown)), c.value)
@@ -219,12 +219,12 @@ TEST(GridHelpers, FindRowFromTextSearchesDataRowsOnly)
         int row;
     };
     const Case cases[] = {
-        {"needle", -1, 3},  // columns 0 and 1 and row 0 are never searched
-        {"needle", 1, 2},
-        {"needle", 2, 4},
-        {"Needle", -1, -1}, // case counts
-        {"3,2\t3,3", -1, 3}, // the cells are joined by tabs
-        {"absent", 3, -1},
+        { "needle", -1, 3 }, // columns 0 and 1 and row 0 are never searched
+        { "needle", 1, 2 },
+        { "needle", 2, 4 },
+        { "Needle", -1, -1 }, // case counts
+        { "3,2\t3,3", -1, 3 }, // the cells are joined by tabs
+        { "absent", 3, -1 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(fg_FindRowFromText(*g, QString::fromUtf8(c.text), c.col), c.row) << c.text << " in " << c.col;
@@ -264,10 +264,11 @@ TEST(GridHelpers, GetContentsOfAnEmptyGridIsEmpty)
 TEST(GridHelpers, ToLstAppendsRowTextsFromColumnOne)
 {
     auto g = numberedGrid(3, 3);
-    StrList list{QStringLiteral("kept")};
+    StrList list { QStringLiteral("kept") };
     fg_ToLst(*g, list, true);
-    EXPECT_EQ(list.items(), (QStringList{QStringLiteral("kept"), QStringLiteral("0,1\t0,2"), QStringLiteral("1,1\t1,2"),
-                                         QStringLiteral("2,1\t2,2")}));
+    EXPECT_EQ(list.items(),
+        (QStringList { QStringLiteral("kept"), QStringLiteral("0,1\t0,2"), QStringLiteral("1,1\t1,2"),
+            QStringLiteral("2,1\t2,2") }));
     StrList data;
     fg_ToLst(*g, data, false);
     EXPECT_EQ(data.count(), 2);
@@ -320,14 +321,14 @@ TEST(GridHelpers, SelectionAndFormattingProcedures)
 {
     auto g = numberedGrid(6, 5);
     fg_SelectAll(*g);
-    EXPECT_EQ(g->selection(), (GridRect{0, 0, 5, 4}));
+    EXPECT_EQ(g->selection(), (GridRect { 0, 0, 5, 4 }));
 
     g->select(4, 2, 2, 3);
     EXPECT_EQ(fg_SelectedRow(*g), 2);
     fg_SetSelectedColor(*g, 0x0000FF);
     EXPECT_EQ(g->Cell(Grid::CellForeColor, 3, 3).toInt(), 0x0000FF);
     EXPECT_EQ(g->Cell(Grid::CellForeColor, 1, 3).toInt(), 0);
-    EXPECT_EQ(g->selection(), (GridRect{4, 2, 4, 2})) << "the block becomes the current cell";
+    EXPECT_EQ(g->selection(), (GridRect { 4, 2, 4, 2 })) << "the block becomes the current cell";
 
     g->select(1, 1, 2, 3);
     fg_SetSelectedColWidth(*g, 777);
@@ -354,7 +355,7 @@ TEST(GridHelpers, UnselectRowsLeavesNoRowMarked)
 {
     auto g = numberedGrid(8, 3);
     g->setSelectionMode(Grid::SelectionListBox);
-    for (int r : {1, 3, 4, 7})
+    for (int r : { 1, 3, 4, 7 })
         g->setRowSelected(r, true);
     fg_UnselectRows(*g);
     EXPECT_EQ(g->SelectedRows(), 0);

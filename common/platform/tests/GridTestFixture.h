@@ -18,13 +18,18 @@ inline std::unique_ptr<Grid> fixtureGrid()
     g->setRows(7);
     g->setCols(5);
     const QStringList rows[] = {
-        {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Answer"), QStringLiteral("Score"), QStringLiteral("Done")},
-        {QStringLiteral("1"), QStringLiteral("Smith, John"), QStringLiteral("1"), QStringLiteral("12.5"), QStringLiteral("True")},
-        {QStringLiteral("2"), QStringLiteral("O\"Brien\r\nJr"), QStringLiteral("2"), QStringLiteral("abc"), QStringLiteral("0")},
-        {QStringLiteral("3"), QStringLiteral("Hidden row"), QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("-1")},
-        {QStringLiteral("4"), QStringLiteral("<b>&co</b>"), QString(), QString(), QString()},
-        {QStringLiteral("5"), QStringLiteral("Merged below"), QStringLiteral("Block"), QString(), QStringLiteral("False")},
-        {QStringLiteral("6"), QStringLiteral("Last"), QString(), QString(), QStringLiteral("True")},
+        { QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Answer"), QStringLiteral("Score"),
+            QStringLiteral("Done") },
+        { QStringLiteral("1"), QStringLiteral("Smith, John"), QStringLiteral("1"), QStringLiteral("12.5"),
+            QStringLiteral("True") },
+        { QStringLiteral("2"), QStringLiteral("O\"Brien\r\nJr"), QStringLiteral("2"), QStringLiteral("abc"),
+            QStringLiteral("0") },
+        { QStringLiteral("3"), QStringLiteral("Hidden row"), QStringLiteral("1"), QStringLiteral("7"),
+            QStringLiteral("-1") },
+        { QStringLiteral("4"), QStringLiteral("<b>&co</b>"), QString(), QString(), QString() },
+        { QStringLiteral("5"), QStringLiteral("Merged below"), QStringLiteral("Block"), QString(),
+            QStringLiteral("False") },
+        { QStringLiteral("6"), QStringLiteral("Last"), QString(), QString(), QStringLiteral("True") },
     };
     for (int r = 0; r < 7; ++r)
         g->setRowTexts(r, rows[r]);
@@ -45,7 +50,7 @@ inline std::unique_ptr<Grid> fixtureGrid()
     g->setForeColorFixed(0x00000000);
     g->setGridColor(0x00C0C0C0);
     g->setGridColorFixed(0x00808080);
-    const int widths[] = {600, 1800, 1200, 900, 600};
+    const int widths[] = { 600, 1800, 1200, 900, 600 };
     for (int c = 0; c < 5; ++c)
         g->setColWidth(c, widths[c]);
     g->resize(300, 200);

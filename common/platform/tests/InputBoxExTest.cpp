@@ -1,9 +1,9 @@
 #include "platform/InputBoxEx.h"
 #include "DialogTestSupport.h"
+#include "host/ScriptedPrompter.h"
+#include "host/gui/QtPrompter.h"
 #include "platform/InputBoxExForm.h"
 #include "platform/PlatformDialogs.h"
-#include "host/gui/QtPrompter.h"
-#include "host/ScriptedPrompter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,9 +26,9 @@ int16_t askWidth()
 TEST(InputBoxEx, WithoutAUserTheQuestionIsCancelledNotAskedForEver)
 {
     // No prompter installed: nobody can type, so a refused default must not be offered again and again.
-    EXPECT_EQ(InputBoxEx::GetIntInRange(QStringLiteral("Column width:"), QStringLiteral("Width"),
-                                        QStringLiteral("9999"), 1, 400, kError),
-              InputBoxEx::Cancelled);
+    EXPECT_EQ(InputBoxEx::GetIntInRange(
+                  QStringLiteral("Column width:"), QStringLiteral("Width"), QStringLiteral("9999"), 1, 400, kError),
+        InputBoxEx::Cancelled);
 }
 
 TEST(InputBoxEx, IntInRangeRefusesUntilAValidAnswer)

@@ -1,6 +1,6 @@
 // Filling list and combo widgets from a string list.
-#include "testsupport/FileTestSupport.h"
 #include "platform/Lst_Controls.h"
+#include "testsupport/FileTestSupport.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,11 +1,11 @@
 #include "platform/ListDialog.h"
-#include "host/AppEnvironment.h"
 #include "DialogTestSupport.h"
-#include "testsupport/FileTestSupport.h"
+#include "host/AppEnvironment.h"
+#include "host/ScriptedPrompter.h"
+#include "host/gui/QtPrompter.h"
 #include "platform/ListDialogForm.h"
 #include "platform/PlatformDialogs.h"
-#include "host/gui/QtPrompter.h"
-#include "host/ScriptedPrompter.h"
+#include "testsupport/FileTestSupport.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,11 +1,11 @@
 #include "platform/MessagePrompter.h"
-#include "host/AppError.h"
 #include "DialogTestSupport.h"
-#include "testsupport/FileTestSupport.h"
+#include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
+#include "host/gui/QtPrompter.h"
 #include "platform/MessagePrompterForm.h"
 #include "platform/PlatformDialogs.h"
-#include "host/gui/QtPrompter.h"
-#include "host/ScriptedPrompter.h"
+#include "testsupport/FileTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

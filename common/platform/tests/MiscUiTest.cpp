@@ -1,11 +1,11 @@
+#include "DialogTestSupport.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
 #include "platform/ClipboardViewer.h"
-#include "DialogTestSupport.h"
-#include "testsupport/FileTestSupport.h"
 #include "platform/HowDoI.h"
 #include "platform/Keystrokes.h"
-#include "host/ScriptedPrompter.h"
+#include "testsupport/FileTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QClipboard>

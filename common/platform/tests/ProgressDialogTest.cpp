@@ -1,8 +1,8 @@
+#include "platform/ProgressDialog.h"
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
-#include "platform/PlatformUi.h"
-#include "platform/ProgressDialog.h"
 #include "host/ScriptedPrompter.h"
+#include "platform/PlatformUi.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
@@ -100,13 +100,13 @@ TEST_F(Progress, OutOfRangeAndBackwardValuesAreClampedAndReported)
         float bar;
         const char* report; // empty: no report
     } steps[] = {
-        {0.0f, 0.0f, ""},
-        {-0.5f, 0.0f, "Attempt to set the progress indicator below 0."},
-        {1.5f, 1.0f, "Attempt to set the progress indicator above 1."},
-        {0.5f, 0.5f, "Attempt to set the progress indicator below its current value."},
-        {0.5f, 0.5f, ""},
-        {0.3f, 0.3f, "Attempt to set the progress indicator below its current value."},
-        {1.0f, 1.0f, ""},
+        { 0.0f, 0.0f, "" },
+        { -0.5f, 0.0f, "Attempt to set the progress indicator below 0." },
+        { 1.5f, 1.0f, "Attempt to set the progress indicator above 1." },
+        { 0.5f, 0.5f, "Attempt to set the progress indicator below its current value." },
+        { 0.5f, 0.5f, "" },
+        { 0.3f, 0.3f, "Attempt to set the progress indicator below its current value." },
+        { 1.0f, 1.0f, "" },
     };
     dlg().Af_Open(QStringLiteral("Work"), QString(), true);
     for (const auto& s : steps) {
@@ -115,8 +115,8 @@ TEST_F(Progress, OutOfRangeAndBackwardValuesAreClampedAndReported)
         EXPECT_FLOAT_EQ(dlg().value(), s.bar) << s.value;
         const QString written = diagnostics().mid(before);
         if (*s.report) {
-            EXPECT_TRUE(written.contains(QStringLiteral("'SetPercentComplete', 32766, \"Programmer error - ")
-                                         + QString::fromLatin1(s.report)))
+            EXPECT_TRUE(written.contains(
+                QStringLiteral("'SetPercentComplete', 32766, \"Programmer error - ") + QString::fromLatin1(s.report)))
                 << s.value << " wrote " << written.toStdString();
         } else {
             EXPECT_TRUE(written.isEmpty()) << s.value;

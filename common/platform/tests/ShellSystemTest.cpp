@@ -27,7 +27,8 @@ TEST(ShellSystemTest, FileSizeIsZeroForNoFileAndFullBeyond2GB)
         const char* name;
         qint64 size;
     };
-    for (const Case& c : {Case{"missing", 0}, Case{"empty", 0}, Case{"five", 5}, Case{"big", 3LL << 30}, Case{"", 0}}) {
+    for (const Case& c :
+        { Case { "missing", 0 }, Case { "empty", 0 }, Case { "five", 5 }, Case { "big", 3LL << 30 }, Case { "", 0 } }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Shell_GetFileSize(dir + u'/' + QString::fromLatin1(c.name)), c.size);
     }
@@ -42,8 +43,8 @@ TEST(ShellSystemTest, SpecialFoldersAndStandIns)
         int32_t csidl;
         QString expected;
     };
-    for (const Case& c : {Case{CSIDL_APPDATA, data}, Case{CSIDL_LOCAL_APPDATA, data},
-                          Case{CSIDL_PROGRAM_FILES, QStringLiteral("/opt")}, Case{0x7777, QString()}}) {
+    for (const Case& c : { Case { CSIDL_APPDATA, data }, Case { CSIDL_LOCAL_APPDATA, data },
+             Case { CSIDL_PROGRAM_FILES, QStringLiteral("/opt") }, Case { 0x7777, QString() } }) {
         SCOPED_TRACE(c.csidl);
         EXPECT_EQ(Shell_GetFolderLocation(c.csidl), c.expected);
     }

@@ -1,8 +1,8 @@
 // The string table to and from a grid: column ranges, the table's columns matching the grid's,
 // and a grid emptied and sized to the table.
 #include "host/gui/Grid.h"
-#include "textlib/VlmTable.h"
 #include "platform/VlmTable_Grid.h"
+#include "textlib/VlmTable.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@ TEST(VlmTableGrid, LoadCopiesTheChosenColumnsIntoTheSameColumns)
         const char* cell23;
     };
     const Case cases[] = {
-        {0, 0, 4, "0,2", "2,3"},
-        {2, 2, 3, "0,2", ""},
-        {1, 3, 4, "0,2", "2,3"},
+        { 0, 0, 4, "0,2", "2,3" },
+        { 2, 2, 3, "0,2", "" },
+        { 1, 3, 4, "0,2", "2,3" },
     };
     for (const Case& c : cases) {
         VlmTable t;

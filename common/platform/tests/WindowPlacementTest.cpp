@@ -1,7 +1,7 @@
 #include "platform/WindowPlacement.h"
 #include "host/AppCon.h"
-#include "testsupport/FileTestSupport.h"
 #include "host/ScriptedPrompter.h"
+#include "testsupport/FileTestSupport.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The registry key object over the hive files: the type rules of writes and reads, names without
 // regard to case, the cache, deleting subtrees, the read-only machine hive, and values written by
 // another process.
+#include "registry/RegAccess.h"
 #include "host/AppError.h"
 #include "host/HostPaths.h"
-#include "registry/RegAccess.h"
 #include "host/ScriptedPrompter.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -42,11 +42,16 @@ QString stored(const QString& keyPath, const QString& name)
     if (!v)
         return QStringLiteral("<none>");
     switch (v->type) {
-    case RegType::Text: return QLatin1String("sz:") + v->text;
-    case RegType::ExpandText: return QLatin1String("expand:") + v->text;
-    case RegType::Dword: return QLatin1String("dword:") + QString::number(v->number);
-    case RegType::MultiText: return QLatin1String("multi:") + v->items.join(u'|');
-    default: return QLatin1String("hex:") + QString::fromLatin1(v->bytes.toHex());
+    case RegType::Text:
+        return QLatin1String("sz:") + v->text;
+    case RegType::ExpandText:
+        return QLatin1String("expand:") + v->text;
+    case RegType::Dword:
+        return QLatin1String("dword:") + QString::number(v->number);
+    case RegType::MultiText:
+        return QLatin1String("multi:") + v->items.join(u'|');
+    default:
+        return QLatin1String("hex:") + QString::fromLatin1(v->bytes.toHex());
     }
 }
 
@@ -69,7 +74,7 @@ TEST_F(RegAccessTest, WriteKeepsOrChoosesTheTypeOfTheValue)
     qunsetenv("QVX_REG_NOSUCHVAR");
     struct Case {
         const char* what;
-        const char* existing;  // the value line seeded under the key, or nullptr
+        const char* existing; // the value line seeded under the key, or nullptr
         int options;
         const char* name;
         QString text;
@@ -77,25 +82,26 @@ TEST_F(RegAccessTest, WriteKeepsOrChoosesTheTypeOfTheValue)
         int error;
     };
     const Case cases[] = {
-        {"new value takes text", nullptr, 0, "V", "5", "sz:5", 0},
-        {"DWORD takes the number", "\"V\"=dword:00000003", 0, "V", "5", "dword:5", 0},
-        {"DWORD rounds half to even", "\"V\"=dword:00000003", 0, "V", "2.5", "dword:2", 0},
-        {"DWORD reads grouping", "\"V\"=dword:00000003", 0, "v", "1,234", "dword:1234", 0},
-        {"option 1 replaces a DWORD by text", "\"V\"=dword:00000003", 1, "V", "5", "sz:5", 0},
-        {"no number for a DWORD: 13, nothing written", "\"V\"=dword:00000003", 0, "V", "abc", "dword:3", 13},
-        {"beyond 32 bits: 6, nothing written", "\"V\"=dword:00000003", 0, "V", "99999999999", "dword:3", 6},
-        {"default value is always text", "@=dword:00000003", 0, "", "7", "sz:7", 0},
-        {"set variable gives expandable text", nullptr, 0, "V", "%qvx_reg_test_dir%\\x", "expand:%qvx_reg_test_dir%\\x", 0},
-        {"unset variable stays text", nullptr, 0, "V", "%QVX_REG_NOSUCHVAR%\\x", "sz:%QVX_REG_NOSUCHVAR%\\x", 0},
-        {"one percent sign stays text", nullptr, 0, "V", "100%", "sz:100%", 0},
-        {"expandable text without variable becomes text", "\"V\"=expand:\"%HOME%\"", 0, "V", "plain", "sz:plain", 0},
-        {"multi-string becomes one text", "\"V\"=multi:\"a\",\"b\"", 0, "V", "c", "sz:c", 0},
-        {"binary is not overwritten", "\"V\"=hex:01,02", 0, "V", "c", "hex:0102", 0},
+        { "new value takes text", nullptr, 0, "V", "5", "sz:5", 0 },
+        { "DWORD takes the number", "\"V\"=dword:00000003", 0, "V", "5", "dword:5", 0 },
+        { "DWORD rounds half to even", "\"V\"=dword:00000003", 0, "V", "2.5", "dword:2", 0 },
+        { "DWORD reads grouping", "\"V\"=dword:00000003", 0, "v", "1,234", "dword:1234", 0 },
+        { "option 1 replaces a DWORD by text", "\"V\"=dword:00000003", 1, "V", "5", "sz:5", 0 },
+        { "no number for a DWORD: 13, nothing written", "\"V\"=dword:00000003", 0, "V", "abc", "dword:3", 13 },
+        { "beyond 32 bits: 6, nothing written", "\"V\"=dword:00000003", 0, "V", "99999999999", "dword:3", 6 },
+        { "default value is always text", "@=dword:00000003", 0, "", "7", "sz:7", 0 },
+        { "set variable gives expandable text", nullptr, 0, "V", "%qvx_reg_test_dir%\\x",
+            "expand:%qvx_reg_test_dir%\\x", 0 },
+        { "unset variable stays text", nullptr, 0, "V", "%QVX_REG_NOSUCHVAR%\\x", "sz:%QVX_REG_NOSUCHVAR%\\x", 0 },
+        { "one percent sign stays text", nullptr, 0, "V", "100%", "sz:100%", 0 },
+        { "expandable text without variable becomes text", "\"V\"=expand:\"%HOME%\"", 0, "V", "plain", "sz:plain", 0 },
+        { "multi-string becomes one text", "\"V\"=multi:\"a\",\"b\"", 0, "V", "c", "sz:c", 0 },
+        { "binary is not overwritten", "\"V\"=hex:01,02", 0, "V", "c", "hex:0102", 0 },
         // An empty text clears a stored text (a server or password must be clearable) and
         // leaves a number as it was.
-        {"empty text clears a text", "\"V\"=\"ftp.example.com\"", 0, "V", "", "sz:", 0},
-        {"empty text makes an empty value", nullptr, 0, "V", "", "sz:", 0},
-        {"empty text leaves a DWORD", "\"V\"=dword:00000003", 0, "V", "", "dword:3", 0},
+        { "empty text clears a text", "\"V\"=\"ftp.example.com\"", 0, "V", "", "sz:", 0 },
+        { "empty text makes an empty value", nullptr, 0, "V", "", "sz:", 0 },
+        { "empty text leaves a DWORD", "\"V\"=dword:00000003", 0, "V", "", "dword:3", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,28 +123,26 @@ TEST_F(RegAccessTest, WriteKeepsOrChoosesTheTypeOfTheValue)
 TEST_F(RegAccessTest, ReadGivesTheValueAsText)
 {
     qputenv("QVX_REG_TEST_DIR", "/srv/data");
-    seedUserHive(QLatin1String("[") + kKey + QLatin1String("]\n"
-                                                       "\"Minus\"=dword:ffffffff\n"
-                                                       "\"Blob\"=hex:01,02\n"
-                                                       "\"Path\"=expand:\"%QVX_REG_TEST_DIR%\\\\x\"\n"
-                                                       "\"Multi\"=multi:\"a\",\"b\"\n"
-                                                       "\"Gap\"=multi:\"a\",\"\",\"b\"\n"
-                                                       "\"Zero\"=\"ab\\0cd\"\n"));
+    seedUserHive(QLatin1String("[") + kKey
+        + QLatin1String("]\n"
+                        "\"Minus\"=dword:ffffffff\n"
+                        "\"Blob\"=hex:01,02\n"
+                        "\"Path\"=expand:\"%QVX_REG_TEST_DIR%\\\\x\"\n"
+                        "\"Multi\"=multi:\"a\",\"b\"\n"
+                        "\"Gap\"=multi:\"a\",\"\",\"b\"\n"
+                        "\"Zero\"=\"ab\\0cd\"\n"));
     struct Case {
         int options;
         const char* name;
         QString expected;
     };
     const Case cases[] = {
-        {0, "Minus", QStringLiteral("-1")},
-        {0, "MINUS", QStringLiteral("-1")},
-        {0, "Blob", QStringLiteral("(unsupported data format)")},
-        {0, "Missing", QString()},
-        {0, "Path", QStringLiteral("%QVX_REG_TEST_DIR%\\x")},
-        {4, "Path", QStringLiteral("/srv/data\\x")},
-        {0, "Multi", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
-        {0, "Gap", QStringLiteral("a")},     // the text runs to the first pair of zeros
-        {0, "Zero", QStringLiteral("ab")},   // a text ends at its first zero
+        { 0, "Minus", QStringLiteral("-1") }, { 0, "MINUS", QStringLiteral("-1") },
+        { 0, "Blob", QStringLiteral("(unsupported data format)") }, { 0, "Missing", QString() },
+        { 0, "Path", QStringLiteral("%QVX_REG_TEST_DIR%\\x") }, { 4, "Path", QStringLiteral("/srv/data\\x") },
+        { 0, "Multi", QStringLiteral("a") + QChar(0) + QStringLiteral("b") },
+        { 0, "Gap", QStringLiteral("a") }, // the text runs to the first pair of zeros
+        { 0, "Zero", QStringLiteral("ab") }, // a text ends at its first zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +164,7 @@ TEST_F(RegAccessTest, ReadGivesTheValueAsText)
     const RegAccess::ValueList all = arrays.AllValues();
     ASSERT_EQ(all.size(), 6);
     EXPECT_EQ(all.at(3).first, QStringLiteral("Multi"));
-    EXPECT_EQ(all.at(3).second.toStringList(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(all.at(3).second.toStringList(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     EXPECT_EQ(all.at(0).second, QVariant(-1));
 }
 
@@ -179,7 +183,7 @@ TEST_F(RegAccessTest, NamesCompareWithoutRegardToCase)
     // The key keeps the spelling it was created with.
     RegAccess parent;
     parent.Key(QStringLiteral("software\\VELMORA"));
-    EXPECT_EQ(parent.AllKeys(), QStringList{QStringLiteral("Recent")});
+    EXPECT_EQ(parent.AllKeys(), QStringList { QStringLiteral("Recent") });
 }
 
 TEST_F(RegAccessTest, TheCacheServesReadsUntilTheKeyIsOpenedAgain)
@@ -193,7 +197,7 @@ TEST_F(RegAccessTest, TheCacheServesReadsUntilTheKeyIsOpenedAgain)
 
     writer.Value(QStringLiteral("Server"), QStringLiteral("new"));
     EXPECT_EQ(reader.Value(QStringLiteral("Server")), QStringLiteral("old"));
-    reader.Key(kKey.toUpper());   // same key in other case: not opened again
+    reader.Key(kKey.toUpper()); // same key in other case: not opened again
     EXPECT_EQ(reader.Value(QStringLiteral("Server")), QStringLiteral("old"));
     reader.Key(QStringLiteral("Software\\Velmora"));
     reader.Key(kKey);
@@ -216,7 +220,8 @@ TEST_F(RegAccessTest, ListsValuesAndKeysInEnumerationOrder)
     EXPECT_EQ(all.at(0), std::make_pair(QStringLiteral("Zeta"), QVariant(QStringLiteral("1"))));
     EXPECT_EQ(all.at(1), std::make_pair(QStringLiteral("alpha"), QVariant(2)));
     EXPECT_EQ(all.at(2), std::make_pair(QStringLiteral("Mid"), QVariant(QStringLiteral("3"))));
-    EXPECT_EQ(reg.AllKeys(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Gamma")}));
+    EXPECT_EQ(
+        reg.AllKeys(), (QStringList { QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Gamma") }));
     EXPECT_EQ(reg.KeyCount(), 3);
     EXPECT_EQ(reg.ValueCount(), 3);
 
@@ -233,20 +238,20 @@ TEST_F(RegAccessTest, DeleteKeyRemovesTheSubtreeAndMovesToTheParent)
     RegAccess reg;
     reg.Key(QStringLiteral("Software\\A\\b"));
     EXPECT_TRUE(reg.DeleteKey());
-    EXPECT_EQ(reg.AllKeys(), QStringList{QStringLiteral("Sibling")});
+    EXPECT_EQ(reg.AllKeys(), QStringList { QStringLiteral("Sibling") });
     EXPECT_EQ(reg.KeyCount(), 1);
     auto tree = userTree();
-    EXPECT_EQ(tree->find({QStringLiteral("Software"), QStringLiteral("A"), QStringLiteral("B")}), nullptr);
+    EXPECT_EQ(tree->find({ QStringLiteral("Software"), QStringLiteral("A"), QStringLiteral("B") }), nullptr);
     EXPECT_EQ(stored(QStringLiteral("Software\\A\\Sibling"), QStringLiteral("S")), QStringLiteral("sz:3"));
 
     // The object now stands for Software\A: deleting again removes A itself.
     EXPECT_TRUE(reg.DeleteKey());
-    EXPECT_EQ(userTree()->find({QStringLiteral("Software"), QStringLiteral("A")}), nullptr);
+    EXPECT_EQ(userTree()->find({ QStringLiteral("Software"), QStringLiteral("A") }), nullptr);
 
     // A path without a parent, or ending in "\", deletes nothing.
     seedUserHive(QStringLiteral("[Software\\A]\n\"V\"=\"1\"\n"));
     const QByteArray before = TestEnv::readBytes(userHive());
-    for (const QString& path : {QStringLiteral("Software"), QStringLiteral("Software\\A\\")}) {
+    for (const QString& path : { QStringLiteral("Software"), QStringLiteral("Software\\A\\") }) {
         SCOPED_TRACE(path.toStdString());
         RegAccess r;
         r.Key(path);
@@ -281,7 +286,7 @@ TEST_F(RegAccessTest, OpeningCreatesAMissingUserKey)
     EXPECT_EQ(reader.Value(QStringLiteral("Server")), QString());
     RegAccess parent;
     parent.Key(QStringLiteral("Software\\Velmora\\Sendwright"));
-    EXPECT_EQ(parent.AllKeys(), QStringList{QStringLiteral("Profile 1")});
+    EXPECT_EQ(parent.AllKeys(), QStringList { QStringLiteral("Profile 1") });
 }
 
 TEST_F(RegAccessTest, ClassesRootIsTheUsersSoftwareClasses)
@@ -290,7 +295,8 @@ TEST_F(RegAccessTest, ClassesRootIsTheUsersSoftwareClasses)
     reg.Root(RegAccess::HKEY_CLASSES_ROOT);
     reg.Key(QStringLiteral("Quorvex.Document"));
     reg.Value(QString(), QStringLiteral("Questionnaire"));
-    EXPECT_EQ(stored(QStringLiteral("Software\\Classes\\Quorvex.Document"), QString()), QStringLiteral("sz:Questionnaire"));
+    EXPECT_EQ(
+        stored(QStringLiteral("Software\\Classes\\Quorvex.Document"), QString()), QStringLiteral("sz:Questionnaire"));
 }
 
 TEST_F(RegAccessTest, MachineHiveIsReadOnly)
@@ -330,7 +336,7 @@ TEST_F(RegAccessTest, ErrorsAreShownOnlyWithOption8)
         int options;
         int messages;
     };
-    for (const Case& c : {Case{0, 0}, Case{8, 1}}) {
+    for (const Case& c : { Case { 0, 0 }, Case { 8, 1 } }) {
         ScriptedPrompter prompts;
         RegAccess reg;
         reg.Options(c.options);
@@ -345,12 +351,12 @@ TEST_F(RegAccessTest, ErrorsAreShownOnlyWithOption8)
     ScriptedPrompter prompts;
     RegAccess reg;
     reg.Key(kKey);
-    reg.Options(16);   // out of range: ignored
+    reg.Options(16); // out of range: ignored
     reg.Options(8);
     reg.Value(QStringLiteral("Blob"), QStringLiteral("x"));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text,
-              QStringLiteral("Existing value has unsupported data type and will not be overwritten"));
+        QStringLiteral("Existing value has unsupported data type and will not be overwritten"));
 }
 
 TEST_F(RegAccessTest, AWriteThatCannotReachTheFileFails)
@@ -380,7 +386,7 @@ TEST_F(RegAccessTest, ValuesWrittenByOtherProcessesAreRead)
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         p->start(QStringLiteral(REGISTRY_TEST_WRITER),
-                 {kKey, QStringLiteral("Writer %1").arg(i), QStringLiteral("value %1").arg(i)});
+            { kKey, QStringLiteral("Writer %1").arg(i), QStringLiteral("value %1").arg(i) });
         writers.push_back(std::move(p));
     }
     for (auto& p : writers) {

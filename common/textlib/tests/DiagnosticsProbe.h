@@ -11,7 +11,10 @@
 
 class DiagnosticsProbe {
 public:
-    DiagnosticsProbe() : mStart(all().size()) {}
+    DiagnosticsProbe()
+        : mStart(all().size())
+    {
+    }
 
     // The lines written since the probe was made.
     QStringList newLines() const { return all().mid(mStart); }

@@ -1,9 +1,9 @@
 // HTML tables to matrix text and back, inline tags carried through paragraphs, inherited
 // attributes and the HTML subset of text slides as RTF.
-#include "host/AppEnvironment.h"
 #include "textlib/HtmlTables.h"
 #include "ListTestSupport.h"
 #include "RtfTestSupport.h"
+#include "host/AppEnvironment.h"
 #include "textlib/MatrixText.h"
 
 #include <QDir>
@@ -43,17 +43,19 @@ TEST(HtmlTables, MatrixToHtmlTable)
         QString html;
     } cases[] = {
         { "a\tb\r\nc\td",
-          "<BLOCKQUOTE><TABLE><TR><TH>a</TH><TH>b</TH></TR>\r\n<TR><TD>c</TD><TD>d</TD></TR></TABLE></BLOCKQUOTE>" },
+            "<BLOCKQUOTE><TABLE><TR><TH>a</TH><TH>b</TH></TR>\r\n<TR><TD>c</TD><TD>d</TD></TR></TABLE></BLOCKQUOTE>" },
         { "one", "<BLOCKQUOTE><TABLE><TR><TH>one</TH></TR>\r\n</TABLE></BLOCKQUOTE>" },
         { "", "<BLOCKQUOTE><TABLE><TR><TH></TH></TR>\r\n</TABLE></BLOCKQUOTE>" },
         // Empty cells inside stay; trailing tabs and line breaks of the whole text go.
-        { "a\t\tb\r\nc\t\t\r\n", "<BLOCKQUOTE><TABLE><TR><TH>a</TH><TH></TH><TH>b</TH></TR>\r\n<TR><TD>c</TD></TR></TABLE></BLOCKQUOTE>" },
+        { "a\t\tb\r\nc\t\t\r\n",
+            "<BLOCKQUOTE><TABLE><TR><TH>a</TH><TH></TH><TH>b</TH></TR>\r\n<TR><TD>c</TD></TR></TABLE></BLOCKQUOTE>" },
         // Caret codes are decoded first: ^t is a cell break, ^p a row break.
-        { "a^tb^pc^td", "<BLOCKQUOTE><TABLE><TR><TH>a</TH><TH>b</TH></TR>\r\n<TR><TD>c</TD><TD>d</TD></TR></TABLE></BLOCKQUOTE>" },
+        { "a^tb^pc^td",
+            "<BLOCKQUOTE><TABLE><TR><TH>a</TH><TH>b</TH></TR>\r\n<TR><TD>c</TD><TD>d</TD></TR></TABLE></BLOCKQUOTE>" },
         // Cell texts are text, never markup.
         { "<b>R&D</b>\t\"q\"\r\n<script>x</script>\t1 > 0",
-          "<BLOCKQUOTE><TABLE><TR><TH>&lt;b&gt;R&amp;D&lt;/b&gt;</TH><TH>\"q\"</TH></TR>\r\n"
-          "<TR><TD>&lt;script&gt;x&lt;/script&gt;</TD><TD>1 &gt; 0</TD></TR></TABLE></BLOCKQUOTE>" },
+            "<BLOCKQUOTE><TABLE><TR><TH>&lt;b&gt;R&amp;D&lt;/b&gt;</TH><TH>\"q\"</TH></TR>\r\n"
+            "<TR><TD>&lt;script&gt;x&lt;/script&gt;</TD><TD>1 &gt; 0</TD></TR></TABLE></BLOCKQUOTE>" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(HTM_GenTblStr(c.matrix), c.html) << c.matrix;
@@ -76,7 +78,7 @@ TEST(HtmlTables, HtmlTableToMatrix)
         // Text after the last cell loses its last character (where the tab would be), never
         // half of one.
         { "<table><tr><td>a</td>bc</tr><tr><td>x</td>y" + QString::fromUcs4(U"\U0001F600") + "</tr></table>",
-          "a\tb\r\nx\ty\r\n" },
+            "a\tb\r\nx\ty\r\n" },
         { "no table here", "" },
     };
     for (const auto& c : cases)
@@ -107,7 +109,7 @@ TEST(HtmlTables, TagsPropagateThroughParagraphs)
     } cases[] = {
         { { "<B>one", "two", "</B>three" }, { "<B>one</B>", "<B>two</B>", "three" } },
         { { "<font color=red><i>a", "b", " </I></FONT>c" },
-          { "<font color=red><i>a</FONT></I>", "<I><FONT COLOR=RED>b</I></FONT>", "c" } },
+            { "<font color=red><i>a</FONT></I>", "<I><FONT COLOR=RED>b</I></FONT>", "c" } },
         { { "<u>x</u>", "  y" }, { "<u>x</u>", "  y" } },
         { { "<B class=k>a", "b" }, { "<B class=k>a", "b" } },
         { { "<b><u>a", "", "b</u></b>" }, { "<b><u>a</B></U>", "<U><B></B></U>", "<U><B>b</u></b>" } },
@@ -142,8 +144,7 @@ TEST(HtmlToRtf, TextSlideMarkup)
         { "<body>Hello<br><b>World</b>", "Hello\\par {\\b World}" },
         { "before<body>text", "text" },
         { "<body><p>a<tab>b", "\\par a\\tab b" },
-        { "<body><font name=\"WingDings\">x</font><font name=Times>y</font><font>z</font>",
-          "{\\f1 x}{\\f0 y}z" },
+        { "<body><font name=\"WingDings\">x</font><font name=Times>y</font><font>z</font>", "{\\f1 x}{\\f0 y}z" },
         { "<body><i>i</i><u>u</u><b class=k>b</b><td>c", "iubc" },
         { "<body>line\r\none\tand\r\n   \r\n<b>x</b>", "lineoneand   {\\b x}" },
         { "<body><pre>keep\r\nthese\tbreaks</pre>", "keep\\par these\\tab breaks" },
@@ -173,8 +174,8 @@ TEST(HtmlToRtf, GroupsStayBalanced)
 TEST(HtmlToRtf, TableRowsShareTheWidth)
 {
     EXPECT_EQ(bodyOf(HTM_ToRTF("<body><tr><td>a</td><td>b</td><th>c</th></tr>")),
-              "\\trowd\\trgaph70\\trleft-70 \\cellx3120\\cellx6240\\cellx9360\\pard\\widctlpar\\intbl \\pard \\intbl "
-              "a\\cell b\\cell c\\cell \\intbl\\row\\pard ");
+        "\\trowd\\trgaph70\\trleft-70 \\cellx3120\\cellx6240\\cellx9360\\pard\\widctlpar\\intbl \\pard \\intbl "
+        "a\\cell b\\cell c\\cell \\intbl\\row\\pard ");
     EXPECT_TRUE(HTM_ToRTF("<body><tr><td>a</td></tr>").contains("\\trleft-70 \\cellx9360\\pard"));
     EXPECT_TRUE(HTM_ToRTF("<body><tr></tr>").contains("\\trleft-70 \\pard\\widctlpar"));
     // Seven cells: whole twips, the last one the full width.
@@ -191,7 +192,7 @@ TEST(HtmlToRtf, FileTokensIncludeOnlyPlainFilesOfTheReservedFolder)
     ASSERT_TRUE(QFile::link(outside, appEnv().reservedFile("link.txt")));
 
     EXPECT_EQ(bodyOf(HTM_ToRTF("<body>a<p>file=bullets.txt<p>b")),
-              "a\\par \\par first \\{line\\}\\par second \\\\line\\par b");
+        "a\\par \\par first \\{line\\}\\par second \\\\line\\par b");
     // Only the token's own beginning counts, and the name is a plain file name of the folder.
     const struct {
         QString html;

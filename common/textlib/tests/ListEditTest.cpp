@@ -1,6 +1,6 @@
 // The string list's two empty states, adding and deleting, searching, trimming and wrapping.
-#include "host/CoreCollection.h"
 #include "ListTestSupport.h"
+#include "host/CoreCollection.h"
 #include "textlib/Lst_Edit.h"
 #include "textlib/Lst_Parse.h"
 

@@ -1,9 +1,9 @@
 // List files: the write formats byte for byte, the line rules of reading, failures, and the
 // scrambling of items.
 #include "ListTestSupport.h"
-#include "textlib/Lst_Files.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
+#include "textlib/Lst_Files.h"
 
 #include <QDir>
 #include <QFileInfo>

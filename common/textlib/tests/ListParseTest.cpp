@@ -1,6 +1,6 @@
 // Splitting texts into lists, joining them and the settings-order sort.
-#include "host/AppEnvironment.h"
 #include "ListTestSupport.h"
+#include "host/AppEnvironment.h"
 #include "textlib/Lst_Edit.h"
 #include "textlib/Lst_Parse.h"
 

@@ -2,10 +2,10 @@
 // the diagnostics lines a call wrote.
 #pragma once
 
-#include "host/AppError.h"
 #include "DiagnosticsProbe.h"
-#include "textlib/StrList.h"
+#include "host/AppError.h"
 #include "testsupport/TestHelpers.h"
+#include "textlib/StrList.h"
 
 #include <QStringList>
 #include <functional>

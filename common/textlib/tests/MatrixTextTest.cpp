@@ -1,7 +1,7 @@
 // Matrix text, its arrays and RTF rows, caret codes, the one-page RTF document and CSV to TSV.
+#include "textlib/MatrixText.h"
 #include "ListTestSupport.h"
 #include "RtfTestSupport.h"
-#include "textlib/MatrixText.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +125,8 @@ TEST(CaretCodes, EncodeThenDecodeGivesEveryTextBack)
     };
     for (const QString& text : hostile) {
         const QString encoded = CaretStr_Encode(text);
-        EXPECT_FALSE(encoded.contains(u'\r') || encoded.contains(u'\n') || encoded.contains(u'\t')
-                     || encoded.contains(u'"'))
+        EXPECT_FALSE(
+            encoded.contains(u'\r') || encoded.contains(u'\n') || encoded.contains(u'\t') || encoded.contains(u'"'))
             << encoded;
         EXPECT_EQ(CaretStr_Decode(encoded), text) << encoded;
     }
@@ -169,7 +169,8 @@ TEST(CaretCodes, KnownForms)
 TEST(RtfPage, WritesHeaderTitleAndBody)
 {
     EXPECT_EQ(RTFStr_Page("Title", "Body", 12),
-              RTFStr_PageHeader() + "Title\\par \\plain \\f0 \\fs24\\pard\\li283 \\sl480 \\tx283 \\tx283\\tx283 \\tx283 \\par Body\\par }");
+        RTFStr_PageHeader()
+            + "Title\\par \\plain \\f0 \\fs24\\pard\\li283 \\sl480 \\tx283 \\tx283\\tx283 \\tx283 \\par Body\\par }");
     EXPECT_TRUE(RTFStr_PageHeader().startsWith("{\\rtf1\\ansi \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"));
     EXPECT_TRUE(RTFStr_PageHeader().endsWith("\\fs48 \\b \\pard\\qc \\sl480 "));
 
@@ -218,11 +219,14 @@ TEST(CsvToTsv, SeparatingCommasBecomeTabs)
 
 TEST(MatrixToRtf, RowsShareTheFirstRowsCellWidth)
 {
-    const QString row1 = "\\trowd\\trgaph70\\trleft0\\cellx4680\\cellx9360\\pard\\widctlpar\\intbl\\pard\\intbl a\\cell b\\cell\\intbl\\row\\pard";
-    const QString row2 = "\\trowd\\trgaph70\\trleft0\\cellx4680\\cellx9360\\pard\\widctlpar\\intbl\\pard\\intbl c\\cell d\\cell\\intbl\\row\\pard";
+    const QString row1 = "\\trowd\\trgaph70\\trleft0\\cellx4680\\cellx9360\\pard\\widctlpar\\intbl\\pard\\intbl "
+                         "a\\cell b\\cell\\intbl\\row\\pard";
+    const QString row2 = "\\trowd\\trgaph70\\trleft0\\cellx4680\\cellx9360\\pard\\widctlpar\\intbl\\pard\\intbl "
+                         "c\\cell d\\cell\\intbl\\row\\pard";
     EXPECT_EQ(String_MatrixToRTF("a\tb\r\nc\td"), row1 + row2);
     EXPECT_EQ(String_MatrixToRTF("a\tb\r\nc\td\r\n"),
-              row1 + row2 + "\\trowd\\trgaph70\\trleft0\\cellx4680\\pard\\widctlpar\\intbl\\pard\\intbl \\cell\\intbl\\row\\pard");
+        row1 + row2
+            + "\\trowd\\trgaph70\\trleft0\\cellx4680\\pard\\widctlpar\\intbl\\pard\\intbl \\cell\\intbl\\row\\pard");
 
     // Three cells: 9360 / 3; seven: 1337.14 rounds to 1337.
     EXPECT_TRUE(String_MatrixToRTF("a\tb\tc").contains("\\cellx3120\\cellx6240\\cellx9360"));

@@ -1,8 +1,8 @@
 // The small shared helpers: double sort, range clamp, local seconds since 1970 from one clock
 // reading, and Base64 with its 76-character lines.
+#include "textlib/MiscHelpers.h"
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
-#include "textlib/MiscHelpers.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
@@ -30,11 +30,11 @@ TEST_F(MiscHelpers, DblArySortSortsInPlace)
         QList<double> in;
         QList<double> out;
     } cases[] = {
-        {{3, 1, 2}, {1, 2, 3}},
-        {{7}, {7}},
-        {{2, 2, 1, 2, 1}, {1, 1, 2, 2, 2}},
-        {{-0.5, 10, -3, 4.25, 0, 9, 9, -3}, {-3, -3, -0.5, 0, 4.25, 9, 9, 10}},
-        {{5, 4, 3, 2, 1, 0}, {0, 1, 2, 3, 4, 5}},
+        { { 3, 1, 2 }, { 1, 2, 3 } },
+        { { 7 }, { 7 } },
+        { { 2, 2, 1, 2, 1 }, { 1, 1, 2, 2, 2 } },
+        { { -0.5, 10, -3, 4.25, 0, 9, 9, -3 }, { -3, -3, -0.5, 0, 4.25, 9, 9, 10 } },
+        { { 5, 4, 3, 2, 1, 0 }, { 0, 1, 2, 3, 4, 5 } },
     };
     for (const auto& c : cases) {
         QList<double> a = c.in;
@@ -57,12 +57,12 @@ TEST_F(MiscHelpers, DblArySortReportsAnArrayWithoutElements)
     EXPECT_TRUE(none.isEmpty());
     EXPECT_TRUE(diagnostics().contains(QStringLiteral("'DblAry_Sort', 9,")));
 
-    QList<double> a{3, 2, 1};
+    QList<double> a { 3, 2, 1 };
     DblAry_Sort_Engine(a, 0, 5);
-    EXPECT_EQ(a, (QList<double>{3, 2, 1}));
+    EXPECT_EQ(a, (QList<double> { 3, 2, 1 }));
     EXPECT_TRUE(diagnostics().contains(QStringLiteral("'DblAry_Sort_Engine', 9,")));
     DblAry_Sort_Engine(a, 1, 2); // a part of the array
-    EXPECT_EQ(a, (QList<double>{3, 1, 2}));
+    EXPECT_EQ(a, (QList<double> { 3, 1, 2 }));
 }
 
 TEST_F(MiscHelpers, LongConstrainToRngClampsIntoTheRange)
@@ -70,8 +70,13 @@ TEST_F(MiscHelpers, LongConstrainToRngClampsIntoTheRange)
     const struct {
         int32_t value, low, high, expected;
     } cases[] = {
-        {0, 1, 10, 1}, {11, 1, 10, 10}, {5, 1, 10, 5}, {1, 1, 10, 1}, {10, 1, 10, 10},
-        {INT32_MIN, -5, 5, -5}, {INT32_MAX, -5, 5, 5},
+        { 0, 1, 10, 1 },
+        { 11, 1, 10, 10 },
+        { 5, 1, 10, 5 },
+        { 1, 1, 10, 1 },
+        { 10, 1, 10, 10 },
+        { INT32_MIN, -5, 5, -5 },
+        { INT32_MAX, -5, 5, 5 },
     };
     for (const auto& c : cases) {
         int32_t v = c.value;
@@ -92,11 +97,11 @@ TEST_F(MiscHelpers, TimeSinceEpochCountsLocalSeconds)
         QDateTime now;
         int32_t expected;
     } cases[] = {
-        {QDateTime(QDate(1970, 1, 1), QTime(0, 0, 0)), 0},
-        {QDateTime(QDate(1970, 1, 2), QTime(0, 0, 10)), 86400 + 10},
-        {QDateTime(QDate(2001, 9, 9), QTime(1, 46, 40, 999)), 1000000000}, // milliseconds dropped
-        {QDateTime(QDate(2038, 1, 19), QTime(3, 14, 7)), INT32_MAX},
-        {QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59)), -1},
+        { QDateTime(QDate(1970, 1, 1), QTime(0, 0, 0)), 0 },
+        { QDateTime(QDate(1970, 1, 2), QTime(0, 0, 10)), 86400 + 10 },
+        { QDateTime(QDate(2001, 9, 9), QTime(1, 46, 40, 999)), 1000000000 }, // milliseconds dropped
+        { QDateTime(QDate(2038, 1, 19), QTime(3, 14, 7)), INT32_MAX },
+        { QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59)), -1 },
     };
     for (const auto& c : cases) {
         TimeSinceEpoch_SetClock([&] { return c.now; });
@@ -121,9 +126,9 @@ TEST_F(MiscHelpers, TimeSinceEpochReadsTheClockOnce)
     EXPECT_EQ(readings, 1);
 
     TimeSinceEpoch_SetClock({});
-    const qint64 expected = QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)
-                                .secsTo(QDateTime(QDateTime::currentDateTime().date(),
-                                                  QDateTime::currentDateTime().time(), Qt::UTC));
+    const qint64 expected
+        = QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)
+              .secsTo(QDateTime(QDateTime::currentDateTime().date(), QDateTime::currentDateTime().time(), Qt::UTC));
     EXPECT_NEAR(double(TimeSinceEpoch()), double(expected), 2.0); // the system clock, local time
 }
 
@@ -133,14 +138,14 @@ TEST_F(MiscHelpers, Base64EncodesWithSeventySixCharacterLines)
         QByteArray in;
         QByteArray out;
     } cases[] = {
-        {"", ""},
-        {"f", "Zg=="},
-        {"fo", "Zm8="},
-        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"},
-        {QByteArray("\x00\xff\xfe", 3), "AP/+"},
+        { "", "" },
+        { "f", "Zg==" },
+        { "fo", "Zm8=" },
+        { "foo", "Zm9v" },
+        { "foob", "Zm9vYg==" },
+        { "fooba", "Zm9vYmE=" },
+        { "foobar", "Zm9vYmFy" },
+        { QByteArray("\x00\xff\xfe", 3), "AP/+" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Base64EncodeBytes(c.in), c.out) << c.in.toStdString();
@@ -152,12 +157,12 @@ TEST_F(MiscHelpers, Base64EncodesWithSeventySixCharacterLines)
     EXPECT_EQ(e57.size(), 76);
     EXPECT_FALSE(e57.contains('\n')); // 57 bytes: one full line, no line end
     EXPECT_EQ(e58, e57 + "\r\n" + "YQ=="); // 58 bytes: a second line
-    EXPECT_EQ(b58.size(), 58);             // the input is not padded
+    EXPECT_EQ(b58.size(), 58); // the input is not padded
 
     const QByteArray e114 = Base64EncodeBytes(QByteArray(114, 'a'));
     EXPECT_EQ(e114, e57 + "\r\n" + e57); // no line end after the last line
     EXPECT_EQ(QByteArray::fromBase64(Base64EncodeBytes(QByteArray(1000, '\x9c')).replace("\r\n", "")),
-              QByteArray(1000, '\x9c'));
+        QByteArray(1000, '\x9c'));
 }
 
 TEST_F(MiscHelpers, Base64EncodeStringUsesWindows1252Bytes)
@@ -166,11 +171,8 @@ TEST_F(MiscHelpers, Base64EncodeStringUsesWindows1252Bytes)
         QString in;
         QString out;
     } cases[] = {
-        {"", ""},
-        {"a", "YQ=="},
-        {"ab", "YWI="},
-        {"abc", "YWJj"},
-        {QStringLiteral("caf\u00e9 \u20ac"), "Y2Fm6SCA"}, // é and the euro sign as single bytes
+        { "", "" }, { "a", "YQ==" }, { "ab", "YWI=" }, { "abc", "YWJj" },
+        { QStringLiteral("caf\u00e9 \u20ac"), "Y2Fm6SCA" }, // é and the euro sign as single bytes
     };
     for (const auto& c : cases)
         EXPECT_EQ(Base64EncodeString(c.in), c.out) << c.in.toStdString();

@@ -1,7 +1,7 @@
 // Pair lists and the pair files they are read from.
 #include "ListTestSupport.h"
-#include "textlib/LstPair_PairList.h"
 #include "testsupport/TestEnvironment.h"
+#include "textlib/LstPair_PairList.h"
 
 #include <gtest/gtest.h>
 

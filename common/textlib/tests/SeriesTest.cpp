@@ -1,6 +1,6 @@
 // Series: counting, indexing, searching and converting "|"-terminated texts.
-#include "host/AppEnvironment.h"
 #include "ListTestSupport.h"
+#include "host/AppEnvironment.h"
 #include "textlib/Lst_Edit.h"
 #include "textlib/Ser_Series.h"
 

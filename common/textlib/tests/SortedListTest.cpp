@@ -1,7 +1,7 @@
 // The sorted keyed list: numeric and text key order, duplicates, removal with compaction, the
 // growth of the store, and the errors it raises to its caller.
-#include "host/AppError.h"
 #include "textlib/SortedList.h"
+#include "host/AppError.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -16,9 +16,9 @@ std::pair<int, QString> errorOf(const std::function<void()>& call)
     try {
         call();
     } catch (const AppError& e) {
-        return {e.number(), e.text()};
+        return { e.number(), e.text() };
     }
-    return {0, QString()};
+    return { 0, QString() };
 }
 
 SortedList listOf(int32_t mode, const QStringList& keys)
@@ -37,11 +37,11 @@ TEST(SortedList, OrdersKeysByMode)
         QStringList added;
         QStringList expected;
     } cases[] = {
-        {SortedList::Numeric, {"10", "2", "9.5"}, {"2", "9.5", "10"}},
-        {SortedList::Numeric, {"-1", "1,000", "3e2", " 7 "}, {"-1", " 7 ", "3e2", "1,000"}},
-        {SortedList::Text, {"2", "10", "9.5"}, {"10", "2", "9.5"}},
-        {SortedList::Text, {"b", "C", "a"}, {"a", "b", "C"}}, // without regard to case
-        {SortedList::Numeric, {"5", "3", "5", "1"}, {"1", "3", "5", "5"}}, // duplicates are kept
+        { SortedList::Numeric, { "10", "2", "9.5" }, { "2", "9.5", "10" } },
+        { SortedList::Numeric, { "-1", "1,000", "3e2", " 7 " }, { "-1", " 7 ", "3e2", "1,000" } },
+        { SortedList::Text, { "2", "10", "9.5" }, { "10", "2", "9.5" } },
+        { SortedList::Text, { "b", "C", "a" }, { "a", "b", "C" } }, // without regard to case
+        { SortedList::Numeric, { "5", "3", "5", "1" }, { "1", "3", "5", "5" } }, // duplicates are kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.added.join(u' ').toStdString());
@@ -61,7 +61,7 @@ TEST(SortedList, OrdersKeysByMode)
 
 TEST(SortedList, TextModeTreatsCaseAsEqual)
 {
-    SortedList l = listOf(SortedList::Text, {"abc", "xyz"});
+    SortedList l = listOf(SortedList::Text, { "abc", "xyz" });
     EXPECT_TRUE(l.Exists(QStringLiteral("ABC")));
     EXPECT_EQ(l.Item(QStringLiteral("AbC")).toString(), QStringLiteral("item abc"));
     EXPECT_FALSE(l.Exists(QStringLiteral("abd")));
@@ -72,7 +72,7 @@ TEST(SortedList, NumberKeysAreStoredAsTheirText)
     SortedList l;
     l.Add(10, QStringLiteral("ten"));
     l.Add(2.5, QStringLiteral("two and a half"));
-    EXPECT_EQ(l.Keys(), (QStringList{"2.5", "10"}));
+    EXPECT_EQ(l.Keys(), (QStringList { "2.5", "10" }));
     EXPECT_EQ(l.Item(QStringLiteral("10")).toString(), QStringLiteral("ten"));
     EXPECT_TRUE(l.Exists(QStringLiteral("10.0"))); // numeric mode compares the numbers
 }
@@ -94,7 +94,7 @@ TEST(SortedList, EmptyListGivesEmptyResults)
 
 TEST(SortedList, RemoveMarksAndLaterLookupsCompact)
 {
-    SortedList l = listOf(SortedList::Numeric, {"3", "1", "2"});
+    SortedList l = listOf(SortedList::Numeric, { "3", "1", "2" });
     l.Remove(QStringLiteral("7")); // absent: nothing changes
     EXPECT_EQ(l.Count(), 3);
 
@@ -104,10 +104,10 @@ TEST(SortedList, RemoveMarksAndLaterLookupsCompact)
     EXPECT_FALSE(l.Item(QStringLiteral("2")).isValid());
     EXPECT_EQ(l.usedSlots(), 2); // the search landed on it and squeezed it out
     EXPECT_FALSE(l.Exists(QStringLiteral("2")));
-    EXPECT_EQ(l.Keys(), (QStringList{"1", "3"}));
+    EXPECT_EQ(l.Keys(), (QStringList { "1", "3" }));
 
     l.RemoveTop();
-    EXPECT_EQ(l.Keys(), QStringList{"3"});
+    EXPECT_EQ(l.Keys(), QStringList { "3" });
     QVariant top;
     l.GetTop(top);
     EXPECT_EQ(top.toString(), QStringLiteral("item 3"));
@@ -116,7 +116,7 @@ TEST(SortedList, RemoveMarksAndLaterLookupsCompact)
 
 TEST(SortedList, RemoveAfterExistsFindsTheLiveDuplicate)
 {
-    SortedList l = listOf(SortedList::Numeric, {"4", "4", "4"});
+    SortedList l = listOf(SortedList::Numeric, { "4", "4", "4" });
     l.Remove(QStringLiteral("4"));
     l.Remove(QStringLiteral("4"));
     EXPECT_EQ(l.Count(), 1);
@@ -183,34 +183,34 @@ TEST(SortedList, CompactionShrinksTheStore)
 TEST(SortedList, RaisesItsFailuresWithTheirNumbersAndTexts)
 {
     const QString keyInvalid = QStringLiteral("Key Invalid: Text keys are invalid when SortMode is Numeric");
-    const QString modeFailure =
-        QStringLiteral("SortMode Failure: You cannot change the SortMode unless the list is empty.");
+    const QString modeFailure
+        = QStringLiteral("SortMode Failure: You cannot change the SortMode unless the list is empty.");
     const struct {
         const char* what;
         std::function<void(SortedList&)> call;
         int number;
         QString text;
     } cases[] = {
-        {"Exists of a text key on an empty numeric list",
-         [](SortedList& l) { l.Exists(QStringLiteral("abc")); }, -2147221503, keyInvalid},
-        {"Add of a text key in numeric mode", [](SortedList& l) { l.Add(QStringLiteral("abc"), 1); }, -2147221503,
-         keyInvalid},
-        {"Add of an empty key in numeric mode", [](SortedList& l) { l.Add(QVariant(), 1); }, -2147221503, keyInvalid},
-        {"SortMode with live records",
-         [](SortedList& l) {
-             l.Add(QStringLiteral("1"), 1);
-             l.SetSortMode(SortedList::Text);
-         },
-         -2147221501, modeFailure},
-        {"Item of a text key compares it as a number",
-         [](SortedList& l) {
-             l.Add(QStringLiteral("1"), 1);
-             l.Item(QStringLiteral("abc"));
-         },
-         13, QStringLiteral("Type mismatch")},
-        {"Add of an object as key",
-         [](SortedList& l) { l.Add(CoreCollection::objectItem(QSharedPointer<QObject>(new QObject)), 1); }, 13,
-         QStringLiteral("Type mismatch")},
+        { "Exists of a text key on an empty numeric list", [](SortedList& l) { l.Exists(QStringLiteral("abc")); },
+            -2147221503, keyInvalid },
+        { "Add of a text key in numeric mode", [](SortedList& l) { l.Add(QStringLiteral("abc"), 1); }, -2147221503,
+            keyInvalid },
+        { "Add of an empty key in numeric mode", [](SortedList& l) { l.Add(QVariant(), 1); }, -2147221503, keyInvalid },
+        { "SortMode with live records",
+            [](SortedList& l) {
+                l.Add(QStringLiteral("1"), 1);
+                l.SetSortMode(SortedList::Text);
+            },
+            -2147221501, modeFailure },
+        { "Item of a text key compares it as a number",
+            [](SortedList& l) {
+                l.Add(QStringLiteral("1"), 1);
+                l.Item(QStringLiteral("abc"));
+            },
+            13, QStringLiteral("Type mismatch") },
+        { "Add of an object as key",
+            [](SortedList& l) { l.Add(CoreCollection::objectItem(QSharedPointer<QObject>(new QObject)), 1); }, 13,
+            QStringLiteral("Type mismatch") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,7 +229,7 @@ TEST(SortedList, RaisesItsFailuresWithTheirNumbersAndTexts)
 
 TEST(SortedList, SortModeChangesOnceTheListIsEmpty)
 {
-    SortedList l = listOf(SortedList::Text, {"abc"});
+    SortedList l = listOf(SortedList::Text, { "abc" });
     l.Remove(QStringLiteral("abc"));
     // Count is 0 although the removed record still occupies its slot.
     ASSERT_EQ(errorOf([&] { l.SetSortMode(SortedList::Numeric); }).first, 0);
@@ -237,7 +237,7 @@ TEST(SortedList, SortModeChangesOnceTheListIsEmpty)
     // The removed text key does not make numeric comparisons fail afterwards.
     l.Add(QStringLiteral("5"), 5);
     l.Add(QStringLiteral("2"), 2);
-    EXPECT_EQ(errorOf([&] { EXPECT_EQ(l.Keys(), (QStringList{"2", "5"})); }).first, 0);
+    EXPECT_EQ(errorOf([&] { EXPECT_EQ(l.Keys(), (QStringList { "2", "5" })); }).first, 0);
 
     l.Clear();
     EXPECT_EQ(l.Count(), 0);

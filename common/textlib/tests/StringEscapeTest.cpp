@@ -1,7 +1,7 @@
 // One escaping function per context, each checked by the consumer of that context where one is at
 // hand: a JavaScript engine, a regular-expression engine, a URL parser.
-#include "host/AppEnvironment.h"
 #include "DiagnosticsProbe.h"
+#include "host/AppEnvironment.h"
 #include "testsupport/QtPrinters.h"
 #include "textlib/String_Escape.h"
 
@@ -20,8 +20,8 @@ QString u(char32_t cp)
 // The value a script sees when the escaped text stands between the given quotes.
 QJSValue evaluateLiteral(QJSEngine& engine, const QString& escaped, QChar quote)
 {
-    return engine.evaluate(QLatin1String("(function () { 'use strict'; return ") + quote + escaped + quote
-                           + QLatin1String("; })()"));
+    return engine.evaluate(
+        QLatin1String("(function () { 'use strict'; return ") + quote + escaped + quote + QLatin1String("; })()"));
 }
 
 } // namespace
@@ -30,8 +30,8 @@ TEST(StringEscape, JavaScriptLiteralsKeepEveryTextIntact)
 {
     const QString hostile[] = {
         "It's \"quoted\"",
-        "C:\\new\\temp",                      // a backslash must not start an escape
-        "line one\nline two",                 // a lone LF would end the literal
+        "C:\\new\\temp", // a backslash must not start an escape
+        "line one\nline two", // a lone LF would end the literal
         "cr\ronly",
         "tab\tform\fback\b",
         "</script><script>alert(1)</script>",
@@ -48,7 +48,7 @@ TEST(StringEscape, JavaScriptLiteralsKeepEveryTextIntact)
         EXPECT_FALSE(escaped.contains(QLatin1String("<!"))) << escaped.toStdString();
         for (const QChar c : escaped)
             EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7F) << escaped.toStdString();
-        for (const QChar quote : {QChar(u'\''), QChar(u'"')}) {
+        for (const QChar quote : { QChar(u'\''), QChar(u'"') }) {
             const QJSValue v = evaluateLiteral(engine, escaped, quote);
             ASSERT_FALSE(v.isError()) << v.toString().toStdString() << " for " << escaped.toStdString();
             EXPECT_EQ(v.toString(), text) << escaped.toStdString();
@@ -62,13 +62,13 @@ TEST(StringEscape, JavaScriptKnownForms)
         QString text;
         const char* escaped;
     } cases[] = {
-        {"a'b\"c\r\nd", "a\\'b\\\"c\\nd"},   // a CR LF pair becomes one \n
-        {"\b\f\t\r", "\\b\\f\\t\\r"},
-        {"a\\b", "a\\\\b"},
-        {"a\nb", "a\\nb"},
-        {"</script>", "<\\/script>"},
-        {"x/y", "x/y"},
-        {QString(QChar(0x2019)), "\\u2019"},
+        { "a'b\"c\r\nd", "a\\'b\\\"c\\nd" }, // a CR LF pair becomes one \n
+        { "\b\f\t\r", "\\b\\f\\t\\r" },
+        { "a\\b", "a\\\\b" },
+        { "a\nb", "a\\nb" },
+        { "</script>", "<\\/script>" },
+        { "x/y", "x/y" },
+        { QString(QChar(0x2019)), "\\u2019" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(EscapeJavaScript(c.text), QLatin1String(c.escaped)) << c.text.toStdString();
@@ -84,15 +84,16 @@ TEST(StringEscape, RegularExpressionsMatchTheTextLiterally)
         const char* text;
         const char* escaped;
     } known[] = {
-        {"a.b(c)", "a\\.b\\(c\\)"},
-        {"1\\2", "1\\\\2"},
-        {"$5", "\\$5"},
-        {"a-b", "a-b"},
+        { "a.b(c)", "a\\.b\\(c\\)" },
+        { "1\\2", "1\\\\2" },
+        { "$5", "\\$5" },
+        { "a-b", "a-b" },
     };
     for (const auto& c : known)
         EXPECT_EQ(EscapeRegExp(c.text), QLatin1String(c.escaped)) << c.text;
 
-    const QString texts[] = {"a.b(c)", "1\\2", "$5", "^x#y*z+?", "a|b", "{1,2}", "[abc]", "\\Q\\E", "cost: $5.00 (approx.)"};
+    const QString texts[]
+        = { "a.b(c)", "1\\2", "$5", "^x#y*z+?", "a|b", "{1,2}", "[abc]", "\\Q\\E", "cost: $5.00 (approx.)" };
     for (const QString& text : texts) {
         const QRegularExpression re(QLatin1String("^") + EscapeRegExp(text) + QLatin1String("$"));
         ASSERT_TRUE(re.isValid()) << text.toStdString();
@@ -107,19 +108,19 @@ TEST(StringEscape, QueryStringsKeepEveryCharacter)
         QString text;
         const char* escaped;
     } cases[] = {
-        {"a b&c", "a%20b%26c"},
-        {"\t", "%09"},
-        {"AZaz09", "AZaz09"},
-        {"-_.~", "%2D%5F%2E%7E"},
-        {QStringLiteral("Café"), "Caf%C3%A9"},  // not dropped
-        {QStringLiteral("é"), "%C3%A9"},
-        {u(0x1F600), "%F0%9F%98%80"},
-        {"", ""},
+        { "a b&c", "a%20b%26c" },
+        { "\t", "%09" },
+        { "AZaz09", "AZaz09" },
+        { "-_.~", "%2D%5F%2E%7E" },
+        { QStringLiteral("Café"), "Caf%C3%A9" }, // not dropped
+        { QStringLiteral("é"), "%C3%A9" },
+        { u(0x1F600), "%F0%9F%98%80" },
+        { "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(EscapeQueryString(c.text), QLatin1String(c.escaped)) << c.text.toStdString();
 
-    for (const QString& text : {QStringLiteral("Café & crème=1+1?"), QStringLiteral("50% / 100%")}) {
+    for (const QString& text : { QStringLiteral("Café & crème=1+1?"), QStringLiteral("50% / 100%") }) {
         const QUrlQuery query(QLatin1String("q=") + EscapeQueryString(text));
         EXPECT_EQ(query.queryItemValue("q", QUrl::FullyDecoded), text);
     }
@@ -132,11 +133,11 @@ TEST(StringEscape, CsvFields)
         const char* text;
         const char* field;
     } cases[] = {
-        {"a,b", "\"a,b\""},
-        {"a;b", "\"a;b\""},
-        {"say \"hi\"\r\nnow", "say `hi`  now"},
-        {"plain", "plain"},
-        {"", ""},
+        { "a,b", "\"a,b\"" },
+        { "a;b", "\"a;b\"" },
+        { "say \"hi\"\r\nnow", "say `hi`  now" },
+        { "plain", "plain" },
+        { "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(String_CSVFormat(c.text), QLatin1String(c.field)) << c.text;
@@ -148,13 +149,13 @@ TEST(StringEscape, RtfTextCannotBecomeControlWords)
         QString text;
         const char* rtf;
     } cases[] = {
-        {"C:\\temp", "C:\\\\temp"},
-        {"{x}", "\\{x\\}"},
-        {"typed \\par here", "typed \\\\par here"},
-        {"a\r\nb\rc\nd\te", "a\\par b\\par c\\par d\\tab e"},
-        {QStringLiteral("café €"), "caf\\'e9 \\'80"},
-        {QString(QChar(0x4E2D)), "\\u20013?"},
-        {QString(QChar(0xFFFD)), "\\u-3?"},
+        { "C:\\temp", "C:\\\\temp" },
+        { "{x}", "\\{x\\}" },
+        { "typed \\par here", "typed \\\\par here" },
+        { "a\r\nb\rc\nd\te", "a\\par b\\par c\\par d\\tab e" },
+        { QStringLiteral("café €"), "caf\\'e9 \\'80" },
+        { QString(QChar(0x4E2D)), "\\u20013?" },
+        { QString(QChar(0xFFFD)), "\\u-3?" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(String_ToRTF(c.text), QLatin1String(c.rtf)) << c.text.toStdString();
@@ -178,7 +179,7 @@ TEST(StringEscape, RtfTextCannotBecomeControlWords)
 TEST(StringEscape, RtfTextRunsKeepTheirLineBreaksAndTabs)
 {
     EXPECT_EQ(String_RTFText("C:\\temp {x}\r\n\tcaf" + QString(QChar(0xE9)) + QChar(0x4E2D) + QChar(0x0001)),
-              "C:\\\\temp \\{x\\}\r\n\tcaf\\'e9\\u20013?\\'01");
+        "C:\\\\temp \\{x\\}\r\n\tcaf\\'e9\\u20013?\\'01");
 }
 
 TEST(StringEscape, HtmlTextAndAttributes)

@@ -21,6 +21,7 @@ TEST(StringHtml, EntityDecodingFollowsTheTable)
         QString text;
         bool numeric;
         QString expected;
+        // clang-format off
     } cases[] = {
         {"caf&eacute; &amp; cr&egrave;me", false, QStringLiteral("café & crème")},
         {"&AUML;", false, "&AUML;"},                    // names are case-sensitive
@@ -41,6 +42,7 @@ TEST(StringHtml, EntityDecodingFollowsTheTable)
         {"&#x41;", true, "&#x41;"},                      // decimal references only
         {"&amp;#65;", true, "A"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(String_ConvertHTM(c.text, c.numeric), c.expected) << c.text.toStdString();
 }
@@ -55,10 +57,10 @@ TEST(StringHtml, ReferencesBeyondTheBasicPlaneDecodeAndInvalidOnesStay)
         const char* text;
         QString expected;
     } invalid[] = {
-        {"&#0;x&#65;", "&#0;xA"},
-        {"&#55357;x", "&#55357;x"},           // a lone surrogate
-        {"&#1114112;&#65;", "&#1114112;A"},   // beyond U+10FFFF
-        {"&#99999999999999999999;&#65;", "&#99999999999999999999;A"},
+        { "&#0;x&#65;", "&#0;xA" },
+        { "&#55357;x", "&#55357;x" }, // a lone surrogate
+        { "&#1114112;&#65;", "&#1114112;A" }, // beyond U+10FFFF
+        { "&#99999999999999999999;&#65;", "&#99999999999999999999;A" },
     };
     for (const auto& c : invalid)
         EXPECT_EQ(String_ConvertHTM(c.text, true), c.expected) << c.text;
@@ -73,17 +75,18 @@ TEST(StringHtml, OnePassDecodingNeverDecodesTwice)
         QString text;
         QString expected;
     } cases[] = {
-        {"&amp;lt;", "&lt;"},
-        {"&amp;#65;", "&#65;"},
-        {"&amp;amp;", "&amp;"},
-        {"R&amp;D &lt;b&gt; caf&eacute;&nbsp;&#8364;", QStringLiteral("R&D <b> café ") + u(0x20AC)},
-        {"&#128512;&#0;&AUML;&unknown; & alone", u(0x1F600) + "&#0;&AUML;&unknown; & alone"},
-        {"no entities", "no entities"},
+        { "&amp;lt;", "&lt;" },
+        { "&amp;#65;", "&#65;" },
+        { "&amp;amp;", "&amp;" },
+        { "R&amp;D &lt;b&gt; caf&eacute;&nbsp;&#8364;", QStringLiteral("R&D <b> café ") + u(0x20AC) },
+        { "&#128512;&#0;&AUML;&unknown; & alone", u(0x1F600) + "&#0;&AUML;&unknown; & alone" },
+        { "no entities", "no entities" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(String_DecodeEntities(c.text), c.expected) << c.text.toStdString();
     // It undoes the HTML escaping exactly.
-    for (const QString& text : {QStringLiteral("&amp;lt; <x> \"q\" & "), u(0x0416) + u(0x1F600) + QStringLiteral("&#65;")})
+    for (const QString& text :
+        { QStringLiteral("&amp;lt; <x> \"q\" & "), u(0x0416) + u(0x1F600) + QStringLiteral("&#65;") })
         EXPECT_EQ(String_DecodeEntities(EscapeHtml(text)), text) << text.toStdString();
 }
 
@@ -93,17 +96,17 @@ TEST(StringHtml, TagStripping)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"a<b>b</b>c", "abc"},
-        {"a > b", "a > b"},
-        {"x<img src=1>y", "xy"},
-        {"<IMG ALT=\"Logo\" src=l.gif>Text", "LogoText"},
-        {"<p>one</p><p>two</p>", "onetwo"},
-        {"no tags", "no tags"},
-        {"<img>", ""},                                  // too short for the image test
-        {"a<unclosed", "a"},
+        { "a<b>b</b>c", "abc" },
+        { "a > b", "a > b" },
+        { "x<img src=1>y", "xy" },
+        { "<IMG ALT=\"Logo\" src=l.gif>Text", "LogoText" },
+        { "<p>one</p><p>two</p>", "onetwo" },
+        { "no tags", "no tags" },
+        { "<img>", "" }, // too short for the image test
+        { "a<unclosed", "a" },
         // An image without alt does not borrow the alt of a later image.
-        {"<img src=a.gif> and <img alt=\"B\" src=b.gif>", " and B"},
-        {"<img src=a.gif><b alt=\"x\">y</b>", "y"},
+        { "<img src=a.gif> and <img alt=\"B\" src=b.gif>", " and B" },
+        { "<img src=a.gif><b alt=\"x\">y</b>", "y" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(String_StripTags(c.text), QLatin1String(c.expected)) << c.text;
@@ -120,11 +123,11 @@ TEST(StringHtml, FromHtmlGivesPlainText)
         const char* html;
         QString expected;
     } cases[] = {
-        {"<p>Fish &amp; chips</p>", "Fish & chips"},
-        {"<img alt=\"Logo\">Text", "LogoText"},
-        {"R&&D &#8217;", "R&D " + u(0x2019)},
-        {"<b></b>", ""},
-        {"", ""},
+        { "<p>Fish &amp; chips</p>", "Fish & chips" },
+        { "<img alt=\"Logo\">Text", "LogoText" },
+        { "R&&D &#8217;", "R&D " + u(0x2019) },
+        { "<b></b>", "" },
+        { "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(String_FromHTM(c.html), c.expected) << c.html;
@@ -136,12 +139,9 @@ TEST(StringHtml, TagRunsAtEitherEnd)
         const char* html;
         const char* trailing;
     } right[] = {
-        {"Hello</b>&nbsp; ", "</b>&nbsp; "},
-        {"<b></b>", "<b></b>"},
-        {"Hello", ""},
-        {"Hello \t", " \t"},
-        {"a>b>", "a>b>"},         // ">" without "<": the whole text
-        {"x;", "x;"},             // ";" without "&": the whole text
+        { "Hello</b>&nbsp; ", "</b>&nbsp; " }, { "<b></b>", "<b></b>" }, { "Hello", "" }, { "Hello \t", " \t" },
+        { "a>b>", "a>b>" }, // ">" without "<": the whole text
+        { "x;", "x;" }, // ";" without "&": the whole text
     };
     for (const auto& c : right)
         EXPECT_EQ(String_RHTMTags(c.html), QLatin1String(c.trailing)) << c.html;
@@ -149,6 +149,7 @@ TEST(StringHtml, TagRunsAtEitherEnd)
     const struct {
         const char* html;
         const char* leading;
+        // clang-format off
     } left[] = {
         {"  <b>&nbsp;Hello", "  <b>&nbsp;"},
         {"Hello", ""},
@@ -158,6 +159,7 @@ TEST(StringHtml, TagRunsAtEitherEnd)
         {"<b>Fish & chips", "<b>"},
         {"& more", ""},
     };
+    // clang-format on
     for (const auto& c : left)
         EXPECT_EQ(String_LHTMTags(c.html), QLatin1String(c.leading)) << c.html;
 
@@ -174,12 +176,12 @@ TEST(StringHtml, ScriptTextIsPlainAndBecomesALiteralThroughEscapeJavaScript)
         QString plain;
         const char* literal;
     } cases[] = {
-        {"It&#8217;s", "It" + u(0x2019) + "s", "It\\u2019s"},
-        {"&#39;", "'", "\\'"},
-        {"<b>Caf&eacute;</b>", QStringLiteral("Café"), "Caf\\u00E9"},
-        {"a &#60; b", "a < b", "a < b"},          // a reference to "<" stays text
-        {"&#128512;", u(0x1F600), "\\uD83D\\uDE00"},
-        {"C:\\new", "C:\\new", "C:\\\\new"},
+        { "It&#8217;s", "It" + u(0x2019) + "s", "It\\u2019s" },
+        { "&#39;", "'", "\\'" },
+        { "<b>Caf&eacute;</b>", QStringLiteral("Café"), "Caf\\u00E9" },
+        { "a &#60; b", "a < b", "a < b" }, // a reference to "<" stays text
+        { "&#128512;", u(0x1F600), "\\uD83D\\uDE00" },
+        { "C:\\new", "C:\\new", "C:\\\\new" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JSFromHTML(c.html), c.plain) << c.html;

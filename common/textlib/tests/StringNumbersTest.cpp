@@ -1,10 +1,10 @@
 // Numbers typed as text with their messages, plurals, padding, and the character transforms.
 #include "host/AppEnvironment.h"
+#include "host/Win1252.h"
 #include "testsupport/QtPrinters.h"
 #include "textlib/String_Endecode.h"
 #include "textlib/String_Numbers.h"
 #include "textlib/String_Transforms.h"
-#include "host/Win1252.h"
 
 #include <gtest/gtest.h>
 
@@ -20,41 +20,42 @@ QString opening(const QString& text)
 TEST(StringNumbers, ConvertToNumberReadsTypedNumbersOrExplains)
 {
     setQuoteChar(QStringLiteral("\""));
-    const QString tooLarge = QStringLiteral("It is too large or too small to store in the memory space assigned to it.");
+    const QString tooLarge
+        = QStringLiteral("It is too large or too small to store in the memory space assigned to it.");
     const struct {
         const char* text;
         int16_t value;
         QString reason; // "" for success
     } cases[] = {
-        {"$1,234", 1234, ""},
-        {"+$+7", 7, ""},
-        {"twelve", 12, ""},
-        {"fourteen", 14, ""},
-        {"nineteen", 19, ""},
-        {"5 dollars", 5, ""},
-        {"50%", 50, ""},
-        {"2.5", 2, ""},
-        {"3.5", 4, ""},
-        {"-2.5", -2, ""},
-        {"  42  ", 42, ""},
-        {".5", 0, ""},                     // half to even
-        {"12abc", 12, ""},
-        {"7\r\n", 7, ""},
-        {"10$", 0, "The symbol $ may appear only at the beginning of a number."},
-        {"1+1", 0, "The symbol + may appear only at the beginning of a number."},
-        {"3-4", 0, "The negative sign (-) may appear only at the beginning of a number."},
-        {"5%5", 0, "The percentage sign (%) may appear only at the end of a number."},
-        {"1.2.3", 0, "It contains more than one decimal point."},
-        {"40000", 0, tooLarge},
-        {"-32769", 0, tooLarge},
-        {"32767", 32767, ""},
-        {"-32768", -32768, ""},
+        { "$1,234", 1234, "" },
+        { "+$+7", 7, "" },
+        { "twelve", 12, "" },
+        { "fourteen", 14, "" },
+        { "nineteen", 19, "" },
+        { "5 dollars", 5, "" },
+        { "50%", 50, "" },
+        { "2.5", 2, "" },
+        { "3.5", 4, "" },
+        { "-2.5", -2, "" },
+        { "  42  ", 42, "" },
+        { ".5", 0, "" }, // half to even
+        { "12abc", 12, "" },
+        { "7\r\n", 7, "" },
+        { "10$", 0, "The symbol $ may appear only at the beginning of a number." },
+        { "1+1", 0, "The symbol + may appear only at the beginning of a number." },
+        { "3-4", 0, "The negative sign (-) may appear only at the beginning of a number." },
+        { "5%5", 0, "The percentage sign (%) may appear only at the end of a number." },
+        { "1.2.3", 0, "It contains more than one decimal point." },
+        { "40000", 0, tooLarge },
+        { "-32769", 0, tooLarge },
+        { "32767", 32767, "" },
+        { "-32768", -32768, "" },
         // No digit at all is no number, not a silent 0.
-        {"abc", 0, "It contains no digits."},
-        {"", 0, "It contains no digits."},
-        {"-", 0, "It contains no digits."},
-        {"$", 0, "It contains no digits."},
-        {"zero", 0, "It contains no digits."},
+        { "abc", 0, "It contains no digits." },
+        { "", 0, "It contains no digits." },
+        { "-", 0, "It contains no digits." },
+        { "$", 0, "It contains no digits." },
+        { "zero", 0, "It contains no digits." },
     };
     for (const auto& c : cases) {
         int16_t value = 99;
@@ -82,7 +83,8 @@ TEST(StringNumbers, IsNumber)
     const struct {
         const char* text;
         bool expected;
-    } cases[] = {{"  +5", true}, {"-3", true}, {"x5", false}, {".5", false}, {"", false}, {"   ", true}, {"+", true}};
+    } cases[] = { { "  +5", true }, { "-3", true }, { "x5", false }, { ".5", false }, { "", false }, { "   ", true },
+        { "+", true } };
     for (const auto& c : cases)
         EXPECT_EQ(String_IsNumber(c.text), c.expected) << c.text;
 }
@@ -92,8 +94,8 @@ TEST(StringNumbers, PluralsAndPadding)
     const struct {
         int count;
         const char* expected;
-    } plurals[] = {{0, "zero questions"}, {1, "one question"}, {2, "two questions"}, {10, "ten questions"},
-                   {11, "11 questions"}, {-1, "-1 questions"}, {-2, "-2 questions"}, {32767, "32767 questions"}};
+    } plurals[] = { { 0, "zero questions" }, { 1, "one question" }, { 2, "two questions" }, { 10, "ten questions" },
+        { 11, "11 questions" }, { -1, "-1 questions" }, { -2, "-2 questions" }, { 32767, "32767 questions" } };
     for (const auto& c : plurals)
         EXPECT_EQ(String_Plural(c.count, "question", "questions"), QLatin1String(c.expected)) << c.count;
 
@@ -101,8 +103,8 @@ TEST(StringNumbers, PluralsAndPadding)
         int number;
         int widest;
         const char* expected;
-    } padded[] = {{7, 100, "  7"}, {100, 100, "100"}, {-5, 100, " -5"}, {7, -32768, "     7"},
-                  {42, 9, "42"}, {12345, 10, "12345"}}; // wider numbers keep every digit
+    } padded[] = { { 7, 100, "  7" }, { 100, 100, "100" }, { -5, 100, " -5" }, { 7, -32768, "     7" }, { 42, 9, "42" },
+        { 12345, 10, "12345" } }; // wider numbers keep every digit
     for (const auto& c : padded)
         EXPECT_EQ(String_Padded(c.number, c.widest), QLatin1String(c.expected)) << c.number << "/" << c.widest;
 }
@@ -135,14 +137,14 @@ TEST(StringNumbers, Transforms)
         const char* text;
         const char* expected;
     } names[] = {
-        {"Cannot open REPORT.TXT now", "Cannot open Report.txt now"},
-        {"Mr. Smith saved a.txt", "Mr. Smith saved a.txt"},
-        {"C:\\DATA\\MY SURVEY.QUE", "C:\\DATA\\MY Survey.que"},
-        {"SAVED C:\\MY-DATA\\FILE.QUE", "SAVED C:\\My-Data\\File.que"},
-        {"FILE.TXT", "File.txt"},
-        {"FILE.TXTX", "FILE.TXTX"},
-        {"FILE.T1T", "FILE.T1T"},
-        {"no name", "no name"},
+        { "Cannot open REPORT.TXT now", "Cannot open Report.txt now" },
+        { "Mr. Smith saved a.txt", "Mr. Smith saved a.txt" },
+        { "C:\\DATA\\MY SURVEY.QUE", "C:\\DATA\\MY Survey.que" },
+        { "SAVED C:\\MY-DATA\\FILE.QUE", "SAVED C:\\My-Data\\File.que" },
+        { "FILE.TXT", "File.txt" },
+        { "FILE.TXTX", "FILE.TXTX" },
+        { "FILE.T1T", "FILE.T1T" },
+        { "no name", "no name" },
     };
     for (const auto& c : names)
         EXPECT_EQ(String_CapitalizeFilename(c.text), QLatin1String(c.expected)) << c.text;

@@ -1,14 +1,14 @@
 // Pieces, positions, matching, trimming, quoting and column letters.
+#include "DiagnosticsProbe.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
-#include "DiagnosticsProbe.h"
-#include "testsupport/QtPrinters.h"
 #include "host/SettingsStore.h"
-#include "textlib/String_Pieces.h"
+#include "testsupport/QtPrinters.h"
 #include "testsupport/TestHelpers.h"
+#include "textlib/String_Pieces.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,12 +54,12 @@ TEST(StringPieces, ColumnLettersRunWithoutGapsOrLimit)
     const struct {
         int n;
         const char* letters;
-    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"},
-                 {676, "YZ"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    } cases[] = { { 1, "A" }, { 26, "Z" }, { 27, "AA" }, { 28, "AB" }, { 52, "AZ" }, { 53, "BA" }, { 676, "YZ" },
+        { 702, "ZZ" }, { 703, "AAA" }, { 16384, "XFD" } };
     for (const auto& c : cases)
         EXPECT_EQ(String_LetterIndex(c.n), QLatin1String(c.letters)) << c.n;
 
-    for (int bad : {0, -1, -32768}) {
+    for (int bad : { 0, -1, -32768 }) {
         QString result = QStringLiteral("x");
         EXPECT_TRUE(reportsOnce([&] { result = String_LetterIndex(bad); }, QStringLiteral("String_LetterIndex"), 0));
         EXPECT_EQ(result, QString()) << bad;
@@ -69,29 +69,29 @@ TEST(StringPieces, ColumnLettersRunWithoutGapsOrLimit)
 TEST(StringPieces, PiecesAtSeparatorsAndPositions)
 {
     runCases({
-        {"LeftUpTo first", [] { return String_LeftUpTo("a.b.c", "."); }, "a"},
-        {"LeftUpTo absent", [] { return String_LeftUpTo("abc", "."); }, "abc"},
-        {"LeftUpTo is exact", [] { return String_LeftUpTo("aXbx", "x"); }, "aXb"},
-        {"LeftUpToLast ignores case", [] { return String_LeftUpToLast("a.B.c", "b"); }, "a."},
-        {"LeftUpToLast absent", [] { return String_LeftUpToLast("abc", "x"); }, "abc"},
-        {"RightFrom", [] { return String_RightFrom("a.b", "."); }, "b"},
-        {"RightFrom at end", [] { return String_RightFrom("ab.", "."); }, ""},
-        {"RightFrom absent", [] { return String_RightFrom("ab", "."); }, "ab"},
-        {"LeftBut 1", [] { return String_LeftBut("abc", 1); }, "ab"},
-        {"LeftBut all", [] { return String_LeftBut("abc", 3); }, ""},
-        {"LeftBut more", [] { return String_LeftBut("abc", 5); }, ""},
-        {"LeftBut 0", [] { return String_LeftBut("abc", 0); }, "abc"},
-        {"LeftBut negative", [] { return String_LeftBut("abc", -2); }, "abc"},
-        {"Tail", [] { return String_Tail("abc", 2); }, "bc"},
-        {"Tail from 1", [] { return String_Tail("abc", 1); }, "abc"},
-        {"Default blanks", [] { return String_Default("   ", "x"); }, "x"},
-        {"Default empty", [] { return String_Default("", "x"); }, "x"},
-        {"Default tab is text", [] { return String_Default("\t", "x"); }, "\t"},
+        { "LeftUpTo first", [] { return String_LeftUpTo("a.b.c", "."); }, "a" },
+        { "LeftUpTo absent", [] { return String_LeftUpTo("abc", "."); }, "abc" },
+        { "LeftUpTo is exact", [] { return String_LeftUpTo("aXbx", "x"); }, "aXb" },
+        { "LeftUpToLast ignores case", [] { return String_LeftUpToLast("a.B.c", "b"); }, "a." },
+        { "LeftUpToLast absent", [] { return String_LeftUpToLast("abc", "x"); }, "abc" },
+        { "RightFrom", [] { return String_RightFrom("a.b", "."); }, "b" },
+        { "RightFrom at end", [] { return String_RightFrom("ab.", "."); }, "" },
+        { "RightFrom absent", [] { return String_RightFrom("ab", "."); }, "ab" },
+        { "LeftBut 1", [] { return String_LeftBut("abc", 1); }, "ab" },
+        { "LeftBut all", [] { return String_LeftBut("abc", 3); }, "" },
+        { "LeftBut more", [] { return String_LeftBut("abc", 5); }, "" },
+        { "LeftBut 0", [] { return String_LeftBut("abc", 0); }, "abc" },
+        { "LeftBut negative", [] { return String_LeftBut("abc", -2); }, "abc" },
+        { "Tail", [] { return String_Tail("abc", 2); }, "bc" },
+        { "Tail from 1", [] { return String_Tail("abc", 1); }, "abc" },
+        { "Default blanks", [] { return String_Default("   ", "x"); }, "x" },
+        { "Default empty", [] { return String_Default("", "x"); }, "x" },
+        { "Default tab is text", [] { return String_Default("\t", "x"); }, "\t" },
     });
     EXPECT_EQ(String_Ascii(QString()), 0);
     EXPECT_EQ(String_Ascii("A"), 65);
     EXPECT_EQ(String_Ascii(QString(QChar(0x20AC))), 0x80); // the euro sign's code-page code
-    EXPECT_EQ(String_Ascii(QString(QChar(0x4E2D))), 63);   // outside the code page
+    EXPECT_EQ(String_Ascii(QString(QChar(0x4E2D))), 63); // outside the code page
 }
 
 TEST(StringPieces, RightFromAtTheEndIsNotReportedAsMisuse)
@@ -117,11 +117,11 @@ TEST(StringPieces, DecapitateSplitsAtFirstSeparatorIgnoringCase)
         const char* head;
         const char* rest;
     } cases[] = {
-        {"Name: Value", ": ", "Name", "Value"},
-        {"xnamey", "NAME", "x", "y"},
-        {"a=b=c", "=", "a", "b=c"},
-        {"abc", ";", "abc", ""},
-        {"abc", "", "", "abc"},
+        { "Name: Value", ": ", "Name", "Value" },
+        { "xnamey", "NAME", "x", "y" },
+        { "a=b=c", "=", "a", "b=c" },
+        { "abc", ";", "abc", "" },
+        { "abc", "", "", "abc" },
     };
     for (const auto& c : cases) {
         QString head = "old", rest = "old";
@@ -141,15 +141,15 @@ TEST(StringPieces, DelimiterPositionSkipsQuotedParts)
         QString toggle;
         qsizetype expected;
     } cases[] = {
-        {1, csv, ",", Q, 2},
-        {3, csv, ",", Q, 8},
-        {9, csv, ",", Q, 10},
-        {12, csv, ",", Q, 10},
-        {1, "abc", ",", Q, 4},
-        {1, csv, ",", "\"\"", 2},    // a two-character toggle never matches
-        {3, csv, ",", "\"\"", 5},
-        {1, "a\"|\"|b", "|", Q, 5},  // multi-character delimiters work the same way
-        {1, "a::b", "::", Q, 2},
+        { 1, csv, ",", Q, 2 },
+        { 3, csv, ",", Q, 8 },
+        { 9, csv, ",", Q, 10 },
+        { 12, csv, ",", Q, 10 },
+        { 1, "abc", ",", Q, 4 },
+        { 1, csv, ",", "\"\"", 2 }, // a two-character toggle never matches
+        { 3, csv, ",", "\"\"", 5 },
+        { 1, "a\"|\"|b", "|", Q, 5 }, // multi-character delimiters work the same way
+        { 1, "a::b", "::", Q, 2 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(String_DelimiterPosition(c.start, c.text, c.delimiter, c.toggle), c.expected)
@@ -167,16 +167,13 @@ TEST(StringPieces, Matching)
         QString prefix;
         bool expected;
     } left[] = {
-        {"  Choose At Least 2", "Choose At Least ", true},
-        {"Choose At Least 2", "choose", false},
-        {"", "a", false},
-        {"abc", "   ", false},
-        {"abc", "", false},
-        {"ab", "abc", false},
-        {"\tabc", "abc", false}, // only blanks are trimmed
+        { "  Choose At Least 2", "Choose At Least ", true }, { "Choose At Least 2", "choose", false },
+        { "", "a", false }, { "abc", "   ", false }, { "abc", "", false }, { "ab", "abc", false },
+        { "\tabc", "abc", false }, // only blanks are trimmed
     };
     for (const auto& c : left)
-        EXPECT_EQ(String_LeftMatch(c.text, c.prefix), c.expected) << c.text.toStdString() << "|" << c.prefix.toStdString();
+        EXPECT_EQ(String_LeftMatch(c.text, c.prefix), c.expected)
+            << c.text.toStdString() << "|" << c.prefix.toStdString();
 
     EXPECT_TRUE(String_RightMatch("abc", ""));
     EXPECT_TRUE(String_RightMatch("abc", "bc"));
@@ -187,6 +184,7 @@ TEST(StringPieces, Matching)
 TEST(StringPieces, Trimming)
 {
     const QString controls = QStringLiteral("\r\n\t a ");
+    // clang-format off
     runCases({
         {"LTrimChr", [] { return String_LTrimChr("xxabc", "x"); }, "abc"},
         {"LTrimChr all", [] { return String_LTrimChr("xxx", "x"); }, ""},
@@ -218,6 +216,7 @@ TEST(StringPieces, Trimming)
         {"PadCRLFTB", [] { return String_PadCRLFTB("a\r\n\tb"); }, "a   b"},
         {"PadCRLFTB empty", [] { return String_PadCRLFTB(""); }, ""},
     });
+    // clang-format on
 }
 
 TEST(StringPieces, TrimmingMisuseIsReported)
@@ -243,16 +242,16 @@ TEST(StringPieces, QuotingRoundTrips)
 {
     setQuoteChar(Q);
     runCases({
-        {"Enquote", [] { return String_Enquote("say \"hi\""); }, "\"say ''hi''\""},
-        {"Enquote empty", [] { return String_Enquote(""); }, "\"\""},
-        {"Unquote", [] { return String_Unquote("\"a''\""); }, "a\""},
-        {"Unquote single quote char", [] { return String_Unquote("\""); }, " "},
-        {"Unquote empty", [] { return String_Unquote(QString()); }, ""},
-        {"Unquote unenclosed", [] { return String_Unquote("it''s"); }, "it\"s"},
-        {"Unquote one side only", [] { return String_Unquote("\"abc"); }, "\"abc"},
-        {"Unquote number", [] { return String_Unquote(QVariant(42)); }, "42"},
+        { "Enquote", [] { return String_Enquote("say \"hi\""); }, "\"say ''hi''\"" },
+        { "Enquote empty", [] { return String_Enquote(""); }, "\"\"" },
+        { "Unquote", [] { return String_Unquote("\"a''\""); }, "a\"" },
+        { "Unquote single quote char", [] { return String_Unquote("\""); }, " " },
+        { "Unquote empty", [] { return String_Unquote(QString()); }, "" },
+        { "Unquote unenclosed", [] { return String_Unquote("it''s"); }, "it\"s" },
+        { "Unquote one side only", [] { return String_Unquote("\"abc"); }, "\"abc" },
+        { "Unquote number", [] { return String_Unquote(QVariant(42)); }, "42" },
     });
-    for (const QString& text : {QStringLiteral("plain"), QStringLiteral("say \"hi\""), QStringLiteral("\""),
-                               QStringLiteral("a, \"b\"; c")})
+    for (const QString& text :
+        { QStringLiteral("plain"), QStringLiteral("say \"hi\""), QStringLiteral("\""), QStringLiteral("a, \"b\"; c") })
         EXPECT_EQ(String_Unquote(String_Enquote(text)), text);
 }

@@ -3,11 +3,11 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/PrintSurface.h"
+#include "host/RecordingPrintSurface.h"
 #include "host/gui/QtPrintSurface.h"
 #include "testsupport/QtPrinters.h"
-#include "host/RecordingPrintSurface.h"
-#include "textlib/String_Print.h"
 #include "testsupport/TestEnvironment.h"
+#include "textlib/String_Print.h"
 
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -54,15 +54,15 @@ TEST(StringPrint, WrapsAtBlanksInsideTheMargins)
         const char* text;
         QStringList lines;
     } cases[] = {
-        {"fits", "one two three", {"one two three"}},
-        {"exactly full", "aaaaaaaaa bbbbbbbbbb", {"aaaaaaaaa bbbbbbbbbb"}},
-        {"wraps, trailing blank printed", "aaaaaaaaa bbbbbbbbbbb", {"aaaaaaaaa ", "bbbbbbbbbbb"}},
-        {"paragraph", "the quick brown fox jumps over the lazy dog",
-         {"the quick brown fox ", "jumps over the lazy ", "dog"}},
-        {"line feed", "a\nb", {"a", "b"}},
-        {"CR LF is one line end", "a\r\nb", {"a", "b"}},
-        {"empty line", "a\n\nb", {"a", "", "b"}},
-        {"long word leaves an empty line", "abcdefghijklmnopqrstuvwxyz", {"", "abcdefghijklmnopqrstuvwxyz"}},
+        { "fits", "one two three", { "one two three" } },
+        { "exactly full", "aaaaaaaaa bbbbbbbbbb", { "aaaaaaaaa bbbbbbbbbb" } },
+        { "wraps, trailing blank printed", "aaaaaaaaa bbbbbbbbbbb", { "aaaaaaaaa ", "bbbbbbbbbbb" } },
+        { "paragraph", "the quick brown fox jumps over the lazy dog",
+            { "the quick brown fox ", "jumps over the lazy ", "dog" } },
+        { "line feed", "a\nb", { "a", "b" } },
+        { "CR LF is one line end", "a\r\nb", { "a", "b" } },
+        { "empty line", "a\n\nb", { "a", "", "b" } },
+        { "long word leaves an empty line", "abcdefghijklmnopqrstuvwxyz", { "", "abcdefghijklmnopqrstuvwxyz" } },
     };
     for (const auto& c : cases) {
         RecordingPrintSurface surface(4000, 100000, kCharWidth, kLineHeight);
@@ -84,12 +84,12 @@ TEST(StringPrint, TabsMoveToTheNextStopOfTenDigitWidths)
         const char* text;
         double secondX; // where the text after the tab starts
     } cases[] = {
-        {"\tb", 2000},              // at the margin: the stop after it
-        {"a\tb", 2000},
-        {"aaaaaaaaa\tb", 2000},
-        {"aaaaaaaaaa\tb", 3000},    // on a stop: moves to the next one
-        {"aaaaaaaaaaaaaaa\tb", 3000},
-        {"a\t\tb", 3000},
+        { "\tb", 2000 }, // at the margin: the stop after it
+        { "a\tb", 2000 },
+        { "aaaaaaaaa\tb", 2000 },
+        { "aaaaaaaaaa\tb", 3000 }, // on a stop: moves to the next one
+        { "aaaaaaaaaaaaaaa\tb", 3000 },
+        { "a\t\tb", 3000 },
     };
     for (const auto& c : cases) {
         RecordingPrintSurface surface(100000, 100000, kCharWidth, kLineHeight);
@@ -108,14 +108,14 @@ TEST(StringPrint, BreaksPagesAtTheBottomMarginAndSaysSo)
     String_Print("l1\nl2\nl3\nl4\nl5", surface);
 
     const QList<Line> lines = surface.lines();
-    ASSERT_EQ(texts(lines), QStringList({"l1", "l2", "l3", "l4", "l5"}));
-    const int pages[] = {1, 1, 2, 2, 3};
-    const double ys[] = {1000, 1240, 1000, 1240, 1000};
+    ASSERT_EQ(texts(lines), QStringList({ "l1", "l2", "l3", "l4", "l5" }));
+    const int pages[] = { 1, 1, 2, 2, 3 };
+    const double ys[] = { 1000, 1240, 1000, 1240, 1000 };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(lines.at(i).page, pages[i]) << i;
         EXPECT_EQ(lines.at(i).y, ys[i]) << i;
     }
-    EXPECT_EQ(status.texts(), QStringList({"Sending page 2 to printer", "Sending page 3 to printer"}));
+    EXPECT_EQ(status.texts(), QStringList({ "Sending page 2 to printer", "Sending page 3 to printer" }));
     EXPECT_EQ(surface.entries().last().kind, Entry::EndDoc);
 }
 
@@ -133,7 +133,7 @@ TEST(StringPrint, WithoutAPrinterTheFailureReachesTheCaller)
     setDefaultPrintSurface(&surface);
     String_Print("x");
     setDefaultPrintSurface(nullptr);
-    EXPECT_EQ(texts(surface.lines()), QStringList({"x"}));
+    EXPECT_EQ(texts(surface.lines()), QStringList({ "x" }));
 }
 
 TEST(StringPrint, ProducesARealPdfThroughQPrinter)
@@ -143,7 +143,7 @@ TEST(StringPrint, ProducesARealPdfThroughQPrinter)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     QtPrintSurface surface(printer);
-    EXPECT_GT(surface.scaleWidth(), 8000);  // a Letter or A4 page in twips
+    EXPECT_GT(surface.scaleWidth(), 8000); // a Letter or A4 page in twips
     EXPECT_GT(surface.textWidth("0"), 0);
 
     QString text;

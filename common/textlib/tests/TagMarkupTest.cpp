@@ -1,8 +1,8 @@
 // The tag-markup toolkit: tokens, attributes read and written in one tag text, searches over a
 // token list, void elements and the removal of empty elements.
-#include "host/AppEnvironment.h"
-#include "ListTestSupport.h"
 #include "textlib/TagMarkup.h"
+#include "ListTestSupport.h"
+#include "host/AppEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +54,11 @@ TEST(TagMarkup, AttributeReading)
         QString name;
         QString value;
     } cases[] = {
-        { "<font size=3 color=\"red\">", "COLOR", "red" },
-        { "<font size=3 color=\"red\">", "size", "3" },
-        { "<a title='x y'>", "title", "x y" },
-        { "<a xsize=3>", "size", "DEFAULT" },
-        { "size=3", "size", "3" },
-        { "<a title=\"\">", "title", "" },
-        { "<a title=\"", "title", "" },
-        { "<a title=\"open>rest", "title", "open" },
+        { "<font size=3 color=\"red\">", "COLOR", "red" }, { "<font size=3 color=\"red\">", "size", "3" },
+        { "<a title='x y'>", "title", "x y" }, { "<a xsize=3>", "size", "DEFAULT" }, { "size=3", "size", "3" },
+        { "<a title=\"\">", "title", "" }, { "<a title=\"", "title", "" }, { "<a title=\"open>rest", "title", "open" },
         { "<a\ttitle=x>", "title", "DEFAULT" }, // only a blank separates attributes
-        { "<a title =x>", "title", "DEFAULT" },
-        { "<a bgcolor=blue color=red>", "color", "red" },
+        { "<a title =x>", "title", "DEFAULT" }, { "<a bgcolor=blue color=red>", "color", "red" },
         { "<a href=\"a&amp;b\">", "href", "a&amp;b" }, // values as written
     };
     for (const auto& c : cases) {
@@ -92,7 +86,7 @@ TEST(TagMarkup, SetAttributeChangesExactlyThatAttribute)
         { "<b", "x", "1", "<b x=\"1\"" },
         { "<b>", "title", "say \"hi\"", "<b title=\"say ''hi''\">" },
         { "<chart type=\"bar\" top=\"A\"><table top=\"A\"><x top=\"B\">", "top", "C",
-          "<chart type=\"bar\" top=\"C\"><table top=\"C\"><x top=\"B\">" },
+            "<chart type=\"bar\" top=\"C\"><table top=\"C\"><x top=\"B\">" },
     };
     for (const auto& c : cases) {
         QString tag = c.tag;

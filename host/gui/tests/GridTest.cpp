@@ -1,8 +1,8 @@
 // The grid control: its compact text store against a plain reference, the block text form,
 // cell settings, the view kept in step (headers, hidden and sized sections, spans, selection),
 // in-place editing through the drop-down lists, and change notices batched for large fills.
-#include "host/AppError.h"
 #include "host/gui/Grid.h"
+#include "host/AppError.h"
 #include "host/gui/GridColor.h"
 #include "testsupport/TestHelpers.h"
 
@@ -72,11 +72,11 @@ TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
         for (int k = 0; k < len; ++k)
             text += QChar(u'a' + int(rng.bounded(26)));
         g.setTextMatrix(r, c, text);
-        reference[{r, c}] = text;
+        reference[{ r, c }] = text;
     }
     for (int r = 0; r < 40; ++r) {
         for (int c = 0; c < 12; ++c) {
-            const auto it = reference.find({r, c});
+            const auto it = reference.find({ r, c });
             ASSERT_EQ(g.TextMatrix(r, c), it == reference.end() ? QString() : it->second) << r << "," << c;
         }
     }
@@ -84,7 +84,7 @@ TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
     g.setCols(5);
     g.setCols(12);
     for (int r = 0; r < 40; ++r) {
-        const QString expected = reference.count({r, 4}) ? reference[{r, 4}] : QString();
+        const QString expected = reference.count({ r, 4 }) ? reference[{ r, 4 }] : QString();
         EXPECT_EQ(g.TextMatrix(r, 4), expected);
         EXPECT_EQ(g.TextMatrix(r, 7), QString());
     }
@@ -123,13 +123,13 @@ TEST(Grid, IndexesOutsideTheGridAndUnknownSettingsAreErrors)
         int number;
     };
     const Case cases[] = {
-        {"row past the end", [&] { g.TextMatrix(3, 0); }, 381},
-        {"negative column", [&] { g.setTextMatrix(0, -1, QStringLiteral("x")); }, 381},
-        {"block past the end", [&] { g.Cell(Grid::CellText, 0, 0, 1, 3); }, 381},
-        {"select past the end", [&] { g.select(1, 1, 3, 1); }, 381},
-        {"unknown setting", [&] { g.Cell(99, 0, 0); }, 380},
-        {"displayed text is read-only", [&] { g.setCell(Grid::CellTextDisplay, 1, 1, QStringLiteral("x")); }, 383},
-        {"selected row position", [&] { g.SelectedRow(5); }, 381},
+        { "row past the end", [&] { g.TextMatrix(3, 0); }, 381 },
+        { "negative column", [&] { g.setTextMatrix(0, -1, QStringLiteral("x")); }, 381 },
+        { "block past the end", [&] { g.Cell(Grid::CellText, 0, 0, 1, 3); }, 381 },
+        { "select past the end", [&] { g.select(1, 1, 3, 1); }, 381 },
+        { "unknown setting", [&] { g.Cell(99, 0, 0); }, 380 },
+        { "displayed text is read-only", [&] { g.setCell(Grid::CellTextDisplay, 1, 1, QStringLiteral("x")); }, 383 },
+        { "selected row position", [&] { g.SelectedRow(5); }, 381 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.call), c.number) << c.what;
@@ -179,7 +179,7 @@ TEST(Grid, DisplayedTextTranslatesStoredValuesInDataRowsOnly)
         int row;
         const char* shown;
     };
-    const Case cases[] = {{0, "1"}, {1, "No"}, {2, "7"}, {3, "[Not Asked]"}};
+    const Case cases[] = { { 0, "1" }, { 1, "No" }, { 2, "7" }, { 3, "[Not Asked]" } };
     for (const Case& c : cases) {
         EXPECT_EQ(g.Cell(Grid::CellTextDisplay, c.row, 2).toString(), QString::fromUtf8(c.shown)) << c.row;
         EXPECT_EQ(g.Cell(Grid::CellText, c.row, 2).toString(), g.TextMatrix(c.row, 2));
@@ -222,9 +222,9 @@ TEST(Grid, ClearByPlaceAndKind)
         const char* expected; // rows 0..2 of a 3 x 3 grid, selection (1,1)-(1,2)
     };
     const Case cases[] = {
-        {Grid::ClearEverywhere, "\t\t\r\t\t\r\t\t"},
-        {Grid::ClearScrollable, "0,0\t0,1\t0,2\r1,0\t\t\r2,0\t\t"},
-        {Grid::ClearSelection, "0,0\t0,1\t0,2\r1,0\t\t\r2,0\t2,1\t2,2"},
+        { Grid::ClearEverywhere, "\t\t\r\t\t\r\t\t" },
+        { Grid::ClearScrollable, "0,0\t0,1\t0,2\r1,0\t\t\r2,0\t\t" },
+        { Grid::ClearSelection, "0,0\t0,1\t0,2\r1,0\t\t\r2,0\t2,1\t2,2" },
     };
     for (const Case& c : cases) {
         Grid g;
@@ -278,22 +278,22 @@ TEST(Grid, MergedBlocksSpanInTheViewAndFollowInsertedRows)
     Grid g;
     fill(g, 6, 5);
     g.mergeCells(2, 2, 3, 3);
-    EXPECT_EQ(g.mergedRange(3, 3), (GridRect{2, 2, 3, 3}));
-    EXPECT_EQ(g.mergedRange(1, 1), (GridRect{1, 1, 1, 1}));
+    EXPECT_EQ(g.mergedRange(3, 3), (GridRect { 2, 2, 3, 3 }));
+    EXPECT_EQ(g.mergedRange(1, 1), (GridRect { 1, 1, 1, 1 }));
     EXPECT_EQ(g.view()->rowSpan(1, 1), 2);
     EXPECT_EQ(g.view()->columnSpan(1, 1), 2);
     // An overlapping block replaces the earlier one.
     g.mergeCells(3, 1, 3, 2);
-    EXPECT_EQ(g.mergedRange(2, 2), (GridRect{2, 2, 2, 2}));
+    EXPECT_EQ(g.mergedRange(2, 2), (GridRect { 2, 2, 2, 2 }));
 
     g.addItem(QStringLiteral("new\trow"), 1);
     EXPECT_EQ(g.Rows(), 7);
     EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("new"));
     EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("row"));
     EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("1,0"));
-    EXPECT_EQ(g.mergedRange(4, 1), (GridRect{4, 1, 4, 2}));
+    EXPECT_EQ(g.mergedRange(4, 1), (GridRect { 4, 1, 4, 2 }));
     g.removeItem(1);
-    EXPECT_EQ(g.mergedRange(3, 2), (GridRect{3, 1, 3, 2}));
+    EXPECT_EQ(g.mergedRange(3, 2), (GridRect { 3, 1, 3, 2 }));
     EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("1,0"));
 }
 
@@ -303,7 +303,7 @@ TEST(Grid, SelectionGoesBothWaysBetweenGridAndView)
     fill(g, 10, 6);
     QSignalSpy moved(&g, &Grid::rowColChange);
     g.select(5, 2, 3, 4);
-    EXPECT_EQ(g.selection(), (GridRect{3, 2, 5, 4}));
+    EXPECT_EQ(g.selection(), (GridRect { 3, 2, 5, 4 }));
     EXPECT_EQ(g.Row(), 5);
     EXPECT_EQ(moved.count(), 1);
     QItemSelectionModel* sm = g.view()->selectionModel();
@@ -313,14 +313,14 @@ TEST(Grid, SelectionGoesBothWaysBetweenGridAndView)
 
     // Setting the row makes the block the current cell.
     g.setRow(7);
-    EXPECT_EQ(g.selection(), (GridRect{7, 2, 7, 2}));
+    EXPECT_EQ(g.selection(), (GridRect { 7, 2, 7, 2 }));
 
     // What the user selects in the view becomes the grid's block, the current cell first.
     sm->setCurrentIndex(model(g)->index(0, 0), QItemSelectionModel::NoUpdate);
     sm->select(QItemSelection(model(g)->index(0, 0), model(g)->index(2, 1)), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.Col(), 1);
-    EXPECT_EQ(g.selection(), (GridRect{1, 1, 3, 2}));
+    EXPECT_EQ(g.selection(), (GridRect { 1, 1, 3, 2 }));
     EXPECT_EQ(g.SelectedRows(), 0) << "a block marks no rows";
 }
 

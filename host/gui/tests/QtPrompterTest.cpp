@@ -28,7 +28,7 @@ void closeNextMessageBox(SeenBox& seen)
         }
         if (!box)
             return;
-        seen = {box->text(), box->textFormat(), true};
+        seen = { box->text(), box->textFormat(), true };
         box->accept();
     });
     timer->start();
@@ -40,7 +40,7 @@ TEST(QtPrompter, MarkupInAMessageIsShownAsWritten)
     SeenBox seen;
     closeNextMessageBox(seen);
     const QString text = QStringLiteral("The file <b>a&b</b> <img src=\"x.png\"> does not exist");
-    prompter.message(PromptMessage{text, QStringLiteral("File Not Found"), PromptIcon::Warning, PromptButtons::Ok});
+    prompter.message(PromptMessage { text, QStringLiteral("File Not Found"), PromptIcon::Warning, PromptButtons::Ok });
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.text, text);
     EXPECT_EQ(seen.format, Qt::PlainText);

@@ -1,12 +1,12 @@
 // The XML layer: lossless, byte-stable saves in Windows-1252 with character references; reading
 // by byte-order mark and declaration; malformed files failing with a reason and a line; the node
 // handle's tree operations.
+#include "host/xml/XmlDocument.h"
 #include "host/AppError.h"
 #include "host/ScriptedPrompter.h"
+#include "host/xml/XML_Extensions.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
-#include "host/xml/XML_Extensions.h"
-#include "host/xml/XmlDocument.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -62,18 +62,18 @@ TEST(XmlDocument, SavesReloadsAndSavesAgainByteEqual)
     XmlDocument again;
     ASSERT_TRUE(again.load(path)) << again.parseError().reason.toStdString();
     const XmlNode root = again.documentElement();
-    EXPECT_EQ(root.attributeNames(), QStringList({"version", "title", "message"}));
+    EXPECT_EQ(root.attributeNames(), QStringList({ "version", "title", "message" }));
     EXPECT_EQ(*root.attribute(QStringLiteral("title")), kMixed);
     EXPECT_EQ(*root.attribute(QStringLiteral("message")), QStringLiteral("one\ntwo\r\nthree\tfour \"q\" 'a'"));
     const struct {
         const char* element;
         QString text;
     } texts[] = {
-        {"Header", kMixed},
-        {"Footer", QStringLiteral("line 1\r\nline 2\n")},
-        {"Blank", QStringLiteral("  ")},
-        {"Beyond", QString::fromUtf8("😀 ok")},
-        {"Mixed", QStringLiteral("before bold x ]]> y")},
+        { "Header", kMixed },
+        { "Footer", QStringLiteral("line 1\r\nline 2\n") },
+        { "Blank", QStringLiteral("  ") },
+        { "Beyond", QString::fromUtf8("😀 ok") },
+        { "Mixed", QStringLiteral("before bold x ]]> y") },
     };
     for (const auto& t : texts)
         EXPECT_EQ(root.firstChildElement(QLatin1String(t.element)).text(), t.text) << t.element;
@@ -95,7 +95,8 @@ TEST(XmlDocument, WritesTheCodePageAndReferencesForTheRest)
     EXPECT_TRUE(bytes.contains("<Nothing/>"));
     EXPECT_TRUE(bytes.contains("<!--a - - note-->"));
     EXPECT_TRUE(bytes.contains("<Mixed>before <b>bold</b>&#32;<![CDATA[x ]]]]><![CDATA[> y]]></Mixed>"));
-    EXPECT_TRUE(bytes.contains("\r\n  <Nested>\r\n    <Empty/>\r\n    <Item name=\"a\"/>\r\n  </Nested>\r\n</Questionnaire>\r\n"));
+    EXPECT_TRUE(bytes.contains(
+        "\r\n  <Nested>\r\n    <Empty/>\r\n    <Item name=\"a\"/>\r\n  </Nested>\r\n</Questionnaire>\r\n"));
 }
 
 TEST(XmlDocument, ReadsByByteOrderMarkThenDeclaration)
@@ -106,16 +107,19 @@ TEST(XmlDocument, ReadsByByteOrderMarkThenDeclaration)
         QString text;
         QString savesAs; // the declared encoding a save writes with
     } cases[] = {
-        {"declared windows-1252", "<?xml version='1.0' encoding='windows-1252'?><a>\x80\xE9</a>", u"€é"_qs, "windows-1252"},
-        {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE2\x82\xAC\xC3\xA9</a>", u"€é"_qs, "UTF-8"},
-        {"byte-order mark wins over the declaration",
-         "\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1252'?><a>\xE2\x82\xAC</a>", u"€"_qs, "windows-1252"},
-        {"ISO-8859-1 read as its superset", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\x80</a>", u"€"_qs, "ISO-8859-1"},
-        {"no declaration, UTF-8 bytes", "<a>\xC3\xA9</a>", u"é"_qs, ""},
-        {"no declaration, not UTF-8", "<a>\xE9\x80</a>", u"é€"_qs, ""},
-        {"UTF-16 with its mark", QByteArray("\xFF\xFE<\0a\0>\0\xAC\x20<\0/\0a\0>\0", 18), u"€"_qs, ""},
-        {"character references", "<?xml version='1.0' encoding='windows-1252'?><a>&#20013;&#x4E2D;</a>", u"中中"_qs,
-         "windows-1252"},
+        { "declared windows-1252", "<?xml version='1.0' encoding='windows-1252'?><a>\x80\xE9</a>", u"€é"_qs,
+            "windows-1252" },
+        { "declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE2\x82\xAC\xC3\xA9</a>", u"€é"_qs,
+            "UTF-8" },
+        { "byte-order mark wins over the declaration",
+            "\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1252'?><a>\xE2\x82\xAC</a>", u"€"_qs, "windows-1252" },
+        { "ISO-8859-1 read as its superset", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\x80</a>", u"€"_qs,
+            "ISO-8859-1" },
+        { "no declaration, UTF-8 bytes", "<a>\xC3\xA9</a>", u"é"_qs, "" },
+        { "no declaration, not UTF-8", "<a>\xE9\x80</a>", u"é€"_qs, "" },
+        { "UTF-16 with its mark", QByteArray("\xFF\xFE<\0a\0>\0\xAC\x20<\0/\0a\0>\0", 18), u"€"_qs, "" },
+        { "character references", "<?xml version='1.0' encoding='windows-1252'?><a>&#20013;&#x4E2D;</a>", u"中中"_qs,
+            "windows-1252" },
     };
     for (const auto& c : cases) {
         XmlDocument doc;
@@ -138,16 +142,16 @@ TEST(XmlDocument, MalformedTextFailsWithReasonAndPlace)
         int line;
         int column;
     } cases[] = {
-        {"unclosed element", "<?xml version='1.0'?>\r\n<a>\r\n  <b>\r\n</a>\r\n", 14, 4, 3},
-        {"empty file", "", 16, 1, 1},
-        {"declaration only", "<?xml version='1.0'?>\r\n", 16, 2, 1},
-        {"two root elements", "<a/>\n<b/>", XmlParseError::SecondRootElement, 2, 1},
-        {"attribute written twice", "<a>\n <b x='1' x='2'/></a>", XmlParseError::RepeatedAttribute, 2, 2},
-        {"declared UTF-8 but is not", "<?xml version='1.0' encoding='utf-8'?>\n<a>caf\xE9</a>",
-         XmlParseError::BadEncodedByte, 2, 7},
-        {"encoding nobody reads", "<?xml version='1.0' encoding='x-no-such-codec'?><a/>",
-         XmlParseError::UnsupportedEncoding, 1, 1},
-        {"unquoted attribute", "<a x=1/>", 12, 1, 6},
+        { "unclosed element", "<?xml version='1.0'?>\r\n<a>\r\n  <b>\r\n</a>\r\n", 14, 4, 3 },
+        { "empty file", "", 16, 1, 1 },
+        { "declaration only", "<?xml version='1.0'?>\r\n", 16, 2, 1 },
+        { "two root elements", "<a/>\n<b/>", XmlParseError::SecondRootElement, 2, 1 },
+        { "attribute written twice", "<a>\n <b x='1' x='2'/></a>", XmlParseError::RepeatedAttribute, 2, 2 },
+        { "declared UTF-8 but is not", "<?xml version='1.0' encoding='utf-8'?>\n<a>caf\xE9</a>",
+            XmlParseError::BadEncodedByte, 2, 7 },
+        { "encoding nobody reads", "<?xml version='1.0' encoding='x-no-such-codec'?><a/>",
+            XmlParseError::UnsupportedEncoding, 1, 1 },
+        { "unquoted attribute", "<a x=1/>", 12, 1, 6 },
     };
     for (const auto& c : cases) {
         XmlDocument doc;
@@ -166,9 +170,8 @@ TEST(XmlDocument, MalformedTextFailsWithReasonAndPlace)
 // and saves.
 TEST(XmlDocument, NestingTooDeepIsRefusedNotACrash)
 {
-    const auto nested = [](int depth) {
-        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
-    };
+    const auto nested
+        = [](int depth) { return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth); };
     XmlDocument deep;
     EXPECT_FALSE(deep.loadBytes(nested(200000)));
     EXPECT_EQ(deep.parseError().code, XmlParseError::NestedTooDeep);
@@ -231,7 +234,7 @@ TEST(XmlDocument, AttributesKeepTheirOrderAndPlace)
     XmlNode a = doc.documentElement();
     a.setAttribute(QStringLiteral("b"), QStringLiteral("changed"));
     a.setAttribute(QStringLiteral("c"), QStringLiteral("new"));
-    EXPECT_EQ(a.attributeNames(), QStringList({"z", "b", "m", "c"}));
+    EXPECT_EQ(a.attributeNames(), QStringList({ "z", "b", "m", "c" }));
     EXPECT_EQ(a.xml(), QStringLiteral("<a z=\"1\" b=\"changed\" m=\"3\" c=\"new\"/>"));
     EXPECT_TRUE(a.removeAttribute(QStringLiteral("z")));
     EXPECT_FALSE(a.attribute(QStringLiteral("z")).has_value());
@@ -298,19 +301,23 @@ TEST(XmlDocument, MisuseThrowsInsteadOfWritingBadMarkup)
         std::function<void()> call;
         int error;
     } cases[] = {
-        {"null node", [] { XmlNode().name(); }, 91},
-        {"element name with a blank", [&] { doc.createElement(QStringLiteral("a b")); }, 5},
-        {"element name starting with a digit", [&] { doc.createElement(QStringLiteral("1a")); }, 5},
-        {"attribute name with a quote", [&] { r.setAttribute(QStringLiteral("a\""), QString()); }, 5},
-        {"second root element", [&] { doc.appendChild(doc.createElement(QStringLiteral("s"))); }, 5},
-        {"text outside the root", [&] { doc.appendChild(doc.createTextNode(QStringLiteral("t"))); }, 5},
-        {"node inside itself", [&] { r.appendChild(r); }, 5},
-        {"ancestor inside descendant", [&] { r.appendElement(QStringLiteral("c")).appendChild(r); }, 5},
-        {"removing a node that is not a child", [&] { r.removeChild(doc.createElement(QStringLiteral("x"))); }, 5},
-        {"xml declaration as a processing instruction",
-         [&] { doc.createProcessingInstruction(QStringLiteral("xml"), QString()); }, 5},
-        {"save in an encoding we cannot write",
-         [&] { doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("shift_jis")); doc.toBytes(); }, 5},
+        { "null node", [] { XmlNode().name(); }, 91 },
+        { "element name with a blank", [&] { doc.createElement(QStringLiteral("a b")); }, 5 },
+        { "element name starting with a digit", [&] { doc.createElement(QStringLiteral("1a")); }, 5 },
+        { "attribute name with a quote", [&] { r.setAttribute(QStringLiteral("a\""), QString()); }, 5 },
+        { "second root element", [&] { doc.appendChild(doc.createElement(QStringLiteral("s"))); }, 5 },
+        { "text outside the root", [&] { doc.appendChild(doc.createTextNode(QStringLiteral("t"))); }, 5 },
+        { "node inside itself", [&] { r.appendChild(r); }, 5 },
+        { "ancestor inside descendant", [&] { r.appendElement(QStringLiteral("c")).appendChild(r); }, 5 },
+        { "removing a node that is not a child", [&] { r.removeChild(doc.createElement(QStringLiteral("x"))); }, 5 },
+        { "xml declaration as a processing instruction",
+            [&] { doc.createProcessingInstruction(QStringLiteral("xml"), QString()); }, 5 },
+        { "save in an encoding we cannot write",
+            [&] {
+                doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("shift_jis"));
+                doc.toBytes();
+            },
+            5 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.call), c.error) << c.what;

@@ -4,9 +4,9 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/ScriptedPrompter.h"
+#include "host/xml/XML_Extensions.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
-#include "host/xml/XML_Extensions.h"
 
 #include <QFile>
 #include <QVariant>
@@ -36,42 +36,42 @@ TEST(XmlHelpers, AttributeReadersFollowTheMissingEmptyAndConversionRules)
         QVariant expected; // the result, or the error number when `error`
         bool error = false;
     } cases[] = {
-        {Str, missing, "dflt", "dflt"},
-        {Str, "", "dflt", ""},
-        {Str, " a b ", "dflt", " a b "},
-        {Bool, missing, true, true},
-        {Bool, "", true, true},
-        {Bool, "", false, false},
-        {Bool, "True", false, true},
-        {Bool, "False", true, false},
-        {Bool, "true", false, true},
-        {Bool, "FALSE", true, false},
-        {Bool, "1", false, true},
-        {Bool, "-1", false, true},
-        {Bool, "0", true, false},
-        {Bool, "0.0", true, false},
-        {Bool, "yes", false, 13, true},
-        {Int, missing, 7, 7},
-        {Int, "", 7, 7},
-        {Int, "12", 0, 12},
-        {Int, " 12 ", 0, 12},
-        {Int, "2.5", 0, 2},
-        {Int, "3.5", 0, 4},
-        {Int, "-2.5", 0, -2},
-        {Int, "1,000", 0, 1000},
-        {Int, "&H10", 0, 16},
-        {Int, "32767", 0, 32767},
-        {Int, "-32768", 0, -32768},
-        {Int, "40000", 0, 6, true},
-        {Int, "abc", 0, 13, true},
-        {Int, " ", 0, 13, true},
-        {Long, missing, -1, -1},
-        {Long, "", -1, -1},
-        {Long, "40000", 0, 40000},
-        {Long, "1e3", 0, 1000},
-        {Long, "2147483647", 0, 2147483647},
-        {Long, "2147483648", 0, 6, true},
-        {Long, "x1", 0, 13, true},
+        { Str, missing, "dflt", "dflt" },
+        { Str, "", "dflt", "" },
+        { Str, " a b ", "dflt", " a b " },
+        { Bool, missing, true, true },
+        { Bool, "", true, true },
+        { Bool, "", false, false },
+        { Bool, "True", false, true },
+        { Bool, "False", true, false },
+        { Bool, "true", false, true },
+        { Bool, "FALSE", true, false },
+        { Bool, "1", false, true },
+        { Bool, "-1", false, true },
+        { Bool, "0", true, false },
+        { Bool, "0.0", true, false },
+        { Bool, "yes", false, 13, true },
+        { Int, missing, 7, 7 },
+        { Int, "", 7, 7 },
+        { Int, "12", 0, 12 },
+        { Int, " 12 ", 0, 12 },
+        { Int, "2.5", 0, 2 },
+        { Int, "3.5", 0, 4 },
+        { Int, "-2.5", 0, -2 },
+        { Int, "1,000", 0, 1000 },
+        { Int, "&H10", 0, 16 },
+        { Int, "32767", 0, 32767 },
+        { Int, "-32768", 0, -32768 },
+        { Int, "40000", 0, 6, true },
+        { Int, "abc", 0, 13, true },
+        { Int, " ", 0, 13, true },
+        { Long, missing, -1, -1 },
+        { Long, "", -1, -1 },
+        { Long, "40000", 0, 40000 },
+        { Long, "1e3", 0, 1000 },
+        { Long, "2147483647", 0, 2147483647 },
+        { Long, "2147483648", 0, 6, true },
+        { Long, "x1", 0, 13, true },
     };
     XmlDocument doc = XML_NewDocument(QStringLiteral("windows-1252"));
     for (const auto& c : cases) {
@@ -83,16 +83,24 @@ TEST(XmlHelpers, AttributeReadersFollowTheMissingEmptyAndConversionRules)
         int error = 0;
         try {
             switch (c.reader) {
-            case Str: result = XML_GetStrAttribute(e, name, c.defaultValue.toString()); break;
-            case Bool: result = XML_GetBoolAttribute(e, name, c.defaultValue.toBool()); break;
-            case Int: result = int(XML_GetIntAttribute(e, name, int16_t(c.defaultValue.toInt()))); break;
-            case Long: result = int(XML_GetLongAttribute(e, name, int32_t(c.defaultValue.toInt()))); break;
+            case Str:
+                result = XML_GetStrAttribute(e, name, c.defaultValue.toString());
+                break;
+            case Bool:
+                result = XML_GetBoolAttribute(e, name, c.defaultValue.toBool());
+                break;
+            case Int:
+                result = int(XML_GetIntAttribute(e, name, int16_t(c.defaultValue.toInt())));
+                break;
+            case Long:
+                result = int(XML_GetLongAttribute(e, name, int32_t(c.defaultValue.toInt())));
+                break;
             }
         } catch (const AppError& err) {
             error = err.number();
         }
         const std::string what = "reader " + std::to_string(c.reader) + " value "
-                                 + (c.value.isNull() ? std::string("(missing)") : c.value.toString().toStdString());
+            + (c.value.isNull() ? std::string("(missing)") : c.value.toString().toStdString());
         if (c.error) {
             EXPECT_EQ(error, c.expected.toInt()) << what;
         } else {
@@ -115,18 +123,19 @@ TEST(XmlHelpers, BooleansAreWrittenTrueAndFalse)
 
 TEST(XmlHelpers, NewDocumentDeclaresWindows1252WhateverIsAsked)
 {
-    for (const char* asked : {"utf-8", "windows-1252", ""}) {
+    for (const char* asked : { "utf-8", "windows-1252", "" }) {
         XmlDocument doc = XML_NewDocument(QLatin1String(asked));
         EXPECT_EQ(doc.node().childNodes().size(), 1) << asked;
         doc.appendChild(XML_NewTextElement(doc, QStringLiteral("a"), QString::fromUtf8("€")));
-        EXPECT_EQ(doc.toBytes(), QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>\x80</a>\r\n")) << asked;
+        EXPECT_EQ(doc.toBytes(), QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>\x80</a>\r\n"))
+            << asked;
     }
 }
 
 TEST(XmlHelpers, NewTextElementIsUnattachedWithOneTextChild)
 {
     XmlDocument doc = XML_NewDocument(QStringLiteral("windows-1252"));
-    for (const QString& text : {QStringLiteral("x & y"), QString()}) {
+    for (const QString& text : { QStringLiteral("x & y"), QString() }) {
         const XmlNode e = XML_NewTextElement(doc, QStringLiteral("td"), text);
         EXPECT_TRUE(e.parent().isNull());
         ASSERT_EQ(e.childNodes().size(), 1);
@@ -142,14 +151,14 @@ TEST(XmlHelpers, GetTextTakesTheFirstTextChildOnly)
         QByteArray element;
         QString expected;
     } cases[] = {
-        {"<e>plain</e>", "plain"},
-        {"<e><![CDATA[cdata]]>text</e>", "text"},
-        {"<e><!--note-->text</e>", "text"},
-        {"<e><b>inner</b>after</e>", "after"},
-        {"<e><b>inner</b></e>", "default"},
-        {"<e><![CDATA[only cdata]]></e>", "default"},
-        {"<e/>", "default"},
-        {"<e>a &amp; b</e>", "a & b"},
+        { "<e>plain</e>", "plain" },
+        { "<e><![CDATA[cdata]]>text</e>", "text" },
+        { "<e><!--note-->text</e>", "text" },
+        { "<e><b>inner</b>after</e>", "after" },
+        { "<e><b>inner</b></e>", "default" },
+        { "<e><![CDATA[only cdata]]></e>", "default" },
+        { "<e/>", "default" },
+        { "<e>a &amp; b</e>", "a & b" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(XML_GetText(parsed(c.element).documentElement(), QStringLiteral("default")), c.expected)
@@ -166,11 +175,13 @@ TEST(XmlHelpers, LoadRootElementShowsFileErrors)
         bool result;
         QString message; // empty: no box
     } cases[] = {
-        {"good.xml", true, ""},
-        {"missing.xml", false, "File Not Found\r\n" + dir + "/missing.xml"},
-        {"bad.xml", false,
-         dir + "/bad.xml is not a valid xml file.\r\n\r\nStart-end tags mismatch\r\nPosition: line 4, character 3\r\nfile://"
-             + dir + "/bad.xml"},
+        { "good.xml", true, "" },
+        { "missing.xml", false, "File Not Found\r\n" + dir + "/missing.xml" },
+        { "bad.xml", false,
+            dir
+                + "/bad.xml is not a valid xml file.\r\n\r\nStart-end tags mismatch\r\nPosition: line 4, character "
+                  "3\r\nfile://"
+                + dir + "/bad.xml" },
     };
     for (const auto& c : cases) {
         ScriptedPrompter prompts;
@@ -197,21 +208,22 @@ TEST(XmlHelpers, LoadPropertiesReadsNameValuePairsOrReports)
         const char* what;
         QByteArray bytes; // empty: no file
         std::optional<QStringList> pairs;
-        QString message;  // the box, empty for none
-        int report;       // the error number reported as XML_LoadProperties, 0 for none
+        QString message; // the box, empty for none
+        int report; // the error number reported as XML_LoadProperties, 0 for none
     } cases[] = {
-        {"pairs in order, other elements passed over",
-         "<Messages><Property name='b' value='2'/><Other/><Property name='a' value=''/><Property name='A' value='3'/></Messages>",
-         QStringList{"b", "2", "a", "", "A", "3"}, "", 0},
-        {"no Property children", "<Messages/>", QStringList{}, "", 0},
-        {"another root", "<Settings><Property name='a' value='1'/></Settings>", std::nullopt,
-         "This file is not a valid Quorvex property file.", 0},
-        {"a Property without value", "<Messages><Property name='a'/></Messages>", std::nullopt, "", 94},
-        {"a name given twice", "<Messages><Property name='a' value='1'/><Property name='a' value='2'/></Messages>",
-         std::nullopt, "", 457},
-        {"a comment among the children", "<Messages><!-- x --><Property name='a' value='1'/></Messages>",
-         std::nullopt, "", 13},
-        {"no file", "", std::nullopt, "File Not Found", 0},
+        { "pairs in order, other elements passed over",
+            "<Messages><Property name='b' value='2'/><Other/><Property name='a' value=''/><Property name='A' "
+            "value='3'/></Messages>",
+            QStringList { "b", "2", "a", "", "A", "3" }, "", 0 },
+        { "no Property children", "<Messages/>", QStringList {}, "", 0 },
+        { "another root", "<Settings><Property name='a' value='1'/></Settings>", std::nullopt,
+            "This file is not a valid Quorvex property file.", 0 },
+        { "a Property without value", "<Messages><Property name='a'/></Messages>", std::nullopt, "", 94 },
+        { "a name given twice", "<Messages><Property name='a' value='1'/><Property name='a' value='2'/></Messages>",
+            std::nullopt, "", 457 },
+        { "a comment among the children", "<Messages><!-- x --><Property name='a' value='1'/></Messages>", std::nullopt,
+            "", 13 },
+        { "no file", "", std::nullopt, "File Not Found", 0 },
     };
     int file = 0;
     for (const auto& c : cases) {
@@ -250,19 +262,20 @@ TEST(XmlHelpers, LoadDictionaryReadsNamedChildrenOrReports)
         std::optional<QStringList> pairs;
         int report;
     } cases[] = {
-        {"named children, keys exact in case",
-         "<V><Message name='a'>x</Message><Other name='z'/><Message name='A'/><Message name='b'>y <i>z</i></Message></V>",
-         QStringList{"a", "x", "A", "", "b", "y "}, 0},
-        {"no such child", "<V><Other/></V>", QStringList{}, 0},
-        {"two children of one name", "<V><Message name='a'>1</Message><Message name='a'>2</Message></V>",
-         std::nullopt, 457},
-        {"a child without name", "<V><Message>1</Message></V>", std::nullopt, 94},
-        {"a comment among the children", "<V><Message name='a'/><!-- c --></V>", std::nullopt, 13},
+        { "named children, keys exact in case",
+            "<V><Message name='a'>x</Message><Other name='z'/><Message name='A'/><Message name='b'>y "
+            "<i>z</i></Message></V>",
+            QStringList { "a", "x", "A", "", "b", "y " }, 0 },
+        { "no such child", "<V><Other/></V>", QStringList {}, 0 },
+        { "two children of one name", "<V><Message name='a'>1</Message><Message name='a'>2</Message></V>", std::nullopt,
+            457 },
+        { "a child without name", "<V><Message>1</Message></V>", std::nullopt, 94 },
+        { "a comment among the children", "<V><Message name='a'/><!-- c --></V>", std::nullopt, 13 },
     };
     for (const auto& c : cases) {
         TestEnv::clearDiagnostics();
-        const std::optional<TextDictionary> dict =
-            XML_LoadDictionary(parsed(c.parent).documentElement(), QStringLiteral("Message"));
+        const std::optional<TextDictionary> dict
+            = XML_LoadDictionary(parsed(c.parent).documentElement(), QStringLiteral("Message"));
         ASSERT_EQ(dict.has_value(), c.pairs.has_value()) << c.what;
         if (dict) {
             QStringList pairs;
@@ -287,11 +300,12 @@ TEST(XmlHelpers, SaveDictionaryWritesOneElementPerKeyInOrder)
     XmlDocument doc = XML_NewDocument(QStringLiteral("windows-1252"));
     XmlNode parent = doc.appendChild(doc.createElement(QStringLiteral("ValidationMessages")));
     XML_SaveDictionary(doc, parent, QStringLiteral("Message"), dict);
-    EXPECT_EQ(parent.xml(), QStringLiteral("<ValidationMessages>\r\n"
-                                           "  <Message name=\"Required\">Please answer.</Message>\r\n"
-                                           "  <Message name=\"Number\">&lt; 100 &amp; &gt; 0</Message>\r\n"
-                                           "  <Message name=\"Empty\"/>\r\n"
-                                           "</ValidationMessages>"));
+    EXPECT_EQ(parent.xml(),
+        QStringLiteral("<ValidationMessages>\r\n"
+                       "  <Message name=\"Required\">Please answer.</Message>\r\n"
+                       "  <Message name=\"Number\">&lt; 100 &amp; &gt; 0</Message>\r\n"
+                       "  <Message name=\"Empty\"/>\r\n"
+                       "</ValidationMessages>"));
     XmlDocument reread;
     ASSERT_TRUE(reread.loadBytes(doc.toBytes()));
     EXPECT_EQ(XML_LoadDictionary(reread.documentElement(), QStringLiteral("Message")), dict);

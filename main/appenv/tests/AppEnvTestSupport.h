@@ -2,8 +2,8 @@
 // over a file installed as the environment, and an installation folder of the test's own.
 #pragma once
 
-#include "host/AppEnvironment.h"
 #include "appenv/SettingsFileStore.h"
+#include "host/AppEnvironment.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 

@@ -2,15 +2,15 @@
 // copies of shipped files, the lookup of program files, free temporary names, emptying the
 // temporary folder, registry values, the tag line, and the settings kept from one run to the next.
 #include "appenv/ApplicationData.h"
-#include "host/AppCon.h"
 #include "AppEnvTestSupport.h"
+#include "appenv/SettingsFileStore.h"
+#include "host/AppCon.h"
 #include "host/AppError.h"
 #include "host/CoreRandom.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
-#include "registry/RegAccess.h"
 #include "host/ScriptedPrompter.h"
-#include "appenv/SettingsFileStore.h"
+#include "registry/RegAccess.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 // The branding file: every field, the default extension, the maker/partner test, and the
 // refusals (missing file, not XML, wrong root, a comment child, short names that cannot name the
 // program's folders) with their messages.
-#include "host/AppEnvironment.h"
 #include "appenv/ApplicationBranding.h"
+#include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
+#include "host/xml/XML_Extensions.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
-#include "host/xml/XML_Extensions.h"
 
 #include <QFile>
 #include <QMap>
@@ -19,17 +19,17 @@ const QString kDir = QStringLiteral(QUORVEX_TEST_DATA_DIR "/branding/");
 QMap<QString, QString> fieldsOf(const ApplicationBranding& b)
 {
     return {
-        {"AffiliateEmail", b.AffiliateEmail},
-        {"CompanyNameShort", b.CompanyNameShort},
-        {"CompanyNameLong", b.CompanyNameLong},
-        {"FileExtension", b.FileExtension},
-        {"ProductNameShort", b.ProductNameShort},
-        {"ProductNameLong", b.ProductNameLong},
-        {"ProductNameBase", b.ProductNameBase},
-        {"TechSupportEmailAddress", b.TechSupportEmailAddress},
-        {"HelpFile", b.HelpFile},
-        {"TechSupportURL", b.TechSupportURL},
-        {"PerlPath", b.PerlPath()},
+        { "AffiliateEmail", b.AffiliateEmail },
+        { "CompanyNameShort", b.CompanyNameShort },
+        { "CompanyNameLong", b.CompanyNameLong },
+        { "FileExtension", b.FileExtension },
+        { "ProductNameShort", b.ProductNameShort },
+        { "ProductNameLong", b.ProductNameLong },
+        { "ProductNameBase", b.ProductNameBase },
+        { "TechSupportEmailAddress", b.TechSupportEmailAddress },
+        { "HelpFile", b.HelpFile },
+        { "TechSupportURL", b.TechSupportURL },
+        { "PerlPath", b.PerlPath() },
     };
 }
 
@@ -43,17 +43,17 @@ TEST(Branding, ShippedFileNamesTheMakersBuild)
     ASSERT_TRUE(QFile::exists(ApplicationBranding::brandingFilePath()));
     ASSERT_TRUE(b.LoadBrandingXML());
     const QMap<QString, QString> expected = {
-        {"AffiliateEmail", ""},
-        {"CompanyNameShort", "Velmora"},
-        {"CompanyNameLong", "Velmora Software"},
-        {"FileExtension", "que"},
-        {"ProductNameShort", "Quorvex"},
-        {"ProductNameLong", "Quorvexer"},
-        {"ProductNameBase", "Quorvex"},
-        {"TechSupportEmailAddress", "support@velmora.example"},
-        {"HelpFile", "Help/index.htm"},
-        {"TechSupportURL", ""},
-        {"PerlPath", "https://surveys.velmora.example/cgi-bin/vlmforward.pl"},
+        { "AffiliateEmail", "" },
+        { "CompanyNameShort", "Velmora" },
+        { "CompanyNameLong", "Velmora Software" },
+        { "FileExtension", "que" },
+        { "ProductNameShort", "Quorvex" },
+        { "ProductNameLong", "Quorvexer" },
+        { "ProductNameBase", "Quorvex" },
+        { "TechSupportEmailAddress", "support@velmora.example" },
+        { "HelpFile", "Help/index.htm" },
+        { "TechSupportURL", "" },
+        { "PerlPath", "https://surveys.velmora.example/cgi-bin/vlmforward.pl" },
     };
     EXPECT_EQ(fieldsOf(b), expected);
     EXPECT_TRUE(b.IsVelmora());
@@ -68,37 +68,44 @@ TEST(Branding, FixturesGiveTheirResultAndMessage)
         const char* file;
         bool result;
         QMap<QString, QString> fields; // the fields that matter for the case
-        QString message;               // the whole box text; empty for no box
-        bool reported = false;         // a report as LoadBrandingXML
+        QString message; // the whole box text; empty for no box
+        bool reported = false; // a report as LoadBrandingXML
     } cases[] = {
-        {"partner.xml", true,
-         {{"AffiliateEmail", "partner@acme.example"}, {"CompanyNameShort", "Acme"},
-          {"CompanyNameLong", "Acme Research Ltd."}, {"FileExtension", "svy"}, {"ProductNameShort", "AcmeSurvey"},
-          {"ProductNameLong", "Acme Survey Studio"}, {"ProductNameBase", "Acme Survey"},
-          {"TechSupportEmailAddress", "help@acme.example"}, {"HelpFile", "Help/acme.htm"},
-          {"TechSupportURL", "https://acme.example/support"}, {"PerlPath", "https://acme.example/cgi-bin/survey.pl"}},
-         ""},
-        {"missing.xml", false, {}, ""},
-        {"wrong-root.xml", false, {}, notBranding},
-        {"empty-extension.xml", true, {{"FileExtension", ""}}, ""},
-        {"no-extension.xml", true, {{"FileExtension", "que"}}, ""},
-        {"duplicate-helpfile.xml", true, {{"HelpFile", "second.htm"}}, ""},
-        {"element-without-text.xml", true, {{"ProductNameLong", ""}}, ""},
-        {"company-case.xml", true, {{"CompanyNameShort", "VELMORA"}}, ""},
-        {"UPPER-CASE-NAME.xml", true, {{"FileExtension", "qx"}}, ""},
+        { "partner.xml", true,
+            { { "AffiliateEmail", "partner@acme.example" }, { "CompanyNameShort", "Acme" },
+                { "CompanyNameLong", "Acme Research Ltd." }, { "FileExtension", "svy" },
+                { "ProductNameShort", "AcmeSurvey" }, { "ProductNameLong", "Acme Survey Studio" },
+                { "ProductNameBase", "Acme Survey" }, { "TechSupportEmailAddress", "help@acme.example" },
+                { "HelpFile", "Help/acme.htm" }, { "TechSupportURL", "https://acme.example/support" },
+                { "PerlPath", "https://acme.example/cgi-bin/survey.pl" } },
+            "" },
+        { "missing.xml", false, {}, "" },
+        { "wrong-root.xml", false, {}, notBranding },
+        { "empty-extension.xml", true, { { "FileExtension", "" } }, "" },
+        { "no-extension.xml", true, { { "FileExtension", "que" } }, "" },
+        { "duplicate-helpfile.xml", true, { { "HelpFile", "second.htm" } }, "" },
+        { "element-without-text.xml", true, { { "ProductNameLong", "" } }, "" },
+        { "company-case.xml", true, { { "CompanyNameShort", "VELMORA" } }, "" },
+        { "UPPER-CASE-NAME.xml", true, { { "FileExtension", "qx" } }, "" },
         // A comment stops the reading; what came before it stays.
-        {"comment-child.xml", false, {{"ProductNameLong", "Quorvexer"}, {"CompanyNameShort", ""}}, "", true},
-        {"no-company.xml", false, {{"ProductNameLong", "Quorvexer"}},
-         notBranding + "\r\n\r\n" + kDir + "no-company.xml\r\nIt does not give the company's short name (CompanyNameShort)."},
-        {"empty-root.xml", false, {{"FileExtension", "que"}},
-         notBranding + "\r\n\r\n" + kDir + "empty-root.xml\r\nIt does not give the company's short name (CompanyNameShort)."},
-        {"company-escapes.xml", false, {},
-         notBranding + "\r\n\r\n" + kDir
-             + "company-escapes.xml\r\nThe company's short name (CompanyNameShort) \"../..\" cannot be used as a folder name."},
-        {"no-product.xml", false, {},
-         notBranding + "\r\n\r\n" + kDir + "no-product.xml\r\nIt does not give the product's short name (ProductNameShort)."},
-        {"malformed.xml", false, {},
-         kDir + "malformed.xml is not a valid xml file.\r\n\r\n14\r\nStart-end tags mismatch\r\nPosition: line 5, character 20"},
+        { "comment-child.xml", false, { { "ProductNameLong", "Quorvexer" }, { "CompanyNameShort", "" } }, "", true },
+        { "no-company.xml", false, { { "ProductNameLong", "Quorvexer" } },
+            notBranding + "\r\n\r\n" + kDir
+                + "no-company.xml\r\nIt does not give the company's short name (CompanyNameShort)." },
+        { "empty-root.xml", false, { { "FileExtension", "que" } },
+            notBranding + "\r\n\r\n" + kDir
+                + "empty-root.xml\r\nIt does not give the company's short name (CompanyNameShort)." },
+        { "company-escapes.xml", false, {},
+            notBranding + "\r\n\r\n" + kDir
+                + "company-escapes.xml\r\nThe company's short name (CompanyNameShort) \"../..\" cannot be used as a "
+                  "folder name." },
+        { "no-product.xml", false, {},
+            notBranding + "\r\n\r\n" + kDir
+                + "no-product.xml\r\nIt does not give the product's short name (ProductNameShort)." },
+        { "malformed.xml", false, {},
+            kDir
+                + "malformed.xml is not a valid xml file.\r\n\r\n14\r\nStart-end tags mismatch\r\nPosition: line 5, "
+                  "character 20" },
     };
     for (const auto& c : cases) {
         TestEnv::clearDiagnostics();
@@ -110,7 +117,8 @@ TEST(Branding, FixturesGiveTheirResultAndMessage)
             EXPECT_EQ(actual.value(it.key()), it.value()) << c.file << " " << it.key().toStdString();
         EXPECT_NE(b.IsBranded(), b.IsVelmora()) << c.file;
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(prompts.messages().isEmpty()) << c.file << ": " << prompts.messages().value(0).text.toStdString();
+            EXPECT_TRUE(prompts.messages().isEmpty())
+                << c.file << ": " << prompts.messages().value(0).text.toStdString();
         } else {
             ASSERT_EQ(prompts.messages().size(), 1) << c.file;
             EXPECT_EQ(prompts.messages().first().text, c.message) << c.file;

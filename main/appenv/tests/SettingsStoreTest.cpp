@@ -1,11 +1,11 @@
 // The settings store: the lookup rule, defaults added on first read, the integer reads with
 // their range rules, the sorted write-back, and what becomes of a settings file that cannot be
 // read, created or written.
-#include "host/AppCon.h"
 #include "AppEnvTestSupport.h"
+#include "appenv/SettingsFileStore.h"
+#include "host/AppCon.h"
 #include "host/Debug.h"
 #include "host/ScriptedPrompter.h"
-#include "appenv/SettingsFileStore.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 

@@ -1,20 +1,20 @@
 // The start-up services: App_Init and its carrying on past a failed step, the component check,
 // the command line, the spelling settings handed to the spelling component, the status text and
 // wait cursor, and a settings change that survives a restart of the program.
-#include "host/AppCon.h"
 #include "AppEnvTestSupport.h"
-#include "host/AppEnvironment.h"
-#include "host/AppError.h"
-#include "files/AppProperties.h"
 #include "appenv/App_CommandLine.h"
 #include "appenv/App_Init.h"
 #include "appenv/App_Spelling.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
-#include "host/Debug.h"
-#include "host/ScriptedPrompter.h"
 #include "appenv/SettingsFileStore.h"
 #include "appenv/SpellingComponent.h"
+#include "files/AppProperties.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/ScriptedPrompter.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>

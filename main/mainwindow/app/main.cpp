@@ -1,12 +1,12 @@
 // quorvexer: the main program. Everything from the component check to the command line is the
 // main window's start-up (frmMain::MDIForm_Load); closing the window runs the exit sequence.
-#include "platform/CommonDialog.h"
-#include "platform/PlatformUi.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "mainwindow/frmMain.h"
+#include "platform/CommonDialog.h"
+#include "platform/PlatformUi.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 // ConfigureActiveBar: the rule that decides whether the user's layout changes are read, the
 // set-up of captions, visibility, bands, the zoom list, panes and the progress bar, and what a
 // failed step does.
-#include "host/AppCon.h"
-#include "appenv/ApplicationData.h"
-#include "host/gui/CommandBarBand.h"
 #include "CommandBarTestSupport.h"
+#include "appenv/ApplicationData.h"
+#include "host/AppCon.h"
+#include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 
 #include <QComboBox>
@@ -247,8 +247,8 @@ TEST(InstallationFactsTest, KeepsTheVersionInTheUsersHive)
     EXPECT_FALSE(facts.isFieldtallyInstalled());
     // The per-user files live in the settings folder, before and after the application data
     // knows its folders.
-    EXPECT_EQ(facts.userFile(QStringLiteral("UserChanges.chg")),
-        HostPaths::configDir() + QStringLiteral("/UserChanges.chg"));
+    EXPECT_EQ(
+        facts.userFile(QStringLiteral("UserChanges.chg")), HostPaths::configDir() + QStringLiteral("/UserChanges.chg"));
     appData().Initialize();
     EXPECT_EQ(facts.userFile(QStringLiteral("UserChanges.chg")), appData().UserDir + QStringLiteral("UserChanges.chg"));
 }

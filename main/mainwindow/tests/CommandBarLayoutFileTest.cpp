@@ -1,7 +1,7 @@
 // The installation's command-bar layout file: its size, its order, the main window's own bands
 // as the program needs them, and every tool and band name the program's code uses.
-#include "host/gui/CommandBarBand.h"
 #include "CommandBarTestSupport.h"
+#include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 
 #include <QDirIterator>

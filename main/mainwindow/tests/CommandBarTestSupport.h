@@ -3,12 +3,12 @@
 #pragma once
 
 #include "host/AppEnvironment.h"
-#include "host/gui/CommandBar.h"
-#include "mainwindow/CommandBarConfig.h"
-#include "host/gui/CommandBarLayout.h"
 #include "host/HostPaths.h"
-#include "mainwindow/InstallationFacts.h"
 #include "host/SettingsStore.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarLayout.h"
+#include "mainwindow/CommandBarConfig.h"
+#include "mainwindow/InstallationFacts.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 

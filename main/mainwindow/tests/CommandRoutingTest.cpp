@@ -2,10 +2,10 @@
 // window's menu procedure of the tool's category; what nobody claims is reported. Also the
 // combo, band and combo-key events, the active window's text control and the find and replace
 // operations on it.
+#include "MainWindowTestSupport.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
-#include "MainWindowTestSupport.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/SearchDescription.h"
 
@@ -180,13 +180,10 @@ TEST(Routing, FindSearchesFromTheSelectionWithoutWrapping)
     } cases[] = {
         { "abc abc abc", 0, 3, "abc", false, false, 4 },
         { "abc abc abc", 8, 3, "abc", false, false, -1 }, // no wrap round
-        { "abc ABC", 0, 3, "abc", false, false, 4 },
-        { "abc ABC", 0, 3, "abc", false, true, -1 },
+        { "abc ABC", 0, 3, "abc", false, false, 4 }, { "abc ABC", 0, 3, "abc", false, true, -1 },
         // Upward from the selection's start less its length: at 10 with 3 selected, from 7.
-        { "0123456abcabc", 10, 3, "abc", true, false, 7 },
-        { "abcabc", 3, 3, "abc", true, false, 0 },
-        { "abc", 0, 3, "abc", true, false, -1 },
-        { "abc", 0, 0, "", false, false, -1 }, // an empty text is never found
+        { "0123456abcabc", 10, 3, "abc", true, false, 7 }, { "abcabc", 3, 3, "abc", true, false, 0 },
+        { "abc", 0, 3, "abc", true, false, -1 }, { "abc", 0, 0, "", false, false, -1 }, // an empty text is never found
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.find);
@@ -198,7 +195,8 @@ TEST(Routing, FindSearchesFromTheSelectionWithoutWrapping)
         EXPECT_EQ(program.window->Af_Find(s), c.found);
         if (c.found >= 0) {
             EXPECT_EQ(t.selStart(), c.found);
-            EXPECT_EQ(t.doc->text->textCursor().selectedText(), QString::fromLatin1(c.text).mid(c.found, qstrlen(c.find)));
+            EXPECT_EQ(
+                t.doc->text->textCursor().selectedText(), QString::fromLatin1(c.text).mid(c.found, qstrlen(c.find)));
         }
     }
 }

@@ -1,9 +1,9 @@
 // Opening a file by its extension in a new window of its kind, the windows by kind, the
 // captions of untitled documents and the arranging of the windows.
+#include "MainWindowTestSupport.h"
 #include "appenv/ApplicationBranding.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
-#include "MainWindowTestSupport.h"
 
 #include <QMdiSubWindow>
 
@@ -26,11 +26,24 @@ TEST(DocumentWindows, FilesOpenInTheWindowOfTheirExtension)
         const char* name;
         const char* window; // nullptr: the message for an unknown format
     } cases[] = {
-        { "a.que", "Opened1" }, { "b.Que", "Opened1" }, { "c.QUE", "Opened1" }, { "d.xml", "Opened1" },
-        { "e.txt", "Opened1" }, { "f.asc", "Opened1" }, { "g.rtf", "Opened1" }, { "h.wrd", "Opened1" },
-        { "i.doc", "Opened1" }, { "j.sur", "Opened1" }, { "k.mdb", "Opened3" }, { "l.pre", "Opened4" },
-        { "m.cht", "Opened4" }, { "n.sld", "Opened4" }, { "o.inv", "Opened2" }, { "noextension", nullptr },
-        { "p.tem", nullptr }, { "q.xls", nullptr },
+        { "a.que", "Opened1" },
+        { "b.Que", "Opened1" },
+        { "c.QUE", "Opened1" },
+        { "d.xml", "Opened1" },
+        { "e.txt", "Opened1" },
+        { "f.asc", "Opened1" },
+        { "g.rtf", "Opened1" },
+        { "h.wrd", "Opened1" },
+        { "i.doc", "Opened1" },
+        { "j.sur", "Opened1" },
+        { "k.mdb", "Opened3" },
+        { "l.pre", "Opened4" },
+        { "m.cht", "Opened4" },
+        { "n.sld", "Opened4" },
+        { "o.inv", "Opened2" },
+        { "noextension", nullptr },
+        { "p.tem", nullptr },
+        { "q.xls", nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,8 +188,8 @@ TEST(DocumentWindows, ArrangingTheWindows)
     const PromptList& list = program.prompts.lists().first();
     EXPECT_EQ(list.title, "Arrange Windows");
     EXPECT_EQ(list.choices,
-        QStringList({ "Cascade", "Tile Top To Bottom", "Tile Side By Side", "Arrange Icons",
-            "Maximize Current Window", "Minimize Current Window" }));
+        QStringList({ "Cascade", "Tile Top To Bottom", "Tile Side By Side", "Arrange Icons", "Maximize Current Window",
+            "Minimize Current Window" }));
     EXPECT_EQ(list.current, 0);
 
     program.add("A", DocumentKind::Questionnaire);

@@ -1,9 +1,9 @@
 // The exit sequence: children asked in turn to unload, any of them cancelling; the home page
 // closed directly; a child that neither closes nor cancels; the close request of the window;
 // and the clean-up (placement, command-bar layout, settings, temporary folder, trace line).
-#include "host/AppCon.h"
-#include "appenv/ApplicationData.h"
 #include "MainWindowTestSupport.h"
+#include "appenv/ApplicationData.h"
+#include "host/AppCon.h"
 
 #include <QFileInfo>
 

@@ -2,14 +2,14 @@
 // for a missing branding file and for a failure before the window shows, the home page
 // setting, the window's placement, and the command line (opening a file by its type, and
 // "/p" printing it and ending the program).
-#include "host/AppCon.h"
+#include "MainWindowTestSupport.h"
 #include "appenv/ApplicationData.h"
+#include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
-#include "platform/FormSupport.h"
 #include "mainwindow/MainWindowServices.h"
-#include "MainWindowTestSupport.h"
 #include "mainwindow/RecentFiles.h"
+#include "platform/FormSupport.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -103,7 +103,8 @@ TEST(StartUp, AMissingBrandingFileEndsTheProgramBeforeAnySetting)
     ASSERT_EQ(prompts.messages().size(), 1);
     const PromptMessage& m = prompts.messages().first();
     EXPECT_EQ(m.title, "Missing File");
-    EXPECT_EQ(m.text, "The application is missing one or more files.\r\nYou may need to repair or reinstall the installation.");
+    EXPECT_EQ(m.text,
+        "The application is missing one or more files.\r\nYou may need to repair or reinstall the installation.");
     EXPECT_EQ(m.icon, PromptIcon::Critical);
     EXPECT_EQ(m.buttons, PromptButtons::Ok);
     EXPECT_FALSE(window.isVisible());
@@ -138,7 +139,8 @@ TEST(StartUp, APartnersBuildShowsThePartnersIcon)
     TestEnv::writeBytes(install + "/appbranding.xml",
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Branding fileextension=\"que\">"
         "<CompanyNameShort>Partner</CompanyNameShort><ProductNameShort>Surveyor</ProductNameShort>"
-        "<ProductNameLong>Partner Surveyor</ProductNameLong><ProductNameBase>Surveyor</ProductNameBase></Branding>\r\n");
+        "<ProductNameLong>Partner "
+        "Surveyor</ProductNameLong><ProductNameBase>Surveyor</ProductNameBase></Branding>\r\n");
     QDir().mkpath(install + "/Reserved");
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(Qt::red);
@@ -196,9 +198,9 @@ TEST(StartUp, TheWindowOpensMaximisedUnlessAPlacementWasSaved)
         StartedProgram program;
         EXPECT_TRUE(program.window->isMaximized());
     }
-    StartedProgram program({ "Show Survey HomePage at Startup=NO", "Main Dimensions.WinState=0",
-        "Main Dimensions.Height=6000", "Main Dimensions.Width=9000", "Main Dimensions.Top=300",
-        "Main Dimensions.Left=600" });
+    StartedProgram program(
+        { "Show Survey HomePage at Startup=NO", "Main Dimensions.WinState=0", "Main Dimensions.Height=6000",
+            "Main Dimensions.Width=9000", "Main Dimensions.Top=300", "Main Dimensions.Left=600" });
     frmMain& w = *program.window;
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(w.width(), FormSupport_TwipsToPixelsX(&w, 9000));

@@ -1,12 +1,12 @@
 // The main window itself: its named controls, the command bar it hosts in the no-document
 // state, the status text and the progress bar of the status band, and the main-window
 // services it installs for the lower layers.
+#include "MainWindowTestSupport.h"
 #include "host/AppEnvironment.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/MainWindowServices.h"
-#include "MainWindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -5,16 +5,16 @@
 
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/HostPaths.h"
+#include "host/ScriptedPrompter.h"
+#include "host/Win1252.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
-#include "host/HostPaths.h"
 #include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/IWindow.h"
-#include "host/ScriptedPrompter.h"
+#include "mainwindow/frmMain.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
-#include "host/Win1252.h"
-#include "mainwindow/frmMain.h"
 
 #include <QDir>
 #include <QDirIterator>

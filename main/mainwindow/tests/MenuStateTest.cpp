@@ -2,8 +2,8 @@
 // rule, the installation-dependent tools, the helpers, failures, and a picture of the main
 // window with each kind's menu bar and toolbars.
 #include "mainwindow/MenuState.h"
-#include "host/gui/CommandBarBand.h"
 #include "CommandBarTestSupport.h"
+#include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The recent-file list: exact paths, most recent first, at most 50, shown in the File menu as
 // the setting says, cleared, and offered by extension to the pickers.
-#include "host/AppCon.h"
+#include "mainwindow/RecentFiles.h"
+#include "MainWindowTestSupport.h"
 #include "appenv/App_Init.h"
+#include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
-#include "MainWindowTestSupport.h"
-#include "mainwindow/RecentFiles.h"
 #include "registry/RegAccess.h"
 
 #include <QApplication>
@@ -105,10 +105,8 @@ TEST(RecentFiles, TheMenuShowsAsManyAsTheSettingSays)
         const char* setting; // nullptr: no line
         QStringList shown;
     } cases[] = {
-        { nullptr, { "&1 third.mdb", "&2 Q&&A.que", "&3 first.que" } },
-        { "2", { "&1 third.mdb", "&2 Q&&A.que" } },
-        { "0", {} },
-        { "12", { "&1 third.mdb", "&2 Q&&A.que", "&3 first.que" } }, // out of range reads as 4
+        { nullptr, { "&1 third.mdb", "&2 Q&&A.que", "&3 first.que" } }, { "2", { "&1 third.mdb", "&2 Q&&A.que" } },
+        { "0", {} }, { "12", { "&1 third.mdb", "&2 Q&&A.que", "&3 first.que" } }, // out of range reads as 4
         { "many", {} }, // not a number: reported, reads as 0
     };
     for (const auto& c : cases) {

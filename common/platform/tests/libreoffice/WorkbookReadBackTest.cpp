@@ -1,11 +1,11 @@
 // The workbook export opened by LibreOffice: the fixture grid written as .xlsx, converted to CSV
 // by soffice in headless mode with a private profile, and compared with the expected cells.
 // Skips where soffice is not installed.
-#include "host/AppEnvironment.h"
 #include "../GridTestFixture.h"
+#include "host/AppEnvironment.h"
+#include "platform/fg_Export.h"
 #include "testsupport/OfficeConvert.h"
 #include "testsupport/TestEnvironment.h"
-#include "platform/fg_Export.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ TEST(WorkbookReadBack, LibreOfficeReadsTheExportedCells)
 
     QString log;
     // comma, double quote, UTF-8
-    const QString csv = TestEnv::convertWithOffice(workbook, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), dir, &log);
+    const QString csv
+        = TestEnv::convertWithOffice(workbook, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), dir, &log);
     ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
     EXPECT_EQ(TestEnv::readBytes(csv), TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/grid/workbook.csv")));
 }

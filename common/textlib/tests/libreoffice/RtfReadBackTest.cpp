@@ -2,10 +2,10 @@
 // plain text by soffice in headless mode, and the texts typed into it come back as typed. Skips
 // where soffice is not installed.
 #include "host/AppEnvironment.h"
-#include "textlib/HtmlTables.h"
-#include "textlib/MatrixText.h"
 #include "testsupport/OfficeConvert.h"
 #include "testsupport/TestEnvironment.h"
+#include "textlib/HtmlTables.h"
+#include "textlib/MatrixText.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -42,8 +42,8 @@ TEST(RtfReadBack, LibreOfficeShowsTheTypedTexts)
 
     // A slide's text, with bold, a table and a preformatted part.
     const QString slide = HTM_ToRTF(QStringLiteral("<body>") + kHostile
-                                    + QStringLiteral("<p><b>Bold {y}</b><tr><td>C:\\temp</td><td>{x}</td></tr>"
-                                                     "<p><pre>one\r\ntwo</pre>"));
+        + QStringLiteral("<p><b>Bold {y}</b><tr><td>C:\\temp</td><td>{x}</td></tr>"
+                         "<p><pre>one\r\ntwo</pre>"));
     const QString slideText = officeTextOf(slide, QStringLiteral("slide"));
     EXPECT_TRUE(slideText.contains(kHostile)) << slideText.toStdString();
     EXPECT_TRUE(slideText.contains(QStringLiteral("Bold {y}"))) << slideText.toStdString();
@@ -52,7 +52,8 @@ TEST(RtfReadBack, LibreOfficeShowsTheTypedTexts)
 
     // A one-page document with a table of matrix text inside its body group.
     QString page = RTFStr_Page(QStringLiteral("Title {t}"), kHostile, 12);
-    page.insert(page.size() - 1, String_MatrixToRTF(QStringLiteral("C:\\temp\t{x}\r\n") + kHostile + QStringLiteral("\tz")));
+    page.insert(
+        page.size() - 1, String_MatrixToRTF(QStringLiteral("C:\\temp\t{x}\r\n") + kHostile + QStringLiteral("\tz")));
     const QString pageText = officeTextOf(page, QStringLiteral("page"));
     EXPECT_TRUE(pageText.contains(QStringLiteral("Title {t}"))) << pageText.toStdString();
     EXPECT_TRUE(pageText.contains(kHostile)) << pageText.toStdString();
