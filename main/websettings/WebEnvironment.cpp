@@ -178,18 +178,23 @@ bool WebEnvironmentManager::XmlLoadElement(const ::XmlNode& root)
                 kFileError, PromptIcon::Warning);
             return false;
         }
+        // An environment without a name has no key to be found by; whether one is held is
+        // looked up once, so a file of many unnamed elements still reads in linear time.
+        bool holdsUnnamed = Exists(QString());
         for (const ::XmlNode& child : root.childElements(QStringLiteral("WebEnvironment"))) {
             auto env = std::make_shared<WebEnvironment>();
             env->XmlLoad(child);
+            const bool unnamed = env->Name.isEmpty();
             // A repeated name would make the add fail and every later environment go unread,
             // and the next save would then drop them from the file: skip only the repeat.
-            if (Exists(env->Name)) {
+            if (unnamed ? holdsUnnamed : mEnvironments.ExistsKey(env->Name)) {
                 Debug_Log(457,
                     QStringLiteral("The environment name \"%1\" is repeated; the later one is skipped").arg(env->Name),
                     QStringLiteral("XmlLoad"));
                 continue;
             }
             mEnvironments.Add(env, env->Name);
+            holdsUnnamed = holdsUnnamed || unnamed;
             if (env->Default)
                 DefaultEnvironment = env;
         }

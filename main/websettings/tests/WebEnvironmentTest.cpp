@@ -29,11 +29,12 @@ TEST_F(WebEnvironments, FileRoundTripKeepsEveryEnvironmentAndRepairsNames)
 {
     WebEnvironmentManager& m = managerWithFixture("environments/mixed.xml");
 
-    // The repeated name (another letter case) is skipped and the environments after it still
-    // load; the malformed responseoption ends only its own element.
+    // A repeated name (another letter case, or a second environment without a name) is skipped
+    // and the environments after it still load; the malformed responseoption ends only its own
+    // element.
     EXPECT_EQ(namesOf(m),
         (QStringList { "Easy (Velmora Server)", QString::fromUtf8("Bürohaus ő €"), "Velmora Hosting (Velmora)",
-            "Second", "Sparse", "Broken", "After" }));
+            "Second", "Sparse", "", "Broken", "After" }));
     EXPECT_TRUE(reported("XmlLoad", 457));
     EXPECT_TRUE(reported("XmlLoad", 13));
     EXPECT_EQ(m.NamedEnvironment("Broken")->PublishLocation, "kept");
@@ -49,7 +50,7 @@ TEST_F(WebEnvironments, FileRoundTripKeepsEveryEnvironmentAndRepairsNames)
 
     // The saved file reads back to itself.
     m.ReInit();
-    EXPECT_EQ(m.Environments().Count(), 7);
+    EXPECT_EQ(m.Environments().Count(), 8);
     ASSERT_TRUE(m.XmlSave());
     EXPECT_EQ(TestEnv::readBytes(environmentFile()), dataBytes("environments/mixed-saved.xml"));
 }
