@@ -6,23 +6,16 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/xml/XML_Extensions.h"
+#include "websettings/WebSettingsXml.h"
 
 #include <QLatin1String>
+
+using WebSettingsXml::readInt;
 
 namespace {
 
 const QString kFileError = QStringLiteral("File Error");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A number attribute that is missing or empty keeps the value held before; any other value is
-// read as a 16-bit integer (AppError 13 or 6 when it is none).
-int32_t readInt(const XmlNode& element, const QString& name, int32_t held)
-{
-    const std::optional<QString> v = element.attribute(name);
-    if (!v || v->isEmpty())
-        return held;
-    return XML_GetIntAttribute(element, name, 0);
-}
 
 } // namespace
 

@@ -8,22 +8,15 @@
 #include "host/Debug.h"
 #include "host/xml/XML_Extensions.h"
 #include "textlib/LstPair_PairList.h"
+#include "websettings/WebSettingsXml.h"
 
 #include <QFileInfo>
 #include <QLatin1String>
 #include <algorithm>
 
-namespace {
+using WebSettingsXml::readInt;
 
-// A number attribute that is missing or empty keeps the value held before; any other value is
-// read as a 16-bit integer (AppError 13 or 6 when it is none).
-int32_t readInt(const XmlNode& element, const QString& name, int32_t held)
-{
-    const std::optional<QString> v = element.attribute(name);
-    if (!v || v->isEmpty())
-        return held;
-    return XML_GetIntAttribute(element, name, 0);
-}
+namespace {
 
 // The last component of a path, after the last "/" or "\".
 QString fileNamePart(const QString& path)

@@ -295,6 +295,15 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
     }
 }
 
+TEST_F(WebEnvironments, FirstRunWithoutTheEasyEnvironmentFailsToTheCaller)
+{
+    WebEnvironmentManager& m = managerWithFixture("environments/empty.xml");
+    const QByteArray before = TestEnv::readBytes(environmentFile());
+    EXPECT_EQ(TestEnv::errorOf([] { CreateDefaultEnvironment(); }), 5);
+    EXPECT_FALSE(m.DefaultEnvironment);
+    EXPECT_EQ(TestEnv::readBytes(environmentFile()), before);
+}
+
 TEST_F(WebEnvironments, ShippedFilesOfferTheEasyEnvironmentAndTheSetupPage)
 {
     // A new user's first manager copies the installation's file.
