@@ -46,6 +46,9 @@ protected:
         mEnterprise = appProperties().filePath();
         mPage = setEnvironmentSetupPage(nullptr);
         mPrompter = std::make_unique<ScriptedPrompter>();
+        // The manager exists before a test changes the user's file: its creation copies the
+        // shipped file when the user has none, which a test run alone would otherwise see.
+        webEnvironments();
         TestEnv::clearDiagnostics();
     }
 
