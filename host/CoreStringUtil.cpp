@@ -2,6 +2,7 @@
 
 #include "host/Win1252.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 const CoreStringUtil& CoreStringUtil::instance()
@@ -151,6 +152,32 @@ QString CoreStringUtil::HtmlDecode(const QString& text)
         i = semi + 1;
     }
     return r;
+}
+
+QString CoreStringUtil::ServerFolderPath(const QString& address)
+{
+    QString a = address.trimmed();
+    a.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype cut = a.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (cut >= 0)
+        a.truncate(cut);
+    // The authority (host and port) ends at the first "/" after the scheme's "//"; without a
+    // scheme, the first component is the host unless the address starts with "/".
+    qsizetype pathStart = 0;
+    const qsizetype scheme = a.indexOf(QLatin1String("://"));
+    if (scheme >= 0) {
+        pathStart = a.indexOf(QLatin1Char('/'), scheme + 3);
+    } else if (a.startsWith(QLatin1String("//"))) {
+        pathStart = a.indexOf(QLatin1Char('/'), 2);
+    } else if (!a.startsWith(QLatin1Char('/'))) {
+        pathStart = a.indexOf(QLatin1Char('/'));
+    }
+    QString path = pathStart < 0 ? QString() : a.mid(pathStart);
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
 }
 
 int CoreStringUtil::CountOf(const QString& text, const QString& part, bool caseSensitive)

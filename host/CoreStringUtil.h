@@ -1,5 +1,6 @@
 // Text helpers of the shared collection library: quoting of attribute values, HTML escaping and
-// its reverse, counting and cutting out parts of a text. Stateless; one global instance.
+// its reverse, the server folder of a publish address, counting and cutting out parts of a text.
+// Stateless; one global instance.
 #pragma once
 
 #include <QString>
@@ -25,6 +26,14 @@ public:
     // This is also the text conversion that question labels go through before output and that
     // JSFromHTML applies.
     static QString HtmlDecode(const QString& text);
+
+    // The folder path on the server of a publish-location address, always beginning and ending
+    // with "/", so that a page file name can be appended: the address's path without query or
+    // fragment ("http://host/surveys/s1?x#y" and "https://host/surveys/s1/" give
+    // "/surveys/s1/"). An address without a scheme starts with its host unless it starts with
+    // "/" ("www.host.com/surveys" gives "/surveys/"); "\" counts as "/". An empty address, or one
+    // that names only a host, gives "/".
+    static QString ServerFolderPath(const QString& address);
 
     // How often the part occurs in the text, counting occurrences that do not overlap ("aaaa"
     // holds "aa" twice). An empty part occurs 0 times.

@@ -285,6 +285,38 @@ TEST(CoreStringUtil, CountOfCountsOccurrencesThatDoNotOverlap)
     EXPECT_EQ(CoreStringUtil::CountOf("a|b", "|"), 1);
 }
 
+TEST(CoreStringUtil, ServerFolderPathIsThePathOfTheAddressEndingInSlash)
+{
+    struct Case {
+        QString address;
+        QString folder;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "http://www.host.com/surveys/s1",          "/surveys/s1/" },
+        { "http://www.host.com/surveys/s1/",         "/surveys/s1/" },
+        { "https://host:8080/a/b/c?x=1#top",         "/a/b/c/" },
+        { "http://host/a/b#frag/x",                  "/a/b/" },
+        { "http://www.host.com",                     "/" },
+        { "http://www.host.com/",                    "/" },
+        { "ftp://user@host/pub/surveys",             "/pub/surveys/" },
+        { "//host/share/s",                          "/share/s/" },
+        { "www.host.com/surveys",                    "/surveys/" },
+        { "www.host.com",                            "/" },
+        { "/surveys/s1",                             "/surveys/s1/" },
+        { "  http://host/s  ",                       "/s/" },
+        { "http:\\\\host\\surveys\\s1",              "/surveys/s1/" },
+        { "http://host/%7Eann/s%20one",              "/%7Eann/s%20one/" },
+        { "",                                        "/" },
+        { "?only=query",                             "/" },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        EXPECT_EQ(CoreStringUtil::ServerFolderPath(c.address), c.folder);
+    }
+}
+
 TEST(CoreStringUtil, RemoveRangeCutsOutCharactersAfterAUpToB)
 {
     struct Case {

@@ -1,0 +1,89 @@
+// Helpers shared by the publishing-settings tests: a fixture that readies the branding and the
+// application data, gives the environment manager a file of the test's choice and puts back
+// what it changed (the manager's set, the prompter, the setup page, the customer name and the
+// enterprise settings file).
+#pragma once
+
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "files/AppProperties.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+#include "websettings/WebEnvironment.h"
+
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace WebSettingsTest {
+
+inline QString dataFile(const QString& name)
+{
+    return QStringLiteral(QUORVEX_TEST_DATA_DIR "/") + name;
+}
+
+inline QByteArray dataBytes(const QString& name)
+{
+    return TestEnv::readBytes(dataFile(name));
+}
+
+// Whether a diagnostics line was written for the procedure with the error number.
+inline bool reported(const QString& procedure, int number)
+{
+    return TestEnv::diagnostics().contains(TestEnv::report(procedure, number));
+}
+
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        appData().Initialize();
+        mCustomerName = appData().CustomerName;
+        mCustomerCompany = appData().CustomerCompany;
+        mEnterprise = appProperties().filePath();
+        mPage = setEnvironmentSetupPage(nullptr);
+        mPrompter = std::make_unique<ScriptedPrompter>();
+        // The manager exists before a test changes the user's file: its creation copies the
+        // shipped file when the user has none, which a test run alone would otherwise see.
+        webEnvironments();
+        TestEnv::clearDiagnostics();
+    }
+
+    void TearDown() override
+    {
+        QFile::remove(environmentFile());
+        WebEnvironmentManager& m = webEnvironments();
+        m.Environments().Clear();
+        m.DefaultEnvironment.reset();
+        appData().CustomerName = mCustomerName;
+        appData().CustomerCompany = mCustomerCompany;
+        appProperties().Initialize(mEnterprise);
+        setEnvironmentSetupPage(mPage);
+        mPrompter.reset();
+    }
+
+    static QString environmentFile() { return appData().UserDir + QLatin1String("environment.xml"); }
+
+    // The manager reads `bytes` as the user's environment file.
+    WebEnvironmentManager& managerWith(const QByteArray& bytes)
+    {
+        TestEnv::writeBytes(environmentFile(), bytes);
+        webEnvironments().ReInit();
+        return webEnvironments();
+    }
+    WebEnvironmentManager& managerWithFixture(const QString& name) { return managerWith(dataBytes(name)); }
+
+    ScriptedPrompter& prompts() { return *mPrompter; }
+
+private:
+    QString mCustomerName;
+    QString mCustomerCompany;
+    QString mEnterprise;
+    EnvironmentSetupPage* mPage = nullptr;
+    std::unique_ptr<ScriptedPrompter> mPrompter;
+};
+
+} // namespace WebSettingsTest
