@@ -1,0 +1,15 @@
+// The interfaces' destructors, defined once so that each interface has one home for its
+// type information.
+#include "model/IDataView.h"
+#include "model/IPage.h"
+#include "model/IPageElement.h"
+#include "model/IQuestion.h"
+#include "model/IQuestionPane.h"
+#include "model/ITableElement.h"
+
+IPage::~IPage() = default;
+IDataView::~IDataView() = default;
+IQuestionPane::~IQuestionPane() = default;
+IPageElement::~IPageElement() = default;
+IQuestion::~IQuestion() = default;
+ITableElement::~ITableElement() = default;
