@@ -13,7 +13,7 @@ bash scripts/install-deps.sh
 phase "install" "$t"
 
 t=$(date +%s)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=ON -DQUORVEX_WERROR=ON >/dev/null
 cmake --build "$build"
 phase "build" "$t"
 
