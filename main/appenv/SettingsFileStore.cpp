@@ -30,10 +30,9 @@ bool entryExists(const QString& path)
 }
 
 // The reason for a failure as the user reads it: "error 70: Permission denied".
-QString reasonOf(int number, const QString& text)
+QString reasonOf(int number)
 {
-    return QLatin1String("error ") + QString::number(number) + QLatin1String(": ")
-        + (text.isEmpty() ? Rt::errorText(number) : text);
+    return QLatin1String("error ") + QString::number(number) + QLatin1String(": ") + Rt::errorText(number);
 }
 
 int hexDigit(QChar c)
@@ -196,7 +195,7 @@ void SettingsFileStore::load()
     // held must survive beside it first, and the user must know where it went.
     setLines({ QString() });
     const QString told = QLatin1String("Your settings could not be read from the file ") + mPath + QLatin1String(" (")
-        + reasonOf(status, QString()) + QLatin1String(").\r\n\r\nThe program starts with its default settings.");
+        + reasonOf(status) + QLatin1String(").\r\n\r\nThe program starts with its default settings.");
     const QString title = QStringLiteral("Settings Reset");
     if (AppEnvFiles::copyReplacing(mPath, backupPath())
         || std::rename(QFile::encodeName(mPath).constData(), QFile::encodeName(backupPath()).constData()) == 0) {
@@ -260,7 +259,7 @@ void SettingsFileStore::save(bool sort)
         if (!mSaveFailureTold) {
             mSaveFailureTold = true;
             Prompt_Message(QLatin1String("Your settings could not be saved to the file ") + mPath + QLatin1String(" (")
-                    + reasonOf(e.number(), QString())
+                    + reasonOf(e.number())
                     + QLatin1String(").\r\n\r\nThe settings changed in this session are lost; the file keeps the "
                                     "settings it held before."),
                 QStringLiteral("Settings Not Saved"), PromptIcon::Warning);

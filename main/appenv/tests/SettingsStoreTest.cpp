@@ -366,7 +366,6 @@ TEST(SettingsStore, ASavedFileLoadsAndSavesToTheSameBytes)
     AppCon_Save(true);
     const QByteArray first = TestEnv::readBytes(path);
     AppCon_Init();
-    QStringList sorted = loaded;
     EXPECT_EQ(env.store().lines().size(), loaded.size());
     for (const QString& line : loaded)
         EXPECT_TRUE(env.store().lines().contains(line)) << line.toStdString();
@@ -411,12 +410,13 @@ TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
         if (c.blockCopy)
             QDir().mkpath(in1 + "/blocks the copy");
         ScriptedPrompter prompts;
+        TestEnv::clearDiagnostics();
         if (c.failSave) {
             StoreEnvironment env(path);
             AppCon_Init();
-            for (int i = 0; i < 100; ++i)
+            for (int i = 0; i < 200; ++i)
                 AppCon_SetVal(QString("Key %1").arg(i), QString(40, 'x'));
-            TestEnv::FileSizeLimit full(512);
+            TestEnv::FileSizeLimit full(4096); // room for the diagnostics, not for the settings
             AppCon_Save(true);
             AppCon_Save(true);
         } else {
@@ -431,5 +431,9 @@ TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
         }
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(TestEnv::readBytes(c.blockCopy || c.failSave ? path : in1), "Kept=1\r\n");
+        // Where the settings of the run are lost, the diagnostics file keeps the failure too.
+        if (c.blockCopy || c.failSave) {
+            EXPECT_TRUE(reported(c.failSave ? "AppCon_Save" : "AppCon_Init", c.failSave ? 61 : 57));
+        }
     }
 }
