@@ -283,6 +283,7 @@ TEST(StartUp, OpeningAndPrintingSayWhatHappenedToTheFile)
     ASSERT_TRUE(makeSocket(socketFile));
     QStringList printed;
     mainWindowServices().printDocument = [&](QWidget* control) { printed << control->objectName(); };
+    const std::shared_ptr<void> restore(nullptr, [](void*) { mainWindowServices().printDocument = nullptr; });
 
     const auto running = frmMain::LoadResult::Running;
     const auto ended = frmMain::LoadResult::Ended;
@@ -334,7 +335,6 @@ TEST(StartUp, OpeningAndPrintingSayWhatHappenedToTheFile)
         EXPECT_EQ(m.title, c.title);
         EXPECT_TRUE(m.text.startsWith(c.text)) << m.text.toStdString();
     }
-    mainWindowServices().printDocument = nullptr;
 }
 
 TEST(StartUp, AFileThatMayNotBeReadIsToldWithTheReason)
