@@ -1,13 +1,16 @@
 #include "host/HostPaths.h"
 
 #include "host/AppError.h"
+#include "host/CopyTempFolder.h"
 #include "host/Runtime.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
@@ -21,42 +24,43 @@ QString root()
     return qEnvironmentVariable("QUORVEX_ROOT");
 }
 
-QString ensured(const QString& path)
+QByteArray native(const QString& path)
 {
-    QDir().mkpath(path);
-    return QDir::cleanPath(path);
+    return QFile::encodeName(path);
 }
 
 // Whether the folder is one only this user can reach: a real directory (not a link to one) that
 // we own and whose mode is 0700 after we set it.
 bool isPrivateDir(const QString& path)
 {
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = native(path);
     struct stat st { };
-    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
     if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0)
         return false;
     return true;
 }
 
-// The shared name under the system's temp folder can be taken by anyone before us (a folder of
-// another user, a link into someone else's folder); then this process makes a fresh folder of
-// its own with a name nobody could have guessed.
-QString privateTempDir()
+// The private folder `usual` when it is (or can be made) one of the user's own. Its name can be
+// taken by anyone before us (a folder of another user, a link into someone else's folder); then
+// this process makes a fresh folder of its own with a name nobody could have guessed.
+QString privateOrFresh(const QString& usual)
 {
-    const QString shared = QDir::tempPath() + QLatin1String("/quorvexer-") + QString::number(::getuid());
-    ::mkdir(QFile::encodeName(shared).constData(), 0700);
-    if (isPrivateDir(shared))
-        return QDir::cleanPath(shared);
+    ::mkdir(native(usual).constData(), 0700);
+    if (isPrivateDir(usual))
+        return QDir::cleanPath(usual);
     static std::mutex guard;
-    static QString own;
+    static QString taken; // the usual name this process found taken ...
+    static QString own; // ... and the folder it made instead
     const std::lock_guard<std::mutex> lock(guard);
-    if (own.isEmpty() || !isPrivateDir(own)) {
-        QByteArray pattern = QFile::encodeName(shared + QLatin1String("-XXXXXX"));
+    if (taken != usual || own.isEmpty() || !isPrivateDir(own)) {
+        QByteArray pattern = native(
+            QDir::tempPath() + QLatin1String("/quorvexer-") + QString::number(::getuid()) + QLatin1String("-XXXXXX"));
         if (!::mkdtemp(pattern.data()))
             throw AppError(
                 Rt::ErrPathFileAccess, QLatin1String("Cannot create a temporary folder under ") + QDir::tempPath());
+        taken = usual;
         own = QFile::decodeName(pattern);
     }
     return QDir::cleanPath(own);
@@ -64,31 +68,61 @@ QString privateTempDir()
 
 } // namespace
 
+bool makePrivateFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // Each missing folder on the way is made 0700; existing ones above are left as they are.
+    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
+    QString at;
+    for (const QString& part : parts) {
+        at += u'/' + part;
+        if (::mkdir(native(at).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return isPrivateDir(clean.isEmpty() ? QStringLiteral("/") : clean);
+}
+
 QString configDir()
 {
     const QString r = root();
-    return ensured(r.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1String("/quorvex")
-            : r + QLatin1String("/config"));
+    const QString path = r.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1String("/quorvex")
+        : r + QLatin1String("/config");
+    makePrivateFolder(path);
+    return QDir::cleanPath(path);
 }
 
 QString userDataDir()
 {
     const QString r = root();
-    return ensured(r.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/quorvex")
-            : r + QLatin1String("/data"));
+    const QString path = r.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/quorvex")
+        : r + QLatin1String("/data");
+    makePrivateFolder(path);
+    return QDir::cleanPath(path);
+}
+
+QString userTempDir()
+{
+    const QString r = root();
+    return privateOrFresh(r.isEmpty() ? QDir::tempPath() + QLatin1String("/quorvexer-") + QString::number(::getuid())
+                                      : r + QLatin1String("/tmp"));
+}
+
+std::shared_ptr<CopyTempFolder> processTempFolder()
+{
+    static std::mutex guard;
+    static std::shared_ptr<CopyTempFolder> current;
+    const QString base = userTempDir();
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!current || current->base() != base || !current->intact())
+        current = std::make_shared<CopyTempFolder>(base);
+    return current;
 }
 
 QString tempDir()
 {
-    const QString r = root();
-    if (r.isEmpty())
-        return privateTempDir();
-    const QString path = r + QLatin1String("/tmp");
-    ensured(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return QDir::cleanPath(path);
+    return processTempFolder()->path();
 }
 
 QString installDataDir()
@@ -102,6 +136,28 @@ QString installDataDir()
             return QDir::cleanPath(beside);
     }
     return QDir::cleanPath(QStringLiteral(QUORVEX_SOURCE_DATA_DIR));
+}
+
+void limitToFolderAccess(QFileDevice& file, const QString& path)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return;
+    QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    folder = folder.left(std::max<qsizetype>(folder.lastIndexOf(u'/'), 1));
+    struct stat dir { };
+    struct stat own { };
+    if (::stat(native(folder).constData(), &dir) != 0 || ::fstat(fd, &own) != 0)
+        return;
+    // Group and others reach a file only through its folder's search (x) right.
+    mode_t allowed = S_IRWXU | S_ISUID | S_ISGID | S_ISVTX;
+    if (dir.st_mode & S_IXGRP)
+        allowed |= S_IRWXG;
+    if (dir.st_mode & S_IXOTH)
+        allowed |= S_IRWXO;
+    const mode_t mode = own.st_mode & 07777;
+    if ((mode & ~allowed) != 0)
+        ::fchmod(fd, mode & allowed);
 }
 
 } // namespace HostPaths

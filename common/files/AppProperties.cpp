@@ -1,5 +1,6 @@
 #include "files/AppProperties.h"
 
+#include "host/HostPaths.h"
 #include "host/Win1252.h"
 
 #include <QFile>
@@ -223,6 +224,8 @@ bool AppProperties::SetValue(const QString& SectionName_zs, const QString& Key_z
     QSaveFile out(mPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    // The file may hold a password: in the user's private settings folder it stays private.
+    HostPaths::limitToFolderAccess(out, mPath);
     if (out.write(after) != after.size())
         return false;
     return out.commit();

@@ -3,6 +3,7 @@
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
+#include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
@@ -39,6 +40,7 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileErrors::openError(path, true, errno);
+    HostPaths::limitToFolderAccess(file, path); // private in the user's private folders
     FileErrors::writeAll(file, bytes); // a throw discards the temporary file
     errno = 0;
     if (!file.commit())
@@ -51,6 +53,7 @@ void appendToFile(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw FileErrors::openError(path, true, errno);
+    HostPaths::limitToFolderAccess(file, path);
     FileErrors::writeAll(file, bytes);
 }
 
@@ -143,6 +146,7 @@ bool copyInPlace(const QString& source, const QString& target)
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    HostPaths::limitToFolderAccess(out, target);
     const qint64 expected = in.size();
     qint64 copied = 0;
     QByteArray chunk;

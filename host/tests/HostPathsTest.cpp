@@ -57,9 +57,13 @@ TEST(HostPathsTest, TempDirIsCreatedPrivateUnderTheSystemTemp)
 {
     const QString tmp = TestEnv::freshDir(QStringLiteral("systmp"));
     SystemTempFolder guard(tmp);
-    const QString dir = HostPaths::tempDir();
+    const QString dir = HostPaths::userTempDir();
     EXPECT_EQ(dir, QDir::cleanPath(sharedName(tmp)));
     EXPECT_TRUE(isPrivateRealDir(dir));
+    // This running copy works in a private folder of its own inside it.
+    const QString own = HostPaths::tempDir();
+    EXPECT_EQ(QFileInfo(own).absolutePath(), dir);
+    EXPECT_TRUE(isPrivateRealDir(own));
 }
 
 // Someone who creates the well-known name first (here a link into a folder they can read) must
@@ -72,11 +76,12 @@ TEST(HostPathsTest, TempDirDoesNotFollowALinkPlantedAtItsName)
     ::chmod(QFile::encodeName(foreign).constData(), 0777);
     SystemTempFolder guard(tmp);
 
-    const QString dir = HostPaths::tempDir();
+    const QString dir = HostPaths::userTempDir();
     ASSERT_FALSE(dir.isEmpty());
     EXPECT_TRUE(isPrivateRealDir(dir)) << qPrintable(dir);
     EXPECT_FALSE(QFileInfo(dir).canonicalFilePath().startsWith(QFileInfo(foreign).canonicalFilePath()))
         << qPrintable(dir);
     EXPECT_TRUE(QDir(foreign).isEmpty());
-    EXPECT_EQ(HostPaths::tempDir(), dir); // the same folder for the rest of the run
+    EXPECT_EQ(HostPaths::userTempDir(), dir); // the same folder for the rest of the run
+    EXPECT_TRUE(HostPaths::tempDir().startsWith(dir + '/'));
 }

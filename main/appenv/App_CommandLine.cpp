@@ -1,6 +1,8 @@
 #include "appenv/App_CommandLine.h"
 
 #include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
 
 #include <QCoreApplication>
 
@@ -19,8 +21,26 @@ void ParseCommandLine(CommandLineHandler& handler, const QStringList& arguments)
             handler.Win_FileOpen(arguments.join(u' '));
             return;
         }
-        handler.Win_FileOpen(arguments.mid(print + 1).join(u' '));
-        handler.printActiveDocument();
-        handler.endProgram();
+        // A print run is a command, not a session: it ends whether or not the print worked,
+        // after the user has been told why it did not.
+        const QString file = arguments.mid(print + 1).join(u' ');
+        if (!handler.Win_FileOpen(file)) {
+            handler.endProgram(1);
+            return;
+        }
+        try {
+            handler.printActiveDocument();
+        } catch (const AppError& e) {
+            Debug_Log(e.number(), e.text(), QStringLiteral("ParseCommandLine"));
+            QString reason = e.text().isEmpty() ? Rt::errorText(e.number()) : e.text();
+            if (reason.endsWith(u'.'))
+                reason.chop(1);
+            Prompt_Message(QLatin1String("The file ") + file + QLatin1String(" cannot be printed (") + reason
+                    + QLatin1String(")."),
+                QStringLiteral("Cannot Print"), PromptIcon::Warning);
+            handler.endProgram(1);
+            return;
+        }
+        handler.endProgram(0);
     });
 }

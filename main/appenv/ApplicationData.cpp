@@ -5,6 +5,7 @@
 #include "appenv/SettingsFileStore.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
+#include "host/CopyTempFolder.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
@@ -19,10 +20,6 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 
-#include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,73 +93,15 @@ QString resolved(const QString& folder, const QString& relative)
     return path;
 }
 
-// A directory (not a link to one) owned by this user; then made private to the user.
-bool makePrivateFolder(const QString& path)
-{
-    struct stat st;
-    const QByteArray p = nativePath(path);
-    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(p.constData(), 0700) == 0;
-}
-
-// The user's temporary folder: the usual one when it really is the user's own, else a fresh one.
-QString privateTempFolder()
-{
-    const QString usual = HostPaths::tempDir();
-    if (makePrivateFolder(usual))
-        return usual;
-    QByteArray pattern = nativePath(QDir::tempPath() + QLatin1String("/quorvexer-XXXXXX"));
-    if (!::mkdtemp(pattern.data()))
-        throw AppError(
-            Rt::ErrPathFileAccess, QLatin1String("No private temporary folder can be made in ") + QDir::tempPath());
-    return QFile::decodeName(pattern);
-}
-
-// Deletes `name` in the open folder `folderFd`; a folder with everything in it. Every step works
-// on a folder opened without following links, relative to its descriptor, so a link is deleted
-// and never followed, and nothing outside the folder is reached even when an entry is swapped for
-// a link while the deletion runs. Names that cannot be deleted are added to `failed`.
-bool removeAt(int folderFd, const QByteArray& name, const QString& shownPath, QStringList& failed)
-{
-    struct stat st;
-    if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlinkat(folderFd, name.constData(), 0) == 0 || errno == ENOENT)
-            return true;
-        failed.append(shownPath);
-        return false;
-    }
-    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        failed.append(shownPath);
-        return false;
-    }
-    QList<QByteArray> names;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != "..")
-            names.append(n);
-    }
-    bool ok = true;
-    for (const QByteArray& n : names)
-        ok = removeAt(::dirfd(dir), n, shownPath + u'/' + QFile::decodeName(n), failed) && ok;
-    ::closedir(dir);
-    if (!ok)
-        return false;
-    if (::unlinkat(folderFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
-        return true;
-    failed.append(shownPath);
-    return false;
-}
-
 } // namespace
 
 ApplicationData::ApplicationData() = default;
+
+ApplicationData::ApplicationData(std::shared_ptr<CopyTempFolder> tempFolder)
+    : mTempFolder(std::move(tempFolder))
+    , mTempFolderGiven(mTempFolder != nullptr)
+{
+}
 
 ApplicationData::~ApplicationData()
 {
@@ -190,20 +129,13 @@ void ApplicationData::Initialize()
     // folder that cannot be made is reported by whoever writes there.
     for (const QString* dir : { &BackupDir, &ReservedDir, &AutoDropdownDir, &DictionaryDir, &SamplesDir, &SettingsDir,
              &StylesDir, &TemplatesDir, &LibrariesDir, &LanguagesDir })
-        QDir().mkpath(*dir);
+        HostPaths::makePrivateFolder(*dir);
 
-    TempDir = privateTempFolder() + u'/';
-    // The mark is a plain file of the folder: anything else in its place (a link would lead the
-    // write out of the folder) goes first, and the new one is never made through a link.
-    const QByteArray markPath = nativePath(TempDir + kTempMarker);
-    struct stat markStat;
-    if (::lstat(markPath.constData(), &markStat) != 0 || !S_ISREG(markStat.st_mode)) {
-        QStringList ignored; // a mark that cannot be replaced leaves the folder unmarked
-        removeAt(AT_FDCWD, markPath, TempDir + kTempMarker, ignored);
-        QFile mark(TempDir + kTempMarker);
-        if (mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            mark.write("The program empties this folder when it ends.\n");
-    }
+    // Every running copy works in a folder of its own, so the clean-up at exit leaves the files
+    // of the other copies alone.
+    if (!mTempFolderGiven)
+        mTempFolder = HostPaths::processTempFolder();
+    TempDir = mTempFolder->path() + u'/';
 
     // The settings must not fall back to a folder the program cannot write (the installation's):
     // every change would be lost at exit.
@@ -550,42 +482,9 @@ QString ApplicationData::GenerateTagLine(bool affiliateLink, const QString& emai
 
 void ApplicationData::EmptyTempDir(const QDateTime& now)
 {
-    if (TempDir.isEmpty())
+    if (TempDir.isEmpty() || !mTempFolder)
         return;
-    QString folder = TempDir;
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    // The folder itself is opened without following a link: a link put in its place leads to
-    // somebody else's files, even when a marked folder lies behind it.
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    const QByteArray marker = nativePath(kTempMarker);
-    struct stat st;
-    if (::fstatat(::dirfd(dir), marker.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-        ::closedir(dir);
-        return;
-    }
-    QList<QByteArray> names;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray n(e->d_name);
-        if (n != "." && n != ".." && n != marker)
-            names.append(n);
-    }
-    const qint64 limit = now.addDays(-10).toSecsSinceEpoch();
-    QStringList failed;
-    for (const QByteArray& name : names) {
-        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode) && st.st_mtime >= limit)
-            continue;
-        removeAt(::dirfd(dir), name, TempDir + QFile::decodeName(name), failed);
-    }
-    ::closedir(dir);
+    const QStringList failed = CopyTempFolder::cleanUp(mTempFolder->base(), mTempFolder.get(), now.addDays(-10));
     if (!failed.isEmpty())
         Debug_Log(Rt::ErrPathFileAccess, QLatin1String("Not deleted: ") + failed.join(QLatin1String(", ")),
             QStringLiteral("EmptyTempDir"));

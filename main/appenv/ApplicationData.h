@@ -9,7 +9,8 @@
 //                                  program writes beside itself (backups, the diagnostics file,
 //                                  lists, the custom dictionary) goes here
 //   per-user settings (UserDir)    HostPaths::configDir(): QUORVEXA.INI, enterprise.ini, user.xml ...
-//   temporary (TempDir)            HostPaths::tempDir(): the user's own, emptied at exit
+//   temporary (TempDir)            this running copy's own folder in HostPaths::userTempDir()
+//                                  (CopyTempFolder), emptied at exit
 // The folder fields name the per-user folders, where files are written. The file builders
 // (ReservedFile, StyleFile ...) give the per-user file when there is one, else the installation's,
 // else the per-user path where it would be created. Names may use "\" or "/", match existing
@@ -24,14 +25,19 @@
 #include <QString>
 #include <memory>
 
+class CopyTempFolder;
 class SettingsFileStore;
 
 class ApplicationData : public AppEnvironment {
 public:
-    // Marks the temporary folder as the program's own; EmptyTempDir empties nothing without it.
+    // Marks the user's temporary folder as the program's own; EmptyTempDir empties nothing
+    // without it (the same name as CopyTempFolder::kMarker).
     static const QString kTempMarker;
 
+    // The temporary folder is the running copy's (HostPaths::processTempFolder()) ...
     ApplicationData();
+    // ... or the one given, which lets one process stand for two running copies.
+    explicit ApplicationData(std::shared_ptr<CopyTempFolder> tempFolder);
     ~ApplicationData() override;
     ApplicationData(const ApplicationData&) = delete;
     ApplicationData& operator=(const ApplicationData&) = delete;
@@ -58,9 +64,9 @@ public:
 
     // Sets every folder field (creating the per-user folders), the variants and the customer
     // fields, makes the settings store over Inifile() and installs this object as appEnv().
-    // Throws AppError when the per-user settings folder cannot be created. A temporary folder
-    // that is not a directory of the user's own (a link, another owner's) is not used: a fresh
-    // private one is made instead.
+    // Throws AppError when the per-user settings folder cannot be created. The per-user folders
+    // are made 0700. A temporary folder of the user's that is not a directory of the user's own (a
+    // link, another owner's) is not used: a fresh private one is made instead.
     void Initialize();
     // Major "." minor "." revision with at least three digits, such as 6.0.012.
     QString FormattedVersion() const;
@@ -117,9 +123,13 @@ public:
     static QString TagLineVariant(int r, const QString& link, bool plainText);
 
     // Empties TempDir: every file and link in it is deleted, and every sub-folder last changed
-    // more than 10 days before `now` with all it holds. Links are deleted, never followed, and
-    // nothing happens unless TempDir is a folder (not a link to one) whose mark is a plain file.
-    // Failures are reported once as "EmptyTempDir".
+    // more than 10 days before `now` with all it holds; TempDir itself goes when nothing is left.
+    // The folders other copies left behind when they ended are emptied the same way, the folders
+    // of copies still running are not touched, and anything else in the user's temporary folder
+    // goes when last changed more than 10 days before `now` (CopyTempFolder::cleanUp). Links are
+    // deleted, never followed, and nothing happens unless the user's temporary folder is a folder
+    // (not a link to one) whose mark is a plain file. Failures are reported once as
+    // "EmptyTempDir".
     void EmptyTempDir(const QDateTime& now = QDateTime::currentDateTime());
 
     // Makes the random names repeatable.
@@ -141,6 +151,8 @@ private:
 
     QString mInstallDir; // the installation's data folder, ends with "/"
     std::unique_ptr<SettingsFileStore> mStore;
+    std::shared_ptr<CopyTempFolder> mTempFolder;
+    bool mTempFolderGiven = false;
     CoreRandom mRandom;
 };
 

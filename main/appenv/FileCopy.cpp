@@ -1,5 +1,7 @@
 #include "appenv/FileCopy.h"
 
+#include "host/HostPaths.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -14,7 +16,12 @@ bool copyReplacing(const QString& source, const QString& target)
     if (in.error() != QFileDevice::NoError)
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    // A shipped file copied into the user's private folders (enterprise.ini holds a password)
+    // takes the folder's privacy, not the installation's mode.
+    HostPaths::limitToFolderAccess(out, target);
+    if (out.write(bytes) != bytes.size())
         return false;
     return out.commit();
 }

@@ -12,13 +12,19 @@
 #include "platform/ListDialog.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVariant>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char* const DocumentWindows::kTagProperty = "Tag";
 
@@ -151,6 +157,50 @@ int DocumentWindows::kindOf(const QWidget* window)
     return ok ? kind : 0;
 }
 
+bool DocumentWindows::checkReadable(const QString& path)
+{
+    const QString title = QStringLiteral("Cannot Open File");
+    struct stat st;
+    errno = 0;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        const int error = path.isEmpty() ? ENOENT : errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            File_CheckExists(path); // "File Not Found", with the hint where it may have gone
+            Debug_ConditionFailure(QStringLiteral("Win_FileOpen"));
+        } else {
+            // A folder on the way that may not be entered, a loop of links, ...
+            Prompt_Message(QLatin1String("The file ") + path + QLatin1String(" cannot be read (")
+                    + QString::fromLocal8Bit(std::strerror(error)) + QLatin1String(")."),
+                title, PromptIcon::Warning);
+        }
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        Prompt_Message(
+            path + QLatin1String(" is a folder, not a file. Choose a file in it to open."), title, PromptIcon::Warning);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const char* kind = S_ISFIFO(st.st_mode) ? "a named pipe" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+        Prompt_Message(QLatin1String("The file ") + path + QLatin1String(" cannot be read (it is ")
+                + QLatin1String(kind) + QLatin1String(", not a document)."),
+            title, PromptIcon::Warning);
+        return false;
+    }
+    // Opened without waiting, the way the document window will open it: the answer is the file
+    // system's, permissions and all.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        Prompt_Message(QLatin1String("The file ") + path + QLatin1String(" cannot be read (")
+                + QString::fromLocal8Bit(std::strerror(error)) + QLatin1String(")."),
+            title, PromptIcon::Warning);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 void DocumentWindows::setKind(QWidget* window, int kind)
 {
     window->setProperty(kTagProperty, QString::number(kind));
@@ -225,21 +275,19 @@ void Win_SetCaption(QWidget* Form, int Kind, const QString& FileName)
     }
 }
 
-void Win_FileOpen(const QString& FileName)
+bool Win_FileOpen(const QString& FileName)
 {
-    guarded(QStringLiteral("Win_FileOpen"), [&] {
+    return guarded(QStringLiteral("Win_FileOpen"), false, [&] {
         QCoreApplication::processEvents();
-        if (!File_CheckExists(FileName)) {
-            Debug_ConditionFailure(QStringLiteral("Win_FileOpen"));
-            return;
-        }
+        if (!DocumentWindows::checkReadable(FileName))
+            return false;
         const int kind = DocumentWindows::kindOfExtension(FileName_Ext(FileName));
         const DocumentWindowKind* entry = kind ? DocumentWindows::registered(kind) : nullptr;
         if (!entry) {
             Prompt_Message(QLatin1String("Can't open the file ") + FileName
                     + QLatin1String(", since its format isn't recognized."),
                 appEnv().productNameLong(), PromptIcon::Critical);
-            return;
+            return false;
         }
         frmMain& main = mainWindow();
         QWidget* window = entry->create();
@@ -248,6 +296,7 @@ void Win_FileOpen(const QString& FileName)
         main.addDocumentWindow(window);
         if (entry->openFile)
             entry->openFile(window, FileName);
+        return true;
     });
 }
 

@@ -48,6 +48,12 @@ public:
     // The kind of a window: its tag read as a number, 0 when it has none or it is no number.
     static int kindOf(const QWidget* window);
     static void setKind(QWidget* window, int kind);
+
+    // Whether the file can be read; otherwise the user is told what is wrong: a missing file
+    // (or a name whose folder is missing) gets "File Not Found" and a condition-failure line; a
+    // folder is named as a folder; a file that cannot be read (permissions, a loop of links, a
+    // pipe, socket or device) gets "cannot be read" with the system's reason.
+    static bool checkReadable(const QString& path);
 };
 
 // Whether a window of the kind is open; the first one in load order gets the focus when it is
@@ -61,11 +67,11 @@ void Win_Arrange();
 // else the file's name without its folder. The two counters start at 0, are raised just before
 // use and never lowered. Other kinds: nothing. Failures go to the caller.
 void Win_SetCaption(QWidget* Form, int Kind, const QString& FileName);
-// Opens the file in a new window of the kind its extension names. A missing file is told to
-// the user ("File Not Found") and noted as a condition failure; an extension without a window
-// gets "Can't open the file <name>, since its format isn't recognized." Reported as
-// "Win_FileOpen".
-void Win_FileOpen(const QString& FileName);
+// Opens the file in a new window of the kind its extension names; true when a window was made
+// and given the file. A file that cannot be read is told to the user as it is (missing, a
+// folder, unreadable: DocumentWindows::checkReadable); an extension without a window gets
+// "Can't open the file <name>, since its format isn't recognized." Reported as "Win_FileOpen".
+bool Win_FileOpen(const QString& FileName);
 // The open-file dialog over the program's document types; the chosen file goes to
 // Win_FileOpen. Reported as "Win_FileOpenDialog".
 void Win_FileOpenDialog();

@@ -647,28 +647,28 @@ void frmMain::FindReplace_Dlg()
 
 // --- The command line ---------------------------------------------------------------------
 
-void frmMain::Win_FileOpen(const QString& path)
+bool frmMain::Win_FileOpen(const QString& path)
 {
-    ::Win_FileOpen(path);
+    return ::Win_FileOpen(path);
 }
 
 void frmMain::printActiveDocument()
 {
     QWidget* control = ActiveTXControl();
     if (!control)
-        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("There is no document to print."));
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("its window has no text to print"));
     if (const auto& print = mainWindowServices().printDocument) {
         print(control);
         return;
     }
     auto* edit = qobject_cast<QTextEdit*>(control);
     if (!edit)
-        throw AppError(IDocumentCalls::kNotOffered, Rt::errorText(IDocumentCalls::kNotOffered));
+        throw AppError(IDocumentCalls::kNotOffered, QStringLiteral("its window has no text to print"));
     if (Prompt_Printer())
         edit->print(&CmnDlg().printer());
 }
 
-void frmMain::endProgram()
+void frmMain::endProgram(int exitCode)
 {
-    end(0);
+    end(exitCode);
 }

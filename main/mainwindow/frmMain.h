@@ -123,9 +123,9 @@ public:
     QWidget* activeChildWindow() const;
 
     // --- The command line ------------------------------------------------------------------
-    void Win_FileOpen(const QString& path) override;
+    bool Win_FileOpen(const QString& path) override;
     void printActiveDocument() override;
-    void endProgram() override;
+    void endProgram(int exitCode) override;
 
 protected:
     // Every close request runs the exit sequence; the close is refused when a child cancelled

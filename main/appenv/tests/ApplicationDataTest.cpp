@@ -3,9 +3,13 @@
 // temporary folder, registry values, the tag line, and the settings kept from one run to the next.
 #include "appenv/ApplicationData.h"
 #include "AppEnvTestSupport.h"
+#include "appenv/FileCopy.h"
 #include "appenv/SettingsFileStore.h"
+#include "files/AppProperties.h"
+#include "files/File_ReadWrite.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
+#include "host/CopyTempFolder.h"
 #include "host/CoreRandom.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
@@ -27,8 +31,15 @@ using namespace AppEnvTest;
 
 namespace {
 
+// The folder fields; TempDir only up to this copy's own folder in the user's temporary folder
+// ("run-<pid>-<random>/"), whose name differs from run to run.
 QMap<QString, QString> foldersOf(const ApplicationData& d)
 {
+    QString temp = d.TempDir;
+    const QString copy = CopyTempFolder::kPrefix + QString::number(getpid()) + '-';
+    const qsizetype at = temp.lastIndexOf('/' + copy);
+    if (at >= 0 && temp.endsWith('/') && temp.size() == at + 1 + copy.size() + 6 + 1)
+        temp = temp.left(at + 1) + "<copy>/";
     return {
         { "BackupDir", d.BackupDir },
         { "ReservedDir", d.ReservedDir },
@@ -38,7 +49,7 @@ QMap<QString, QString> foldersOf(const ApplicationData& d)
         { "SettingsDir", d.SettingsDir },
         { "StylesDir", d.StylesDir },
         { "TemplatesDir", d.TemplatesDir },
-        { "TempDir", d.TempDir },
+        { "TempDir", temp },
         { "LibrariesDir", d.LibrariesDir },
         { "LanguagesDir", d.LanguagesDir },
         { "UserDir", d.UserDir },
@@ -56,7 +67,7 @@ QMap<QString, QString> expectedFolders(const QString& data, const QString& confi
         { "SettingsDir", data + "/Settings/" },
         { "StylesDir", data + "/Styles/" },
         { "TemplatesDir", data + "/Templates/" },
-        { "TempDir", temp + "/" },
+        { "TempDir", temp + "/<copy>/" },
         { "LibrariesDir", data + "/Libraries/" },
         { "LanguagesDir", data + "/Settings/Languages/" },
         { "UserDir", config + "/" },
@@ -83,8 +94,8 @@ TEST(ApplicationData, FoldersUnderTheTestRoot)
     ApplicationData data;
     data.Initialize();
     EXPECT_EQ(foldersOf(data), expectedFolders(root + "/data", root + "/config", root + "/tmp"));
-    for (const QString& dir : foldersOf(data))
-        EXPECT_TRUE(QFileInfo(dir).isDir()) << dir.toStdString();
+    for (const QString& dir : foldersOf(data).values() + QStringList { data.TempDir })
+        EXPECT_TRUE(QFileInfo(dir).isDir() || dir.endsWith("<copy>/")) << dir.toStdString();
     EXPECT_EQ(QFileInfo(data.TempDir).permissions() & 0x0077, 0); // nobody else's
 
     // The lower layers now see this object and its store over the user's QUORVEXA.INI.
@@ -250,13 +261,13 @@ TEST(ApplicationData, EmptyingTheTemporaryFolderTouchesNothingOutsideIt)
 
     data.EmptyTempDir();
     EXPECT_EQ(QDir(t).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-        (QStringList { ApplicationData::kTempMarker, "nine days", "recent" }));
+        (QStringList { CopyTempFolder::kLockName, "nine days", "recent" }));
     EXPECT_TRUE(QFile::exists(t + "recent/a.htm"));
     EXPECT_EQ(TestEnv::readBytes(outside + "/file.txt"), "keep");
     EXPECT_EQ(TestEnv::readBytes(outside + "/sub/deep.txt"), "keep");
 
     // A folder without the program's mark is never emptied.
-    QFile::remove(t + ApplicationData::kTempMarker);
+    QFile::remove(HostPaths::userTempDir() + "/" + ApplicationData::kTempMarker);
     write(t + "page.htm", "x");
     data.EmptyTempDir();
     EXPECT_TRUE(QFile::exists(t + "page.htm"));
@@ -267,38 +278,48 @@ TEST(ApplicationData, EmptyingTheTemporaryFolderTouchesNothingOutsideIt)
 
 TEST(ApplicationData, TemporaryFolderSwappedForALinkIsNotEmptied)
 {
-    ApplicationData data;
-    data.Initialize();
-    // Another folder that carries the mark, reached through a link put in the folder's place.
-    const QString outside = TestEnv::freshDir("marked elsewhere");
-    write(outside + "/" + ApplicationData::kTempMarker, "x");
-    write(outside + "/file.txt", "keep");
-    write(outside + "/old/deep.txt", "keep");
-    setAge(outside + "/old", 11);
-    QString t = data.TempDir;
-    t.chop(1);
-    ASSERT_TRUE(QDir(t).removeRecursively());
-    ASSERT_TRUE(QFile::link(outside, t));
+    // Another folder that carries the mark, reached through a link put in the place of the
+    // copy's own folder or of the user's temporary folder.
+    for (const bool wholeFolder : { false, true }) {
+        SCOPED_TRACE(wholeFolder ? "the user's temporary folder" : "the copy's folder");
+        ApplicationData data(std::make_shared<CopyTempFolder>(HostPaths::userTempDir()));
+        data.Initialize();
+        const QString outside = TestEnv::freshDir("marked elsewhere");
+        write(outside + "/" + ApplicationData::kTempMarker, "x");
+        write(outside + "/file.txt", "keep");
+        write(outside + "/old/deep.txt", "keep");
+        setAge(outside + "/old", 11);
+        write(outside + "/run-1-gone/file.txt", "keep"); // looks like the folder of a copy that ended
+        write(outside + "/run-1-gone/.lock", "");
+        QString t = data.TempDir;
+        t.chop(1);
+        if (wholeFolder)
+            t = HostPaths::userTempDir();
+        ASSERT_TRUE(QDir(t).removeRecursively());
+        ASSERT_TRUE(QFile::link(outside, t));
 
-    data.EmptyTempDir();
-    EXPECT_EQ(TestEnv::readBytes(outside + "/file.txt"), "keep");
-    EXPECT_EQ(TestEnv::readBytes(outside + "/old/deep.txt"), "keep");
+        data.EmptyTempDir();
+        EXPECT_EQ(TestEnv::readBytes(outside + "/file.txt"), "keep");
+        EXPECT_EQ(TestEnv::readBytes(outside + "/old/deep.txt"), "keep");
+        EXPECT_EQ(TestEnv::readBytes(outside + "/run-1-gone/file.txt"), "keep");
+        QFile::remove(t);
+    }
 }
 
 TEST(ApplicationData, MarkOfTheTemporaryFolderIsNeverWrittenThroughALink)
 {
     const QString outside = TestEnv::freshDir("outside") + "/made through the link";
-    const QString temp = HostPaths::tempDir() + "/";
+    const QString temp = HostPaths::userTempDir() + "/";
     ASSERT_TRUE(QFile::link(outside, temp + ApplicationData::kTempMarker)); // dangling
 
     ApplicationData data;
     data.Initialize();
-    ASSERT_EQ(data.TempDir, temp);
+    ASSERT_TRUE(data.TempDir.startsWith(temp));
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo(temp + ApplicationData::kTempMarker).isSymLink());
-    write(temp + "page.htm", "x");
+    write(data.TempDir + "page.htm", "x");
     data.EmptyTempDir(); // the folder carries a real mark again
-    EXPECT_FALSE(QFile::exists(temp + "page.htm"));
+    EXPECT_FALSE(QFile::exists(data.TempDir + "page.htm"));
 }
 
 TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
@@ -424,4 +445,127 @@ TEST(ApplicationData, SettingsChangedInOneRunAreThereInTheNext)
         AppCon_Init();
         EXPECT_EQ(AppCon_GetStr("QD.Default Font", "Arial"), "Georgia");
     }
+}
+
+namespace {
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST(ApplicationData, TwoRunningCopiesKeepEachOthersTemporaryFiles)
+{
+    // Two copies of the program in one process: each has a temporary folder of its own, locked for
+    // as long as it runs.
+    const QString base = HostPaths::userTempDir();
+    ApplicationData first(std::make_shared<CopyTempFolder>(base));
+    first.Initialize();
+    ApplicationData second(std::make_shared<CopyTempFolder>(base));
+    second.Initialize();
+    ASSERT_NE(first.TempDir, second.TempDir);
+    write(first.TempDir + "preview.htm", "first");
+    write(second.TempDir + "preview.htm", "second");
+    write(second.TempDir + "pages/page1.htm", "second");
+
+    // Left behind by copies that ended: the folder of one that crashed (its lock is free again), a
+    // file of an older version in the shared folder, and an 11 days old folder.
+    QString crashed;
+    {
+        CopyTempFolder gone(base);
+        crashed = gone.path();
+        write(crashed + "/macro.txt", "x");
+        write(crashed + "/old pages/a.htm", "x");
+        setAge(crashed + "/old pages", 11);
+    }
+    QString stillUsed;
+    {
+        CopyTempFolder gone(base);
+        stillUsed = gone.path();
+        write(stillUsed + "/recent pages/a.htm", "x"); // a sub-folder keeps its 10 days
+    }
+    write(base + "/loose.htm", "x");
+    write(base + "/loose old.htm", "x");
+    setAge(base + "/loose old.htm", 11);
+    write(base + "/old folder/a.htm", "x");
+    setAge(base + "/old folder", 11);
+
+    const QStringList before = entriesOf(base);
+    first.EmptyTempDir();
+    EXPECT_EQ(TestEnv::readBytes(second.TempDir + "preview.htm"), "second");
+    EXPECT_EQ(TestEnv::readBytes(second.TempDir + "pages/page1.htm"), "second");
+    EXPECT_FALSE(QFileInfo::exists(first.TempDir)); // nothing was left in it: it went
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    EXPECT_EQ(entriesOf(stillUsed), (QStringList { CopyTempFolder::kLockName, "recent pages" }));
+    // Everything else stays: the second copy's folder, the folder of the copy that ended with a
+    // young sub-folder, and the young file of an older version.
+    QStringList expected = before;
+    for (const QString& gone : { QFileInfo(first.TempDir.chopped(1)).fileName(), QFileInfo(crashed).fileName(),
+             QStringLiteral("loose old.htm"), QStringLiteral("old folder") })
+        EXPECT_EQ(expected.removeAll(gone), 1) << gone.toStdString();
+    EXPECT_EQ(entriesOf(base), expected);
+
+    // The second copy is still at work: its folder is still its own, and it empties it at its exit.
+    write(second.TempDir + "later.htm", "second");
+    second.EmptyTempDir();
+    EXPECT_FALSE(QFileInfo::exists(second.TempDir + "later.htm"));
+    EXPECT_TRUE(QFileInfo::exists(second.TempDir + "pages/page1.htm")); // a young sub-folder stays
+}
+
+TEST(ApplicationData, SettingsAndUserDataArePrivateToTheUser)
+{
+    const mode_t oldMask = umask(022);
+    const QString install = useInstallFolder("install");
+    write(install + "/Settings/enterprise.ini", "[Enterprise]\r\nUsername=\r\nPassword=\r\n");
+    QFile::setPermissions(install + "/Settings/enterprise.ini",
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ReadUser
+            | QFile::WriteUser);
+    // A settings folder an older version made readable for every local user.
+    QDir().mkpath(TestEnv::root() + "/config");
+    chmod(QFile::encodeName(TestEnv::root() + "/config").constData(), 0755);
+    const QString documents = TestEnv::freshDir("documents");
+    chmod(QFile::encodeName(documents).constData(), 0755);
+
+    ApplicationData data;
+    data.Initialize();
+    AppCon_Init();
+    AppCon_SetVal("Survey Folder", documents);
+    AppCon_Save(true);
+    const QString enterprise = data.UserFile("enterprise.ini");
+    appProperties().Initialize(enterprise);
+    EXPECT_TRUE(appProperties().SetValue("Enterprise", "Password", "secret"));
+    AppEnvFiles::copyReplacing(data.Inifile(), data.UserDir + "QUORVEXA.IN1");
+    File_Write(data.ReservedDir + "notes.txt", true, "a list the program keeps");
+    File_Write(documents + "/export.txt", true, "a file the user saves for others");
+    appProperties().Initialize(QString());
+    umask(oldMask);
+
+    const QString config = TestEnv::root() + "/config";
+    const QString userData = TestEnv::root() + "/data";
+    const struct {
+        QString path;
+        int mode;
+    } cases[] = {
+        { config, 0700 },
+        { userData, 0700 },
+        { userData + "/Reserved", 0700 },
+        { userData + "/Settings", 0700 },
+        { HostPaths::userTempDir(), 0700 },
+        { data.TempDir, 0700 },
+        { data.TempDir + CopyTempFolder::kLockName, 0600 },
+        { data.Inifile(), 0600 },
+        { data.UserDir + "QUORVEXA.IN1", 0600 },
+        { enterprise, 0600 },
+        { data.ReservedDir + "notes.txt", 0600 },
+        // Outside the user's private folders the usual mode stays.
+        { documents + "/export.txt", 0644 },
+    };
+    for (const auto& c : cases) {
+        struct stat st { };
+        ASSERT_EQ(lstat(QFile::encodeName(c.path).constData(), &st), 0) << c.path.toStdString();
+        EXPECT_EQ(int(st.st_mode & 07777), c.mode) << c.path.toStdString();
+    }
+    EXPECT_TRUE(TestEnv::readBytes(enterprise).contains("Password=secret"));
 }

@@ -289,3 +289,151 @@ TEST(SettingsStore, PositionsBeyond32767AreAnOverflow)
     EXPECT_EQ(env.store().lines().size(), 32767);
     EXPECT_EQ(AppCon_GetStr("Last", "d"), "9");
 }
+
+TEST(SettingsStore, LineBreaksInAValueNeverStartANewSetting)
+{
+    const QString path = settingsPath();
+    // A folder name picked in a dialog may carry a line break; what follows it must stay part of
+    // the value, never become a setting of its own at the next start.
+    const QStringList values = {
+        "/home/ann/Surveys\rLoad layout changes=YES",
+        "/home/ann/Surveys\nLoad layout changes=YES",
+        "/home/ann/Surveys\r\nLoad layout changes=YES",
+        "\rLoad layout changes=YES\r",
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(QString(value).replace('\r', "<CR>").replace('\n', "<LF>").toStdString());
+        TestEnv::writeBytes(path, "b=1\r\n");
+        {
+            StoreEnvironment run(path);
+            AppCon_Init();
+            AppCon_SetVal("Survey Folder", value);
+            AppCon_Save(true);
+        }
+        StoreEnvironment next(path);
+        AppCon_Init();
+        EXPECT_FALSE(AppCon_IsPresent("Load layout changes"));
+        EXPECT_EQ(AppCon_GetStr("Survey Folder", ""), value);
+        EXPECT_EQ(next.store().lines().size(), 2);
+    }
+}
+
+TEST(SettingsStore, EveryValueReadsBackAsItWasSet)
+{
+    const QString path = settingsPath();
+    // clang-format off
+    const QStringList values = {
+        "plain",
+        "line\rbreaks\nof\r\nevery kind",
+        QString("escape \x1B in the text, \x1Br and \x1Bu0041 typed as they are, and at the end \x1B"),
+        QString::fromUtf8("outside the code page: \u03A9 \u4E2D \U0001F600"),
+        QString::fromUtf8("inside it: \u00E9\u20AC and the undefined \u0081\u009D"),
+        " blanks and = signs = kept ",
+        "",
+    };
+    // clang-format on
+    for (int i = 0; i < values.size(); ++i) {
+        StoreEnvironment run(path);
+        run.store().setLines({});
+        AppCon_SetVal(QString("Value %1").arg(i), values.at(i));
+        AppCon_Save(false);
+        AppCon_Init();
+        EXPECT_EQ(AppCon_GetStr(QString("Value %1").arg(i), "missing"), values.at(i)) << i;
+        // What the file holds is plain Windows-1252 lines: nothing but CR LF ends a line.
+        const QByteArray bytes = TestEnv::readBytes(path);
+        EXPECT_EQ(bytes.count('\r'), 1) << i;
+        EXPECT_EQ(bytes.count('\n'), 1) << i;
+        EXPECT_FALSE(bytes.contains('?')) << i;
+    }
+}
+
+TEST(SettingsStore, ASavedFileLoadsAndSavesToTheSameBytes)
+{
+    // Older files hold a lone LF inside a line and the five undefined bytes; this one also holds
+    // escaped line breaks and characters, an unknown escape and two keys differing only in case.
+    const QString path = settingsPath();
+    TestEnv::writeBytes(path, TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/settings-round-trip.INI")));
+    StoreEnvironment env(path);
+    AppCon_Init();
+    const QStringList loaded = env.store().lines();
+    EXPECT_EQ(AppCon_GetStr("Folder", ""), "/home/ann/Surveys\r\nKept=YES");
+    EXPECT_FALSE(AppCon_IsPresent("Kept"));
+    EXPECT_EQ(AppCon_GetStr("Name", ""), QString::fromUtf8("Ren\u00E9e \u03A9 \U0001F600"));
+    EXPECT_EQ(AppCon_GetStr("Old", ""), "a lone\nline feed");
+    EXPECT_EQ(AppCon_GetStr("Esc", ""), QString("\x1Bx not an escape, \x1B one"));
+    EXPECT_EQ(AppCon_GetStr("Undefined", ""), QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D"));
+
+    AppCon_Save(true);
+    const QByteArray first = TestEnv::readBytes(path);
+    AppCon_Init();
+    EXPECT_EQ(env.store().lines().size(), loaded.size());
+    for (const QString& line : loaded)
+        EXPECT_TRUE(env.store().lines().contains(line)) << line.toStdString();
+    AppCon_Save(true);
+    EXPECT_EQ(TestEnv::readBytes(path), first);
+    AppCon_Init();
+    AppCon_Save(false);
+    EXPECT_EQ(TestEnv::readBytes(path), first);
+}
+
+TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
+{
+    readDiagnosticsSwitch();
+    const QString path = settingsPath();
+    const QString in1 = QFileInfo(path).dir().filePath(QStringLiteral("QUORVEXA.IN1"));
+    const struct {
+        const char* name;
+        bool blockCopy; // something in the way of QUORVEXA.IN1
+        bool failSave;
+        QStringList told;
+    } cases[] = {
+        { "unreadable, kept as IN1", false, false,
+            { "Your settings could not be read from the file " + path
+                + " (error 57: Device I/O error).\r\n\r\nThe program starts with its default settings. The old file is "
+                  "kept as "
+                + in1 + "." } },
+        { "unreadable and cannot be set aside", true, false,
+            { "Your settings could not be read from the file " + path
+                + " (error 57: Device I/O error).\r\n\r\nThe program starts with its default settings. The old file "
+                  "could not be set aside, so it is left as it is, and the settings changed in this session will not "
+                  "be saved." } },
+        { "cannot be saved at exit, told once", false, true,
+            { "Your settings could not be saved to the file " + path
+                + " (error 61: Disk full).\r\n\r\nThe settings changed in this session are lost; the file keeps the "
+                  "settings it held before." } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(in1).removeRecursively();
+        QFile::remove(in1);
+        TestEnv::writeBytes(path, "Kept=1\r\n");
+        if (c.blockCopy)
+            QDir().mkpath(in1 + "/blocks the copy");
+        ScriptedPrompter prompts;
+        TestEnv::clearDiagnostics();
+        if (c.failSave) {
+            StoreEnvironment env(path);
+            AppCon_Init();
+            for (int i = 0; i < 200; ++i)
+                AppCon_SetVal(QString("Key %1").arg(i), QString(40, 'x'));
+            TestEnv::FileSizeLimit full(4096); // room for the diagnostics, not for the settings
+            AppCon_Save(true);
+            AppCon_Save(true);
+        } else {
+            FailingReadEnvironment env(path);
+            AppCon_Init();
+            AppCon_Save(true);
+        }
+        QStringList told;
+        for (const PromptMessage& m : prompts.messages()) {
+            told << m.text;
+            EXPECT_EQ(m.icon, PromptIcon::Warning);
+        }
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(TestEnv::readBytes(c.blockCopy || c.failSave ? path : in1), "Kept=1\r\n");
+        // Where the settings of the run are lost, the diagnostics file keeps the failure too.
+        if (c.blockCopy || c.failSave) {
+            EXPECT_TRUE(reported(c.failSave ? "AppCon_Save" : "AppCon_Init", c.failSave ? 61 : 57));
+        }
+    }
+}

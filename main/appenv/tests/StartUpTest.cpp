@@ -70,15 +70,20 @@ namespace {
 class RecordingHandler final : public CommandLineHandler {
 public:
     QStringList calls;
+    bool opens = true;
     bool hasDocument = true;
-    void Win_FileOpen(const QString& path) override { calls << "open " + path; }
+    bool Win_FileOpen(const QString& path) override
+    {
+        calls << "open " + path;
+        return opens;
+    }
     void printActiveDocument() override
     {
         calls << "print";
         if (!hasDocument)
-            throw AppError(91, "no rich-text window");
+            throw AppError(91, "its window has no text to print");
     }
-    void endProgram() override { calls << "end"; }
+    void endProgram(int exitCode) override { calls << QString("end %1").arg(exitCode); }
 };
 
 } // namespace
@@ -94,9 +99,9 @@ TEST(CommandLine, OpensOrPrintsWhatTheArgumentsName)
         { { "survey.que" }, { "open survey.que" } },
         { { "/home/ann/my survey.que" }, { "open /home/ann/my survey.que" } },
         { { "\"quoted.que\"" }, { "open \"quoted.que\"" } },
-        { { "/p", "/home/ann/my survey.que" }, { "open /home/ann/my survey.que", "print", "end" } },
-        { { "before", "/p", "a.que" }, { "open a.que", "print", "end" } },
-        { { "/p", "my", "survey.que" }, { "open my survey.que", "print", "end" } },
+        { { "/p", "/home/ann/my survey.que" }, { "open /home/ann/my survey.que", "print", "end 0" } },
+        { { "before", "/p", "a.que" }, { "open a.que", "print", "end 0" } },
+        { { "/p", "my", "survey.que" }, { "open my survey.que", "print", "end 0" } },
         { { "/P", "a.que" }, { "open /P a.que" } },
         { { "/pa.que" }, { "open /pa.que" } },
     };
@@ -108,13 +113,36 @@ TEST(CommandLine, OpensOrPrintsWhatTheArgumentsName)
     }
 }
 
-TEST(CommandLine, FailedPrintIsReportedAndTheProgramStays)
+TEST(CommandLine, APrintRunEndsTheProgramWhenTheFileCannotBePrinted)
 {
-    RecordingHandler handler;
-    handler.hasDocument = false;
-    ParseCommandLine(handler, { "/p", "notes.txt" });
-    EXPECT_EQ(handler.calls, (QStringList { "open notes.txt", "print" }));
-    EXPECT_TRUE(reported("ParseCommandLine", 91));
+    const struct {
+        const char* name;
+        bool opens;
+        bool hasDocument;
+        QStringList calls;
+        QStringList messages; // what the print run itself tells the user
+    } cases[] = {
+        { "printed", true, true, { "open notes.txt", "print", "end 0" }, {} },
+        // The opening told the user why (missing, a folder, unreadable ...): nothing more to say.
+        { "file cannot be opened", false, true, { "open notes.txt", "end 1" }, {} },
+        { "window without text", true, false, { "open notes.txt", "print", "end 1" },
+            { "The file notes.txt cannot be printed (its window has no text to print)." } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompts;
+        TestEnv::clearDiagnostics();
+        RecordingHandler handler;
+        handler.opens = c.opens;
+        handler.hasDocument = c.hasDocument;
+        ParseCommandLine(handler, { "/p", "notes.txt" });
+        EXPECT_EQ(handler.calls, c.calls);
+        QStringList told;
+        for (const PromptMessage& m : prompts.messages())
+            told << m.text;
+        EXPECT_EQ(told, c.messages);
+        EXPECT_EQ(reported("ParseCommandLine", 91), !c.hasDocument);
+    }
 }
 
 namespace {

@@ -186,7 +186,8 @@ TEST(Exit, TheTemporaryFolderKeepsOnlyRecentSubfolders)
     program.window->Program_Exit();
     for (const auto& c : cases)
         EXPECT_EQ(QFileInfo::exists(temp + QString::fromLatin1(c.name)), c.kept) << c.name;
-    EXPECT_TRUE(QFileInfo::exists(temp + ApplicationData::kTempMarker));
+    // The mark sits in the user's temporary folder, above the folder of this running copy.
+    EXPECT_TRUE(QFileInfo::exists(HostPaths::userTempDir() + "/" + ApplicationData::kTempMarker));
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 #include <QPageLayout>
 #include <QTextEdit>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace MainWindowTest;
 
 namespace {
@@ -242,6 +246,110 @@ TEST(StartUp, SlashPPrintsTheFileAndEndsTheProgram)
     // Ended at once: the exit sequence did not run.
     EXPECT_FALSE(diagnosticsText().contains("'Program_Exit'"));
     EXPECT_EQ(TestEnv::readBytes(settingsFile()), settingsBefore);
+}
+
+// A socket in the file system: no program can read it, whoever runs it.
+bool makeSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        close(fd);
+    return made;
+}
+
+TEST(StartUp, OpeningAndPrintingSayWhatHappenedToTheFile)
+{
+    registerFakeKind(DocumentKind::Questionnaire);
+    registerFakeKind(DocumentKind::ResponseData);
+    const QString docs = TestEnv::freshDir("d");
+    const QString survey = makeFile(docs, "survey.que");
+    const QString answers = makeFile(docs, "answers.mdb"); // its window has no text to print
+    const QString missing = docs + "/gone.que";
+    const QString folder = docs + "/folder.que";
+    QDir().mkpath(folder);
+    const QString dangling = docs + "/dangling.que";
+    QFile::link(docs + "/nowhere.que", dangling);
+    const QString loop = docs + "/loop.que";
+    QFile::link(docs + "/loop2.que", loop);
+    QFile::link(loop, docs + "/loop2.que");
+    const QString socketFile = docs + "/s.que";
+    ASSERT_TRUE(makeSocket(socketFile));
+    QStringList printed;
+    mainWindowServices().printDocument = [&](QWidget* control) { printed << control->objectName(); };
+    const std::shared_ptr<void> restore(nullptr, [](void*) { mainWindowServices().printDocument = nullptr; });
+
+    const auto running = frmMain::LoadResult::Running;
+    const auto ended = frmMain::LoadResult::Ended;
+    const QString notFound = "File Not Found";
+    const QString cannotOpen = "Cannot Open File";
+    const QString cannotRead = "The file %1 cannot be read (%2).";
+    const struct {
+        QStringList arguments;
+        QString title; // of the one message, empty for none
+        QString text; // the message, or how it starts
+        frmMain::LoadResult result;
+        int exitCode; // -1: the program runs on
+        QStringList children;
+        QStringList printed;
+    } cases[] = {
+        { { survey }, "", "", running, -1, { "Opened1" }, {} },
+        { { missing }, notFound, "The file " + missing + " does not exist", running, -1, {}, {} },
+        { { dangling }, notFound, "The file " + dangling + " does not exist", running, -1, {}, {} },
+        { { folder }, cannotOpen, folder + " is a folder, not a file. Choose a file in it to open.", running, -1, {},
+            {} },
+        { { loop }, cannotOpen, cannotRead.arg(loop, "Too many levels of symbolic links"), running, -1, {}, {} },
+        { { socketFile }, cannotOpen, cannotRead.arg(socketFile, "it is a socket, not a document"), running, -1, {},
+            {} },
+        // A print run ends the program after the message, as a print does.
+        { { "/p", survey }, "", "", ended, 0, { "Opened1" }, { "TXNormal" } },
+        { { "/p", answers }, "Cannot Print",
+            "The file " + answers + " cannot be printed (its window has no text to print).", ended, 1, { "Opened3" },
+            {} },
+        { { "/p", missing }, notFound, "The file " + missing + " does not exist", ended, 1, {}, {} },
+        { { "/p", folder }, cannotOpen, folder + " is a folder, not a file. Choose a file in it to open.", ended, 1, {},
+            {} },
+        { { "/p", socketFile }, cannotOpen, cannotRead.arg(socketFile, "it is a socket, not a document"), ended, 1, {},
+            {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        printed.clear();
+        StartedProgram program({ "Show Survey HomePage at Startup=NO" }, c.arguments);
+        EXPECT_EQ(program.result, c.result);
+        EXPECT_EQ(program.endedWith, c.exitCode);
+        EXPECT_EQ(program.openChildren(), c.children);
+        EXPECT_EQ(printed, c.printed);
+        if (c.title.isEmpty()) {
+            EXPECT_TRUE(program.prompts.messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(program.prompts.messages().size(), 1);
+        const PromptMessage& m = program.prompts.messages().first();
+        EXPECT_EQ(m.title, c.title);
+        EXPECT_TRUE(m.text.startsWith(c.text)) << m.text.toStdString();
+    }
+}
+
+TEST(StartUp, AFileThatMayNotBeReadIsToldWithTheReason)
+{
+    // Permission bits do not stop root, who runs the tests in CI: the socket and the loop of links
+    // above cover "cannot be read" for every user; this one needs an ordinary user.
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads a file whatever its permission bits";
+    registerFakeKind(DocumentKind::Questionnaire);
+    const QString file = makeFile(TestEnv::freshDir("d"), "private.que");
+    QFile::setPermissions(file, {});
+    StartedProgram program({ "Show Survey HomePage at Startup=NO" }, { file });
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().first().text, "The file " + file + " cannot be read (Permission denied).");
+    EXPECT_TRUE(program.openChildren().isEmpty());
 }
 
 } // namespace
