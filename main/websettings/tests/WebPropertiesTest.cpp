@@ -187,11 +187,11 @@ TEST_F(WebSettings, QuestionnairesShareTheirEnvironment)
 TEST_F(WebSettings, ReadQuwImportsOlderWebSettings)
 {
     struct Case {
-        const char* file;
+        const char* file {};
         bool result = true;
-        QString title;
+        QString title {};
         bool showTitle = false;
-        QString styleSheet;
+        QString styleSheet {};
         bool autoJump = false;
         bool progress = false;
         int32_t handling = 3;
@@ -200,7 +200,7 @@ TEST_F(WebSettings, ReadQuwImportsOlderWebSettings)
         bool sendEmail = false;
         bool storeTsv = false;
         bool storeTable = false;
-        QString tableName;
+        QString tableName {};
         int32_t confirmation = 1;
         QString confirmationPage = "keep";
         bool respondent = false;
