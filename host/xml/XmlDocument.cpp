@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QUrl>
+#include <cstring>
 
 using XmlInternal::fromPugi;
 using XmlInternal::toPugi;
@@ -109,6 +110,7 @@ XmlNode XmlDocument::createElement(const QString& name)
 {
     if (!Xml_IsValidName(name))
         throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid element name: ") + name);
+    XmlInternal::requireWritableName(*d, name);
     pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_element);
     n.set_name(toPugi(name).constData());
     return XmlNode(d, n.internal_object());
@@ -139,6 +141,7 @@ XmlNode XmlDocument::createProcessingInstruction(const QString& target, const QS
 {
     if (!Xml_IsValidName(target) || target.compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
         throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid processing instruction target: ") + target);
+    XmlInternal::requireWritableName(*d, target);
     pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_pi);
     n.set_name(toPugi(target).constData());
     n.set_value(toPugi(data).constData());
@@ -154,6 +157,7 @@ XmlNode XmlDocument::appendDeclaration(const QString& version, const QString& en
     if (!decl)
         decl = d->doc().prepend_child(pugi::node_declaration);
     decl.remove_attributes();
+    d->readForm.reset(); // the document is now written as the new declaration says
     decl.append_attribute("version").set_value(toPugi(version).constData());
     if (!encoding.isEmpty())
         decl.append_attribute("encoding").set_value(toPugi(encoding).constData());
@@ -162,10 +166,7 @@ XmlNode XmlDocument::appendDeclaration(const QString& version, const QString& en
 
 QString XmlDocument::encoding() const
 {
-    for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_declaration)
-            return fromPugi(c.attribute("encoding").value());
-    return QString();
+    return XmlInternal::documentEncoding(*d);
 }
 
 bool XmlDocument::load(const QString& path)
@@ -190,7 +191,7 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
     d->error.url = url;
 
     QByteArray utf8;
-    if (!XmlInternal::decodeForParser(bytes, utf8, d->error))
+    if (!XmlInternal::decodeForParser(bytes, utf8, d->error, d->readForm))
         return false;
 
     auto fail = [&](int code, const QString& reason, qint64 offset) {
@@ -205,6 +206,20 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
         = d->doc().load_buffer(utf8.constData(), size_t(utf8.size()), kParseOptions, pugi::encoding_utf8);
     if (!result)
         return fail(result.status, QString::fromUtf8(result.description()), result.offset);
+
+    // The declaration the parser found must be the one the bytes were decoded by: first in the
+    // file, named exactly "xml" (the parser also takes "<?XML"), naming the same encoding.
+    for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_declaration)
+            continue;
+        const bool sameEncoding = d->readForm
+            || fromPugi(c.attribute("encoding").value()).trimmed() == XmlInternal::declaredEncoding(bytes);
+        if (c != d->doc().first_child() || std::strcmp(c.name(), "xml") != 0
+            || !XmlInternal::startsWithDeclaration(utf8) || !sameEncoding)
+            return fail(XmlParseError::MisplacedDeclaration,
+                QStringLiteral("The XML declaration must come first in the file, written \"<?xml\""),
+                c.offset_debug());
+    }
 
     int roots = 0;
     for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
@@ -236,8 +251,8 @@ const XmlParseError& XmlDocument::parseError() const
 
 QByteArray XmlDocument::toBytes() const
 {
-    const XmlInternal::Charset charset = XmlInternal::charsetForWriting(encoding());
-    return XmlInternal::encode(XmlInternal::serialize(d->doc(), charset), charset);
+    const XmlInternal::WriteForm form = XmlInternal::writeForm(*d);
+    return XmlInternal::encode(XmlInternal::serialize(d->doc(), form.charset), form);
 }
 
 void XmlDocument::save(const QString& path) const

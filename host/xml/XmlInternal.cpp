@@ -4,8 +4,8 @@
 #include "host/Runtime.h"
 #include "host/Win1252.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace XmlInternal {
 
@@ -81,19 +81,6 @@ qint64 firstBadUtf8(const QByteArray& b)
     return -1;
 }
 
-// The encoding named in the declaration at the start of the file, empty when there is none.
-QString declaredEncoding(const QByteArray& bytes)
-{
-    if (!bytes.startsWith("<?xml"))
-        return QString();
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return QString();
-    static const QRegularExpression re(QStringLiteral("\\sencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(bytes.left(end)));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 bool badByte(const QByteArray& bytes, qint64 at, const QString& encodingName, XmlParseError& error)
 {
     error.code = XmlParseError::BadEncodedByte;
@@ -126,6 +113,11 @@ bool fromDecoder(
     return true;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool isWin1252Name(const QString& e)
 {
     static const QStringList names = {
@@ -143,22 +135,92 @@ bool isWin1252Name(const QString& e)
     return names.contains(e);
 }
 
+qsizetype leadingBlanks(const QByteArray& bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && isBlank(bytes.at(i)))
+        ++i;
+    return i;
+}
+
+// A UTF-16 decoder that keeps a leading U+FEFF of the text (the mark itself is cut off before).
+QStringDecoder utf16Decoder(QStringConverter::Encoding e)
+{
+    return QStringDecoder(e, QStringConverter::Flag::ConvertInitialBom);
+}
+
 } // namespace
 
-bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& error)
+bool startsWithDeclaration(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(leadingBlanks(bytes));
+    return rest.size() >= 6 && rest.startsWith("<?xml") && (isBlank(rest.at(5)) || rest.at(5) == '?');
+}
+
+QString declaredEncoding(const QByteArray& bytes)
+{
+    // The declaration is "<?xml" and a blank (or its end) first in the file (blanks before it are
+    // tolerated, as the parser does); "<?xmlx" and "<?XML" are other processing instructions.
+    const qsizetype start = leadingBlanks(bytes);
+    if (!startsWithDeclaration(bytes))
+        return QString();
+    // Its pseudo-attributes, read one by one, so that "encoding=" inside another one's value does
+    // not count.
+    const qsizetype n = bytes.size();
+    qsizetype i = start + 5;
+    for (;;) {
+        while (i < n && isBlank(bytes.at(i)))
+            ++i;
+        if (i >= n || bytes.at(i) == '?')
+            return QString();
+        const qsizetype nameStart = i;
+        while (i < n && !isBlank(bytes.at(i)) && bytes.at(i) != '=' && bytes.at(i) != '?')
+            ++i;
+        const QByteArray name = bytes.mid(nameStart, i - nameStart);
+        while (i < n && isBlank(bytes.at(i)))
+            ++i;
+        if (i >= n || bytes.at(i) != '=')
+            return QString();
+        ++i;
+        while (i < n && isBlank(bytes.at(i)))
+            ++i;
+        if (i >= n || (bytes.at(i) != '"' && bytes.at(i) != '\''))
+            return QString();
+        const char quote = bytes.at(i++);
+        const qsizetype close = bytes.indexOf(quote, i);
+        if (close < 0)
+            return QString();
+        if (name == "encoding")
+            return QString::fromLatin1(bytes.mid(i, close - i)).trimmed();
+        i = close + 1;
+    }
+}
+
+bool decodeForParser(
+    const QByteArray& bytes, QByteArray& utf8, XmlParseError& error, std::optional<WriteForm>& readForm)
+{
+    readForm.reset();
+    const QString utf16 = QStringLiteral("UTF-16");
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        readForm = WriteForm { Charset::Utf8, true };
         return fromUtf8(bytes.mid(3), utf8, error);
-    if (bytes.startsWith("\xFF\xFE"))
-        return fromDecoder(
-            QStringDecoder(QStringConverter::Utf16LE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
-    if (bytes.startsWith("\xFE\xFF"))
-        return fromDecoder(
-            QStringDecoder(QStringConverter::Utf16BE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
-    if (bytes.size() >= 2 && bytes.at(0) == '<' && bytes.at(1) == 0)
-        return fromDecoder(QStringDecoder(QStringConverter::Utf16LE), bytes, QStringLiteral("UTF-16"), utf8, error);
-    if (bytes.size() >= 2 && bytes.at(0) == 0 && bytes.at(1) == '<')
-        return fromDecoder(QStringDecoder(QStringConverter::Utf16BE), bytes, QStringLiteral("UTF-16"), utf8, error);
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        readForm = WriteForm { Charset::Utf16LE, true };
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16LE), bytes.mid(2), utf16, utf8, error);
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        readForm = WriteForm { Charset::Utf16BE, true };
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16BE), bytes.mid(2), utf16, utf8, error);
+    }
+    if (bytes.size() >= 2 && bytes.at(0) == '<' && bytes.at(1) == 0) {
+        readForm = WriteForm { Charset::Utf16LE, false };
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16LE), bytes, utf16, utf8, error);
+    }
+    if (bytes.size() >= 2 && bytes.at(0) == 0 && bytes.at(1) == '<') {
+        readForm = WriteForm { Charset::Utf16BE, false };
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16BE), bytes, utf16, utf8, error);
+    }
 
     const QString declared = declaredEncoding(bytes);
     const QString e = declared.toLower();
@@ -187,41 +249,106 @@ bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& e
     return fromDecoder(std::move(decoder), bytes, declared, utf8, error);
 }
 
-Charset charsetForWriting(const QString& declaredEncoding)
+WriteForm charsetForWriting(const QString& declaredEncoding)
 {
     const QString e = declaredEncoding.trimmed().toLower();
     if (e.isEmpty() || e == QLatin1String("utf-8") || e == QLatin1String("utf8"))
-        return Charset::Utf8;
+        return { Charset::Utf8 };
     if (e == QLatin1String("windows-1252") || e == QLatin1String("cp1252") || e == QLatin1String("x-cp1252"))
-        return Charset::Win1252;
+        return { Charset::Win1252 };
     if (e == QLatin1String("iso-8859-1") || e == QLatin1String("iso_8859-1") || e == QLatin1String("latin1")
         || e == QLatin1String("latin-1") || e == QLatin1String("l1"))
-        return Charset::Latin1;
+        return { Charset::Latin1 };
     if (e == QLatin1String("us-ascii") || e == QLatin1String("ascii"))
-        return Charset::Ascii;
+        return { Charset::Ascii };
+    // "UTF-16" carries its byte-order mark; the named byte orders go without one, and the reader
+    // knows them by the zero byte beside the first "<".
+    if (e == QLatin1String("utf-16"))
+        return { Charset::Utf16LE, true };
+    if (e == QLatin1String("utf-16le"))
+        return { Charset::Utf16LE };
+    if (e == QLatin1String("utf-16be"))
+        return { Charset::Utf16BE };
     throw AppError(
         Rt::ErrInvalidCall, QLatin1String("A document cannot be written in the encoding ") + declaredEncoding);
 }
 
-QByteArray encode(const QString& text, Charset charset)
+QString documentEncoding(XmlDocumentData& d)
+{
+    for (pugi::xml_node c = d.doc().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_declaration)
+            return fromPugi(c.attribute("encoding").value());
+    return QString();
+}
+
+WriteForm writeForm(XmlDocumentData& d)
+{
+    return d.readForm ? *d.readForm : charsetForWriting(documentEncoding(d));
+}
+
+void requireWritableName(XmlDocumentData& d, const QString& name)
+{
+    WriteForm form;
+    try {
+        form = writeForm(d);
+    } catch (const AppError&) {
+        return;
+    }
+    if (!canWriteName(name, form.charset))
+        throw AppError(Rt::ErrInvalidCall,
+            QLatin1String("The name \"") + name + QLatin1String("\" holds characters that the document's encoding (")
+                + documentEncoding(d) + QLatin1String(") cannot write"));
+}
+
+bool canWriteName(const QString& name, Charset charset)
 {
     switch (charset) {
     case Charset::Utf8:
-        return text.toUtf8();
+    case Charset::Utf16LE:
+    case Charset::Utf16BE:
+        return true;
     case Charset::Win1252:
-        return Win1252::encode(text);
     case Charset::Latin1:
-    case Charset::Ascii: {
-        const char16_t limit = charset == Charset::Latin1 ? 0x100 : 0x80;
-        QByteArray out(text.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t u = text.at(i).unicode();
-            out[i] = u < limit ? char(u) : '?';
-        }
+    case Charset::Ascii:
+        return std::all_of(name.begin(), name.end(), [](QChar c) { return Win1252::isEncodable(c); });
+    }
+    return false;
+}
+
+QByteArray encode(const QString& text, const WriteForm& form)
+{
+    QByteArray out;
+    switch (form.charset) {
+    case Charset::Utf8:
+        out = text.toUtf8();
+        if (form.byteOrderMark)
+            out.prepend("\xEF\xBB\xBF");
+        return out;
+    case Charset::Utf16LE:
+    case Charset::Utf16BE: {
+        const bool little = form.charset == Charset::Utf16LE;
+        out.reserve(2 * (text.size() + 1));
+        auto put = [&](char16_t u) {
+            const char lo = char(u & 0xFF);
+            const char hi = char(u >> 8);
+            out.append(little ? lo : hi);
+            out.append(little ? hi : lo);
+        };
+        if (form.byteOrderMark)
+            put(0xFEFF);
+        for (QChar c : text)
+            put(c.unicode());
         return out;
     }
+    case Charset::Win1252:
+    case Charset::Latin1:
+    case Charset::Ascii:
+        // The writer has already turned what the declared set lacks into references wherever
+        // markup allows one; what is left (names, comments, CDATA, processing instructions) is
+        // written with the byte the reader maps back to the same character.
+        return Win1252::encode(text);
     }
-    return QByteArray();
+    return out;
 }
 
 } // namespace XmlInternal
