@@ -360,10 +360,21 @@ RegistryKey& RegistryKey::ensure(const QStringList& path)
     return *k;
 }
 
+qsizetype RegistryKey::valuePosition(const QString& name) const
+{
+    if (mValueIndex.isEmpty()) {
+        for (size_t i = 0; i < mValues.size(); ++i)
+            if (mValues[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return qsizetype(i);
+        return -1;
+    }
+    return mValueIndex.value(foldedName(name), -1);
+}
+
 RegistryValue* RegistryKey::value(const QString& name)
 {
-    const auto it = mValueIndex.constFind(foldedName(name));
-    return it == mValueIndex.cend() ? nullptr : &mValues[size_t(*it)];
+    const qsizetype i = valuePosition(name);
+    return i < 0 ? nullptr : &mValues[size_t(i)];
 }
 
 void RegistryKey::setValue(const RegistryValue& v)
@@ -372,18 +383,21 @@ void RegistryKey::setValue(const RegistryValue& v)
         const QString keptName = old->name;
         *old = v;
         old->name = keptName;
-    } else {
-        mValueIndex.insert(foldedName(v.name), qsizetype(mValues.size()));
-        mValues.push_back(v);
+        return;
     }
+    mValues.push_back(v);
+    if (!mValueIndex.isEmpty())
+        mValueIndex.insert(foldedName(v.name), qsizetype(mValues.size()) - 1);
+    else if (mValues.size() > kValuesWithoutIndex)
+        reindexValues();
 }
 
 bool RegistryKey::removeValue(const QString& name)
 {
-    const auto it = mValueIndex.constFind(foldedName(name));
-    if (it == mValueIndex.cend())
+    const qsizetype i = valuePosition(name);
+    if (i < 0)
         return false;
-    mValues.erase(mValues.begin() + *it);
+    mValues.erase(mValues.begin() + i);
     reindexValues();
     return true;
 }
@@ -391,6 +405,9 @@ bool RegistryKey::removeValue(const QString& name)
 void RegistryKey::reindexValues()
 {
     mValueIndex.clear();
+    if (mValues.size() <= kValuesWithoutIndex)
+        return;
+    mValueIndex.reserve(qsizetype(mValues.size()));
     for (size_t i = 0; i < mValues.size(); ++i)
         mValueIndex.insert(foldedName(mValues[i].name), qsizetype(i));
 }

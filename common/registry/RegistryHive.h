@@ -73,17 +73,21 @@ public:
     RegistryValue* value(const QString& name);
     // Replaces a value of the same name in its place, or appends a new one (values enumerate in
     // the order they were first written). Lookups by name go through a hash of the case-folded
-    // names, so a key with many values loads in linear time.
+    // names once a key holds more than a few values, so a key with many values loads in linear
+    // time; small keys, the usual case, compare names directly and carry no hash.
     void setValue(const RegistryValue& v);
     bool removeValue(const QString& name);
     const std::vector<RegistryValue>& values() const { return mValues; }
 
 private:
+    static constexpr size_t kValuesWithoutIndex = 16;
+    qsizetype valuePosition(const QString& name) const;
     void reindexValues();
 
     QString mName;
     std::vector<RegistryValue> mValues;
-    QHash<QString, qsizetype> mValueIndex; // case-folded name -> index into mValues
+    QHash<QString, qsizetype> mValueIndex; // case-folded name -> index into mValues; empty
+                                           // while there are kValuesWithoutIndex values or fewer
     SubKeyMap mSubKeys;
 };
 
