@@ -217,8 +217,7 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
         if (c != d->doc().first_child() || std::strcmp(c.name(), "xml") != 0
             || !XmlInternal::startsWithDeclaration(utf8) || !sameEncoding)
             return fail(XmlParseError::MisplacedDeclaration,
-                QStringLiteral("The XML declaration must come first in the file, written \"<?xml\""),
-                c.offset_debug());
+                QStringLiteral("The XML declaration must come first in the file, written \"<?xml\""), c.offset_debug());
     }
 
     int roots = 0;

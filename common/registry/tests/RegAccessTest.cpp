@@ -438,8 +438,9 @@ TEST_F(RegAccessTest, ValuesGivenAsBytesReadAsTheirTypeAndSurviveOtherWrites)
     reg.Value(QStringLiteral("Added"), QStringLiteral("x"));
     const QString saved = QString::fromUtf8(TestEnv::readBytes(userHive()));
     for (const QByteArray& line : original.split('\n')) {
-        if (line.startsWith("\"") && !line.contains("hex(3)"))
+        if (line.startsWith("\"") && !line.contains("hex(3)")) {
             EXPECT_TRUE(saved.contains(QString::fromUtf8(line) + u'\n')) << line.constData();
+        }
     }
     EXPECT_EQ(stored(key, QStringLiteral("Added")), QStringLiteral("sz:x"));
 

@@ -30,6 +30,14 @@ void expectSameTree(const RegistryKey& a, const RegistryKey& b, const QString& p
         expectSameTree(*i->second, *j->second, path + u'\\' + i->second->name());
 }
 
+RegistryValue textValue(const QString& name, const QString& text)
+{
+    RegistryValue v;
+    v.name = name;
+    v.text = text;
+    return v;
+}
+
 // Load, save, load: the same tree, and the second save gives the first one's bytes.
 void expectStableRoundTrip(const QString& text, const RegistryKey* expected = nullptr)
 {
@@ -306,14 +314,14 @@ TEST(RegistryHiveTest, DeepTreesAreFreedAndWrittenWithoutRecursion)
         RegistryKey* k = &root;
         for (int i = 0; i < 1000000; ++i)
             k = &k->ensureSubKey(QStringLiteral("k"));
-        k->setValue(RegistryValue { QStringLiteral("V"), RegType::Text, QStringLiteral("bottom") });
+        k->setValue(textValue(QStringLiteral("V"), QStringLiteral("bottom")));
     }
     // Writing walks the same way; a few thousand levels keep the text small.
     RegistryKey root;
     RegistryKey* k = &root;
     for (int i = 0; i < 3000; ++i)
         k = &k->ensureSubKey(QStringLiteral("k"));
-    k->setValue(RegistryValue { QStringLiteral("V"), RegType::Text, QStringLiteral("bottom") });
+    k->setValue(textValue(QStringLiteral("V"), QStringLiteral("bottom")));
     const QString text = RegistryHive::serialize(root);
     EXPECT_EQ(text.count(u'['), 3000);
     EXPECT_TRUE(text.endsWith(QLatin1String("]\n\"V\"=\"bottom\"\n")));
@@ -323,7 +331,11 @@ TEST(RegistryHiveTest, LookupsIgnoreCaseThroughTheIndex)
 {
     RegistryKey key;
     for (int i = 0; i < 2000; ++i) {
-        key.setValue(RegistryValue { QStringLiteral("Value%1").arg(i), RegType::Dword, QString(), i });
+        RegistryValue v;
+        v.name = QStringLiteral("Value%1").arg(i);
+        v.type = RegType::Dword;
+        v.number = i;
+        key.setValue(v);
         key.ensureSubKey(QStringLiteral("Key%1").arg(i, 4, 10, QChar(u'0')));
     }
     // Removing a value shifts the later ones; the index must follow.
@@ -345,7 +357,7 @@ TEST(RegistryHiveTest, LookupsIgnoreCaseThroughTheIndex)
     EXPECT_EQ(key.values()[10].name, QStringLiteral("Value11"));
 
     // A second spelling replaces the value in place and keeps the first spelling.
-    key.setValue(RegistryValue { QStringLiteral("VALUE11"), RegType::Text, QStringLiteral("x") });
+    key.setValue(textValue(QStringLiteral("VALUE11"), QStringLiteral("x")));
     EXPECT_EQ(key.values()[10].name, QStringLiteral("Value11"));
     EXPECT_EQ(key.values()[10].text, QStringLiteral("x"));
 

@@ -136,8 +136,9 @@ TEST(XmlRoundTrip, ADeclarationOnlyCountsFirstAndInLowerCase)
         SCOPED_TRACE(c.what);
         XmlDocument doc;
         EXPECT_FALSE(doc.loadBytes(c.bytes));
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(doc.parseError().code, c.code) << doc.parseError().reason.toStdString();
+        }
         EXPECT_FALSE(doc.parseError().reason.isEmpty());
     }
 }
@@ -294,9 +295,8 @@ private:
 
     // Characters every encoding can carry in comments, CDATA and processing instructions (they
     // cannot hold references), and the whole range for texts and attributes.
-    const QStringList kChars8 = { QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("-"),
-        QStringLiteral("]]>"), QStringLiteral("?>"), QStringLiteral("<&>"), QStringLiteral("\r\n"),
-        QStringLiteral("\t") };
+    const QStringList kChars8 = { QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("]]>"),
+        QStringLiteral("?>"), QStringLiteral("<&>"), QStringLiteral("\r\n"), QStringLiteral("\t") };
     const QStringList kChars = kChars8
         + QStringList { QStringLiteral("\""), QStringLiteral("'"), QStringLiteral("\n"), QStringLiteral("\r"),
               QStringLiteral("\u00e9"), QStringLiteral("\u20ac"), QStringLiteral("\u4e2d"),
