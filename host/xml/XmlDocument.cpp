@@ -28,16 +28,26 @@ constexpr unsigned kParseOptions
 constexpr int kMaxDepth = 1000;
 
 // What pugixml accepts but a well-formed document does not have (an attribute written twice on
-// one element), and nesting beyond kMaxDepth. Walks the elements in document order without
-// recursion; returns the first offending element, or null. `tooDeep` tells which of the two.
-pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, bool& tooDeep)
+// one element, "--" inside a comment or "-" at its end), and nesting beyond kMaxDepth. A save
+// could not write these back as they were read. Walks the nodes in document order without
+// recursion; returns the first offending node, or null.
+enum class TreeFault { None, TooDeep, RepeatedAttribute, BadComment };
+
+pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, TreeFault& fault)
 {
     int depth = 0;
     pugi::xml_node c = doc.first_child();
     while (c) {
+        if (c.type() == pugi::node_comment) {
+            const QByteArrayView text(c.value());
+            if (text.contains("--") || text.endsWith('-')) {
+                fault = TreeFault::BadComment;
+                return c;
+            }
+        }
         if (c.type() == pugi::node_element) {
             if (depth >= kMaxDepth) {
-                tooDeep = true;
+                fault = TreeFault::TooDeep;
                 return c;
             }
             QSet<QByteArray> seen;
@@ -45,7 +55,7 @@ pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, bool& too
                 const QByteArray key(a.name());
                 if (seen.contains(key)) {
                     name = QString::fromUtf8(key);
-                    tooDeep = false;
+                    fault = TreeFault::RepeatedAttribute;
                     return c;
                 }
                 seen.insert(key);
@@ -62,6 +72,7 @@ pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, bool& too
         }
         c = c.next_sibling();
     }
+    fault = TreeFault::None;
     return pugi::xml_node();
 }
 
@@ -228,14 +239,17 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
                     + u'>',
                 c.offset_debug() - 1); // the offset of the name, after "<"
     QString attributeName;
-    bool tooDeep = false;
-    const pugi::xml_node fault = findTreeFault(d->doc(), attributeName, tooDeep);
-    if (fault && tooDeep)
+    TreeFault kind = TreeFault::None;
+    const pugi::xml_node fault = findTreeFault(d->doc(), attributeName, kind);
+    if (kind == TreeFault::BadComment)
+        return fail(XmlParseError::BadComment, QStringLiteral("A comment may not hold \"--\" nor end in \"-\""),
+            fault.offset_debug());
+    if (kind == TreeFault::TooDeep)
         return fail(XmlParseError::NestedTooDeep,
             QLatin1String("Elements are nested more than ") + QString::number(kMaxDepth)
                 + QLatin1String(" levels deep"),
             fault.offset_debug() - 1);
-    if (fault)
+    if (kind == TreeFault::RepeatedAttribute)
         return fail(XmlParseError::RepeatedAttribute,
             QLatin1String("The attribute ") + attributeName + QLatin1String(" is written twice on <")
                 + fromPugi(fault.name()) + u'>',
@@ -251,7 +265,7 @@ const XmlParseError& XmlDocument::parseError() const
 QByteArray XmlDocument::toBytes() const
 {
     const XmlInternal::WriteForm form = XmlInternal::writeForm(*d);
-    return XmlInternal::encode(XmlInternal::serialize(d->doc(), form.charset), form);
+    return XmlInternal::encode(XmlInternal::serialize(d->doc(), form), form);
 }
 
 void XmlDocument::save(const QString& path) const
@@ -266,5 +280,5 @@ void XmlDocument::save(const QString& path) const
 
 QString XmlDocument::xml() const
 {
-    return XmlInternal::serialize(d->doc(), XmlInternal::Charset::Utf8);
+    return XmlInternal::serialize(d->doc(), XmlInternal::WriteForm());
 }

@@ -22,6 +22,7 @@ struct XmlParseError {
         RepeatedAttribute = 103,
         NestedTooDeep = 104,
         MisplacedDeclaration = 105,
+        BadComment = 106,
     };
     int code = None;
     QString reason;
@@ -58,8 +59,9 @@ public:
     QString encoding() const;
 
     // Replaces the content with the file's; false (and parseError()) when it cannot be read, is
-    // not well-formed or nests elements more than 1000 levels deep, and the document is then
-    // empty.
+    // not well-formed (also where the parser is lenient: a declaration not first or not written
+    // "<?xml", "--" in a comment, an attribute written twice) or nests elements more than 1000
+    // levels deep, and the document is then empty.
     bool load(const QString& path);
     bool loadBytes(const QByteArray& bytes, const QString& url = QString());
     const XmlParseError& parseError() const;

@@ -15,11 +15,13 @@
 namespace XmlInternal {
 
 // How a document's text becomes bytes: the character set, and whether a byte-order mark leads.
-// The 8-bit sets are those the reader decodes as Windows-1252 (its superset in practice).
-enum class Charset { Utf8, Utf16LE, Utf16BE, Win1252, Latin1, Ascii };
+// The 8-bit sets are those the reader decodes as Windows-1252 (its superset in practice); Other
+// is any further ASCII-compatible encoding the platform's converters know, named by `codec`.
+enum class Charset { Utf8, Utf16LE, Utf16BE, Win1252, Latin1, Ascii, Other };
 struct WriteForm {
     Charset charset = Charset::Utf8;
     bool byteOrderMark = false;
+    QByteArray codec; // Other only
 };
 
 } // namespace XmlInternal
@@ -79,18 +81,27 @@ pugi::xml_node holder(XmlDocumentData& d);
 // charset lacks are written as character references in text and attribute values. Throws
 // AppError(5) for an element, attribute or processing-instruction name the charset cannot hold:
 // a name has no escape, and a replaced character would make the file unreadable.
-QString serialize(const pugi::xml_node& n, Charset charset);
+QString serialize(const pugi::xml_node& n, const WriteForm& form);
 
-// Whether a name survives a save in the charset: in the 8-bit sets, every character must have a
-// byte in the Windows-1252 table the reader decodes them with.
-bool canWriteName(const QString& name, Charset charset);
+// Whether a character survives a save in the form's encoding (for Other: it encodes and decodes
+// back to itself).
+bool canWriteChar(char32_t cp, const WriteForm& form);
+// Whether a name survives a save: in the 8-bit sets, every character must have a byte in the
+// Windows-1252 table the reader decodes them with; in Other, every character must encode.
+bool canWriteName(const QString& name, const WriteForm& form);
 
-// The form a declared encoding name writes with; throws AppError(5) for one we cannot write.
+// The form for an encoding name, the same for reading and writing: UTF-8, UTF-16 (with and
+// without a byte order), the Windows-1252 family under its usual names, or another encoding the
+// platform's converters know that writes ASCII as ASCII (so the declaration reads back). No
+// value for any other name.
+std::optional<WriteForm> formForEncoding(const QString& name);
+// The form a declared encoding name writes with (UTF-8 without one); throws AppError(5) for one
+// we cannot write.
 WriteForm charsetForWriting(const QString& declaredEncoding);
 QByteArray encode(const QString& text, const WriteForm& form);
 
-// The encoding named in the XML declaration at the very start of the bytes; empty when there is
-// no declaration (the file must begin with "<?xml" followed by a blank or "?>") or it names none.
+// The encoding named in the XML declaration that opens the bytes (blanks may come before it);
+// empty when there is none ("<?xml" followed by a blank or "?>") or it names none.
 QString declaredEncoding(const QByteArray& bytes);
 // Whether the bytes (after blanks) begin with an XML declaration, as declaredEncoding reads it.
 bool startsWithDeclaration(const QByteArray& bytes);

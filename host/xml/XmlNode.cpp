@@ -382,7 +382,7 @@ QString XmlNode::text() const
 QString XmlNode::xml() const
 {
     check();
-    return XmlInternal::serialize(P(mNode), XmlInternal::Charset::Utf8);
+    return XmlInternal::serialize(P(mNode), XmlInternal::WriteForm());
 }
 
 XmlDocument XmlNode::ownerDocument() const

@@ -24,8 +24,8 @@ constexpr QLatin1String kNewline("\r\n");
 
 class Writer {
 public:
-    explicit Writer(Charset charset)
-        : mCharset(charset)
+    explicit Writer(const WriteForm& form)
+        : mForm(form)
     {
     }
 
@@ -75,7 +75,8 @@ public:
             mOut += QLatin1String("?>");
             break;
         case pugi::node_doctype:
-            mOut += QLatin1String("<!DOCTYPE ") + fromPugi(n.value()).trimmed() + u'>';
+            // As read: the parser skips the blanks after the keyword and keeps the rest.
+            mOut += QLatin1String("<!DOCTYPE ") + fromPugi(n.value()) + u'>';
             break;
         default:
             break;
@@ -85,7 +86,7 @@ public:
 private:
     QString checkedName(const QString& name) const
     {
-        if (!canWriteName(name, mCharset))
+        if (!canWriteName(name, mForm))
             throw AppError(Rt::ErrInvalidCall,
                 QLatin1String("The name \"") + name
                     + QLatin1String("\" holds characters that the document's encoding cannot write"));
@@ -169,19 +170,16 @@ private:
 
     bool encodable(char32_t cp) const
     {
-        switch (mCharset) {
-        case Charset::Utf8:
-        case Charset::Utf16LE:
-        case Charset::Utf16BE:
-            return true;
+        switch (mForm.charset) {
         case Charset::Win1252:
-            return cp < 0x10000 && !isUndefinedIn1252(cp) && Win1252::isEncodable(QChar(char16_t(cp)));
+            return !isUndefinedIn1252(cp) && canWriteChar(cp, mForm);
         case Charset::Latin1:
             return cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF);
         case Charset::Ascii:
             return cp < 0x80;
+        default:
+            return canWriteChar(cp, mForm);
         }
-        return false;
     }
 
     static bool isUndefinedIn1252(char32_t cp)
@@ -238,15 +236,15 @@ private:
         }
     }
 
-    Charset mCharset;
+    WriteForm mForm;
     QString mOut;
 };
 
 } // namespace
 
-QString serialize(const pugi::xml_node& n, Charset charset)
+QString serialize(const pugi::xml_node& n, const WriteForm& form)
 {
-    Writer w(charset);
+    Writer w(form);
     w.node(n, 0, false);
     return w.take();
 }

@@ -71,13 +71,15 @@ TEST(XmlRoundTrip, FixturesSurviveASave)
     }
 }
 
-TEST(XmlRoundTrip, TrickyInputsSurviveASave)
+struct TrickyInput {
+    const char* what;
+    QByteArray bytes;
+};
+
+const std::vector<TrickyInput>& trickyTable()
 {
     // clang-format off
-    const struct {
-        const char* what;
-        QByteArray bytes;
-    } cases[] = {
+    static const std::vector<TrickyInput> cases = {
         { "PI named xmlx is no declaration", "<?xmlx encoding=\"windows-1252\"?><a>\xC3\xA9</a>" },
         { "PI named xml-stylesheet", "<?xml-stylesheet href=\"a.xsl\"?><a/>" },
         { "encoding= inside another value", "<?xml version='1.0' note=\" encoding='utf-8'\" encoding='windows-1252'?><a>\xE9</a>" },
@@ -105,16 +107,64 @@ TEST(XmlRoundTrip, TrickyInputsSurviveASave)
         { "empty root", "<a/>" },
         { "empty root with end tag", "<a></a>" },
         { "DOCTYPE", "<!DOCTYPE a><a/>" },
+        { "DOCTYPE with blanks", "<!DOCTYPE  a  SYSTEM \"x.dtd\"  ><a/>" },
         { "DOCTYPE with internal subset", "<!DOCTYPE a [ <!ENTITY e \"x\"> ]><a/>" },
         { "whitespace text and mixed content", "<a> <b> </b>&#32;<c>x <d/> y</c></a>" },
         { "line ends in text", "<a>x\r\ny\rz\n</a>" },
         { "controls as references", "<a b=\"&#1;\">&#31;&#127;</a>" },
     };
     // clang-format on
-    for (const auto& c : cases) {
+    return cases;
+}
+
+QList<QByteArray> trickyInputs()
+{
+    QList<QByteArray> all;
+    for (const TrickyInput& c : trickyTable())
+        all << c.bytes;
+    return all;
+}
+
+TEST(XmlRoundTrip, TrickyInputsSurviveASave)
+{
+    for (const TrickyInput& c : trickyTable()) {
         SCOPED_TRACE(c.what);
         expectStable(c.bytes);
     }
+}
+
+// Damaged copies of the tricky inputs: whatever of them loads must survive a save too.
+TEST(XmlRoundTrip, DamagedInputsThatLoadSurviveASave)
+{
+    QRandomGenerator random(20);
+    const QList<QByteArray> seeds = trickyInputs();
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes = seeds.at(int(random.bounded(int(seeds.size()))));
+        for (int edits = int(random.bounded(3)) + 1; edits > 0 && !bytes.isEmpty(); --edits) {
+            const int at = int(random.bounded(int(bytes.size())));
+            static const char kBytes[] = "<>/?!-[]&#;=\"' \r\nxX\x81\xEF\xBB\xBF\xFE\xFF";
+            switch (random.bounded(3)) {
+            case 0:
+                bytes[at] = kBytes[random.bounded(int(sizeof kBytes) - 1)];
+                break;
+            case 1:
+                bytes.remove(at, 1);
+                break;
+            default:
+                bytes.insert(at, bytes.mid(int(random.bounded(int(bytes.size()))), int(random.bounded(8))));
+            }
+        }
+        XmlDocument probe;
+        if (!probe.loadBytes(bytes))
+            continue;
+        ++accepted;
+        SCOPED_TRACE(bytes.toPercentEncoding().toStdString());
+        expectStable(bytes);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GT(accepted, 1000);
 }
 
 TEST(XmlRoundTrip, ADeclarationOnlyCountsFirstAndInLowerCase)
@@ -129,6 +179,8 @@ TEST(XmlRoundTrip, ADeclarationOnlyCountsFirstAndInLowerCase)
         { "mixed case", "<?Xml version=\"1.0\"?><a/>", XmlParseError::MisplacedDeclaration },
         { "after a comment", "<!--c--><?xml version=\"1.0\" encoding=\"windows-1252\"?><a/>", XmlParseError::MisplacedDeclaration },
         { "twice", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>", XmlParseError::MisplacedDeclaration },
+        { "comment holding --", "<a><!-- x -- y --></a>", XmlParseError::BadComment },
+        { "comment ending in -", "<!-- x ---><a/>", XmlParseError::BadComment },
         { "nothing at all", "", 0 },
     };
     // clang-format on
