@@ -255,6 +255,39 @@ TEST(RegistryHiveTest, LoadSaveLoadIsStableOverFixturesAndGeneratedTrees)
     }
 }
 
+// Damaged copies of the fixtures: the reader takes what it can of any text, and what it took must
+// survive a save.
+TEST(RegistryHiveTest, DamagedFilesLoadWhatTheyCanAndThatSurvivesASave)
+{
+    QStringList seeds;
+    for (const QString& name : QDir(QStringLiteral(QUORVEX_TEST_DATA_DIR)).entryList({ QStringLiteral("*.reg") }))
+        seeds << fixtureText(name);
+    QRandomGenerator random(qEnvironmentVariableIsSet("XSEED") ? quint32(qEnvironmentVariableIntValue("XSEED")) : 7u);
+    const int rounds = qEnvironmentVariableIsSet("XSEED") ? 100000 : 3000;
+    static const QString kChars
+        = QStringLiteral("[]\\\"@=:,()\r\n ;#xu0123456789abcdefhmultidwordexpand\u00e9") + QChar(0xd800);
+    for (int i = 0; i < rounds; ++i) {
+        QString text = seeds.at(int(random.bounded(int(seeds.size()))));
+        for (int edits = int(random.bounded(4)) + 1; edits > 0 && !text.isEmpty(); --edits) {
+            const int at = int(random.bounded(int(text.size())));
+            switch (random.bounded(3)) {
+            case 0:
+                text[at] = kChars.at(int(random.bounded(int(kChars.size()))));
+                break;
+            case 1:
+                text.remove(at, 1);
+                break;
+            default:
+                text.insert(at, text.mid(int(random.bounded(int(text.size()))), int(random.bounded(12))));
+            }
+        }
+        SCOPED_TRACE(QString::fromLatin1(text.toUtf8().toPercentEncoding()).toStdString());
+        expectStableRoundTrip(text);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
 TEST(RegistryHiveTest, ValuesGivenAsBytesKeepTheirTypeAndBytes)
 {
     const QString text = fixtureText(QStringLiteral("typed-values-as-hex.reg"));
