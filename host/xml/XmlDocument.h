@@ -68,9 +68,10 @@ public:
 
     // The file's bytes: the declared encoding (a file read by its byte-order mark keeps that mark
     // and encoding), characters it lacks written as character references, CR LF line ends, two
-    // blanks of indent per level except inside elements that hold text. Throws AppError(5) when
-    // the declared encoding cannot be written (UTF-8, UTF-16, Windows-1252, ISO-8859-1 and ASCII
-    // can) or a name holds a character it lacks.
+    // blanks of indent per level except inside elements that hold text. Every encoding a load
+    // reads can be written: UTF-8, UTF-16, the Windows-1252 family, and any other encoding the
+    // platform's converters know that writes ASCII as ASCII. Throws AppError(5) for another
+    // declared encoding, or when a name holds a character the encoding lacks.
     QByteArray toBytes() const;
     // Writes toBytes() atomically (temporary file, then rename); throws AppError on failure.
     void save(const QString& path) const;
