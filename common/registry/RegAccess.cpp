@@ -32,6 +32,23 @@ int32_t toDword(const QString& text)
     return Rt::toInt32(Rt::val(t));
 }
 
+// The bytes of a text value given as hex(n) in the file: UTF-16, low byte first, as the registry
+// stores texts. An odd last byte is no character and is left out.
+QString utf16Text(const QByteArray& bytes)
+{
+    QString s(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        s[i] = QChar(char16_t(uchar(bytes.at(2 * i)) | (uchar(bytes.at(2 * i + 1)) << 8)));
+    return s;
+}
+
+QString foldedName(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+const QString kUnsupported = QStringLiteral("(unsupported data format)");
+
 // A registry text ends at its first zero character.
 QString upToZero(const QString& s)
 {
@@ -147,7 +164,7 @@ bool RegAccess::OpenKey()
     }
     mSubKeyCount = subKeys;
     mValueCount = values;
-    mCache.clear();
+    clearCache();
     mOpenAccess = mRequestedAccess;
     mHandle = std::move(h);
     return true;
@@ -165,13 +182,23 @@ bool RegAccess::EnsureKeyOpen()
         return true;
     if (OpenKey())
         return true;
-    ShowError(QStringLiteral("Could not open Registry Key!"));
+    if (RegistryHive::isTooDeep(mKeyPath))
+        ShowError(QLatin1String("Registry Key path has more than ") + QString::number(RegistryHive::kMaxKeyDepth)
+            + QLatin1String(" levels!"));
+    else
+        ShowError(QStringLiteral("Could not open Registry Key!"));
     return false;
 }
 
 void RegAccess::CloseKey()
 {
     mHandle.reset();
+}
+
+void RegAccess::clearCache()
+{
+    mCache.clear();
+    mCacheIndex.clear();
 }
 
 void RegAccess::ShowError(const QString& text) const
@@ -184,18 +211,30 @@ QVariant RegAccess::cachedForm(const RegistryValue& v) const
 {
     switch (v.type) {
     case RegType::Text:
-        return upToZero(v.text);
-    case RegType::ExpandText:
-        return (mOptions & OptExpandOnRead) ? ExpandEnvironmentStrings(upToZero(v.text)) : upToZero(v.text);
+        return upToZero(v.raw ? utf16Text(v.bytes) : v.text);
+    case RegType::ExpandText: {
+        const QString text = upToZero(v.raw ? utf16Text(v.bytes) : v.text);
+        return (mOptions & OptExpandOnRead) ? ExpandEnvironmentStrings(text) : text;
+    }
     case RegType::Dword:
-        return QVariant(static_cast<int>(v.number));
+        if (!v.raw)
+            return QVariant(static_cast<int>(v.number));
+        if (v.bytes.size() != 4)
+            return kUnsupported;
+        return QVariant(static_cast<int>(uchar(v.bytes.at(0)) | (uchar(v.bytes.at(1)) << 8)
+            | (uchar(v.bytes.at(2)) << 16) | (uint32_t(uchar(v.bytes.at(3))) << 24)));
     case RegType::MultiText: {
         // The stored form is every item followed by a zero and one more zero at the end; the
         // text runs to the first pair of zeros, so an empty item ends the list.
         QString raw;
-        for (const QString& item : v.items)
-            raw += item + QChar(0);
-        raw += QChar(0);
+        if (v.raw) {
+            // Bytes need not end in the pair of zeros; the registry's read buffer is zero-filled.
+            raw = utf16Text(v.bytes) + QChar(0);
+        } else {
+            for (const QString& item : v.items)
+                raw += item + QChar(0);
+            raw += QChar(0);
+        }
         const qsizetype pair = raw.indexOf(QString(2, QChar(0)));
         const QString text = pair < 0 ? raw : raw.left(pair);
         if (!(mOptions & OptMultiAsArray))
@@ -203,16 +242,13 @@ QVariant RegAccess::cachedForm(const RegistryValue& v) const
         return text.isEmpty() ? QStringList() : text.split(QChar(0));
     }
     default:
-        return QStringLiteral("(unsupported data format)");
+        return kUnsupported;
     }
 }
 
 int RegAccess::cacheIndex(const QString& name) const
 {
-    for (int i = 0; i < mCache.size(); ++i)
-        if (Rt::textEquals(mCache.at(i).first, name))
-            return i;
-    return -1;
+    return mCacheIndex.value(foldedName(name), -1);
 }
 
 void RegAccess::LoadValueCache()
@@ -220,7 +256,7 @@ void RegAccess::LoadValueCache()
     mRequestedAccess = KEY_READ;
     if (!EnsureKeyOpen() || mValueCount == 0)
         return;
-    mCache.clear();
+    clearCache();
     std::unique_ptr<RegistryKey> root = mHandle->hive.load();
     RegistryKey* key = root ? root->find(mHandle->path) : nullptr;
     if (!key)
@@ -229,8 +265,10 @@ void RegAccess::LoadValueCache()
     // not enumerated, indexes it removed are skipped.
     const auto& values = key->values();
     for (int32_t i = 0; i < mValueCount && i < static_cast<int32_t>(values.size()); ++i) {
-        if (cacheIndex(values[i].name) < 0)
+        if (cacheIndex(values[i].name) < 0) {
+            mCacheIndex.insert(foldedName(values[i].name), int(mCache.size()));
             mCache.append({ values[i].name, cachedForm(values[i]) });
+        }
     }
 }
 
@@ -293,7 +331,7 @@ void RegAccess::Value(const QString& ValueName, const QString& vValue)
         throw AppError(Rt::ErrPathFileAccess);
     if (written) {
         mValueCount = count;
-        mCache.clear();
+        clearCache();
     }
 }
 
@@ -330,9 +368,9 @@ QStringList RegAccess::AllKeys()
     QStringList names(mSubKeyCount);
     std::unique_ptr<RegistryKey> root = mHandle->hive.load();
     if (RegistryKey* key = root ? root->find(mHandle->path) : nullptr) {
-        const auto& subs = key->subKeys();
-        for (int32_t i = 0; i < mSubKeyCount && i < static_cast<int32_t>(subs.size()); ++i)
-            names[i] = subs[i]->name();
+        int32_t i = 0;
+        for (auto it = key->subKeys().begin(); it != key->subKeys().end() && i < mSubKeyCount; ++it, ++i)
+            names[i] = it->second->name();
     }
     return names;
 }
@@ -353,7 +391,7 @@ bool RegAccess::DeleteValue(const QString& ValueName)
     if (!deleted)
         return false;
     mValueCount = count;
-    mCache.clear();
+    clearCache();
     return true;
 }
 
@@ -382,7 +420,7 @@ bool RegAccess::DeleteKey()
     if (!deleted)
         return false;
     mSubKeyCount = count;
-    mCache.clear();
+    clearCache();
     return true;
 }
 

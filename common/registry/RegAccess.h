@@ -7,6 +7,7 @@
 
 #include "registry/RegistryHive.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<Handle> handleFor(uint32_t root, const QString& path) const;
     QVariant cachedForm(const RegistryValue& v) const;
     int cacheIndex(const QString& name) const;
+    void clearCache();
 
     uint32_t mRoot = HKEY_CURRENT_USER;
     QString mKeyPath;
@@ -99,4 +101,5 @@ private:
     int32_t mSubKeyCount = 0;
     int32_t mValueCount = 0;
     ValueList mCache;
+    QHash<QString, int> mCacheIndex; // case-folded name -> index into mCache
 };

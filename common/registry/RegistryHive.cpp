@@ -11,14 +11,35 @@ namespace {
 
 int gLockTimeoutMs = 10000;
 
-bool sameName(const QString& a, const QString& b)
+bool isControl(QChar c)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
 }
 
-bool hasControlChar(const QString& s)
+// A half of a surrogate pair without its other half: UTF-8 cannot hold it, so the file would
+// turn it into a replacement character.
+bool isLoneSurrogate(const QString& s, qsizetype i)
 {
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !s.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+bool isStorableName(const QString& s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (isControl(s.at(i)) || isLoneSurrogate(s, i))
+            return false;
+    return true;
+}
+
+// The types the file writes in a form of its own (text, expand:, dword:, multi:).
+bool hasOwnForm(uint32_t type)
+{
+    return type == RegType::Text || type == RegType::ExpandText || type == RegType::Dword || type == RegType::MultiText;
 }
 
 // ---- writing -------------------------------------------------------------------------------
@@ -28,7 +49,8 @@ QString quoted(const QString& s)
     QString out;
     out.reserve(s.size() + 2);
     out += u'"';
-    for (QChar c : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
         switch (c.unicode()) {
         case '\\':
             out += QLatin1String("\\\\");
@@ -49,7 +71,7 @@ QString quoted(const QString& s)
             out += QLatin1String("\\0");
             break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            if (isControl(c) || isLoneSurrogate(s, i))
                 out += QLatin1String("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
             else
                 out += c;
@@ -71,6 +93,8 @@ QString valueLine(const RegistryValue& v)
 {
     QString line = v.name.isEmpty() ? QStringLiteral("@") : quoted(v.name);
     line += u'=';
+    if (v.raw && hasOwnForm(v.type))
+        return line + QLatin1String("hex(") + QString::number(v.type, 16) + QLatin1String("):") + hexBytes(v.bytes);
     switch (v.type) {
     case RegType::Text:
         line += quoted(v.text);
@@ -97,14 +121,30 @@ QString valueLine(const RegistryValue& v)
     return line;
 }
 
-void writeKeys(const RegistryKey& key, const QString& path, QString& out)
+// Every key below the root in depth-first order, each as a section with its values. The walk
+// keeps its own stack, so a tree of any depth is written without recursion.
+void writeKeys(const RegistryKey& root, QString& out)
 {
-    for (const auto& sub : key.subKeys()) {
-        const QString subPath = path.isEmpty() ? sub->name() : path + u'\\' + sub->name();
-        out += u'\n' + (u'[' + subPath + u']') + u'\n';
-        for (const RegistryValue& v : sub->values())
+    struct Pending {
+        const RegistryKey* key;
+        QString path;
+    };
+    std::vector<Pending> stack;
+    auto pushChildren = [&stack](const RegistryKey& key, const QString& path) {
+        const auto& subs = key.subKeys();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+            const QString& name = it->second->name();
+            stack.push_back({ it->second.get(), path.isEmpty() ? name : path + u'\\' + name });
+        }
+    };
+    pushChildren(root, QString());
+    while (!stack.empty()) {
+        Pending p = std::move(stack.back());
+        stack.pop_back();
+        out += u'\n' + (u'[' + p.path + u']') + u'\n';
+        for (const RegistryValue& v : p.key->values())
             out += valueLine(v) + u'\n';
-        writeKeys(*sub, subPath, out);
+        pushChildren(*p.key, p.path);
     }
 }
 
@@ -245,6 +285,7 @@ bool parseValueLine(const QString& line, RegistryValue& v)
         const qsizetype close = rest.indexOf(QLatin1String("):"));
         bool ok = false;
         v.type = close > 0 ? rest.left(close).toUInt(&ok, 16) : 0;
+        v.raw = hasOwnForm(v.type);
         return ok && parseHex(rest.mid(close + 2), v.bytes);
     }
     v.type = RegType::Text;
@@ -255,30 +296,49 @@ bool parseValueLine(const QString& line, RegistryValue& v)
 
 // ---- RegistryKey ---------------------------------------------------------------------------
 
+namespace {
+
+QString foldedName(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+} // namespace
+
+RegistryKey::~RegistryKey()
+{
+    std::vector<std::unique_ptr<RegistryKey>> pending;
+    auto takeChildren = [&pending](SubKeyMap& children) {
+        for (auto& [name, child] : children)
+            pending.push_back(std::move(child));
+        children.clear();
+    };
+    takeChildren(mSubKeys);
+    while (!pending.empty()) {
+        std::unique_ptr<RegistryKey> k = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(k->mSubKeys);
+        // k goes here with no children left, so its own destructor does not descend.
+    }
+}
+
 RegistryKey* RegistryKey::subKey(const QString& name) const
 {
-    for (const auto& k : mSubKeys)
-        if (sameName(k->mName, name))
-            return k.get();
-    return nullptr;
+    const auto it = mSubKeys.find(name);
+    return it == mSubKeys.end() ? nullptr : it->second.get();
 }
 
 RegistryKey& RegistryKey::ensureSubKey(const QString& name)
 {
-    if (RegistryKey* k = subKey(name))
-        return *k;
-    auto pos = std::find_if(mSubKeys.begin(), mSubKeys.end(),
-        [&](const auto& k) { return k->mName.compare(name, Qt::CaseInsensitive) > 0; });
-    return **mSubKeys.insert(pos, std::make_unique<RegistryKey>(name));
+    auto it = mSubKeys.lower_bound(name);
+    if (it == mSubKeys.end() || RegistryNameLess()(name, it->first))
+        it = mSubKeys.emplace_hint(it, name, std::make_unique<RegistryKey>(name));
+    return *it->second;
 }
 
 bool RegistryKey::removeSubKey(const QString& name)
 {
-    auto it = std::find_if(mSubKeys.begin(), mSubKeys.end(), [&](const auto& k) { return sameName(k->mName, name); });
-    if (it == mSubKeys.end())
-        return false;
-    mSubKeys.erase(it);
-    return true;
+    return mSubKeys.erase(name) > 0;
 }
 
 RegistryKey* RegistryKey::find(const QStringList& path)
@@ -300,12 +360,21 @@ RegistryKey& RegistryKey::ensure(const QStringList& path)
     return *k;
 }
 
+qsizetype RegistryKey::valuePosition(const QString& name) const
+{
+    if (mValueIndex.isEmpty()) {
+        for (size_t i = 0; i < mValues.size(); ++i)
+            if (mValues[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return qsizetype(i);
+        return -1;
+    }
+    return mValueIndex.value(foldedName(name), -1);
+}
+
 RegistryValue* RegistryKey::value(const QString& name)
 {
-    for (RegistryValue& v : mValues)
-        if (sameName(v.name, name))
-            return &v;
-    return nullptr;
+    const qsizetype i = valuePosition(name);
+    return i < 0 ? nullptr : &mValues[size_t(i)];
 }
 
 void RegistryKey::setValue(const RegistryValue& v)
@@ -314,19 +383,33 @@ void RegistryKey::setValue(const RegistryValue& v)
         const QString keptName = old->name;
         *old = v;
         old->name = keptName;
-    } else {
-        mValues.push_back(v);
+        return;
     }
+    mValues.push_back(v);
+    if (!mValueIndex.isEmpty())
+        mValueIndex.insert(foldedName(v.name), qsizetype(mValues.size()) - 1);
+    else if (mValues.size() > kValuesWithoutIndex)
+        reindexValues();
 }
 
 bool RegistryKey::removeValue(const QString& name)
 {
-    auto it
-        = std::find_if(mValues.begin(), mValues.end(), [&](const RegistryValue& v) { return sameName(v.name, name); });
-    if (it == mValues.end())
+    const qsizetype i = valuePosition(name);
+    if (i < 0)
         return false;
-    mValues.erase(it);
+    mValues.erase(mValues.begin() + i);
+    reindexValues();
     return true;
+}
+
+void RegistryKey::reindexValues()
+{
+    mValueIndex.clear();
+    if (mValues.size() <= kValuesWithoutIndex)
+        return;
+    mValueIndex.reserve(qsizetype(mValues.size()));
+    for (size_t i = 0; i < mValues.size(); ++i)
+        mValueIndex.insert(foldedName(mValues[i].name), qsizetype(i));
 }
 
 // ---- RegistryHive --------------------------------------------------------------------------
@@ -347,13 +430,22 @@ QStringList RegistryHive::splitPath(const QString& path)
     QString p = path;
     if (p.endsWith(u'\\'))
         p.chop(1);
-    if (p.isEmpty())
+    if (p.isEmpty() || isTooDeep(p))
         return {};
     const QStringList parts = p.split(u'\\');
     for (const QString& part : parts)
-        if (part.isEmpty() || hasControlChar(part))
+        if (part.isEmpty() || !isStorableName(part))
             return {};
     return parts;
+}
+
+bool RegistryHive::isTooDeep(const QString& path)
+{
+    // Counted before splitting, so a hostile path costs one pass over its text.
+    qsizetype components = path.isEmpty() ? 0 : path.count(u'\\') + 1;
+    if (path.endsWith(u'\\'))
+        --components;
+    return components > kMaxKeyDepth;
 }
 
 std::unique_ptr<RegistryKey> RegistryHive::parse(const QString& text)
@@ -367,6 +459,8 @@ std::unique_ptr<RegistryKey> RegistryHive::parse(const QString& text)
         if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
             continue;
         if (t.startsWith(u'[') && t.endsWith(u']')) {
+            // A section that names no key (among them one deeper than kMaxKeyDepth) is skipped
+            // with its values.
             const QStringList path = splitPath(t.mid(1, t.size() - 2));
             current = path.isEmpty() ? nullptr : &root->ensure(path);
             continue;
@@ -383,7 +477,7 @@ std::unique_ptr<RegistryKey> RegistryHive::parse(const QString& text)
 QString RegistryHive::serialize(const RegistryKey& root)
 {
     QString out = QStringLiteral("; Quorvex registry hive, format 1\n");
-    writeKeys(root, QString(), out);
+    writeKeys(root, out);
     return out;
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,9 +29,17 @@ struct RegistryValue {
     QString text; // Text, ExpandText
     int32_t number = 0; // Dword
     QStringList items; // MultiText
-    QByteArray bytes; // every other type
+    QByteArray bytes; // every other type, and a value held as bytes (below)
+    // True for a Text, ExpandText, Dword or MultiText value that the file gave as hex(n) bytes:
+    // the bytes are kept as they were and written back the same way, whatever they hold.
+    bool raw = false;
 
     bool operator==(const RegistryValue&) const = default;
+};
+
+// Orders key names as the registry enumerates them: without regard to case.
+struct RegistryNameLess {
+    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
 };
 
 class RegistryKey {
@@ -38,8 +48,13 @@ public:
         : mName(name)
     {
     }
+    // Takes the subtree apart with an explicit stack: a tree of any depth is freed without
+    // recursion.
+    ~RegistryKey();
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
+
+    using SubKeyMap = std::map<QString, std::unique_ptr<RegistryKey>, RegistryNameLess>;
 
     const QString& name() const { return mName; }
 
@@ -47,8 +62,9 @@ public:
     RegistryKey* subKey(const QString& name) const;
     RegistryKey& ensureSubKey(const QString& name);
     bool removeSubKey(const QString& name);
-    // Sub-keys in enumeration order (sorted without regard to case, as the registry lists them).
-    const std::vector<std::unique_ptr<RegistryKey>>& subKeys() const { return mSubKeys; }
+    // Sub-keys in enumeration order (sorted without regard to case, as the registry lists them),
+    // keyed by name; lookups take logarithmic time.
+    const SubKeyMap& subKeys() const { return mSubKeys; }
 
     // The key at `path` below this one; nullptr when a component is missing.
     RegistryKey* find(const QStringList& path);
@@ -56,15 +72,23 @@ public:
 
     RegistryValue* value(const QString& name);
     // Replaces a value of the same name in its place, or appends a new one (values enumerate in
-    // the order they were first written).
+    // the order they were first written). Lookups by name go through a hash of the case-folded
+    // names once a key holds more than a few values, so a key with many values loads in linear
+    // time; small keys, the usual case, compare names directly and carry no hash.
     void setValue(const RegistryValue& v);
     bool removeValue(const QString& name);
     const std::vector<RegistryValue>& values() const { return mValues; }
 
 private:
+    static constexpr size_t kValuesWithoutIndex = 16;
+    qsizetype valuePosition(const QString& name) const;
+    void reindexValues();
+
     QString mName;
     std::vector<RegistryValue> mValues;
-    std::vector<std::unique_ptr<RegistryKey>> mSubKeys;
+    QHash<QString, qsizetype> mValueIndex; // case-folded name -> index into mValues; empty
+                                           // while there are kValuesWithoutIndex values or fewer
+    SubKeyMap mSubKeys;
 };
 
 class RegistryHive {
@@ -90,10 +114,16 @@ public:
     static std::unique_ptr<RegistryKey> parse(const QString& text);
     static QString serialize(const RegistryKey& root);
 
+    // Key paths deeper than this are refused, in files and from callers: no program of the suite
+    // comes near it, and it bounds the work a hostile file can ask for.
+    static constexpr qsizetype kMaxKeyDepth = 512;
+
     // A key path ("Software\Company\Product") split into its components; a single trailing "\"
     // is allowed. An empty list for a path that names no key (empty, leading "\", an empty or
-    // control-character component).
+    // control-character component, a lone half of a surrogate pair, more than kMaxKeyDepth
+    // components).
     static QStringList splitPath(const QString& path);
+    static bool isTooDeep(const QString& path);
 
 private:
     QString mPath;

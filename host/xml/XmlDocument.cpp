@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QUrl>
+#include <cstring>
 
 using XmlInternal::fromPugi;
 using XmlInternal::toPugi;
@@ -27,16 +28,26 @@ constexpr unsigned kParseOptions
 constexpr int kMaxDepth = 1000;
 
 // What pugixml accepts but a well-formed document does not have (an attribute written twice on
-// one element), and nesting beyond kMaxDepth. Walks the elements in document order without
-// recursion; returns the first offending element, or null. `tooDeep` tells which of the two.
-pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, bool& tooDeep)
+// one element, "--" inside a comment or "-" at its end), and nesting beyond kMaxDepth. A save
+// could not write these back as they were read. Walks the nodes in document order without
+// recursion; returns the first offending node, or null.
+enum class TreeFault { None, TooDeep, RepeatedAttribute, BadComment };
+
+pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, TreeFault& fault)
 {
     int depth = 0;
     pugi::xml_node c = doc.first_child();
     while (c) {
+        if (c.type() == pugi::node_comment) {
+            const QByteArrayView text(c.value());
+            if (text.contains("--") || text.endsWith('-')) {
+                fault = TreeFault::BadComment;
+                return c;
+            }
+        }
         if (c.type() == pugi::node_element) {
             if (depth >= kMaxDepth) {
-                tooDeep = true;
+                fault = TreeFault::TooDeep;
                 return c;
             }
             QSet<QByteArray> seen;
@@ -44,7 +55,7 @@ pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, bool& too
                 const QByteArray key(a.name());
                 if (seen.contains(key)) {
                     name = QString::fromUtf8(key);
-                    tooDeep = false;
+                    fault = TreeFault::RepeatedAttribute;
                     return c;
                 }
                 seen.insert(key);
@@ -61,6 +72,7 @@ pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, bool& too
         }
         c = c.next_sibling();
     }
+    fault = TreeFault::None;
     return pugi::xml_node();
 }
 
@@ -109,6 +121,7 @@ XmlNode XmlDocument::createElement(const QString& name)
 {
     if (!Xml_IsValidName(name))
         throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid element name: ") + name);
+    XmlInternal::requireWritableName(*d, name);
     pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_element);
     n.set_name(toPugi(name).constData());
     return XmlNode(d, n.internal_object());
@@ -139,6 +152,7 @@ XmlNode XmlDocument::createProcessingInstruction(const QString& target, const QS
 {
     if (!Xml_IsValidName(target) || target.compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
         throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid processing instruction target: ") + target);
+    XmlInternal::requireWritableName(*d, target);
     pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_pi);
     n.set_name(toPugi(target).constData());
     n.set_value(toPugi(data).constData());
@@ -154,6 +168,7 @@ XmlNode XmlDocument::appendDeclaration(const QString& version, const QString& en
     if (!decl)
         decl = d->doc().prepend_child(pugi::node_declaration);
     decl.remove_attributes();
+    d->readForm.reset(); // the document is now written as the new declaration says
     decl.append_attribute("version").set_value(toPugi(version).constData());
     if (!encoding.isEmpty())
         decl.append_attribute("encoding").set_value(toPugi(encoding).constData());
@@ -162,10 +177,7 @@ XmlNode XmlDocument::appendDeclaration(const QString& version, const QString& en
 
 QString XmlDocument::encoding() const
 {
-    for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_declaration)
-            return fromPugi(c.attribute("encoding").value());
-    return QString();
+    return XmlInternal::documentEncoding(*d);
 }
 
 bool XmlDocument::load(const QString& path)
@@ -190,7 +202,7 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
     d->error.url = url;
 
     QByteArray utf8;
-    if (!XmlInternal::decodeForParser(bytes, utf8, d->error))
+    if (!XmlInternal::decodeForParser(bytes, utf8, d->error, d->readForm))
         return false;
 
     auto fail = [&](int code, const QString& reason, qint64 offset) {
@@ -206,6 +218,19 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
     if (!result)
         return fail(result.status, QString::fromUtf8(result.description()), result.offset);
 
+    // The declaration the parser found must be the one the bytes were decoded by: first in the
+    // file, named exactly "xml" (the parser also takes "<?XML"), naming the same encoding.
+    for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_declaration)
+            continue;
+        const bool sameEncoding = d->readForm
+            || fromPugi(c.attribute("encoding").value()).trimmed() == XmlInternal::declaredEncoding(bytes);
+        if (c != d->doc().first_child() || std::strcmp(c.name(), "xml") != 0
+            || !XmlInternal::startsWithDeclaration(utf8) || !sameEncoding)
+            return fail(XmlParseError::MisplacedDeclaration,
+                QStringLiteral("The XML declaration must come first in the file, written \"<?xml\""), c.offset_debug());
+    }
+
     int roots = 0;
     for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element && ++roots == 2)
@@ -214,14 +239,17 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
                     + u'>',
                 c.offset_debug() - 1); // the offset of the name, after "<"
     QString attributeName;
-    bool tooDeep = false;
-    const pugi::xml_node fault = findTreeFault(d->doc(), attributeName, tooDeep);
-    if (fault && tooDeep)
+    TreeFault kind = TreeFault::None;
+    const pugi::xml_node fault = findTreeFault(d->doc(), attributeName, kind);
+    if (kind == TreeFault::BadComment)
+        return fail(XmlParseError::BadComment, QStringLiteral("A comment may not hold \"--\" nor end in \"-\""),
+            fault.offset_debug());
+    if (kind == TreeFault::TooDeep)
         return fail(XmlParseError::NestedTooDeep,
             QLatin1String("Elements are nested more than ") + QString::number(kMaxDepth)
                 + QLatin1String(" levels deep"),
             fault.offset_debug() - 1);
-    if (fault)
+    if (kind == TreeFault::RepeatedAttribute)
         return fail(XmlParseError::RepeatedAttribute,
             QLatin1String("The attribute ") + attributeName + QLatin1String(" is written twice on <")
                 + fromPugi(fault.name()) + u'>',
@@ -236,8 +264,8 @@ const XmlParseError& XmlDocument::parseError() const
 
 QByteArray XmlDocument::toBytes() const
 {
-    const XmlInternal::Charset charset = XmlInternal::charsetForWriting(encoding());
-    return XmlInternal::encode(XmlInternal::serialize(d->doc(), charset), charset);
+    const XmlInternal::WriteForm form = XmlInternal::writeForm(*d);
+    return XmlInternal::encode(XmlInternal::serialize(d->doc(), form), form);
 }
 
 void XmlDocument::save(const QString& path) const
@@ -252,5 +280,5 @@ void XmlDocument::save(const QString& path) const
 
 QString XmlDocument::xml() const
 {
-    return XmlInternal::serialize(d->doc(), XmlInternal::Charset::Utf8);
+    return XmlInternal::serialize(d->doc(), XmlInternal::WriteForm());
 }

@@ -21,6 +21,8 @@ struct XmlParseError {
         SecondRootElement = 102,
         RepeatedAttribute = 103,
         NestedTooDeep = 104,
+        MisplacedDeclaration = 105,
+        BadComment = 106,
     };
     int code = None;
     QString reason;
@@ -43,27 +45,33 @@ public:
     XmlNode documentElement() const;
     XmlNode appendChild(const XmlNode& child) { return node().appendChild(child); }
 
-    // New nodes of this document, not yet attached anywhere.
+    // New nodes of this document, not yet attached anywhere. A name the document's encoding
+    // cannot write is refused (AppError 5): names have no character references.
     XmlNode createElement(const QString& name);
     XmlNode createTextNode(const QString& text);
     XmlNode createCDataSection(const QString& text);
     XmlNode createComment(const QString& text);
     XmlNode createProcessingInstruction(const QString& target, const QString& data);
-    // Appends the declaration <?xml version=".." encoding=".."?> to the document node.
+    // Appends the declaration <?xml version=".." encoding=".."?> to the document node; the
+    // document is then written in that encoding.
     XmlNode appendDeclaration(const QString& version, const QString& encoding);
     // The declared encoding, empty without a declaration (the file is then written as UTF-8).
     QString encoding() const;
 
     // Replaces the content with the file's; false (and parseError()) when it cannot be read, is
-    // not well-formed or nests elements more than 1000 levels deep, and the document is then
-    // empty.
+    // not well-formed (also where the parser is lenient: a declaration not first or not written
+    // "<?xml", "--" in a comment, an attribute written twice) or nests elements more than 1000
+    // levels deep, and the document is then empty.
     bool load(const QString& path);
     bool loadBytes(const QByteArray& bytes, const QString& url = QString());
     const XmlParseError& parseError() const;
 
-    // The file's bytes: the declared encoding, characters it lacks written as character
-    // references, CR LF line ends, two blanks of indent per level except inside elements that
-    // hold text. Throws AppError(5) when the declared encoding cannot be written.
+    // The file's bytes: the declared encoding (a file read by its byte-order mark keeps that mark
+    // and encoding), characters it lacks written as character references, CR LF line ends, two
+    // blanks of indent per level except inside elements that hold text. Every encoding a load
+    // reads can be written: UTF-8, UTF-16, the Windows-1252 family, and any other encoding the
+    // platform's converters know that writes ASCII as ASCII. Throws AppError(5) for another
+    // declared encoding, or when a name holds a character the encoding lacks.
     QByteArray toBytes() const;
     // Writes toBytes() atomically (temporary file, then rename); throws AppError on failure.
     void save(const QString& path) const;

@@ -4,8 +4,11 @@
 #include "host/Runtime.h"
 #include "host/Win1252.h"
 
-#include <QRegularExpression>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
 
 namespace XmlInternal {
 
@@ -81,19 +84,6 @@ qint64 firstBadUtf8(const QByteArray& b)
     return -1;
 }
 
-// The encoding named in the declaration at the start of the file, empty when there is none.
-QString declaredEncoding(const QByteArray& bytes)
-{
-    if (!bytes.startsWith("<?xml"))
-        return QString();
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return QString();
-    static const QRegularExpression re(QStringLiteral("\\sencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(bytes.left(end)));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 bool badByte(const QByteArray& bytes, qint64 at, const QString& encodingName, XmlParseError& error)
 {
     error.code = XmlParseError::BadEncodedByte;
@@ -126,57 +116,192 @@ bool fromDecoder(
     return true;
 }
 
-bool isWin1252Name(const QString& e)
+bool isAsciiLetter(QChar c)
 {
-    static const QStringList names = {
-        QStringLiteral("windows-1252"),
-        QStringLiteral("cp1252"),
-        QStringLiteral("x-cp1252"),
-        QStringLiteral("iso-8859-1"),
-        QStringLiteral("iso_8859-1"),
-        QStringLiteral("latin1"),
-        QStringLiteral("latin-1"),
-        QStringLiteral("l1"),
-        QStringLiteral("us-ascii"),
-        QStringLiteral("ascii"),
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+WriteForm formOf(Charset charset, bool byteOrderMark = false)
+{
+    WriteForm form;
+    form.charset = charset;
+    form.byteOrderMark = byteOrderMark;
+    return form;
+}
+
+// An encoding name as XML writes one: a Latin letter, then Latin letters, digits, ".", "_", "-".
+bool isEncodingName(const QString& name)
+{
+    if (name.isEmpty() || !isAsciiLetter(name.at(0)))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+        [](QChar c) { return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-'; });
+}
+
+// An encoding name without case and the punctuation its spellings vary in ("ISO_8859-1",
+// "iso-8859-1", "ISO8859-1").
+QString normalisedName(const QString& name)
+{
+    QString out;
+    for (QChar c : name)
+        if (c != u'-' && c != u'_' && c != u'.')
+            out += c.toLower();
+    return out;
+}
+
+// The Windows-1252 family under its registered names: ISO-8859-1 and ASCII files are read as
+// Windows-1252, the superset they are in practice.
+std::optional<Charset> eightBitFamily(const QString& normalised)
+{
+    // clang-format off
+    static const QHash<QString, Charset> names = {
+        { QStringLiteral("windows1252"), Charset::Win1252 }, { QStringLiteral("cp1252"), Charset::Win1252 },
+        { QStringLiteral("xcp1252"), Charset::Win1252 },
+        { QStringLiteral("iso88591"), Charset::Latin1 },
+        { QStringLiteral("latin1"), Charset::Latin1 }, { QStringLiteral("l1"), Charset::Latin1 },
+        { QStringLiteral("isoir100"), Charset::Latin1 }, { QStringLiteral("ibm819"), Charset::Latin1 },
+        { QStringLiteral("cp819"), Charset::Latin1 }, { QStringLiteral("csisolatin1"), Charset::Latin1 },
+        { QStringLiteral("usascii"), Charset::Ascii }, { QStringLiteral("ascii"), Charset::Ascii },
+        { QStringLiteral("ansix341968"), Charset::Ascii }, { QStringLiteral("ansix341986"), Charset::Ascii },
+        { QStringLiteral("isoir6"), Charset::Ascii }, { QStringLiteral("iso646us"), Charset::Ascii },
+        { QStringLiteral("iso646irv1991"), Charset::Ascii }, { QStringLiteral("us"), Charset::Ascii },
+        { QStringLiteral("ibm367"), Charset::Ascii }, { QStringLiteral("cp367"), Charset::Ascii },
+        { QStringLiteral("csascii"), Charset::Ascii },
     };
-    return names.contains(e);
+    // clang-format on
+    const auto it = names.constFind(normalised);
+    if (it == names.cend())
+        return std::nullopt;
+    return *it;
+}
+
+// Whether the platform's converter for the name writes and reads the characters of markup
+// (blanks and printable ASCII) as the same bytes, which the declaration and the reader rely on.
+bool isAsciiCompatible(const QByteArray& codec)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, bool> known;
+    const QMutexLocker lock(&mutex);
+    const auto it = known.constFind(codec);
+    if (it != known.cend())
+        return *it;
+    QByteArray ascii("\t\n\r");
+    for (char c = 0x20; c < 0x7F; ++c)
+        ascii += c;
+    QStringEncoder encoder(codec.constData());
+    QStringDecoder decoder(codec.constData());
+    bool ok = encoder.isValid() && decoder.isValid();
+    if (ok) {
+        const QByteArray bytes = encoder.encode(QString::fromLatin1(ascii));
+        const QString text = decoder.decode(ascii);
+        ok = !encoder.hasError() && !decoder.hasError() && bytes == ascii && text == QString::fromLatin1(ascii);
+    }
+    known.insert(codec, ok);
+    return ok;
+}
+
+qsizetype leadingBlanks(const QByteArray& bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && isBlank(bytes.at(i)))
+        ++i;
+    return i;
+}
+
+// A UTF-16 decoder that keeps a leading U+FEFF of the text (the mark itself is cut off before).
+QStringDecoder utf16Decoder(QStringConverter::Encoding e)
+{
+    return QStringDecoder(e, QStringConverter::Flag::ConvertInitialBom);
 }
 
 } // namespace
 
-bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& error)
+bool startsWithDeclaration(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(leadingBlanks(bytes));
+    return rest.size() >= 6 && rest.startsWith("<?xml") && (isBlank(rest.at(5)) || rest.at(5) == '?');
+}
+
+QString declaredEncoding(const QByteArray& bytes)
+{
+    // The declaration is "<?xml" and a blank (or its end) first in the file (blanks before it are
+    // tolerated, as the parser does); "<?xmlx" and "<?XML" are other processing instructions.
+    const qsizetype start = leadingBlanks(bytes);
+    if (!startsWithDeclaration(bytes))
+        return QString();
+    // Its pseudo-attributes, read one by one, so that "encoding=" inside another one's value does
+    // not count.
+    const qsizetype n = bytes.size();
+    qsizetype i = start + 5;
+    for (;;) {
+        while (i < n && isBlank(bytes.at(i)))
+            ++i;
+        if (i >= n || bytes.at(i) == '?')
+            return QString();
+        const qsizetype nameStart = i;
+        while (i < n && !isBlank(bytes.at(i)) && bytes.at(i) != '=' && bytes.at(i) != '?')
+            ++i;
+        const QByteArray name = bytes.mid(nameStart, i - nameStart);
+        while (i < n && isBlank(bytes.at(i)))
+            ++i;
+        if (i >= n || bytes.at(i) != '=')
+            return QString();
+        ++i;
+        while (i < n && isBlank(bytes.at(i)))
+            ++i;
+        if (i >= n || (bytes.at(i) != '"' && bytes.at(i) != '\''))
+            return QString();
+        const char quote = bytes.at(i++);
+        const qsizetype close = bytes.indexOf(quote, i);
+        if (close < 0)
+            return QString();
+        if (name == "encoding")
+            return QString::fromLatin1(bytes.mid(i, close - i)).trimmed();
+        i = close + 1;
+    }
+}
+
+bool decodeForParser(
+    const QByteArray& bytes, QByteArray& utf8, XmlParseError& error, std::optional<WriteForm>& readForm)
+{
+    readForm.reset();
+    const QString utf16 = QStringLiteral("UTF-16");
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        readForm = formOf(Charset::Utf8, true);
         return fromUtf8(bytes.mid(3), utf8, error);
-    if (bytes.startsWith("\xFF\xFE"))
-        return fromDecoder(
-            QStringDecoder(QStringConverter::Utf16LE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
-    if (bytes.startsWith("\xFE\xFF"))
-        return fromDecoder(
-            QStringDecoder(QStringConverter::Utf16BE), bytes.mid(2), QStringLiteral("UTF-16"), utf8, error);
-    if (bytes.size() >= 2 && bytes.at(0) == '<' && bytes.at(1) == 0)
-        return fromDecoder(QStringDecoder(QStringConverter::Utf16LE), bytes, QStringLiteral("UTF-16"), utf8, error);
-    if (bytes.size() >= 2 && bytes.at(0) == 0 && bytes.at(1) == '<')
-        return fromDecoder(QStringDecoder(QStringConverter::Utf16BE), bytes, QStringLiteral("UTF-16"), utf8, error);
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        readForm = formOf(Charset::Utf16LE, true);
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16LE), bytes.mid(2), utf16, utf8, error);
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        readForm = formOf(Charset::Utf16BE, true);
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16BE), bytes.mid(2), utf16, utf8, error);
+    }
+    if (bytes.size() >= 2 && bytes.at(0) == '<' && bytes.at(1) == 0) {
+        readForm = formOf(Charset::Utf16LE, false);
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16LE), bytes, utf16, utf8, error);
+    }
+    if (bytes.size() >= 2 && bytes.at(0) == 0 && bytes.at(1) == '<') {
+        readForm = formOf(Charset::Utf16BE, false);
+        return fromDecoder(utf16Decoder(QStringConverter::Utf16BE), bytes, utf16, utf8, error);
+    }
 
     const QString declared = declaredEncoding(bytes);
-    const QString e = declared.toLower();
-    if (e.isEmpty()) {
+    if (declared.isEmpty()) {
         // No declaration: XML's default is UTF-8, but hand-made files of the Windows suite are
         // often Windows-1252 without saying so.
         utf8 = firstBadUtf8(bytes) < 0 ? bytes : Win1252::decode(bytes).toUtf8();
         return true;
     }
-    if (e == QLatin1String("utf-8") || e == QLatin1String("utf8"))
-        return fromUtf8(bytes, utf8, error);
-    // ISO-8859-1 and ASCII files are read as Windows-1252, the superset they are in practice.
-    if (isWin1252Name(e)) {
-        utf8 = Win1252::decode(bytes).toUtf8();
-        return true;
-    }
-    QStringDecoder decoder(declared.toLatin1().constData());
-    if (!decoder.isValid() || e.startsWith(QLatin1String("utf-16")) || e.startsWith(QLatin1String("utf-32"))) {
+    const std::optional<WriteForm> form = formForEncoding(declared);
+    // A UTF-16 declaration in bytes that read as ASCII contradicts itself.
+    if (!form || form->charset == Charset::Utf16LE || form->charset == Charset::Utf16BE) {
         error.code = XmlParseError::UnsupportedEncoding;
         error.reason
             = QLatin1String("The file declares the encoding \"") + declared + QLatin1String("\", which cannot be read");
@@ -184,44 +309,155 @@ bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& e
         error.column = 1;
         return false;
     }
-    return fromDecoder(std::move(decoder), bytes, declared, utf8, error);
+    switch (form->charset) {
+    case Charset::Utf8:
+        return fromUtf8(bytes, utf8, error);
+    case Charset::Other:
+        return fromDecoder(QStringDecoder(form->codec.constData()), bytes, declared, utf8, error);
+    default:
+        utf8 = Win1252::decode(bytes).toUtf8();
+        return true;
+    }
 }
 
-Charset charsetForWriting(const QString& declaredEncoding)
+std::optional<WriteForm> formForEncoding(const QString& declared)
 {
-    const QString e = declaredEncoding.trimmed().toLower();
-    if (e.isEmpty() || e == QLatin1String("utf-8") || e == QLatin1String("utf8"))
-        return Charset::Utf8;
-    if (e == QLatin1String("windows-1252") || e == QLatin1String("cp1252") || e == QLatin1String("x-cp1252"))
-        return Charset::Win1252;
-    if (e == QLatin1String("iso-8859-1") || e == QLatin1String("iso_8859-1") || e == QLatin1String("latin1")
-        || e == QLatin1String("latin-1") || e == QLatin1String("l1"))
-        return Charset::Latin1;
-    if (e == QLatin1String("us-ascii") || e == QLatin1String("ascii"))
-        return Charset::Ascii;
+    const QString name = declared.trimmed();
+    if (!isEncodingName(name))
+        return std::nullopt;
+    const QString n = normalisedName(name);
+    if (n == QLatin1String("utf8"))
+        return formOf(Charset::Utf8);
+    // "UTF-16" carries its byte-order mark; the named byte orders go without one, and the reader
+    // knows them by the zero byte beside the first "<".
+    if (n == QLatin1String("utf16"))
+        return formOf(Charset::Utf16LE, true);
+    if (n == QLatin1String("utf16le"))
+        return formOf(Charset::Utf16LE);
+    if (n == QLatin1String("utf16be"))
+        return formOf(Charset::Utf16BE);
+    if (const std::optional<Charset> family = eightBitFamily(n))
+        return formOf(*family);
+    const QByteArray codec = name.toLatin1();
+    if (!isAsciiCompatible(codec))
+        return std::nullopt;
+    WriteForm other = formOf(Charset::Other);
+    other.codec = codec;
+    return other;
+}
+
+WriteForm charsetForWriting(const QString& declaredEncoding)
+{
+    if (declaredEncoding.trimmed().isEmpty())
+        return formOf(Charset::Utf8);
+    if (const std::optional<WriteForm> form = formForEncoding(declaredEncoding))
+        return *form;
     throw AppError(
         Rt::ErrInvalidCall, QLatin1String("A document cannot be written in the encoding ") + declaredEncoding);
 }
 
-QByteArray encode(const QString& text, Charset charset)
+QString documentEncoding(XmlDocumentData& d)
 {
-    switch (charset) {
+    for (pugi::xml_node c = d.doc().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_declaration)
+            return fromPugi(c.attribute("encoding").value());
+    return QString();
+}
+
+WriteForm writeForm(XmlDocumentData& d)
+{
+    return d.readForm ? *d.readForm : charsetForWriting(documentEncoding(d));
+}
+
+void requireWritableName(XmlDocumentData& d, const QString& name)
+{
+    WriteForm form;
+    try {
+        form = writeForm(d);
+    } catch (const AppError&) {
+        return;
+    }
+    if (!canWriteName(name, form))
+        throw AppError(Rt::ErrInvalidCall,
+            QLatin1String("The name \"") + name + QLatin1String("\" holds characters that the document's encoding (")
+                + documentEncoding(d) + QLatin1String(") cannot write"));
+}
+
+bool canWriteChar(char32_t cp, const WriteForm& form)
+{
+    switch (form.charset) {
     case Charset::Utf8:
-        return text.toUtf8();
+    case Charset::Utf16LE:
+    case Charset::Utf16BE:
+        return true;
     case Charset::Win1252:
-        return Win1252::encode(text);
     case Charset::Latin1:
-    case Charset::Ascii: {
-        const char16_t limit = charset == Charset::Latin1 ? 0x100 : 0x80;
-        QByteArray out(text.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t u = text.at(i).unicode();
-            out[i] = u < limit ? char(u) : '?';
-        }
+    case Charset::Ascii:
+        return cp < 0x10000 && Win1252::isEncodable(QChar(char16_t(cp)));
+    case Charset::Other: {
+        // Each character is tried once per encoding: it must encode without error and decode back.
+        static QMutex mutex;
+        static QHash<QByteArray, QHash<char32_t, bool>> known;
+        const QMutexLocker lock(&mutex);
+        QHash<char32_t, bool>& chars = known[form.codec];
+        const auto it = chars.constFind(cp);
+        if (it != chars.cend())
+            return *it;
+        const QString text = QString::fromUcs4(&cp, 1);
+        QStringEncoder encoder(form.codec.constData());
+        QStringDecoder decoder(form.codec.constData());
+        const QByteArray bytes = encoder.encode(text);
+        const QString back = decoder.decode(bytes);
+        const bool ok = !encoder.hasError() && !decoder.hasError() && back == text;
+        chars.insert(cp, ok);
+        return ok;
+    }
+    }
+    return false;
+}
+
+bool canWriteName(const QString& name, const WriteForm& form)
+{
+    const QList<uint> codes = name.toUcs4();
+    return std::all_of(codes.begin(), codes.end(), [&](uint cp) { return canWriteChar(cp, form); });
+}
+
+QByteArray encode(const QString& text, const WriteForm& form)
+{
+    QByteArray out;
+    switch (form.charset) {
+    case Charset::Utf8:
+        out = text.toUtf8();
+        if (form.byteOrderMark)
+            out.prepend("\xEF\xBB\xBF");
+        return out;
+    case Charset::Utf16LE:
+    case Charset::Utf16BE: {
+        const bool little = form.charset == Charset::Utf16LE;
+        out.reserve(2 * (text.size() + 1));
+        auto put = [&](char16_t u) {
+            const char lo = char(u & 0xFF);
+            const char hi = char(u >> 8);
+            out.append(little ? lo : hi);
+            out.append(little ? hi : lo);
+        };
+        if (form.byteOrderMark)
+            put(0xFEFF);
+        for (QChar c : text)
+            put(c.unicode());
         return out;
     }
+    case Charset::Win1252:
+    case Charset::Latin1:
+    case Charset::Ascii:
+        // The writer has already turned what the declared set lacks into references wherever
+        // markup allows one; what is left (names, comments, CDATA, processing instructions) is
+        // written with the byte the reader maps back to the same character.
+        return Win1252::encode(text);
+    case Charset::Other:
+        return QStringEncoder(form.codec.constData()).encode(text);
     }
-    return QByteArray();
+    return out;
 }
 
 } // namespace XmlInternal

@@ -8,8 +8,23 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
+
+namespace XmlInternal {
+
+// How a document's text becomes bytes: the character set, and whether a byte-order mark leads.
+// The 8-bit sets are those the reader decodes as Windows-1252 (its superset in practice); Other
+// is any further ASCII-compatible encoding the platform's converters know, named by `codec`.
+enum class Charset { Utf8, Utf16LE, Utf16BE, Win1252, Latin1, Ascii, Other };
+struct WriteForm {
+    Charset charset = Charset::Utf8;
+    bool byteOrderMark = false;
+    QByteArray codec; // Other only
+};
+
+} // namespace XmlInternal
 
 struct XmlDocumentData {
     pugi::xml_document& doc() { return *current; }
@@ -30,12 +45,20 @@ struct XmlDocumentData {
     std::unique_ptr<pugi::xml_document> current = std::make_unique<pugi::xml_document>();
     std::vector<std::unique_ptr<pugi::xml_document>> retired;
     XmlParseError error;
+    // Set when the last load went by the file's byte-order mark (or UTF-16 without one): the
+    // document is then written back that way, whatever its declaration says, because the mark
+    // is what decided how its characters were read. A new declaration clears it.
+    std::optional<XmlInternal::WriteForm> readForm;
 };
 
 namespace XmlInternal {
 
+// QString::fromUtf8 drops a leading U+FEFF as if it were a byte-order mark; in a name or a text
+// it is a character of its own and is kept.
 inline QString fromPugi(const pugi::char_t* s)
 {
+    if (s[0] == '\xEF' && s[1] == '\xBB' && s[2] == '\xBF')
+        return QChar(0xFEFF) + QString::fromUtf8(s + 3);
     return QString::fromUtf8(s);
 }
 
@@ -54,19 +77,49 @@ inline QByteArray toPugi(const QString& s)
 bool isHolder(const pugi::xml_node& n);
 pugi::xml_node holder(XmlDocumentData& d);
 
-// The node's markup as text (the document node gives the whole file's text). Characters that
-// `canEncode` rejects are written as character references in text and attribute values.
-enum class Charset { Utf8, Win1252, Latin1, Ascii };
-QString serialize(const pugi::xml_node& n, Charset charset);
+// The node's markup as text (the document node gives the whole file's text). Characters the
+// charset lacks are written as character references in text and attribute values. Throws
+// AppError(5) for an element, attribute or processing-instruction name the charset cannot hold:
+// a name has no escape, and a replaced character would make the file unreadable.
+QString serialize(const pugi::xml_node& n, const WriteForm& form);
 
-// The charset a declared encoding name writes with; throws AppError(5) for one we cannot write.
-Charset charsetForWriting(const QString& declaredEncoding);
-QByteArray encode(const QString& text, Charset charset);
+// Whether a character survives a save in the form's encoding (for Other: it encodes and decodes
+// back to itself).
+bool canWriteChar(char32_t cp, const WriteForm& form);
+// Whether a name survives a save: in the 8-bit sets, every character must have a byte in the
+// Windows-1252 table the reader decodes them with; in Other, every character must encode.
+bool canWriteName(const QString& name, const WriteForm& form);
+
+// The form for an encoding name, the same for reading and writing: UTF-8, UTF-16 (with and
+// without a byte order), the Windows-1252 family under its usual names, or another encoding the
+// platform's converters know that writes ASCII as ASCII (so the declaration reads back). No
+// value for any other name.
+std::optional<WriteForm> formForEncoding(const QString& name);
+// The form a declared encoding name writes with (UTF-8 without one); throws AppError(5) for one
+// we cannot write.
+WriteForm charsetForWriting(const QString& declaredEncoding);
+QByteArray encode(const QString& text, const WriteForm& form);
+
+// The encoding named in the XML declaration that opens the bytes (blanks may come before it);
+// empty when there is none ("<?xml" followed by a blank or "?>") or it names none.
+QString declaredEncoding(const QByteArray& bytes);
+// Whether the bytes (after blanks) begin with an XML declaration, as declaredEncoding reads it.
+bool startsWithDeclaration(const QByteArray& bytes);
+
+// The encoding the document's declaration names; empty without one.
+QString documentEncoding(XmlDocumentData& d);
+// The form a save of the document writes with (throws AppError(5) like charsetForWriting).
+WriteForm writeForm(XmlDocumentData& d);
+// Throws AppError(5) when a save could not write the name; a document whose encoding cannot be
+// written at all is left to the save to refuse.
+void requireWritableName(XmlDocumentData& d, const QString& name);
 
 // Turns the file's bytes into UTF-8 for the parser, following the byte-order mark or the
-// encoding declaration. On failure fills `error` (reason and, where known, the offset into the
-// returned buffer) and returns false.
-bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& error);
+// encoding declaration; `readForm` is set when a byte-order mark (or UTF-16 without one) decided.
+// On failure fills `error` (reason and, where known, the offset into the returned buffer) and
+// returns false.
+bool decodeForParser(
+    const QByteArray& bytes, QByteArray& utf8, XmlParseError& error, std::optional<WriteForm>& readForm);
 
 // Line and character (both from 1) of a byte offset into UTF-8 text; CR LF, CR and LF each end
 // a line.

@@ -195,8 +195,10 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
         invalid(QLatin1String("Invalid attribute name: ") + name);
     const QByteArray key = toPugi(name);
     pugi::xml_attribute a = n.attribute(key.constData());
-    if (!a)
+    if (!a) {
+        XmlInternal::requireWritableName(*mDoc, name);
         a = n.append_attribute(key.constData());
+    }
     a.set_value(toPugi(value).constData());
 }
 
@@ -380,7 +382,7 @@ QString XmlNode::text() const
 QString XmlNode::xml() const
 {
     check();
-    return XmlInternal::serialize(P(mNode), XmlInternal::Charset::Utf8);
+    return XmlInternal::serialize(P(mNode), XmlInternal::WriteForm());
 }
 
 XmlDocument XmlNode::ownerDocument() const

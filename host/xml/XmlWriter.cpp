@@ -7,7 +7,13 @@
 // - A text node of whitespace only starts with a character reference: the reader drops
 //   whitespace-only text (the indent), and this keeps our own.
 // - Characters the target encoding lacks become character references in text and attribute
-//   values; control characters too.
+//   values; control characters too. In Windows-1252 so do the five characters the code page
+//   leaves undefined (U+0081, U+008D, U+008F, U+0090, U+009D): our table gives them bytes, but
+//   other parsers refuse those bytes.
+// - Names cannot hold a reference: a name the encoding lacks a character of is refused (AppError
+//   5) rather than written with a "?" that would make the file unreadable.
+#include "host/AppError.h"
+#include "host/Runtime.h"
 #include "host/Win1252.h"
 #include "host/xml/XmlInternal.h"
 
@@ -18,8 +24,8 @@ constexpr QLatin1String kNewline("\r\n");
 
 class Writer {
 public:
-    explicit Writer(Charset charset)
-        : mCharset(charset)
+    explicit Writer(const WriteForm& form)
+        : mForm(form)
     {
     }
 
@@ -56,7 +62,7 @@ public:
             mOut += QLatin1String("<!--") + commentText(fromPugi(n.value())) + QLatin1String("-->");
             break;
         case pugi::node_pi: {
-            mOut += QLatin1String("<?") + fromPugi(n.name());
+            mOut += QLatin1String("<?") + checkedName(fromPugi(n.name()));
             const QString v = fromPugi(n.value()).replace(QLatin1String("?>"), QLatin1String("? >"));
             if (!v.isEmpty())
                 mOut += u' ' + v;
@@ -69,7 +75,8 @@ public:
             mOut += QLatin1String("?>");
             break;
         case pugi::node_doctype:
-            mOut += QLatin1String("<!DOCTYPE ") + fromPugi(n.value()).trimmed() + u'>';
+            // As read: the parser skips the blanks after the keyword and keeps the rest.
+            mOut += QLatin1String("<!DOCTYPE ") + fromPugi(n.value()) + u'>';
             break;
         default:
             break;
@@ -77,13 +84,22 @@ public:
     }
 
 private:
+    QString checkedName(const QString& name) const
+    {
+        if (!canWriteName(name, mForm))
+            throw AppError(Rt::ErrInvalidCall,
+                QLatin1String("The name \"") + name
+                    + QLatin1String("\" holds characters that the document's encoding cannot write"));
+        return name;
+    }
+
     // An empty text node writes nothing and does not come back on reading, so it is passed over
     // here too: otherwise "<a></a>" would save as "<a/>" after a reload.
     static bool isEmptyText(const pugi::xml_node& c) { return c.type() == pugi::node_pcdata && *c.value() == 0; }
 
     void element(const pugi::xml_node& n, int depth, bool inlineMode)
     {
-        const QString name = fromPugi(n.name());
+        const QString name = checkedName(fromPugi(n.name()));
         mOut += u'<' + name;
         attributes(n);
         bool empty = true;
@@ -114,7 +130,7 @@ private:
     void attributes(const pugi::xml_node& n)
     {
         for (const pugi::xml_attribute& a : n.attributes()) {
-            mOut += u' ' + fromPugi(a.name()) + QLatin1String("=\"");
+            mOut += u' ' + checkedName(fromPugi(a.name())) + QLatin1String("=\"");
             escaped(fromPugi(a.value()), true);
             mOut += u'"';
         }
@@ -154,17 +170,21 @@ private:
 
     bool encodable(char32_t cp) const
     {
-        switch (mCharset) {
-        case Charset::Utf8:
-            return true;
+        switch (mForm.charset) {
         case Charset::Win1252:
-            return cp < 0x10000 && Win1252::isEncodable(QChar(char16_t(cp)));
+            return !isUndefinedIn1252(cp) && canWriteChar(cp, mForm);
         case Charset::Latin1:
             return cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF);
         case Charset::Ascii:
             return cp < 0x80;
+        default:
+            return canWriteChar(cp, mForm);
         }
-        return false;
+    }
+
+    static bool isUndefinedIn1252(char32_t cp)
+    {
+        return cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
     }
 
     void reference(char32_t cp) { mOut += QLatin1String("&#") + QString::number(uint(cp)) + u';'; }
@@ -216,15 +236,15 @@ private:
         }
     }
 
-    Charset mCharset;
+    WriteForm mForm;
     QString mOut;
 };
 
 } // namespace
 
-QString serialize(const pugi::xml_node& n, Charset charset)
+QString serialize(const pugi::xml_node& n, const WriteForm& form)
 {
-    Writer w(charset);
+    Writer w(form);
     w.node(n, 0, false);
     return w.take();
 }

@@ -402,3 +402,75 @@ TEST_F(RegAccessTest, ValuesWrittenByOtherProcessesAreRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RegAccessTest, ValuesGivenAsBytesReadAsTheirTypeAndSurviveOtherWrites)
+{
+    QFile fixture(QStringLiteral(QUORVEX_TEST_DATA_DIR "/typed-values-as-hex.reg"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    TestEnv::writeBytes(userHive(), original);
+    const QString key = QStringLiteral("Software\\Velmora\\Imported");
+
+    struct Case {
+        const char* name;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "Text", QStringLiteral("Hi") }, // UTF-16, low byte first, up to the zero
+        { "Expand", QStringLiteral("%HOME%") },
+        { "Number", QStringLiteral("-2") },
+        { "ShortNumber", QStringLiteral("(unsupported data format)") },
+        { "List", QStringLiteral("a") + QChar(0) + QStringLiteral("b") },
+        { "Odd", QString() }, // one byte holds no character
+        { "EmptyText", QString() },
+        { "Qword", QStringLiteral("(unsupported data format)") },
+    };
+    RegAccess reg;
+    reg.Key(key);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reg.Value(QString::fromLatin1(c.name)), c.expected);
+    }
+
+    // Another value written through the object rewrites the file; the byte forms stay as they were.
+    reg.Value(QStringLiteral("Added"), QStringLiteral("x"));
+    const QString saved = QString::fromUtf8(TestEnv::readBytes(userHive()));
+    for (const QByteArray& line : original.split('\n')) {
+        if (line.startsWith("\"") && !line.contains("hex(3)")) {
+            EXPECT_TRUE(saved.contains(QString::fromUtf8(line) + u'\n')) << line.constData();
+        }
+    }
+    EXPECT_EQ(stored(key, QStringLiteral("Added")), QStringLiteral("sz:x"));
+
+    // Writing over a text given as bytes makes it an ordinary text value.
+    reg.Value(QStringLiteral("Text"), QStringLiteral("new"));
+    EXPECT_EQ(stored(key, QStringLiteral("Text")), QStringLiteral("sz:new"));
+}
+
+TEST_F(RegAccessTest, AKeyPathDeeperThanTheLimitIsRefusedClearly)
+{
+    auto pathOf = [](qsizetype depth) { return QStringList(depth, QStringLiteral("k")).join(u'\\'); };
+    for (const qsizetype depth : { RegistryHive::kMaxKeyDepth + 1, qsizetype(300000) }) {
+        SCOPED_TRACE(depth);
+        ScriptedPrompter prompts;
+        RegAccess reg;
+        reg.Options(RegAccess::OptShowErrors);
+        reg.Key(pathOf(depth));
+        EXPECT_EQ(reg.Value(QStringLiteral("V")), QString());
+        reg.Value(QStringLiteral("V"), QStringLiteral("x")); // refused, nothing written
+        EXPECT_EQ(reg.KeyCount(), 0);
+        ASSERT_EQ(prompts.messages().size(), 3);
+        EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("Registry Key path has more than 512 levels!"));
+        EXPECT_FALSE(QFile::exists(userHive()));
+    }
+
+    // At the limit the key opens, is created and holds values like any other.
+    RegAccess reg;
+    reg.Key(pathOf(RegistryHive::kMaxKeyDepth));
+    reg.Value(QStringLiteral("V"), QStringLiteral("x"));
+    EXPECT_EQ(stored(pathOf(RegistryHive::kMaxKeyDepth), QStringLiteral("V")), QStringLiteral("sz:x"));
+}
+
+} // namespace

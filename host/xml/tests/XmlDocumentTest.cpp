@@ -314,7 +314,7 @@ TEST(XmlDocument, MisuseThrowsInsteadOfWritingBadMarkup)
             [&] { doc.createProcessingInstruction(QStringLiteral("xml"), QString()); }, 5 },
         { "save in an encoding we cannot write",
             [&] {
-                doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("shift_jis"));
+                doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("IBM037"));
                 doc.toBytes();
             },
             5 },
@@ -329,7 +329,7 @@ TEST(XmlDocument, SaveReplacesTheFileOnlyWhenComplete)
     const QString path = dir + QLatin1String("/doc.xml");
     TestEnv::writeBytes(path, "previous");
     XmlDocument doc = XML_NewDocument(QStringLiteral("windows-1252"));
-    doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("shift_jis"));
+    doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("IBM037"));
     doc.appendChild(doc.createElement(QStringLiteral("a")));
     EXPECT_EQ(errorOf([&] { doc.save(path); }), 5);
     EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous"));

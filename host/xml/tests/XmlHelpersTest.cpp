@@ -167,6 +167,8 @@ TEST(XmlHelpers, GetTextTakesTheFirstTextChildOnly)
 
 TEST(XmlHelpers, LoadRootElementShowsFileErrors)
 {
+    // Reports of tests run before this one in the same process are not this test's.
+    QFile::remove(TestEnv::diagnosticsPath());
     const QString dir = TestEnv::freshDir(QStringLiteral("root"));
     TestEnv::writeBytes(dir + QLatin1String("/good.xml"), "<?xml version='1.0'?>\r\n<Anything a='1'/>\r\n");
     TestEnv::writeBytes(dir + QLatin1String("/bad.xml"), "<?xml version='1.0'?>\r\n<Root>\r\n  <Open>\r\n</Root>\r\n");
