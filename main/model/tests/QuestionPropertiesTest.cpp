@@ -4,6 +4,7 @@
 #include "QuestionnaireTestSupport.h"
 
 #include "host/xml/XmlDocument.h"
+#include "model/QuestionXml.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,40 @@ TEST_F(QuestionPropertiesTest, RequiredReachesTheTextFieldsOfAFillIn)
     p->XmlLoad(element({ { "required", "True" } })); // the reader sets the question's flag only
     EXPECT_TRUE(p->Required());
     EXPECT_EQ(fillIn->required, (QList<bool> { false, false, false }));
+}
+
+} // namespace
+
+namespace {
+
+// The common part of a question's element: text, name, type, then the property attributes.
+TEST_F(QuestionPropertiesTest, QuestionElementCommonPartRoundTrip)
+{
+    auto q = question("12", "single");
+    q->setBody("Pick <b>one</b> & go");
+    q->Properties()->Destination = "Q14";
+    XmlNode e = QuestionXml_Node(*q, mXml);
+    EXPECT_EQ(e.name(), "Question");
+    EXPECT_EQ(e.attributeNames().mid(0, 3), (QStringList { "name", "type", "required" }));
+    EXPECT_EQ(e.attribute("name"), "Q12");
+    EXPECT_EQ(e.attribute("type"), "single");
+    EXPECT_EQ(e.attribute("destination"), "Q14");
+    EXPECT_EQ(e.text(), "Pick <b>one</b> & go");
+
+    auto read = question("old", "single");
+    QuestionXml_Load(*read, e);
+    EXPECT_EQ(read->Heading(), "12");
+    EXPECT_EQ(read->Body(), "Pick <b>one</b> & go");
+    EXPECT_EQ(read->Properties()->Destination, "Q14");
+
+    // The first character is dropped whatever it is; a missing name or text reads as empty.
+    XmlNode bare = element({ { "name", "X5" } });
+    QuestionXml_Load(*read, bare);
+    EXPECT_EQ(read->Heading(), "5");
+    EXPECT_EQ(read->Body(), "");
+    EXPECT_EQ(read->Properties()->Destination, "");
+    QuestionXml_Load(*read, element({}));
+    EXPECT_EQ(read->Heading(), "");
 }
 
 } // namespace
