@@ -1,10 +1,13 @@
 // The interfaces' destructors, defined once so that each interface has one home for its
 // type information.
 #include "model/IDataView.h"
+#include "model/IFillInQuestion.h"
+#include "model/IMatrixQuestion.h"
 #include "model/IPage.h"
 #include "model/IPageElement.h"
 #include "model/IQuestion.h"
 #include "model/IQuestionPane.h"
+#include "model/ISurveyImage.h"
 #include "model/ITableElement.h"
 
 IPage::~IPage() = default;
@@ -13,3 +16,6 @@ IQuestionPane::~IQuestionPane() = default;
 IPageElement::~IPageElement() = default;
 IQuestion::~IQuestion() = default;
 ITableElement::~ITableElement() = default;
+IFillInQuestion::~IFillInQuestion() = default;
+IMatrixQuestion::~IMatrixQuestion() = default;
+ISurveyImage::~ISurveyImage() = default;

@@ -7,12 +7,14 @@
 
 #include <memory>
 
+class ACScannerProperties; // the survey settings of the scanner variant
 class ChoiceList;
 class ChoiceResponse;
 class Glossary;
 class Grid; // the grid control of the property pane's question list
 class IDataConnection;
 class IDataView;
+class InputTypeManager; // the questionnaire's named input types of text fields
 class IPage;
 class IQuestion;
 class Questionnaire;
@@ -20,6 +22,7 @@ class QuestionProperties;
 class QuestionPropertyPane; // the property pane window
 class RichText; // the rich-text control of the designer's views
 class TextResponse;
+class Trigger; // an e-mail trigger
 
 // The choices of a choice list or a choice column group, keyed by their label or index.
 using ChoiceCollection = KeyedList<ChoiceResponse>;

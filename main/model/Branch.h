@@ -1,0 +1,42 @@
+// A skip-logic rule: a condition (criteria in order), the question after which it is tested
+// (the check point, whose page the rule belongs to) and the question the respondent goes to when
+// it holds ("End" for the end of the survey).
+//
+// File element "Branch" with the attributes destination and checkpoint (always written) and one
+// "Criteria" child per criterion, in order.
+#pragma once
+
+#include "host/KeyedList.h"
+#include "host/xml/XmlDocument.h"
+#include "model/BranchCriteria.h"
+
+#include <QString>
+
+class Branch {
+public:
+    QString Destination;
+    QString CheckPoint;
+
+    // The condition, in order; the rule owns its criteria.
+    KeyedList<BranchCriteria>& Criteria() { return mCriteria; }
+    const KeyedList<BranchCriteria>& Criteria() const { return mCriteria; }
+
+    // Reads a Branch element: its "Criteria" children in order, other children passed over.
+    // Handles no error: a criterion's conversion error goes to the file reader.
+    void XmlLoad(const ::XmlNode& BranchElement);
+    // A new Branch element; the null node after a failure reported as "Branch.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& document) const;
+
+    // The condition as infix text, "(Q1 == 1 AND Q2 != 2) OR Q3 > 3"; empty after a failure
+    // reported as "Branch.GenerateInfixExpression".
+    QString GenerateInfixExpression(Questionnaire* questionnaire) const;
+    // The condition in postfix order for a stack evaluator, terms, operators and connectors
+    // separated by one blank ("Q" takes the value of the field named before it): "Q1 Q 1 == Q2 Q
+    // 2 != AND Q3 Q 3 > OR". AND and OR apply in the order they stand, without precedence; the
+    // connectors inside a group are held back until the group's last term. Empty after a
+    // failure reported as "Branch.GeneratePostfixExpression".
+    QString GeneratePostfixExpression(Questionnaire* questionnaire) const;
+
+private:
+    KeyedList<BranchCriteria> mCriteria;
+};

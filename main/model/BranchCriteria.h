@@ -1,0 +1,51 @@
+// One term of a condition (skip logic, e-mail triggers, choice conditions, panel filters): the
+// response field it tests, the comparison, the value, the parentheses around it and how the
+// statement goes on after it. The system never evaluates a condition: it writes it as text for
+// the place that does.
+//
+// File element "Criteria" with the attributes leftparen, heading, expression, value,
+// rightparen and rule, always all six, the numbers in decimal.
+#pragma once
+
+#include "host/xml/XmlDocument.h"
+#include "model/ModelTypes.h"
+
+#include <QString>
+#include <cstdint>
+
+class CoreStringBuilder;
+
+class BranchCriteria {
+public:
+    // Comparison codes of Expression.
+    enum { Equals = 0, NotEqual = 1, LessThan = 2, GreaterThan = 3, LessOrEqual = 4, GreaterOrEqual = 5 };
+    // Codes of Rule: what follows the term.
+    enum { RuleEnd = 0, RuleAnd = 1, RuleOr = 2, RuleGoTo = 3 };
+
+    int16_t LeftParen = 0;
+    QString Heading; // a response field name such as Q5 or Q5_2, or a panel field name
+    int32_t Expression = Equals;
+    QString value; // a literal, or another answer as "%" field name "%"
+    int16_t RightParen = 0;
+    int32_t Rule = RuleEnd;
+
+    // Reads a Criteria element. Handles no error: an expression attribute that is missing, empty
+    // or no number, and a count beyond 16 bits, throw AppError (13 or 6) to the file reader.
+    void XmlLoad(const ::XmlNode& element);
+    // A new Criteria element; the null node after a failure reported as "XmlNode".
+    ::XmlNode XmlNode(XmlDocument& document) const;
+
+    // The questionnaire argument of the text operations is not consulted (it may be null).
+
+    // Appends the term in infix form: "(" per LeftParen, heading, operator, value, ")" per
+    // RightParen, then " AND " or " OR " by the rule. Another rule is reported as an illegal case
+    // under "GenerateInfixExpression" and appends no connector.
+    void GenerateInfixExpression(Questionnaire* questionnaire, CoreStringBuilder& builder) const;
+    // Appends heading, value, operator, ")" per RightParen and the connector; another rule than
+    // 0 to 2 is reported under "GeneratePostfixExpression".
+    void GeneratePostfixExpression(Questionnaire* questionnaire, CoreStringBuilder& builder) const;
+
+    // The text of an operator code ("==", "!=", "<", ">", "<=", ">="); another code is reported
+    // as an illegal case under "Operator" and gives the empty text.
+    static QString Operator(int32_t code);
+};

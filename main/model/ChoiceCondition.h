@@ -1,0 +1,27 @@
+// A condition that hides one answer choice when the answers of earlier pages meet it. A choice
+// holds its conditions; the outputs use the first.
+//
+// File element "Condition" (a child of the choice's element), with one "Criteria" child per
+// criterion in order and no attributes of its own.
+#pragma once
+
+#include "host/KeyedList.h"
+#include "host/xml/XmlDocument.h"
+#include "model/BranchCriteria.h"
+
+class ChoiceCondition {
+public:
+    // The condition, in order; the last criterion's rule is 0. The condition owns its criteria.
+    KeyedList<BranchCriteria>& Criteria() { return mCriteria; }
+    const KeyedList<BranchCriteria>& Criteria() const { return mCriteria; }
+
+    // Reads the "Criteria" children in order, other children passed over. Handles no error: a
+    // criterion's conversion error goes to the file reader.
+    void XmlLoad(const ::XmlNode& element);
+    // A new Condition element; the null node after a failure reported as
+    // "ChoiceCondition.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& document) const;
+
+private:
+    KeyedList<BranchCriteria> mCriteria;
+};

@@ -1,0 +1,18 @@
+// What the questionnaire and the question properties need of a fill-in question beyond IQuestion:
+// its text fields' types and their required flags. The fill-in class implements it beside
+// IQuestion; callers find it with dynamic_cast on the question.
+#pragma once
+
+#include <QString>
+
+class IFillInQuestion {
+public:
+    virtual ~IFillInQuestion();
+
+    // The number of text fields.
+    virtual int FieldCount() = 0;
+    // The XML type of the n-th text field (from 1): "text", "email", "float" ...
+    virtual QString FieldXmlType(int n) = 0;
+    // Sets the required flag of every text field.
+    virtual void setFieldsRequired(bool IsRequired) = 0;
+};

@@ -1,0 +1,257 @@
+#include "model/Questionnaire.h"
+
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "model/IFillInQuestion.h"
+#include "model/IMatrixQuestion.h"
+#include "model/ITableElement.h"
+#include "model/PageBreak.h"
+#include "model/QuestionBase.h"
+#include "model/QuestionProperties.h"
+#include "model/QuestionRegistry.h"
+#include "model/QuestionX.h"
+#include "model/SectionHeading.h"
+#include "model/TextBlock.h"
+#include "websettings/WebLabels.h"
+#include "websettings/WebProperties.h"
+
+namespace {
+
+// A heading is kept when it has 1 to 23 characters and no other question has it.
+constexpr int kHeadingLimit = 24;
+
+template <class T> const std::shared_ptr<T>& created(std::shared_ptr<T>& member)
+{
+    if (!member)
+        member = std::make_shared<T>();
+    return member;
+}
+
+} // namespace
+
+Questionnaire::Questionnaire() = default;
+Questionnaire::~Questionnaire() = default;
+
+const std::shared_ptr<PageElementList>& Questionnaire::PageElements()
+{
+    return created(mPageElements);
+}
+
+const std::shared_ptr<BranchList>& Questionnaire::Branches()
+{
+    return created(mBranches);
+}
+
+const std::shared_ptr<TriggerList>& Questionnaire::Triggers()
+{
+    return created(mTriggers);
+}
+
+const std::shared_ptr<WebLabels>& Questionnaire::Labels()
+{
+    return created(mLabels);
+}
+
+const std::shared_ptr<WebProperties>& Questionnaire::Properties()
+{
+    return created(mProperties);
+}
+
+const std::shared_ptr<ImageList>& Questionnaire::Images()
+{
+    return created(mImages);
+}
+
+const std::shared_ptr<QuestionList>& Questionnaire::Questions()
+{
+    return created(mQuestions);
+}
+
+void Questionnaire::AddQuestion(const std::shared_ptr<QuestionBase>& question)
+{
+    const QString heading = question->Heading();
+    const QString prefix = heading.size() >= kHeadingLimit ? QStringLiteral("HeadingTooLong")
+        : !heading.isEmpty()                               ? QStringLiteral("DuplicateHeading")
+                                                           : QStringLiteral("Untitled");
+    const std::shared_ptr<QuestionList>& questions = Questions();
+    int counter = 0;
+    while (question->Heading().isEmpty() || question->Heading().size() >= kHeadingLimit
+        || questions->ExistsKey(question->Heading())) {
+        ++counter;
+        question->setHeading(prefix + QString::number(counter));
+    }
+    question->setParent(weak_from_this().lock());
+    questions->Add(question, question->Heading());
+    PageElements()->Add(question);
+}
+
+void Questionnaire::AddTextBlock()
+{
+    PageElements()->Add(std::make_shared<TextBlock>());
+}
+
+void Questionnaire::AddPageBreak()
+{
+    PageElements()->Add(std::make_shared<PageBreak>());
+}
+
+void Questionnaire::AddSection(const QString& body)
+{
+    ++mSectionCount;
+    auto section = std::make_shared<SectionHeading>();
+    section->Body = body;
+    section->id = QString::number(mSectionCount);
+    PageElements()->Add(section);
+}
+
+void Questionnaire::AddProperties(Questionnaire& older)
+{
+    guarded(QStringLiteral("AddProperties"), [&] {
+        // The same objects, not copies: a change through either questionnaire is a change to
+        // both, and the settings outlive the older questionnaire when the caller drops it.
+        mProperties = older.Properties();
+        mLabels = older.Labels();
+        mBranches = older.Branches();
+        mTriggers = older.Triggers();
+        mScannerProperties = older.mScannerProperties;
+        mValidationMessages = older.mValidationMessages;
+        QueFilepath = older.QueFilepath;
+        IsDirty = older.IsDirty;
+
+        for (const std::shared_ptr<IQuestion>& question : Questions()->items()) {
+            if (const std::shared_ptr<IQuestion> old = older.GetQuestion(question->Heading()))
+                question->AddProperties(*old);
+        }
+        for (const std::shared_ptr<ISurveyImage>& image : Images()->items()) {
+            if (const std::shared_ptr<ISurveyImage> old = older.GetImage(image->ImagePath(), false))
+                image->AddProperties(*old);
+        }
+    });
+}
+
+std::shared_ptr<IQuestion> Questionnaire::GetQuestion(const QString& name)
+{
+    const QString base = Question_BaseHeading(name);
+    const std::shared_ptr<QuestionList>& questions = Questions();
+    if (std::shared_ptr<IQuestion> q = questions->find(base))
+        return q;
+    for (const auto& entry : *questions) {
+        IQuestion& q = *entry.item;
+        if (q.Heading() == base || q.XmlHeading().compare(base, Qt::CaseInsensitive) == 0 || q.MatchesHeading(base))
+            return entry.item;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IQuestion> Questionnaire::GetQuestionFromText(const QString& text)
+{
+    return guarded(QStringLiteral("Questionnaire.GetQuestionFromText"), std::shared_ptr<IQuestion>(), [&] {
+        for (const auto& entry : *Questions())
+            if (entry.item->Body().contains(text))
+                return entry.item;
+        return std::shared_ptr<IQuestion>();
+    });
+}
+
+QString Questionnaire::GetXmlTypeFromHeading(const QString& field)
+{
+    return guarded(QStringLiteral("Questionnaire.GetXmlTypeFromHeading"), QString(), [&] {
+        const std::shared_ptr<IQuestion> question = GetQuestion(field);
+        if (!question)
+            return QString();
+        const QString type = question->XMLType();
+        if (type == QLatin1String("matrix")) {
+            auto* matrix = dynamic_cast<IMatrixQuestion*>(question.get());
+            if (!matrix)
+                throw AppError(13, QStringLiteral("The matrix question has no column groups."));
+            const std::shared_ptr<ITableElement> group = matrix->GetTableElement(field);
+            if (!group)
+                throw AppError(91, QStringLiteral("No column group supplies the field ") + field + u'.');
+            return group->XmlType();
+        }
+        if (type == QLatin1String("text")) {
+            auto* fillIn = dynamic_cast<IFillInQuestion*>(question.get());
+            if (!fillIn)
+                throw AppError(13, QStringLiteral("The fill-in question has no text fields."));
+            const qsizetype underscore = field.indexOf(u'_');
+            const QString tail = underscore < 0 ? field : field.mid(underscore + 1);
+            if (!Rt::isNumeric(tail))
+                throw AppError(13);
+            const int32_t n = Rt::toInt32(Rt::val(tail));
+            if (n < 1)
+                throw AppError(9);
+            return n <= fillIn->FieldCount() ? fillIn->FieldXmlType(n) : QString();
+        }
+        return type;
+    });
+}
+
+std::shared_ptr<QuestionBase> Questionnaire::QuestionFactory(const QString& typeName)
+{
+    const QuestionRegistry::QuestionMaker make = QuestionRegistry::maker(typeName);
+    if (!make) {
+        Debug_Assert(false, QStringLiteral("Questionnaire.QuestionFactory"));
+        return nullptr;
+    }
+    std::shared_ptr<QuestionBase> question = make();
+    if (!question)
+        return nullptr;
+    question->setParent(weak_from_this().lock());
+    if (const std::shared_ptr<QuestionProperties> properties = question->Properties())
+        properties->setParent(question);
+    return question;
+}
+
+bool Questionnaire::IgnoredQuestion(const QString& heading)
+{
+    // clang-format off
+    static const char* const reserved[] = {
+        "ZZZZZZOK", "HTTP_USER_AGENT", "REMOTE_ADDR", "REMOTE_HOST", "REMOTE_NAME", "REMOTE_USER",
+        "EMAIL_DATE_RECEIVED", "EMAIL_ADDRESS_RECEIVED_FROM", "TEXT_EMAIL_RESPONSE",
+        "TEXT_EMAIL_VALIDATION_ERRORS",
+    };
+    // clang-format on
+    for (const char* name : reserved)
+        if (heading == QLatin1String(name))
+            return true;
+    return false;
+}
+
+std::shared_ptr<FieldCatalogue> Questionnaire::FieldData()
+{
+    return guarded(QStringLiteral("FieldData"), std::shared_ptr<FieldCatalogue>(), [&] {
+        auto catalogue = std::make_shared<FieldCatalogue>();
+        for (const auto& entry : *Questions())
+            entry.item->AddFieldData(*catalogue);
+        return catalogue;
+    });
+}
+
+bool Questionnaire::IsValidDestination(const QString& heading)
+{
+    const std::shared_ptr<IQuestion> question = GetQuestion(heading);
+    if (!question)
+        return false;
+    const std::shared_ptr<QuestionProperties> properties = question->Properties();
+    return properties && !properties->HideQuestion;
+}
+
+std::shared_ptr<ISurveyImage> Questionnaire::GetImage(const QString& path, bool create)
+{
+    const std::shared_ptr<ImageList>& images = Images();
+    for (const auto& entry : *images)
+        if (entry.item->ImagePath() == path)
+            return entry.item;
+    if (!create)
+        return nullptr;
+    const QuestionRegistry::ImageMaker make = QuestionRegistry::imageMaker();
+    if (!make) {
+        Debug_Assert(false, QStringLiteral("Questionnaire.GetImage"));
+        return nullptr;
+    }
+    std::shared_ptr<ISurveyImage> image = make(path);
+    if (image)
+        images->Add(image);
+    return image;
+}

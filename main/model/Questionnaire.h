@@ -1,0 +1,151 @@
+// The questionnaire document: page settings, the page elements in document order, the questions
+// keyed by heading (without regard to case), skip-logic rules, e-mail triggers, images,
+// validation message templates and input types. Every question is held twice: in Questions
+// under its heading and in PageElements at its place in the document.
+//
+// Held by std::shared_ptr: a question's Parent refers to its questionnaire without owning it.
+// The collections and settings objects are created empty when first read; ValidationMessages,
+// InputTypes and ScannerProperties stay null until loaded or set. AddProperties makes two
+// questionnaires share their settings objects (the same objects, never copies).
+#pragma once
+
+#include "host/KeyedList.h"
+#include "host/xml/TextDictionary.h"
+#include "model/Branch.h"
+#include "model/IPageElement.h"
+#include "model/IQuestion.h"
+#include "model/ISurveyImage.h"
+#include "model/ModelTypes.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QuestionBase;
+class WebLabels;
+class WebProperties;
+
+using PageElementList = KeyedList<IPageElement>;
+using QuestionList = KeyedList<IQuestion>;
+using BranchList = KeyedList<Branch>;
+using TriggerList = KeyedList<Trigger>;
+using ImageList = KeyedList<ISurveyImage>;
+
+class Questionnaire : public std::enable_shared_from_this<Questionnaire> {
+public:
+    Questionnaire();
+    ~Questionnaire();
+    Questionnaire(const Questionnaire&) = delete;
+    Questionnaire& operator=(const Questionnaire&) = delete;
+
+    QString Header; // HTML shown at the top of every survey page
+    QString Footer;
+    QString QueFilepath; // the file read from or last saved to
+    bool IsDirty = false;
+    bool PipesFromPanelTable = false; // set by the web output while it writes pages
+
+    // Without keys, in document order. The page-structure operations put a new list in place;
+    // a holder of the old one keeps the old order.
+    const std::shared_ptr<PageElementList>& PageElements();
+    void setPageElements(std::shared_ptr<PageElementList> list) { mPageElements = std::move(list); }
+    const std::shared_ptr<BranchList>& Branches();
+    void setBranches(std::shared_ptr<BranchList> list) { mBranches = std::move(list); }
+    const std::shared_ptr<TriggerList>& Triggers();
+    void setTriggers(std::shared_ptr<TriggerList> list) { mTriggers = std::move(list); }
+    const std::shared_ptr<WebLabels>& Labels();
+    void setLabels(std::shared_ptr<WebLabels> labels) { mLabels = std::move(labels); }
+    const std::shared_ptr<WebProperties>& Properties();
+    void setProperties(std::shared_ptr<WebProperties> properties) { mProperties = std::move(properties); }
+    const std::shared_ptr<ImageList>& Images();
+    // Keyed by heading, in the order of insertion (page order).
+    const std::shared_ptr<QuestionList>& Questions();
+
+    // Null until loaded or set.
+    const std::shared_ptr<ACScannerProperties>& ScannerProperties() const { return mScannerProperties; }
+    void setScannerProperties(std::shared_ptr<ACScannerProperties> p) { mScannerProperties = std::move(p); }
+    // Message templates by exact key ("ReqAns", "ReqSpecify", "ChkMin", "ChkMax", "ChkExc",
+    // "ReqSum", "MinLen", "Range", "ReqRnk").
+    const std::shared_ptr<TextDictionary>& ValidationMessages() const { return mValidationMessages; }
+    void setValidationMessages(std::shared_ptr<TextDictionary> d) { mValidationMessages = std::move(d); }
+    const std::shared_ptr<InputTypeManager>& InputTypes() const { return mInputTypes; }
+    void setInputTypes(std::shared_ptr<InputTypeManager> m) { mInputTypes = std::move(m); }
+
+    // How many sections AddSection has numbered.
+    int32_t SectionCount() const { return mSectionCount; }
+
+    // Adds the question under its heading and appends it to the page elements. A heading that is
+    // empty, 24 or more characters long, or taken is replaced by "Untitled", "HeadingTooLong" or
+    // "DuplicateHeading" (chosen by the heading as it arrives) and the first free number from 1.
+    void AddQuestion(const std::shared_ptr<QuestionBase>& question);
+    void AddTextBlock();
+    void AddPageBreak();
+    // A new section heading numbered by the next SectionCount.
+    void AddSection(const QString& body);
+    // Takes the settings of the previous parse over: the same web properties, labels, rules,
+    // triggers, scanner settings and message templates; the file path and dirty flag; then each
+    // question and image passes the same question or image of the older questionnaire to its own
+    // AddProperties. Failures are reported as "AddProperties"; what was done stays done.
+    void AddProperties(Questionnaire& older);
+
+    // A heading, an XML heading or a response field name: the name before its first "-" (or,
+    // without one, its first "_") by key, else the first question whose heading equals it,
+    // whose XML heading equals it without regard to case, or that accepts it (MatchesHeading).
+    // Null when none; reports nothing.
+    std::shared_ptr<IQuestion> GetQuestion(const QString& name);
+    bool Contains(const QString& heading) { return GetQuestion(heading) != nullptr; }
+    // The first question whose body contains the text; null when none or after a failure
+    // reported as "Questionnaire.GetQuestionFromText".
+    std::shared_ptr<IQuestion> GetQuestionFromText(const QString& text);
+    // The XML type of the answer behind a response field: a matrix's column group, a fill-in's
+    // n-th text field (n after the first "_"), else the question's own; empty when there is none
+    // or after a failure reported as "Questionnaire.GetXmlTypeFromHeading".
+    QString GetXmlTypeFromHeading(const QString& field);
+    // A new question of the registered class, its Parent this questionnaire and its properties'
+    // Parent the question; added nowhere. An unregistered name is reported as an assertion under
+    // "Questionnaire.QuestionFactory" and gives null.
+    std::shared_ptr<QuestionBase> QuestionFactory(const QString& typeName);
+    // The reserved server field names that older command files carry as questions.
+    static bool IgnoredQuestion(const QString& heading);
+    // Every response field (keys without regard to case) with the object that supplies it, in
+    // question order; null after a repeated field or another failure, reported as "FieldData".
+    std::shared_ptr<FieldCatalogue> FieldData();
+    // A question that is present and not hidden.
+    bool IsValidDestination(const QString& heading);
+    // The first image with exactly the path; with create, a new one is appended when there is
+    // none (null when no image class is registered, reported as an assertion).
+    std::shared_ptr<ISurveyImage> GetImage(const QString& path, bool create);
+
+    // Page structure.
+    // Whether a page break is among the page elements; false after a reported failure.
+    bool IsMultipage();
+    // Whether the web properties' style sheet is exactly "OnCommand". Failures go to the caller.
+    bool IsOnCommandSurvey();
+    // The questions with Randomize set on the page; empty after a failure reported as
+    // "RandomizedQuestions" (a question without a page is one).
+    std::shared_ptr<QuestionList> RandomizedQuestions(int32_t PageNumber);
+    // A page break before every question that is a skip destination, unless it is the first
+    // element or already follows a page break.
+    void AddBreaksBeforeDestinations();
+    // A page break before every question after the first shown one, except after a hidden
+    // question and where a break already stands since the question before.
+    void AddBreaksBeforeQuestions();
+    void RemoveAllBreaks();
+    // Numeric headings become 1, 2, 3 ... in question order; other headings keep theirs. The
+    // keys of Questions stay.
+    void RenumberQuestions();
+    // Whether a shown question is required or uses validation.
+    bool UsesValidation();
+
+private:
+    std::shared_ptr<PageElementList> mPageElements;
+    std::shared_ptr<BranchList> mBranches;
+    std::shared_ptr<TriggerList> mTriggers;
+    std::shared_ptr<WebLabels> mLabels;
+    std::shared_ptr<WebProperties> mProperties;
+    std::shared_ptr<ACScannerProperties> mScannerProperties;
+    std::shared_ptr<ImageList> mImages;
+    std::shared_ptr<TextDictionary> mValidationMessages;
+    std::shared_ptr<InputTypeManager> mInputTypes;
+    std::shared_ptr<QuestionList> mQuestions;
+    int32_t mSectionCount = 0;
+};

@@ -1,0 +1,286 @@
+// The questionnaire document: adding questions with the heading renaming, the lookups of
+// questions, field types and images, the question type registry, the field catalogue and the
+// take-over of settings from the previous parse.
+#include "QuestionnaireTestSupport.h"
+
+#include "model/Comment.h"
+#include "model/PageBreak.h"
+#include "model/SectionHeading.h"
+#include "model/TextBlock.h"
+#include "websettings/WebProperties.h"
+
+#include <gtest/gtest.h>
+
+using namespace ModelTest;
+
+namespace {
+
+class QuestionnaireTest : public QuestionnaireFixture { };
+
+TEST_F(QuestionnaireTest, AddQuestionRenamesEmptyLongAndTakenHeadings)
+{
+    const QString h23(23, u'x');
+    const QString h24(24, u'y');
+    // clang-format off
+    const struct { QStringList added; QStringList expected; } cases[] = {
+        { { "5", "5", "5" },             { "5", "DuplicateHeading1", "DuplicateHeading2" } },
+        { { h23, h24, h24 + "z" },        { h23, "HeadingTooLong1", "HeadingTooLong2" } },
+        { { "", "" },                    { "Untitled1", "Untitled2" } },
+        { { "Untitled1", "" },           { "Untitled1", "Untitled2" } },
+        { { "age", "AGE" },              { "age", "DuplicateHeading1" } },   // keys ignore case
+        { { "DuplicateHeading1", "7", "7" }, { "DuplicateHeading1", "7", "DuplicateHeading2" } },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto q = std::make_shared<Questionnaire>();
+        QList<std::shared_ptr<StandInQuestion>> added;
+        for (const QString& h : c.added) {
+            added.append(question(h));
+            q->AddQuestion(added.last());
+        }
+        QStringList headings;
+        for (const auto& a : added) {
+            headings.append(a->Heading());
+            EXPECT_EQ(a->Parent(), q);
+            EXPECT_EQ(q->Questions()->find(a->Heading()), a);
+        }
+        EXPECT_EQ(headings, c.expected) << c.added.join(u',').toStdString();
+        EXPECT_EQ(q->PageElements()->Count(), c.added.size());
+    }
+}
+
+TEST_F(QuestionnaireTest, GetQuestionTriesTheKeyThenHeadingsXmlHeadingsAndSpecifyFields)
+{
+    auto q12 = question("12", "single");
+    auto q7 = question("7", "textarea");
+    auto qa = question("A_1");
+    doc().AddQuestion(q12);
+    doc().AddQuestion(q7);
+    doc().AddQuestion(qa);
+    // clang-format off
+    const struct { const char* name; std::shared_ptr<StandInQuestion> found; } cases[] = {
+        { "12",             q12 },
+        { "Q12_3",          q12 },     // field of question 12 through its XML heading
+        { "q12",            q12 },     // XML heading without regard to case
+        { "Q12Specified_2", q12 },     // specify field of a choose-one question
+        { "Q7Specified_1",  nullptr }, // an essay has no specify fields
+        { "Q7-3",           q7 },
+        { "A_1",            nullptr }, // cut to A before the lookup
+        { "Q99",            nullptr },
+        { "",               nullptr },
+    };
+    // clang-format on
+    const QString reports = reportsOf([&] {
+        for (const auto& c : cases) {
+            EXPECT_EQ(doc().GetQuestion(c.name), c.found) << c.name;
+            EXPECT_EQ(doc().Contains(c.name), c.found != nullptr) << c.name;
+        }
+    });
+    EXPECT_TRUE(reports.isEmpty()) << reports.toStdString();
+}
+
+TEST_F(QuestionnaireTest, GetXmlTypeFromHeadingFollowsTheFieldToItsAnswer)
+{
+    doc().AddQuestion(std::make_shared<StandInFillIn>("4", QStringList { "text", "email", "float" }));
+    doc().AddQuestion(question("12", "single"));
+    doc().AddQuestion(std::make_shared<StandInMatrix>("9"));
+    // clang-format off
+    const struct { const char* field; const char* type; const char* report; } cases[] = {
+        { "Q4_2",  "email",  nullptr },
+        { "Q4_3",  "float",  nullptr },
+        { "Q4_5",  "",       nullptr },  // only three text fields
+        { "Q4_x",  "",       "'Questionnaire.GetXmlTypeFromHeading', 13," },
+        { "Q4_0",  "",       "'Questionnaire.GetXmlTypeFromHeading', 9," },
+        { "Q12",   "single", nullptr },
+        { "Q12_1", "single", nullptr },
+        { "Q9_A_1", "",      "'Questionnaire.GetXmlTypeFromHeading', 91," }, // no such column group
+        { "Q77",   "",       nullptr },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QString type;
+        const QString reports = reportsOf([&] { type = doc().GetXmlTypeFromHeading(c.field); });
+        EXPECT_EQ(type, c.type) << c.field;
+        if (c.report)
+            EXPECT_TRUE(reports.contains(c.report)) << c.field << ": " << reports.toStdString();
+        else
+            EXPECT_TRUE(reports.isEmpty()) << c.field << ": " << reports.toStdString();
+    }
+}
+
+TEST_F(QuestionnaireTest, QuestionFactoryMakesRegisteredTypesOnly)
+{
+    const auto before = QuestionRegistry::registerType(
+        QStringLiteral("single"), [] { return std::make_shared<StandInQuestion>(QString(), "single"); });
+
+    QString reports = reportsOf([&] { EXPECT_EQ(doc().QuestionFactory(QStringLiteral("Single")), nullptr); });
+    EXPECT_EQ(reports.count(u'\n'), 1) << reports.toStdString();
+    EXPECT_TRUE(reports.contains("'Questionnaire.QuestionFactory', 0,")) << reports.toStdString();
+
+    reports = reportsOf([&] {
+        const std::shared_ptr<QuestionBase> made = doc().QuestionFactory(QStringLiteral("single"));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->XMLType(), "single");
+        EXPECT_EQ(made->Parent(), mDoc);
+        EXPECT_EQ(made->Properties()->Parent(), made);
+        EXPECT_EQ(doc().Questions()->Count(), 0); // added nowhere
+        EXPECT_EQ(doc().PageElements()->Count(), 0);
+    });
+    EXPECT_TRUE(reports.isEmpty()) << reports.toStdString();
+
+    QuestionRegistry::registerType(QStringLiteral("single"), before);
+}
+
+TEST_F(QuestionnaireTest, FieldDataRefusesFieldsThatDifferOnlyInCase)
+{
+    auto a = question("1");
+    a->fields = QStringList { "Q1_1", "Q1_2" };
+    auto b = question("2");
+    doc().AddQuestion(a);
+    doc().AddQuestion(b);
+    const std::shared_ptr<FieldCatalogue> catalogue = doc().FieldData();
+    ASSERT_NE(catalogue, nullptr);
+    QStringList keys;
+    for (const auto& entry : *catalogue)
+        keys.append(entry.key);
+    EXPECT_EQ(keys, (QStringList { "Q1_1", "Q1_2", "Q2" }));
+
+    b->fields = QStringList { "q1_2" };
+    std::shared_ptr<FieldCatalogue> clash;
+    const QString reports = reportsOf([&] { clash = doc().FieldData(); });
+    EXPECT_EQ(clash, nullptr);
+    EXPECT_TRUE(reports.contains("'FieldData', 457,")) << reports.toStdString();
+}
+
+TEST_F(QuestionnaireTest, TextLookupIgnoredNamesAndDestinations)
+{
+    auto first = question("1");
+    first->setBody("How old are you?");
+    auto hidden = question("2");
+    hidden->setBody("Where do you live?");
+    hidden->Properties()->HideQuestion = true;
+    doc().AddQuestion(first);
+    doc().AddQuestion(hidden);
+
+    EXPECT_EQ(doc().GetQuestionFromText(""), first);
+    EXPECT_EQ(doc().GetQuestionFromText("live"), hidden);
+    EXPECT_EQ(doc().GetQuestionFromText("LIVE"), nullptr);
+
+    EXPECT_TRUE(doc().IsValidDestination("Q1"));
+    EXPECT_FALSE(doc().IsValidDestination("Q2"));
+    EXPECT_FALSE(doc().IsValidDestination("Q3"));
+
+    EXPECT_TRUE(Questionnaire::IgnoredQuestion("REMOTE_ADDR"));
+    EXPECT_TRUE(Questionnaire::IgnoredQuestion("TEXT_EMAIL_VALIDATION_ERRORS"));
+    EXPECT_FALSE(Questionnaire::IgnoredQuestion("remote_addr"));
+    EXPECT_FALSE(Questionnaire::IgnoredQuestion(""));
+}
+
+TEST_F(QuestionnaireTest, AddedElementsAndSectionNumbers)
+{
+    doc().AddTextBlock();
+    doc().AddSection("Part one");
+    doc().AddPageBreak();
+    doc().AddSection("Part two");
+    const auto& list = *doc().PageElements();
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_NE(dynamic_cast<TextBlock*>(list.Item(1).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PageBreak*>(list.Item(3).get()), nullptr);
+    auto* one = dynamic_cast<SectionHeading*>(list.Item(2).get());
+    auto* two = dynamic_cast<SectionHeading*>(list.Item(4).get());
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->id, "1");
+    EXPECT_EQ(one->Body, "Part one");
+    EXPECT_EQ(two->id, "2");
+    EXPECT_EQ(doc().SectionCount(), 2);
+    EXPECT_EQ(doc().ValidationMessages(), nullptr); // absent until loaded
+    EXPECT_EQ(doc().InputTypes(), nullptr);
+}
+
+// The settings objects of the previous parse are shared, never copied, and outlive it; the
+// references back to a dropped questionnaire or question read null instead of dangling.
+TEST_F(QuestionnaireTest, AddPropertiesSharesSettingsThatOutliveTheOlderQuestionnaire)
+{
+    auto older = std::make_shared<Questionnaire>();
+    older->QueFilepath = "/surveys/a.qvx";
+    older->IsDirty = true;
+    older->Header = "old header";
+    older->Properties()->SurveyTitle = "Title";
+    older->Branches()->Add(std::make_shared<Branch>());
+    older->setValidationMessages(std::make_shared<TextDictionary>());
+    auto old1 = question("1");
+    older->AddQuestion(old1);
+
+    auto new1 = question("1");
+    auto new2 = question("2");
+    doc().AddQuestion(new1);
+    doc().AddQuestion(new2);
+    const QString reports = reportsOf([&] { doc().AddProperties(*older); });
+    EXPECT_TRUE(reports.isEmpty()) << reports.toStdString();
+
+    EXPECT_EQ(doc().Properties(), older->Properties());
+    EXPECT_EQ(doc().Labels(), older->Labels());
+    EXPECT_EQ(doc().Branches(), older->Branches());
+    EXPECT_EQ(doc().Triggers(), older->Triggers());
+    EXPECT_EQ(doc().ValidationMessages(), older->ValidationMessages());
+    EXPECT_EQ(doc().QueFilepath, "/surveys/a.qvx");
+    EXPECT_TRUE(doc().IsDirty);
+    EXPECT_EQ(doc().Header, ""); // not taken over
+    EXPECT_EQ(new1->adoptedFrom, old1.get());
+    EXPECT_EQ(new2->adoptedFrom, nullptr);
+
+    doc().Properties()->SurveyTitle = "Changed";
+    EXPECT_EQ(older->Properties()->SurveyTitle, "Changed");
+
+    const std::weak_ptr<Questionnaire> olderAlive = older;
+    older.reset();
+    EXPECT_TRUE(olderAlive.expired());
+    EXPECT_EQ(old1->Parent(), nullptr); // lapsed, not dangling
+    EXPECT_EQ(doc().Properties()->SurveyTitle, "Changed");
+    EXPECT_EQ(doc().Branches()->Count(), 1);
+
+    // A property set handed on to the next parse's question outlives its first question.
+    std::shared_ptr<QuestionProperties> shared = old1->Properties();
+    shared->setParent(old1);
+    old1.reset();
+    EXPECT_EQ(shared->Parent(), nullptr);
+    shared->setRequired(true); // no parent to reach: sets the flag alone
+    EXPECT_TRUE(shared->Required());
+}
+
+class StandInImage : public ISurveyImage {
+public:
+    explicit StandInImage(const QString& path)
+        : mPath(path)
+    {
+    }
+    QString ImagePath() const override { return mPath; }
+    void AddProperties(ISurveyImage& old) override { adoptedFrom = &old; }
+    ISurveyImage* adoptedFrom = nullptr;
+
+private:
+    QString mPath;
+};
+
+TEST_F(QuestionnaireTest, GetImageFindsOrCreatesOneImagePerPath)
+{
+    QString reports = reportsOf([&] { EXPECT_EQ(doc().GetImage("/img/a.png", true), nullptr); });
+    EXPECT_TRUE(reports.contains("'Questionnaire.GetImage', 0,")) << reports.toStdString();
+
+    const auto before = QuestionRegistry::registerImage(
+        [](const QString& path) -> std::shared_ptr<ISurveyImage> { return std::make_shared<StandInImage>(path); });
+    EXPECT_EQ(doc().GetImage("/img/a.png", false), nullptr);
+    const auto a = doc().GetImage("/img/a.png", true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(doc().GetImage("/img/a.png", true), a);
+    EXPECT_EQ(doc().GetImage("/img/A.png", false), nullptr); // exact path
+    EXPECT_EQ(doc().Images()->Count(), 1);
+
+    auto older = std::make_shared<Questionnaire>();
+    const auto oldA = older->GetImage("/img/a.png", true);
+    doc().AddProperties(*older);
+    EXPECT_EQ(static_cast<StandInImage&>(*a).adoptedFrom, oldA.get());
+    QuestionRegistry::registerImage(before);
+}
+
+} // namespace
