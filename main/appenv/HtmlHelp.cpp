@@ -182,8 +182,10 @@ void HtmlHelp_Show(const QString& Topic)
                     appBranding().ProductNameLong, PromptIcon::Critical);
             }
             s.map.clear();
+            // The list reader ends lines at CR; a map written with LF line ends is split here too,
+            // or its whole text would be one line and every topic would find the first number.
             for (int32_t i = 1; i <= lines.count(); ++i)
-                s.map.append(lines.at(i));
+                s.map.append(lines.at(i).split(u'\n'));
         }
         const int line = HelpMap_FindTopic(s.map, Topic);
         if (HelpMap_ContextId(s.map, Topic) != 0) {

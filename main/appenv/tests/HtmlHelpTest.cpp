@@ -157,3 +157,12 @@ TEST_F(HelpFixture, MissingPagesAreToldToTheUser)
     HtmlHelp_Init("../install/Help/index.htm");
     EXPECT_TRUE(HtmlHelp_File().isEmpty());
 }
+
+TEST_F(HelpFixture, AMapWithLineFeedsReadsLineByLine)
+{
+    TestEnv::writeBytes(appData().ReservedDir + "Help System.xml",
+        "<Help>\n<Topic helptopic=\"First\" contextid=\"1001\" page=\"nohelp.htm\"/>\n"
+        "<Topic helptopic=\"XX/I/Table\" contextid=\"1201\" page=\"table.htm\"/>\n</Help>\n");
+    HtmlHelp_Show("XX/I/Table");
+    EXPECT_EQ(viewer.shown, QStringList { "page table.htm" });
+}
