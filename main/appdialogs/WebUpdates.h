@@ -31,6 +31,8 @@ public:
     // Stores the received files (AddFiles of the application environment) with the program's
     // environments merge and the styles notice.
     int AddFiles(const QList<EnterpriseFile>& Files);
+    // The enterprise settings file and the key=value settings file belong in the user's folder.
+    static bool IsUserFile(const QString& FileName) { return ::IsUserFile(FileName); }
 
     int mode() const { return mMode; }
 
