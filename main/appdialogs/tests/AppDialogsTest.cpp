@@ -124,8 +124,10 @@ TEST_F(AppDialogs, EnterpriseDownloadStoresThePagesFiles)
     ASSERT_TRUE(stored.wait(30000));
     EXPECT_EQ(stored.at(0).at(0).toInt(), 3);
     EXPECT_EQ(styles.size(), 1);
-    ASSERT_EQ(server.requests.size(), 1);
-    EXPECT_EQ(server.requests.at(0), "GET /cgi-bin/enterpriseupdate6.cgi?u=Ann%20%26%20Bob&c=Q%2BA%20%231 HTTP/1.1");
+    // One request to the service (the browser may also ask the host for its icon).
+    const QStringList service = server.requests.filter("/cgi-bin/");
+    ASSERT_EQ(service.size(), 1);
+    EXPECT_EQ(service.at(0), "GET /cgi-bin/enterpriseupdate6.cgi?u=Ann%20%26%20Bob&c=Q%2BA%20%231 HTTP/1.1");
     EXPECT_EQ(TestEnv::readBytes(program + "Styles/corp.css"), "body { color: #123 }\r\n");
     EXPECT_EQ(TestEnv::readBytes(appData().UserDir + "enterprise.ini"), "[Enterprise]\r\nDSN=Corp\r\n");
     EXPECT_EQ(TestEnv::readBytes(program + "Reserved/logo.gif"), QByteArray::fromBase64("R0lGODlhAQABAAAAACw="));
