@@ -36,7 +36,13 @@ function(quorvex_tests name)
   target_compile_options(${name}_tests PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
   target_compile_definitions(${name}_tests PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  set(env "QT_QPA_PLATFORM=offscreen" ${ARG_ENV})
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_ENV)
+    # Test discovery flattens the properties into one list, so ENVIRONMENT carries one variable
+    # only; the folder's own variables are set by starting the test program through `cmake -E env`
+    # (for the listing of the tests as well as for each test).
+    set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
+  endif()
   # Discovered tests take one label (the discovery script flattens lists): the folder's name, or
   # the one label given, such as the name of a server the tests need.
   set(label ${name})

@@ -9,6 +9,8 @@ packages=(
   # Qt and the libraries the program is built on
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libgl-dev
   libpugixml-dev libxlsxwriter-dev
+  # ODBC data sources (unixODBC) and the browser control (QtWebEngine)
+  unixodbc-dev odbcinst qt6-webengine-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # programs that open what the suite exports

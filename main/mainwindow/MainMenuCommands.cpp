@@ -1,10 +1,12 @@
 #include "mainwindow/MainMenuCommands.h"
 
+#include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 
@@ -109,8 +111,28 @@ bool MainMenuCommands::WindowMenuCommands(CommandBarTool& Tool)
     return false;
 }
 
-bool MainMenuCommands::HelpMenuCommands(CommandBarTool&)
+bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
 {
+    const QString proc = QStringLiteral("HelpMenuCommands");
+    const QString& name = Tool.name();
+    // clang-format off
+    static const QHash<QString, QString> topics = {
+        { QStringLiteral("miHVelmoraQuorvexTopics"),      QStringLiteral("XX/H/Topics") },
+        { QStringLiteral("miHAnswerSearch"),              QStringLiteral("Answer Search") },
+        { QStringLiteral("miHMicrosoftOfficeCompatible"), QStringLiteral("XX/H/Microsoft Office Compatible") },
+    };
+    // clang-format on
+    if (topics.contains(name)) {
+        return run(proc, [&] {
+            if (const auto& show = appUi().showHelpTopic)
+                show(topics.value(name));
+        });
+    }
+    const MainWindowServices& services = mainWindowServices();
+    if (name == QLatin1String("miHAboutVelmoraQuorvex") && services.aboutBox)
+        return run(proc, [&] { services.aboutBox(); });
+    if (name == QLatin1String("miHEnterpriseFiles") && services.enterpriseSettings)
+        return run(proc, [&] { services.enterpriseSettings(); });
     return false;
 }
 

@@ -27,6 +27,9 @@ struct MainWindowServices {
     std::function<QWidget*(const QString& name)> paneWindow;
     // Opens one more modeless find dialog proposing the text (FindReplaceDialog.Af_Open).
     std::function<void(const QString& proposedText)> findReplaceDialog;
+    // The About box (Help menu) and the enterprise settings download (Help menu).
+    std::function<void()> aboutBox;
+    std::function<void()> enterpriseSettings;
     // Prints the rich-text control's document after the print dialog (the "/p" command line);
     // empty: the main window prints plain rich text itself.
     std::function<void(QWidget* control)> printDocument;

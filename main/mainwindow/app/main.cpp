@@ -1,9 +1,13 @@
 // quorvexer: the main program. Everything from the component check to the command line is the
 // main window's start-up (frmMain::MDIForm_Load); closing the window runs the exit sequence.
+#include "appdialogs/AppDialogs.h"
+#include "appdialogs/HelpWindow.h"
+#include "appenv/HtmlHelp.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
@@ -19,6 +23,12 @@ int main(int argc, char** argv)
     QtPrompter prompter;
     setPrompter(&prompter);
     installPlatformUi();
+    // The application environment's windows: help, About and the enterprise settings download.
+    installHelpWindow();
+    MainWindowServices& services = mainWindowServices();
+    services.helpInit = [](const QString& helpFile) { HtmlHelp_Init(helpFile); };
+    services.aboutBox = [] { AppDialogs_ShowAbout(frmMain::current()); };
+    services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);

@@ -6,6 +6,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/SearchDescription.h"
 
@@ -266,3 +267,34 @@ TEST(Routing, ReplaceAndReplaceAll)
 }
 
 } // namespace
+
+TEST(Routing, HelpToolsShowTopicsAndTheApplicationWindows)
+{
+    const MainWindowServices savedServices = mainWindowServices();
+    const auto savedTopic = appUi().showHelpTopic;
+    mainWindowServices().aboutBox = [] { calls() << "about"; };
+    mainWindowServices().enterpriseSettings = [] { calls() << "enterprise"; };
+    appUi().showHelpTopic = [](const QString& topic) { calls() << "help " + topic; };
+    {
+        StartedProgram program;
+        CommandBar& bar = program.window->commandBar();
+        // clang-format off
+        const QList<QPair<QString, QString>> cases = {
+            { "miHVelmoraQuorvexTopics",      "help XX/H/Topics" },
+            { "miHAnswerSearch",              "help Answer Search" },
+            { "miHMicrosoftOfficeCompatible", "help XX/H/Microsoft Office Compatible" },
+            { "miHAboutVelmoraQuorvex",       "about" },
+            { "miHEnterpriseFiles",           "enterprise" },
+        };
+        // clang-format on
+        for (const auto& [tool, call] : cases) {
+            calls().clear();
+            clearDiagnostics();
+            emit bar.toolClick(&bar.tool(tool));
+            EXPECT_EQ(calls(), QStringList { call }) << tool.toStdString();
+            EXPECT_TRUE(diagnosticsText().isEmpty()) << tool.toStdString();
+        }
+    }
+    mainWindowServices() = savedServices;
+    appUi().showHelpTopic = savedTopic;
+}

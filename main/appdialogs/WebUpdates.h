@@ -1,0 +1,51 @@
+// The updates, enterprise-settings and About window: a small modal window filled by a browser.
+//   mode 0  updates page            "Velmora Quorvex Updates"   (an empty page)
+//   mode 1  enterprise settings     "Retrieving Enterprise Settings": opens the update service's
+//           page, which shows the user a message and carries the organisation's settings files
+//           in hidden fields of its first form; they are stored as the page completes
+//   mode 2  About box               "About " + the product's base name: the reserved about.htm
+//           with its placeholders filled
+// In every mode an element with the id "cmdClose" closes the window when clicked.
+#pragma once
+
+#include "appenv/EnterpriseFiles.h"
+
+#include <QDialog>
+
+class WebBrowser;
+
+class WebUpdates : public QDialog {
+    Q_OBJECT
+public:
+    explicit WebUpdates(QWidget* parent = nullptr);
+
+    // Sizes the window (twips), sets the caption, starts the mode's page and shows the window
+    // modally; returns when it is closed.
+    void Af_Open(int Mode, int Height, int Width);
+    // Af_Open without waiting: the window is readied (not shown). False when it must not be
+    // shown (the About template is missing).
+    bool prepare(int Mode, int Height, int Width);
+    // Fills the About template at the path and shows it. A missing template is told to the user
+    // and the window closes.
+    bool LoadLocalFile(const QString& Path);
+    // Stores the received files (AddFiles of the application environment) with the program's
+    // environments merge and the styles notice.
+    int AddFiles(const QList<EnterpriseFile>& Files);
+    // The enterprise settings file and the key=value settings file belong in the user's folder.
+    static bool IsUserFile(const QString& FileName) { return ::IsUserFile(FileName); }
+
+    int mode() const { return mMode; }
+
+    WebBrowser* WebBrowser1;
+
+signals:
+    // The files of a completed enterprise page were stored (how many).
+    void filesStored(int count);
+    // Style sheets arrived.
+    void stylesChanged();
+
+private:
+    void WebBrowser1_DocumentComplete(bool ok);
+
+    int mMode = -1;
+};

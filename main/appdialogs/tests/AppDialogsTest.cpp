@@ -1,0 +1,243 @@
+// The updates, enterprise-settings and About window in a real browser on the offscreen platform,
+// and the help window: the enterprise page served from loopback stores its files, the About page
+// is filled, a cmdClose click closes the window, a missing About template is told; help pages,
+// search and the page on using help. Pictures of the windows are saved when
+// QUORVEX_SCREENSHOT_DIR names a folder.
+#include "appdialogs/HelpWindow.h"
+#include "appdialogs/WebUpdates.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "appenv/HtmlHelp.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/HostPaths.h"
+#include "host/ScriptedPrompter.h"
+#include "host/web/WebBrowser.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+void saveScreenshot(QWidget& window, const QString& name)
+{
+    const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        window.grab().save(out + '/' + name + ".png");
+}
+
+// A one-page HTTP server on loopback: answers every request with the page and keeps the request
+// lines it saw.
+class PageServer {
+public:
+    explicit PageServer(QByteArray page)
+        : mPage(std::move(page))
+    {
+        QObject::connect(&mServer, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = mServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    mBuffer[socket] += socket->readAll();
+                    if (!mBuffer[socket].contains("\r\n\r\n"))
+                        return;
+                    requests << QString::fromLatin1(mBuffer[socket].left(mBuffer[socket].indexOf("\r\n")));
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=windows-1252\r\nContent-Length: "
+                        + QByteArray::number(mPage.size()) + "\r\nConnection: close\r\n\r\n" + mPage);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        mServer.listen(QHostAddress::LocalHost, 0);
+    }
+    QString base() const { return "http://127.0.0.1:" + QString::number(mServer.serverPort()); }
+    QStringList requests;
+
+private:
+    QByteArray mPage;
+    QTcpServer mServer;
+    QHash<QTcpSocket*, QByteArray> mBuffer;
+};
+
+class AppDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        appData().Initialize();
+        AppCon_Init();
+        mName = appData().CustomerName;
+        mCompany = appData().CustomerCompany;
+    }
+    void TearDown() override
+    {
+        appData().CustomerName = mName;
+        appData().CustomerCompany = mCompany;
+        appData().SetRegistryValue("EnterpriseUpdateService", "", true, "");
+    }
+
+    ScriptedPrompter prompter;
+
+private:
+    QString mName, mCompany;
+};
+
+QString pageText(WebBrowser& browser)
+{
+    QVariant text;
+    browser.runScript("document.body.innerText", [&](const QVariant& v) { text = v; });
+    QTest::qWaitFor([&] { return text.isValid(); }, 10000);
+    return text.toString();
+}
+
+} // namespace
+
+TEST_F(AppDialogs, EnterpriseDownloadStoresThePagesFiles)
+{
+    PageServer server("<html><body><p>Your organisation's settings were sent.</p><form name=files>"
+                      "<input type=hidden name=L1 value=Styles><input type=hidden name=F1 value=corp.css>"
+                      "<input type=hidden name=C1 value='body { color: #123 }'>"
+                      "<input type=hidden name=L2 value=Settings><input type=hidden name=F2 value=enterprise.ini>"
+                      "<input type=hidden name=C2 value='[Enterprise]&amp;#13;&amp;#10;DSN=Corp'>"
+                      "<input type=hidden name=L3 value=''><input type=hidden name=F3 value='..\\escape.txt'>"
+                      "<input type=hidden name=C3 value=x>"
+                      "<input type=hidden name=L4 value=Reserved><input type=hidden name=F4 value=logo.gif>"
+                      "<input type=hidden name=C4 value='R0lGODlhAQABAAAAACw='>"
+                      "</form><button id=cmdClose>Close</button></body></html>");
+    ASSERT_EQ(appData().SetRegistryValue("EnterpriseUpdateService", server.base(), true, ""), "True");
+    appData().CustomerName = "Ann & Bob";
+    appData().CustomerCompany = "Q+A #1";
+    const QString program = HostPaths::userDataDir() + '/';
+
+    WebUpdates window;
+    QSignalSpy stored(&window, &WebUpdates::filesStored);
+    QSignalSpy styles(&window, &WebUpdates::stylesChanged);
+    ASSERT_TRUE(window.prepare(1, 3570, 4770));
+    EXPECT_EQ(window.windowTitle(), "Retrieving Enterprise Settings");
+    window.show();
+    ASSERT_TRUE(stored.wait(30000));
+    EXPECT_EQ(stored.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(styles.size(), 1);
+    // One request to the service (the browser may also ask the host for its icon).
+    const QStringList service = server.requests.filter("/cgi-bin/");
+    ASSERT_EQ(service.size(), 1);
+    EXPECT_EQ(service.at(0), "GET /cgi-bin/enterpriseupdate6.cgi?u=Ann%20%26%20Bob&c=Q%2BA%20%231 HTTP/1.1");
+    EXPECT_EQ(TestEnv::readBytes(program + "Styles/corp.css"), "body { color: #123 }\r\n");
+    EXPECT_EQ(TestEnv::readBytes(appData().UserDir + "enterprise.ini"), "[Enterprise]\r\nDSN=Corp\r\n");
+    EXPECT_EQ(TestEnv::readBytes(program + "Reserved/logo.gif"), QByteArray::fromBase64("R0lGODlhAQABAAAAACw="));
+    EXPECT_FALSE(QFileInfo::exists(program + "escape.txt"));
+    EXPECT_FALSE(QFileInfo::exists(HostPaths::userDataDir() + "/../escape.txt"));
+    // The window keeps showing the service's page until the user closes it.
+    EXPECT_TRUE(pageText(*window.WebBrowser1).contains("settings were sent"));
+    EXPECT_TRUE(window.isVisible());
+    window.WebBrowser1->clickElement("cmdClose");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+}
+
+TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
+{
+    appData().CustomerName = "<b>Ann</b> & Co";
+    appData().CustomerCompany = "Survey Works";
+    WebUpdates window;
+    QSignalSpy complete(window.WebBrowser1, &WebBrowser::documentComplete);
+    ASSERT_TRUE(window.prepare(2, 5730, 5910));
+    EXPECT_EQ(window.windowTitle(), "About Quorvex");
+    window.show();
+    if (complete.isEmpty())
+        ASSERT_TRUE(complete.wait(30000));
+    const QString text = pageText(*window.WebBrowser1);
+    const QString version = appData().FormattedVersion();
+    EXPECT_EQ(text.count(version), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains('%'));
+    EXPECT_TRUE(text.contains("<b>Ann</b> & Co")); // shown as typed, not as markup
+    EXPECT_TRUE(text.contains("Survey Works"));
+    QTest::qWait(200);
+    saveScreenshot(window, "about-box");
+    window.WebBrowser1->clickElement("cmdClose");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+}
+
+TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
+{
+    const bool had = qEnvironmentVariableIsSet("QUORVEX_DATA_DIR");
+    const QByteArray old = qgetenv("QUORVEX_DATA_DIR");
+    qputenv("QUORVEX_DATA_DIR", QFile::encodeName(TestEnv::freshDir("empty install")));
+    appData().Initialize();
+    WebUpdates window;
+    EXPECT_FALSE(window.prepare(2, 5730, 5910));
+    had ? qputenv("QUORVEX_DATA_DIR", old) : qunsetenv("QUORVEX_DATA_DIR");
+    appData().Initialize();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.endsWith("about.htm\r\nFile Not Found"));
+    EXPECT_EQ(prompter.messages().at(0).title, "Quorvex");
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(AppDialogs, ModesSetTheirCaptions)
+{
+    WebUpdates updates;
+    EXPECT_TRUE(updates.prepare(0, 3000, 3000));
+    EXPECT_EQ(updates.windowTitle(), "Velmora Quorvex Updates");
+    WebUpdates other;
+    TestEnv::clearDiagnostics();
+    EXPECT_TRUE(other.prepare(7, 3000, 3000));
+    EXPECT_EQ(other.windowTitle(), "WebUpdates");
+    EXPECT_TRUE(TestEnv::diagnostics().contains("'Af_Open', 32766,"));
+}
+
+TEST_F(AppDialogs, HelpWindowShowsPagesSearchesAndExplainsItself)
+{
+    HtmlHelp_Reset();
+    HtmlHelp_Init(appBranding().HelpFile);
+    ASSERT_FALSE(HtmlHelp_File().isEmpty());
+    HelpWindow window;
+    HelpViewer* previous = setHelpViewer(&window);
+
+    HtmlHelp_Show("XX/I/Table");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.browser()->source().toString().endsWith("inserttable.htm"));
+    EXPECT_TRUE(window.browser()->toPlainText().contains("columns"));
+    saveScreenshot(window, "help-window");
+
+    HtmlHelp_Show("Answer Search");
+    EXPECT_EQ(window.search("rows COLUMNS"), QStringList { "Inserting a table" });
+    EXPECT_EQ(window.findChild<QListWidget*>("lstResults")->count(), 1);
+    EXPECT_TRUE(window.search("no such words anywhere").isEmpty());
+
+    HtmlHelp_Show("XX/H/Using Help");
+    EXPECT_TRUE(window.browser()->toPlainText().contains("Using Help"));
+
+    HtmlHelp_Show("Not a topic");
+    EXPECT_TRUE(window.browser()->source().toString().endsWith("index.htm"));
+    HtmlHelp_F1Show(112, "");
+    EXPECT_TRUE(window.browser()->source().toString().endsWith("nohelptopic.htm"));
+    setHelpViewer(previous);
+    HtmlHelp_Reset();
+}
+
+TEST_F(AppDialogs, TopicsReachTheHelpWindowThroughTheProgramsServices)
+{
+    HtmlHelp_Reset();
+    HtmlHelp_Init(appBranding().HelpFile);
+    const auto previousTopic = appUi().showHelpTopic;
+    HelpViewer* previous = setHelpViewer(nullptr);
+    installHelpWindow();
+    ASSERT_TRUE(appUi().showHelpTopic);
+    appUi().showHelpTopic("QD/P/Question Properties");
+    HelpWindow* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        window = window ? window : qobject_cast<HelpWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->browser()->source().toString().endsWith("questionproperties.htm"));
+    delete window;
+    setHelpViewer(previous);
+    appUi().showHelpTopic = previousTopic;
+    HtmlHelp_Reset();
+}
