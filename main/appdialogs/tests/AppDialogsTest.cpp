@@ -92,7 +92,7 @@ QString pageText(WebBrowser& browser)
 {
     QVariant text;
     browser.runScript("document.body.innerText", [&](const QVariant& v) { text = v; });
-    QTest::qWaitFor([&] { return text.isValid(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text.isValid(); }, 10000)) << "the page never answered";
     return text.toString();
 }
 
@@ -149,8 +149,9 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
     ASSERT_TRUE(window.prepare(2, 5730, 5910));
     EXPECT_EQ(window.windowTitle(), "About Quorvex");
     window.show();
-    if (complete.isEmpty())
+    if (complete.isEmpty()) {
         ASSERT_TRUE(complete.wait(30000));
+    }
     const QString text = pageText(*window.WebBrowser1);
     const QString version = appData().FormattedVersion();
     EXPECT_EQ(text.count(version), 2) << text.toStdString();
