@@ -37,13 +37,19 @@ private:
     AppEnvironment* mPrevious;
 };
 
-// Points the installation's data folder at a fresh folder of the test (QUORVEX_DATA_DIR) and
-// returns it.
-inline QString useInstallFolder(const QString& name)
-{
-    const QString dir = TestEnv::freshDir(name);
-    qputenv("QUORVEX_DATA_DIR", QFile::encodeName(dir));
-    return dir;
-}
+// Points the installation's data folder at a fresh folder of the test (QUORVEX_DATA_DIR) for the
+// object's lifetime.
+class InstallFolder {
+public:
+    explicit InstallFolder(const QString& name)
+        : path(TestEnv::freshDir(name))
+    {
+        mEnv.set("QUORVEX_DATA_DIR", path);
+    }
+    const QString path;
+
+private:
+    TestEnv::ScopedEnv mEnv;
+};
 
 } // namespace AppEnvTest

@@ -109,23 +109,29 @@ inline void registerFakeKind(int kind)
 }
 
 // A copy of the installation's data folder (without the branding file when asked) that the
-// program reads from.
-inline QString useFixtureInstallation(bool withBranding = true)
-{
-    const QString source = HostPaths::installDataDir();
-    const QString target = TestEnv::freshDir(QStringLiteral("install"));
-    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString relative = QDir(source).relativeFilePath(file);
-        if (!withBranding && relative == QLatin1String("appbranding.xml"))
-            continue;
-        QDir().mkpath(QFileInfo(target + u'/' + relative).absolutePath());
-        QFile::copy(file, target + u'/' + relative);
+// program reads from while the object lives.
+class FixtureInstallation {
+public:
+    explicit FixtureInstallation(bool withBranding = true)
+        : path(TestEnv::freshDir(QStringLiteral("install")))
+    {
+        const QString source = HostPaths::installDataDir();
+        QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = QDir(source).relativeFilePath(file);
+            if (!withBranding && relative == QLatin1String("appbranding.xml"))
+                continue;
+            QDir().mkpath(QFileInfo(path + u'/' + relative).absolutePath());
+            QFile::copy(file, path + u'/' + relative);
+        }
+        mEnv.set("QUORVEX_DATA_DIR", path);
     }
-    qputenv("QUORVEX_DATA_DIR", target.toLocal8Bit());
-    return target;
-}
+    const QString path;
+
+private:
+    TestEnv::ScopedEnv mEnv;
+};
 
 inline QString settingsFile()
 {
