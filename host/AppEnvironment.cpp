@@ -89,6 +89,7 @@ void App_ResetRun()
 {
     if (auto* store = dynamic_cast<MemorySettingsStore*>(&defaultAppEnv().settings()))
         store->setLines({});
+    SettingsStore::newGeneration();
     gQuoteChar.clear();
     gLastStatus.clear();
 }

@@ -72,12 +72,6 @@ void MemorySettingsStore::setVal(const QString& key, const QString& value)
         mLines[i] = line;
 }
 
-void MemorySettingsStore::setLines(QStringList lines)
-{
-    mLines = std::move(lines);
-    newGeneration();
-}
-
 uint64_t SettingsStore::generation()
 {
     return gGeneration.load();

@@ -10,11 +10,11 @@
 //
 // Values that the program reads once and keeps for the rest of a run (the reply markers, the
 // diagnostics switch, the designer's default font) remember the settings generation they were
-// read at and read again when it moved. It moves whenever the settings seen through appEnv() are
-// replaced as a whole: a store filled from its file or given other lines, another environment
-// (and so another store) installed. Setting one value does not move it: a change of such a
-// setting during a run takes effect at the next start, and a second run in the same process
-// (a test, a restart without a new process) sees the settings it was started with.
+// read at and read again when it moved. It moves when a run starts with other settings: another
+// environment (and so another store) installed as appEnv(), a store filled from its file. Changing
+// values does not move it: a change of such a setting during a run takes effect at the next
+// start, and a second run in the same process (a test, a restart without a new process) sees the
+// settings it was started with.
 #pragma once
 
 #include <QStringList>
@@ -57,8 +57,7 @@ public:
     void setVal(const QString& key, const QString& value) override;
 
     const QStringList& lines() const { return mLines; }
-    // Replaces every line (a new settings generation).
-    void setLines(QStringList lines);
+    void setLines(QStringList lines) { mLines = std::move(lines); }
 
 private:
     // The 0-based index of the key's line, -1 when there is none.

@@ -46,14 +46,14 @@ listing >"$work/before"
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   mkdir -p "$work/$name/home" "$work/$name/tmp" "$work/$name/cwd"
-  echo "== $name (whole, shuffled)"
+  seed=$((RANDOM % 99999 + 1))
+  echo "== $name (whole, shuffled with --gtest_random_seed=$seed)"
   if ! (cd "$work/$name/cwd" && HOME="$work/$name/home" TMPDIR="$work/$name/tmp" \
-    timeout 1800 "$program" --gtest_shuffle --gtest_brief=1 >"$work/$name/output" 2>&1); then
+    timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$work/$name/output" 2>&1); then
     tail -n 60 "$work/$name/output"
     echo "check-test-isolation: $name failed when run whole and shuffled (output above)" >&2
     failed=1
   fi
-  grep -m1 "seed of" "$work/$name/output" || true
   listing >"$work/after"
   if ! diff "$work/before" "$work/after" >"$work/changes"; then
     echo "check-test-isolation: $name changed files outside its throw-away folder:" >&2

@@ -103,10 +103,18 @@ QString freshDir(const QString& name)
 bool removeTree(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFile::remove(insideRoot(info.absolutePath()) + u'/' + info.fileName());
+    if (info.isSymLink()) {
+        // The link itself goes, wherever it points: its folder must be the root or inside it.
+        const QString r = QFileInfo(root()).canonicalFilePath();
+        const QString folder = resolved(info.absolutePath());
+        if (folder != r && !within(folder, r))
+            refuse(QLatin1String("the link ") + path + QLatin1String(" lies outside the test root ") + r);
+        return QFile::remove(folder + u'/' + info.fileName());
+    }
     if (!info.exists())
         return true;
+    if (!info.isDir())
+        return QFile::remove(insideRoot(path));
     return QDir(insideRoot(path)).removeRecursively();
 }
 
@@ -123,6 +131,43 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+namespace {
+
+std::vector<StateSaver>& savers()
+{
+    static std::vector<StateSaver> list;
+    return list;
+}
+
+std::vector<std::function<void()>>& restores()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+} // namespace
+
+bool restoredAfterEveryTest(StateSaver save)
+{
+    savers().push_back(std::move(save));
+    return true;
+}
+
+void saveRegisteredState()
+{
+    restores().clear();
+    for (const StateSaver& save : savers())
+        restores().push_back(save());
+}
+
+void restoreRegisteredState()
+{
+    for (auto it = restores().rbegin(); it != restores().rend(); ++it)
+        if (*it)
+            (*it)();
+    restores().clear();
 }
 
 ScopedEnv::~ScopedEnv()

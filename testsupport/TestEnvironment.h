@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,16 @@ QString freshDir(const QString& name);
 bool removeTree(const QString& path);
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Process state of a layer that its tests change as the program does (a registry of kinds, the
+// program's application data installed as the environment): `save` runs before every test and
+// returns what puts the state back, which runs after the test. A layer's test support registers
+// it once, from an inline variable: `inline const bool kSaved = TestEnv::restoredAfterEveryTest(...);`.
+using StateSaver = std::function<std::function<void()>()>;
+bool restoredAfterEveryTest(StateSaver save);
+// Runs every registered saver, and the restores they gave back in reverse order (the test main).
+void saveRegisteredState();
+void restoreRegisteredState();
 
 // Sets and removes environment variables for its lifetime and puts back every one it touched as
 // it was (its value, or not set at all) when it goes. Every test that changes the environment

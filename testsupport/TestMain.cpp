@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,10 +56,12 @@ public:
         TestEnv::emptyRoot();
         App_ResetRun();
         Debug_ResetRun();
+        TestEnv::saveRegisteredState();
     }
 
     void OnTestEnd(const ::testing::TestInfo& test) override
     {
+        TestEnv::restoreRegisteredState();
         QStringList left;
         const Environment now = environment();
         for (auto it = now.cbegin(); it != now.cend(); ++it)
@@ -88,6 +91,11 @@ public:
         if (ui.setWaitCursor || ui.setStatusMessage || ui.hideProgress || ui.mainWindow || ui.showHelpTopic) {
             left << QStringLiteral("main-window hooks (appUi)");
             ui = AppUi {};
+        }
+        if (QGuiApplication::overrideCursor()) {
+            left << QStringLiteral("wait cursor (override cursor)");
+            while (QGuiApplication::overrideCursor())
+                QGuiApplication::restoreOverrideCursor();
         }
         if (ClassRegistry::instance().identifiers() != mClasses)
             left << QStringLiteral("registered classes");

@@ -55,6 +55,7 @@ void SettingsFileStore::load()
     const int status = readLines(list);
     if (status == 0) {
         setLines(list.items());
+        newGeneration(); // the run's settings: values kept from earlier ones are read again
         return;
     }
 

@@ -19,7 +19,8 @@ public:
     // gives one empty line). When the file cannot be read, the store holds one empty line and a
     // copy of the file is kept as QUORVEXA.IN1 beside it; when no copy can be made the file is
     // moved there, and when neither works the file is left alone and `save` will not replace it.
-    // A file that cannot be created leaves the store empty. Failures throw AppError.
+    // A file that cannot be created leaves the store empty. Failures throw AppError. A file read
+    // starts a new settings generation (SettingsStore.h).
     void load() override;
     // Writes every line, sorted first when `sort` (the store keeps the sorted order). Throws
     // AppError when the file cannot be written, or when load kept an unreadable file that could

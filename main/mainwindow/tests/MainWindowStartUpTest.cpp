@@ -91,6 +91,7 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
 TEST(StartUp, AMissingBrandingFileEndsTheProgramBeforeAnySetting)
 {
     const FixtureInstallation installation(false);
+    appData().UserDir.clear(); // as before any start-up of this process
     ScriptedPrompter prompts;
     int endedWith = -1;
     frmMain window;

@@ -3,6 +3,7 @@
 // it with its settings file and command line.
 #pragma once
 
+#include "appenv/ApplicationData.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/HostPaths.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/IWindow.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
@@ -27,6 +29,27 @@
 #include <memory>
 
 namespace MainWindowTest {
+
+// What a test changes of the program as its start-up does (the document kinds registered, the
+// services, the program's application data installed as the environment) is
+// put back after every test, so the next test starts as in a program of its own.
+inline const bool kProgramStateRestored = TestEnv::restoredAfterEveryTest([] {
+    const int kinds[] = { DocumentKind::Questionnaire, DocumentKind::Invitations, DocumentKind::ResponseData,
+        DocumentKind::Presentation };
+    QList<QPair<int, DocumentWindowKind>> saved;
+    for (int kind : kinds) {
+        const DocumentWindowKind* entry = DocumentWindows::registered(kind);
+        saved.append({ kind, entry ? *entry : DocumentWindowKind {} });
+    }
+    return std::function<void()>([saved, services = mainWindowServices()] {
+        for (const auto& [kind, entry] : saved)
+            DocumentWindows::registerKind(kind, entry);
+        mainWindowServices() = services;
+        AppEnvironment* installed = setAppEnv(nullptr);
+        if (installed != &appData())
+            setAppEnv(installed);
+    });
+});
 
 // What the fake windows were asked, in order ("A unload", "B command miFSave", ...).
 inline QStringList& calls()
