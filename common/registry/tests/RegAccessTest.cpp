@@ -373,6 +373,7 @@ TEST_F(RegAccessTest, AWriteThatCannotReachTheFileFails)
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), 75);
     }
+    RegistryHive::setLockTimeout(10000); // the program's wait again, for the tests after this one
     TestEnv::removeTree(userHive() + QLatin1String(".lock"));
     EXPECT_EQ(stored(kKey, QStringLiteral("V")), QStringLiteral("sz:old"));
 }

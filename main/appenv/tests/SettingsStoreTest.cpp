@@ -254,14 +254,10 @@ TEST(SettingsStore, WriteThatFailsHalfWayLeavesThePreviousFile)
         AppCon_SetVal(QStringLiteral("Key %1").arg(i), QStringLiteral("a value long enough to fill the file"));
 
     // Files may not grow beyond 1 KB for this process: the write stops part-way through.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    AppCon_Save(true);
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        TestEnv::FileSizeLimit limit(1024); // the limit and the ignored signal end with the block
+        AppCon_Save(true);
+    }
 
     EXPECT_EQ(TestEnv::readBytes(path), "Previous=1\r\n");
     EXPECT_TRUE(diagnostics().contains(QLatin1String("'AppCon_Save', "))) << diagnostics().toStdString();
