@@ -5,6 +5,8 @@
 # deep), the system temp folder and the checkout are listed before and after (path, size and
 # modification time of files; the path of folders) and compared.
 # Usage: scripts/check-test-isolation.sh <build-dir>
+# On a machine shared with other work, QUORVEX_ISOLATION_IGNORE may name paths (an extended regular
+# expression) that other programs change meanwhile, such as '^/root/\.debug/'.
 set -euo pipefail
 build=$(cd "${1:?usage: $0 <build-dir>}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +27,7 @@ listing() {
     list /root 3
     list "$systemp" 4
     list "$root" 64
-  } | sort -u
+  } | { if [ -n "${QUORVEX_ISOLATION_IGNORE:-}" ]; then awk -v re="$QUORVEX_ISOLATION_IGNORE" '$2 !~ re'; else cat; fi; } | sort -u
 }
 
 # The sanitizer settings of scripts/test.sh.
