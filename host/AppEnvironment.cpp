@@ -61,17 +61,37 @@ QString AppEnvironment::fileExtension() const
     return QStringLiteral("que");
 }
 
-AppEnvironment& appEnv()
+namespace {
+
+AppEnvironment& defaultAppEnv()
 {
     static AppEnvironment defaults;
-    return gInstalled ? *gInstalled : defaults;
+    return defaults;
+}
+
+} // namespace
+
+AppEnvironment& appEnv()
+{
+    return gInstalled ? *gInstalled : defaultAppEnv();
 }
 
 AppEnvironment* setAppEnv(AppEnvironment* env)
 {
     AppEnvironment* old = gInstalled;
     gInstalled = env;
+    if (old != env)
+        SettingsStore::newGeneration();
     return old;
+}
+
+void App_ResetRun()
+{
+    if (auto* store = dynamic_cast<MemorySettingsStore*>(&defaultAppEnv().settings()))
+        store->setLines({});
+    SettingsStore::newGeneration();
+    gQuoteChar.clear();
+    gLastStatus.clear();
 }
 
 AppUi& appUi()

@@ -34,8 +34,13 @@ private:
 
 // The installed environment; a default one before any is installed.
 AppEnvironment& appEnv();
-// Installs `env` (not owned; nullptr restores the default). Returns the previous one.
+// Installs `env` (not owned; nullptr restores the default). Returns the previous one. The
+// settings seen through appEnv() change with it: a new settings generation (SettingsStore.h).
 AppEnvironment* setAppEnv(AppEnvironment* env);
+// Puts the in-memory defaults back as a new process has them: the default environment's
+// settings store empty, no quote character, no status text shown. The test main calls it before
+// every test, so a test sees what it would see in a process of its own.
+void App_ResetRun();
 
 // Main-window services. Each hook may be empty: then the call does nothing.
 struct AppUi {

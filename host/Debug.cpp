@@ -4,6 +4,7 @@
 #include "host/AppEnvironment.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SettingsStore.h"
 #include "host/Win1252.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ struct State {
     int32_t lastNumber = 0;
     int32_t repeatCount = 0;
     bool settingRead = false;
+    uint64_t settingGeneration = 0; // the settings generation the switch was read at
     bool recordDiagnostics = false;
     bool writing = false; // re-entrancy guard of the writer
     bool writeFailedOnce = false;
@@ -270,9 +272,15 @@ void Debug_WriteDiagnostics(const QString& procedure, int32_t number, const QStr
         return;
     s.writing = true;
     try {
-        if (!s.settingRead) {
+        // Read once per run: a change of the setting during the run waits for the next start,
+        // and a run with other settings (a new settings generation) reads it again.
+        if (!s.settingRead || s.settingGeneration != SettingsStore::generation()) {
             s.settingRead = true;
+            s.recordDiagnostics = false; // when the read fails, nothing is recorded
+            s.settingGeneration = SettingsStore::generation();
             s.recordDiagnostics = AppCon_IsYes(QStringLiteral("Record diagnostics to TUNEUP.VLM"));
+            // Reading may add the missing key; that is no change of the run's settings.
+            s.settingGeneration = SettingsStore::generation();
         }
         if (s.recordDiagnostics) {
             const QDateTime now = s.clock ? s.clock() : QDateTime::currentDateTime();
@@ -309,6 +317,11 @@ bool Debug_DevelopmentMode()
     if (s.developmentMode < 0)
         s.developmentMode = qEnvironmentVariable("QUORVEX_DEVELOPMENT_MODE") == QLatin1String("1") ? 1 : 0;
     return s.developmentMode == 1;
+}
+
+void Debug_ResetRun()
+{
+    state() = State {};
 }
 
 void Debug_SetClock(std::function<QDateTime()> clock)

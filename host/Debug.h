@@ -42,6 +42,11 @@ bool Debug_DevelopmentMode();
 // The clock of the diagnostics lines; tests fix it.
 void Debug_SetClock(std::function<QDateTime()> clock);
 
+// Forgets what the channel kept of the run so far, as a new process starts: the repeat count, the
+// diagnostics switch, the write failure already told, the development mode and a fixed clock. The
+// test main calls it before every test.
+void Debug_ResetRun();
+
 // Runs `f`; a failure is reported under `procedure` and `neutral` returned instead.
 template <typename F, typename R = std::invoke_result_t<F>> R guarded(const QString& procedure, R neutral, F&& f)
 {

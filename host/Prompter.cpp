@@ -4,20 +4,7 @@ namespace {
 
 class SilentPrompter final : public Prompter {
 public:
-    PromptAnswer message(const PromptMessage& m) override
-    {
-        switch (m.buttons) {
-        case PromptButtons::YesNo:
-        case PromptButtons::YesNoCancel:
-            return PromptAnswer::Yes;
-        case PromptButtons::RetryCancel:
-            return PromptAnswer::Cancel;
-        case PromptButtons::AbortRetryIgnore:
-            return PromptAnswer::Abort;
-        default:
-            return PromptAnswer::Ok;
-        }
-    }
+    PromptAnswer message(const PromptMessage& m) override { return unansweredMessage(m.buttons); }
     // Nobody can type an answer: the question is cancelled (taking the default instead could make
     // a caller that re-asks on a refused value ask for ever).
     std::optional<QString> input(const PromptInput&) override { return std::nullopt; }
@@ -27,6 +14,23 @@ SilentPrompter gSilent;
 Prompter* gInstalled = nullptr;
 
 } // namespace
+
+PromptAnswer unansweredMessage(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return PromptAnswer::Ok;
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel:
+    case PromptButtons::RetryCancel:
+        return PromptAnswer::Cancel;
+    case PromptButtons::YesNo:
+        return PromptAnswer::No;
+    case PromptButtons::AbortRetryIgnore:
+        return PromptAnswer::Abort;
+    }
+    return PromptAnswer::Cancel;
+}
 
 PromptChoice Prompter::choose(const PromptList& list)
 {

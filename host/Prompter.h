@@ -77,9 +77,15 @@ public:
     virtual void messageNoShow(const PromptNoShow& m, std::function<void(const PromptNoShowResult&)> done);
 };
 
-// The installed prompter. Before any is installed, a silent one answers Ok/Yes to every message
-// and cancels every typed input (so code that runs without a user, such as a command-line tool,
-// never blocks).
+// The answer to a message nobody answers (no user, or a test that scripted no answer): the button
+// that ends the question without acting on it, so that no caller that asks again until it hears
+// another answer (retry loops) runs for ever: Ok alone, Cancel where there is one, No of Yes/No,
+// Abort of Abort/Retry/Ignore.
+PromptAnswer unansweredMessage(PromptButtons buttons);
+
+// The installed prompter. Before any is installed, a silent one gives every message the
+// unanswered answer above and cancels every typed input (so code that runs without a user, such
+// as a command-line tool, never blocks).
 Prompter& prompter();
 // Installs `p` (not owned; nullptr restores the silent one). Returns the previous one.
 Prompter* setPrompter(Prompter* p);

@@ -20,17 +20,7 @@ PromptAnswer ScriptedPrompter::message(const PromptMessage& m)
         mAnswers.pop_front();
         return a;
     }
-    switch (m.buttons) {
-    case PromptButtons::YesNo:
-    case PromptButtons::YesNoCancel:
-        return PromptAnswer::Yes;
-    case PromptButtons::RetryCancel:
-        return PromptAnswer::Retry;
-    case PromptButtons::AbortRetryIgnore:
-        return PromptAnswer::Abort;
-    default:
-        return PromptAnswer::Ok;
-    }
+    return unansweredMessage(m.buttons);
 }
 
 std::optional<QString> ScriptedPrompter::input(const PromptInput& in)

@@ -15,9 +15,10 @@ public:
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
-    // Answers given in order; when the script runs out, messages get the first button
-    // (Ok or Yes), inputs their default text, list choices the preselected item, text prompts
-    // their text unchanged and message prompters OK with the box clear.
+    // Answers given in order; when the script runs out, messages get the same answer as without
+    // a user (unansweredMessage: the button that ends the question), inputs their default text,
+    // list choices the preselected item, text prompts their text unchanged and message prompters
+    // OK with the box clear.
     void queueAnswer(PromptAnswer a) { mAnswers.push_back(a); }
     void queueInput(std::optional<QString> text) { mInputs.push_back(std::move(text)); }
     // The 1-based position to choose in the list as shown; 0 cancels.

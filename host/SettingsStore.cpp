@@ -3,7 +3,11 @@
 #include "host/AppError.h"
 #include "host/Runtime.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<uint64_t> gGeneration { 1 };
 
 // The text without its leading characters of code 32 or less (blanks, tabs, control codes).
 QStringView withoutLeadingControls(const QString& line)
@@ -66,4 +70,14 @@ void MemorySettingsStore::setVal(const QString& key, const QString& value)
         append(line);
     else
         mLines[i] = line;
+}
+
+uint64_t SettingsStore::generation()
+{
+    return gGeneration.load();
+}
+
+void SettingsStore::newGeneration()
+{
+    ++gGeneration;
 }

@@ -7,13 +7,26 @@
 // past the last of them is an overflow (AppError 6).
 // The program installs the file-backed store at start-up; before that, and in tests, the
 // in-memory store of the same rules serves.
+//
+// Values that the program reads once and keeps for the rest of a run (the reply markers, the
+// diagnostics switch, the designer's default font) remember the settings generation they were
+// read at and read again when it moved. It moves when a run starts with other settings: another
+// environment (and so another store) installed as appEnv(), a store filled from its file. Changing
+// values does not move it: a change of such a setting during a run takes effect at the next
+// start, and a second run in the same process (a test, a restart without a new process) sees the
+// settings it was started with.
 #pragma once
 
 #include <QStringList>
+#include <cstdint>
 
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
+
+    // The process-wide settings generation, and the call that moves it.
+    static uint64_t generation();
+    static void newGeneration();
     // The value of the key's line; when there is none, the key as written, "=" and the default
     // are appended and the default returned.
     virtual QString getStr(const QString& key, const QString& defaultValue) = 0;

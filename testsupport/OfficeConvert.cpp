@@ -1,5 +1,7 @@
 #include "testsupport/OfficeConvert.h"
 
+#include "testsupport/TestEnvironment.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +23,7 @@ QString convertWithOffice(const QString& file, const QString& filter, const QStr
             *log = QStringLiteral("soffice is not installed");
         return QString();
     }
+    insideRoot(outDir); // LibreOffice writes its profile and the converted file there
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
     office.start(soffice,

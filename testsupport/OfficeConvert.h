@@ -11,7 +11,8 @@ QString sofficePath();
 
 // Converts `file` with soffice's --convert-to `filter` into `outDir` and returns the path of the
 // converted file, which has the file's base name and the filter's extension (the part of the
-// filter before the first ":"). On failure the result is empty and `log` holds soffice's output.
+// filter before the first ":"); `outDir` must lie inside the test root. On failure the result is
+// empty and `log` holds soffice's output.
 QString convertWithOffice(const QString& file, const QString& filter, const QString& outDir, QString* log = nullptr);
 
 } // namespace TestEnv

@@ -27,10 +27,10 @@ inline int errorOf(const std::function<void()>& call)
     return 0;
 }
 
-// The file the error channel appends its reports to.
+// The file the error channel appends its reports to (always inside the test root).
 inline QString diagnosticsPath()
 {
-    return appEnv().reservedFile(QStringLiteral("TUNEUP.VLM"));
+    return insideRoot(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
 }
 
 // Everything written to the diagnostics file so far; empty when there is none.

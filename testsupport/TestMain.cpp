@@ -1,9 +1,120 @@
 // Test main: every test process gets a fresh temporary root for all folders the program writes
-// and a QApplication on the offscreen platform.
+// and a QApplication on the offscreen platform. Each test starts as in a process of its own (the
+// root empty, the in-memory settings, the error channel's run, the quote character and the status
+// text fresh),
+// and a test that leaves the environment or an installed service changed fails the program, so
+// the tests pass the same way whether they run case by case, whole, filtered or shuffled.
+#include "host/AppEnvironment.h"
+#include "host/ClassRegistry.h"
+#include "host/Debug.h"
+#include "host/PrintSurface.h"
+#include "host/Prompter.h"
+#include "testsupport/TestEnvironment.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMap>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Environment = QMap<QByteArray, QByteArray>;
+
+Environment environment()
+{
+    Environment env;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        const qsizetype eq = entry.indexOf('=');
+        if (eq > 0)
+            env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    return env;
+}
+
+template <typename T> T* installed(T* (*install)(T*))
+{
+    T* current = install(nullptr);
+    install(current);
+    return current;
+}
+
+// Starts every test afresh and checks after it that it put back what it changed.
+class ProcessStateCheck : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        mEnvironment = environment();
+        mClasses = ClassRegistry::instance().identifiers();
+        TestEnv::emptyRoot();
+        App_ResetRun();
+        Debug_ResetRun();
+        TestEnv::saveRegisteredState();
+    }
+
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        TestEnv::restoreRegisteredState();
+        QStringList left;
+        const Environment now = environment();
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (mEnvironment.value(it.key(), QByteArray("\x01")) != it.value())
+                left << QLatin1String("environment variable ") + QString::fromLocal8Bit(it.key());
+        for (auto it = mEnvironment.cbegin(); it != mEnvironment.cend(); ++it) {
+            if (!now.contains(it.key()))
+                left << QLatin1String("environment variable ") + QString::fromLocal8Bit(it.key()) + " removed";
+            qputenv(it.key().constData(), it.value());
+        }
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (!mEnvironment.contains(it.key()))
+                qunsetenv(it.key().constData());
+        if (installed(&setPrompter)) {
+            left << QStringLiteral("prompter");
+            setPrompter(nullptr);
+        }
+        if (installed(&setAppEnv)) {
+            left << QStringLiteral("application environment (appEnv)");
+            setAppEnv(nullptr);
+        }
+        if (installed(&setDefaultPrintSurface)) {
+            left << QStringLiteral("default print surface");
+            setDefaultPrintSurface(nullptr);
+        }
+        AppUi& ui = appUi();
+        if (ui.setWaitCursor || ui.setStatusMessage || ui.hideProgress || ui.mainWindow || ui.showHelpTopic) {
+            left << QStringLiteral("main-window hooks (appUi)");
+            ui = AppUi {};
+        }
+        if (QGuiApplication::overrideCursor()) {
+            left << QStringLiteral("wait cursor (override cursor)");
+            while (QGuiApplication::overrideCursor())
+                QGuiApplication::restoreOverrideCursor();
+        }
+        if (ClassRegistry::instance().identifiers() != mClasses)
+            left << QStringLiteral("registered classes");
+        if (left.isEmpty())
+            return;
+        mFailed = true;
+        ADD_FAILURE() << test.test_suite_name() << '.' << test.name()
+                      << " left process state changed for the tests after it: " << left.join(", ").toStdString();
+    }
+
+    bool failed() const { return mFailed; }
+
+private:
+    Environment mEnvironment;
+    QStringList mClasses;
+    bool mFailed = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,6 +123,7 @@ int main(int argc, char** argv)
         return 2;
     const QByteArray r = root.path().toLocal8Bit();
     qputenv("QUORVEX_ROOT", r);
+    TestEnv::adoptRoot(root.path());
     qputenv("XDG_CONFIG_HOME", r + "/xdg-config");
     qputenv("XDG_DATA_HOME", r + "/xdg-data");
     qputenv("XDG_CACHE_HOME", r + "/xdg-cache");
@@ -24,5 +136,8 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    auto* check = new ProcessStateCheck;
+    ::testing::UnitTest::GetInstance()->listeners().Append(check); // owned by the list
+    const int result = RUN_ALL_TESTS();
+    return result == 0 && check->failed() ? 1 : result;
 }

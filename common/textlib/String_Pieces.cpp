@@ -4,14 +4,16 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "host/SettingsStore.h"
 #include "host/Win1252.h"
 #include "textlib/TextlibInternal.h"
 
 namespace {
 
 // The reply-marker set: empty until String_LTrimReplyMarkers first reads the setting, then kept
-// for the run.
+// for the run (until the settings generation it was read at moves, SettingsStore.h).
 QString gReplyMarkers;
+uint64_t gReplyMarkersGeneration = 0;
 
 bool isControlOrBlank(QChar c)
 {
@@ -268,10 +270,11 @@ QString String_RTrimStr(const QString& text, const QString& pattern)
 QString String_LTrimReplyMarkers(const QString& line)
 {
     return guarded(QStringLiteral("String_LTrimReplyMarkers"), line, [&] {
-        if (gReplyMarkers.isEmpty()) {
+        if (gReplyMarkers.isEmpty() || gReplyMarkersGeneration != SettingsStore::generation()) {
             // The quote markers of common mail programs: ">", "|", "!", ":", "'", ";", the double
             // quote, a tab and a blank.
             gReplyMarkers = AppCon_GetStr(QStringLiteral("Reply Markers"), QStringLiteral(">|!:';\"\t "));
+            gReplyMarkersGeneration = SettingsStore::generation();
         }
         Debug_AssertNotEmpty(line, QStringLiteral("String_LTrimReplyMarkers"));
         return String_LTrimAnyChr(line, gReplyMarkers);

@@ -13,30 +13,10 @@
 namespace {
 
 // Points the system temp folder at a folder of the test and takes QUORVEX_ROOT away for the
-// test's duration, so tempDir() takes the path real installations use.
-class SystemTempFolder {
-public:
-    explicit SystemTempFolder(const QString& dir)
-        : mRoot(qgetenv("QUORVEX_ROOT"))
-        , mTmp(qgetenv("TMPDIR"))
-        , mHadTmp(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qunsetenv("QUORVEX_ROOT");
-        qputenv("TMPDIR", QFile::encodeName(dir));
-    }
-    ~SystemTempFolder()
-    {
-        qputenv("QUORVEX_ROOT", mRoot);
-        if (mHadTmp)
-            qputenv("TMPDIR", mTmp);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    QByteArray mRoot;
-    QByteArray mTmp;
-    bool mHadTmp;
+// guard's lifetime, so tempDir() takes the path real installations use.
+struct SystemTempFolder {
+    explicit SystemTempFolder(const QString& dir) { env.unset("QUORVEX_ROOT").set("TMPDIR", dir); }
+    TestEnv::ScopedEnv env;
 };
 
 bool isPrivateRealDir(const QString& path)

@@ -7,6 +7,7 @@
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "host/SettingsStore.h"
 #include "host/xml/XmlDocument.h"
 
 #include <QDir>
@@ -14,7 +15,16 @@
 
 namespace {
 
+// The designer's default font and the settings generation it was read at (0: not read yet, so
+// empty before start-up).
 QString gDefaultFontName;
+uint64_t gDefaultFontGeneration = 0;
+
+void readDefaultFontName()
+{
+    gDefaultFontName = AppCon_GetStr(QStringLiteral("QD.Default Font"), QStringLiteral("Arial"));
+    gDefaultFontGeneration = SettingsStore::generation();
+}
 
 const QString kMissingTitle = QStringLiteral("Missing Component Detected");
 // The maker's page about the components the program needs.
@@ -72,7 +82,7 @@ void App_Init()
     // The program's random source (QRandomGenerator::global) is seeded by the system: no step.
     step([] { appProperties().Initialize(appData().UserFile(QStringLiteral("enterprise.ini"))); });
     step([] { AppCon_Init(); });
-    step([] { gDefaultFontName = AppCon_GetStr(QStringLiteral("QD.Default Font"), QStringLiteral("Arial")); });
+    step([] { readDefaultFontName(); });
     step([] { Debug_Trace(QStringLiteral("App_Init")); });
     step([] { Debug_Trace(QLatin1String("Version: ") + appData().FormattedVersion()); });
 }
@@ -84,10 +94,15 @@ bool App_InDevelopmentMode()
 
 const QString& DefaultFontName()
 {
+    // Kept for the run; settings replaced as a whole since (another run in this process) are read
+    // again.
+    if (gDefaultFontGeneration != 0 && gDefaultFontGeneration != SettingsStore::generation())
+        guarded(QStringLiteral("DefaultFontName"), [] { readDefaultFontName(); });
     return gDefaultFontName;
 }
 
 void setDefaultFontName(const QString& name)
 {
     gDefaultFontName = name;
+    gDefaultFontGeneration = SettingsStore::generation();
 }

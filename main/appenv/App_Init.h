@@ -18,6 +18,7 @@ void App_Init();
 bool App_InDevelopmentMode();
 
 // The designer's default font: the setting "QD.Default Font" (default "Arial") from App_Init on;
-// empty before. The options dialog sets it when the user changes that setting.
+// empty before. The options dialog sets it when the user changes that setting. Kept for the run,
+// and read again when the settings are replaced as a whole (SettingsStore.h).
 const QString& DefaultFontName();
 void setDefaultFontName(const QString& name);

@@ -188,6 +188,7 @@ void SettingsFileStore::load()
         for (QString& line : lines)
             line = decodeLine(line);
         setLines(lines);
+        newGeneration(); // the run's settings: values kept from earlier ones are read again
         return;
     }
 

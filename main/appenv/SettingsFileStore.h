@@ -37,7 +37,8 @@ public:
     // moved there, and when neither works the file is left alone and `save` will not replace it.
     // The user is told once what happened and where the old file is, and the failure is written
     // to the diagnostics file (as "AppCon_Init"), not thrown. A file that cannot be created
-    // leaves the store empty and throws AppError.
+    // leaves the store empty and throws AppError. A file read starts a new settings generation
+    // (SettingsStore.h).
     void load() override;
     // Writes every line, sorted first when `sort` (the store keeps the sorted order; lines that
     // differ only in letter case keep their order, so a saved file sorts to itself). A file that

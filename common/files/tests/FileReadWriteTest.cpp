@@ -220,7 +220,13 @@ TEST_F(FileReadWrite, MoveAcrossFileSystemsCopiesAndKeepsBothWhenTheCopyFails)
     const QString source = other.path() + QLatin1String("/big.pre");
     const QString target = path(QStringLiteral("big.pre"));
     const QByteArray content(100000, 'p');
-    TestEnv::writeBytes(source, content);
+    {
+        // The one file a test writes outside the test root: in a fresh private folder on another
+        // file system, which goes with the test.
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
     TestEnv::writeBytes(target, "old");
     {
         FileSizeLimit limit(4096);

@@ -50,9 +50,10 @@ TEST(ShellComRegistrationTest, ComponentRegistersAndUnregistersItsClasses)
     }
 
     // An entry point that fails hands back its own result.
-    qputenv("QUORVEX_TEST_COMPONENT_FAIL", "1");
-    EXPECT_FALSE(RegisterComEx(testComponent(), number, text));
-    qunsetenv("QUORVEX_TEST_COMPONENT_FAIL");
+    {
+        TestEnv::ScopedEnv fail("QUORVEX_TEST_COMPONENT_FAIL", "1");
+        EXPECT_FALSE(RegisterComEx(testComponent(), number, text));
+    }
     EXPECT_EQ(number, 5);
     EXPECT_FALSE(ClassRegistry::instance().isRegistered(kClassId));
 }

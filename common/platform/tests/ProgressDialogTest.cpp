@@ -19,13 +19,23 @@ using TestEnv::diagnostics;
 
 class Progress : public ::testing::Test {
 protected:
-    void SetUp() override { installPlatformUi(); }
+    void SetUp() override
+    {
+        mSavedUi = appUi();
+        installPlatformUi();
+    }
+    void TearDown() override
+    {
+        App_RestoreCursor(); // the window shows the wait cursor while it is open
+        appUi() = mSavedUi;
+    }
 
     static ProgressDialog& dlg() { return ProgressDialog::instance(); }
     static QPushButton* cancelButton() { return dlg().findChild<QPushButton*>(QStringLiteral("CancelButton")); }
     static QProgressBar* bar() { return dlg().findChild<QProgressBar*>(QStringLiteral("ProgressBar")); }
 
     ScriptedPrompter prompts;
+    AppUi mSavedUi;
 };
 
 TEST_F(Progress, OpensAdvancesAndHides)

@@ -61,17 +61,16 @@ protected:
     {
         QFile::remove(userHive());
         mMachineDir = TestEnv::freshDir(QStringLiteral("machine"));
-        qputenv("QUORVEX_DATA_DIR", mMachineDir.toUtf8());
+        mEnv.set("QUORVEX_DATA_DIR", mMachineDir);
     }
-    void TearDown() override { qunsetenv("QUORVEX_DATA_DIR"); }
 
     QString mMachineDir;
+    TestEnv::ScopedEnv mEnv;
 };
 
 TEST_F(RegAccessTest, WriteKeepsOrChoosesTheTypeOfTheValue)
 {
-    qputenv("QVX_REG_TEST_DIR", "/srv/data");
-    qunsetenv("QVX_REG_NOSUCHVAR");
+    mEnv.set("QVX_REG_TEST_DIR", "/srv/data").unset("QVX_REG_NOSUCHVAR");
     struct Case {
         const char* what;
         const char* existing; // the value line seeded under the key, or nullptr
@@ -122,7 +121,7 @@ TEST_F(RegAccessTest, WriteKeepsOrChoosesTheTypeOfTheValue)
 
 TEST_F(RegAccessTest, ReadGivesTheValueAsText)
 {
-    qputenv("QVX_REG_TEST_DIR", "/srv/data");
+    mEnv.set("QVX_REG_TEST_DIR", "/srv/data");
     seedUserHive(QLatin1String("[") + kKey
         + QLatin1String("]\n"
                         "\"Minus\"=dword:ffffffff\n"
@@ -374,7 +373,8 @@ TEST_F(RegAccessTest, AWriteThatCannotReachTheFileFails)
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), 75);
     }
-    QDir(userHive() + QLatin1String(".lock")).removeRecursively();
+    RegistryHive::setLockTimeout(10000); // the program's wait again, for the tests after this one
+    TestEnv::removeTree(userHive() + QLatin1String(".lock"));
     EXPECT_EQ(stored(kKey, QStringLiteral("V")), QStringLiteral("sz:old"));
 }
 

@@ -2,6 +2,7 @@
 // over a file installed as the environment, and an installation folder of the test's own.
 #pragma once
 
+#include "appenv/ApplicationData.h"
 #include "appenv/SettingsFileStore.h"
 #include "host/AppEnvironment.h"
 #include "testsupport/TestEnvironment.h"
@@ -13,6 +14,16 @@
 namespace AppEnvTest {
 
 using TestEnv::diagnostics;
+
+// The program's application data (appData()) that a test initialises is the installed
+// environment until the test ends; the next test starts without it.
+inline const bool kProgramDataUninstalled = TestEnv::restoredAfterEveryTest([] {
+    return std::function<void()>([] {
+        AppEnvironment* installed = setAppEnv(nullptr);
+        if (installed != &appData())
+            setAppEnv(installed);
+    });
+});
 
 // Whether a diagnostics line was written for the procedure with the error number.
 inline bool reported(const QString& procedure, int number)
@@ -37,13 +48,19 @@ private:
     AppEnvironment* mPrevious;
 };
 
-// Points the installation's data folder at a fresh folder of the test (QUORVEX_DATA_DIR) and
-// returns it.
-inline QString useInstallFolder(const QString& name)
-{
-    const QString dir = TestEnv::freshDir(name);
-    qputenv("QUORVEX_DATA_DIR", QFile::encodeName(dir));
-    return dir;
-}
+// Points the installation's data folder at a fresh folder of the test (QUORVEX_DATA_DIR) for the
+// object's lifetime.
+class InstallFolder {
+public:
+    explicit InstallFolder(const QString& name)
+        : path(TestEnv::freshDir(name))
+    {
+        mEnv.set("QUORVEX_DATA_DIR", path);
+    }
+    const QString path;
+
+private:
+    TestEnv::ScopedEnv mEnv;
+};
 
 } // namespace AppEnvTest

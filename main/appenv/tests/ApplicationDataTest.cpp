@@ -108,11 +108,12 @@ TEST(ApplicationData, FoldersUnderTheTestRoot)
 TEST(ApplicationData, FoldersOnATemporaryHome)
 {
     const QString home = TestEnv::freshDir("home");
-    qunsetenv("QUORVEX_ROOT");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    qputenv("TMPDIR", QFile::encodeName(home + "/tmp"));
     QDir().mkpath(home + "/tmp");
+    TestEnv::ScopedEnv env;
+    env.unset("QUORVEX_ROOT")
+        .set("XDG_CONFIG_HOME", home + "/.config")
+        .set("XDG_DATA_HOME", home + "/.local/share")
+        .set("TMPDIR", home + "/tmp");
     ApplicationData data;
     data.Initialize();
     EXPECT_EQ(foldersOf(data),
@@ -140,9 +141,9 @@ TEST(ApplicationData, TemporaryFolderThatIsALinkIsNotUsed)
     const QString root = TestEnv::root();
     const QString elsewhere = TestEnv::freshDir("elsewhere");
     write(elsewhere + "/precious.txt", "keep");
-    QDir(root + "/tmp").removeRecursively();
+    TestEnv::removeTree(root + "/tmp");
     ASSERT_TRUE(QFile::link(elsewhere, root + "/tmp"));
-    qputenv("TMPDIR", QFile::encodeName(TestEnv::freshDir("systemp")));
+    TestEnv::ScopedEnv env("TMPDIR", QFile::encodeName(TestEnv::freshDir("systemp")));
 
     ApplicationData data;
     data.Initialize();
@@ -156,7 +157,8 @@ TEST(ApplicationData, TemporaryFolderThatIsALinkIsNotUsed)
 
 TEST(ApplicationData, UserFileCopiesTheShippedFileOnFirstUseOnly)
 {
-    const QString install = useInstallFolder("install");
+    const InstallFolder installFolder("install");
+    const QString& install = installFolder.path;
     write(install + "/Settings/user.xml", "shipped");
     write(install + "/Settings/Environment.XML", "environments");
     ApplicationData data;
@@ -181,7 +183,8 @@ TEST(ApplicationData, UserFileCopiesTheShippedFileOnFirstUseOnly)
 
 TEST(ApplicationData, ProgramFilesComeFromTheUserThenTheInstallation)
 {
-    const QString install = useInstallFolder("install");
+    const InstallFolder installFolder("install");
+    const QString& install = installFolder.path;
     write(install + "/Reserved/only shipped.htm", "i");
     write(install + "/Reserved/both.htm", "i");
     write(install + "/Reserved/Help/Index.HTM", "i");
@@ -295,7 +298,7 @@ TEST(ApplicationData, TemporaryFolderSwappedForALinkIsNotEmptied)
         t.chop(1);
         if (wholeFolder)
             t = HostPaths::userTempDir();
-        ASSERT_TRUE(QDir(t).removeRecursively());
+        ASSERT_TRUE(TestEnv::removeTree(t));
         ASSERT_TRUE(QFile::link(outside, t));
 
         data.EmptyTempDir();
@@ -325,7 +328,8 @@ TEST(ApplicationData, MarkOfTheTemporaryFolderIsNeverWrittenThroughALink)
 TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
 {
     ScriptedPrompter prompts;
-    const QString install = useInstallFolder("install");
+    const InstallFolder installFolder("install");
+    const QString& install = installFolder.path;
     write(install + "/registry.reg",
         "[Software\\Velmora\\Quorvex\\6]\n\"UserName\"=\"\"\n\"CompanyName\"=\"Machine "
         "Co\"\n\"Variant\"=\"DOZedorid\"\n"

@@ -39,6 +39,7 @@ TEST(Branding, ShippedFileNamesTheMakersBuild)
 {
     ScriptedPrompter prompts;
     ApplicationBranding& b = appBranding();
+    b = ApplicationBranding(); // as before any load in this process
     EXPECT_EQ(fieldsOf(b).values(), QStringList(11, QString())); // nothing before the load
     ASSERT_TRUE(QFile::exists(ApplicationBranding::brandingFilePath()));
     ASSERT_TRUE(b.LoadBrandingXML());

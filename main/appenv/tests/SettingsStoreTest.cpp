@@ -36,8 +36,9 @@ QString settingsPath()
     return TestEnv::freshDir(QStringLiteral("settings")) + QLatin1String("/QUORVEXA.INI");
 }
 
-// The diagnostics switch is read once per run: read it before a store under test is installed,
-// so that reading it adds no line there.
+// The diagnostics switch is read once per run, and again for a store installed since: read it
+// once the store under test is installed, before the lines under test are set, so that reading
+// it adds no line to them.
 void readDiagnosticsSwitch()
 {
     Debug_Trace(QStringLiteral("settings test"));
@@ -47,8 +48,8 @@ void readDiagnosticsSwitch()
 
 TEST(SettingsStore, LookupDefaultsAndRangesFollowTheirRules)
 {
-    readDiagnosticsSwitch();
     StoreEnvironment env(settingsPath());
+    readDiagnosticsSwitch();
     const QStringList none;
     const Case cases[] = {
         { "missing text is added", { "A=1" }, [] { return AppCon_GetStr("X", ""); }, "", { "A=1", "X=" } },
@@ -157,8 +158,8 @@ TEST(SettingsStore, InitCreatesAMissingFileAndReadsEveryLine)
 
 TEST(SettingsStore, FileThatCannotBeCreatedLeavesTheStoreEmpty)
 {
-    readDiagnosticsSwitch();
     StoreEnvironment env(TestEnv::root() + QLatin1String("/no such folder/QUORVEXA.INI"));
+    readDiagnosticsSwitch();
     env.store().setLines({ "old=1" });
     AppCon_Init();
     EXPECT_TRUE(reported(QStringLiteral("AppCon_Init"), 75));
@@ -253,14 +254,10 @@ TEST(SettingsStore, WriteThatFailsHalfWayLeavesThePreviousFile)
         AppCon_SetVal(QStringLiteral("Key %1").arg(i), QStringLiteral("a value long enough to fill the file"));
 
     // Files may not grow beyond 1 KB for this process: the write stops part-way through.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    AppCon_Save(true);
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        TestEnv::FileSizeLimit limit(1024); // the limit and the ignored signal end with the block
+        AppCon_Save(true);
+    }
 
     EXPECT_EQ(TestEnv::readBytes(path), "Previous=1\r\n");
     EXPECT_TRUE(diagnostics().contains(QLatin1String("'AppCon_Save', "))) << diagnostics().toStdString();
@@ -270,8 +267,8 @@ TEST(SettingsStore, WriteThatFailsHalfWayLeavesThePreviousFile)
 
 TEST(SettingsStore, PositionsBeyond32767AreAnOverflow)
 {
-    readDiagnosticsSwitch();
     StoreEnvironment env(settingsPath());
+    readDiagnosticsSwitch();
     QStringList lines(32767, QStringLiteral("filler=1"));
     lines.append(QStringLiteral("Far=1"));
     env.store().setLines(lines);
@@ -404,7 +401,7 @@ TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(in1).removeRecursively();
+        TestEnv::removeTree(in1);
         QFile::remove(in1);
         TestEnv::writeBytes(path, "Kept=1\r\n");
         if (c.blockCopy)

@@ -50,7 +50,7 @@ TEST(StartUp, AppInitCarriesOnPastAFailedStep)
     ApplicationData& data = appData();
     data.Initialize();
     // The settings file cannot be made: the store stays empty and the later steps still run.
-    QDir(data.UserDir).removeRecursively();
+    TestEnv::removeTree(data.UserDir);
     App_Init();
     EXPECT_TRUE(reported("AppCon_Init", 75));
     EXPECT_EQ(DefaultFontName(), "Arial");
@@ -177,7 +177,8 @@ private:
 
 TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
 {
-    const QString install = useInstallFolder("install");
+    const InstallFolder installFolder("install");
+    const QString& install = installFolder.path;
     TestEnv::writeBytes(install + "/Dictionaries/English (U.S.).DCT", "en_US");
     TestEnv::writeBytes(install + "/Dictionaries/rogets.the", "th_en_US_v2");
     TestEnv::writeBytes(install + "/Dictionaries/Francais.DCT", "fr_FR");
@@ -245,7 +246,8 @@ TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
 
 TEST(Spelling, DocumentLanguageChoosesTheMainDictionary)
 {
-    const QString install = useInstallFolder("install");
+    const InstallFolder installFolder("install");
+    const QString& install = installFolder.path;
     TestEnv::writeBytes(install + "/Dictionaries/English (U.S.).DCT", "en_US");
     TestEnv::writeBytes(install + "/Dictionaries/Deutsch.DCT", "de_DE");
     ApplicationData& data = appData();
@@ -299,7 +301,7 @@ namespace {
 // run does.
 void oneRun(const QByteArray& step)
 {
-    qputenv("QUORVEX_ROOT", qgetenv("QUORVEX_RUN_ROOT"));
+    TestEnv::ScopedEnv runRoot("QUORVEX_ROOT", qgetenv("QUORVEX_RUN_ROOT"));
     ScriptedPrompter prompts;
     ASSERT_TRUE(App_CheckComponents());
     ASSERT_TRUE(appBranding().LoadBrandingXML());
@@ -307,7 +309,10 @@ void oneRun(const QByteArray& step)
     App_Init();
     if (step == "change") {
         AppCon_SetVal("QD.Default Font", "Georgia");
-        TestEnv::writeBytes(appData().RandomFile("htm"), "a page");
+        QFile page(appData().RandomFile("htm")); // in the run's folders, outside this process's test root
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("a page");
+        page.close();
     } else {
         std::printf("font=%s\n", qPrintable(DefaultFontName()));
     }

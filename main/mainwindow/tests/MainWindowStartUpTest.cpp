@@ -25,7 +25,7 @@ namespace {
 
 TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
 {
-    useFixtureInstallation();
+    const FixtureInstallation installation;
     const QString recent = makeFile(TestEnv::root() + QStringLiteral("/docs"), QStringLiteral("recent.que"));
     const QString opened = makeFile(TestEnv::root() + QStringLiteral("/docs"), QStringLiteral("survey.que"));
     RecentFiles_Add(recent);
@@ -94,7 +94,8 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
 
 TEST(StartUp, AMissingBrandingFileEndsTheProgramBeforeAnySetting)
 {
-    useFixtureInstallation(false);
+    const FixtureInstallation installation(false);
+    appData().UserDir.clear(); // as before any start-up of this process
     ScriptedPrompter prompts;
     int endedWith = -1;
     frmMain window;
@@ -121,7 +122,7 @@ TEST(StartUp, AFailureBeforeTheWindowShowsIsToldAndEndsTheProgram)
 {
     // The settings folder cannot be made: a file stands where it would be.
     const QString root = TestEnv::root();
-    QDir(root + "/config").removeRecursively();
+    TestEnv::removeTree(root + "/config");
     TestEnv::writeBytes(root + "/config", "not a folder");
     ScriptedPrompter prompts;
     int endedWith = -1;
@@ -139,7 +140,8 @@ TEST(StartUp, AFailureBeforeTheWindowShowsIsToldAndEndsTheProgram)
 
 TEST(StartUp, APartnersBuildShowsThePartnersIcon)
 {
-    const QString install = useFixtureInstallation();
+    const FixtureInstallation installation;
+    const QString& install = installation.path;
     TestEnv::writeBytes(install + "/appbranding.xml",
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Branding fileextension=\"que\">"
         "<CompanyNameShort>Partner</CompanyNameShort><ProductNameShort>Surveyor</ProductNameShort>"

@@ -3,6 +3,7 @@
 // it with its settings file and command line.
 #pragma once
 
+#include "appenv/ApplicationData.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/HostPaths.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/IWindow.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
@@ -27,6 +29,27 @@
 #include <memory>
 
 namespace MainWindowTest {
+
+// What a test changes of the program as its start-up does (the document kinds registered, the
+// services, the program's application data installed as the environment) is
+// put back after every test, so the next test starts as in a program of its own.
+inline const bool kProgramStateRestored = TestEnv::restoredAfterEveryTest([] {
+    const int kinds[] = { DocumentKind::Questionnaire, DocumentKind::Invitations, DocumentKind::ResponseData,
+        DocumentKind::Presentation };
+    QList<QPair<int, DocumentWindowKind>> saved;
+    for (int kind : kinds) {
+        const DocumentWindowKind* entry = DocumentWindows::registered(kind);
+        saved.append({ kind, entry ? *entry : DocumentWindowKind {} });
+    }
+    return std::function<void()>([saved, services = mainWindowServices()] {
+        for (const auto& [kind, entry] : saved)
+            DocumentWindows::registerKind(kind, entry);
+        mainWindowServices() = services;
+        AppEnvironment* installed = setAppEnv(nullptr);
+        if (installed != &appData())
+            setAppEnv(installed);
+    });
+});
 
 // What the fake windows were asked, in order ("A unload", "B command miFSave", ...).
 inline QStringList& calls()
@@ -109,23 +132,29 @@ inline void registerFakeKind(int kind)
 }
 
 // A copy of the installation's data folder (without the branding file when asked) that the
-// program reads from.
-inline QString useFixtureInstallation(bool withBranding = true)
-{
-    const QString source = HostPaths::installDataDir();
-    const QString target = TestEnv::freshDir(QStringLiteral("install"));
-    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString relative = QDir(source).relativeFilePath(file);
-        if (!withBranding && relative == QLatin1String("appbranding.xml"))
-            continue;
-        QDir().mkpath(QFileInfo(target + u'/' + relative).absolutePath());
-        QFile::copy(file, target + u'/' + relative);
+// program reads from while the object lives.
+class FixtureInstallation {
+public:
+    explicit FixtureInstallation(bool withBranding = true)
+        : path(TestEnv::freshDir(QStringLiteral("install")))
+    {
+        const QString source = HostPaths::installDataDir();
+        QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = QDir(source).relativeFilePath(file);
+            if (!withBranding && relative == QLatin1String("appbranding.xml"))
+                continue;
+            QDir().mkpath(QFileInfo(path + u'/' + relative).absolutePath());
+            QFile::copy(file, path + u'/' + relative);
+        }
+        mEnv.set("QUORVEX_DATA_DIR", path);
     }
-    qputenv("QUORVEX_DATA_DIR", target.toLocal8Bit());
-    return target;
-}
+    const QString path;
+
+private:
+    TestEnv::ScopedEnv mEnv;
+};
 
 inline QString settingsFile()
 {

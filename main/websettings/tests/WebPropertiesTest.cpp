@@ -279,7 +279,7 @@ TEST_F(WebSettings, ReadQuwImportsOlderWebSettings)
 TEST_F(WebSettings, PathsNamesAndPrefixesResolveFromTheSettings)
 {
     const QString styles = appData().StylesDir;
-    QDir(styles).removeRecursively();
+    TestEnv::removeTree(styles);
     QDir().mkpath(styles);
     for (const char* name : { "Blue.css", "Blue.htm", "default.htm", "Plain.css", "Odd.CSS" })
         TestEnv::writeBytes(styles + name, "x");
