@@ -49,6 +49,8 @@ class ScopedEnv {
 public:
     ScopedEnv() = default;
     ScopedEnv(const char* name, const QByteArray& value) { set(name, value); }
+    ScopedEnv(const char* name, const char* value) { set(name, value); }
+    ScopedEnv(const char* name, const QString& path) { set(name, path); }
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -166,13 +166,12 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 
 TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
 {
-    const bool had = qEnvironmentVariableIsSet("QUORVEX_DATA_DIR");
-    const QByteArray old = qgetenv("QUORVEX_DATA_DIR");
-    qputenv("QUORVEX_DATA_DIR", QFile::encodeName(TestEnv::freshDir("empty install")));
-    appData().Initialize();
     WebUpdates window;
-    EXPECT_FALSE(window.prepare(2, 5730, 5910));
-    had ? qputenv("QUORVEX_DATA_DIR", old) : qunsetenv("QUORVEX_DATA_DIR");
+    {
+        const TestEnv::ScopedEnv emptyInstall("QUORVEX_DATA_DIR", TestEnv::freshDir("empty install"));
+        appData().Initialize();
+        EXPECT_FALSE(window.prepare(2, 5730, 5910));
+    }
     appData().Initialize();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.endsWith("about.htm\r\nFile Not Found"));

@@ -521,7 +521,8 @@ TEST(ApplicationData, TwoRunningCopiesKeepEachOthersTemporaryFiles)
 TEST(ApplicationData, SettingsAndUserDataArePrivateToTheUser)
 {
     const mode_t oldMask = umask(022);
-    const QString install = useInstallFolder("install");
+    const InstallFolder installFolder("install");
+    const QString& install = installFolder.path;
     write(install + "/Settings/enterprise.ini", "[Enterprise]\r\nUsername=\r\nPassword=\r\n");
     QFile::setPermissions(install + "/Settings/enterprise.ini",
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ReadUser

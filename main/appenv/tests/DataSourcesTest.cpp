@@ -18,27 +18,16 @@ class OdbcFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mOldSys = qgetenv("ODBCSYSINI");
-        mOldIni = qgetenv("ODBCINI");
-        mHadSys = qEnvironmentVariableIsSet("ODBCSYSINI");
-        mHadIni = qEnvironmentVariableIsSet("ODBCINI");
         const QString dir = TestEnv::freshDir("odbc");
         const QString fixtures = QStringLiteral(QUORVEX_TEST_DATA_DIR "/odbc/");
         for (const char* name : { "odbcinst.ini", "odbc.ini", "user-odbc.ini" })
             ASSERT_TRUE(QFile::copy(fixtures + name, dir + '/' + name));
-        qputenv("ODBCSYSINI", QFile::encodeName(dir));
-        qputenv("ODBCINI", QFile::encodeName(dir + "/user-odbc.ini"));
+        mEnv.set("ODBCSYSINI", dir).set("ODBCINI", dir + "/user-odbc.ini");
         appData().Initialize();
-    }
-    void TearDown() override
-    {
-        mHadSys ? qputenv("ODBCSYSINI", mOldSys) : qunsetenv("ODBCSYSINI");
-        mHadIni ? qputenv("ODBCINI", mOldIni) : qunsetenv("ODBCINI");
     }
 
 private:
-    QByteArray mOldSys, mOldIni;
-    bool mHadSys = false, mHadIni = false;
+    TestEnv::ScopedEnv mEnv;
 };
 
 } // namespace

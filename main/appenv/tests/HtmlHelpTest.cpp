@@ -68,9 +68,7 @@ class HelpFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mHadDataDir = qEnvironmentVariableIsSet("QUORVEX_DATA_DIR");
-        mOldDataDir = qgetenv("QUORVEX_DATA_DIR");
-        const QString install = useInstallFolder("install");
+        const QString& install = mInstall.path;
         QDir(install).mkpath("Help");
         QDir(install).mkpath("Reserved");
         for (const char* page : { "index.htm", "table.htm", "nohelp.htm" })
@@ -87,18 +85,13 @@ protected:
         HtmlHelp_Init("Help/index.htm");
         TestEnv::clearDiagnostics();
     }
-    void TearDown() override
-    {
-        HtmlHelp_Reset();
-        mHadDataDir ? qputenv("QUORVEX_DATA_DIR", mOldDataDir) : qunsetenv("QUORVEX_DATA_DIR");
-    }
+    void TearDown() override { HtmlHelp_Reset(); }
 
     RecordingViewer viewer;
     ScriptedPrompter prompter;
 
 private:
-    bool mHadDataDir = false;
-    QByteArray mOldDataDir;
+    const InstallFolder mInstall { "install" };
 };
 
 } // namespace
