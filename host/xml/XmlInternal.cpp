@@ -163,8 +163,8 @@ bool decodeForParser(const QByteArray& bytes, QByteArray& utf8, XmlParseError& e
     const QString declared = declaredEncoding(bytes);
     const QString e = declared.toLower();
     if (e.isEmpty()) {
-        // No declaration: XML's default is UTF-8, but hand-made files of the Windows suite are
-        // often Windows-1252 without saying so.
+        // No declaration: XML's default is UTF-8, but hand-made files for earlier versions of
+        // the suite are often Windows-1252 without saying so.
         utf8 = firstBadUtf8(bytes) < 0 ? bytes : Win1252::decode(bytes).toUtf8();
         return true;
     }
