@@ -11,7 +11,8 @@ docs/DEVELOPING.md shows the same table (print it with --table). The check fails
     any library below it (static libraries carry their private links too);
   * a file includes a header of a folder that its folder does not link (directly, or through
     the PUBLIC links of what it links); a test may also include testsupport, what its test
-    program links and its own folder's test headers;
+    program links and its own folder's test headers; a program's sources in app/ include what
+    the program links;
   * a header includes a header of a library that its folder links only PRIVATE, a link is
     PUBLIC although no header of the folder includes that library's headers, or a link is one
     that no file of the folder includes at all;
@@ -25,7 +26,6 @@ Headers of Qt are told apart by the folder of Qt's headers they live in (QtWidge
 from __future__ import annotations
 
 import argparse
-import os
 import re
 import subprocess
 import sys
@@ -45,6 +45,7 @@ class Layer:
     public: list[str] = field(default_factory=list)  # links its headers need
     private: list[str] = field(default_factory=list)  # links only its sources need
     core: bool = False  # never links Qt Widgets, directly or transitively
+    program: str | None = None  # the program built from the folder's app/ sources
 
     @property
     def links(self) -> list[str]:
@@ -71,8 +72,9 @@ LAYERS = [
     Layer("main/questions",   "questions",   ["answers"], core=True),
     Layer("main/matrix",      "matrix",      ["questions"], core=True),
     Layer("main/webgen",      "webgen",      ["matrix"], core=True),
-    Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry"]),
-    Layer("launcher",         "launcher",    [WIDGETS]),
+    Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry"],
+                                             program="quorvexer"),
+    Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform"]),
 ]
@@ -198,6 +200,10 @@ def in_tests(path: Path, folder: str) -> bool:
     return path.relative_to(ROOT).as_posix()[len(folder) + 1:].startswith("tests/")
 
 
+def in_app(path: Path, folder: str) -> bool:
+    return path.relative_to(ROOT).as_posix()[len(folder) + 1:].startswith("app/")
+
+
 def resolve(including: Path, name: str) -> Path | None:
     for base in [including.parent] + INCLUDE_ROOTS:
         candidate = (base / name).resolve()
@@ -286,6 +292,9 @@ def check_includes(failures: Failures, edges: dict[str, dict[str, str]], shapes:
         test = in_tests(path, folder)
         header = path.suffix == ".h" and not test and path.parent == ROOT / folder
         allowed = reach(layer.links) | {layer.target}
+        if in_app(path, folder) and layer.program in edges:
+            # The program's own sources see what the program links.
+            allowed = reach(list(edges[layer.program])) | {layer.target}
         if test:
             allowed |= reach(["testsupport"]) | reach(layer.links)
             for program in test_programs.get(folder, []):
@@ -320,10 +329,9 @@ def check_includes(failures: Failures, edges: dict[str, dict[str, str]], shapes:
                     used_in_headers[folder].add(target)
             if target not in allowed:
                 where = target_folder.get(target, target)
-                whose = f"{folder}'s tests" if test else folder
-                failures.add(f"include: {rel} includes {name} of {where}, which {whose} do not link"
-                             f" (not below it in the layer table)" if test else
-                             f"include: {rel} includes {name} of {where}, which {whose} does not link"
+                who = (f"the tests of {folder} do" if test else f"the program {layer.program} does"
+                       if in_app(path, folder) else f"{folder} does")
+                failures.add(f"include: {rel} includes {name} of {where}, which {who} not link"
                              f" (not below it in the layer table)")
             elif header and target not in public_allowed:
                 failures.add(f"include: the header {rel} includes {name} of {target}, which {folder} links"
