@@ -14,7 +14,7 @@ QString withSignPosition(qint64 value)
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
-// The stored text as a number, the way the integer conversions of the original runtime take it:
+// The stored text as a number, the way the program's integer conversions (Runtime.h) take it:
 // blanks around it and digit grouping accepted; an empty or non-numeric text is a type mismatch.
 double storedNumber(const QString& stored)
 {

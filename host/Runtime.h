@@ -1,6 +1,7 @@
-// The semantics of the original runtime that stored files and user-visible results depend on:
-// error numbers and their standard texts, half-to-even rounding into 16/32-bit integers,
-// the leading-number parse of a text, the numeric test and case-insensitive comparison.
+// The program's runtime rules, which stored files (those of earlier versions of the suite too)
+// and user-visible results depend on: error numbers and their standard texts, half-to-even
+// rounding into 16/32-bit integers, the leading-number parse of a text, the numeric test and
+// case-insensitive comparison.
 #pragma once
 
 #include <QString>

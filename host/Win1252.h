@@ -1,5 +1,6 @@
-// The Windows-1252 code page as a table of our own. The program's 8-bit text files interchange
-// with the Windows suite in this code page. The five bytes the code page leaves undefined map to
+// The Windows-1252 code page as a table of our own. The program's 8-bit text files are written
+// in this code page, as were those of earlier versions of the suite, which it still reads. The
+// five bytes the code page leaves undefined map to
 // the C1 controls of the same value, so every byte round-trips.
 #pragma once
 

@@ -56,8 +56,9 @@ bool looksSeparated(const QString& path, const QString& separator)
 // written so that it matches exactly the same texts without its nested repetition: the local
 // part "[\w\-\.]+[\%\+]?[\w\-\.]*" is the same language as "[\w\-\.]+(?:[\%\+][\w\-\.]*)?" and,
 // as "@" is outside both classes, always runs up to the "@", so it can be matched possessively.
-// The original form retries every split of a long word, which takes time growing with the
-// square of the word's length (minutes for a long unbroken token in a large file).
+// Written as the pattern reads, it would retry every split of a long word, which takes time
+// growing with the square of the word's length (minutes for a long unbroken token in a large
+// file).
 // \w is ASCII only (letters, digits and "_"), so addresses are found in the same places in
 // files written on any system.
 const QRegularExpression& addressPattern()

@@ -1,7 +1,7 @@
 // Taking file names apart and putting them together: extensions, the display form of a name,
 // the text and picture kinds by extension, the multi-file selection of the open dialog and the
-// display of file sizes. Both "\" and "/" separate folders when a name is taken apart, so names
-// read from Windows documents work as well as this system's own. The display forms are for
+// display of file sizes. Both "\" and "/" separate folders when a name is taken apart: documents
+// written by earlier versions of the suite store names with "\". The display forms are for
 // showing only: they change the case of folders and names and are never parsed back into paths.
 #pragma once
 

@@ -118,8 +118,8 @@ QString missingFileHint(const QString& path)
         = QStringLiteral("  You may have deleted the file or moved it to a different directory since last using it.");
     const QString network = QStringLiteral(
         "  If the file is on a networked drive, the network may be down or the drive may not be connected.");
-    // A path with a drive letter comes from a document written on Windows: the drive letter
-    // decides, compared in upper case only.
+    // A path with a drive letter ("C:") comes from a document written by an earlier version of
+    // the suite: the drive letter decides, compared in upper case only.
     const QString drive = path.left(2);
     if (drive == QLatin1String("A:") || drive == QLatin1String("B:"))
         return floppy;

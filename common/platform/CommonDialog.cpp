@@ -44,7 +44,7 @@ QString selectionText(const QStringList& files)
 void setUpFileDialog(QFileDialog& dlg, const CommonDialog& cd)
 {
     // Qt's own dialog on every desktop: it matches the filters without regard to case, as the
-    // program's Windows users expect, and behaves the same everywhere.
+    // program's file lookups do, and behaves the same everywhere.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setWindowTitle(cd.DialogTitle);
     if (!cd.InitDir.isEmpty())

@@ -1,6 +1,6 @@
 // The folder picker, special folders, file sizes and what the program knows of the system it runs
 // on. Each procedure reports its own failures under "WinApi." and its name and gives an empty text
-// or 0. Windows has folders and versions that Linux has not; their stand-ins are noted below.
+// or 0. The system folders and the version code callers ask for are answered as noted below.
 #pragma once
 
 #include <QString>
@@ -23,12 +23,12 @@ QString Shell_BrowseFolder(const QVariant& prompt);
 // Roaming and local application data are both the user's data folder (XDG data home);
 // program files is "/opt", where add-on programs are installed.
 QString Shell_GetFolderLocation(int32_t csidl);
-// Stand-ins: the system's own installation "/usr" for the Windows folder, and its library folder
-// "/usr/lib" for the system folder.
+// The system's folder is its own installation "/usr"; the system library folder is "/usr/lib".
 QString Shell_WindowsDirectory();
 QString Shell_SystemDirectory();
 // The file's size in bytes (64-bit: files of 2 GB and more have their size too); 0 when there
 // is no such file.
 qint64 Shell_GetFileSize(const QString& path);
-// The Windows version code: 0, "none of the listed systems", on every system this runs on.
+// The system version code callers test for: 0, "none of the listed systems", on every system
+// this runs on.
 int32_t Windows_Version();

@@ -1,7 +1,7 @@
 // The selection of a text control as the text commands (Change Case, switch case, bullets) see
 // it: SelStart (0-based), SelLength and SelText, so one command serves a one-line box, a
-// multi-line box and the rich-text control alike. The members behave as those of the original
-// controls: setting SelStart moves the caret there (within the text) and selects nothing,
+// multi-line box and the rich-text control alike. The members follow one rule for every control:
+// setting SelStart moves the caret there (within the text) and selects nothing,
 // setting SelLength selects that many characters from SelStart (up to the end), setting
 // SelText replaces the selection and leaves the caret after the new text.
 #pragma once

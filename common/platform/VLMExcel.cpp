@@ -3,10 +3,9 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
+#include "host/GridStore.h"
 #include "host/HostPaths.h"
 #include "host/Runtime.h"
-#include "host/gui/Grid.h"
-#include "platform/fg_Export.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -72,10 +71,9 @@ void VLMExcel::ensureWorkbook()
         throw AppError(Rt::ErrOutOfMemory);
 }
 
-bool VLMExcel::AddSheetVS(Grid& grid, const QString& Title, bool UseFilter)
+bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool OnlyRowsShown)
 {
     return guarded(QStringLiteral("VLMExcel.AddSheetVS"), false, [&] {
-        const bool withHidden = !UseFilter || fg_SaveAllRecords(grid);
         ensureWorkbook();
         const QByteArray name = Title.toUtf8();
         lxw_error refused = LXW_NO_ERROR;
@@ -91,20 +89,20 @@ bool VLMExcel::AddSheetVS(Grid& grid, const QString& Title, bool UseFilter)
                 QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ")
                     + QString::fromUtf8(lxw_strerror(refused)));
 
-        const int lastCol = std::min(grid.Cols() - 1, int(LXW_COL_MAX));
+        const int lastCol = std::min(grid.cols() - 1, int(LXW_COL_MAX));
         lxw_row_t sheetRow = 0;
-        for (int r = 0; r < grid.Rows(); ++r) {
-            if (!withHidden && grid.rowHidden(r))
+        for (int r = 0; r < grid.rows(); ++r) {
+            if (OnlyRowsShown && grid.rowProps(r).hidden)
                 continue;
             if (sheetRow >= LXW_ROW_MAX)
                 throw AppError(Rt::ErrOverflow, QStringLiteral("The grid has more rows than a worksheet holds"));
             for (int c = 1; c <= lastCol; ++c) {
-                const QString shown = grid.Cell(Grid::CellTextDisplay, r, c).toString();
+                const QString shown = grid.displayText(r, c);
                 if (shown.isEmpty())
                     continue;
                 double value = 0;
                 lxw_error error;
-                if (grid.colDataType(c) != Grid::DataTypeString && readsAsNumber(shown, value))
+                if (grid.column(c).dataType != GridColumn::DataTypeString && readsAsNumber(shown, value))
                     error = worksheet_write_number(sheet, sheetRow, lxw_col_t(c - 1), value, nullptr);
                 else
                     error = worksheet_write_string(
@@ -114,7 +112,7 @@ bool VLMExcel::AddSheetVS(Grid& grid, const QString& Title, bool UseFilter)
             }
             ++sheetRow;
         }
-        if (grid.Cols() - 1 > lastCol)
+        if (grid.cols() - 1 > lastCol)
             throw AppError(Rt::ErrOverflow, QStringLiteral("The grid has more columns than a worksheet holds"));
         return true;
     });

@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-class Grid;
+class GridStore;
 struct lxw_workbook;
 
 class VLMExcel {
@@ -23,13 +23,13 @@ public:
     bool Success() const { return mSuccess; }
 
     // Adds a worksheet, named `Title` when it is not empty, holding the texts the grid shows:
-    // grid rows from 0 and columns from 1 (column 0, the row headers, is left out), each grid
-    // row on the next sheet row. Hidden rows are written too, unless `UseFilter` is set and the
-    // user, asked through fg_SaveAllRecords, wants only the rows shown. A text that reads as a
-    // number is written as a number, except in a text column (data type 8). True when the whole
-    // sheet was written; a name the workbook refuses is reported and leaves the sheet empty under
-    // its default name.
-    bool AddSheetVS(Grid& grid, const QString& Title, bool UseFilter);
+    // grid rows from 0 and columns from 1 (column 0, the row headers, is left out), each written
+    // grid row on the next sheet row. Hidden rows are written too, unless `OnlyRowsShown` is set:
+    // the caller's answer to whether only the rows shown are saved (fg_SaveAllRecords asks the
+    // user). A text that reads as a number is written as a number, except in a text column (data
+    // type 8). True when the whole sheet was written; a name the workbook refuses is reported
+    // and leaves the sheet empty under its default name.
+    bool AddSheetVS(const GridStore& grid, const QString& Title, bool OnlyRowsShown);
     // Writes the workbook to the file, replacing it only once the whole file is written. True
     // when saved. No further sheets can be added after a save.
     bool SaveAs(const QString& FileName);

@@ -1,17 +1,22 @@
 #include "platform/VlmTable_Grid.h"
 
+#include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/GridStore.h"
 #include "host/gui/Grid.h"
 #include "textlib/VlmTable.h"
 
-void VlmTable_LoadFlexGrid(VlmTable& table, const Grid& grid, int16_t firstCol, int16_t lastCol)
+void VlmTable_LoadFlexGrid(VlmTable& table, const GridStore& grid, int16_t firstCol, int16_t lastCol)
 {
     guarded(QStringLiteral("VlmTable.LoadFlexGrid"), [&] {
         table = VlmTable();
-        const int last = lastCol == 0 ? grid.Cols() - 1 : lastCol;
-        for (int r = 0; r < grid.Rows(); ++r) {
-            for (int c = firstCol; c <= last; ++c)
-                table.SetCell(r, c, grid.TextMatrix(r, c));
+        const int last = lastCol == 0 ? grid.cols() - 1 : lastCol;
+        for (int r = 0; r < grid.rows(); ++r) {
+            for (int c = firstCol; c <= last; ++c) {
+                if (c < 0 || c >= grid.cols())
+                    throw AppError(381);
+                table.SetCell(r, c, grid.text(r, c));
+            }
         }
     });
 }

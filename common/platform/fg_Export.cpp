@@ -7,16 +7,16 @@
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
+#include "host/GridLook.h"
+#include "host/GridStore.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
-#include "host/gui/Grid.h"
-#include "host/gui/GridModel.h"
 #include "platform/Browser_Preview.h"
 #include "platform/ColorToHtml.h"
 #include "platform/VLMExcel.h"
-#include "platform/fg_Helpers.h"
+#include "textlib/Lst_Edit.h"
 #include "textlib/Lst_Files.h"
 #include "textlib/String_Escape.h"
 
@@ -28,6 +28,35 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+int lastRow(const GridStore& grid)
+{
+    return grid.rows() - 1;
+}
+
+int lastCol(const GridStore& grid)
+{
+    return grid.cols() - 1;
+}
+
+int colWidth(const GridStore& grid, const GridLook& look, int col)
+{
+    const int32_t w = grid.column(col).width;
+    return w >= 0 ? w : look.defaultColWidth;
+}
+
+int rowHeight(const GridStore& grid, const GridLook& look, int row)
+{
+    const int32_t h = grid.rowProps(row).height;
+    return h >= 0 ? h : look.defaultRowHeight;
+}
+
+// A first row or column before the grid is the grid's index error.
+void checkStart(int32_t firstRow, int32_t firstCol)
+{
+    if (firstRow < 0 || firstCol < 0)
+        throw AppError(381);
+}
+
 // A fraction in the "#%" pattern: whole percent, a half rounded away from zero, no digits for 0.
 QString percentText(double fraction)
 {
@@ -35,9 +64,9 @@ QString percentText(double fraction)
     return (percent == 0 ? QString() : QString::number(percent)) + u'%';
 }
 
-QString alignmentAttributes(const Grid& grid, int col, const QString& shown)
+QString alignmentAttributes(const GridColumn& column, const QString& shown)
 {
-    switch (grid.colAlignment(col)) {
+    switch (column.alignment) {
     case 0:
         return QStringLiteral(" VALIGN=TOP");
     case 1:
@@ -57,10 +86,10 @@ QString alignmentAttributes(const Grid& grid, int col, const QString& shown)
     case 8:
         return QStringLiteral(" ALIGN=RIGHT VALIGN=BOTTOM");
     default:
-        switch (grid.colDataType(col)) {
-        case Grid::DataTypeDate:
+        switch (column.dataType) {
+        case GridColumn::DataTypeDate:
             return QString();
-        case Grid::DataTypeBoolean:
+        case GridColumn::DataTypeBoolean:
             return QStringLiteral(" ALIGN=CENTER");
         default:
             return Rt::isNumeric(shown) ? QStringLiteral(" ALIGN=RIGHT") : QString();
@@ -68,11 +97,15 @@ QString alignmentAttributes(const Grid& grid, int col, const QString& shown)
     }
 }
 
-// The line of one cell; `indent` carries the outline indent from row to row.
-QString cellLine(Grid& grid, int r, int c, double tableTwips, QString& indent)
+// The line of one cell; `indent` carries the outline indent from row to row. A cell's font and
+// colours are its own where it has them, else the grid's.
+QString cellLine(const GridStore& grid, const GridLook& look, int r, int c, double tableTwips, QString& indent)
 {
     const bool fixed = c < grid.fixedCols() || r < grid.fixedRows();
     const GridRect block = grid.mergedRange(r, c);
+    const GridColumn& column = grid.column(c);
+    const GridCellFormat none;
+    const GridCellFormat& format = grid.format(r, c) ? *grid.format(r, c) : none;
 
     QString spans;
     if (block.col2 > c)
@@ -82,48 +115,48 @@ QString cellLine(Grid& grid, int r, int c, double tableTwips, QString& indent)
 
     double blockTwips = 0;
     for (int cc = block.col1; cc <= block.col2; ++cc)
-        blockTwips += grid.ColWidth(cc);
+        blockTwips += colWidth(grid, look, cc);
     const QString width = u'"' + percentText(tableTwips > 0 ? blockTwips / tableTwips : 0) + u'"';
 
-    const QString shown = fg_GetCellText(grid, r, c);
+    const QString shown = grid.displayText(r, c);
     QString text = shown;
-    if (r >= grid.fixedRows() && grid.colDataType(c) == Grid::DataTypeBoolean)
-        text = GridModel::isTrue(shown) ? QStringLiteral("Y") : QString();
+    if (r >= grid.fixedRows() && column.dataType == GridColumn::DataTypeBoolean)
+        text = GridStore::isTrue(shown) ? QStringLiteral("Y") : QString();
     if (text.isEmpty() || text == QLatin1String(" "))
         text = QStringLiteral("&nbsp;");
     else
         text = EscapeHtml(text);
-    if (c == grid.outlineCol() && grid.outlineBar() > 0) {
-        if (grid.isSubtotal(r))
-            indent = QStringLiteral("&nbsp&nbsp&nbsp&nbsp").repeated(grid.rowOutlineLevel(r));
+    if (c == look.outlineCol && look.outlineBar > 0) {
+        if (grid.rowProps(r).subtotal)
+            indent = QStringLiteral("&nbsp&nbsp&nbsp&nbsp").repeated(grid.rowProps(r).outlineLevel);
         text = indent + text;
     }
 
     QString background;
-    const int32_t back = grid.Cell(Grid::CellBackColor, r, c).toInt();
+    const int32_t back = format.isSet(GridCellFormat::BackColor) ? format.backColor : 0;
     if (back != 0)
         background = QLatin1String(" BGCOLOR=") + ColorToHtml(back);
     else if (fixed)
-        background = QLatin1String(" BGCOLOR=") + ColorToHtml(grid.backColorFixed());
+        background = QLatin1String(" BGCOLOR=") + ColorToHtml(look.backColorFixed);
 
-    const QString border = fixed ? QLatin1String(" BORDERCOLOR=") + ColorToHtml(grid.gridColorFixed()) : QString();
+    const QString border = fixed ? QLatin1String(" BORDERCOLOR=") + ColorToHtml(look.gridColorFixed) : QString();
 
     QString fontAttributes;
-    const QString fontName = grid.Cell(Grid::CellFontName, r, c).toString();
-    if (fontName != grid.FontName())
+    const QString fontName = format.isSet(GridCellFormat::FontName) ? format.fontName : look.fontName;
+    if (fontName != look.fontName)
         fontAttributes += QLatin1String(" FACE=\"") + EscapeHtmlAttribute(fontName) + u'"';
-    const int32_t fore = grid.Cell(Grid::CellForeColor, r, c).toInt();
+    const int32_t fore = format.isSet(GridCellFormat::ForeColor) ? format.foreColor : 0;
     if (fore != 0)
         fontAttributes += QLatin1String(" COLOR=") + ColorToHtml(fore);
     else if (fixed)
-        fontAttributes += QLatin1String(" COLOR=") + ColorToHtml(grid.foreColorFixed());
+        fontAttributes += QLatin1String(" COLOR=") + ColorToHtml(look.foreColorFixed);
 
-    const bool bold = grid.Cell(Grid::CellFontBold, r, c).toBool();
-    const bool italic = grid.Cell(Grid::CellFontItalic, r, c).toBool();
-    const bool underline = grid.Cell(Grid::CellFontUnderline, r, c).toBool();
+    const bool bold = format.isSet(GridCellFormat::Bold) ? format.bold : look.fontBold;
+    const bool italic = format.isSet(GridCellFormat::Italic) ? format.italic : look.fontItalic;
+    const bool underline = format.isSet(GridCellFormat::Underline) ? format.underline : look.fontUnderline;
 
-    QString line = QLatin1String("<TD WIDTH=") + width + background + alignmentAttributes(grid, c, shown) + border
-        + spans + u'>';
+    QString line
+        = QLatin1String("<TD WIDTH=") + width + background + alignmentAttributes(column, shown) + border + spans + u'>';
     if (!fontAttributes.isEmpty())
         line += QLatin1String("<FONT") + fontAttributes + u'>';
     if (bold)
@@ -146,20 +179,21 @@ QString cellLine(Grid& grid, int r, int c, double tableTwips, QString& indent)
 
 } // namespace
 
-bool fg_SaveAs(
-    Grid& grid, const QString& fileName, const QString& separator, int32_t firstRow, int32_t firstCol, bool skipHidden)
+bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& separator, int32_t firstRow,
+    int32_t firstCol, bool skipHidden)
 {
     QString text;
     const bool built = guarded(QStringLiteral("fg_SaveAs"), false, [&] {
+        checkStart(firstRow, firstCol);
         const QString quote = QuoteChar().isEmpty() ? QStringLiteral("\"") : QuoteChar();
         const bool commas = separator.contains(u',');
-        const int lastCol = fg_LastCol(grid);
+        const int last = lastCol(grid);
         CoreStringBuilder out;
-        for (int r = firstRow; r <= fg_LastRow(grid); ++r) {
-            if (skipHidden && grid.rowHidden(r))
+        for (int r = firstRow; r <= lastRow(grid); ++r) {
+            if (skipHidden && grid.rowProps(r).hidden)
                 continue;
-            for (int c = firstCol; c <= lastCol; ++c) {
-                QString cell = fg_GetCellText(grid, r, c);
+            for (int c = firstCol; c <= last; ++c) {
+                QString cell = grid.displayText(r, c);
                 if (!cell.isEmpty()) {
                     cell.replace(quote, QStringLiteral("'"));
                     cell.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
@@ -167,7 +201,7 @@ bool fg_SaveAs(
                         cell = CoreStringUtil::Quote(cell);
                     out.Append(cell);
                 }
-                if (c != lastCol)
+                if (c != last)
                     out.Append(separator);
             }
             out.AppendLine();
@@ -178,11 +212,16 @@ bool fg_SaveAs(
     return built && File_Output(fileName, text, true);
 }
 
-bool fg_FileSave(Grid& grid, const QString& fileName)
+bool fg_FileSave(const GridStore& grid, const QString& fileName)
 {
     return guarded(QStringLiteral("fg_FileSave"), false, [&] {
         StrList rows;
-        fg_ToLst(grid, rows, false);
+        for (int r = 1; r <= lastRow(grid); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= lastCol(grid); ++c)
+                cells.append(grid.text(r, c));
+            Lst_AddItem_Error(rows, cells.join(u'\t'));
+        }
         const int status = Lst_Write(fileName, true, rows, false, QString(), ListFormatLines);
         if (status != 0) {
             Debug_Log(status, Rt::errorText(status), QStringLiteral("fg_FileSave"));
@@ -192,9 +231,10 @@ bool fg_FileSave(Grid& grid, const QString& fileName)
     });
 }
 
-QString fg_HtmlPage(Grid& grid, const QString& title)
+QString fg_HtmlPage(const GridStore& grid, const GridLook& look, const QString& title)
 {
     QString page;
+    // Every piece of the page is followed by CR LF.
     auto put = [&](const QString& piece) { page += piece + kCrLf; };
     const QString escapedTitle = EscapeHtml(title);
     put(QLatin1String(
@@ -204,28 +244,29 @@ QString fg_HtmlPage(Grid& grid, const QString& title)
         + QLatin1String("</h1></div>"));
 
     double tableTwips = 0;
-    for (int c = 0; c <= fg_LastCol(grid); ++c)
-        tableTwips += grid.ColWidth(c);
-    if (grid.Width() > tableTwips)
-        tableTwips = grid.Width();
-    const float pixels = float(tableTwips) * 1.3f / float(grid.twipsPerPixel());
-    put(QLatin1String("<FONT FACE=\"") + EscapeHtmlAttribute(grid.FontName()) + QLatin1String("\" SIZE=1>\r\n")
+    for (int c = 0; c <= lastCol(grid); ++c)
+        tableTwips += colWidth(grid, look, c);
+    if (look.width > tableTwips)
+        tableTwips = look.width;
+    const float pixels = float(tableTwips) * 1.3f / float(look.twipsPerPixel > 0 ? look.twipsPerPixel : 15.0);
+    // The table start ends in CR LF of its own, so an empty line follows the TABLE tag.
+    put(QLatin1String("<FONT FACE=\"") + EscapeHtmlAttribute(look.fontName) + QLatin1String("\" SIZE=1>\r\n")
         + QLatin1String("<TABLE BORDER CELLSPACING=0 CELLPADDING=2 VALIGN=CENTER") + QLatin1String(" BGCOLOR=")
-        + ColorToHtml(grid.BackColor()) + QLatin1String(" BORDERCOLOR=") + ColorToHtml(grid.gridColor())
-        + QLatin1String(" WIDTH=") + QString::number(qint64(std::floor(pixels))) + u'>');
+        + ColorToHtml(look.backColor) + QLatin1String(" BORDERCOLOR=") + ColorToHtml(look.gridColor)
+        + QLatin1String(" WIDTH=") + QString::number(qint64(std::floor(pixels))) + QLatin1String(">\r\n"));
 
     QString indent;
-    for (int r = 0; r <= fg_LastRow(grid); ++r) {
-        if (grid.RowHeight(r) == 0 || grid.rowHidden(r))
+    for (int r = 0; r <= lastRow(grid); ++r) {
+        if (rowHeight(grid, look, r) == 0 || grid.rowProps(r).hidden)
             continue;
         put(QStringLiteral("<TR>"));
-        for (int c = 0; c <= fg_LastCol(grid); ++c) {
-            if (grid.ColWidth(c) == 0 || grid.colHidden(c))
+        for (int c = 0; c <= lastCol(grid); ++c) {
+            if (colWidth(grid, look, c) == 0 || grid.column(c).hidden)
                 continue;
             const GridRect block = grid.mergedRange(r, c);
             if (block.row1 != r || block.col1 != c)
                 continue; // written with its block's top-left cell
-            put(cellLine(grid, r, c, tableTwips, indent));
+            put(cellLine(grid, look, r, c, tableTwips, indent));
         }
         put(QStringLiteral("</TR>"));
     }
@@ -233,9 +274,9 @@ QString fg_HtmlPage(Grid& grid, const QString& title)
     return page;
 }
 
-void fg_SaveAsHTML(Grid& grid, const QString& title, bool chooseBrowser)
+void fg_SaveAsHTML(const GridStore& grid, const GridLook& look, const QString& title, bool chooseBrowser)
 {
-    const QString page = fg_HtmlPage(grid, title);
+    const QString page = fg_HtmlPage(grid, look, title);
     QTemporaryFile file(HostPaths::tempDir() + QLatin1String("/XXXXXXXX.htm"));
     file.setAutoRemove(false);
     errno = 0;
@@ -246,7 +287,7 @@ void fg_SaveAsHTML(Grid& grid, const QString& title, bool chooseBrowser)
     File_PreviewInBrowser(file.fileName(), chooseBrowser);
 }
 
-bool fg_FileExportXLS(Grid& grid, const QString& fileName)
+bool fg_FileExportXLS(const GridStore& grid, const QString& fileName)
 {
     try {
         VLMExcel excel;
@@ -265,11 +306,11 @@ bool fg_FileExportXLS(Grid& grid, const QString& fileName)
     }
 }
 
-bool fg_SaveAllRecords(Grid& grid)
+bool fg_SaveAllRecords(const GridStore& grid)
 {
     return guarded(QStringLiteral("fg_SaveAllRecords"), false, [&] {
-        for (int r = 1; r <= fg_LastRow(grid); ++r) {
-            if (!grid.rowHidden(r))
+        for (int r = 1; r <= lastRow(grid); ++r) {
+            if (!grid.rowProps(r).hidden)
                 continue;
             const PromptAnswer answer = Prompt_Message(
                 QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"

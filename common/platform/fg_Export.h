@@ -1,12 +1,16 @@
-// Writing a grid to files: delimited text, the plain tab-separated text of its data rows, an
-// HTML page that looks like the grid (shown in the preview browser), and a workbook; and the
-// question whether a filtered grid is saved whole. Callers pass a file name the user has chosen.
+// Writing a grid's data to files: delimited text, the plain tab-separated text of its data rows,
+// an HTML page that looks like the grid (shown in the preview browser), and a workbook; and the
+// question whether a filtered grid is saved whole. They read the grid's data (GridStore) and,
+// for the page, its look (GridLook), never the grid control, so that code without a window can
+// write them; a window passes its grid's store() and fg_Look(). Callers pass a file name the user
+// has chosen. Positions are 0-based with the fixed rows and columns counted in.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
-class Grid;
+class GridStore;
+struct GridLook;
 
 // Writes rows from firstRow and columns from firstCol (every row, or only the rows shown with
 // `skipHidden`; hidden columns are written) as Windows-1252 text, one line per row ending in CR
@@ -14,21 +18,24 @@ class Grid;
 // grid's last column. In a cell, double quotes become apostrophes and line breaks and tabs
 // blanks; with a comma separator a text holding a comma is enclosed in double quotes. True when
 // the file was written; a failure is reported and gives False.
-bool fg_SaveAs(
-    Grid& grid, const QString& fileName, const QString& separator, int32_t firstRow, int32_t firstCol, bool skipHidden);
+bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& separator, int32_t firstRow,
+    int32_t firstCol, bool skipHidden);
 // Writes every data row as one line of its texts from column 1 on, separated by tabs. True when
 // written; a file that cannot be written is reported as "fg_FileSave" and gives False.
-bool fg_FileSave(Grid& grid, const QString& fileName);
+bool fg_FileSave(const GridStore& grid, const QString& fileName);
 // The HTML page of the grid: its visible rows and columns with widths, colours, fonts, merged
-// blocks, alignment and outline indents; the title and every text HTML-escaped.
-QString fg_HtmlPage(Grid& grid, const QString& title);
+// blocks, alignment and outline indents; the title and every text HTML-escaped. Every line ends
+// in CR LF, and an empty line follows the table's opening tag, as in the pages that earlier
+// versions of the suite wrote.
+QString fg_HtmlPage(const GridStore& grid, const GridLook& look, const QString& title);
 // Writes fg_HtmlPage to a new temporary .htm file and shows it in the preview browser (asking
 // for the browser first with `chooseBrowser`). A file that cannot be written throws AppError.
-void fg_SaveAsHTML(Grid& grid, const QString& title, bool chooseBrowser);
+void fg_SaveAsHTML(const GridStore& grid, const GridLook& look, const QString& title, bool chooseBrowser);
 // Writes the grid (all rows, hidden ones too) as a one-sheet workbook. True when saved; a
 // failure is told to the user ("Excel Save Error"), reported and gives False.
-bool fg_FileExportXLS(Grid& grid, const QString& fileName);
+bool fg_FileExportXLS(const GridStore& grid, const QString& fileName);
 // True when the whole grid is to be saved: at once when no data row is hidden, else when the
 // user answers No to saving only the rows shown ("Save Filtered Database"). A failure is
-// reported and gives False.
-bool fg_SaveAllRecords(Grid& grid);
+// reported and gives False. Callers ask it before a save that may leave hidden rows out and
+// pass the answer to the writer (VLMExcel::AddSheetVS).
+bool fg_SaveAllRecords(const GridStore& grid);

@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/GridLook.h"
 #include "host/Runtime.h"
 #include "host/gui/Grid.h"
 #include "textlib/Lst_Edit.h"
@@ -87,6 +88,28 @@ void fg_SetColPercents(Grid& grid, const CoreCollection& fractions)
 int32_t fg_LastCol(const Grid& grid)
 {
     return grid.Cols() - 1;
+}
+
+GridLook fg_Look(const Grid& grid)
+{
+    GridLook look;
+    const QFont font = grid.gridFont();
+    look.fontName = font.family();
+    look.fontBold = font.bold();
+    look.fontItalic = font.italic();
+    look.fontUnderline = font.underline();
+    look.backColor = grid.BackColor();
+    look.backColorFixed = grid.backColorFixed();
+    look.foreColorFixed = grid.foreColorFixed();
+    look.gridColor = grid.gridColor();
+    look.gridColorFixed = grid.gridColorFixed();
+    look.defaultColWidth = grid.defaultColWidth();
+    look.defaultRowHeight = grid.defaultRowHeight();
+    look.width = grid.Width();
+    look.twipsPerPixel = grid.twipsPerPixel();
+    look.outlineCol = grid.outlineCol();
+    look.outlineBar = grid.outlineBar();
+    return look;
 }
 
 int32_t fg_LastRow(const Grid& grid)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/CoreCollection.h"
+#include "host/GridLook.h"
 #include "textlib/StrList.h"
 
 #include <QFont>
@@ -27,6 +28,8 @@ std::optional<CoreCollection> fg_GetColPercents(Grid& grid);
 // condition failure and changes nothing.
 void fg_SetColPercents(Grid& grid, const CoreCollection& fractions);
 int32_t fg_LastCol(const Grid& grid);
+// The grid control's look, for the writers that reproduce it from the grid's data (fg_Export.h).
+GridLook fg_Look(const Grid& grid);
 int32_t fg_LastRow(const Grid& grid);
 
 // The selected block's shown texts onto the clipboard: cells separated by tabs, rows by CR LF,

@@ -1,4 +1,4 @@
-// One hive of the registry stand-in: a tree of keys holding named, typed values, kept in one
+// One hive of the program's registry: a tree of keys holding named, typed values, kept in one
 // text file (format in README.md). Every read takes the file as it is now; every change locks the
 // file against other processes, re-reads it, applies the change and replaces the file atomically.
 #pragma once

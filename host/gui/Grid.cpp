@@ -753,7 +753,17 @@ int Grid::ColWidth(int col) const
 {
     checkCol(col);
     const int w = store().column(col).width;
-    return w >= 0 ? w : toTwips(mView->horizontalHeader()->defaultSectionSize());
+    return w >= 0 ? w : defaultColWidth();
+}
+
+int Grid::defaultColWidth() const
+{
+    return toTwips(mView->horizontalHeader()->defaultSectionSize());
+}
+
+int Grid::defaultRowHeight() const
+{
+    return toTwips(mView->verticalHeader()->defaultSectionSize());
 }
 
 void Grid::setColWidth(int col, int twips)
@@ -773,7 +783,7 @@ int Grid::RowHeight(int row) const
 {
     checkRow(row);
     const int h = store().rowProps(row).height;
-    return h >= 0 ? h : toTwips(mView->verticalHeader()->defaultSectionSize());
+    return h >= 0 ? h : defaultRowHeight();
 }
 
 void Grid::setRowHeight(int row, int twips)

@@ -6,7 +6,7 @@
 // once per pass of the event loop, and bulk changes never repaint cell by cell.
 #pragma once
 
-#include "host/gui/GridStore.h"
+#include "host/GridStore.h"
 
 #include <QFont>
 #include <QString>
@@ -131,6 +131,9 @@ public:
     // The width of the control.
     int Width() const;
     int ColWidth(int col) const;
+    // The width of a column and the height of a row that have no size of their own.
+    int defaultColWidth() const;
+    int defaultRowHeight() const;
     // col -1 sets every column.
     void setColWidth(int col, int twips);
     int RowHeight(int row) const;

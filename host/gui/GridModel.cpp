@@ -36,7 +36,7 @@ QModelIndex GridModel::indexOf(int row, int col) const
 
 bool GridModel::isTrue(const QString& text)
 {
-    return Rt::textEquals(text.trimmed(), QStringLiteral("True")) || Rt::val(text) != 0;
+    return GridStore::isTrue(text);
 }
 
 Qt::Alignment GridModel::alignmentFor(int code, int dataType, const QString& shown)

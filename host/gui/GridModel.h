@@ -5,7 +5,7 @@
 // costs no per-cell view work.
 #pragma once
 
-#include "host/gui/GridStore.h"
+#include "host/GridStore.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

@@ -294,8 +294,8 @@ bool decodeForParser(
 
     const QString declared = declaredEncoding(bytes);
     if (declared.isEmpty()) {
-        // No declaration: XML's default is UTF-8, but hand-made files of the Windows suite are
-        // often Windows-1252 without saying so.
+        // No declaration: XML's default is UTF-8, but hand-made files for earlier versions of
+        // the suite are often Windows-1252 without saying so.
         utf8 = firstBadUtf8(bytes) < 0 ? bytes : Win1252::decode(bytes).toUtf8();
         return true;
     }

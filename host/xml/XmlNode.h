@@ -1,6 +1,7 @@
 // A handle on one node of an XML document (element, text, comment, ...), speaking QString over
-// the pugixml tree. Handles are cheap to copy and keep their document alive, as the document
-// objects of the original platform did; a default-constructed handle is the null node.
+// the pugixml tree. Handles are cheap to copy and keep their document alive, so a node handed
+// out stays valid after its document object is released; a default-constructed handle is the
+// null node.
 #pragma once
 
 #include <QList>

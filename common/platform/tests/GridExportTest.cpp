@@ -10,6 +10,7 @@
 #include "host/gui/Grid.h"
 #include "platform/VLMExcel.h"
 #include "platform/fg_Export.h"
+#include "platform/fg_Helpers.h"
 #include "testsupport/FileTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -67,7 +68,8 @@ TEST_F(GridExportTest, DelimitedTextMatchesTheExpectedFiles)
     auto grid = GridTest::fixtureGrid();
     for (const Case& c : cases) {
         const QString out = mDir + u'/' + QString::fromUtf8(c.expected);
-        ASSERT_TRUE(fg_SaveAs(*grid, out, QString::fromUtf8(c.separator), c.firstRow, c.firstCol, c.skipHidden));
+        ASSERT_TRUE(
+            fg_SaveAs(grid->store(), out, QString::fromUtf8(c.separator), c.firstRow, c.firstCol, c.skipHidden));
         EXPECT_EQ(TestEnv::readBytes(out), TestEnv::readBytes(expectedFile(QString::fromUtf8(c.expected))))
             << c.expected;
     }
@@ -76,7 +78,7 @@ TEST_F(GridExportTest, DelimitedTextMatchesTheExpectedFiles)
 TEST_F(GridExportTest, DelimitedTextThatCannotBeWrittenIsAFailure)
 {
     auto grid = GridTest::fixtureGrid();
-    EXPECT_FALSE(fg_SaveAs(*grid, unwritablePath(QStringLiteral("x.txt")), QStringLiteral("\t"), 0, 1, false));
+    EXPECT_FALSE(fg_SaveAs(grid->store(), unwritablePath(QStringLiteral("x.txt")), QStringLiteral("\t"), 0, 1, false));
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'File_Output'")));
 }
 
@@ -85,14 +87,14 @@ TEST_F(GridExportTest, FileSaveWritesTheDataRowsAndReportsAFailedWrite)
     auto grid = GridTest::fixtureGrid();
     const QString out = mDir + QLatin1String("/rows.txt");
     TestEnv::writeBytes(out, "an older and longer content that is replaced whole\r\n");
-    ASSERT_TRUE(fg_FileSave(*grid, out));
+    ASSERT_TRUE(fg_FileSave(grid->store(), out));
     const QString text = Win1252::decode(TestEnv::readBytes(out));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Smith, John\t1\t12.5\tTrue\r\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("Name"))) << "the header row is never written";
     EXPECT_TRUE(text.contains(QStringLiteral("Hidden row")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Last\t\t\tTrue\r\n")));
 
-    EXPECT_FALSE(fg_FileSave(*grid, unwritablePath(QStringLiteral("rows.txt"))));
+    EXPECT_FALSE(fg_FileSave(grid->store(), unwritablePath(QStringLiteral("rows.txt"))));
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'fg_FileSave', ")));
 }
 
@@ -100,7 +102,8 @@ TEST_F(GridExportTest, HtmlPageMatchesTheExpectedFile)
 {
     auto grid = GridTest::fixtureGrid();
     ASSERT_DOUBLE_EQ(grid->twipsPerPixel(), 15.0) << "the expected page assumes 96 dots per inch";
-    const QByteArray page = Win1252::encode(fg_HtmlPage(*grid, QStringLiteral("Results: Q&A <2024>")));
+    const QByteArray page
+        = Win1252::encode(fg_HtmlPage(grid->store(), fg_Look(*grid), QStringLiteral("Results: Q&A <2024>")));
     EXPECT_EQ(page, TestEnv::readBytes(expectedFile(QStringLiteral("page.htm"))));
 }
 
@@ -123,7 +126,7 @@ TEST_F(GridExportTest, HtmlCellsFollowAlignmentAndOutline)
     g.setIsSubtotal(3, true);
     g.setRowOutlineLevel(3, 2);
     g.setColAlignment(2, Grid::AlignCenterBottom);
-    const QString page = fg_HtmlPage(g, QStringLiteral("t"));
+    const QString page = fg_HtmlPage(g.store(), fg_Look(g), QStringLiteral("t"));
     const QString one = QStringLiteral("&nbsp&nbsp&nbsp&nbsp");
     EXPECT_TRUE(page.contains(u'>' + one + QLatin1String("Group</TD>")));
     EXPECT_TRUE(page.contains(u'>' + one + QLatin1String("member</TD>"))) << "data rows take the node's indent";
@@ -144,7 +147,7 @@ TEST_F(GridExportTest, SaveAsHtmlShowsTheWrittenPageInTheBrowser)
     appEnv().settings().setVal(QStringLiteral("Web Browser"), browser);
 
     auto grid = GridTest::fixtureGrid();
-    fg_SaveAsHTML(*grid, QStringLiteral("Results"), false);
+    fg_SaveAsHTML(grid->store(), fg_Look(*grid), QStringLiteral("Results"), false);
     for (int i = 0; i < 100 && !QFile::exists(record); ++i)
         QThread::msleep(50);
     const QString url = QString::fromUtf8(TestEnv::readBytes(record)).trimmed();
@@ -152,7 +155,8 @@ TEST_F(GridExportTest, SaveAsHtmlShowsTheWrittenPageInTheBrowser)
     ASSERT_TRUE(QFileInfo(file).isFile()) << url.toStdString();
     EXPECT_TRUE(file.startsWith(HostPaths::tempDir()));
     EXPECT_TRUE(file.endsWith(QLatin1String(".htm")));
-    EXPECT_EQ(TestEnv::readBytes(file), Win1252::encode(fg_HtmlPage(*grid, QStringLiteral("Results"))));
+    EXPECT_EQ(TestEnv::readBytes(file),
+        Win1252::encode(fg_HtmlPage(grid->store(), fg_Look(*grid), QStringLiteral("Results"))));
 }
 
 TEST_F(GridExportTest, SaveAllRecordsAsksOnlyWhenRowsAreHidden)
@@ -160,12 +164,12 @@ TEST_F(GridExportTest, SaveAllRecordsAsksOnlyWhenRowsAreHidden)
     auto grid = GridTest::fixtureGrid();
     ScriptedPrompter prompts;
     grid->setRowHidden(3, false);
-    EXPECT_TRUE(fg_SaveAllRecords(*grid));
+    EXPECT_TRUE(fg_SaveAllRecords(grid->store()));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     grid->setRowHidden(3, true);
     prompts.queueAnswer(PromptAnswer::Yes);
-    EXPECT_FALSE(fg_SaveAllRecords(*grid)) << "Yes saves only the rows shown";
+    EXPECT_FALSE(fg_SaveAllRecords(grid->store())) << "Yes saves only the rows shown";
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Save Filtered Database"));
     EXPECT_EQ(prompts.messages().at(0).text,
@@ -174,7 +178,7 @@ TEST_F(GridExportTest, SaveAllRecordsAsksOnlyWhenRowsAreHidden)
     EXPECT_EQ(prompts.messages().at(0).buttons, PromptButtons::YesNo);
     EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::None);
     prompts.queueAnswer(PromptAnswer::No);
-    EXPECT_TRUE(fg_SaveAllRecords(*grid));
+    EXPECT_TRUE(fg_SaveAllRecords(grid->store()));
 }
 
 TEST_F(GridExportTest, WorkbookIsWrittenWholeOrReportedAsAFailure)
@@ -182,13 +186,13 @@ TEST_F(GridExportTest, WorkbookIsWrittenWholeOrReportedAsAFailure)
     auto grid = GridTest::fixtureGrid();
     const QString out = mDir + QLatin1String("/grid.xlsx");
     TestEnv::writeBytes(out, "older content");
-    ASSERT_TRUE(fg_FileExportXLS(*grid, out));
+    ASSERT_TRUE(fg_FileExportXLS(grid->store(), out));
     EXPECT_TRUE(TestEnv::readBytes(out).startsWith("PK\x03\x04"));
     EXPECT_TRUE(FileTest::folderEntries(mDir) == QStringList { QStringLiteral("grid.xlsx") })
         << "no temporary file is left";
 
     ScriptedPrompter prompts;
-    EXPECT_FALSE(fg_FileExportXLS(*grid, unwritablePath(QStringLiteral("grid.xlsx"))));
+    EXPECT_FALSE(fg_FileExportXLS(grid->store(), unwritablePath(QStringLiteral("grid.xlsx"))));
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'VLMExcel.SaveAs'")));
 }
 
@@ -200,11 +204,11 @@ TEST_F(GridExportTest, WorkbookRefusesBadSheetNamesAndSavesNothingWithoutASheet)
     EXPECT_FALSE(excel.SaveAs(mDir + QLatin1String("/empty.xlsx")));
     EXPECT_FALSE(QFile::exists(mDir + QLatin1String("/empty.xlsx")));
 
-    EXPECT_TRUE(excel.AddSheetVS(*grid, QStringLiteral("Results"), false));
-    EXPECT_FALSE(excel.AddSheetVS(*grid, QStringLiteral("Results"), false)) << "a name used already";
-    EXPECT_FALSE(excel.AddSheetVS(*grid, QStringLiteral("a/b"), false));
+    EXPECT_TRUE(excel.AddSheetVS(grid->store(), QStringLiteral("Results"), false));
+    EXPECT_FALSE(excel.AddSheetVS(grid->store(), QStringLiteral("Results"), false)) << "a name used already";
+    EXPECT_FALSE(excel.AddSheetVS(grid->store(), QStringLiteral("a/b"), false));
     EXPECT_EQ(excel.sheetCount(), 3);
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'VLMExcel.AddSheetVS', 1004")));
     EXPECT_TRUE(excel.SaveAs(mDir + QLatin1String("/three.xlsx")));
-    EXPECT_FALSE(excel.AddSheetVS(*grid, QString(), false)) << "nothing is added after a save";
+    EXPECT_FALSE(excel.AddSheetVS(grid->store(), QString(), false)) << "nothing is added after a save";
 }

@@ -17,7 +17,7 @@ TEST(WorkbookReadBack, LibreOfficeReadsTheExportedCells)
     const QString dir = TestEnv::freshDir(QStringLiteral("readback"));
     const QString workbook = dir + QLatin1String("/grid.xlsx");
     auto grid = GridTest::fixtureGrid();
-    ASSERT_TRUE(fg_FileExportXLS(*grid, workbook));
+    ASSERT_TRUE(fg_FileExportXLS(grid->store(), workbook));
 
     QString log;
     // comma, double quote, UTF-8

@@ -1,4 +1,6 @@
-#include "host/gui/GridStore.h"
+#include "host/GridStore.h"
+
+#include "host/Runtime.h"
 
 #include <algorithm>
 
@@ -102,6 +104,11 @@ QString GridStore::displayText(int row, int col) const
     if (row >= mFixedRows && list.isTranslated())
         return list.labelFor(text(row, col));
     return text(row, col);
+}
+
+bool GridStore::isTrue(const QString& text)
+{
+    return Rt::textEquals(text.trimmed(), QStringLiteral("True")) || Rt::val(text) != 0;
 }
 
 const GridCellFormat* GridStore::format(int row, int col) const

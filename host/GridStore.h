@@ -5,7 +5,7 @@
 // cells that have one, and row properties are a few bytes per row.
 #pragma once
 
-#include "host/gui/GridComboList.h"
+#include "host/GridComboList.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,6 +61,11 @@ struct GridCellFormat {
 };
 
 struct GridColumn {
+    // The data types that the grid and its writers act on; other codes are kept and passed on.
+    static constexpr int DataTypeDate = 7;
+    static constexpr int DataTypeString = 8;
+    static constexpr int DataTypeBoolean = 11;
+
     int32_t width = -1; // twips; -1 is the grid's default width
     bool hidden = false;
     int alignment = 9; // 0-8 left/centre/right x top/middle/bottom; 9 general
@@ -101,6 +106,9 @@ public:
     // The text shown: in a data row of a column whose drop-down list stores values other than
     // its labels, the label of the stored value; otherwise the text.
     QString displayText(int row, int col) const;
+    // Whether a Boolean column's text counts as true: "True" in any case, or a number other
+    // than 0.
+    static bool isTrue(const QString& text);
 
     // Formats: null when the cell has none.
     const GridCellFormat* format(int row, int col) const;

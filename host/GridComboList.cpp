@@ -1,4 +1,4 @@
-#include "host/gui/GridComboList.h"
+#include "host/GridComboList.h"
 
 GridComboList::GridComboList(const QString& text)
     : mText(text)

@@ -1,0 +1,421 @@
+#!/usr/bin/env python3
+"""Checks that the source tree keeps its layers.
+
+The table LAYERS below is the one list of what each folder may link and so include;
+docs/DEVELOPING.md shows the same table (print it with --table). The check fails when:
+
+  * a folder's CMake links differ from its row (the link graph is read from `cmake --graphviz`
+    on a build folder configured for the purpose, or on --build-dir);
+  * a link points to a folder that is not above it in the table;
+  * a library marked Core-only reaches Qt6::Widgets through its links, directly or through
+    any library below it (static libraries carry their private links too);
+  * a file includes a header of a folder that its folder does not link (directly, or through
+    the PUBLIC links of what it links); a test may also include testsupport, what its test
+    program links and its own folder's test headers; a program's sources in app/ include what
+    the program links;
+  * a header includes a header of a library that its folder links only PRIVATE, a link is
+    PUBLIC although no header of the folder includes that library's headers, or a link is one
+    that no file of the folder includes at all;
+  * docs/DEVELOPING.md's layout table differs from LAYERS.
+
+Includes are resolved as the compiler does: beside the including file first, then below the
+include roots (the repository, common/ and main/); "host/gui/Grid.h" belongs to host/gui.
+Headers of Qt are told apart by the folder of Qt's headers they live in (QtWidgets, ...).
+"""
+
+from __future__ import annotations
+
+import argparse
+import re
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass, field
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+INCLUDE_ROOTS = [ROOT, ROOT / "common", ROOT / "main"]
+WIDGETS = "Qt6::Widgets"
+
+
+@dataclass
+class Layer:
+    folder: str  # relative to the repository
+    target: str  # the CMake target the folder builds
+    public: list[str] = field(default_factory=list)  # links its headers need
+    private: list[str] = field(default_factory=list)  # links only its sources need
+    core: bool = False  # never links Qt Widgets, directly or transitively
+    program: str | None = None  # the program built from the folder's app/ sources
+
+    @property
+    def links(self) -> list[str]:
+        return self.public + self.private
+
+
+# The layers, lowest first: a folder links only folders above it. Links name CMake targets
+# (our libraries by their target name, others as CMake imports them).
+# fmt: off
+LAYERS = [
+    Layer("host",             "host",        ["Qt6::Core"], core=True),
+    Layer("host/xml",         "hostxml",     ["Qt6::Core", "pugixml"], ["host"], core=True),
+    Layer("host/gui",         "hostgui",     ["host", WIDGETS], ["Qt6::PrintSupport"]),
+    Layer("common/textlib",   "textlib",     ["host", "hostxml"], core=True),
+    Layer("common/registry",  "registry",    ["Qt6::Core"], ["host"], core=True),
+    Layer("common/files",     "files",       ["host"], ["textlib", "Qt6::Gui"], core=True),
+    Layer("common/platform",  "platform",    ["host", "textlib", WIDGETS, "Qt6::PrintSupport"],
+                                             ["files", "hostgui", "PkgConfig::XLSXWRITER"]),
+    Layer("main/appenv",      "appenv",      ["host", "textlib"], ["files", "registry", "hostxml", "Qt6::Sql"],
+                                             core=True),
+    Layer("main/websettings", "websettings", ["appenv"], core=True),
+    Layer("main/model",       "model",       ["websettings"], core=True),
+    Layer("main/answers",     "answers",     ["model"], core=True),
+    Layer("main/questions",   "questions",   ["answers"], core=True),
+    Layer("main/matrix",      "matrix",      ["questions"], core=True),
+    Layer("main/webgen",      "webgen",      ["matrix"], core=True),
+    Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry"],
+                                             program="quorvexer"),
+    Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
+    Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
+    Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform"]),
+]
+# fmt: on
+
+# Headers of libraries other than Qt: the include's first path piece or its name, and the
+# CMake target that provides it.
+EXTERNAL_HEADERS = {
+    "pugixml.hpp": "pugixml",
+    "pugiconfig.hpp": "pugixml",
+    "xlsxwriter.h": "PkgConfig::XLSXWRITER",
+    "xlsxwriter": "PkgConfig::XLSXWRITER",
+    "gtest": "GTest::gtest",
+    "gmock": "GTest::gmock",
+    "benchmark": "benchmark::benchmark",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+class Failures:
+    def __init__(self) -> None:
+        self.lines: list[str] = []
+
+    def add(self, text: str) -> None:
+        self.lines.append(text)
+
+
+# ---- The link graph, as CMake sees it -------------------------------------------------------
+
+
+def read_graph(dot: Path) -> tuple[dict[str, dict[str, str]], dict[str, str]]:
+    """The edges of the graph (target -> {target: "public" | "private" | "interface"}) and the
+    shape of each node (egg: an executable)."""
+    names: dict[str, str] = {}
+    shapes: dict[str, str] = {}
+    edges: dict[str, dict[str, str]] = {}
+    node = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]+)", shape = (\w+) \];')
+    edge = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"(?: \[ style = (\w+) \])?')
+    for line in dot.read_text().splitlines():
+        if m := node.match(line):
+            names[m.group(1)] = m.group(2)
+            shapes[m.group(2)] = m.group(3)
+        elif m := edge.match(line):
+            kind = {None: "public", "dotted": "private", "dashed": "interface"}.get(m.group(3), "public")
+            edges.setdefault(names[m.group(1)], {})[names[m.group(2)]] = kind
+    # Executables (code generators such as moc) are build steps, not links.
+    for source in edges:
+        edges[source] = {t: k for t, k in edges[source].items() if shapes.get(t) != "egg"}
+    return edges, shapes
+
+
+def configure(build_dir: Path | None, tmp: Path) -> Path:
+    dot = tmp / "deps.dot"
+    options = tmp / "CMakeGraphVizOptions.cmake"
+    options.write_text("set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n")
+    if build_dir is None:
+        build_dir = tmp / "build"
+        build_dir.mkdir()
+        args = ["cmake", "-S", str(ROOT), "-B", str(build_dir), "-G", "Ninja", "-DQUORVEX_TESTS=ON",
+                "-DQUORVEX_BENCH=ON"]
+    else:
+        args = ["cmake", str(build_dir)]
+    (build_dir / "CMakeGraphVizOptions.cmake").write_text(options.read_text())
+    run = subprocess.run(args + [f"--graphviz={dot}"], capture_output=True, text=True)
+    if run.returncode != 0:
+        # A tree without the benchmark library still has every other link to check.
+        if build_dir == tmp / "build" and "benchmark" in run.stderr:
+            run = subprocess.run([a for a in args if a != "-DQUORVEX_BENCH=ON"] + [f"--graphviz={dot}"],
+                                 capture_output=True, text=True)
+        if run.returncode != 0:
+            sys.exit(f"check-layers: cmake failed:\n{run.stdout}\n{run.stderr}")
+    return dot
+
+
+def closure(start: list[str], edges: dict[str, dict[str, str]], kinds: set[str]) -> set[str]:
+    """Every target reached from `start` over edges of the given kinds, `start` included."""
+    seen: set[str] = set()
+    todo = list(start)
+    while todo:
+        t = todo.pop()
+        if t in seen:
+            continue
+        seen.add(t)
+        todo.extend(n for n, k in edges.get(t, {}).items() if k in kinds)
+    return seen
+
+
+# ---- Includes -------------------------------------------------------------------------------
+
+
+def qt_header_modules() -> dict[str, str]:
+    """Qt's class headers by name, with the module that holds them ("QWidget": "Qt6::Widgets")."""
+    try:
+        headers = subprocess.run(["qmake6", "-query", "QT_INSTALL_HEADERS"], capture_output=True, text=True,
+                                 check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        headers = next((str(p) for p in Path("/usr/include").glob("*/qt6")), "/usr/include/qt6")
+    modules: dict[str, str] = {}
+    base = Path(headers)
+    # Core first, so that a name in several modules belongs to the lowest.
+    dirs = sorted(base.glob("Qt*"), key=lambda d: (d.name != "QtCore", d.name != "QtGui", d.name))
+    for d in dirs:
+        if not d.is_dir():
+            continue
+        target = "Qt6::" + d.name[2:]
+        for h in d.iterdir():
+            modules.setdefault(h.name, target)
+    return modules
+
+
+def owner_folder(path: Path, folders: list[str]) -> str | None:
+    rel = path.relative_to(ROOT).as_posix()
+    best = None
+    for f in folders:
+        if rel == f or rel.startswith(f + "/"):
+            if best is None or len(f) > len(best):
+                best = f
+    return best
+
+
+def in_tests(path: Path, folder: str) -> bool:
+    return path.relative_to(ROOT).as_posix()[len(folder) + 1:].startswith("tests/")
+
+
+def in_app(path: Path, folder: str) -> bool:
+    return path.relative_to(ROOT).as_posix()[len(folder) + 1:].startswith("app/")
+
+
+def resolve(including: Path, name: str) -> Path | None:
+    for base in [including.parent] + INCLUDE_ROOTS:
+        candidate = (base / name).resolve()
+        if candidate.is_file() and ROOT in candidate.parents:
+            return candidate
+    return None
+
+
+def source_files() -> list[Path]:
+    out = subprocess.run(["git", "-C", str(ROOT), "ls-files", "*.cpp", "*.h"], capture_output=True, text=True,
+                         check=True).stdout.split()
+    return [ROOT / p for p in out]
+
+
+# ---- The checks -----------------------------------------------------------------------------
+
+
+def check_table(failures: Failures) -> None:
+    row_of = {layer.target: i for i, layer in enumerate(LAYERS)}
+    for i, layer in enumerate(LAYERS):
+        for link in layer.links:
+            if link in row_of and row_of[link] >= i:
+                failures.add(f"table: {layer.folder} links {link}, which is not above it")
+
+
+def check_cmake(failures: Failures, edges: dict[str, dict[str, str]], shapes: dict[str, str]) -> None:
+    known = {layer.target for layer in LAYERS}
+    for layer in LAYERS:
+        if layer.target not in shapes:
+            if (ROOT / layer.folder / "CMakeLists.txt").exists() and layer.folder != "bench":
+                failures.add(f"cmake: {layer.folder} has a CMakeLists.txt but no target {layer.target}")
+            continue
+        links = edges.get(layer.target, {})
+        if shapes[layer.target] == "pentagon":  # a folder whose sources have not arrived
+            have_public, have_private = {t for t in links}, set()
+            want_public, want_private = set(layer.links), set()
+        else:
+            have_public = {t for t, k in links.items() if k == "public"}
+            have_private = {t for t, k in links.items() if k == "private"}
+            want_public, want_private = set(layer.public), set(layer.private)
+        if have_public != want_public or have_private != want_private:
+            failures.add(f"cmake: {layer.folder} links PUBLIC {sorted(have_public)} PRIVATE {sorted(have_private)};"
+                         f" the table says PUBLIC {sorted(want_public)} PRIVATE {sorted(want_private)}")
+        if layer.core:
+            reached = closure([layer.target], edges, {"public", "private", "interface"})
+            if WIDGETS in reached:
+                failures.add(f"core: {layer.target} is Core-only but reaches {WIDGETS}")
+    # Every library of ours is in the table.
+    for target, shape in shapes.items():
+        if shape == "octagon" and target not in known and "::" not in target:
+            failures.add(f"cmake: the library {target} is not in the layer table")
+
+
+def check_includes(failures: Failures, edges: dict[str, dict[str, str]], shapes: dict[str, str]) -> None:
+    folders = [layer.folder for layer in LAYERS]
+    by_folder = {layer.folder: layer for layer in LAYERS}
+    target_folder = {layer.target: layer.folder for layer in LAYERS}
+    qt = qt_header_modules()
+    pub = {"public", "interface"}
+
+    def reach(targets: list[str]) -> set[str]:
+        # What including code may use: the targets and what they pass on publicly. The table's
+        # own rows count for folders that CMake does not know yet.
+        graph = dict(edges)
+        for layer in LAYERS:
+            graph.setdefault(layer.target, {t: "public" for t in layer.public})
+        return closure(targets, graph, pub)
+
+    test_programs: dict[str, list[str]] = {}
+    for target, shape in shapes.items():
+        if shape in ("egg", "tripleoctagon"):
+            for layer in LAYERS:
+                if target.startswith(layer.target + "_") or (layer.folder == "common/registry"
+                                                             and target == "quorvex_test_component"):
+                    test_programs.setdefault(layer.folder, []).append(target)
+
+    used: dict[str, set[str]] = {f: set() for f in folders}
+    used_in_headers: dict[str, set[str]] = {f: set() for f in folders}
+    for path in source_files():
+        folder = owner_folder(path, folders)
+        rel = path.relative_to(ROOT).as_posix()
+        if folder is None:
+            failures.add(f"include: {rel} lies in no folder of the layer table")
+            continue
+        layer = by_folder[folder]
+        test = in_tests(path, folder)
+        header = path.suffix == ".h" and not test and path.parent == ROOT / folder
+        allowed = reach(layer.links) | {layer.target}
+        if in_app(path, folder) and layer.program in edges:
+            # The program's own sources see what the program links.
+            allowed = reach(list(edges[layer.program])) | {layer.target}
+        if test:
+            allowed |= reach(["testsupport"]) | reach(layer.links)
+            for program in test_programs.get(folder, []):
+                allowed |= reach(list(edges.get(program, {})))
+        public_allowed = reach(layer.public) | {layer.target}
+        for m in INCLUDE.finditer(path.read_text(errors="replace")):
+            quoted, name = m.group(1) == '"', m.group(2)
+            target = None
+            found = resolve(path, name) if quoted else None
+            if found is not None:
+                other = owner_folder(found, folders)
+                if other is None:
+                    failures.add(f"include: {rel} includes {name}, which lies in no folder of the table")
+                    continue
+                if in_tests(found, other) and (other != folder or not test):
+                    failures.add(f"include: {rel} includes the test header {name} of {other}")
+                    continue
+                target = by_folder[other].target
+            elif quoted:
+                failures.add(f"include: {rel} includes \"{name}\", which is no file of the tree")
+                continue
+            else:
+                first = name.split("/")[0]
+                target = qt.get(name) or EXTERNAL_HEADERS.get(first) or EXTERNAL_HEADERS.get(name)
+                if target is None:
+                    continue  # the C++ library or the system
+            if target == layer.target:
+                continue
+            if not test:
+                used[folder].add(target)
+                if header:
+                    used_in_headers[folder].add(target)
+            if target not in allowed:
+                where = target_folder.get(target, target)
+                who = (f"the tests of {folder} do" if test else f"the program {layer.program} does"
+                       if in_app(path, folder) else f"{folder} does")
+                failures.add(f"include: {rel} includes {name} of {where}, which {who} not link"
+                             f" (not below it in the layer table)")
+            elif header and target not in public_allowed:
+                failures.add(f"include: the header {rel} includes {name} of {target}, which {folder} links"
+                             f" only PRIVATE: make it PUBLIC")
+
+    for layer in LAYERS:
+        if not any((ROOT / layer.folder).glob("*.cpp")):
+            continue  # nothing to judge links by yet
+        for link in layer.links:
+            if link not in used[layer.folder]:
+                failures.add(f"link: {layer.folder} links {link}, but no file of it includes its headers")
+            elif link in layer.public and link not in used_in_headers[layer.folder]:
+                failures.add(f"link: {layer.folder} links {link} PUBLIC, but none of its headers includes"
+                             f" {link}'s headers: make it PRIVATE")
+
+
+# ---- docs/DEVELOPING.md ---------------------------------------------------------------------
+
+
+def links_text(layer: Layer) -> str:
+    def names(items: list[str]) -> str:
+        return ", ".join(f"`{t}`" for t in items)
+
+    text = names(layer.public) or "—"
+    if layer.private:
+        text += "; private: " + names(layer.private)
+    return text
+
+
+def table_rows() -> list[tuple[str, str, str, str]]:
+    rows = []
+    for layer in LAYERS:
+        rows.append((f"`{layer.folder}/`", f"`{layer.target}`", links_text(layer), "never" if layer.core else "yes"))
+    return rows
+
+
+def check_docs(failures: Failures) -> None:
+    text = (ROOT / "docs" / "DEVELOPING.md").read_text()
+    doc_rows = []
+    in_table = False
+    for line in text.splitlines():
+        if line.startswith("| folder | target | links"):
+            in_table = True
+            continue
+        if in_table:
+            if not line.startswith("|"):
+                break
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if set(cells[0]) <= set("-: "):
+                continue
+            doc_rows.append(tuple(cells[:4]))
+    want = table_rows()
+    if doc_rows != want:
+        failures.add("docs: docs/DEVELOPING.md's layout table differs from the layer table; its rows"
+                     " (folder | target | links | Qt Widgets) should be:\n"
+                     + "\n".join("  | " + " | ".join(r) + " |" for r in want))
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build-dir", type=Path, help="a configured build folder to read the link graph from")
+    parser.add_argument("--table", action="store_true", help="print the layout table's rows for DEVELOPING.md")
+    args = parser.parse_args()
+    if args.table:
+        for r in table_rows():
+            print("| " + " | ".join(r) + " |")
+        return 0
+
+    failures = Failures()
+    check_table(failures)
+    with tempfile.TemporaryDirectory(prefix="check-layers-") as tmp:
+        dot = configure(args.build_dir.resolve() if args.build_dir else None, Path(tmp))
+        edges, shapes = read_graph(dot)
+    check_cmake(failures, edges, shapes)
+    check_includes(failures, edges, shapes)
+    check_docs(failures)
+    for line in failures.lines:
+        print(line)
+    if failures.lines:
+        print(f"check-layers: {len(failures.lines)} problem(s)")
+        return 1
+    print("check-layers: the layers hold")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
