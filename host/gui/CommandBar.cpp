@@ -1,6 +1,7 @@
 #include "host/gui/CommandBar.h"
 
 #include "host/AppError.h"
+#include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
@@ -251,8 +252,9 @@ void CommandBar::registerMenuBar(QObject* window, const QString& bandName)
     if (!mRegistered.contains(window)) {
         connect(window, &QObject::destroyed, this, [this, window] {
             mRegistered.remove(window);
+            // Reached from the event loop, which a failure must never reach.
             if (mActiveOwner == window)
-                showMenuBarFor(nullptr);
+                guarded(QStringLiteral("CommandBar.ShowMenuBar"), [this] { showMenuBarFor(nullptr); });
         });
     }
     mRegistered.insert(window, bandName);
@@ -260,8 +262,12 @@ void CommandBar::registerMenuBar(QObject* window, const QString& bandName)
 
 void CommandBar::showMenuBarFor(QObject* window)
 {
+    const QString name = mRegistered.value(window, mMainBar);
+    if (name.isEmpty())
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The command bar has no menu bar to show."));
+    CommandBarBand& b = band(name);
     mActiveOwner = window;
-    showMenuBar(&band(mRegistered.value(window, mMainBar)));
+    showMenuBar(&b);
 }
 
 void CommandBar::showMenuBar(CommandBarBand* b)

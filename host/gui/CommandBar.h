@@ -62,6 +62,8 @@ public:
     // is destroyed. AppError 5 when the band is no menu bar.
     void registerMenuBar(QObject* window, const QString& bandName);
     // Shows the menu bar registered for the window, or the main one (window may be nullptr).
+    // With the shown bar kept: AppError 91 when the layout has no menu bar at all (none was
+    // loaded, or it has none), AppError 5 when the window's registered bar is missing.
     void showMenuBarFor(QObject* window);
     CommandBarBand* activeMenuBar() const { return mActiveBar; }
 
