@@ -24,6 +24,7 @@
 #include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/SearchDescription.h"
+#include "mainwindow/StandardKeys.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ControlHelpers.h"
@@ -146,8 +147,10 @@ frmMain::frmMain(QWidget* parent)
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
 
-    guarded(QStringLiteral("Main___s.LoadCommandBar"),
-        [this] { mActiveBar->loadFile(HostPaths::installDataDir() + QLatin1String("/commandbars.txt")); });
+    guarded(QStringLiteral("Main___s.LoadCommandBar"), [this] {
+        mActiveBar->loadFile(HostPaths::installDataDir() + QLatin1String("/commandbars.txt"));
+        StandardKeys_Apply(*mActiveBar);
+    });
     connect(mActiveBar, &CommandBar::toolClick, this, &frmMain::ActiveBar_ToolClick);
     connect(mActiveBar, &CommandBar::comboSelChange, this, &frmMain::ActiveBar_ComboSelChange);
     connect(mActiveBar, &CommandBar::comboKeyDown, this, &frmMain::OnActiveBarComboKeyDown);
