@@ -23,6 +23,7 @@ namespace {
 
 TEST(MainWindow, HostsTheCommandBarAndTheServiceControls)
 {
+    clearDiagnostics(); // what other cases of the process reported is not this start's
     StartedProgram program;
     frmMain& window = *program.window;
     EXPECT_EQ(frmMain::current(), &window);
@@ -142,6 +143,7 @@ TEST(MainWindow, AMenuBarThatCannotBeShownIsReportedAndTheProgramRunsOn)
         EXPECT_EQ(after, menus);
     }
     qunsetenv("QUORVEX_DATA_DIR");
+    clearDiagnostics();
 }
 
 // A window whose menu bar is registered goes while it is active: the main menu bar comes back;
