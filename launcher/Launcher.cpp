@@ -10,7 +10,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 const QString Launcher::kProgramName = QStringLiteral("quorvexer");
 const QString Launcher::kTitle = QStringLiteral("Quorvex");
@@ -21,6 +25,35 @@ namespace {
 constexpr int kErrFileNotFound = 53;
 constexpr int kErrPermissionDenied = 70;
 constexpr int kErrPathFileAccess = 75;
+
+// The failure message, centred on the splash it belongs to (and kept on the splash's screen),
+// as the window manager keeps it above the splash it is parented to. Its size is only known
+// once it is shown, so it is placed then.
+class LauncherMessageBox final : public QMessageBox {
+public:
+    LauncherMessageBox(const QString& text, QWidget* splash)
+        : QMessageBox(QMessageBox::Critical, Launcher::kTitle, text, QMessageBox::Ok, splash)
+    {
+        setObjectName(QStringLiteral("LauncherFailure"));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        QWidget* splash = parentWidget();
+        if (!splash || event->spontaneous())
+            return;
+        QRect r(QPoint(), frameGeometry().size());
+        r.moveCenter(splash->frameGeometry().center());
+        if (const QScreen* s = splash->screen()) {
+            const QRect screen = s->availableGeometry();
+            r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() - r.width() + 1)));
+            r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() - r.height() + 1)));
+        }
+        move(r.topLeft());
+    }
+};
 
 } // namespace
 
@@ -118,11 +151,14 @@ bool Launcher::startMainProgram()
 
 void Launcher::report(int number, const QString& description)
 {
-    const QString text = QString::number(number) + QLatin1String(": ") + description;
+    // The error's number and description, then the program file that could not be started:
+    // the description alone ("File not found") leaves the user guessing which file.
+    const QString text = QString::number(number) + QLatin1String(": ") + description
+        + QLatin1String("\n\nThe program that could not be started: ") + QDir::toNativeSeparators(programPath());
     if (mSink) {
         mSink(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok, mSplash.get());
+    LauncherMessageBox box(text, mSplash.get());
     box.exec();
 }

@@ -16,7 +16,9 @@ class SplashScreen;
 class Launcher : public QObject {
     Q_OBJECT
 public:
-    // Shows one failure text to the user ("53: File not found"); returns when the user closed it.
+    // Shows one failure text to the user ("53: File not found", a blank line and the program file
+    // that could not be started); returns when the user closed it. Without a sink the text shows
+    // in a message box parented to the splash and centred on it.
     using MessageSink = std::function<void(const QString& text)>;
 
     // The splash stays until the clock has read the first reading + kSplashSeconds.

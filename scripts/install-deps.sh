@@ -17,6 +17,8 @@ packages=(
   libreoffice-calc-nogui libreoffice-writer-nogui
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
+  # a reparenting window manager for the placement tests (label openbox)
+  openbox
 )
 
 missing=()

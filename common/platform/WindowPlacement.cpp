@@ -11,16 +11,12 @@
 namespace {
 
 constexpr int kNormal = 0;
-constexpr int kMinimised = 1;
 constexpr int kMaximised = 2;
 
+// The state a window shows in: a minimised one counts as the state it returns to.
 int stateOf(const QWidget& w)
 {
-    if (w.isMinimized())
-        return kMinimised;
-    if (w.isMaximized())
-        return kMaximised;
-    return kNormal;
+    return w.isMaximized() ? kMaximised : kNormal;
 }
 
 QString keyOf(const QString& name, const char* suffix)
@@ -59,22 +55,24 @@ void Form_LoadDim(QWidget* form, const QString& name)
         const int state = readDim(keyOf(name, ".WinState"), int16_t(stateOf(w)), 0, 2);
         if (state == kMaximised)
             return;
-        Qt::WindowStates states = w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-        if (state == kMinimised)
-            states |= Qt::WindowMinimized;
-        w.setWindowState(states);
+        w.setWindowState(w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 
+        QRect g = w.geometry();
         const int16_t height
-            = readDim(keyOf(name, ".Height"), presentTwips(FormSupport_PixelsToTwipsY(&w, w.height())), 0, 32767);
-        w.resize(w.width(), FormSupport_TwipsToPixelsY(&w, height));
+            = readDim(keyOf(name, ".Height"), presentTwips(FormSupport_PixelsToTwipsY(&w, g.height())), 0, 32767);
+        g.setHeight(FormSupport_TwipsToPixelsY(&w, height));
+        w.setGeometry(g);
         const int16_t width
-            = readDim(keyOf(name, ".Width"), presentTwips(FormSupport_PixelsToTwipsX(&w, w.width())), 0, 32767);
-        w.resize(FormSupport_TwipsToPixelsX(&w, width), w.height());
-        const int16_t top = readDim(keyOf(name, ".Top"), presentTwips(FormSupport_PixelsToTwipsY(&w, w.y())), 0, 32767);
-        w.move(w.x(), FormSupport_TwipsToPixelsY(&w, top));
+            = readDim(keyOf(name, ".Width"), presentTwips(FormSupport_PixelsToTwipsX(&w, g.width())), 0, 32767);
+        g.setWidth(FormSupport_TwipsToPixelsX(&w, width));
+        w.setGeometry(g);
+        const int16_t top = readDim(keyOf(name, ".Top"), presentTwips(FormSupport_PixelsToTwipsY(&w, g.y())), 0, 32767);
+        g.moveTop(FormSupport_TwipsToPixelsY(&w, top));
+        w.setGeometry(g);
         const int16_t left
-            = readDim(keyOf(name, ".Left"), presentTwips(FormSupport_PixelsToTwipsX(&w, w.x())), 0, 32767);
-        w.move(FormSupport_TwipsToPixelsX(&w, left), w.y());
+            = readDim(keyOf(name, ".Left"), presentTwips(FormSupport_PixelsToTwipsX(&w, g.x())), 0, 32767);
+        g.moveLeft(FormSupport_TwipsToPixelsX(&w, left));
+        w.setGeometry(g);
     });
 }
 
@@ -84,13 +82,13 @@ void Form_SaveDim(QWidget* form, const QString& name)
         if (!form)
             throw AppError(Rt::ErrObjectNotSet);
         const QWidget& w = *form;
-        const int state = stateOf(w);
-        if (state != kMinimised) {
-            AppCon_SetVal(keyOf(name, ".Height"), QString::number(FormSupport_PixelsToTwipsY(&w, w.height())));
-            AppCon_SetVal(keyOf(name, ".Width"), QString::number(FormSupport_PixelsToTwipsX(&w, w.width())));
-            AppCon_SetVal(keyOf(name, ".Top"), QString::number(FormSupport_PixelsToTwipsY(&w, w.y())));
-            AppCon_SetVal(keyOf(name, ".Left"), QString::number(FormSupport_PixelsToTwipsX(&w, w.x())));
+        if (!w.isMinimized()) {
+            const QRect g = w.geometry();
+            AppCon_SetVal(keyOf(name, ".Height"), QString::number(FormSupport_PixelsToTwipsY(&w, g.height())));
+            AppCon_SetVal(keyOf(name, ".Width"), QString::number(FormSupport_PixelsToTwipsX(&w, g.width())));
+            AppCon_SetVal(keyOf(name, ".Top"), QString::number(FormSupport_PixelsToTwipsY(&w, g.y())));
+            AppCon_SetVal(keyOf(name, ".Left"), QString::number(FormSupport_PixelsToTwipsX(&w, g.x())));
         }
-        AppCon_SetVal(keyOf(name, ".WinState"), QString::number(state));
+        AppCon_SetVal(keyOf(name, ".WinState"), QString::number(w.isMaximized() ? kMaximised : kNormal));
     });
 }

@@ -1,9 +1,11 @@
 #include "host/gui/CommandBar.h"
 
 #include "host/AppError.h"
+#include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/CommandBarWindowState.h"
 
 #include <QAction>
 #include <QFile>
@@ -27,12 +29,21 @@
 //   "version":     1
 //   "windowState": QMainWindow::saveState of toolbars and panes (their places and visibility),
 //                  Base64
+//   "windowStateSha256": the SHA-256 of the window state's bytes, lower-case hexadecimal
 //   "tools":       the tools added at run time: [{"id", "name", "category", "caption",
 //                  "description"}]
 //   "bands":       the bands whose tools differ from the installation's layout, each with all
 //                  its tools in order: [{"name", "tools": [{"name", "id"}]}]
 // A tool is found again by name and identifier. A file that does not hold exactly this, or
-// that names a band or tool the layout cannot take, is refused as a whole.
+// that names a band or tool the layout cannot take, is refused as a whole. So is a file that
+// would take a menu from a menu bar: the menu bars' menus are the only way to most commands,
+// and a bar without them would be written back at every exit and never come back.
+//
+// The window state goes to Qt's reader, which trusts its input (a damaged state can end the
+// program inside it), so it is accepted only as this program writes it: its header, version,
+// length and every field are checked (CommandBarWindowState), and its checksum must match.
+// Files written before the checksum was kept have none; their state is still checked field by
+// field and taken when it passes, so no user loses a layout to the change.
 
 namespace {
 
@@ -241,8 +252,9 @@ void CommandBar::registerMenuBar(QObject* window, const QString& bandName)
     if (!mRegistered.contains(window)) {
         connect(window, &QObject::destroyed, this, [this, window] {
             mRegistered.remove(window);
+            // Reached from the event loop, which a failure must never reach.
             if (mActiveOwner == window)
-                showMenuBarFor(nullptr);
+                guarded(QStringLiteral("CommandBar.ShowMenuBar"), [this] { showMenuBarFor(nullptr); });
         });
     }
     mRegistered.insert(window, bandName);
@@ -250,8 +262,12 @@ void CommandBar::registerMenuBar(QObject* window, const QString& bandName)
 
 void CommandBar::showMenuBarFor(QObject* window)
 {
+    const QString name = mRegistered.value(window, mMainBar);
+    if (name.isEmpty())
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The command bar has no menu bar to show."));
+    CommandBarBand& b = band(name);
     mActiveOwner = window;
-    showMenuBar(&band(mRegistered.value(window, mMainBar)));
+    showMenuBar(&b);
 }
 
 void CommandBar::showMenuBar(CommandBarBand* b)
@@ -281,6 +297,19 @@ void CommandBar::showMenuBar(CommandBarBand* b)
         }
     }
     recalcLayout();
+}
+
+bool CommandBar::keepsItsMenus(const CommandBarBand& bar, const QList<std::pair<QString, int>>& tools) const
+{
+    const CommandBarBandDef* def = mBuiltIn.findBand(bar.name());
+    if (!def)
+        return true;
+    for (const QString& name : def->tools) {
+        const CommandBarToolDef* t = mBuiltIn.findTool(name);
+        if (t && !t->opens.isEmpty() && !tools.contains(std::pair { t->name, t->id }))
+            return false;
+    }
+    return true;
 }
 
 bool CommandBar::loadLayoutChanges(const QString& path)
@@ -343,10 +372,17 @@ bool CommandBar::loadLayoutChanges(const QString& path)
             seen.insert(ref);
             refs.append(ref);
         }
+        if (b->kind() == CommandBarBandKind::MenuBar && !keepsItsMenus(*b, refs))
+            return false;
         bandChanges.append({ b, refs });
     }
     const QByteArray state = QByteArray::fromBase64(
         root.value(QLatin1String("windowState")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!CommandBarWindowState::isWellFormed(state, kStateVersion))
+        return false;
+    const QJsonValue sum = root.value(QLatin1String("windowStateSha256"));
+    if (!sum.isUndefined() && sum.toString() != CommandBarWindowState::checksum(state))
+        return false;
     // restoreState leaves the window as it was when it refuses the data.
     if (!mWindow->restoreState(state, kStateVersion))
         return false;
@@ -369,7 +405,9 @@ void CommandBar::saveLayoutChanges(const QString& path) const
     QJsonObject root;
     root.insert(QLatin1String("format"), kChangesFormat);
     root.insert(QLatin1String("version"), kChangesVersion);
-    root.insert(QLatin1String("windowState"), QString::fromLatin1(mWindow->saveState(kStateVersion).toBase64()));
+    const QByteArray state = mWindow->saveState(kStateVersion);
+    root.insert(QLatin1String("windowState"), QString::fromLatin1(state.toBase64()));
+    root.insert(QLatin1String("windowStateSha256"), CommandBarWindowState::checksum(state));
 
     QJsonArray tools;
     for (const CommandBarTool* t : mTools) {

@@ -62,11 +62,14 @@ public:
     // is destroyed. AppError 5 when the band is no menu bar.
     void registerMenuBar(QObject* window, const QString& bandName);
     // Shows the menu bar registered for the window, or the main one (window may be nullptr).
+    // With the shown bar kept: AppError 91 when the layout has no menu bar at all (none was
+    // loaded, or it has none), AppError 5 when the window's registered bar is missing.
     void showMenuBarFor(QObject* window);
     CommandBarBand* activeMenuBar() const { return mActiveBar; }
 
     // Overlays the changes saved in the file. False, with nothing changed, when the file is
-    // missing, unreadable, of another format or version, or names bands or tools that cannot be.
+    // missing, unreadable, of another format or version, names bands or tools that cannot be,
+    // takes a menu from a menu bar, or holds a window state this program did not write.
     bool loadLayoutChanges(const QString& path);
     // Writes the changes (replacing the file atomically); AppError 75 when it cannot be written.
     void saveLayoutChanges(const QString& path) const;
@@ -81,6 +84,8 @@ private:
     CommandBarTool* createTool(const CommandBarToolDef& def, bool builtIn);
     QIcon picture(const CommandBarToolDef& def) const;
     void showMenuBar(CommandBarBand* band);
+    // Whether the tools, meant for the menu bar, still hold every menu its installed layout has.
+    bool keepsItsMenus(const CommandBarBand& bar, const QList<std::pair<QString, int>>& tools) const;
 
     QMainWindow* mWindow;
     CommandBarLayout mBuiltIn;

@@ -7,12 +7,17 @@
 
 #include "testsupport/TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <gmock/gmock.h>
+
+#include <optional>
 
 namespace {
 
@@ -97,12 +102,61 @@ TEST(Launcher, MainProgramThatCannotBeStartedGivesOneMessageAfterTheWait)
 
         ASSERT_TRUE(run.finishWait());
         ASSERT_EQ(run.messages.size(), 1);
+        // The error's number and description, then the program file that could not be started.
+        const QStringList lines = run.messages.at(0).split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << run.messages.at(0).toStdString();
         if (c.prefixOnly)
-            EXPECT_TRUE(run.messages.at(0).startsWith(c.message)) << run.messages.at(0).toStdString();
+            EXPECT_TRUE(lines.at(0).startsWith(c.message)) << lines.at(0).toStdString();
         else
-            EXPECT_EQ(run.messages.at(0), c.message);
+            EXPECT_EQ(lines.at(0), c.message);
+        EXPECT_EQ(lines.at(1), QString());
+        EXPECT_EQ(lines.at(2),
+            QStringLiteral("The program that could not be started: ") + dir + QStringLiteral("/quorvexer"));
         EXPECT_THAT(run.results, ElementsAre(false));
     }
+}
+
+// Without a sink the message shows in a box of its own: parented to the splash and centred on
+// it, with the program file named, not a small box in a corner of the screen.
+TEST(Launcher, TheFailureMessageShowsOnTheSplash)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("no-program"));
+    Launcher launcher(dir, {});
+    FakeClock clock;
+    launcher.setClock(&clock);
+    launcher.start();
+    SplashScreen* splash = launcher.splash();
+    // Away from the screen's centre, so that a box centred on the screen would not pass.
+    splash->move(splash->pos() - QPoint(150, 100));
+
+    struct Seen {
+        QString text;
+        QWidget* parent = nullptr;
+        QRect geometry;
+        QString title;
+    };
+    std::optional<Seen> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen = Seen { box->text(), box->parentWidget(), box->frameGeometry(), box->windowTitle() };
+        box->accept();
+    });
+    poll.start(20);
+    const QRect splashFrame = splash->frameGeometry();
+    clock.now += Launcher::kSplashSeconds;
+    ASSERT_TRUE(spinUntil([&] { return launcher.hasFinished(); }, 20000));
+
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->parent, splash);
+    EXPECT_EQ(seen->title, Launcher::kTitle);
+    EXPECT_TRUE(seen->text.startsWith(QStringLiteral("53: File not found\n\n"))) << seen->text.toStdString();
+    EXPECT_TRUE(seen->text.endsWith(dir + QStringLiteral("/quorvexer"))) << seen->text.toStdString();
+    const QPoint offset = seen->geometry.center() - splashFrame.center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "box at " << seen->geometry.x() << "," << seen->geometry.y();
+    EXPECT_GT(seen->geometry.width(), 200);
 }
 
 TEST(Launcher, PassesEveryArgumentOnAsItCameAndDoesNotWaitForTheMainProgram)

@@ -20,6 +20,7 @@ const QLatin1String CommandBarConfig::kVersionValue("CurrentVersion");
 namespace {
 
 const QLatin1String kProcedure("Main___s.ConfigureActiveBar");
+constexpr int kErrBadFormat = 321; // "Invalid file format"
 
 // Tools whose visible state follows the installation, set in this order.
 const char* const kAlwaysVisible[] = { "miFCreateDataDictionary", "miTDatabaseAdministration", "miTPanelAdministration",
@@ -66,17 +67,58 @@ QString CommandBarConfig::layoutChangesFile() const
     return mFacts.userFile(kChangesFile);
 }
 
+QString CommandBarConfig::setAsideFile(const QString& file)
+{
+    return file + QLatin1String(".loading");
+}
+
+QString CommandBarConfig::stoppedFile(const QString& file)
+{
+    return file + QLatin1String(".bad");
+}
+
 void CommandBarConfig::loadLayoutChangesByRule(const QString& file)
 {
     if (!AppCon_IsPresent(kLoadSetting))
         AppCon_SetVal(kLoadSetting, QStringLiteral("NO"));
+
+    // While the changes are applied the file stands aside, and it is put back only once they
+    // are. A file still aside at the next start is one the program ended on: it is never
+    // applied again (it would end the program at every start), only kept for a look.
+    const QString aside = setAsideFile(file);
+    if (QFile::exists(aside)) {
+        const QString stopped = stoppedFile(file);
+        QFile::remove(stopped);
+        QFile::rename(aside, stopped);
+        Debug_Log(kErrBadFormat,
+            QLatin1String("The program ended while it applied the layout changes in ") + file
+                + QLatin1String("; they are not applied again and were kept as ") + stopped + QLatin1Char('.'),
+            kProcedure);
+    }
+
     const bool exists = QFile::exists(file);
     const bool wanted = AppCon_IsYes(kLoadSetting);
     if (!exists || !wanted)
         return; // with the default "NO" the file is written at every exit and never read
     if (mFacts.getRegistryValue(kVersionValue) == mFacts.formattedVersion()) {
-        if (!mBar.loadLayoutChanges(file))
-            File_Delete(file);
+        if (!QFile::rename(file, aside)) {
+            // Without the safety of setting it aside the file is not applied; it stays.
+            Debug_Log(Rt::ErrPathFileAccess,
+                QLatin1String("The layout changes in ") + file + QLatin1String(" cannot be set aside to be applied."),
+                kProcedure);
+            return;
+        }
+        bool loaded = false;
+        try {
+            loaded = mBar.loadLayoutChanges(aside);
+        } catch (...) {
+            File_Delete(aside); // a failure reported by the set-up, not an end of the program
+            throw;
+        }
+        if (loaded)
+            QFile::rename(aside, file);
+        else
+            File_Delete(aside);
     } else {
         // Changes made under another version may name tools that are no more.
         File_Delete(file);

@@ -1,7 +1,10 @@
 // The start-up set-up of the main window's command bar (`ConfigureActiveBar`) and the per-user
 // file of the user's layout changes, "UserChanges.chg", with the rule that decides whether it
 // is read: only when the setting "Load layout changes" is YES and the file was written by the
-// version that runs; a file of another version is deleted.
+// version that runs; a file of another version is deleted. While the changes are applied the
+// file is set aside ("UserChanges.chg.loading") and put back only once they are, so a file that
+// ends the program can never do so again: at the next start it is kept as "UserChanges.chg.bad"
+// and reported, never applied.
 #pragma once
 
 #include <QString>
@@ -35,6 +38,10 @@ public:
     // changed something). False after a reported failure ("Main___s.SaveLayoutChanges").
     bool SaveLayoutChanges();
     QString layoutChangesFile() const;
+
+    // Where the file stands while it is applied, and where one the program ended on is kept.
+    static QString setAsideFile(const QString& file);
+    static QString stoppedFile(const QString& file);
 
     // A stand-in for a pane whose window is not built yet: a label that names it.
     static QWidget* placeholderWindow(const QString& name);

@@ -24,6 +24,7 @@
 #include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/SearchDescription.h"
+#include "mainwindow/StandardKeys.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ControlHelpers.h"
@@ -146,20 +147,17 @@ frmMain::frmMain(QWidget* parent)
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
 
-    guarded(QStringLiteral("Main___s.LoadCommandBar"),
-        [this] { mActiveBar->loadFile(HostPaths::installDataDir() + QLatin1String("/commandbars.txt")); });
+    guarded(QStringLiteral("Main___s.LoadCommandBar"), [this] {
+        mActiveBar->loadFile(HostPaths::installDataDir() + QLatin1String("/commandbars.txt"));
+        StandardKeys_Apply(*mActiveBar);
+    });
     connect(mActiveBar, &CommandBar::toolClick, this, &frmMain::ActiveBar_ToolClick);
     connect(mActiveBar, &CommandBar::comboSelChange, this, &frmMain::ActiveBar_ComboSelChange);
     connect(mActiveBar, &CommandBar::comboKeyDown, this, &frmMain::OnActiveBarComboKeyDown);
     connect(mActiveBar, &CommandBar::bandOpen, this, &frmMain::ActiveBar_BandOpen);
     // The menu bar follows the active child. Losing the application's focus deactivates every
     // child without changing the menus; the main menu bar returns when the last child closes.
-    connect(mMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (sub)
-            mActiveBar->showMenuBarFor(sub->widget());
-        else if (mMdi->subWindowList().isEmpty())
-            mActiveBar->showMenuBarFor(nullptr);
-    });
+    connect(mMdi, &QMdiArea::subWindowActivated, this, &frmMain::showMenuBarOf);
 
     AppUi& ui = appUi();
     ui.mainWindow = [this]() -> QObject* { return this; };
@@ -382,6 +380,19 @@ void frmMain::Program_Exit()
 }
 
 // --- Children -----------------------------------------------------------------------------
+
+void frmMain::showMenuBarOf(QMdiSubWindow* sub)
+{
+    // Called from the event loop: a failure must end here, never in the loop (which would end
+    // the program). A layout that failed to load, or one without the menu bar asked for, leaves
+    // the menu bar that is shown.
+    guarded(QStringLiteral("Main___s.ShowMenuBar"), [&] {
+        if (sub)
+            mActiveBar->showMenuBarFor(sub->widget());
+        else if (mMdi->subWindowList().isEmpty())
+            mActiveBar->showMenuBarFor(nullptr);
+    });
+}
 
 QMdiSubWindow* frmMain::addDocumentWindow(QWidget* window)
 {

@@ -135,6 +135,9 @@ protected:
 private:
     LoadResult end(int exitCode);
     void configureActiveBar();
+    // The menu bar of the child that became active, or the main one once no child is left.
+    // Failures are reported as "Main___s.ShowMenuBar"; the menu bar shown stays.
+    void showMenuBarOf(QMdiSubWindow* sub);
     void setUpMainTX();
     IWindow* activeIWindow() const;
 

@@ -1,6 +1,8 @@
 #include "platform/WindowPlacement.h"
 #include "host/AppCon.h"
+#include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
+#include "host/SettingsStore.h"
 #include "testsupport/FileTestSupport.h"
 
 #include <QWidget>
@@ -13,8 +15,18 @@ QString stored(const char* suffix)
     return AppCon_GetStr(QLatin1String("Main Dimensions") + QLatin1String(suffix), QStringLiteral("(none)"));
 }
 
+// Every case starts from an empty settings store and diagnostics file, however the cases are run.
+class WindowPlacement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dynamic_cast<MemorySettingsStore&>(appEnv().settings()).setLines({});
+        TestEnv::clearDiagnostics();
+    }
+};
+
 // At 96 dots per inch a pixel is 15 twips.
-TEST(WindowPlacement, RoundTripInTwips)
+TEST_F(WindowPlacement, RoundTripInTwips)
 {
     ScriptedPrompter prompts;
     {
@@ -38,7 +50,7 @@ TEST(WindowPlacement, RoundTripInTwips)
     EXPECT_TRUE(FileTest::diagnostics().isEmpty());
 }
 
-TEST(WindowPlacement, FirstStartStoresThePresentPlacement)
+TEST_F(WindowPlacement, FirstStartStoresThePresentPlacement)
 {
     ScriptedPrompter prompts;
     QWidget w;
@@ -52,7 +64,7 @@ TEST(WindowPlacement, FirstStartStoresThePresentPlacement)
     EXPECT_EQ(stored(".WinState"), QStringLiteral("0"));
 }
 
-TEST(WindowPlacement, MaximisedKeepsTheDesignPlacement)
+TEST_F(WindowPlacement, MaximisedKeepsTheDesignPlacement)
 {
     ScriptedPrompter prompts;
     {
@@ -73,7 +85,7 @@ TEST(WindowPlacement, MaximisedKeepsTheDesignPlacement)
     EXPECT_FALSE(design.isMaximized());
 }
 
-TEST(WindowPlacement, StoredValuesOutsideTheRangeKeepThePresentOnes)
+TEST_F(WindowPlacement, StoredValuesOutsideTheRangeKeepThePresentOnes)
 {
     ScriptedPrompter prompts;
     AppCon_SetVal(QStringLiteral("Main Dimensions.WinState"), QStringLiteral("0"));
@@ -92,28 +104,58 @@ TEST(WindowPlacement, StoredValuesOutsideTheRangeKeepThePresentOnes)
     EXPECT_TRUE(FileTest::diagnostics().isEmpty());
 }
 
-TEST(WindowPlacement, MinimisedWritesOnlyTheStateAndRestartsMinimised)
+// A window closed while minimised is stored as the state it returns to, with the size and
+// position it had before (the earlier values stay); a stored 1 from an earlier run starts the
+// window normal instead of iconified at every start.
+TEST_F(WindowPlacement, AMinimisedWindowIsStoredAsTheStateItReturnsTo)
 {
-    ScriptedPrompter prompts;
-    AppCon_SetVal(QStringLiteral("Main Dimensions.Height"), QStringLiteral("3000"));
-    AppCon_SetVal(QStringLiteral("Main Dimensions.Width"), QStringLiteral("4500"));
-    {
-        QWidget w;
-        w.resize(50, 50);
-        w.setWindowState(Qt::WindowMinimized);
-        Form_SaveDim(&w, QStringLiteral("Main"));
+    const struct {
+        const char* name;
+        Qt::WindowStates closedIn;
+        const char* storedState;
+    } cases[] = {
+        { "minimised", Qt::WindowMinimized, "0" },
+        { "minimised from maximised", Qt::WindowMinimized | Qt::WindowMaximized, "2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompts;
+        AppCon_SetVal(QStringLiteral("Main Dimensions.Height"), QStringLiteral("3000"));
+        AppCon_SetVal(QStringLiteral("Main Dimensions.Width"), QStringLiteral("4500"));
+        AppCon_SetVal(QStringLiteral("Main Dimensions.Top"), QStringLiteral("900"));
+        AppCon_SetVal(QStringLiteral("Main Dimensions.Left"), QStringLiteral("600"));
+        {
+            QWidget w;
+            w.resize(50, 50);
+            w.move(7, 7);
+            w.setWindowState(c.closedIn);
+            ASSERT_TRUE(w.isMinimized());
+            Form_SaveDim(&w, QStringLiteral("Main"));
+        }
+        EXPECT_EQ(stored(".WinState"), QString::fromLatin1(c.storedState));
+        EXPECT_EQ(stored(".Height"), QStringLiteral("3000"));
+        EXPECT_EQ(stored(".Width"), QStringLiteral("4500"));
+        EXPECT_EQ(stored(".Top"), QStringLiteral("900"));
+        EXPECT_EQ(stored(".Left"), QStringLiteral("600"));
     }
-    EXPECT_EQ(stored(".WinState"), QStringLiteral("1"));
-    EXPECT_EQ(stored(".Height"), QStringLiteral("3000"));
-    EXPECT_EQ(stored(".Width"), QStringLiteral("4500"));
-
-    QWidget w;
-    Form_LoadDim(&w, QStringLiteral("Main"));
-    EXPECT_TRUE(w.isMinimized());
-    EXPECT_EQ(w.size(), QSize(300, 200));
 }
 
-TEST(WindowPlacement, APresentSizeBeyond32767TwipsIsReported)
+TEST_F(WindowPlacement, AStoredMinimisedStateStartsTheWindowNormal)
+{
+    ScriptedPrompter prompts;
+    for (const auto& [key, value] : { std::pair { ".WinState", "1" }, { ".Height", "3000" }, { ".Width", "4500" },
+             { ".Top", "900" }, { ".Left", "600" } })
+        AppCon_SetVal(QLatin1String("Main Dimensions") + QLatin1String(key), QString::fromLatin1(value));
+    QWidget w;
+    w.setWindowState(Qt::WindowMaximized);
+    Form_LoadDim(&w, QStringLiteral("Main"));
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.geometry(), QRect(40, 60, 300, 200));
+    EXPECT_TRUE(FileTest::diagnostics().isEmpty());
+}
+
+TEST_F(WindowPlacement, APresentSizeBeyond32767TwipsIsReported)
 {
     ScriptedPrompter prompts;
     QWidget w;

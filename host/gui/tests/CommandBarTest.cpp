@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -507,6 +508,24 @@ TEST_F(CommandBarTest, AFileThatCannotBeTakenChangesNothing)
              firstBandTool(o, QStringLiteral("name"), QStringLiteral("StatusLabel"));
              firstBandTool(o, QStringLiteral("id"), 10);
          }) },
+        { "a window state whose checksum does not match",
+            edited([](QJsonObject& o) { o[QStringLiteral("windowStateSha256")] = QString(64, u'0'); }) },
+        // A menu bar without its menus would lose most commands, and the file is written back at
+        // every exit.
+        { "a menu bar without its menus", edited([](QJsonObject& o) {
+             QJsonArray bands = o[QStringLiteral("bands")].toArray();
+             bands.append(QJsonObject {
+                 { QStringLiteral("name"), QStringLiteral("barOne") }, { QStringLiteral("tools"), QJsonArray() } });
+             o[QStringLiteral("bands")] = bands;
+         }) },
+        { "a menu bar that lost one menu", edited([](QJsonObject& o) {
+             QJsonArray bands = o[QStringLiteral("bands")].toArray();
+             bands.append(QJsonObject { { QStringLiteral("name"), QStringLiteral("barTwo") },
+                 { QStringLiteral("tools"),
+                     QJsonArray { QJsonObject {
+                         { QStringLiteral("name"), QStringLiteral("mnuMenu") }, { QStringLiteral("id"), 3 } } } } });
+             o[QStringLiteral("bands")] = bands;
+         }) },
         { "a run-time tool named like the installation's", edited([](QJsonObject& o) {
              QJsonArray tools = o[QStringLiteral("tools")].toArray();
              QJsonObject t = tools[0].toObject();
@@ -527,6 +546,129 @@ TEST_F(CommandBarTest, AFileThatCannotBeTakenChangesNothing)
         EXPECT_TRUE(bar->band(QStringLiteral("tbTwo")).visible()) << c.name;
         EXPECT_EQ(bar->band(QStringLiteral("popEmpty")).toolCount(), 0) << c.name;
         EXPECT_EQ(bar->findTool(QStringLiteral("bHowDoI")), nullptr) << c.name;
+    }
+}
+
+// A window state of 26 bytes whose dock area lies far outside the four ended the program inside
+// Qt's reader, at every start, since the file stayed.
+TEST_F(CommandBarTest, AWindowStateThatQtWouldTrustIsRefused)
+{
+    const QString file = QStringLiteral(QUORVEX_TEST_DATA_DIR "/UserChanges-dock-area-out-of-range.chg");
+    ASSERT_EQ(TestEnv::readBytes(file).size(), 127);
+    const QByteArray before = window->saveState(1);
+    EXPECT_FALSE(bar->loadLayoutChanges(file));
+    EXPECT_EQ(window->saveState(1), before);
+}
+
+// Files written before the checksum was kept carry none: their state, checked field by field,
+// is still taken.
+TEST_F(CommandBarTest, AFileWithoutTheChecksumIsTakenWhenItsStateIsSound)
+{
+    bar->band(QStringLiteral("tbTwo")).setVisible(false);
+    const QString file = TestEnv::root() + QStringLiteral("/old.chg");
+    bar->saveLayoutChanges(file);
+    QJsonObject o = QJsonDocument::fromJson(TestEnv::readBytes(file)).object();
+    ASSERT_TRUE(o.contains(QStringLiteral("windowStateSha256")));
+    o.remove(QStringLiteral("windowStateSha256"));
+    TestEnv::writeBytes(file, QJsonDocument(o).toJson());
+
+    build();
+    ASSERT_TRUE(bar->loadLayoutChanges(file));
+    EXPECT_FALSE(bar->band(QStringLiteral("tbTwo")).visible());
+}
+
+// A menu bar may lose or gain tools that open no menu; its menus stay.
+TEST_F(CommandBarTest, AMenuBarThatKeepsItsMenusIsTaken)
+{
+    CommandBarBand& main = bar->band(QStringLiteral("barOne"));
+    main.setTools({ &bar->tool(QStringLiteral("mnuMenu")), &bar->tool(QStringLiteral("miA")) });
+    const QString file = TestEnv::root() + QStringLiteral("/menus.chg");
+    bar->saveLayoutChanges(file);
+
+    build();
+    ASSERT_TRUE(bar->loadLayoutChanges(file));
+    EXPECT_EQ(menuBarTexts(), (QStringList { QStringLiteral("&Menu"), QStringLiteral("&Alpha") }));
+    EXPECT_TRUE(farEndTexts().isEmpty());
+}
+
+// Load, save and load again: the same layout, and the second save is the first byte for byte.
+TEST(CommandBarChangesProperty, LoadSaveLoadKeepsTheLayoutAndTheBytes)
+{
+    const CommandBarLayout layout = CommandBarLayout::parse(QString::fromLatin1(kSmall));
+    const Qt::ToolBarArea areas[]
+        = { Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea };
+    const Qt::DockWidgetArea docks[]
+        = { Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea };
+    struct Built {
+        std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
+        std::unique_ptr<CommandBar> bar = std::make_unique<CommandBar>(window.get());
+    };
+    auto build = [&] {
+        Built b;
+        b.window->resize(800, 600);
+        b.bar->load(layout);
+        return b;
+    };
+    // What the layout is: each band's tools and each toolbar's and pane's place and visibility.
+    auto describe = [](const Built& b) {
+        QStringList d;
+        for (const CommandBarBand* band : b.bar->bands()) {
+            QStringList tools;
+            for (const CommandBarTool* t : band->tools())
+                tools << t->name() + QLatin1Char('#') + QString::number(t->id()) + QLatin1Char(' ') + t->caption();
+            d << band->name() + QLatin1String(": ") + tools.join(QLatin1String(", "));
+            if (QToolBar* tb = band->toolBar())
+                d << QStringLiteral("  area %1 shown %2").arg(b.window->toolBarArea(tb)).arg(band->visible());
+            if (QDockWidget* dock = band->dock())
+                d << QStringLiteral("  dock %1 shown %2").arg(b.window->dockWidgetArea(dock)).arg(band->visible());
+        }
+        return d;
+    };
+
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QRandomGenerator random(seed);
+        Built first = build();
+        CommandBar& bar = *first.bar;
+        // Random changes of the kinds a user and the program make.
+        for (const char* name : { "tbOne", "tbTwo" }) {
+            CommandBarBand& tb = bar.band(QString::fromLatin1(name));
+            first.window->addToolBar(areas[random.bounded(4)], tb.toolBar());
+            tb.setVisible(random.bounded(2) == 1);
+        }
+        first.window->addDockWidget(docks[random.bounded(4)], bar.band(QStringLiteral("paneBand")).dock());
+        bar.band(QStringLiteral("paneBand")).setVisible(random.bounded(2) == 1);
+        const int added = int(random.bounded(4));
+        for (int i = 1; i <= added; ++i)
+            bar.band(QStringLiteral("popEmpty"))
+                .insertTool(int(random.bounded(i)),
+                    &bar.addTool(i, QStringLiteral("bHowDoI"), QStringLiteral("Other"),
+                        QStringLiteral("Entry \u00e9 \"%1\"").arg(random.bounded(1000))));
+        if (random.bounded(2) == 1)
+            bar.band(QStringLiteral("barTwo")).insertTool(2, &bar.tool(QStringLiteral("miC")));
+        if (random.bounded(2) == 1) {
+            CommandBarBand& menu = bar.band(QStringLiteral("mnuMenu"));
+            QList<CommandBarTool*> tools = menu.tools();
+            tools.removeAt(int(random.bounded(int(tools.size()))));
+            menu.setTools(tools);
+        }
+
+        const QString file = TestEnv::root() + QStringLiteral("/property.chg");
+        bar.saveLayoutChanges(file);
+        const QByteArray original = TestEnv::readBytes(file);
+
+        Built second = build();
+        ASSERT_TRUE(second.bar->loadLayoutChanges(file));
+        second.bar->saveLayoutChanges(file);
+        const QByteArray firstSave = TestEnv::readBytes(file);
+
+        Built third = build();
+        ASSERT_TRUE(third.bar->loadLayoutChanges(file));
+        EXPECT_EQ(describe(third), describe(second));
+        EXPECT_EQ(describe(second), describe(first));
+        third.bar->saveLayoutChanges(file);
+        EXPECT_EQ(TestEnv::readBytes(file), firstSave);
+        EXPECT_FALSE(original.isEmpty());
     }
 }
 

@@ -10,30 +10,45 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenuBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
 
 enum class Setting { Absent, No, Yes };
-enum class File { Absent, Saved, Damaged };
+enum class File { Absent, Saved, Damaged, MenusTaken };
 enum class Version { Same, Other, Never };
 
-// Writes a layout-changes file whose mark is one How-do-I tool in the pop-up band.
-void writeSavedChanges(const QString& path)
+// Writes a layout-changes file whose mark is one How-do-I tool in the pop-up band; when asked,
+// the main menu bar is emptied too.
+void writeSavedChanges(const QString& path, bool withoutMenus = false)
 {
     BarWindow w;
     w.bar->band(QStringLiteral("popHowDoI"))
         .insertTool(
             0, &w.bar->addTool(1, QStringLiteral("bHowDoI"), QStringLiteral("Other"), QStringLiteral("Saved entry")));
+    if (withoutMenus)
+        w.bar->band(QStringLiteral("barMain")).setTools({});
     w.bar->saveLayoutChanges(path);
+}
+
+QStringList menuBarTexts(const BarWindow& w)
+{
+    QStringList texts;
+    for (QAction* a : w.window->menuBar()->actions())
+        texts.append(a->text());
+    return texts;
 }
 
 TEST(ConfigureActiveBar, LoadsTheUsersChangesOnlyUnderTheRule)
 {
+    const int reportsBefore = reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar"));
     const QString saved = TestEnv::root() + QStringLiteral("/saved.chg");
     writeSavedChanges(saved);
     const QByteArray savedBytes = TestEnv::readBytes(saved);
+    const QString noMenus = TestEnv::root() + QStringLiteral("/no-menus.chg");
+    writeSavedChanges(noMenus, true);
 
     const struct {
         Setting setting;
@@ -60,6 +75,8 @@ TEST(ConfigureActiveBar, LoadsTheUsersChangesOnlyUnderTheRule)
         { Setting::Yes, File::Absent, Version::Never, false, false, "", "YES" },
         // A file the command bar cannot load is deleted without a report; start-up goes on.
         { Setting::Yes, File::Damaged, Version::Same, false, false, "6.0.001", "YES" },
+        // So is one that would take the menus from the main menu bar for good.
+        { Setting::Yes, File::MenusTaken, Version::Same, false, false, "6.0.001", "YES" },
     };
     for (const auto& c : cases) {
         const std::string label = "case " + std::to_string(&c - cases);
@@ -78,6 +95,8 @@ TEST(ConfigureActiveBar, LoadsTheUsersChangesOnlyUnderTheRule)
             TestEnv::writeBytes(file, savedBytes);
         else if (c.file == File::Damaged)
             TestEnv::writeBytes(file, QByteArray("{\"format\": \"Quorvex command-bar changes\", \"version\": 1"));
+        else if (c.file == File::MenusTaken)
+            TestEnv::writeBytes(file, TestEnv::readBytes(noMenus));
 
         BarWindow w;
         CommandBarConfig(*w.bar, facts, w.windows()).ConfigureActiveBar();
@@ -90,10 +109,77 @@ TEST(ConfigureActiveBar, LoadsTheUsersChangesOnlyUnderTheRule)
         EXPECT_EQ(AppCon_GetStr(QStringLiteral("Load layout changes"), QStringLiteral("?")),
             QString::fromLatin1(c.settingAfter))
             << label;
-        // The set-up always runs to its end.
+        // The set-up always runs to its end, and the main menu bar keeps its menus.
         EXPECT_EQ(w.bar->tool(QStringLiteral("miVZoomCombo")).list().size(), 8) << label;
+        EXPECT_EQ(menuBarTexts(w),
+            (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Tools"),
+                QStringLiteral("&Window"), QStringLiteral("&Help") }))
+            << label;
+        // Nothing is left aside.
+        EXPECT_FALSE(QFile::exists(CommandBarConfig::setAsideFile(file))) << label;
     }
-    EXPECT_EQ(reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar")), 0);
+    EXPECT_EQ(reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar")), reportsBefore);
+}
+
+// While the changes are applied the file stands aside; it is back once they are.
+TEST(ConfigureActiveBar, TheFileStandsAsideWhileItIsApplied)
+{
+    resetSettings({ QStringLiteral("Load layout changes=YES") });
+    FakeInstallation facts;
+    facts.registry.insert(QStringLiteral("CurrentVersion"), QStringLiteral("6.0.001"));
+    const QString file = facts.userFile(QStringLiteral("UserChanges.chg"));
+    writeSavedChanges(file);
+
+    BarWindow w;
+    QStringList during;
+    QObject::connect(&w.bar->band(QStringLiteral("popHowDoI")), &CommandBarBand::toolsChanged, [&] {
+        during << QStringLiteral("file %1, aside %2")
+                      .arg(QFile::exists(file))
+                      .arg(QFile::exists(CommandBarConfig::setAsideFile(file)));
+    });
+    CommandBarConfig(*w.bar, facts, w.windows()).ConfigureActiveBar();
+    EXPECT_EQ(during, QStringList { QStringLiteral("file 0, aside 1") });
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(CommandBarConfig::setAsideFile(file)));
+    EXPECT_EQ(w.bar->band(QStringLiteral("popHowDoI")).toolCount(), 1);
+    QFile::remove(file);
+    resetSettings();
+}
+
+// A file whose changes end the program (here: the program is made to end while it applies
+// them) is never applied again: the next start keeps it aside as ".bad", reports it, and runs
+// with the installed layout.
+TEST(ConfigureActiveBarDeathTest, AFileThatEndedTheProgramIsNeverAppliedAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must share the test's folders
+    resetSettings({ QStringLiteral("Load layout changes=YES") });
+    FakeInstallation facts;
+    facts.registry.insert(QStringLiteral("CurrentVersion"), QStringLiteral("6.0.001"));
+    const QString file = facts.userFile(QStringLiteral("UserChanges.chg"));
+    writeSavedChanges(file);
+    const QByteArray bytes = TestEnv::readBytes(file);
+    const int reportsBefore = reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar"));
+
+    EXPECT_DEATH(
+        {
+            BarWindow w;
+            QObject::connect(
+                &w.bar->band(QStringLiteral("popHowDoI")), &CommandBarBand::toolsChanged, [] { std::abort(); });
+            CommandBarConfig(*w.bar, facts, w.windows()).ConfigureActiveBar();
+        },
+        "");
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_TRUE(QFile::exists(CommandBarConfig::setAsideFile(file)));
+
+    BarWindow next;
+    CommandBarConfig(*next.bar, facts, next.windows()).ConfigureActiveBar();
+    EXPECT_EQ(next.bar->band(QStringLiteral("popHowDoI")).toolCount(), 0);
+    EXPECT_FALSE(QFile::exists(CommandBarConfig::setAsideFile(file)));
+    EXPECT_EQ(TestEnv::readBytes(CommandBarConfig::stoppedFile(file)), bytes);
+    EXPECT_EQ(reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar")), reportsBefore + 1);
+    EXPECT_TRUE(diagnostics().contains(QStringLiteral("they are not applied again")));
+    QFile::remove(CommandBarConfig::stoppedFile(file));
+    resetSettings();
 }
 
 TEST(ConfigureActiveBar, SetsCaptionsAndVisibilityFromTheInstallation)
@@ -136,6 +222,7 @@ TEST(ConfigureActiveBar, SetsCaptionsAndVisibilityFromTheInstallation)
 
 TEST(ConfigureActiveBar, HidesTheDocumentBandsAndHostsPanesAndProgressBar)
 {
+    const int reportsBefore = reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar"));
     FakeInstallation facts;
     BarWindow w;
     CommandBarConfig(*w.bar, facts, w.windows()).ConfigureActiveBar();
@@ -178,7 +265,7 @@ TEST(ConfigureActiveBar, HidesTheDocumentBandsAndHostsPanesAndProgressBar)
     EXPECT_FALSE(w.progress->isVisibleTo(w.window.get()));
     EXPECT_EQ(progress.width(), 3000);
     EXPECT_EQ(w.progress->width(), 200);
-    EXPECT_EQ(reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar")), 0);
+    EXPECT_EQ(reportsUnder(QStringLiteral("Main___s.ConfigureActiveBar")), reportsBefore);
 }
 
 TEST(ConfigureActiveBar, AFailedStepIsReportedDeletesTheFileAndSkipsTheRest)
@@ -232,9 +319,10 @@ TEST(ConfigureActiveBar, SavesTheChangesToTheUsersFile)
     EXPECT_FALSE(next.bar->band(QStringLiteral("tbStandard")).visible());
 
     // A folder that cannot take the file: reported, nothing else.
+    const int reportsBefore = reportsUnder(QStringLiteral("Main___s.SaveLayoutChanges"));
     facts.folder = TestEnv::root() + QStringLiteral("/user/UserChanges.chg/inside");
     EXPECT_FALSE(config.SaveLayoutChanges());
-    EXPECT_EQ(reportsUnder(QStringLiteral("Main___s.SaveLayoutChanges")), 1);
+    EXPECT_EQ(reportsUnder(QStringLiteral("Main___s.SaveLayoutChanges")), reportsBefore + 1);
 }
 
 // The installation's own answers: the version is kept in the user's registry hive.

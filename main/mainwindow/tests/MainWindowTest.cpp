@@ -5,11 +5,14 @@
 #include "host/AppEnvironment.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarLayout.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/MainWindowServices.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -20,6 +23,7 @@ namespace {
 
 TEST(MainWindow, HostsTheCommandBarAndTheServiceControls)
 {
+    clearDiagnostics(); // what other cases of the process reported is not this start's
     StartedProgram program;
     frmMain& window = *program.window;
     EXPECT_EQ(frmMain::current(), &window);
@@ -83,6 +87,90 @@ TEST(MainWindow, TheMenuBarFollowsTheActiveWindow)
     doc->parentWidget()->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(bar.activeMenuBar()->name(), "barMain");
+}
+
+// The menu bars are switched from the event loop, as windows become active and close. With a
+// layout that failed to load, or one without menu bars, showing the main menu bar fails: the
+// failure is reported and the program runs on (it used to escape into the event loop and end
+// the program when the last document window closed).
+TEST(MainWindow, AMenuBarThatCannotBeShownIsReportedAndTheProgramRunsOn)
+{
+    const struct {
+        const char* name;
+        const char* layout; // nullptr: no layout file at all
+    } cases[] = {
+        { "a layout without menu bars",
+            "[Tools]\r\n1|miA|button|File|&Alpha|||\r\n[Band mnuFile|popup|&File]\r\nmiA\r\n" },
+        { "no layout file", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qunsetenv("QUORVEX_DATA_DIR"); // copied from the installation, not from the last case
+        const QString install = useFixtureInstallation();
+        QFile::remove(install + QStringLiteral("/commandbars.txt"));
+        if (c.layout)
+            TestEnv::writeBytes(install + QStringLiteral("/commandbars.txt"), c.layout);
+        clearDiagnostics();
+        StartedProgram program;
+        ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+        const QStringList menus = [&] {
+            QStringList texts;
+            for (QAction* a : program.window->menuBar()->actions())
+                texts << a->text();
+            return texts;
+        }();
+
+        QMdiArea& area = *program.window->mdiArea();
+        auto* first = static_cast<QMdiSubWindow*>(program.add("A", DocumentKind::Questionnaire)->parentWidget());
+        auto* second = static_cast<QMdiSubWindow*>(program.add("B", DocumentKind::Questionnaire)->parentWidget());
+        // Activation as the user's clicks make it, whether or not the test has the focus.
+        area.setActiveSubWindow(nullptr);
+        area.setActiveSubWindow(first);
+        first->close();
+        QCoreApplication::processEvents();
+        area.setActiveSubWindow(second);
+        second->close(); // the last document window
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(program.window->mdiArea()->subWindowList().isEmpty());
+        EXPECT_EQ(program.endedWith, -1);
+        EXPECT_TRUE(diagnosticsText().contains(QStringLiteral("'Main___s.ShowMenuBar'")))
+            << diagnosticsText().toStdString();
+        EXPECT_TRUE(diagnosticsText().contains(QStringLiteral("The command bar has no menu bar to show.")));
+        QStringList after;
+        for (QAction* a : program.window->menuBar()->actions())
+            after << a->text();
+        EXPECT_EQ(after, menus);
+    }
+    qunsetenv("QUORVEX_DATA_DIR");
+    clearDiagnostics();
+}
+
+// A window whose menu bar is registered goes while it is active: the main menu bar comes back;
+// when there is none, the command bar reports it instead of failing into the event loop.
+TEST(MainWindow, ARegisteredWindowThatGoesLeavesNoFailureBehind)
+{
+    QMainWindow window;
+    CommandBar bar(&window);
+    bar.load(CommandBarLayout::parse(QStringLiteral("[Tools]\n1|mnuA|button|Built-in Menus|&A||mnuA|\n[Band "
+                                                    "mnuA|popup|&A]\n[Band barDoc|menubar|Menu Bar]\nmnuA\n")));
+    auto doc = std::make_unique<QObject>();
+    bar.registerMenuBar(doc.get(), QStringLiteral("barDoc")); // the only menu bar: the main one too
+    bar.setMainMenuBar(QStringLiteral("barDoc"));
+    bar.showMenuBarFor(doc.get());
+    doc.reset();
+    EXPECT_EQ(bar.activeMenuBar()->name(), QStringLiteral("barDoc"));
+
+    QMainWindow bare;
+    CommandBar none(&bare);
+    none.load(CommandBarLayout::parse(QStringLiteral("[Tools]\n1|miA|button|File|A|||\n[Band tb|toolbar|T]\nmiA\n")));
+    clearDiagnostics();
+    try {
+        none.showMenuBarFor(nullptr);
+        ADD_FAILURE() << "no menu bar, yet shown";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 91);
+    }
 }
 
 TEST(MainWindow, FindWithoutTheFindDialogSaysItIsNotThere)
