@@ -6,7 +6,8 @@
 #   bash scripts/fuzz.sh 600 fuzz_csv_file  # a longer campaign of chosen targets
 # What a target finds is written to build-fuzz/findings/<target>/ (crash-*, timeout-*, oom-*,
 # slow-unit-*); inputs that reach new code go to build-fuzz/corpus/<target>/, never into the
-# source tree. Set FUZZ_JOBS to run that many targets at once (default 1).
+# source tree. Set FUZZ_JOBS to run that many targets at once (default 1), and FUZZ_FLAGS to pass
+# more libFuzzer options (such as -max_len=65536 to try larger inputs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,7 +50,7 @@ run_target() {
   done
   local log="$findings/fuzz.log"
   if TMPDIR="$scratch" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 "${dirs[@]}" >"$log" 2>&1; then
+    -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_FLAGS:-} "${dirs[@]}" >"$log" 2>&1; then
     echo "== $target: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, nothing found"
     return 0
   fi
