@@ -72,15 +72,19 @@ std::optional<QString> reservedIncludePath(const QString& token)
     return path;
 }
 
-// For every token, the "</td>" and "</th>" tokens from it up to the next "</tr>" (or the end):
-// at a "<tr" token, the number of cells of its row. One pass from the end, so a text of many
-// rows that never close is still read in linear time.
+// For every token, the "</td>" and "</th>" tokens from it up to the end of its row: the next
+// "</tr>", or the next "<tr" that starts another row (as in HTML, a new row closes one left
+// open), or the end. At the token after a "<tr", the number of cells of that row. One pass from
+// the end, and every cell counts for one row only, so rows that never close cost linear time
+// and give linear output.
 std::vector<int> cellsToRowEnd(const StrList& tokens)
 {
     std::vector<int> cells(size_t(tokens.count()) + 2, 0);
     for (int32_t k = tokens.count(); k >= 1; --k) {
-        const QString key = String_TrimCR(tokens.at(k)).toLower();
-        if (key == QLatin1String("</tr>"))
+        const QString& token = tokens.at(k);
+        const QString key = String_TrimCR(token).toLower();
+        const QString start = tokenKey(token.toLower());
+        if (key == QLatin1String("</tr>") || start == QLatin1String("<tr>") || start == QLatin1String("<tr"))
             cells[size_t(k)] = 0;
         else
             cells[size_t(k)]
@@ -252,7 +256,7 @@ QString HTM_ToRTF(const QString& html)
                 out += QLatin1String("\\tab ");
             } else if (key == QLatin1String("<tr>") || key == QLatin1String("<tr")) {
                 out += QLatin1String("\\trowd\\trgaph70\\trleft-70 ");
-                const int cells = rowCells[size_t(t)];
+                const int cells = rowCells[size_t(t) + 1];
                 for (int k = 1; k <= cells; ++k) {
                     // Whole twips: each boundary rounded, the last one the full width.
                     const qint64 boundary = (qint64(k) * kTableWidth * 2 + cells) / (qint64(cells) * 2);

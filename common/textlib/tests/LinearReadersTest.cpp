@@ -239,12 +239,16 @@ TEST(LinearReaders, SeparatedLinesMatchARescanPerQuotedPiece)
     }
 }
 
-TEST(LinearReaders, RowsThatNeverCloseCountTheirCellsUpToTheNextRowEnd)
+TEST(LinearReaders, ARowLeftOpenEndsWhereTheNextRowStarts)
 {
-    // The first row runs on to the "</tr>" of the second, so it counts three cells.
+    // Each row counts its own cells: the first, left open, one; the second two. Counting on to the
+    // next "</tr>" made every open row list the cells of all rows after it, so the document grew
+    // with the square of the rows.
     const QString rtf = HTM_ToRTF("<body><tr><td>a</td><tr><td>b</td><td>c</td></tr>");
-    EXPECT_TRUE(rtf.contains("\\cellx3120\\cellx6240\\cellx9360\\pard")) << rtf;
+    EXPECT_TRUE(rtf.contains("\\trleft-70 \\cellx9360\\pard\\widctlpar\\intbl \\pard \\intbl a\\cell \\trowd")) << rtf;
     EXPECT_TRUE(rtf.contains("\\cellx4680\\cellx9360\\pard")) << rtf;
+    const QString open = HTM_ToRTF("<body><table>" + QStringLiteral("<tr><td>x</td>").repeated(2000));
+    EXPECT_LT(open.size(), 2000 * 120);
 }
 
 TEST(LinearReaders, AWideHeaderOverShortRowsIsRefusedClearly)
