@@ -36,8 +36,11 @@ ninja -C "$build" "${targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
-# The targets make their private folders under here; it is removed at the end.
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-fuzz-run-XXXXXX")
+# The targets make their private folders under here (in memory when /dev/shm is there: every
+# input is written to a file); it is removed at the end.
+base=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+scratch=$(mktemp -d "$base/quorvex-fuzz-run-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 run_target() {
