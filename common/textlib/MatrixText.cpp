@@ -121,14 +121,18 @@ MatrixArray::MatrixArray(int32_t rows, int32_t columns, const QVariant& fill)
     , mColumns(columns < 0 ? 0 : columns)
     , mFill(fill)
 {
-    if (qint64(mRows) * mColumns > kMaxCells) {
-        throw AppError(Rt::ErrOutOfMemory,
-            QStringLiteral("A table of %1 rows and %2 columns has more than the %3 cells a table can hold")
-                .arg(mRows)
-                .arg(mColumns)
-                .arg(kMaxCells));
-    }
+    if (qint64(mRows) * mColumns > kMaxCells)
+        throw tooLarge(mRows, mColumns);
     mCells.resize(mRows);
+}
+
+AppError MatrixArray::tooLarge(qint64 rows, qint64 columns)
+{
+    return AppError(Rt::ErrOutOfMemory,
+        QStringLiteral("A table of %1 rows and %2 columns has more than the %3 cells a table can hold")
+            .arg(rows)
+            .arg(columns)
+            .arg(kMaxCells));
 }
 
 qsizetype MatrixArray::index(int32_t row, int32_t column) const
@@ -158,6 +162,13 @@ void MatStr_GetMatrix(const QString& text, MatrixArray& array, const QString& ki
 {
     guarded(QStringLiteral("MatStr_GetMatrix"), [&] {
         array = MatrixArray();
+        // The size is known from the text before any row is split, so an absurd one is refused
+        // before anything is made for it.
+        const qsizetype firstRowEnd = text.indexOf(kCrLf);
+        const qsizetype tabs = QStringView(text).left(firstRowEnd < 0 ? text.size() : firstRowEnd).count(u'\t');
+        const qint64 rowCount = qint64(text.count(kCrLf)) + 1;
+        if (rowCount * (tabs + 1) > MatrixArray::kMaxCells)
+            throw MatrixArray::tooLarge(rowCount, tabs + 1);
         const QStringList rows = matrixRows(text);
         const int32_t columns = int32_t(matrixCells(rows.first()).size());
         const bool asText = kind == QLatin1String("STRING");

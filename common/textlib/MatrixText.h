@@ -9,6 +9,8 @@
 // double quote as "^q", the tab as "^t", the en dash as "^=" and the em dash as "^+".
 #pragma once
 
+#include "host/AppError.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -27,6 +29,8 @@ public:
     // Every cell reads as `fill` until it is written. AppError(7) when rows x columns is more
     // than kMaxCells.
     MatrixArray(int32_t rows, int32_t columns, const QVariant& fill = QVariant());
+    // The error that refuses a table of that size.
+    static AppError tooLarge(qint64 rows, qint64 columns);
 
     int32_t rows() const { return mRows; }
     int32_t columns() const { return mColumns; }

@@ -105,7 +105,7 @@ public:
     void appendToLast(const QString& blanks) { extend(*mLive.rbegin(), blanks); }
 
     // The first pending tag found for the tag text, as an identifier for remove().
-    std::optional<int> find(const QString& tagText) const
+    std::optional<int> find(const QString& tagText)
     {
         const QString withAttributes = tagText.left(tagText.size() - 1) + u' ';
         std::optional<int> first;
@@ -116,7 +116,13 @@ public:
             const auto bucket = mByPrefix.find(keyOf(prefix));
             if (bucket == mByPrefix.end())
                 continue;
-            const int id = *bucket->second.begin();
+            // Identifiers of removed tags are dropped from the front as they are met.
+            Bucket& b = bucket->second;
+            while (b.head < b.ids.size() && !mEntries[size_t(b.ids[b.head])].live)
+                ++b.head;
+            if (b.head == b.ids.size())
+                continue;
+            const int id = b.ids[b.head];
             if (!mEntries[size_t(id)].text.startsWith(prefix))
                 return findByScanning(tagText, withAttributes); // two prefixes of one hash
             if (!first || id < *first)
@@ -127,12 +133,7 @@ public:
 
     void remove(int id)
     {
-        for (const Key& key : mEntries[size_t(id)].keys) {
-            auto bucket = mByPrefix.find(key);
-            bucket->second.erase(id);
-            if (bucket->second.empty())
-                mByPrefix.erase(bucket);
-        }
+        mEntries[size_t(id)].live = false;
         mLive.erase(id);
     }
 
@@ -155,7 +156,13 @@ private:
     struct Entry {
         QString text;
         quint64 hash = 0;
-        std::vector<Key> keys;
+        bool live = true;
+    };
+
+    // The tags with one prefix, in the order they came; those before `head` are removed.
+    struct Bucket {
+        std::vector<int> ids;
+        size_t head = 0;
     };
 
     static constexpr quint64 kBase = 0x100000001B3ull;
@@ -171,14 +178,13 @@ private:
     void extend(int id, const QString& more)
     {
         Entry& e = mEntries[size_t(id)];
+        qsizetype length = e.text.size();
+        e.text += more;
         for (const QChar c : more) {
-            e.text += c;
+            ++length;
             e.hash = e.hash * kBase + c.unicode();
-            if (c == u' ' || c == u'>') {
-                const Key key { e.text.size(), e.hash };
-                e.keys.push_back(key);
-                mByPrefix[key].insert(id);
-            }
+            if (c == u' ' || c == u'>')
+                mByPrefix[Key { length, e.hash }].ids.push_back(id);
         }
     }
 
@@ -194,7 +200,7 @@ private:
 
     std::vector<Entry> mEntries; // by identifier, in the order the tags came
     std::set<int> mLive;
-    std::unordered_map<Key, std::set<int>, KeyHash> mByPrefix;
+    std::unordered_map<Key, Bucket, KeyHash> mByPrefix;
 };
 
 } // namespace
