@@ -27,7 +27,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzz::writeInput(data, size, QStringLiteral("UserChanges.chg"));
+    // An input that starts with a zero byte is the saved window state alone, put into a file that
+    // is otherwise well formed, so that the fuzzer reaches the window's own state reader.
+    QByteArray bytes = fuzz::bytesOf(data, size);
+    if (!bytes.isEmpty() && bytes.at(0) == 0) {
+        bytes = QByteArray("{\"format\":\"Quorvex command-bar changes\",\"version\":1,\"windowState\":\"")
+            + bytes.mid(1).toBase64() + QByteArray("\",\"tools\":[],\"bands\":[]}");
+    }
+    const QString path = fuzz::writeInput(
+        reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), QStringLiteral("UserChanges.chg"));
     static const CommandBarLayout layout = CommandBarLayout::parse(QString::fromLatin1(kLayout));
     QMainWindow window;
     CommandBar bar(&window);
