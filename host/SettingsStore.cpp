@@ -29,14 +29,44 @@ qsizetype MemorySettingsStore::find(const QString& key) const
     while (pattern.endsWith(u' '))
         pattern.chop(1);
     const QString upperPattern = pattern.toUpper();
-    for (qsizetype i = 0; i < mLines.size(); ++i) {
+    const auto matches = [&](qsizetype i) {
+        const QStringView start = withoutLeadingControls(mLines.at(i)).left(pattern.size());
+        return start.toString().toUpper() == upperPattern;
+    };
+    // The first line that matches, when it lies within the positions the store can count.
+    const auto within = [&](qsizetype i) -> qsizetype {
         if (i >= kMaxLines)
             throw AppError(Rt::ErrOverflow);
-        const QStringView start = withoutLeadingControls(mLines.at(i)).left(pattern.size());
-        if (start.toString().toUpper() == upperPattern)
+        return i;
+    };
+    if (pattern.indexOf(u'=') == pattern.size() - 1) {
+        // A line the pattern finds has its first "=" where the pattern has it, and upper-casing
+        // keeps every "=" where it stands, so only the lines indexed under the key can match.
+        if (!mIndexed) {
+            mIndex.clear();
+            for (qsizetype i = 0; i < mLines.size(); ++i)
+                indexLine(i);
+            mIndexed = true;
+        }
+        for (const qsizetype i : mIndex.value(pattern.chopped(1).toUpper())) {
+            if (matches(i))
+                return within(i);
+        }
+        return mLines.size() > kMaxLines ? within(kMaxLines) : -1;
+    }
+    for (qsizetype i = 0; i < mLines.size(); ++i) {
+        if (matches(within(i)))
             return i;
     }
     return -1;
+}
+
+void MemorySettingsStore::indexLine(qsizetype i) const
+{
+    const QStringView line = withoutLeadingControls(mLines.at(i));
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals >= 0)
+        mIndex[line.left(equals).toString().toUpper()].append(i);
 }
 
 void MemorySettingsStore::append(const QString& line)
@@ -44,6 +74,8 @@ void MemorySettingsStore::append(const QString& line)
     if (mLines.size() >= kMaxLines)
         throw AppError(Rt::ErrOverflow);
     mLines.append(line);
+    if (mIndexed)
+        indexLine(mLines.size() - 1);
 }
 
 QString MemorySettingsStore::getStr(const QString& key, const QString& defaultValue)

@@ -17,6 +17,8 @@
 // settings it was started with.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QStringList>
 #include <cstdint>
 
@@ -57,11 +59,23 @@ public:
     void setVal(const QString& key, const QString& value) override;
 
     const QStringList& lines() const { return mLines; }
-    void setLines(QStringList lines) { mLines = std::move(lines); }
+    void setLines(QStringList lines)
+    {
+        mLines = std::move(lines);
+        mIndex.clear();
+        mIndexed = false;
+    }
 
 private:
     // The 0-based index of the key's line, -1 when there is none.
     qsizetype find(const QString& key) const;
     void append(const QString& line);
+    void indexLine(qsizetype i) const;
     QStringList mLines;
+    // The lines by the upper-cased text before their first "=" (leading characters of code 32 or
+    // less skipped), each list in line order: the lines a key can find, so a lookup reads those
+    // and not every line. Built at the first lookup; a replaced line keeps its key's text, so
+    // only appended lines and new lines change it.
+    mutable QHash<QString, QList<qsizetype>> mIndex;
+    mutable bool mIndexed = false;
 };

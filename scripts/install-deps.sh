@@ -13,6 +13,8 @@ packages=(
   unixodbc-dev odbcinst qt6-webengine-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer's runtime
+  clang libclang-rt-14-dev
   # programs that open what the suite exports
   libreoffice-calc-nogui libreoffice-writer-nogui
   # running windows headless and looking at them

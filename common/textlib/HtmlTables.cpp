@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <array>
 #include <optional>
+#include <vector>
 
 using textlib::kCrLf;
 
@@ -71,17 +72,23 @@ std::optional<QString> reservedIncludePath(const QString& token)
     return path;
 }
 
-// The number of cells of the row whose "<tr" token is at `start`: the "</td>" and "</th>"
-// tokens before the next "</tr>".
-int rowCellCount(const StrList& tokens, int32_t start)
+// For every token, the "</td>" and "</th>" tokens from it up to the end of its row: the next
+// "</tr>", or the next "<tr" that starts another row (as in HTML, a new row closes one left
+// open), or the end. At the token after a "<tr", the number of cells of that row. One pass from
+// the end, and every cell counts for one row only, so rows that never close cost linear time
+// and give linear output.
+std::vector<int> cellsToRowEnd(const StrList& tokens)
 {
-    int cells = 0;
-    for (int32_t k = start; k <= tokens.count(); ++k) {
-        const QString key = String_TrimCR(tokens.at(k)).toLower();
-        if (key == QLatin1String("</tr>"))
-            break;
-        if (key == QLatin1String("</td>") || key == QLatin1String("</th>"))
-            ++cells;
+    std::vector<int> cells(size_t(tokens.count()) + 2, 0);
+    for (int32_t k = tokens.count(); k >= 1; --k) {
+        const QString& token = tokens.at(k);
+        const QString key = String_TrimCR(token).toLower();
+        const QString start = tokenKey(token.toLower());
+        if (key == QLatin1String("</tr>") || start == QLatin1String("<tr>") || start == QLatin1String("<tr"))
+            cells[size_t(k)] = 0;
+        else
+            cells[size_t(k)]
+                = cells[size_t(k) + 1] + (key == QLatin1String("</td>") || key == QLatin1String("</th>") ? 1 : 0);
     }
     return cells;
 }
@@ -91,15 +98,28 @@ int rowCellCount(const StrList& tokens, int32_t start)
 QString HTM_GenTblStr(const QString& matrix)
 {
     return guarded(QStringLiteral("HTM_GenTblStr"), QString(), [&] {
-        QString table = EscapeHtml(String_RTrimCR(CaretStr_Decode(matrix)));
-        table.replace(u'\t', QLatin1String("</TD><TD>"));
-        table.replace(kCrLf, QLatin1String("</TD></TR>\r\n<TR><TD>"));
-        table = QLatin1String("<TR><TD>") + table + QLatin1String("</TD></TR>");
-        QString header;
-        QString rest;
-        String_Decapitate(table, kCrLf, header, rest);
-        header.replace(QLatin1String("TD>"), QLatin1String("TH>"));
-        return QLatin1String("<BLOCKQUOTE><TABLE>") + header + kCrLf + rest + QLatin1String("</TABLE></BLOCKQUOTE>");
+        const QString text = EscapeHtml(String_RTrimCR(CaretStr_Decode(matrix)));
+        // One pass over the escaped text: the first row's cells are "TH", the others "TD".
+        QString table = QStringLiteral("<BLOCKQUOTE><TABLE><TR><TH>");
+        table.reserve(text.size() * 2 + 64);
+        QLatin1String cell("TH");
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'\t') {
+                table += QLatin1String("</") + cell + QLatin1String("><") + cell + u'>';
+            } else if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
+                table += QLatin1String("</") + cell + QLatin1String("></TR>\r\n<TR><TD>");
+                cell = QLatin1String("TD");
+                ++i;
+            } else {
+                table += c;
+            }
+        }
+        table += QLatin1String("</") + cell + QLatin1String("></TR>");
+        if (cell == QLatin1String("TH"))
+            table += kCrLf; // a table of one row still has its line break after the header
+        return table + QLatin1String("</TABLE></BLOCKQUOTE>");
     });
 }
 
@@ -201,6 +221,7 @@ QString HTM_ToRTF(const QString& html)
         QString out = kRtfHeader;
         StrList tokens;
         XML_Parse(html, tokens);
+        const std::vector<int> rowCells = cellsToRowEnd(tokens);
         bool bodySeen = false;
         bool preformatted = false;
         int openGroups = 0;
@@ -235,7 +256,7 @@ QString HTM_ToRTF(const QString& html)
                 out += QLatin1String("\\tab ");
             } else if (key == QLatin1String("<tr>") || key == QLatin1String("<tr")) {
                 out += QLatin1String("\\trowd\\trgaph70\\trleft-70 ");
-                const int cells = rowCellCount(tokens, t);
+                const int cells = rowCells[size_t(t) + 1];
                 for (int k = 1; k <= cells; ++k) {
                     // Whole twips: each boundary rounded, the last one the full width.
                     const qint64 boundary = (qint64(k) * kTableWidth * 2 + cells) / (qint64(cells) * 2);

@@ -26,7 +26,8 @@ QString HTM_AtrInh(
 // The HTML subset of text slides as an RTF document. Only text after a "<body" tag counts;
 // "<b>", "<font" (the symbol font for the names "Monotype Sorts" and "WingDings"), "</b>" and
 // "</font>" open and close groups; "<p>" and "<br>" are paragraph breaks; "<tab>" a tab; table
-// rows share 9360 twips among their cells; text between "<pre>" and "</pre>" keeps its line
+// rows share 9360 twips among their cells (a row ends at its "</tr>", or where the next row starts
+// when it is left open); text between "<pre>" and "</pre>" keeps its line
 // breaks and tabs, other text loses them. Every other tag is dropped, and text is RTF-escaped. A
 // text token "file=NAME" with a plain file name is replaced by the lines of that file of the
 // reserved folder. Groups are always balanced: a closing tag without an open group adds nothing,

@@ -87,7 +87,8 @@ void LstPair_ReadCsm(
             const QString bare = textlib::trimControls(line).toString();
             if (String_LeftMatch(textlib::upperKeepingPositions(bare), heading)) {
                 ++k;
-                keys.append(textlib::trimBlanks(String_Tail(bare, heading.size() + 1)));
+                // A heading line with nothing after the marker names the empty key.
+                keys.append(textlib::trimBlanks(bare.mid(heading.size())));
                 values.append(QString());
                 return;
             }

@@ -6,7 +6,11 @@
 #include "textlib/Lst_Internal.h"
 #include "textlib/TextlibInternal.h"
 
+#include <algorithm>
+#include <bit>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,13 +63,42 @@ void splitSeries(const QString& series, StrList& list)
     splitAt(series.isEmpty() ? series : series.chopped(1), QStringLiteral("|"), Qt::CaseInsensitive, list);
 }
 
+// Positions low .. high sorted by their keys with a sort whose time is n log n for every order;
+// items of equal keys keep the order they have.
+void sortRangeByMerging(QStringList& items, QStringList& keys, int32_t low, int32_t high)
+{
+    std::vector<qsizetype> order(size_t(high - low + 1));
+    std::iota(order.begin(), order.end(), qsizetype(low - 1));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
+    QStringList sortedItems;
+    QStringList sortedKeys;
+    sortedItems.reserve(qsizetype(order.size()));
+    sortedKeys.reserve(qsizetype(order.size()));
+    for (const qsizetype o : order) {
+        sortedItems.append(items.at(o));
+        sortedKeys.append(keys.at(o));
+    }
+    for (qsizetype k = 0; k < qsizetype(order.size()); ++k) {
+        items[low - 1 + k] = sortedItems.at(k);
+        keys[low - 1 + k] = sortedKeys.at(k);
+    }
+}
+
 // The quicksort of the settings order over 1-based positions low .. high of `items`, with the
 // upper-cased texts in `keys` (same positions, offset by one). The smaller part is sorted by
 // recursion and the larger one by the loop, which keeps the stack shallow; the two parts are
-// disjoint, so the result is that of sorting the left part first.
-void quickSort(QStringList& items, QStringList& keys, int32_t low, int32_t high)
+// disjoint, so the result is that of sorting the left part first. The middle item as pivot
+// splits sorted, reversed and equal runs evenly, but orders such as rising-then-falling make
+// every split uneven: a range still unsorted after `depth` splits is finished by merging
+// instead, so no order takes quadratic time, and every order the splits handle well keeps the
+// result it always had.
+void quickSort(QStringList& items, QStringList& keys, int32_t low, int32_t high, int depth)
 {
     while (low < high) {
+        if (depth-- <= 0) {
+            sortRangeByMerging(items, keys, low, high);
+            return;
+        }
         const int32_t middle = int32_t(Rt::roundHalfEven((double(low) + double(high)) / 2.0));
         const QString pivot = keys.at(middle - 1);
         int32_t i = low;
@@ -84,11 +117,11 @@ void quickSort(QStringList& items, QStringList& keys, int32_t low, int32_t high)
         } while (i <= j);
         if (j - low < high - i) {
             if (low < j)
-                quickSort(items, keys, low, j);
+                quickSort(items, keys, low, j, depth);
             low = i;
         } else {
             if (i < high)
-                quickSort(items, keys, i, high);
+                quickSort(items, keys, i, high, depth);
             high = j;
         }
     }
@@ -288,7 +321,9 @@ void Lst_Sort_Engine(StrList& list, int32_t low, int32_t high)
         keys.reserve(items.size());
         for (const QString& item : items)
             keys.append(item.toUpper());
-        quickSort(items, keys, low, high);
+        // Twice the depth of an even split, as introspective sorts allow.
+        const int depth = 2 * int(std::bit_width(uint32_t(high - low + 1))) + 2;
+        quickSort(items, keys, low, high, depth);
         list = StrList(items);
     });
 }

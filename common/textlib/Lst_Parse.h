@@ -46,9 +46,9 @@ void Lst_ParseTokens(const QString& text, const QString& tokenSeries, StrList& t
 void Lst_ParseAssemble(QString& output, const QString& delimiter, const StrList& list);
 // The items joined with the delimiter; an empty text after a reported failure.
 QString Lst_ToStr(const StrList& list, const QString& delimiter);
-// Sorts the items in place by their upper-cased texts, code unit by code unit. The quicksort is
-// not stable: texts that differ only in case end in the order the partitioning leaves them,
-// the same order on every run.
+// Sorts the items in place by their upper-cased texts, code unit by code unit, in n log n time
+// for every order. The quicksort is not stable: texts that differ only in case end in the order
+// the partitioning leaves them, the same order on every run.
 void Lst_Sort(StrList& list);
 // Sorts items low .. high in place; bounds outside the list are a reported subscript error.
 void Lst_Sort_Engine(StrList& list, int32_t low, int32_t high);

@@ -116,42 +116,70 @@ QString caretDecode(const QString& text)
 
 } // namespace
 
-MatrixArray::MatrixArray(int32_t rows, int32_t columns)
+MatrixArray::MatrixArray(int32_t rows, int32_t columns, const QVariant& fill)
     : mRows(rows < 0 ? 0 : rows)
     , mColumns(columns < 0 ? 0 : columns)
+    , mFill(fill)
 {
-    mCells.resize(qsizetype(mRows) * mColumns);
+    if (qint64(mRows) * mColumns > kMaxCells)
+        throw tooLarge(mRows, mColumns);
+    mCells.resize(mRows);
+}
+
+AppError MatrixArray::tooLarge(qint64 rows, qint64 columns)
+{
+    return AppError(Rt::ErrOutOfMemory,
+        QStringLiteral("A table of %1 rows and %2 columns has more than the %3 cells a table can hold")
+            .arg(rows)
+            .arg(columns)
+            .arg(kMaxCells));
 }
 
 qsizetype MatrixArray::index(int32_t row, int32_t column) const
 {
     if (row < 1 || row > mRows || column < 1 || column > mColumns)
         throw AppError(Rt::ErrSubscript);
-    return qsizetype(row - 1) * mColumns + (column - 1);
+    return column - 1;
 }
 
 const QVariant& MatrixArray::at(int32_t row, int32_t column) const
 {
-    return mCells.at(index(row, column));
+    const qsizetype c = index(row, column);
+    const QVector<QVariant>& cells = mCells.at(row - 1);
+    return c < cells.size() ? cells.at(c) : mFill;
 }
 
 QVariant& MatrixArray::operator()(int32_t row, int32_t column)
 {
-    return mCells[index(row, column)];
+    const qsizetype c = index(row, column);
+    QVector<QVariant>& cells = mCells[row - 1];
+    if (c >= cells.size())
+        cells.resize(c + 1, mFill);
+    return cells[c];
 }
 
 void MatStr_GetMatrix(const QString& text, MatrixArray& array, const QString& kind)
 {
     guarded(QStringLiteral("MatStr_GetMatrix"), [&] {
+        array = MatrixArray();
+        // The size is known from the text before any row is split, so an absurd one is refused
+        // before anything is made for it.
+        const qsizetype firstRowEnd = text.indexOf(kCrLf);
+        const qsizetype tabs = QStringView(text).left(firstRowEnd < 0 ? text.size() : firstRowEnd).count(u'\t');
+        const qint64 rowCount = qint64(text.count(kCrLf)) + 1;
+        if (rowCount * (tabs + 1) > MatrixArray::kMaxCells)
+            throw MatrixArray::tooLarge(rowCount, tabs + 1);
         const QStringList rows = matrixRows(text);
-        const QStringList header = matrixCells(rows.first());
-        const int32_t columns = int32_t(header.size());
-        array = MatrixArray(int32_t(rows.size()), columns);
+        const int32_t columns = int32_t(matrixCells(rows.first()).size());
         const bool asText = kind == QLatin1String("STRING");
+        // A cell a row lacks reads as the empty text, or as the number of an empty cell.
+        const QVariant missing = asText ? QVariant(QString()) : QVariant(Rt::val(QString()));
+        array = MatrixArray(int32_t(rows.size()), columns, missing);
         for (int32_t r = 1; r <= array.rows(); ++r) {
             const QStringList cells = matrixCells(rows.at(r - 1));
-            for (int32_t c = 1; c <= columns; ++c) {
-                const QString cell = c <= cells.size() ? cells.at(c - 1) : QString();
+            const int32_t present = int32_t(qMin<qsizetype>(cells.size(), columns));
+            for (int32_t c = 1; c <= present; ++c) {
+                const QString& cell = cells.at(c - 1);
                 array(r, c) = asText ? QVariant(cell) : QVariant(Rt::val(cell));
             }
         }

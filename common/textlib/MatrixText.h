@@ -9,17 +9,28 @@
 // double quote as "^q", the tab as "^t", the en dash as "^=" and the em dash as "^+".
 #pragma once
 
+#include "host/AppError.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <cstdint>
 
 // A table of values, rows and columns counted from 1; each cell holds a text, a number (double)
-// or nothing (an invalid QVariant, the empty value: "" as a text, 0 as a number).
+// or nothing (an invalid QVariant, the empty value: "" as a text, 0 as a number). Storage holds
+// only the cells written so far, row by row, so a table of many columns whose rows are short
+// takes the memory of its cells, not of rows x columns.
 class MatrixArray {
 public:
+    // The most cells (rows x columns) a table may have; a larger one is refused.
+    static constexpr qint64 kMaxCells = qint64(1) << 24;
+
     MatrixArray() = default;
-    MatrixArray(int32_t rows, int32_t columns);
+    // Every cell reads as `fill` until it is written. AppError(7) when rows x columns is more
+    // than kMaxCells.
+    MatrixArray(int32_t rows, int32_t columns, const QVariant& fill = QVariant());
+    // The error that refuses a table of that size.
+    static AppError tooLarge(qint64 rows, qint64 columns);
 
     int32_t rows() const { return mRows; }
     int32_t columns() const { return mColumns; }
@@ -32,14 +43,17 @@ private:
 
     int32_t mRows = 0;
     int32_t mColumns = 0;
-    QVector<QVariant> mCells;
+    QVariant mFill;
+    // Row r - 1 holds the cells 1 .. size() of row r; the cells after them read as mFill.
+    QVector<QVector<QVariant>> mCells;
 };
 
 // The array becomes rows x columns of the matrix text. With the kind exactly "STRING" each cell
 // holds its text; with any other kind its leading number as a double (0 when the cell does not
 // begin with a number: "12%" gives 12, "n/a" 0). Cells beyond the first row's count are ignored;
 // a row with fewer cells reads its missing cells as empty (0 for numbers), and the rows after it
-// are read as usual.
+// are read as usual. A table of more than MatrixArray::kMaxCells cells is refused (error 7,
+// reported) and leaves the empty array.
 void MatStr_GetMatrix(const QString& text, MatrixArray& array, const QString& kind);
 // The tabs before the first CR, plus 1 (an empty text has 1 column).
 int32_t MatStr_ColumnCount(const QString& text);

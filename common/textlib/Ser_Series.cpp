@@ -117,8 +117,11 @@ QString Ser_CSV(const QString& series)
 void Lst_AppendSer(StrList& list, const QString& series)
 {
     guarded(QStringLiteral("Lst_AppendSer"), [&] {
-        const int32_t n = Ser_Count(series);
-        for (int32_t i = 1; i <= n; ++i)
-            Lst_AddItem_Error(list, Ser_GetItem(series, i).toString());
+        // One pass: every item ends at its bar; text after the last bar is no item.
+        qsizetype start = 0;
+        for (qsizetype j = series.indexOf(kBar); j >= 0; j = series.indexOf(kBar, start)) {
+            Lst_AddItem_Error(list, series.mid(start, j - start));
+            start = j + 1;
+        }
     });
 }

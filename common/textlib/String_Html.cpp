@@ -4,6 +4,7 @@
 #include "host/Debug.h"
 #include "host/Runtime.h"
 
+#include <QHash>
 #include <QStringView>
 #include <array>
 
@@ -48,6 +49,106 @@ constexpr std::array<Entity, 106> kEntities = {{
     {u"&yen;", 0xA5},    {u"&yuml;", 0xFF},
 }};
 // clang-format on
+
+constexpr bool sameName(const char16_t* a, const char16_t* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+constexpr int kDoubleAmpRow = 9;
+constexpr int kAmpRow = 10;
+static_assert(sameName(kEntities[kDoubleAmpRow].name, u"&&amp;") && sameName(kEntities[kAmpRow].name, u"&amp;"));
+constexpr qsizetype kLongestName = 7; // "Aacute;": what follows the "&" of the longest name
+
+// The row of the table whose name is exactly `name`; -1 when there is none.
+int entityRow(QStringView name)
+{
+    static const QHash<QString, int> rows = [] {
+        QHash<QString, int> h;
+        for (int r = int(kEntities.size()) - 1; r >= 0; --r)
+            h.insert(QStringView(kEntities[size_t(r)].name).toString(), r);
+        return h;
+    }();
+    return rows.value(name.toString(), -1);
+}
+
+// The ";" that ends a name whose first character after "&" is at `from`: names are short and
+// hold no "&". -1 when there is none.
+qsizetype nameEnd(const QString& s, qsizetype from)
+{
+    for (qsizetype k = from; k < s.size() && k - from < kLongestName; ++k) {
+        if (s.at(k) == u';')
+            return k;
+        if (s.at(k) == u'&')
+            return -1;
+    }
+    return -1;
+}
+
+// The table applied row after row, each row to the output of the rows before it, in one pass
+// from left to right. Only the ampersand rows ("&&amp;", then "&amp;") make text that a later
+// row can match again: their "&" and the text after it form a new name. Every other match is
+// the run from an "&" to the next ";", so matches of different rows never overlap and each
+// can be decoded where it stands.
+QString decodeTableInOrder(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    const QStringView view(s);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (s.at(i) != u'&') {
+            out += s.at(i);
+            ++i;
+            continue;
+        }
+        int producedBy = -1; // the ampersand row whose "&" the text from j follows
+        qsizetype j = 0;
+        if (view.mid(i).startsWith(kEntities[kDoubleAmpRow].name)) {
+            producedBy = kDoubleAmpRow;
+            j = i + QStringView(kEntities[kDoubleAmpRow].name).size();
+        } else {
+            const qsizetype semicolon = nameEnd(s, i + 1);
+            const int row = semicolon < 0 ? -1 : entityRow(view.mid(i, semicolon - i + 1));
+            if (row < 0) {
+                out += u'&';
+                ++i;
+                continue;
+            }
+            if (row != kAmpRow) {
+                out += QChar(kEntities[row].character);
+                i = semicolon + 1;
+                continue;
+            }
+            producedBy = kAmpRow;
+            j = semicolon + 1;
+        }
+        // The "&" made here meets only the rows after the one that made it.
+        for (;;) {
+            const qsizetype semicolon = nameEnd(s, j);
+            const int row = semicolon < 0 ? -1 : entityRow(u'&' + view.mid(j, semicolon - j + 1).toString());
+            if (row <= producedBy) {
+                out += u'&';
+                i = j;
+                break;
+            }
+            if (row == kAmpRow) {
+                producedBy = kAmpRow;
+                j = semicolon + 1;
+                continue;
+            }
+            out += QChar(kEntities[row].character);
+            i = semicolon + 1;
+            break;
+        }
+    }
+    return out;
+}
 
 bool isAsciiDigit(QChar c)
 {
@@ -110,12 +211,7 @@ QString String_ConvertHTM(const QString& text, bool numeric)
     return guarded(QStringLiteral("String_ConvertHTM"), text, [&] {
         if (!text.contains(u'&'))
             return text;
-        QString s = text;
-        for (const Entity& e : kEntities) {
-            if (!s.contains(u'&'))
-                break;
-            s.replace(QStringView(e.name).toString(), QString(QChar(e.character)));
-        }
+        QString s = decodeTableInOrder(text);
         if (numeric && s.contains(QLatin1String("&#")))
             s = decodeNumericReferences(s);
         return s;
@@ -140,24 +236,47 @@ QString String_StripTags(const QString& text)
         if (!text.contains(u'<'))
             return text;
         const qsizetype n = text.size();
+        const QStringView view(text);
         QString out;
         out.reserve(n);
+        // The next ">" and the next alt=" at or after a position, found by searches that only
+        // move forward, so the text is read a bounded number of times however many images it
+        // holds.
+        qsizetype nextClose = -2;
+        qsizetype nextAlt = -2;
+        qsizetype quotedAlt = -1; // the alt=" whose closing quote is in altQuote
+        qsizetype altQuote = -1;
+        const auto closeFrom = [&](qsizetype from) {
+            if (nextClose != -1 && nextClose < from)
+                nextClose = text.indexOf(u'>', from);
+            return nextClose;
+        };
+        const auto altFrom = [&](qsizetype from) {
+            if (nextAlt != -1 && nextAlt < from)
+                nextAlt = text.indexOf(QLatin1String("alt=\""), from, Qt::CaseInsensitive);
+            return nextAlt;
+        };
         bool inTag = false;
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = text.at(i);
             if (c == u'<') {
-                if (i + 5 < n && QStringView(text).mid(i + 1, 3).compare(u"IMG", Qt::CaseInsensitive) == 0) {
+                // A "<" inside a tag that is still open starts no image of its own: the tag has
+                // one alt text, given once.
+                if (!inTag && i + 5 < n && view.mid(i + 1, 3).compare(u"IMG", Qt::CaseInsensitive) == 0) {
                     // The alt text of this image only: the search ends at the tag's own ">", so an
-                    // image without alt does not borrow the alt of a later one.
-                    const qsizetype tagEnd = text.indexOf(u'>', i + 1);
+                    // image without alt does not borrow the alt of a later one. An alt value
+                    // without its closing quote gives no text.
+                    const qsizetype tagEnd = closeFrom(i + 1);
                     const qsizetype limit = tagEnd < 0 ? n : tagEnd;
-                    const qsizetype alt = text.indexOf(QLatin1String("alt=\""), i + 1, Qt::CaseInsensitive);
+                    const qsizetype alt = altFrom(i + 1);
                     if (alt >= 0 && alt < limit) {
                         const qsizetype valueStart = alt + 5;
-                        const qsizetype close = text.indexOf(u'"', valueStart);
-                        if (close < 0)
-                            throw AppError(Rt::ErrInvalidCall);
-                        out += QStringView(text).mid(valueStart, close - valueStart);
+                        if (quotedAlt != alt) {
+                            quotedAlt = alt;
+                            altQuote = text.indexOf(u'"', valueStart);
+                        }
+                        if (altQuote >= 0)
+                            out += view.mid(valueStart, altQuote - valueStart);
                     }
                 }
                 inTag = true;

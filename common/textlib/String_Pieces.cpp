@@ -244,14 +244,22 @@ QString String_LTrimStr(const QString& text, const QString& pattern)
         Debug_ConditionFailure(QStringLiteral("String_LTrimStr"));
         return text;
     }
-    QString s = text;
+    // The text is trimmed of control characters and blanks at both ends, then each leading
+    // occurrence of the pattern goes with the control characters and blanks after it. The end
+    // never moves once trimmed, so the work is done on positions and the text is copied once.
+    qsizetype e = text.size();
+    while (e > 0 && isControlOrBlank(text.at(e - 1)))
+        --e;
+    qsizetype b = 0;
     for (;;) {
-        s = String_TrimCR(s);
-        if (!s.startsWith(pattern))
-            return s;
-        if (s == pattern)
+        while (b < e && isControlOrBlank(text.at(b)))
+            ++b;
+        const QStringView rest = QStringView(text).mid(b, e - b);
+        if (!rest.startsWith(pattern))
+            return rest.toString();
+        if (rest.size() == pattern.size())
             return QString();
-        s = String_Tail(s, pattern.size() + 1);
+        b += pattern.size();
     }
 }
 
@@ -261,10 +269,14 @@ QString String_RTrimStr(const QString& text, const QString& pattern)
         return QString();
     if (pattern.isEmpty())
         return text;
-    QString s = text;
-    while (!s.isEmpty() && s.endsWith(pattern))
-        s = String_RTrimCR(s.left(s.size() - pattern.size()));
-    return s;
+    // Each trailing occurrence goes with the control characters and blanks before it.
+    qsizetype e = text.size();
+    while (e > 0 && QStringView(text).left(e).endsWith(pattern)) {
+        e -= pattern.size();
+        while (e > 0 && isControlOrBlank(text.at(e - 1)))
+            --e;
+    }
+    return e == text.size() ? text : text.left(e);
 }
 
 QString String_LTrimReplyMarkers(const QString& line)

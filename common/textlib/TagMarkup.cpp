@@ -5,6 +5,10 @@
 #include "textlib/String_Pieces.h"
 
 #include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 const QString kVoidElementSeries = QStringLiteral(
     "<area>|<base>|<basefont>|<bgsound>|<br>|<embed>|<hr>|<img>|<input>|<isindex>|<link>|<meta>|<spacer>|<wbr>|");
@@ -80,6 +84,124 @@ bool isBlankToken(const QString& token)
     }
     return true;
 }
+
+// The opening tags that XML_DeleteEmptyTags does not yet know to hold content, in order, each
+// with the blanks seen after it. A tag is looked up as XMLLst_FindTag does (the first item that
+// begins with the tag, or with the tag less its last character and a blank), through an index
+// of every prefix of an item that ends at a blank or a ">", so deep nesting costs n log n, not
+// a scan of the pending tags per tag.
+class PendingTags {
+public:
+    bool isEmpty() const { return mLive.empty(); }
+
+    void append(const QString& tag)
+    {
+        const int id = int(mEntries.size());
+        mEntries.push_back(Entry());
+        mLive.insert(id);
+        extend(id, tag);
+    }
+
+    void appendToLast(const QString& blanks) { extend(*mLive.rbegin(), blanks); }
+
+    // The first pending tag found for the tag text, as an identifier for remove().
+    std::optional<int> find(const QString& tagText)
+    {
+        const QString withAttributes = tagText.left(tagText.size() - 1) + u' ';
+        std::optional<int> first;
+        for (const QString& prefix : { tagText, withAttributes }) {
+            const QChar last = prefix.isEmpty() ? QChar() : prefix.back();
+            if (last != u' ' && last != u'>')
+                return findByScanning(tagText, withAttributes); // a tag cut off at the end
+            const auto bucket = mByPrefix.find(keyOf(prefix));
+            if (bucket == mByPrefix.end())
+                continue;
+            // Identifiers of removed tags are dropped from the front as they are met.
+            Bucket& b = bucket->second;
+            while (b.head < b.ids.size() && !mEntries[size_t(b.ids[b.head])].live)
+                ++b.head;
+            if (b.head == b.ids.size())
+                continue;
+            const int id = b.ids[b.head];
+            if (!mEntries[size_t(id)].text.startsWith(prefix))
+                return findByScanning(tagText, withAttributes); // two prefixes of one hash
+            if (!first || id < *first)
+                first = id;
+        }
+        return first;
+    }
+
+    void remove(int id)
+    {
+        mEntries[size_t(id)].live = false;
+        mLive.erase(id);
+    }
+
+    void flushTo(QString& out)
+    {
+        for (const int id : mLive)
+            out += mEntries[size_t(id)].text;
+        mLive.clear();
+        mEntries.clear();
+        mByPrefix.clear();
+    }
+
+private:
+    using Key = std::pair<qsizetype, quint64>; // a prefix's length and hash
+
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return size_t(k.second ^ (quint64(k.first) * 0x9E3779B97F4A7C15ull)); }
+    };
+
+    struct Entry {
+        QString text;
+        quint64 hash = 0;
+        bool live = true;
+    };
+
+    // The tags with one prefix, in the order they came; those before `head` are removed.
+    struct Bucket {
+        std::vector<int> ids;
+        size_t head = 0;
+    };
+
+    static constexpr quint64 kBase = 0x100000001B3ull;
+
+    static Key keyOf(const QString& prefix)
+    {
+        quint64 h = 0;
+        for (const QChar c : prefix)
+            h = h * kBase + c.unicode();
+        return { prefix.size(), h };
+    }
+
+    void extend(int id, const QString& more)
+    {
+        Entry& e = mEntries[size_t(id)];
+        qsizetype length = e.text.size();
+        e.text += more;
+        for (const QChar c : more) {
+            ++length;
+            e.hash = e.hash * kBase + c.unicode();
+            if (c == u' ' || c == u'>')
+                mByPrefix[Key { length, e.hash }].ids.push_back(id);
+        }
+    }
+
+    std::optional<int> findByScanning(const QString& tagText, const QString& withAttributes) const
+    {
+        for (const int id : mLive) {
+            const QString& text = mEntries[size_t(id)].text;
+            if (text.startsWith(tagText) || text.startsWith(withAttributes))
+                return id;
+        }
+        return std::nullopt;
+    }
+
+    std::vector<Entry> mEntries; // by identifier, in the order the tags came
+    std::set<int> mLive;
+    std::unordered_map<Key, Bucket, KeyHash> mByPrefix;
+};
 
 } // namespace
 
@@ -244,34 +366,27 @@ QString XML_DeleteEmptyTags(const QString& markup)
         StrList tokens;
         XML_Parse(markup, tokens);
         QString out;
-        // Opening tags not yet known to hold content, each with the blanks seen after it.
-        StrList pending;
-        const auto flushPending = [&] {
-            for (const QString& item : pending)
-                out += item;
-            pending.unload();
-        };
+        PendingTags pending;
         for (const QString& token : tokens) {
             if (isBlankToken(token)) {
                 if (pending.isEmpty())
                     out += token;
                 else
-                    pending[pending.count()] += token;
+                    pending.appendToLast(token);
             } else if (!token.startsWith(u'<') || XML_IsSelfClosedTag(token) || XML_IsVoidTag(token)) {
-                flushPending();
+                pending.flushTo(out);
                 out += token;
             } else if (token.startsWith(QLatin1String("</"))) {
-                const int32_t opening = XMLLst_FindTag(pending, XML_OpenTagOf(token));
-                if (opening > 0) {
-                    pending.removeAt(opening);
+                if (const auto opening = pending.find(XML_OpenTagOf(token))) {
+                    pending.remove(*opening);
                 } else {
                     // A closing tag of nothing pending: what is pending is kept before it, so the
                     // markup keeps its order.
-                    flushPending();
+                    pending.flushTo(out);
                     out += token;
                 }
             } else {
-                Debug_Assert(XMLLst_FindTag(pending, token) == 0, name);
+                Debug_Assert(!pending.find(token), name);
                 pending.append(token);
             }
         }

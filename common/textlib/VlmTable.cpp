@@ -95,6 +95,67 @@ QList<int32_t> widthsOf(const CoreCollection& widths)
 // The pieces of one line between separators. A piece that begins with the quote character runs
 // to the first quote that is followed, after any blanks, by the separator or the end of the
 // line; without such a quote it ends at the next separator like any other piece.
+// Where a piece that begins with the quote at pos ends: after the first quote (past the opening
+// one) that blanks and then the separator or the line's end follow; -1 when there is none.
+// Whether a quote closes a piece depends on the quote alone, so for a one-character quote the
+// search moves forward only and a line is read a bounded number of times, however many pieces
+// open a quote that never closes.
+class QuotedPieceEnds {
+public:
+    QuotedPieceEnds(const QString& line, const QString& separator, const QString& quote)
+        : mLine(line)
+        , mSeparator(separator)
+        , mQuote(quote)
+    {
+    }
+
+    qsizetype endOfPieceAt(qsizetype pos)
+    {
+        const qsizetype from = pos + mQuote.size();
+        if (mQuote.size() != 1) {
+            // Occurrences of a longer quote depend on where the search starts.
+            for (qsizetype q = mLine.indexOf(mQuote, from); q >= 0; q = mLine.indexOf(mQuote, q + mQuote.size())) {
+                const qsizetype end = closingEnd(q);
+                if (end >= 0)
+                    return end;
+            }
+            return -1;
+        }
+        if (mFound >= from)
+            return closingEnd(mFound);
+        if (mExhausted)
+            return -1;
+        for (qsizetype q = mLine.indexOf(mQuote, qMax(from, mScanned)); q >= 0; q = mLine.indexOf(mQuote, q + 1)) {
+            mScanned = q + 1;
+            if (closingEnd(q) >= 0) {
+                mFound = q;
+                return closingEnd(q);
+            }
+        }
+        mExhausted = true;
+        return -1;
+    }
+
+private:
+    // The end of the piece when the quote at q closes it, else -1.
+    qsizetype closingEnd(qsizetype q) const
+    {
+        qsizetype after = q + mQuote.size();
+        while (after < mLine.size() && mLine.at(after) == u' ')
+            ++after;
+        if (after == mLine.size() || QStringView(mLine).mid(after).startsWith(mSeparator))
+            return after;
+        return -1;
+    }
+
+    const QString& mLine;
+    const QString& mSeparator;
+    const QString& mQuote;
+    qsizetype mFound = -1; // the last closing quote found
+    qsizetype mScanned = 0; // quotes before this position have been looked at
+    bool mExhausted = false; // no closing quote after mScanned
+};
+
 QStringList splitLine(const QString& line, const QString& separator, const QString& quote)
 {
     QStringList pieces;
@@ -102,19 +163,12 @@ QStringList splitLine(const QString& line, const QString& separator, const QStri
         return pieces;
     if (separator.isEmpty())
         return { line };
+    QuotedPieceEnds quotedEnds(line, separator, quote);
     qsizetype pos = 0;
     for (;;) {
         qsizetype end = -1; // where the piece ends: the separator's position, or the line's end
-        if (QStringView(line).mid(pos).startsWith(quote)) {
-            for (qsizetype q = line.indexOf(quote, pos + quote.size()); q >= 0 && end < 0;
-                 q = line.indexOf(quote, q + quote.size())) {
-                qsizetype after = q + quote.size();
-                while (after < line.size() && line.at(after) == u' ')
-                    ++after;
-                if (after == line.size() || QStringView(line).mid(after).startsWith(separator))
-                    end = after;
-            }
-        }
+        if (QStringView(line).mid(pos).startsWith(quote))
+            end = quotedEnds.endOfPieceAt(pos);
         if (end < 0) {
             end = line.indexOf(separator, pos);
             if (end < 0)

@@ -328,7 +328,18 @@ bool CommandBar::loadLayoutChanges(const QString& path)
         || !root.value(QLatin1String("bands")).isArray())
         return false;
 
-    // Everything is checked before anything changes.
+    // Everything is checked before anything changes. Tools are looked up by name and identifier
+    // through hashes (the first of each, as findTool gives it), so a long file is read in
+    // linear time.
+    QHash<std::pair<QString, int>, CommandBarTool*> toolByRef;
+    for (CommandBarTool* t : std::as_const(mTools)) {
+        if (!toolByRef.contains({ t->name(), t->id() }))
+            toolByRef.insert({ t->name(), t->id() }, t);
+    }
+    QSet<QString> builtInNames;
+    for (const CommandBarToolDef& def : mBuiltIn.tools)
+        builtInNames.insert(def.name);
+    QHash<std::pair<QString, int>, CommandBarToolType> addedTypes;
     QList<CommandBarToolDef> added;
     for (const QJsonValue& v : root.value(QLatin1String("tools")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -339,17 +350,17 @@ bool CommandBar::loadLayoutChanges(const QString& path)
         def.caption = o.value(QLatin1String("caption")).toString();
         def.description = o.value(QLatin1String("description")).toString();
         // A run-time tool may not take the name of one of the installation's tools.
-        if (def.id <= 0 || def.name.isEmpty() || mBuiltIn.findTool(def.name))
+        if (def.id <= 0 || def.name.isEmpty() || builtInNames.contains(def.name))
             return false;
         added.append(def);
+        if (!addedTypes.contains({ def.name, def.id }))
+            addedTypes.insert({ def.name, def.id }, def.type);
     }
     auto resolve = [&](const QString& name, int id) -> std::pair<bool, CommandBarToolType> {
-        if (CommandBarTool* t = findTool(name, id))
+        if (CommandBarTool* t = toolByRef.value({ name, id }))
             return { true, t->type() };
-        for (const CommandBarToolDef& def : added) {
-            if (def.name == name && def.id == id)
-                return { true, def.type };
-        }
+        if (const auto a = addedTypes.constFind({ name, id }); a != addedTypes.constEnd())
+            return { true, *a };
         return { false, CommandBarToolType::Button };
     };
     QList<std::pair<CommandBarBand*, QList<std::pair<QString, int>>>> bandChanges;
@@ -388,13 +399,13 @@ bool CommandBar::loadLayoutChanges(const QString& path)
         return false;
 
     for (const CommandBarToolDef& def : added) {
-        if (!findTool(def.name, def.id))
-            createTool(def, false);
+        if (!toolByRef.contains({ def.name, def.id }))
+            toolByRef.insert({ def.name, def.id }, createTool(def, false));
     }
     for (const auto& [b, refs] : bandChanges) {
         QList<CommandBarTool*> tools;
-        for (const auto& [name, id] : refs)
-            tools.append(findTool(name, id));
+        for (const auto& ref : refs)
+            tools.append(toolByRef.value(ref));
         b->setTools(tools);
     }
     return true;

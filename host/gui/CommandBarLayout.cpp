@@ -210,10 +210,22 @@ const CommandBarBandDef* CommandBarLayout::findBand(const QString& name) const
 
 void CommandBarLayout::check() const
 {
+    // The first tool and band of each name, as findTool and findBand give them, looked up by
+    // hash: a layout of many tools is checked in linear time.
+    QHash<QString, const CommandBarToolDef*> toolByName;
+    for (const CommandBarToolDef& t : tools) {
+        if (!toolByName.contains(t.name))
+            toolByName.insert(t.name, &t);
+    }
+    QHash<QString, const CommandBarBandDef*> bandByName;
+    for (const CommandBarBandDef& b : bands) {
+        if (!bandByName.contains(b.name))
+            bandByName.insert(b.name, &b);
+    }
     for (const CommandBarToolDef& t : tools) {
         if (t.opens.isEmpty())
             continue;
-        const CommandBarBandDef* sub = findBand(t.opens);
+        const CommandBarBandDef* sub = bandByName.value(t.opens);
         if (!sub || sub->kind != CommandBarBandKind::Popup)
             fail(0, QStringLiteral("tool %1 opens %2, which is no pop-up band").arg(t.name, t.opens));
         if (t.type != CommandBarToolType::Button)
@@ -222,7 +234,7 @@ void CommandBarLayout::check() const
     for (const CommandBarBandDef& b : bands) {
         QSet<QString> seen;
         for (const QString& name : b.tools) {
-            const CommandBarToolDef* t = findTool(name);
+            const CommandBarToolDef* t = toolByName.value(name);
             if (!t)
                 fail(0, QStringLiteral("band %1 names the missing tool %2").arg(b.name, name));
             if (!canShow(b.kind, t->type))

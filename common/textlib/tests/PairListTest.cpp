@@ -64,12 +64,15 @@ TEST(PairList, LineKinds)
         EXPECT_EQ(p.values, c.values) << c.what;
     }
 
-    // A heading without a name gives the empty key and a programmer-error line.
-    Pairs p;
-    const QString lines = diagnosticsOf([&] { p = readPairs("^HEADING\r\nv"); });
-    EXPECT_EQ(p.keys, (StrList { "" }));
-    EXPECT_EQ(p.values, (StrList { "v" }));
-    EXPECT_TRUE(lines.contains(report("String_Tail", 32766))) << lines;
+    // A heading without a name (the marker alone, or followed by blanks) gives the empty key and
+    // is no programmer error: nothing is reported.
+    for (const char* file : { "^HEADING\r\nv", "^HEADING  \r\nv" }) {
+        Pairs p;
+        const QString lines = diagnosticsOf([&] { p = readPairs(file); });
+        EXPECT_EQ(p.keys, (StrList { "" })) << file;
+        EXPECT_EQ(p.values, (StrList { "v" })) << file;
+        EXPECT_EQ(lines, "") << file;
+    }
 }
 
 TEST(PairList, MissingOrUnreadableFile)

@@ -111,10 +111,11 @@ TEST(StringHtml, TagStripping)
     for (const auto& c : cases)
         EXPECT_EQ(String_StripTags(c.text), QLatin1String(c.expected)) << c.text;
 
+    // An alt value that never closes gives no alt text; the rest of the text stays, and nothing
+    // is reported.
     DiagnosticsProbe probe;
-    EXPECT_EQ(String_StripTags("a<img alt=\"never closed>b"), "");
-    ASSERT_EQ(probe.newLines().size(), 1);
-    EXPECT_TRUE(probe.newLines().first().contains("'String_StripTags', 5,"));
+    EXPECT_EQ(String_StripTags("a<img alt=\"never closed>b"), "ab");
+    EXPECT_EQ(probe.newLines().size(), 0);
 }
 
 TEST(StringHtml, FromHtmlGivesPlainText)
