@@ -38,9 +38,15 @@ void ChoiceResponse::AddProperties(ChoiceResponse& OldChoice, Questionnaire* que
     mConditions = OldChoice.Conditions();
 }
 
-QString ChoiceResponse::DDPlainText() const { return String_StripTags(CoreStringUtil::HtmlDecode(Label)); }
+QString ChoiceResponse::DDPlainText() const
+{
+    return String_StripTags(CoreStringUtil::HtmlDecode(Label));
+}
 
-QString ChoiceResponse::DisplayText() const { return String_FromHTM(CoreStringUtil::HtmlDecode(Label)); }
+QString ChoiceResponse::DisplayText() const
+{
+    return String_FromHTM(CoreStringUtil::HtmlDecode(Label));
+}
 
 void ChoiceResponse::XmlLoad(const ::XmlNode& ChoiceElement, int16_t ListPosition, Questionnaire* questionnaire)
 {
@@ -86,7 +92,8 @@ void ChoiceResponse::XmlLoad(const ::XmlNode& ChoiceElement, int16_t ListPositio
             for (const auto& entry : *mConditions) {
                 const ::XmlNode child = entry.item->XmlNode(XmlDoc);
                 if (child.isNull())
-                    throw AppError(Rt::ErrObjectNotSet, QStringLiteral("A condition of the choice could not be written."));
+                    throw AppError(
+                        Rt::ErrObjectNotSet, QStringLiteral("A condition of the choice could not be written."));
                 e.appendChild(child);
             }
         }
@@ -107,4 +114,7 @@ QString ChoiceResponse::ColComboList(bool ViewAsText)
     return QStringLiteral("[Not Asked]|#0;0|1");
 }
 
-QString ChoiceResponse::FieldType() { return QStringLiteral("N"); }
+QString ChoiceResponse::FieldType()
+{
+    return QStringLiteral("N");
+}

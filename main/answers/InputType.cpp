@@ -34,7 +34,8 @@ void InputType::XmlLoad(const ::XmlNode& element)
         for (const auto& entry : mTypes) {
             const ::XmlNode child = entry.item->XmlNode(XmlDoc);
             if (child.isNull())
-                throw AppError(Rt::ErrObjectNotSet, QLatin1String("The input type ") + entry.item->XMLType + QLatin1String(" could not be written."));
+                throw AppError(Rt::ErrObjectNotSet,
+                    QLatin1String("The input type ") + entry.item->XMLType + QLatin1String(" could not be written."));
             e.appendChild(child);
         }
         return e;
@@ -87,7 +88,8 @@ void InputTypeManager::XmlLoad(const ::XmlNode& RootElement)
         for (const auto& entry : mCategories) {
             const ::XmlNode child = entry.item->XmlNode(XmlDoc);
             if (child.isNull())
-                throw AppError(Rt::ErrObjectNotSet, QLatin1String("The category ") + entry.item->Name + QLatin1String(" could not be written."));
+                throw AppError(Rt::ErrObjectNotSet,
+                    QLatin1String("The category ") + entry.item->Name + QLatin1String(" could not be written."));
             e.appendChild(child);
         }
         return e;

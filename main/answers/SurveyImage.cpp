@@ -19,7 +19,10 @@ QString lastPart(const QString& path)
 }
 
 // An attribute value between double quotes, escaped.
-QString attr(const QString& value) { return CoreStringUtil::Enquote(EscapeHtmlAttribute(value)); }
+QString attr(const QString& value)
+{
+    return CoreStringUtil::Enquote(EscapeHtmlAttribute(value));
+}
 } // namespace
 
 QString SurveyImage_FileUrl(const QString& path)
@@ -76,9 +79,15 @@ void SurveyImage::XmlLoad(const ::XmlNode& ImageElement)
     });
 }
 
-QString SurveyImage::ImageName() const { return lastPart(mImagePath); }
+QString SurveyImage::ImageName() const
+{
+    return lastPart(mImagePath);
+}
 
-QString SurveyImage::VideoName() const { return lastPart(VideoPath); }
+QString SurveyImage::VideoName() const
+{
+    return lastPart(VideoPath);
+}
 
 QString SurveyImage::TXTag() const
 {
@@ -97,8 +106,7 @@ QString SurveyImage::ImageTag(bool UseLocalPath, const QString& RemotePath) cons
             tag += QLatin1String(" target=") + attr(LinkTarget);
         tag += u'>';
     }
-    tag += QLatin1String("<img src=")
-        + attr(UseLocalPath ? SurveyImage_FileUrl(mImagePath) : RemotePath + ImageName());
+    tag += QLatin1String("<img src=") + attr(UseLocalPath ? SurveyImage_FileUrl(mImagePath) : RemotePath + ImageName());
     if (!alignment.isEmpty())
         tag += QLatin1String(" align=") + attr(alignment);
     if (!AltTag.isEmpty())

@@ -32,11 +32,20 @@ TextResponse::TextResponse()
 {
 }
 
-QString TextResponse::XMLType() const { return mInputType->XMLType; }
+QString TextResponse::XMLType() const
+{
+    return mInputType->XMLType;
+}
 
-QString TextResponse::DDPlainText() const { return String_StripTags(CoreStringUtil::HtmlDecode(Label)); }
+QString TextResponse::DDPlainText() const
+{
+    return String_StripTags(CoreStringUtil::HtmlDecode(Label));
+}
 
-QString TextResponse::DisplayText() const { return String_FromHTM(CoreStringUtil::HtmlDecode(Label)); }
+QString TextResponse::DisplayText() const
+{
+    return String_FromHTM(CoreStringUtil::HtmlDecode(Label));
+}
 
 void TextResponse::AddProperties(const TextResponse& OldTextResponse, Questionnaire& questionnaire)
 {
@@ -89,7 +98,10 @@ bool TextResponse::IsNumericField() const
     return mInputType->FieldCode == QLatin1String("F") || mInputType->FieldCode == QLatin1String("N");
 }
 
-bool TextResponse::IsTextualField() const { return mInputType->FieldCode == QLatin1String("T"); }
+bool TextResponse::IsTextualField() const
+{
+    return mInputType->FieldCode == QLatin1String("T");
+}
 
 ::XmlNode TextResponse::XmlNode(XmlDocument& XmlDoc) const
 {
@@ -139,6 +151,12 @@ void TextResponse::setInputType(const std::shared_ptr<::InputType>& NewType)
         mInputType = NewType;
 }
 
-QString TextResponse::ColComboList(bool) { return QString(); }
+QString TextResponse::ColComboList(bool)
+{
+    return QString();
+}
 
-QString TextResponse::FieldType() { return mInputType->FieldCode; }
+QString TextResponse::FieldType()
+{
+    return mInputType->FieldCode;
+}
