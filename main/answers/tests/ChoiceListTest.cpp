@@ -76,8 +76,8 @@ TEST_F(ChoiceListTest, DisplayOrderKeepsTheFixedRunsAndLeavesHiddenChoicesOut)
         const std::shared_ptr<ChoiceCollection> shown = list->DisplayChoices();
         EXPECT_EQ(labelsOf(*shown), QLatin1String(c.order)) << c.fixed << " / " << c.hidden;
         EXPECT_NE(shown.get(), list->Choices().get());
-        if (shown->Count() > 0)
-            EXPECT_EQ(list->Choices()->IndexOf(shown->Item(1).get()) > 0, true); // the list's own objects
+        for (const auto& entry : *shown) // the list's own objects
+            EXPECT_GT(list->Choices()->IndexOf(entry.item.get()), 0);
     }
     EXPECT_EQ(letters(QString())->DisplayChoices()->Count(), 0);
 }
