@@ -3,7 +3,6 @@
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/xml/XML_Extensions.h"
-#include "model/QuestionRegistry.h"
 #include "textlib/String_Escape.h"
 
 #include <QDir>
@@ -146,10 +145,4 @@ void SurveyImage::AddProperties(ISurveyImage& OldImage)
     VideoLoopDelay = old->VideoLoopDelay;
     VideoLoop = old->VideoLoop;
     VideoStart = old->VideoStart;
-}
-
-void registerAnswerClasses()
-{
-    QuestionRegistry::registerImage(
-        [](const QString& path) -> std::shared_ptr<ISurveyImage> { return std::make_shared<SurveyImage>(path); });
 }

@@ -62,8 +62,3 @@ private:
 // keeps its drive ("C:\a b.gif" gives "file:///C:/a%20b.gif"), a relative path is taken from the
 // current folder, and every character an address cannot hold is percent-encoded.
 QString SurveyImage_FileUrl(const QString& path);
-
-// Registers the image class as the questionnaire's maker of new images (Questionnaire::GetImage).
-// Called once at start-up; returns nothing to undo: QuestionRegistry::registerImage gives back the
-// maker it replaces.
-void registerAnswerClasses();

@@ -3,6 +3,7 @@
 // parse and the image maker the questionnaire uses. Also glossary items and topic lists.
 #include "AnswersTestSupport.h"
 
+#include "answers/AnswerClasses.h"
 #include "answers/GlossaryItem.h"
 #include "answers/SurveyImage.h"
 #include "answers/TopicList.h"
