@@ -1,0 +1,107 @@
+// The answer part of a choice question: the ordered choices with their group headings (anchors)
+// and the settings of their web layout; the preselection, look-up and fixed-position rules and
+// the display order every web layout uses.
+//
+// File element "ChoiceList" (a child of the question's element) with the attributes cols
+// (default 1), layout (default 0) and showlabels (default "True"), then one "Anchor" child per
+// anchor and one "Choice" child per choice; anchors always come first. Choices read from the file
+// are keyed by their index ("1", "2", ...), anchors by their label; every look-up goes by
+// position.
+//
+// Fixed choices keep their place when the choices are reversed or shuffled. They form a leading
+// run (positions 1..L) and a trailing run (T..Count); IsFixable and SetFixed keep that shape.
+#pragma once
+
+#include "answers/ChoiceAnchor.h"
+#include "answers/ChoiceResponse.h"
+#include "host/KeyedList.h"
+#include "host/xml/XmlDocument.h"
+#include "model/ModelTypes.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class IQuestion;
+
+using AnchorList = KeyedList<ChoiceAnchor>;
+
+class ChoiceList {
+public:
+    int32_t Layout = 0; // 0 list, 1 columns, 2 rows, 3 table row, 4 scale
+    int16_t Cols = 1; // columns of the columns layout
+    bool ShowChoiceLabels = true;
+    // The owning question, not owned: its XMLType, properties and questionnaire.
+    std::weak_ptr<IQuestion> Parent;
+
+    // Created empty when first read; shared with a matrix column group that takes them over.
+    const std::shared_ptr<AnchorList>& Anchors();
+    void setAnchors(std::shared_ptr<AnchorList> anchors) { mAnchors = std::move(anchors); }
+    const std::shared_ptr<ChoiceCollection>& Choices();
+    void setChoices(std::shared_ptr<ChoiceCollection> choices) { mChoices = std::move(choices); }
+
+    // Appends a choice made from one item of a question's command text. A " [Go to question "
+    // marker (in any letter case) splits it: the label is the text before it, the destination
+    // "Q" and the text after it without "]". Failures are reported as "AddChoice".
+    void AddChoice(const QString& ChoiceText, int16_t ChoiceIndex);
+    // Reads the first ChoiceList element below the question's element. Failures are reported as
+    // "ChoiceList.XmlLoad": a bad list attribute leaves the rest of the attributes at their
+    // defaults, a bad choice or anchor keeps what it read; the other choices and anchors are
+    // read all the same. Linear in the element.
+    void XmlLoad(const ::XmlNode& QstElement);
+    // A new ChoiceList element; the null node after a failure reported as "ChoiceList.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& XmlDoc);
+    // Takes the layout settings over from the list of the same question of the previous parse,
+    // and, when both hold as many choices, each choice's settings from the old choice at its
+    // place whose display text is the same (ignoring case). Failures are reported as
+    // "AddProperties".
+    void AddProperties(ChoiceList& OldChoiceList);
+
+    void ClearPreselection();
+    // The position of the last preselected choice; 0 when none.
+    int16_t GetPreselection();
+    // Preselects the choice at the position; a choose-one question ("single") first clears the
+    // others.
+    void SetPreselection(int16_t Index);
+
+    // The choice whose answer code equals the value, else the choice at that position; null
+    // when neither. Failures are reported as "GetChoiceFromValue".
+    std::shared_ptr<ChoiceResponse> GetChoiceFromValue(int16_t ChoiceValue);
+    // The position of the first choice whose label equals the text ignoring case; 0 when none.
+    // Failures are reported as "GetChoiceIndex".
+    int16_t GetChoiceIndex(const QString& ChoiceLabel);
+    // Any choice with a specify field; false after a failure reported as
+    // "ChoiceList.ContainsSpecifies".
+    bool ContainsSpecifies();
+    // Any choice with a destination; false after a failure reported as
+    // "ChoiceList.ContainsDestinations".
+    bool ContainsDestinations();
+    // Any choice whose answer code equals the value.
+    bool ContainsValue(int16_t value);
+    // The number of choices shown without condition (Visibility 0).
+    int16_t VoVisibleCount();
+    // Any choice with a condition.
+    bool IsDynamic();
+    // Whether the choice at the position may be marked fixed: the first and the last, and any
+    // choice whose neighbours on one side are all fixed.
+    bool IsFixable(int16_t Index);
+    // Sets or clears the fixed flag; clearing also clears every fixed choice no longer joined to
+    // the start or the end of the list.
+    void SetFixed(int16_t Index, bool Fixed);
+    // A new collection of the choices to show (not hidden), in display order: list order, or,
+    // when the question reverses its choices, the leading and trailing fixed runs in place and
+    // the choices between them reversed.
+    std::shared_ptr<ChoiceCollection> DisplayChoices();
+
+private:
+    QString parentXmlType() const;
+    bool parentReverses() const;
+    Questionnaire* parentQuestionnaire(std::shared_ptr<Questionnaire>& holder) const;
+    // The last position of the leading run of fixed choices, 0 when the first is not fixed.
+    int leadingRunEnd();
+    // The first position of the trailing run of fixed choices after `after`; Count + 1 when none.
+    int trailingRunStart(int after);
+
+    std::shared_ptr<AnchorList> mAnchors;
+    std::shared_ptr<ChoiceCollection> mChoices;
+};

@@ -1,0 +1,97 @@
+// One text-entry field of a question: a topic field of a fill-in question, the specify field of
+// a choice, or the field template of a matrix text column group. It holds its label, place and
+// width, its input type, its validation settings, a preset value and an optional drop-down list
+// file of the Auto Dropdown folder.
+//
+// File element "TextField": the text is the label; the eleven attributes, always written in this
+// order, are
+//   row size xmltype validation required min max TopicFirst preselection dropdownfile alignment
+// When read, a missing row, size, required or TopicFirst (or an empty one) takes the field's
+// default; a missing text attribute gives the empty text. The xml type "number" of older files
+// is read as "float", and a type the questionnaire does not define as "text".
+//
+// A drop-down list file is named by DropdownFile, or, when that is empty, by the label (plain
+// text, upper case, without trailing ":"); "(None)" switches the drop-down off. The name must be
+// a bare file name inside the Auto Dropdown folder: a name with a folder separator or ".." comes
+// from a questionnaire file that would reach files elsewhere, so it is reported and gives no
+// drop-down.
+#pragma once
+
+#include "host/xml/XmlDocument.h"
+#include "model/IDataView.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class InputType;
+class IQuestion;
+class Questionnaire;
+
+class TextResponse : public IDataView {
+public:
+    // A new field has its own InputType object (type "text", description "Text", code "T"), and
+    // Required is set when the program runs as the scanner RDC variant.
+    TextResponse();
+
+    QString Label; // may hold HTML markup and character entities
+    int16_t Row = 0;
+    QString Validation; // "", "chrmin", "range"; other codes are kept and check nothing
+    bool Required = false;
+    QString Minimum = QStringLiteral("0");
+    QString Maximum = QStringLiteral("255");
+    bool TopicFirst = true;
+    QString Preselection;
+    QString DropdownFile;
+    QString alignment; // "Left", "Right", "Center" or empty
+    int16_t Size = 20;
+    std::weak_ptr<IQuestion> Parent; // the owning question, not owned
+
+    // The XML type of the field's input type.
+    QString XMLType() const;
+    // The label with its entities decoded and its tags removed.
+    QString DDPlainText() const;
+    // The label with its entities decoded, as plain text.
+    QString DisplayText() const;
+    // Takes the input type (the questionnaire's type of the old field's xml type), Validation,
+    // Required, Minimum, Maximum, Preselection, DropdownFile and alignment over from the field of
+    // the previous parse. Errors (such as a questionnaire without input types) go to the caller.
+    void AddProperties(const TextResponse& OldTextResponse, Questionnaire& questionnaire);
+    // The name of the list file: DropdownFile, or the label made plain, upper case, trimmed and
+    // stripped of trailing ":".
+    QString DropdownFileName() const;
+    // The list file's path in the Auto Dropdown folder (an existing file of that name in any
+    // letter case), with the extension "txt" in place of any other. The empty text after a
+    // failure reported as "TextResponse.DropFilepath", among them a name that is not a bare file
+    // name.
+    QString DropFilepath() const;
+    // Whether the field is written as a drop-down: its type is "text", DropdownFile is not
+    // "(None)" and the list file exists.
+    bool UsesAutoDropdown() const;
+    // Validation set, the type's expression set, or Required.
+    bool UsesValidation() const;
+    // The type's field code is "F" or "N".
+    bool IsNumericField() const;
+    // The type's field code is "T".
+    bool IsTextualField() const;
+
+    // A new TextField element; the null node after a failure reported as "TextResponse.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& XmlDoc) const;
+    // Reads a TextField element; the input type binds to the questionnaire's. Failures are
+    // reported as "TextResponse.XmlLoad"; what was read stays, and the field keeps its own type
+    // object when the questionnaire has none to give. Linear in the element.
+    void XmlLoad(const ::XmlNode& TopicElement, Questionnaire* questionnaire);
+
+    // The field's input type; never null.
+    const std::shared_ptr<::InputType>& InputType() const { return mInputType; }
+    // Stores the reference given, without copying; a null type is ignored.
+    void setInputType(const std::shared_ptr<::InputType>& NewType);
+
+    // IDataView: no value list; the type's field code.
+    QString ColComboList(bool ViewAsText) override;
+    QString FieldType() override;
+
+private:
+    QString mXmlType; // the xml type read by the last XmlLoad
+    std::shared_ptr<::InputType> mInputType;
+};
