@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
+#include "wizard/WizardRun.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QtPrompter prompter;
     setPrompter(&prompter);
     installPlatformUi();
+    Wizard_InstallServices();
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);
