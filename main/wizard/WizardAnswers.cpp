@@ -123,7 +123,8 @@ QString WizardAnswers_Build(const WizardTable& table, const QString& scriptFile)
 
 int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTable& table)
 {
-    return guarded(QStringLiteral("Wizard_OpenAns"), -1, [&] {
+    const QString procedure = QStringLiteral("Wizard_OpenAns");
+    try {
         table.resetToOne();
         int current = 0;
         const QStringList lines = text.split(u'\n');
@@ -177,7 +178,13 @@ int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTabl
                 Debug_IllegalCase(key, QStringLiteral("Wizard_OpenAns"));
         }
         return 0;
-    });
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text() + QStringLiteral(": ") + fileName, procedure);
+        return e.number();
+    } catch (const std::bad_alloc&) {
+        Debug_Log(7, fileName, procedure);
+        return 7;
+    }
 }
 
 void Wizard_OpenAns(const QString& FileName, int32_t& Error)
@@ -194,7 +201,7 @@ void Wizard_OpenAns(const QString& FileName, int32_t& Error)
     }
     const QString text = Win1252::decode(file.readAll());
     const int result = WizardAnswers_Parse(text, FileName, wizardTable());
-    Error = result < 0 ? 51 : result;
+    Error = result;
 }
 
 void Wizard_SaveAns(const QString& FileName, int32_t& Error)
