@@ -4,6 +4,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/FileErrors.h"
 #include "host/Win1252.h"
 #include "textlib/Lst_Parse.h"
 #include "textlib/MatrixText.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -290,18 +292,21 @@ QString Wizard_ReadText(const QString& path)
 
 int Wizard_WriteText(const QString& path, const QString& text, QString* errorText)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    try {
+        QSaveFile file(path);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw FileErrors::openError(path, true, errno);
+        // Unbuffered, so a write that stops part-way (a full disk) is seen here and the
+        // temporary file is discarded instead of renamed.
+        FileErrors::writeAll(file, Win1252::encode(text));
+        errno = 0;
+        if (!file.commit())
+            throw FileErrors::ioError(errno, 75);
+        return 0;
+    } catch (const AppError& e) {
         if (errorText)
-            *errorText = file.errorString();
-        return 75;
+            *errorText = e.text();
+        return e.number();
     }
-    const QByteArray bytes = Win1252::encode(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return 61;
-    }
-    return 0;
 }

@@ -52,6 +52,6 @@ bool GenWizFil(int questionCount, QString& problem);
 // The whole file decoded from Windows-1252; empty when it is missing, empty or unreadable.
 QString Wizard_ReadText(const QString& path);
 // Writes the text in Windows-1252 through a temporary file renamed over the target, so the
-// target is either complete or untouched. 0 on success, else an error number (61 when the
-// data could not be written, 75 when the file could not be created).
+// target is either complete or untouched. 0 on success, else the failure's error number (61 for
+// a full disk), with its text in `errorText`.
 int Wizard_WriteText(const QString& path, const QString& text, QString* errorText = nullptr);
