@@ -121,7 +121,7 @@ TEST_F(WizardAnswers, AnswersOfAnotherScriptAreSetAside)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        TestEnv::clearDiagnostics();
+        freshDiagnostics();
         const QString dir = TestEnv::freshDir(QStringLiteral("f8"));
         wizardRun().ScriptFile
             = writeScript(dir, QStringLiteral("two.wzu"), { "Q:First", "A:TEXT", "V:fresh", "Q:Second", "A:TEXT" });

@@ -73,7 +73,7 @@ TEST_F(WizardLoad, FixtureScriptsLoadAsTheLinesSay)
 {
     for (const LoadCase& c : kLoadCases) {
         SCOPED_TRACE(c.label);
-        TestEnv::clearDiagnostics();
+        freshDiagnostics();
         resetSettings({ QStringLiteral("Colour=Green") });
         wizardRun().ScriptFile = writeScript(TestEnv::root() + "/load", QStringLiteral("case.wzu"), c.lines);
         frmWizard window;
@@ -132,7 +132,7 @@ TEST_F(WizardLoad, ScriptsThatCannotRunEndTheRunNotFinished)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        TestEnv::clearDiagnostics();
+        freshDiagnostics();
         const QString dir = TestEnv::freshDir(QStringLiteral("cannot"));
         const QString path = dir + QStringLiteral("/broken.wzu");
         if (c.create)

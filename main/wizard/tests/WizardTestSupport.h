@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/AppEnvironment.h"
+#include "host/Debug.h"
 #include "host/SettingsStore.h"
 #include "host/Win1252.h"
 #include "testsupport/TestEnvironment.h"
@@ -45,6 +46,14 @@ inline QStringList settingsLines()
     return dynamic_cast<MemorySettingsStore&>(appEnv().settings()).lines();
 }
 
+// Empties the diagnostics file and ends any run of one error number, so that the next report is
+// written even when earlier tests reported the same number many times in a row.
+inline void freshDiagnostics()
+{
+    Debug_Log(0, QString(), QStringLiteral("WizardTest"));
+    TestEnv::clearDiagnostics();
+}
+
 // Reports written under the procedure's name since the diagnostics file was cleared.
 inline int reportsUnder(const QString& procedure)
 {
@@ -59,7 +68,7 @@ protected:
         wizardTable().clear();
         wizardRun() = WizardRunParams();
         resetSettings();
-        TestEnv::clearDiagnostics();
+        freshDiagnostics();
     }
     void TearDown() override
     {

@@ -346,3 +346,34 @@ TEST_F(WizardWindow, Screenshot)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WizardWindow, AboutButtonOnlyWhenAskedAndBehindItsHook)
+{
+    ScriptedPrompter prompts;
+    const QString one = writeScript(dir, QStringLiteral("about.wzu"), { "Q:Only" });
+    int abouts = 0;
+    const auto saved = frmWizard::aboutHook();
+    frmWizard::aboutHook() = [&abouts] { ++abouts; };
+    for (const bool show : { true, false }) {
+        SCOPED_TRACE(show);
+        bool visible = false;
+        QTimer::singleShot(0, [&visible] {
+            if (auto* w = dynamic_cast<frmWizard*>(QApplication::activeModalWidget())) {
+                visible = w->cmdAbout->isVisible();
+                if (visible)
+                    w->cmdAbout->click();
+                w->cmdCancel->click();
+            }
+        });
+        bool ok = true;
+        Wizard_ShowCustom(one, QString(), QString(), show, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(visible, show);
+    }
+    EXPECT_EQ(abouts, 1);
+    frmWizard::aboutHook() = saved;
+}
+
+} // namespace
