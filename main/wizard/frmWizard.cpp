@@ -366,7 +366,9 @@ void frmWizard::CurQst_Display()
             focus = txtOneAnswer;
             break;
         case WizTextBox:
-            txtMulAnswer->setPlainText(QString(q->AnsTxt).replace(QLatin1String("^p^p"), QLatin1String("\n")));
+            txtMulAnswer->setPlainText(QString(q->AnsTxt)
+                                           .replace(QLatin1String("^p^p"), QLatin1String("\n"))
+                                           .replace(QLatin1String("\r\n"), QLatin1String("\n")));
             txtMulAnswer->moveCursor(QTextCursor::End);
             focus = txtMulAnswer;
             break;

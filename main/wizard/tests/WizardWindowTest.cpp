@@ -122,6 +122,12 @@ TEST_F(WizardWindow, JumpScriptRunToFinish)
     w.cmdNext->click();
     ASSERT_EQ(w.currentQuestion(), 5);
     EXPECT_EQ(wizardTable().at(3).AnsTxt, QStringLiteral("first\r\nsecond"));
+    // Shown again after Back, the answer keeps its two lines.
+    w.cmdBack->click();
+    ASSERT_EQ(w.currentQuestion(), 3);
+    EXPECT_EQ(w.txtMulAnswer->toPlainText(), QStringLiteral("first\nsecond"));
+    w.cmdNext->click();
+    ASSERT_EQ(w.currentQuestion(), 5);
 
     // A required one-line text.
     prompts.clear();
@@ -218,9 +224,10 @@ TEST_F(WizardWindow, PasswordConfirmation)
             EXPECT_EQ(prompts.inputs()[0].prompt, QStringLiteral("Please re-enter your password to confirm:"));
             EXPECT_EQ(prompts.inputs()[0].title, QStringLiteral("Password Verification"));
         }
-        if (c.prompts > 1)
+        if (c.prompts > 1) {
             EXPECT_EQ(
                 prompts.inputs()[1].prompt, QStringLiteral("Did not match. Please re-enter your password to confirm:"));
+        }
     }
 }
 
