@@ -11,6 +11,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
+#include "wizard/WizardRun.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     services.helpInit = [](const QString& helpFile) { HtmlHelp_Init(helpFile); };
     services.aboutBox = [] { AppDialogs_ShowAbout(frmMain::current()); };
     services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
+    Wizard_InstallServices();
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);

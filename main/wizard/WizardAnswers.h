@@ -1,0 +1,50 @@
+// Wizard answers: the lookup by question name, the answer file (".wzf"), the name=value export
+// and the start-up removal of answer files whose shipped script changed.
+//
+// Answer file, Windows-1252, every line ended by CR LF:
+//   [Overview] / WizDatFilVer=3 / WizScpFil=<script path> / QstCnt=<records> / (empty line)
+//   then per record i: [Question i] / QstNam= / QstTxt= / ChoiceSer= / AnsTyp= / AnsFlg= /
+//   AnsTxt= / AnsVal= / JmpSer= / (empty line)
+// Record values are in caret codes (CaretStr_Encode) so each stays on one line; AnsTyp and AnsFlg
+// are decimal with a blank before a number that is not negative (" 3", "-1", " 0"). DefKey and
+// ReqTxt are not written. Lines are trimmed of blanks when read.
+//
+// Export file, same encoding: "VlmProjectID=", "VlmAppVer=<version>", then one line per accepted
+// answer: name=text, name=choice number (choose one), name_<choice>=1 per ticked choice (choose
+// all). Line breaks inside an answer are written as four blanks, so an answer is always one line
+// and can never start another name=value pair.
+#pragma once
+
+#include "wizard/WizardQuestion.h"
+
+#include <QString>
+#include <cstdint>
+
+// The record number of the name (without regard to case); an unknown name is reported as a
+// programmer error and gives 1.
+int16_t Qst_GetNum(const QString& QstNam);
+// Which 1: the answer text, 2: the answer value. "" after a reported failure.
+QString Wizard_GetAns(const QString& QstNam, int16_t Which);
+// Which 1 sets the answer text; 2 the answer value, only when Value is a plain decimal number.
+void Wizard_SetAns(const QString& QstNam, int16_t Which, const QString& Value);
+
+// The answer-file text of the table.
+QString WizardAnswers_Build(const WizardTable& table, const QString& scriptFile);
+// Reads answer-file text into the table (made one empty record first). Returns 0 or the error
+// number of the failure that ended the reading (the records read until then stay). A format
+// version above 3 shows the later-version message once, naming `fileName`. This is the entry
+// point for fuzzing the answer-file reader.
+int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTable& table);
+
+// Reads the answer file into the program's table; a file that cannot be read (53 when missing)
+// leaves the table untouched.
+void Wizard_OpenAns(const QString& FileName, int32_t& Error);
+void Wizard_SaveAns(const QString& FileName, int32_t& Error);
+
+// The export text of the table (without writing).
+QString WizardExport_Build(const WizardTable& table, const QString& version);
+void Wizard_ExportNamVal(const QString& FileName, int32_t& Error);
+
+// For every "*.wzu" in the reserved folder whose length differs from the setting
+// "Wizard FileLen." + path: remembers the new length and deletes the script's ".wzf".
+void Wizard_DelAnsIfChanged();

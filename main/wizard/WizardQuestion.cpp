@@ -1,0 +1,76 @@
+#include "wizard/WizardQuestion.h"
+
+#include "host/AppError.h"
+
+#include <QFileInfo>
+
+WizardQuestion& WizardTable::at(int number)
+{
+    if (number < 1 || number > count())
+        throw AppError(9, QStringLiteral("Subscript out of range"));
+    return mRecords[number - 1];
+}
+
+const WizardQuestion& WizardTable::at(int number) const
+{
+    if (number < 1 || number > count())
+        throw AppError(9, QStringLiteral("Subscript out of range"));
+    return mRecords[number - 1];
+}
+
+void WizardTable::resetToOne()
+{
+    mRecords.clear();
+    mRecords.resize(1);
+}
+
+void WizardTable::growTo(int number)
+{
+    if (number > count())
+        mRecords.resize(number);
+}
+
+WizardTable& wizardTable()
+{
+    static WizardTable table;
+    return table;
+}
+
+WizardRunParams& wizardRun()
+{
+    static WizardRunParams params;
+    return params;
+}
+
+double Wizard_LeadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'+'))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && text[i] == u'-')
+        ++i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+            ++i;
+    }
+    bool ok = false;
+    const double value = text.mid(start, i - start).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QString Wizard_SignedNumber(qint64 value)
+{
+    return value >= 0 ? u' ' + QString::number(value) : QString::number(value);
+}
+
+QString Wizard_ChangeExtension(const QString& path, const QString& extension)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() || info.fileName() == u'.' + suffix ? path : path.chopped(suffix.size() + 1);
+    return base + u'.' + extension;
+}

@@ -1,0 +1,82 @@
+#include "wizard/WizardRun.h"
+
+#include "appenv/WizardAnswerLookup.h"
+#include "host/AppEnvironment.h"
+#include "host/Debug.h"
+#include "mainwindow/MainWindowServices.h"
+#include "wizard/WizardAnswers.h"
+#include "wizard/WizardQuestion.h"
+#include "wizard/frmWizard.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+// Asks the main window's active document window to repaint; nothing when there is none.
+void refreshActiveChild()
+{
+    try {
+        QObject* main = appUi().mainWindow ? appUi().mainWindow() : nullptr;
+        auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
+        if (QMdiSubWindow* child = area ? area->activeSubWindow() : nullptr)
+            child->update();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void Wizard_ShowCustom(
+    const QString& ScriptFile, const QString& OutputFile, const QString& AnswerFile, bool ShowAbout, bool& OK)
+{
+    guarded(QStringLiteral("Wizard_ShowCustom"), [&] {
+        WizardRunParams& run = wizardRun();
+        run.ScriptFile = ScriptFile;
+        run.OutputFile = OutputFile;
+        run.AnswerFile = AnswerFile;
+        QWidget* parent = QApplication::activeWindow();
+        frmWizard window(parent);
+        window.cmdAbout->setVisible(ShowAbout);
+        if (!window.Form_Load())
+            return;
+        window.exec();
+        OK = !run.Cancelled;
+        refreshActiveChild();
+    });
+}
+
+void Wizard_ShowWithAnswers(const QString& ScriptFile, const QString& OutputFile, const QString& AnswerFile, bool& OK)
+{
+    Wizard_ShowCustom(ScriptFile, OutputFile, AnswerFile, false, OK);
+}
+
+void Wizard_Show(const QString& ScriptFile, const QString& OutputFile, bool& OK)
+{
+    Wizard_ShowWithAnswers(ScriptFile, OutputFile, QString(), OK);
+}
+
+void Wizard_ShowOrLoad(const QString& ScriptFile, const QString& AnswerFile, bool& OK)
+{
+    Debug_Assert(QFileInfo(ScriptFile).isFile(), QStringLiteral("Wizard_ShowOrLoad"));
+    OK = false;
+    if (!AnswerFile.isEmpty()) {
+        if (QFileInfo(AnswerFile).isFile()) {
+            int32_t error = 0;
+            Wizard_OpenAns(AnswerFile, error);
+            OK = error == 0;
+            return;
+        }
+        Debug_Assert(false, QStringLiteral("Wizard_ShowOrLoad"));
+    }
+    Wizard_ShowWithAnswers(ScriptFile, QString(), Wizard_ChangeExtension(ScriptFile, QStringLiteral("wzf")), OK);
+}
+
+void Wizard_InstallServices()
+{
+    mainWindowServices().wizardAnswers = [] { Wizard_DelAnsIfChanged(); };
+    wizardAnswerLookup() = [](const QString& name, int which) { return Wizard_GetAns(name, int16_t(which)); };
+}
