@@ -105,8 +105,8 @@ TEST(MainWindow, AMenuBarThatCannotBeShownIsReportedAndTheProgramRunsOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        qunsetenv("QUORVEX_DATA_DIR"); // copied from the installation, not from the last case
-        const QString install = useFixtureInstallation();
+        const FixtureInstallation installation;
+        const QString& install = installation.path;
         QFile::remove(install + QStringLiteral("/commandbars.txt"));
         if (c.layout)
             TestEnv::writeBytes(install + QStringLiteral("/commandbars.txt"), c.layout);
@@ -142,7 +142,6 @@ TEST(MainWindow, AMenuBarThatCannotBeShownIsReportedAndTheProgramRunsOn)
             after << a->text();
         EXPECT_EQ(after, menus);
     }
-    qunsetenv("QUORVEX_DATA_DIR");
     clearDiagnostics();
 }
 
