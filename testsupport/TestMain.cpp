@@ -33,7 +33,9 @@ Environment environment()
     for (char** e = environ; *e; ++e) {
         const QByteArray entry(*e);
         const qsizetype eq = entry.indexOf('=');
-        if (eq > 0)
+        // QtWebEngine sets this one for its GPU code the first time a web view starts, once per
+        // process: no test sets it, and taking it away would not undo anything.
+        if (eq > 0 && entry.left(eq) != "force_s3tc_enable")
             env.insert(entry.left(eq), entry.mid(eq + 1));
     }
     return env;

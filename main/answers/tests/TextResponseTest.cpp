@@ -96,7 +96,7 @@ TEST_F(TextResponseTest, DropDownListFilesAreBareNamesInTheAutoDropdownFolder)
     create(dir + QStringLiteral("Colors.txt"));
     create(dir + QStringLiteral("U.S.txt"));
     create(dir + QStringLiteral("(None).txt"));
-    create(dir + QStringLiteral("../outside.txt"));
+    create(QDir::cleanPath(dir + QStringLiteral("../outside.txt")));
     QDir().mkpath(dir + QStringLiteral("sub"));
     create(dir + QStringLiteral("sub/Colors.txt"));
 

@@ -8,6 +8,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "appenv/tests/ProgramDataGuard.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/HostPaths.h"

@@ -2,6 +2,7 @@
 // over a file installed as the environment, and an installation folder of the test's own.
 #pragma once
 
+#include "ProgramDataGuard.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/SettingsFileStore.h"
 #include "host/AppEnvironment.h"
@@ -14,16 +15,6 @@
 namespace AppEnvTest {
 
 using TestEnv::diagnostics;
-
-// The program's application data (appData()) that a test initialises is the installed
-// environment until the test ends; the next test starts without it.
-inline const bool kProgramDataUninstalled = TestEnv::restoredAfterEveryTest([] {
-    return std::function<void()>([] {
-        AppEnvironment* installed = setAppEnv(nullptr);
-        if (installed != &appData())
-            setAppEnv(installed);
-    });
-});
 
 // Whether a diagnostics line was written for the procedure with the error number.
 inline bool reported(const QString& procedure, int number)

@@ -9,6 +9,7 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "appenv/tests/ProgramDataGuard.h"
 #include "host/ScriptedPrompter.h"
 #include "model/IDataView.h"
 #include "model/IFillInQuestion.h"

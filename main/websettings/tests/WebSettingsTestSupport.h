@@ -6,6 +6,7 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "appenv/tests/ProgramDataGuard.h"
 #include "files/AppProperties.h"
 #include "host/ScriptedPrompter.h"
 #include "testsupport/TestEnvironment.h"
