@@ -11,7 +11,7 @@ docs/DEVELOPING.md shows the same table (print it with --table). The check fails
     any library below it (static libraries carry their private links too);
   * a file includes a header of a folder that its folder does not link (directly, or through
     the PUBLIC links of what it links); a test may also include testsupport, what its test
-    program links and its own folder's test headers; a program's sources in app/ include what
+    program links and the test headers of its own folder and of what it links; a program's sources in app/ include what
     the program links;
   * a header includes a header of a library that its folder links only PRIVATE, a link is
     PUBLIC although no header of the folder includes that library's headers, or a link is one
@@ -59,24 +59,27 @@ LAYERS = [
     Layer("host",             "host",        ["Qt6::Core"], core=True),
     Layer("host/xml",         "hostxml",     ["Qt6::Core", "pugixml"], ["host"], core=True),
     Layer("host/gui",         "hostgui",     ["host", WIDGETS], ["Qt6::PrintSupport"]),
+    Layer("host/web",         "hostweb",     ["Qt6::WebEngineWidgets"]),
     Layer("common/textlib",   "textlib",     ["host", "hostxml"], core=True),
     Layer("common/registry",  "registry",    ["Qt6::Core"], ["host"], core=True),
     Layer("common/files",     "files",       ["host"], ["textlib", "Qt6::Gui"], core=True),
     Layer("common/platform",  "platform",    ["host", "textlib", WIDGETS, "Qt6::PrintSupport"],
                                              ["files", "hostgui", "PkgConfig::XLSXWRITER"]),
-    Layer("main/appenv",      "appenv",      ["host", "textlib"], ["files", "registry", "hostxml", "Qt6::Sql"],
-                                             core=True),
-    Layer("main/websettings", "websettings", ["appenv"], core=True),
-    Layer("main/model",       "model",       ["websettings"], core=True),
-    Layer("main/answers",     "answers",     ["model"], core=True),
+    Layer("main/appenv",      "appenv",      ["host", "textlib"],
+                                             ["files", "registry", "hostxml", "Qt6::Sql", "PkgConfig::ODBC"], core=True),
+    Layer("main/websettings", "websettings", ["textlib", "hostxml"], ["appenv", "files"], core=True),
+    Layer("main/model",       "model",       ["host", "hostxml"], ["websettings", "appenv", "textlib"], core=True),
+    Layer("main/answers",     "answers",     ["model"], ["appenv", "files", "textlib"], core=True),
     Layer("main/questions",   "questions",   ["answers"], core=True),
     Layer("main/matrix",      "matrix",      ["questions"], core=True),
     Layer("main/webgen",      "webgen",      ["matrix"], core=True),
+    Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry"],
                                              program="quorvexer"),
+    Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
-    Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform"]),
+    Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv"]),
 ]
 # fmt: on
 
@@ -90,6 +93,9 @@ EXTERNAL_HEADERS = {
     "gtest": "GTest::gtest",
     "gmock": "GTest::gmock",
     "benchmark": "benchmark::benchmark",
+    "sql.h": "PkgConfig::ODBC",
+    "sqlext.h": "PkgConfig::ODBC",
+    "sqltypes.h": "PkgConfig::ODBC",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
@@ -215,7 +221,9 @@ def resolve(including: Path, name: str) -> Path | None:
 def source_files() -> list[Path]:
     out = subprocess.run(["git", "-C", str(ROOT), "ls-files", "*.cpp", "*.h"], capture_output=True, text=True,
                          check=True).stdout.split()
-    return [ROOT / p for p in out]
+    # fuzz/ is built only with clang under QUORVEX_FUZZ; each target there links the one reader
+    # it drives, whatever its layer, and is no layer of the program.
+    return [ROOT / p for p in out if not p.startswith("fuzz/")]
 
 
 # ---- The checks -----------------------------------------------------------------------------
@@ -309,7 +317,10 @@ def check_includes(failures: Failures, edges: dict[str, dict[str, str]], shapes:
                 if other is None:
                     failures.add(f"include: {rel} includes {name}, which lies in no folder of the table")
                     continue
-                if in_tests(found, other) and (other != folder or not test):
+                # A test may use the test helpers of its own folder and of the folders it links.
+                if in_tests(found, other) and not (
+                    test and (other == folder or by_folder[other].target in allowed)
+                ):
                     failures.add(f"include: {rel} includes the test header {name} of {other}")
                     continue
                 target = by_folder[other].target

@@ -2,7 +2,7 @@
 // Types element), a choice question that owns a choice list, and reading one element from text.
 #pragma once
 
-#include "QuestionnaireTestSupport.h"
+#include "model/tests/QuestionnaireTestSupport.h"
 
 #include "answers/ChoiceList.h"
 #include "answers/InputType.h"
