@@ -1,5 +1,18 @@
 #include "host/ScriptedPrompter.h"
 
+namespace {
+
+// The next scripted answer, moved out of its queue (a copy of an optional QString here makes
+// g++ 12 at -O2 warn of an uninitialised member that is not).
+template <class T> T takeFront(std::deque<T>& queue)
+{
+    T item = std::move(queue.front());
+    queue.pop_front();
+    return item;
+}
+
+} // namespace
+
 ScriptedPrompter::ScriptedPrompter()
     : mPrevious(setPrompter(this))
 {
@@ -27,9 +40,7 @@ std::optional<QString> ScriptedPrompter::input(const PromptInput& in)
 {
     mInputRequests.append(in);
     if (!mInputs.empty()) {
-        auto t = mInputs.front();
-        mInputs.pop_front();
-        return t;
+        return takeFront(mInputs);
     }
     return in.defaultText;
 }
@@ -51,9 +62,7 @@ std::optional<QString> ScriptedPrompter::editText(const PromptText& text)
     mTextRequests.append(text);
     if (mTexts.empty())
         return text.text;
-    auto t = mTexts.front();
-    mTexts.pop_front();
-    return t;
+    return takeFront(mTexts);
 }
 
 void ScriptedPrompter::messageNoShow(const PromptNoShow& m, std::function<void(const PromptNoShowResult&)> done)

@@ -20,7 +20,7 @@ packages=(
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
   # a reparenting window manager for the placement tests (label openbox)
-  openbox
+  openbox libxcb1-dev
 )
 
 missing=()
