@@ -17,6 +17,23 @@ int32_t toLong(const QString& text)
     return Rt::toInt32(Rt::val(text));
 }
 
+// The joining word after a criterion: none after the last, " AND " or " OR " before the next.
+void appendRule(CoreStringBuilder& builder, int rule, const QString& procedure)
+{
+    switch (rule) {
+    case BranchCriteria::RuleEnd:
+        break;
+    case BranchCriteria::RuleAnd:
+        builder.Append(QStringLiteral(" AND "));
+        break;
+    case BranchCriteria::RuleOr:
+        builder.Append(QStringLiteral(" OR "));
+        break;
+    default:
+        Debug_IllegalCase(rule, procedure);
+    }
+}
+
 } // namespace
 
 void BranchCriteria::XmlLoad(const ::XmlNode& element)
@@ -61,18 +78,7 @@ void BranchCriteria::GenerateInfixExpression(Questionnaire*, CoreStringBuilder& 
         builder.Append(QString(qMax<int>(LeftParen, 0), u'('));
         builder.Append(Heading + u' ' + Operator(Expression) + u' ' + value);
         builder.Append(QString(qMax<int>(RightParen, 0), u')'));
-        switch (Rule) {
-        case RuleEnd:
-            break;
-        case RuleAnd:
-            builder.Append(QStringLiteral(" AND "));
-            break;
-        case RuleOr:
-            builder.Append(QStringLiteral(" OR "));
-            break;
-        default:
-            Debug_IllegalCase(Rule, QStringLiteral("GenerateInfixExpression"));
-        }
+        appendRule(builder, Rule, QStringLiteral("GenerateInfixExpression"));
     });
 }
 
@@ -81,17 +87,6 @@ void BranchCriteria::GeneratePostfixExpression(Questionnaire*, CoreStringBuilder
     guarded(QStringLiteral("GeneratePostfixExpression"), [&] {
         builder.Append(Heading + u' ' + value + u' ' + Operator(Expression));
         builder.Append(QString(qMax<int>(RightParen, 0), u')'));
-        switch (Rule) {
-        case RuleEnd:
-            break;
-        case RuleAnd:
-            builder.Append(QStringLiteral(" AND "));
-            break;
-        case RuleOr:
-            builder.Append(QStringLiteral(" OR "));
-            break;
-        default:
-            Debug_IllegalCase(Rule, QStringLiteral("GeneratePostfixExpression"));
-        }
+        appendRule(builder, Rule, QStringLiteral("GeneratePostfixExpression"));
     });
 }
