@@ -1,5 +1,6 @@
 // quorvexer: the main program. Everything from the component check to the command line is the
 // main window's start-up (frmMain::MDIForm_Load); closing the window runs the exit sequence.
+#include "answers/AnswerClasses.h"
 #include "appdialogs/AppDialogs.h"
 #include "appdialogs/HelpWindow.h"
 #include "appenv/HtmlHelp.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     services.aboutBox = [] { AppDialogs_ShowAbout(frmMain::current()); };
     services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
     Wizard_InstallServices();
+    // The document model makes its answer parts through the classes registered here.
+    registerAnswerClasses();
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);
