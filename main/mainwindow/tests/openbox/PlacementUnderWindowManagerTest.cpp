@@ -224,6 +224,12 @@ TEST(PlacementUnderWindowManager, ThreeRunsKeepTheWindowWhereItWas)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // In a sanitizer build, the X keyboard library that the xcb platform loads copies atom names
+    // with strndup from buffers without a final NUL, which the strict string check reports: the
+    // program itself keeps every other check.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+            env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
     // The program sees the test root through QUORVEX_ROOT, which the test main has set.
     ASSERT_TRUE(env.value(QStringLiteral("QUORVEX_ROOT")).startsWith(TestEnv::root()));
 
