@@ -142,8 +142,7 @@ TEST_F(LegacyCommands, SpecifyFieldsOfMultitextLines)
     auto many = chooseMany({ "Other" });
     many->AddSpecified(QStringLiteral("^GET VALUE \"Other\""));
     EXPECT_FALSE(many->Choices()->Item(1)->HasTextField());
-    const QString reports
-        = ModelTest::reportsOf([&] { many->AddSpecified(QStringLiteral("^GET MULTITEXT Other")); });
+    const QString reports = ModelTest::reportsOf([&] { many->AddSpecified(QStringLiteral("^GET MULTITEXT Other")); });
     EXPECT_TRUE(reports.contains(QStringLiteral("AddSpecified"))) << reports.toStdString();
     EXPECT_FALSE(many->Choices()->Item(1)->HasTextField());
     // The essay and the fill-in ignore the call.
