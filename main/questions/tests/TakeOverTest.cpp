@@ -178,3 +178,38 @@ TEST_F(TakeOver, ReplacingChoiceListsAndFields)
 }
 
 } // namespace
+
+namespace {
+
+// A re-parse: the questionnaire of the new parse takes each question's settings over from the
+// question of the same heading in the older questionnaire, and the older one can then go.
+TEST_F(TakeOver, ThroughTheQuestionnaire)
+{
+    auto newer = std::make_shared<Questionnaire>();
+    newer->setInputTypes(doc().InputTypes());
+    std::shared_ptr<QuestionProperties> taken;
+    {
+        auto older = std::make_shared<Questionnaire>();
+        older->setInputTypes(doc().InputTypes());
+        auto old = std::dynamic_pointer_cast<QFillIn>(older->QuestionFactory(QStringLiteral("text")));
+        old->setHeading(QStringLiteral("7"));
+        old->ParseCommandString(QStringLiteral("^GET MULTITEXT \"Age\""), QStringLiteral(", "));
+        old->Field(1)->Maximum = QStringLiteral("120");
+        old->Properties()->Symbol = QStringLiteral("#");
+        taken = old->Properties();
+        older->AddQuestion(old);
+
+        auto fresh = std::dynamic_pointer_cast<QFillIn>(newer->QuestionFactory(QStringLiteral("VALUE")));
+        fresh->setHeading(QStringLiteral("7"));
+        fresh->ParseCommandString(QStringLiteral("^GET MULTITEXT \"Age\""), QStringLiteral(", "));
+        newer->AddQuestion(fresh);
+        newer->AddProperties(*older);
+    }
+    auto q = std::dynamic_pointer_cast<QFillIn>(newer->GetQuestion(QStringLiteral("7")));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->Properties(), taken);
+    EXPECT_EQ(taken->Parent().get(), static_cast<IQuestion*>(q.get()));
+    EXPECT_EQ(q->Field(1)->Maximum, QStringLiteral("120"));
+}
+
+} // namespace
