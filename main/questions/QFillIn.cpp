@@ -29,13 +29,23 @@ QString seriesItem(const QStringList& items, int n)
     return n <= items.size() - 1 ? items.at(n - 1) : QString();
 }
 
-// The node list of every element of the name below the element, in document order.
+// Every element of the name below the element, in document order. One pass over the nodes
+// without recursion, so a deeply nested file cannot exhaust the stack.
 void descendants(const XmlNode& element, const QString& name, QList<XmlNode>& found)
 {
-    for (const XmlNode& child : element.childElements()) {
-        if (child.name() == name)
-            found.append(child);
-        descendants(child, name, found);
+    XmlNode node = element.firstChild();
+    while (!node.isNull() && node != element) {
+        if (node.isElement() && node.name() == name)
+            found.append(node);
+        if (!node.firstChild().isNull()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node != element && node.nextSibling().isNull())
+            node = node.parent();
+        if (node.isNull() || node == element)
+            break;
+        node = node.nextSibling();
     }
 }
 
