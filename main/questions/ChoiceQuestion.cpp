@@ -38,7 +38,8 @@ QStringList ChoiceQuestion::GetDestinations()
 {
     return guarded(QStringLiteral("GetDestinations"), QStringList(), [&] {
         QStringList destinations = ownDestination();
-        for (const auto& entry : *Choices())
+        const std::shared_ptr<ChoiceCollection> choices = Choices();
+        for (const auto& entry : *choices)
             if (!entry.item->Destination.isEmpty())
                 destinations.append(entry.item->Destination);
         return destinations;

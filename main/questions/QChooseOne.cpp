@@ -26,7 +26,8 @@ void QChooseOne::AddProperties(IQuestion& OldQuestion)
 QString QChooseOne::GetQuestionText(const QString&)
 {
     QString text = DisplayText() + QLatin1String("\r\n\r\n");
-    for (const auto& entry : *Choices())
+    const std::shared_ptr<ChoiceCollection> choices = Choices();
+    for (const auto& entry : *choices)
         text += QLatin1Char('\t') + entry.item->DisplayText() + QLatin1String("\r\n");
     return text;
 }

@@ -13,7 +13,9 @@ class LegacyCommands : public QuestionsFixture { };
 QStringList labels(IQuestion& q)
 {
     QStringList out;
-    for (const auto& entry : *q.Choices())
+    // Held while it is read: a question without choices gives a new collection on each read.
+    const std::shared_ptr<ChoiceCollection> choices = q.Choices();
+    for (const auto& entry : *choices)
         out.append(entry.item->Label + QLatin1Char('/') + QString::number(entry.item->Index)
             + (entry.item->Destination.isEmpty() ? QString() : QLatin1Char('>') + entry.item->Destination));
     return out;
