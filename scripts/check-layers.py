@@ -70,7 +70,7 @@ LAYERS = [
     Layer("main/websettings", "websettings", ["textlib", "hostxml"], ["appenv", "files"], core=True),
     Layer("main/model",       "model",       ["host", "hostxml"], ["websettings", "appenv", "textlib"], core=True),
     Layer("main/answers",     "answers",     ["model"], ["appenv", "files", "textlib"], core=True),
-    Layer("main/questions",   "questions",   ["answers"], core=True),
+    Layer("main/questions",   "questions",   ["answers"], ["appenv", "textlib"], core=True),
     Layer("main/matrix",      "matrix",      ["questions"], core=True),
     Layer("main/webgen",      "webgen",      ["matrix"], core=True),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files"]),

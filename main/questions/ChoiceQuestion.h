@@ -1,0 +1,57 @@
+// The members that the choose-one and choose-many questions share: the owned choice list, the
+// choices' skip destinations, the label look-up, the specify fields (named XmlHeading &
+// "Specified_" & the choice's index) and the readers of the older command format.
+//
+// File element: the common part of the Question element, then the ChoiceList element as its
+// child.
+#pragma once
+
+#include "answers/ChoiceList.h"
+#include "questions/QuestionCore.h"
+
+class ChoiceQuestion : public QuestionCore {
+public:
+    std::shared_ptr<ChoiceCollection> Choices() override;
+    // The owned list, created when first read (never null); its Parent is this question.
+    std::shared_ptr<::ChoiceList> ChoiceList() override;
+    // The given list becomes the question's list, with this question as its Parent; a null list
+    // is replaced by a new empty one.
+    void setChoiceList(const std::shared_ptr<::ChoiceList>& cList) override;
+    void ClearPreselection() override;
+    // The question's own destination when set, then each choice's destination in choice order.
+    // Empty after a failure reported as "GetDestinations".
+    QStringList GetDestinations() override;
+    // The position of the first choice whose label equals the item ignoring case; 0 when none.
+    int GetItemIndex(const QString& Item) override;
+    // Whether the name begins with XmlHeading & "Specified", ignoring case.
+    bool MatchesHeading(const QString& QuestionHeading) override;
+    // "^GET MULTITEXT" lines give the choices they name a specify field; see AddSpecified.
+    void AddSpecified(const QString& Choices) override;
+    // The items of the command from its first double quote on, split at the delimiter outside
+    // double quotes, each appended as a choice whose Index is its position among the items.
+    void ParseCommandString(const QString& CmdString_zs, const QString& Delimeter) override;
+    void ParseFormatCommands(const TextDictionary&) override { }
+    // Index 0 looks the choice up by its label (ignoring case). When neither names a choice,
+    // nothing changes: the marks already set stay.
+    void SetPreselection(const QString& Preselection, int Index) override;
+    std::shared_ptr<CoreCollection> Topics() override;
+    void setTopics(const std::shared_ptr<CoreCollection>&) override { }
+
+    ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
+    // Linear in the element: the common part, then the first ChoiceList child.
+    void XmlLoad(const ::XmlNode& QstElement) override;
+
+protected:
+    // The class name used in reports ("QChooseOne", "QChooseMany").
+    virtual QString className() const = 0;
+    // Whether each command item is cut to the text after its first ". " ("1. Yes" gives Yes).
+    virtual bool cutsValueNumbers(const QString& CmdString_zs) const = 0;
+    // For a field named ...Specified_n: choice n's specify field shows the value. Returns false
+    // for any other field name. A choice or field that does not exist raises error 9.
+    bool profileSpecified(const QString& QuestionHeading, const QString& Preselection);
+    // The type check and the take-over shared by both classes; false when nothing more is to be
+    // done (another type, or the question itself).
+    bool adoptChoices(IQuestion& OldQuestion);
+
+    std::shared_ptr<::ChoiceList> mChoiceList;
+};

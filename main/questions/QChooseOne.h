@@ -1,0 +1,31 @@
+// A question with one answer out of a choice list, shown as radio buttons, a drop-down box or a
+// list box. XML type "single"; its response field is XmlHeading (Q5), the specify field of choice
+// i XmlHeading & "Specified_" & i.
+#pragma once
+
+#include "questions/ChoiceQuestion.h"
+
+class QChooseOne : public ChoiceQuestion {
+public:
+    // A new question with an empty choice list and the appearance "radio".
+    static std::shared_ptr<QChooseOne> create();
+
+    QString XMLType() const override { return QStringLiteral("single"); }
+    // Another type changes nothing. Otherwise the old property set and the choice list's
+    // settings are taken over; a choice with a specify field then makes the appearance "radio".
+    // Failures are reported as "AddProperties".
+    void AddProperties(IQuestion& OldQuestion) override;
+    // The text, a blank line, then each choice's display text after a TAB on a line of its own.
+    QString GetQuestionText(const QString& ColHeading_zs) override;
+    int SubHeadingCount() override { return 0; }
+    // A specify field name sets that field's preselection. Otherwise a numeric value (rounded,
+    // a half to even) marks the choice whose answer code equals it; with no codes of their own
+    // the codes are the positions. Anything else marks nothing. Failures are reported as
+    // "QChooseOne.ProfilePreselection".
+    void ProfilePreselection(const QString& QuestionHeading, const QString& Preselection) override;
+
+protected:
+    QChooseOne() = default;
+    QString className() const override { return QStringLiteral("QChooseOne"); }
+    bool cutsValueNumbers(const QString& CmdString_zs) const override;
+};

@@ -1,0 +1,51 @@
+// A question answered in one text area. XML type "textarea"; its response field is XmlHeading.
+//
+// File element: the common part of the Question element, then the attributes rows (the height
+// in lines) and cols (the width in characters), read with the defaults "3" and "62" when missing;
+// present but empty they stay empty.
+#pragma once
+
+#include "questions/QuestionCore.h"
+
+class QEssay : public QuestionCore {
+public:
+    static std::shared_ptr<QEssay> create();
+
+    QString Rows = QStringLiteral("3");
+    QString Cols = QStringLiteral("62");
+
+    QString XMLType() const override { return QStringLiteral("textarea"); }
+    // Another type changes nothing; otherwise the old property set is taken over (Rows and Cols
+    // keep the new values). Failures are reported as "AddProperties".
+    void AddProperties(IQuestion& OldQuestion) override;
+    void AddSpecified(const QString&) override { }
+    std::shared_ptr<ChoiceCollection> Choices() override { return std::make_shared<ChoiceCollection>(); }
+    std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
+    // An essay has no choice list: raises "Not supported" (error 438) to the caller.
+    void setChoiceList(const std::shared_ptr<::ChoiceList>& cList) override;
+    void ClearPreselection() override { Properties()->Preselection.clear(); }
+    QStringList GetDestinations() override { return ownDestination(); }
+    int GetItemIndex(const QString&) override { return 0; }
+    QString GetQuestionText(const QString&) override { return DisplayText(); }
+    bool MatchesHeading(const QString&) override { return false; }
+    void ParseCommandString(const QString&, const QString&) override { }
+    // SIZE: a series of items each ended by "|"; Rows the number of items, Cols the first one.
+    // Failures are reported as "QEssay.ParseFormatCommands".
+    void ParseFormatCommands(const TextDictionary& FormatCommands) override;
+    int SubHeadingCount() override { return 0; }
+    void SetPreselection(const QString& Preselection, int) override { Properties()->Preselection = Preselection; }
+    void ProfilePreselection(const QString&, const QString& Preselection) override
+    {
+        Properties()->Preselection = Preselection;
+    }
+    std::shared_ptr<CoreCollection> Topics() override;
+    void setTopics(const std::shared_ptr<CoreCollection>&) override { }
+
+    // The null node after a failure reported as "QEssay.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
+    // Failures go to the caller. Linear in the element.
+    void XmlLoad(const ::XmlNode& QstElement) override;
+
+protected:
+    QEssay() = default;
+};

@@ -1,0 +1,85 @@
+// A question with one or more typed text fields, optionally with a total below them. XML type
+// "text"; field n has the response field XmlHeading & "_" & n (Q5_2).
+//
+// File element: the common part of the Question element, then the attributes includetotal
+// ("True"/"False"; read as true when missing or empty) and totallabel (read as "Total" only when
+// missing), then one TextField child per field in field order.
+#pragma once
+
+#include "model/IFillInQuestion.h"
+#include "questions/QuestionCore.h"
+
+class XmlNode;
+
+class QFillIn : public QuestionCore, public IFillInQuestion {
+public:
+    static std::shared_ptr<QFillIn> create();
+
+    bool IncludeTotal = false;
+    QString TotalLabel = QStringLiteral("Total");
+
+    QString XMLType() const override { return QStringLiteral("text"); }
+    // Another type changes nothing. The question itself binds its fields again to the
+    // questionnaire's input types. Otherwise the old property set is taken over with this
+    // question as its Parent, IncludeTotal and TotalLabel are copied, and each field whose label,
+    // as plain text, equals that of the old field at its place takes the old field's settings.
+    // Failures are reported as "AddProperties".
+    void AddProperties(IQuestion& OldQuestion) override;
+    void AddSpecified(const QString&) override { }
+    std::shared_ptr<ChoiceCollection> Choices() override { return std::make_shared<ChoiceCollection>(); }
+    std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
+    void setChoiceList(const std::shared_ptr<::ChoiceList>&) override { }
+    // The question's preselection; the fields keep theirs.
+    void ClearPreselection() override { Properties()->Preselection.clear(); }
+    QStringList GetDestinations() override { return ownDestination(); }
+    // The position of the first field whose label equals the item exactly; 0 when none.
+    int GetItemIndex(const QString& Item) override;
+    // For a field Q5_n: the text, a blank line and field n's label as plain text; the text alone
+    // for a name without a number. Failures are reported as "QFillIn.GetQuestionText" and give
+    // the empty text.
+    QString GetQuestionText(const QString& ColHeading_zs) override;
+    bool MatchesHeading(const QString&) override { return false; }
+    // Each item of the command (from its first double quote on, split at the delimiter outside
+    // double quotes) becomes a new field labelled with it; "^GET VALUE" is read as one field
+    // labelled "#". Failures are reported as "QFillIn.ParseCommandString".
+    void ParseCommandString(const QString& CmdString_zs, const QString& Delimeter) override;
+    // SIZE: field n's Size is item n of the "|"-ended series; BREAK: fields take a row number
+    // from 1 that goes up after each item "<BR>". Failures are reported as
+    // "QFillIn.ParseFormatCommands".
+    void ParseFormatCommands(const TextDictionary& FormatCommands) override;
+    int SubHeadingCount() override { return FieldCount(); }
+    // With an index, field Index shows the preselection; index 0 changes nothing.
+    void SetPreselection(const QString& Preselection, int Index) override;
+    // Field n of the name Q5_n shows the value.
+    void ProfilePreselection(const QString& QuestionHeading, const QString& Preselection) override;
+    // The fields (TextResponse objects), in field order: the question's own collection.
+    std::shared_ptr<CoreCollection> Topics() override;
+    // The fields are replaced by the TextResponse objects of the collection, in order, each with
+    // this question as its Parent.
+    void setTopics(const std::shared_ptr<CoreCollection>& cTopics) override;
+
+    // Each TOPIC element of the older QUESTION element sets the validation of the field at its
+    // place (TOPICs without a field are skipped). Failures are reported as
+    // "QFillIn.SetLegacyValidation". Linear in the element.
+    void SetLegacyValidation(const ::XmlNode& QstElement);
+    // Field n (from 1); raises error 9 when there is none.
+    std::shared_ptr<TextResponse> Field(int n);
+
+    int FieldCount() override;
+    QString FieldXmlType(int n) override;
+    void setFieldsRequired(bool IsRequired) override;
+
+    // The null node after a failure reported as "QFillIn.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
+    // Linear in the element: the common part, the attributes, then every TextField element
+    // inside it in document order, appended as fields. Failures are reported as
+    // "QFillIn.XmlLoad"; the fields read so far stay.
+    void XmlLoad(const ::XmlNode& QstElement) override;
+
+protected:
+    QFillIn() = default;
+
+private:
+    void appendField(const std::shared_ptr<TextResponse>& field);
+    std::shared_ptr<CoreCollection> mTopics;
+};

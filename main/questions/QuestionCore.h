@@ -1,0 +1,59 @@
+// What the four single-question classes share beyond the common members: the owned property
+// set, the take-over of the previous parse's property set, the question's own skip destination
+// and the members whose outputs other folders of the questions library add (until then they
+// write nothing and report no field).
+//
+// A question is held by shared_ptr: its property set, its choice list and its fields refer back
+// to it by weak reference, so the classes are made through their create() functions, which set
+// those references at once.
+#pragma once
+
+#include "model/QuestionBase.h"
+#include "model/QuestionProperties.h"
+
+#include <QStringList>
+#include <memory>
+
+class QuestionCore : public QuestionBase, public std::enable_shared_from_this<QuestionCore> {
+public:
+    // The owned property set, created when first read (never null); its Parent is this question.
+    std::shared_ptr<QuestionProperties> Properties() override;
+
+    void AddFieldData(FieldCatalogue&) override { }
+    void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
+    void AddSlide(CoreCollection&, bool, bool) override { }
+    void AddToBannerMatrix(QString&, QString&, QString&) override { }
+    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
+    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
+    QString FieldValue(const QString&, const QString&) override { return QString(); }
+    void GeneratePipedLabels(CoreStringBuilder&) override { }
+    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
+    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
+    bool IsDynamicQuestion() override { return false; }
+    void ParseTextEmail(const QString&, FieldDictionary&) override { }
+    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return false; }
+    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    bool UsesValidation() override { return false; }
+
+    ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
+    void GenerateOstrunML(CoreStringBuilder&) override { }
+    void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
+    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
+    void GenerateTxFormat(RichText&) override { }
+    void GenerateTxPaper(RichText&, Questionnaire&) override { }
+    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
+
+protected:
+    // This question as a shared reference; null while no shared_ptr holds it.
+    std::shared_ptr<IQuestion> self();
+    // Takes the old question's property set itself (the same object) and makes this question its
+    // Parent, so that nothing refers to the discarded question. Taking from itself changes
+    // nothing.
+    void adoptProperties(IQuestion& OldQuestion);
+    // The question's own destination as a list of at most one entry.
+    QStringList ownDestination();
+
+    std::shared_ptr<QuestionProperties> mProperties;
+};
