@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
+#include "questions/QuestionClasses.h"
 #include "wizard/WizardRun.h"
 
 #include <QApplication>
@@ -32,8 +33,9 @@ int main(int argc, char** argv)
     services.aboutBox = [] { AppDialogs_ShowAbout(frmMain::current()); };
     services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
     Wizard_InstallServices();
-    // The document model makes its answer parts through the classes registered here.
+    // The document model makes its questions and answer parts through the classes registered here.
     registerAnswerClasses();
+    registerQuestionClasses();
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);
