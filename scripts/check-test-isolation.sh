@@ -27,7 +27,10 @@ listing() {
     list /root 3
     list "$systemp" 4
     list "$root" 64
-  } | { if [ -n "${QUORVEX_ISOLATION_IGNORE:-}" ]; then awk -v re="$QUORVEX_ISOLATION_IGNORE" '$2 !~ re'; else cat; fi; } | sort -u
+  } | { if [ -n "${QUORVEX_ISOLATION_IGNORE:-}" ]; then awk -v re="$QUORVEX_ISOLATION_IGNORE" '$2 !~ re'; else cat; fi; } |
+    # The X servers' shared socket folder, which the first X server started on the machine (the
+    # window-manager tests start Xvfb) creates; what an X server leaves inside it still counts.
+    awk '!($1 == "dir" && $2 == "/tmp/.X11-unix")' | sort -u
 }
 
 # The sanitizer settings of scripts/test.sh.
@@ -43,15 +46,42 @@ if [ ${#programs[@]} -eq 0 ]; then
   exit 1
 fi
 
+# Each program starts as CTest starts it: some are started through `cmake -E env` with
+# variables of their own (QtWebEngine's flags), read from CTest's description of the tests.
+(cd "$build" && ctest --show-only=json-v1) | python3 -c '
+import json, shlex, sys
+seen = set()
+for test in json.load(sys.stdin)["tests"]:
+    command = test.get("command") or []
+    programs = [c for c in command if c.endswith("_tests")]
+    if not programs or programs[0] in seen:
+        continue
+    seen.add(programs[0])
+    env = [v for p in test.get("properties", []) if p["name"] == "ENVIRONMENT" for v in p["value"]]
+    prefix = command[: command.index(programs[0])]
+    if env:
+        prefix = prefix or ["env"]
+        prefix = prefix + env if prefix[0] == "env" else ["env"] + env + prefix
+    name = programs[0].rsplit("/", 1)[-1]
+    print("start_" + name + "=(" + " ".join(shlex.quote(a) for a in prefix) + ")")
+' >"$work/starts"
+# shellcheck disable=SC1091
+. "$work/starts"
+
 failed=0
 listing >"$work/before"
 for program in "${programs[@]}"; do
   name=$(basename "$program")
   mkdir -p "$work/$name/home" "$work/$name/tmp" "$work/$name/cwd"
   seed=$((RANDOM % 99999 + 1))
+  start=()
+  if declare -p "start_$name" >/dev/null 2>&1; then
+    ref="start_${name}[@]"
+    start=("${!ref}")
+  fi
   echo "== $name (whole, shuffled with --gtest_random_seed=$seed)"
   if ! (cd "$work/$name/cwd" && HOME="$work/$name/home" TMPDIR="$work/$name/tmp" \
-    timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$work/$name/output" 2>&1); then
+    timeout 1800 ${start[@]+"${start[@]}"} "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$work/$name/output" 2>&1); then
     tail -n 60 "$work/$name/output"
     echo "check-test-isolation: $name failed when run whole and shuffled (output above)" >&2
     failed=1
