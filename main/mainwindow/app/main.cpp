@@ -2,11 +2,13 @@
 // main window's start-up (frmMain::MDIForm_Load); closing the window runs the exit sequence.
 #include "appdialogs/AppDialogs.h"
 #include "appdialogs/HelpWindow.h"
+#include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
+#include "mainwindow/HelpServices.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialog.h"
@@ -30,6 +32,9 @@ int main(int argc, char** argv)
     services.helpInit = [](const QString& helpFile) { HtmlHelp_Init(helpFile); };
     services.aboutBox = [] { AppDialogs_ShowAbout(frmMain::current()); };
     services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
+    services.howDoIToolbar = [] {
+        HowDo_ShowTB(frmMain::current()->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
+    };
     Wizard_InstallServices();
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
