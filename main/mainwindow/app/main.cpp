@@ -4,6 +4,7 @@
 #include "appdialogs/HelpWindow.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "homepage/HomePage.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         HowDo_ShowTB(frmMain::current()->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
     };
     Wizard_InstallServices();
+    HomePage_Install();
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);
