@@ -84,7 +84,7 @@ frmNewQuestionnaire::frmNewQuestionnaire(QWidget* parent)
 
     mToolbar = new QToolBar(this);
     mToolbar->setObjectName(QStringLiteral("Toolbar"));
-    mToolbar->setGeometry(376, 40, 81, 26);
+    mToolbar->setGeometry(376, 40, 96, 28);
     mToolbar->setIconSize(QSize(16, 16));
     const QStyle::StandardPixmap pictures[kViewButtons]
         = { QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView };
@@ -134,7 +134,11 @@ frmNewQuestionnaire::frmNewQuestionnaire(QWidget* parent)
         connect(v, &QAbstractItemView::clicked, this, [this] { ListView_Click(); });
         connect(v, &QAbstractItemView::doubleClicked, this, [this] { cmdOK_Click(); });
     }
-    connect(mIcons->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ListView_Click(); });
+    // The preview follows the arrow keys.
+    connect(mIcons->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && !mSelecting)
+            ListView_Click();
+    });
     connect(mDetails->header(), &QHeaderView::sectionClicked, this, &frmNewQuestionnaire::ListView_ColumnClick);
     // A label edit is undone: the item keeps the template's name.
     connect(mModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
@@ -252,8 +256,10 @@ void frmNewQuestionnaire::selectRow(int row)
         mIcons->selectionModel()->clear();
         return;
     }
+    mSelecting = true;
     mIcons->selectionModel()->setCurrentIndex(
         mModel->index(row - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    mSelecting = false;
     ListView_Click();
 }
 

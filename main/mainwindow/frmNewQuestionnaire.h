@@ -83,5 +83,6 @@ private:
     int mView = 0;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
     bool mUndoingEdit = false;
+    bool mSelecting = false;
     bool mStored = false;
 };
