@@ -76,6 +76,7 @@ LAYERS = [
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry"],
                                              program="quorvexer"),
+    Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),

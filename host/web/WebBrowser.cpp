@@ -13,18 +13,29 @@
 namespace {
 
 // Passes the click messages of the browser's own script on; everything else a page logs is
-// dropped.
+// dropped. Navigations pass the browser's filter first.
 class BrowserPage : public QWebEnginePage {
 public:
-    BrowserPage(
-        QWebEngineProfile* profile, QObject* parent, QString prefix, std::function<void(const QString&)> onClick)
+    BrowserPage(QWebEngineProfile* profile, QObject* parent, QString prefix,
+        std::function<void(const QString&)> onClick, const WebBrowser::NavigationFilter* filter)
         : QWebEnginePage(profile, parent)
         , mPrefix(std::move(prefix))
         , mOnClick(std::move(onClick))
+        , mFilter(filter)
     {
     }
 
 protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        if (!*mFilter || (*mFilter)(url, isMainFrame))
+            return true;
+        // QtWebEngine ends a refused main-frame navigation with a failed load of its own.
+        if (isMainFrame)
+            refusedLoads++;
+        return false;
+    }
+
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
         if (message.startsWith(mPrefix))
@@ -34,6 +45,10 @@ protected:
 private:
     QString mPrefix;
     std::function<void(const QString&)> mOnClick;
+    const WebBrowser::NavigationFilter* mFilter;
+
+public:
+    int refusedLoads = 0;
 };
 
 } // namespace
@@ -47,9 +62,17 @@ WebBrowser::WebBrowser(QWidget* parent)
     mProfile->setHttpCacheType(QWebEngineProfile::NoCache);
     mProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     const QString prefix = QLatin1String("quorvex-click ") + mToken + u' ';
-    setPage(new BrowserPage(mProfile, this, prefix, [this](const QString& id) { emit elementClicked(id); }));
+    setPage(new BrowserPage(
+        mProfile, this, prefix, [this](const QString& id) { emit elementClicked(id); }, &mFilter));
     setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        auto* browserPage = static_cast<BrowserPage*>(page());
+        if (!ok && browserPage->refusedLoads > 0) {
+            browserPage->refusedLoads--;
+            return;
+        }
+        if (ok)
+            browserPage->refusedLoads = 0;
         page()->history()->clear();
         emit documentComplete(ok);
     });
@@ -64,6 +87,11 @@ WebBrowser::~WebBrowser()
 void WebBrowser::navigate(const QUrl& url)
 {
     load(url);
+}
+
+void WebBrowser::setNavigationFilter(NavigationFilter filter)
+{
+    mFilter = std::move(filter);
 }
 
 void WebBrowser::pageHtml(std::function<void(const QString&)> done)

@@ -29,6 +29,10 @@ public:
     // A click on an element with one of these ids (the page's focused element, else the element
     // clicked) is reported through elementClicked and does nothing else.
     void watchClicks(const QSet<QString>& ids);
+    // Asked before every navigation of the page or one of its frames (links, scripts, forms);
+    // false cancels it and the page stays. Empty: every navigation goes ahead.
+    using NavigationFilter = std::function<bool(const QUrl& url, bool mainFrame)>;
+    void setNavigationFilter(NavigationFilter filter);
     // Clicks the element of the id as a user would (for scripted use and tests).
     void clickElement(const QString& id);
 
@@ -42,5 +46,6 @@ private:
 
     QWebEngineProfile* mProfile;
     QSet<QString> mWatched;
+    NavigationFilter mFilter;
     QString mToken; // marks the click messages of our own script
 };

@@ -1,15 +1,20 @@
 #include "mainwindow/MainMenuCommands.h"
 
+#include "appenv/ApplicationData.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
+#include "mainwindow/HelpServices.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 
+#include <QCursor>
 #include <QHash>
 #include <QMdiSubWindow>
 
@@ -133,11 +138,19 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
         return run(proc, [&] { services.aboutBox(); });
     if (name == QLatin1String("miHEnterpriseFiles") && services.enterpriseSettings)
         return run(proc, [&] { services.enterpriseSettings(); });
+    if (name == QLatin1String("miHHowDoIDrop"))
+        return run(proc, [&] { mMain.commandBar().band(QLatin1String(kHowDoIBand)).popup(QCursor::pos()); });
+    if (name == QLatin1String("miHAskTechnicalSupport"))
+        return run(proc, [] { ShowTechSupportPage(); });
     return false;
 }
 
 bool MainMenuCommands::OtherMenuCommands(CommandBarTool& Tool)
 {
+    if (Tool.name() == QLatin1String(kHowDoITool)) {
+        HowDo_ShowTB(mMain.commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), int16_t(Tool.id()));
+        return true;
+    }
     // The spring and the status text are tools without a command.
     return Tool.name() == QLatin1String("miOSpringWidth") || Tool.name() == QLatin1String("StatusLabel");
 }

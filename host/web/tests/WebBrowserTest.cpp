@@ -53,3 +53,35 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
     EXPECT_EQ(clicks.size(), 1);
     EXPECT_FALSE(browser.history()->canGoBack());
 }
+
+// The navigation filter sees every link the page follows; a refused one leaves the page shown.
+TEST(WebBrowser, NavigationFilterCancelsRefusedLinks)
+{
+    const QString dir = TestEnv::freshDir("pages");
+    TestEnv::writeBytes(dir + "/first.htm",
+        "<html><body><a id=stay href='first.htm?x=1'>Stay</a><a id=go href='second.htm'>Go</a></body></html>");
+    TestEnv::writeBytes(dir + "/second.htm", "<html><body>second</body></html>");
+
+    WebBrowser browser;
+    browser.resize(400, 300);
+    browser.show();
+    QList<QUrl> asked;
+    browser.setNavigationFilter([&](const QUrl& url, bool mainFrame) {
+        asked << url;
+        return mainFrame && !url.hasQuery();
+    });
+    QSignalSpy complete(&browser, &WebBrowser::documentComplete);
+    browser.navigate(QUrl::fromLocalFile(dir + "/first.htm"));
+    ASSERT_TRUE(complete.wait(30000));
+
+    browser.clickElement("stay");
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 10000);
+    EXPECT_EQ(asked.at(1).query(), "x=1");
+    QTest::qWait(300);
+    EXPECT_EQ(complete.size(), 1);
+    EXPECT_FALSE(browser.url().hasQuery());
+
+    browser.clickElement("go");
+    QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 2, 30000);
+    EXPECT_TRUE(browser.url().toString().endsWith("second.htm"));
+}

@@ -3,11 +3,14 @@
 #include "answers/AnswerClasses.h"
 #include "appdialogs/AppDialogs.h"
 #include "appdialogs/HelpWindow.h"
+#include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "homepage/HomePage.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
+#include "mainwindow/HelpServices.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialog.h"
@@ -32,7 +35,11 @@ int main(int argc, char** argv)
     services.helpInit = [](const QString& helpFile) { HtmlHelp_Init(helpFile); };
     services.aboutBox = [] { AppDialogs_ShowAbout(frmMain::current()); };
     services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
+    services.howDoIToolbar = [] {
+        HowDo_ShowTB(frmMain::current()->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
+    };
     Wizard_InstallServices();
+    HomePage_Install();
     // The document model makes its questions and answer parts through the classes registered here.
     registerAnswerClasses();
     registerQuestionClasses();

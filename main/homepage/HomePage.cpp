@@ -1,0 +1,389 @@
+#include "homepage/HomePage.h"
+
+#include "appenv/ApplicationData.h"
+#include "files/File_ReadWrite.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/HostPaths.h"
+#include "host/Prompter.h"
+#include "host/gui/CommandBar.h"
+#include "host/web/WebBrowser.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/InstallationFacts.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MenuState.h"
+#include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/frmMain.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ListDialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+
+const QLatin1String HomePage::kCaption("Survey Home Page");
+const QLatin1String HomePage::kLastTipKey("Last Tip");
+
+namespace {
+
+QPointer<HomePage> gHomePage;
+
+// An entry of a window that is not built yet: the user is told.
+template <typename... Args> std::function<void(Args...)> notYet()
+{
+    return [](Args...) {
+        Prompt_Message(
+            QStringLiteral("This feature is not available yet."), appEnv().productNameLong(), PromptIcon::Information);
+    };
+}
+
+template <typename F> void callOrTell(const F& f, auto&&... args)
+{
+    if (f)
+        f(std::forward<decltype(args)>(args)...);
+    else
+        notYet<>()();
+}
+
+} // namespace
+
+HomePageTargets defaultHomePageTargets()
+{
+    HomePageTargets t;
+    t.newQuestionnaire = [] { QstWri_FileNew_Dlg(); };
+    t.chooseFile
+        = [](const QString& title, const QString& extensions) { return Prompt_FileOpen(title, extensions, QString()); };
+    t.openByType = [](const QString& file) { return Win_FileOpen(file); };
+    t.chooseRecent = [](const QString& kind, const QString& extension, const QString& title) {
+        return RecentFiles_OpenDlg(kind, extension, title);
+    };
+    t.chooseItem = [](const QString& choices, int picture, const QString& title) {
+        return ListDialog::GetChoiceString(choices, picture, title, QString(), false);
+    };
+    t.statusText = [](const QString& text) { App_SetStatusText(text); };
+    t.openQuestionnaire = [](const QString& file) { QstWri_OpenInDesigner(file, false); };
+    return t;
+}
+
+HomePageTargets& homePageTargets()
+{
+    static HomePageTargets targets = defaultHomePageTargets();
+    return targets;
+}
+
+// --- The page -----------------------------------------------------------------------------------
+
+QStringList HomePage_ReadTips(const QString& path)
+{
+    const QString text = File_Read(path);
+    if (text.isEmpty())
+        return {};
+    return text.split(QStringLiteral("\r\n"));
+}
+
+int HomePage_NextTip(int lastTip, int tipCount)
+{
+    if (tipCount <= 0 || lastTip == tipCount - 1)
+        return 0;
+    return lastTip + 1;
+}
+
+QString HomePage_StyleFile(int screenWidth)
+{
+    return screenWidth < 1280 ? QStringLiteral("style_sm.css") : QStringLiteral("style_lg.css");
+}
+
+QString HomePage_Fill(const QString& pageTemplate, const QString& tip, const QString& styleAddress)
+{
+    QString page = pageTemplate;
+    page.replace(QLatin1String("%tip%"), tip, Qt::CaseSensitive);
+    page.replace(QLatin1String("%stylefile%"), styleAddress, Qt::CaseSensitive);
+    return page;
+}
+
+QString HomePage_TemplateFolder()
+{
+    return HostPaths::installDataDir() + QStringLiteral("/Home Page/");
+}
+
+QString HomePage_GeneratedPage()
+{
+    return HostPaths::userDataDir() + QStringLiteral("/Home Page/temp.htm");
+}
+
+std::optional<int16_t> HomePage_CommandOf(const QUrl& link)
+{
+    const QLatin1String marker("Command=");
+    QString text = link.query(QUrl::FullyDecoded);
+    if (!text.contains(marker))
+        text = link.fragment(QUrl::FullyDecoded);
+    if (!text.contains(marker))
+        return std::nullopt;
+    text.remove(marker, Qt::CaseSensitive);
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < -32768 || value > 32767)
+        return int16_t(0);
+    return int16_t(value);
+}
+
+// --- The window ---------------------------------------------------------------------------------
+
+HomePage::HomePage(QWidget* parent, bool withBrowser)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HomePage"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (withBrowser) {
+        mViewer = new WebBrowser(this);
+        mViewer->setObjectName(QStringLiteral("HTMLViewer"));
+        mViewer->setNavigationFilter([this](const QUrl& url, bool) { return linkRequested(url); });
+        layout->addWidget(mViewer);
+    }
+    mTimer.setObjectName(QStringLiteral("Timer1"));
+    mTimer.setSingleShot(true);
+    mTimer.setInterval(kTimerInterval);
+    connect(&mTimer, &QTimer::timeout, this, &HomePage::timerTick);
+
+    guarded(QStringLiteral("HomePage.Form_Load"), [&] {
+        mTips = HomePage_ReadTips(appData().ReservedFile(QStringLiteral("tips.txt")));
+        const int last = mTips.isEmpty() ? 0 : AppCon_GetInt(kLastTipKey, 0, 0, int16_t(mTips.size() - 1));
+        mTipIndex = HomePage_NextTip(last, int(mTips.size()));
+    });
+    LoadPage();
+}
+
+HomePage::~HomePage()
+{
+    if (!mTipStored)
+        guarded(
+            QStringLiteral("HomePage.Form_Unload"), [&] { AppCon_SetVal(kLastTipKey, QString::number(mTipIndex)); });
+}
+
+int HomePage::screenWidth() const
+{
+    if (mScreenWidth > 0)
+        return mScreenWidth;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+WebBrowser* HomePage::HTMLViewer() const
+{
+    return mViewer.data();
+}
+
+QUrl HomePage::location() const
+{
+    return mViewer ? mViewer->url() : mLocation;
+}
+
+void HomePage::Af_Update()
+{
+    LoadPage();
+}
+
+void HomePage::LoadPage()
+{
+    guarded(QStringLiteral("LoadPage"), [&] {
+        const QString folder = HomePage_TemplateFolder();
+        const QString pageTemplate = File_Read(folder + QStringLiteral("enterprise.htm"));
+        // No tips (a missing or empty file) give an empty tip: the page and its commands still work.
+        const QString tip = mTips.value(mTipIndex);
+        const QString style = QUrl::fromLocalFile(folder + HomePage_StyleFile(screenWidth())).toString();
+        const QString target = HomePage_GeneratedPage();
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            throw AppError(76, QLatin1String("Path not found: ") + QFileInfo(target).absolutePath());
+        if (!File_Output(target, HomePage_Fill(pageTemplate, tip, style), true))
+            return;
+        const QUrl address = QUrl::fromLocalFile(target);
+        mLocation = address;
+        if (mViewer) {
+            if (mViewer->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == address)
+                mViewer->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+            else
+                mViewer->navigate(address);
+        }
+        QCoreApplication::processEvents();
+    });
+}
+
+bool HomePage::linkRequested(const QUrl& link)
+{
+    const std::optional<int16_t> command = HomePage_CommandOf(link);
+    if (!command)
+        return true;
+    const QUrl shown = location().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (shown == QUrl::fromLocalFile(HomePage_GeneratedPage())) {
+        mStoredCommand = *command;
+        mTimer.start();
+    }
+    return false;
+}
+
+void HomePage::timerTick()
+{
+    mTimer.stop();
+    ProcessCommand(mStoredCommand);
+}
+
+void HomePage::openFromDocument(const std::function<void(const QString&)>& open)
+{
+    HomePageTargets& t = homePageTargets();
+    t.statusText(QStringLiteral(
+        "First, open your word processor and save the file you want to use here as a Word DOC file or an RTF file."));
+    struct ClearStatus {
+        HomePageTargets& t;
+        ~ClearStatus() { t.statusText(QString()); }
+    } clear { t };
+    const QString file = t.chooseFile(QStringLiteral("Open File"), QStringLiteral("doc|rtf|que|txt"));
+    if (!file.isEmpty())
+        open(file);
+}
+
+void HomePage::ProcessCommand(int16_t command)
+{
+    guarded(QStringLiteral("ProcessCommand"), [&] {
+        HomePageTargets& t = homePageTargets();
+        switch (command) {
+        case 1:
+            callOrTell(t.newQuestionnaire);
+            break;
+        case 2:
+            openFromDocument([&](const QString& file) { t.openByType(file); });
+            break;
+        case 3: {
+            const QString file = t.chooseRecent(
+                QStringLiteral("questionnaire"), QStringLiteral("que"), QStringLiteral("Select a Questionnaire"));
+            if (!file.isEmpty())
+                callOrTell(t.openQuestionnaire, file);
+            break;
+        }
+        case 4:
+            callOrTell(t.previewQuestionnaire);
+            break;
+        case 5:
+            callOrTell(t.publishQuestionnaire);
+            break;
+        case 6:
+            callOrTell(t.createDatabase, appData().IsDOZedorid);
+            break;
+        case 7: {
+            const QString choice = t.chooseItem(
+                QStringLiteral("From E-Mail|From a File"), 14, QStringLiteral("Update with latest Results"));
+            if (choice.isEmpty())
+                break;
+            if (!t.openDatabase || !t.addRecords) {
+                notYet<>()();
+                break;
+            }
+            if (QWidget* db = t.openDatabase(true))
+                t.addRecords(db, choice == QLatin1String("From E-Mail") ? 1 : 0);
+            break;
+        }
+        case 8:
+        case 9:
+            if (t.openDatabase)
+                t.openDatabase(command == 8);
+            else
+                notYet<>()();
+            break;
+        case 10:
+        case 11:
+            callOrTell(t.newPresentation, command == 10);
+            break;
+        case 12:
+        case 13:
+            callOrTell(t.openSavedPresentation, command == 12);
+            break;
+        case 14:
+            mTipIndex = mTipIndex <= 0 ? int(mTips.size()) - 1 : mTipIndex - 1;
+            if (mTipIndex < 0)
+                mTipIndex = 0;
+            LoadPage();
+            break;
+        case 15:
+            mTipIndex = mTipIndex >= int(mTips.size()) - 1 ? 0 : mTipIndex + 1;
+            LoadPage();
+            break;
+        case 16:
+            callOrTell(t.openInvitation, QString());
+            break;
+        case 17:
+            openFromDocument([&](const QString& file) { callOrTell(t.openInvitation, file); });
+            break;
+        case 18: {
+            const QString file = t.chooseRecent(
+                QStringLiteral("survey invitation"), QStringLiteral("inv"), QStringLiteral("Select an Inivitation"));
+            if (!file.isEmpty())
+                callOrTell(t.openInvitation, file);
+            break;
+        }
+        default:
+            Debug_IllegalCase(int(command), QStringLiteral("ProcessCommand"));
+        }
+    });
+}
+
+void HomePage::closeEvent(QCloseEvent* event)
+{
+    mTimer.stop();
+    guarded(QStringLiteral("HomePage.Form_Unload"), [&] { AppCon_SetVal(kLastTipKey, QString::number(mTipIndex)); });
+    mTipStored = true;
+    QWidget::closeEvent(event);
+}
+
+// --- In the main window ---------------------------------------------------------------------------
+
+HomePage* HomePage_Current()
+{
+    return gHomePage.data();
+}
+
+void HomePage_Show()
+{
+    guarded(QStringLiteral("HomePage_Show"), [&] {
+        frmMain* main = frmMain::current();
+        if (!main)
+            throw AppError(91, QStringLiteral("The main window is not loaded."));
+        QMdiArea* area = main->mdiArea();
+        if (!gHomePage) {
+            auto* page = new HomePage();
+            gHomePage = page;
+            main->commandBar().registerMenuBar(page, MenuState::menuBarOf(WindowKind::HomePage));
+            QMdiSubWindow* sub = area->addSubWindow(page);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            // Every activation sets the no-document state of the command bar.
+            QObject::connect(area, &QMdiArea::subWindowActivated, page, [page](QMdiSubWindow* active) {
+                if (active && active->widget() == page)
+                    guarded(QStringLiteral("HomePage.Form_Activate"), [] {
+                        if (frmMain* m = frmMain::current())
+                            MenuState(m->commandBar(), InstallationFacts::current())
+                                .ActivateWindowKind(WindowKind::HomePage);
+                    });
+            });
+            sub->showMaximized();
+        }
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            if (sub->widget() == gHomePage)
+                area->setActiveSubWindow(sub);
+        }
+    });
+}
+
+void HomePage_Install()
+{
+    mainWindowServices().showHomePage = [] { HomePage_Show(); };
+}

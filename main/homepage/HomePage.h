@@ -1,0 +1,139 @@
+// The home page: the start page of the main program, an MDI child captioned "Survey Home Page"
+// whose only contents are a browser (`HTMLViewer`). It shows a page built from the
+// installation's template "Home Page/enterprise.htm": "%tip%" becomes the tip of the day from
+// the reserved "tips.txt" (one tip per CR LF line, inserted as HTML) and "%stylefile%" the
+// file address of "style_sm.css" (screens narrower than 1280 pixels) or "style_lg.css" beside
+// the template. The filled page is written to the per-user data folder ("Home Page/temp.htm"),
+// since the installation folder is shared and read-only.
+//
+// Links start program commands: a link to an address holding "Command=" and the command's
+// number (for example href="temp.htm?Command=3") is never followed; the command runs from the
+// single-shot timer `Timer1` 250 ms later, outside the browser's event, so a modal dialog of the
+// command cannot start it again, and a second link before then replaces the first. Commands are
+// taken only while the generated page is the one shown: a "Command=" link on any other page the
+// browser reaches does nothing.
+//
+// "Last Tip" (settings) keeps the tip shown last: every opening shows the next one, wrapping.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class WebBrowser;
+
+// What the commands reach outside the home page. The defaults use the main window's dialogs
+// and windows; entries of windows built elsewhere start empty and then tell the user the
+// feature is not available yet. Tests replace them.
+struct HomePageTargets {
+    std::function<void()> newQuestionnaire; // QstWri_FileNew_Dlg
+    std::function<QString(const QString& title, const QString& extensions)> chooseFile; // Prompt_FileOpen
+    std::function<bool(const QString& file)> openByType; // Win_FileOpen
+    std::function<QString(const QString& kind, const QString& extension, const QString& title)> chooseRecent;
+    std::function<QString(const QString& choices, int picture, const QString& title)> chooseItem; // ListDialog
+    std::function<void(const QString& text)> statusText;
+    std::function<void(const QString& file)> openQuestionnaire; // designer, without the template flag
+    // Later windows: each lets the user choose what it works on.
+    std::function<void()> previewQuestionnaire; // SelectQuestionnaire, then PreviewInBrowser(True)
+    std::function<void()> publishQuestionnaire; // SelectQuestionnaire, then QD_PublishToWeb
+    std::function<void(bool sqlServer)> createDatabase;
+    // A new response-data window asking for a database (local or server); the window, or
+    // nullptr when none was opened.
+    std::function<QWidget*(bool local)> openDatabase;
+    // Adds records to the opened database: 0 from a file, 1 from e-mail.
+    std::function<void(QWidget* database, int source)> addRecords;
+    std::function<void(bool local)> newPresentation;
+    std::function<void(bool updateWithLatest)> openSavedPresentation;
+    // A new invitation window on the file ("" for a new invitation).
+    std::function<void(const QString& file)> openInvitation;
+};
+// The program's targets (the defaults until replaced).
+HomePageTargets& homePageTargets();
+HomePageTargets defaultHomePageTargets();
+
+// --- The page, without a window ---------------------------------------------------------------
+
+// The tips of the file: split at every CR LF (a final line break gives an empty last tip). A
+// missing file gives no tips (and the warning of File_Read).
+QStringList HomePage_ReadTips(const QString& path);
+// The tip index to show for the stored "Last Tip" (already bounded to 0..count-1).
+int HomePage_NextTip(int lastTip, int tipCount);
+// "style_sm.css" below 1280 pixels, else "style_lg.css".
+QString HomePage_StyleFile(int screenWidth);
+// The template with "%tip%" and "%stylefile%" replaced (letter case significant).
+QString HomePage_Fill(const QString& pageTemplate, const QString& tip, const QString& styleAddress);
+// The installation's template folder and the per-user generated page.
+QString HomePage_TemplateFolder();
+QString HomePage_GeneratedPage();
+// The command of a link address: its text after "?" (else after "#") with every "Command="
+// removed, as a 16-bit number (0 when it is none); no value when the address holds no
+// "Command=".
+std::optional<int16_t> HomePage_CommandOf(const QUrl& link);
+
+// --- The window -----------------------------------------------------------------------------
+
+class HomePage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTimerInterval = 250;
+    static const QLatin1String kCaption; // "Survey Home Page"
+    static const QLatin1String kLastTipKey; // "Last Tip"
+
+    // Reads the tips and "Last Tip" and builds the page. `withBrowser` false builds the page
+    // file only (the window logic without QtWebEngine).
+    explicit HomePage(QWidget* parent = nullptr, bool withBrowser = true);
+    ~HomePage() override;
+
+    // Builds the page again, keeping the tip.
+    void Af_Update();
+    // Builds the page into the per-user file and shows it. Failures are reported as "LoadPage";
+    // the browser keeps what it showed.
+    void LoadPage();
+    // Runs one command (1 to 18); another number is reported under "ProcessCommand". A failure
+    // inside a command is reported as "ProcessCommand" and the page stays usable.
+    void ProcessCommand(int16_t command);
+    // A link the page asked to follow: false when it is not to be followed. A "Command=" link is
+    // never followed; its command is stored for the timer when the page shown is the generated
+    // page.
+    bool linkRequested(const QUrl& link);
+
+    WebBrowser* HTMLViewer() const;
+    QTimer& Timer1() { return mTimer; }
+    const QStringList& tips() const { return mTips; }
+    int tipIndex() const { return mTipIndex; }
+    // The address the page shows (the generated page after LoadPage without a browser).
+    QUrl location() const;
+    // The screen width used for the style sheet (the screen's; tests set one).
+    void setScreenWidth(int pixels) { mScreenWidth = pixels; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void timerTick();
+    void openFromDocument(const std::function<void(const QString&)>& open);
+    int screenWidth() const;
+
+    QPointer<WebBrowser> mViewer;
+    QTimer mTimer;
+    QStringList mTips;
+    int mTipIndex = 0;
+    int16_t mStoredCommand = 0;
+    int mScreenWidth = 0;
+    QUrl mLocation;
+    bool mTipStored = false;
+};
+
+// Shows the home page (creating it maximised in the main window when it is not open) and makes
+// it the active window; the installed showHomePage service.
+void HomePage_Show();
+// The open home page, or nullptr.
+HomePage* HomePage_Current();
+// Registers HomePage_Show as the main window's showHomePage service.
+void HomePage_Install();

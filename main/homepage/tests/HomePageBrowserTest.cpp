@@ -1,0 +1,105 @@
+// The home page in QtWebEngine (offscreen): the page loads from the per-user folder, a command
+// link runs its command once from the timer, and a "Command=" link on another page does nothing.
+#include "HomePageTestSupport.h"
+
+#include "host/web/WebBrowser.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace HomePageTest;
+
+TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
+{
+    Installation inst(eightTips(), { "Last Tip=2" });
+    // Another page with a link of the same form.
+    TestEnv::writeBytes(QFileInfo(HomePage_GeneratedPage()).absolutePath() + "/other.htm",
+        "<html><body><a id=evil href=\"other.htm?Command=5\">Publish</a></body></html>");
+    QStringList calls;
+    homePageTargets().previewQuestionnaire = [&] { calls << "preview"; };
+    homePageTargets().publishQuestionnaire = [&] { calls << "publish"; };
+    homePageTargets().chooseRecent = [&](const QString&, const QString&, const QString&) {
+        calls << "chooseRecent";
+        return QString();
+    };
+
+    HomePage page;
+    page.resize(800, 600);
+    page.show();
+    WebBrowser* browser = page.HTMLViewer();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->objectName(), "HTMLViewer");
+    EXPECT_EQ(browser->contextMenuPolicy(), Qt::NoContextMenu);
+    QSignalSpy complete(browser, &WebBrowser::documentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.size() >= 1 || browser->url().isValid(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()), 30000);
+    if (complete.isEmpty())
+        ASSERT_TRUE(complete.wait(30000));
+
+    QString tip;
+    QTRY_VERIFY_WITH_TIMEOUT((browser->runScript("document.getElementById('tip').textContent",
+                                  [&](const QVariant& v) { tip = v.toString(); }),
+                                 QTest::qWait(50), !tip.isEmpty()),
+        10000);
+    EXPECT_EQ(tip, "[Tip 3]");
+
+    // A command link: not followed, its command runs once from the timer.
+    QElapsedTimer clock;
+    clock.start();
+    browser->clickElement("open");
+    QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 10000);
+    EXPECT_GE(clock.elapsed(), 240);
+    EXPECT_EQ(calls, QStringList({ "chooseRecent" }));
+    QTest::qWait(500);
+    EXPECT_EQ(calls.size(), 1);
+    EXPECT_EQ(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()));
+
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        page.grab().toImage().save(out + "/HomePage.png");
+
+    // Away to another page: its "Command=" link does nothing.
+    const int loads = int(complete.size());
+    browser->clickElement("away");
+    QTRY_VERIFY_WITH_TIMEOUT(complete.size() > loads, 30000);
+    EXPECT_TRUE(browser->url().toString().endsWith("other.htm"));
+    EXPECT_TRUE(complete.last().at(0).toBool());
+    QVariant found;
+    browser->runScript("document.getElementById('evil') !== null", [&](const QVariant& v) { found = v; });
+    QTRY_VERIFY_WITH_TIMEOUT(found.isValid(), 10000);
+    EXPECT_TRUE(found.toBool());
+    browser->clickElement("evil");
+    QTest::qWait(800);
+    EXPECT_EQ(calls.size(), 1);
+    EXPECT_FALSE(page.Timer1().isActive());
+    EXPECT_TRUE(browser->url().toString().endsWith("other.htm"));
+    page.close();
+}
+
+// The shipped page: its style sheet is found from the per-user page, and it links commands 1-18.
+TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
+{
+    appData().Initialize();
+    HomePage page;
+    page.resize(1000, 700);
+    page.show();
+    WebBrowser* browser = page.HTMLViewer();
+    QSignalSpy complete(browser, &WebBrowser::documentComplete);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()), 30000);
+    if (complete.isEmpty())
+        ASSERT_TRUE(complete.wait(30000));
+    QVariant result;
+    browser->runScript("(function(){var n=[];for(var i=1;i<=18;i++){var a=document.getElementById('cmd'+i);"
+                       "if(a&&a.getAttribute('href')==='temp.htm?Command='+i)n.push(i);}"
+                       "return n.length+' '+getComputedStyle(document.body).fontFamily;})()",
+        [&](const QVariant& v) { result = v; });
+    QTRY_VERIFY_WITH_TIMEOUT(result.isValid(), 10000);
+    EXPECT_EQ(result.toString(), "18 sans-serif");
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty()) {
+        QTest::qWait(1000); // the page paints after it completes
+        page.grab().toImage().save(out + "/HomePageShipped.png");
+    }
+    page.close();
+}

@@ -1,0 +1,261 @@
+// The new-questionnaire dialog on a templates folder of the test's own: the tabs, the list with
+// sizes, the preview labels, the views, sorting, undone label edits, the two settings, and OK
+// reaching the designer with the template flag.
+#include "CommandBarTestSupport.h"
+#include "MainWindowTestSupport.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/frmNewQuestionnaire.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace {
+
+const bool kDesignerRestored = TestEnv::restoredAfterEveryTest(
+    [] { return std::function<void()>([saved = newQuestionnaireServices()] { newQuestionnaireServices() = saved; }); });
+
+// The templates folder with the sub-folders given; "General" (when given) holds three templates
+// of 900, 3,500 and 1,536 bytes, a preview for the second and a file that is no template.
+struct Templates {
+    explicit Templates(const QStringList& folders, const QStringList& settings = {})
+    {
+        appData().Initialize();
+        resetSettings(settings);
+        dir = appData().TemplatesDir;
+        for (const QString& f : folders)
+            QDir().mkpath(dir + f);
+        if (folders.contains("General")) {
+            TestEnv::writeBytes(dir + "General/Customer Feedback.que", QByteArray(900, 'x'));
+            TestEnv::writeBytes(dir + "General/Awareness.que", QByteArray(3500, 'x'));
+            TestEnv::writeBytes(dir + "General/Awareness.rtf", "{\\rtf1 Awareness}");
+            TestEnv::writeBytes(dir + "General/Benefits.QUE", QByteArray(1536, 'x'));
+            TestEnv::writeBytes(dir + "General/Benefits.rtf", "");
+            TestEnv::writeBytes(dir + "General/readme.txt", "not a template");
+        }
+    }
+    QString dir;
+};
+
+QStringList tabs(const frmNewQuestionnaire& d)
+{
+    QStringList out;
+    for (int i = 0; i < d.TabStrip()->count(); ++i)
+        out << d.TabStrip()->tabText(i);
+    return out;
+}
+
+QStringList column(const frmNewQuestionnaire& d, int c)
+{
+    QStringList out;
+    for (int r = 0; r < d.items()->rowCount(); ++r)
+        out << d.items()->item(r, c)->text();
+    return out;
+}
+
+} // namespace
+
+TEST(NewQuestionnaire, TabsGeneralFirstThenByName)
+{
+    const QList<std::pair<QStringList, QStringList>> cases = {
+        { { "Survey", "General", "Customer" }, { "General", "Customer", "Survey" } },
+        { { "Survey", "Customer" }, { "Customer", "Survey" } },
+        { { "general", "Beta" }, { "Beta", "general" } },
+        { {}, {} },
+    };
+    for (const auto& [folders, expected] : cases) {
+        Templates t(folders);
+        frmNewQuestionnaire d;
+        EXPECT_EQ(tabs(d), expected) << folders.join(",").toStdString();
+        EXPECT_EQ(d.TabStrip()->currentIndex(), expected.isEmpty() ? -1 : 0);
+        EXPECT_FALSE(d.cmdOK()->isEnabled());
+        TestEnv::removeTree(t.dir);
+    }
+}
+
+TEST(NewQuestionnaire, NoSubfoldersOkReportsAndCancelCloses)
+{
+    Templates t({});
+    frmNewQuestionnaire d;
+    d.show();
+    EXPECT_EQ(d.items()->rowCount(), 0);
+    d.cmdOK_Click();
+    EXPECT_EQ(reportsUnder("cmdOK_Click"), 1);
+    EXPECT_TRUE(d.isVisible());
+    d.cmdCancel()->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.resultPath().isEmpty());
+}
+
+TEST(NewQuestionnaire, ListsTemplatesWithSizesAndPreviews)
+{
+    Templates t({ "General", "Survey" });
+    QStringList loaded;
+    newQuestionnaireServices().loadPreview = [&](QWidget* control, const QString& file, int zoom) {
+        loaded << QFileInfo(file).fileName() + " " + QString::number(zoom) + " " + control->objectName();
+        return true;
+    };
+    frmNewQuestionnaire d;
+    EXPECT_EQ(column(d, 0), QStringList({ "Awareness", "Benefits", "Customer Feedback" }));
+    EXPECT_EQ(column(d, 1), QStringList({ "3 KB", "2 KB", "900 bytes" }));
+    EXPECT_EQ(column(d, 2), QStringList(3, appBranding().ProductNameLong + " Questionnaire"));
+    for (const char* name : { "TabStrip", "ListView", "Toolbar", "Frame_Preview", "TXPreview", "SeePreview",
+             "NoPreview", "cmdOK", "cmdCancel" })
+        EXPECT_NE(d.findChild<QWidget*>(name), nullptr) << name;
+
+    d.show();
+    EXPECT_TRUE(d.SeePreview()->isVisible());
+    EXPECT_FALSE(d.NoPreview()->isVisible());
+    EXPECT_FALSE(d.TXPreview()->isVisible());
+
+    // clang-format off
+    struct Case { int row; bool preview; };
+    const Case cases[] = {
+        { 1, true },  // Awareness.rtf
+        { 2, false }, // an empty preview file
+        { 3, false }, // no preview file
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        d.selectRow(c.row);
+        EXPECT_FALSE(d.SeePreview()->isVisible()) << c.row;
+        EXPECT_EQ(d.TXPreview()->isVisible(), c.preview) << c.row;
+        EXPECT_EQ(d.NoPreview()->isVisible(), !c.preview) << c.row;
+        EXPECT_TRUE(d.cmdOK()->isEnabled()) << c.row;
+    }
+    EXPECT_EQ(loaded, QStringList({ "Awareness.rtf 20 TXPreview" }));
+
+    // Without a rich-text loader there is no preview.
+    newQuestionnaireServices().loadPreview = nullptr;
+    d.selectRow(1);
+    EXPECT_TRUE(d.NoPreview()->isVisible());
+    EXPECT_FALSE(d.TXPreview()->isVisible());
+
+    // QUORVEX_SCREENSHOT_DIR names a folder for a picture of the dialog.
+    const QImage shot = d.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        shot.save(out + "/frmNewQuestionnaire.png");
+
+    // Another tab: the labels and OK start again.
+    d.TabStrip()->setCurrentIndex(1);
+    d.TabStrip_Click();
+    EXPECT_EQ(d.items()->rowCount(), 0);
+    EXPECT_TRUE(d.SeePreview()->isVisible());
+    EXPECT_FALSE(d.cmdOK()->isEnabled());
+}
+
+TEST(NewQuestionnaire, LabelEditsAreUndoneAndSortingToggles)
+{
+    Templates t({ "General" });
+    frmNewQuestionnaire d;
+    d.items()->item(0, 0)->setText("Renamed");
+    EXPECT_EQ(column(d, 0), QStringList({ "Awareness", "Benefits", "Customer Feedback" }));
+    EXPECT_TRUE(QFileInfo::exists(t.dir + "General/Awareness.que"));
+    EXPECT_FALSE(QFileInfo::exists(t.dir + "General/Renamed.que"));
+
+    // One order for the list, reversed at every click, whichever column is clicked.
+    d.ListView_ColumnClick(0);
+    EXPECT_EQ(column(d, 0), QStringList({ "Awareness", "Benefits", "Customer Feedback" }));
+    d.ListView_ColumnClick(0);
+    EXPECT_EQ(column(d, 0), QStringList({ "Customer Feedback", "Benefits", "Awareness" }));
+    d.ListView_ColumnClick(1); // by the size's text, ascending
+    EXPECT_EQ(column(d, 1), QStringList({ "2 KB", "3 KB", "900 bytes" }));
+    d.ListView_ColumnClick(1);
+    EXPECT_EQ(column(d, 1), QStringList({ "900 bytes", "3 KB", "2 KB" }));
+}
+
+TEST(NewQuestionnaire, ViewAndTabSettingsReadWithBoundsAndStoredAtClose)
+{
+    // clang-format off
+    struct Case { QStringList settings; int view; int tab; };
+    const Case cases[] = {
+        { {},                                                       1, 0 },
+        { { "NewQuestionnaire.View=2", "NewQuestionnaire.Tab=2" },   2, 1 },
+        { { "NewQuestionnaire.View=3", "NewQuestionnaire.Tab=3" },   3, 2 },
+        { { "NewQuestionnaire.View=0", "NewQuestionnaire.Tab=9" },   1, 0 },
+        { { "NewQuestionnaire.View=4", "NewQuestionnaire.Tab=x" },   1, 0 },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Templates t({ "General", "Customer", "Survey" }, c.settings);
+        frmNewQuestionnaire d;
+        EXPECT_EQ(d.view(), c.view) << c.settings.join(",").toStdString();
+        EXPECT_EQ(d.TabStrip()->currentIndex(), c.tab) << c.settings.join(",").toStdString();
+        EXPECT_EQ(d.findChild<QWidget*>("ListView")->property("currentIndex").toInt(), c.view == 3 ? 1 : 0);
+        if (c.view != 3)
+            EXPECT_EQ(d.iconView()->viewMode(), c.view == 1 ? QListView::IconMode : QListView::ListMode);
+    }
+
+    Templates t({ "General", "Customer" });
+    frmNewQuestionnaire d;
+    d.Toolbar_ButtonClick(3);
+    d.Toolbar_ButtonClick(4);
+    EXPECT_EQ(reportsUnder("Toolbar_ButtonClick"), 1);
+    EXPECT_EQ(d.view(), 3);
+    int pressed = 0;
+    for (QAction* a : d.Toolbar()->actions())
+        pressed += a->isChecked() ? 1 : 0;
+    EXPECT_EQ(pressed, 1);
+    d.TabStrip()->setCurrentIndex(1);
+    d.TabStrip_Click();
+    d.reject();
+    EXPECT_EQ(appEnv().settings().getStr("NewQuestionnaire.View", ""), "3");
+    EXPECT_EQ(appEnv().settings().getStr("NewQuestionnaire.Tab", ""), "2");
+}
+
+TEST(NewQuestionnaire, OkOpensTheTemplateUntitledInTheDesigner)
+{
+    Templates t({ "General", "Survey" });
+    QStringList opened;
+    newQuestionnaireServices().openInDesigner
+        = [&](const QString& file, bool asTemplate) { opened << file + (asTemplate ? " template" : " file"); };
+    // The dialog is modal: the user's part runs once it shows.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmNewQuestionnaire*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->selectRow(3);
+        d->cmdOK()->click();
+    });
+    QstWri_FileNew_Dlg();
+    EXPECT_EQ(opened, QStringList({ t.dir + "General/Customer Feedback.que template" }));
+
+    // Cancel opens nothing.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmNewQuestionnaire*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->selectRow(1);
+        d->cmdCancel()->click();
+    });
+    QstWri_FileNew_Dlg();
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(NewQuestionnaire, NoTemplatesFolderIsTold)
+{
+    Templates t({});
+    TestEnv::removeTree(t.dir);
+    ScriptedPrompter prompter;
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            w->close();
+        }
+    });
+    QstWri_FileNew_Dlg();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).text, "Templates Not Found");
+    EXPECT_FALSE(dialogShown);
+}
