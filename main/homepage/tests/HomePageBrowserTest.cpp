@@ -36,8 +36,9 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
     QSignalSpy complete(browser, &WebBrowser::documentComplete);
     QTRY_VERIFY_WITH_TIMEOUT(complete.size() >= 1 || browser->url().isValid(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()), 30000);
-    if (complete.isEmpty())
+    if (complete.isEmpty()) {
         ASSERT_TRUE(complete.wait(30000));
+    }
 
     QString tip;
     QTRY_VERIFY_WITH_TIMEOUT((browser->runScript("document.getElementById('tip').textContent",
@@ -88,8 +89,9 @@ TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
     WebBrowser* browser = page.HTMLViewer();
     QSignalSpy complete(browser, &WebBrowser::documentComplete);
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()), 30000);
-    if (complete.isEmpty())
+    if (complete.isEmpty()) {
         ASSERT_TRUE(complete.wait(30000));
+    }
     QVariant result;
     browser->runScript("(function(){var n=[];for(var i=1;i<=18;i++){var a=document.getElementById('cmd'+i);"
                        "if(a&&a.getAttribute('href')==='temp.htm?Command='+i)n.push(i);}"

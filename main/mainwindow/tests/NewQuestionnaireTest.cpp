@@ -193,8 +193,9 @@ TEST(NewQuestionnaire, ViewAndTabSettingsReadWithBoundsAndStoredAtClose)
         EXPECT_EQ(d.view(), c.view) << c.settings.join(",").toStdString();
         EXPECT_EQ(d.TabStrip()->currentIndex(), c.tab) << c.settings.join(",").toStdString();
         EXPECT_EQ(d.findChild<QWidget*>("ListView")->property("currentIndex").toInt(), c.view == 3 ? 1 : 0);
-        if (c.view != 3)
+        if (c.view != 3) {
             EXPECT_EQ(d.iconView()->viewMode(), c.view == 1 ? QListView::IconMode : QListView::ListMode);
+        }
     }
 
     Templates t({ "General", "Customer" });
