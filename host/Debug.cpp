@@ -2,6 +2,7 @@
 
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
+#include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/SettingsStore.h"
@@ -292,8 +293,10 @@ void Debug_WriteDiagnostics(const QString& procedure, int32_t number, const QStr
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile f(path);
             const QByteArray bytes = Win1252::encode(line);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-                || f.write(bytes) != bytes.size()) {
+            const bool opened = f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+            if (opened)
+                HostPaths::limitToFolderAccess(f, path); // private in the user's private folder
+            if (!opened || f.write(bytes) != bytes.size()) {
                 if (!s.writeFailedOnce) {
                     s.writeFailedOnce = true;
                     std::fprintf(

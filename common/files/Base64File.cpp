@@ -3,6 +3,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
+#include "host/HostPaths.h"
 #include "host/Runtime.h"
 
 #include <QSaveFile>
@@ -71,6 +72,7 @@ void Base64DecodeToFile(const QString& text, const QString& path)
         errno = 0;
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw FileErrors::openError(path, true, errno);
+        HostPaths::limitToFolderAccess(file, path); // private in the user's private folders
         FileErrors::writeAll(file, bytes);
         errno = 0;
         if (!file.commit())

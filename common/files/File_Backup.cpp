@@ -6,6 +6,7 @@
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
+#include "host/HostPaths.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
 #include "textlib/String_Endecode.h"
@@ -46,6 +47,7 @@ void replaceBytes(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileErrors::openError(path, true, errno);
+    HostPaths::limitToFolderAccess(file, path); // private in the user's private folders
     errno = 0;
     if (file.write(bytes) != bytes.size())
         throw FileErrors::ioError(errno, Rt::ErrPathFileAccess); // the temporary file is discarded

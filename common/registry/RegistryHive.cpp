@@ -1,4 +1,5 @@
 #include "registry/RegistryHive.h"
+#include "host/HostPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -507,6 +508,7 @@ bool RegistryHive::update(const std::function<bool(RegistryKey& root)>& change)
     QSaveFile out(mPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    HostPaths::limitToFolderAccess(out, mPath); // private in the user's private folder
     const QByteArray bytes = serialize(*root).toUtf8();
     if (out.write(bytes) != bytes.size())
         return false;

@@ -3,6 +3,7 @@
 #include "host/FileErrors.h"
 
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
 #include "textlib/Lst_Internal.h"
@@ -138,6 +139,7 @@ int Lst_Write(const QString& path, bool overwrite, const StrList& list, bool ski
             errno = 0;
             if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
                 throw fileError(path, true, errno);
+            HostPaths::limitToFolderAccess(file, path); // private in the user's private folders
             FileErrors::writeAll(file, bytes); // a throw discards the temporary file
             errno = 0;
             if (!file.commit())
@@ -147,6 +149,7 @@ int Lst_Write(const QString& path, bool overwrite, const StrList& list, bool ski
             errno = 0;
             if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
                 throw fileError(path, true, errno);
+            HostPaths::limitToFolderAccess(file, path);
             FileErrors::writeAll(file, bytes);
             errno = 0;
             if (!file.flush())

@@ -10,6 +10,7 @@
 #include "host/CoreStringBuilder.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
 #include "host/xml/XML_Extensions.h"
@@ -310,6 +311,7 @@ void VlmTable::SaveFixedFormat(const QString& fileName, const CoreCollection& wi
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw openError(fileName, true, file.error());
+    HostPaths::limitToFolderAccess(file, fileName); // private in the user's private folders
     FileErrors::writeAll(file, bytes); // a throw discards the temporary file
     errno = 0;
     if (!file.commit())

@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Runtime.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
@@ -450,7 +451,9 @@ void CommandBar::saveLayoutChanges(const QString& path) const
     root.insert(QLatin1String("bands"), bands);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(QJsonDocument(root).toJson()) < 0
-        || !file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (opened)
+        HostPaths::limitToFolderAccess(file, path); // private in the user's private folder
+    if (!opened || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
         throw AppError(Rt::ErrPathFileAccess, file.errorString() + QStringLiteral(": ") + path);
 }

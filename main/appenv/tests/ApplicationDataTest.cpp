@@ -6,6 +6,7 @@
 #include "appenv/FileCopy.h"
 #include "appenv/SettingsFileStore.h"
 #include "files/AppProperties.h"
+#include "files/Base64File.h"
 #include "files/File_ReadWrite.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
@@ -16,6 +17,8 @@
 #include "host/ScriptedPrompter.h"
 #include "registry/RegAccess.h"
 #include "testsupport/TestEnvironment.h"
+#include "textlib/Lst_Files.h"
+#include "textlib/StrList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -544,6 +547,13 @@ TEST(ApplicationData, SettingsAndUserDataArePrivateToTheUser)
     AppEnvFiles::copyReplacing(data.Inifile(), data.UserDir + "QUORVEXA.IN1");
     File_Write(data.ReservedDir + "notes.txt", true, "a list the program keeps");
     File_Write(documents + "/export.txt", true, "a file the user saves for others");
+    // The other writers of the program's own files: lists, appended lists, decoded files and
+    // the diagnostics file.
+    Lst_Write(data.ReservedDir + "list.txt", true, StrList { "a", "b" });
+    Lst_Write(data.ReservedDir + "appended.txt", false, StrList { "a" });
+    Base64DecodeToFile("YQ==", data.ReservedDir + "decoded.bin");
+    Debug_Log(5, "a report for the diagnostics file", "SettingsAndUserDataArePrivateToTheUser");
+    Lst_Write(documents + "/list.txt", true, StrList { "a" });
     appProperties().Initialize(QString());
     umask(oldMask);
 
@@ -564,8 +574,13 @@ TEST(ApplicationData, SettingsAndUserDataArePrivateToTheUser)
         { data.UserDir + "QUORVEXA.IN1", 0600 },
         { enterprise, 0600 },
         { data.ReservedDir + "notes.txt", 0600 },
+        { data.ReservedDir + "list.txt", 0600 },
+        { data.ReservedDir + "appended.txt", 0600 },
+        { data.ReservedDir + "decoded.bin", 0600 },
+        { appEnv().reservedFile("TUNEUP.VLM"), 0600 },
         // Outside the user's private folders the usual mode stays.
         { documents + "/export.txt", 0644 },
+        { documents + "/list.txt", 0644 },
     };
     for (const auto& c : cases) {
         struct stat st { };
