@@ -207,6 +207,45 @@ TEST_F(MatrixXml, ChoiceGroupDefaultsAndKind)
         << AnswersTest::written(written).toStdString();
 }
 
+TEST_F(MatrixXml, ABadGroupValueCostsOnlyItself)
+{
+    struct Case {
+        const char* group;
+        const char* procedure;
+        int choices;
+        bool textField;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "<ChoiceTable layout=\"x\"><Choice value=\"x\">A</Choice><Choice value=\"2\">B</Choice></ChoiceTable>",
+          "ChoiceTable.XmlLoad", 2, false },
+        { "<ChoiceTable showlabels=\"maybe\"><Anchor span=\"many\">Low</Anchor><Choice>A</Choice></ChoiceTable>",
+          "ChoiceTable.XmlLoad", 1, false },
+        { "<TextTable width=\"big\" wrap=\"no\"><TextField>Why</TextField></TextTable>",
+          "TextTable.XmlLoad", 0, true },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        XmlDocument in;
+        auto m = matrix(QString());
+        const QByteArray xml
+            = QByteArray("<Question name=\"Q5\" type=\"matrix\"><TopicList><Topic>A</Topic></TopicList>") + c.group
+            + "<TextTable/></Question>";
+        const QString reports = reportsOf([&] { m->XmlLoad(AnswersTest::parse(in, xml)); });
+        EXPECT_TRUE(reports.contains(QLatin1Char('\'') + QString::fromLatin1(c.procedure) + QLatin1Char('\'')))
+            << c.group << reports.toStdString();
+        ASSERT_EQ(m->TableElements()->Count(), 2) << c.group;
+        EXPECT_EQ(m->Topics()->Count(), 1) << c.group;
+        const auto group = m->TableElements()->Item(1);
+        EXPECT_EQ(group->Layout(), 0) << c.group;
+        EXPECT_EQ(group->Width(), 0) << c.group;
+        if (auto choices = std::dynamic_pointer_cast<ChoiceTable>(group))
+            EXPECT_EQ(choices->Choices()->Count(), c.choices) << c.group;
+        if (auto text = std::dynamic_pointer_cast<TextTable>(group))
+            EXPECT_EQ(text->TextField != nullptr, c.textField) << c.group;
+    }
+}
+
 TEST_F(MatrixXml, EqualAnchorLabelsAndChoiceTextsAreAllKept)
 {
     XmlDocument in;
