@@ -239,10 +239,12 @@ TEST_F(MatrixXml, ABadGroupValueCostsOnlyItself)
         const auto group = m->TableElements()->Item(1);
         EXPECT_EQ(group->Layout(), 0) << c.group;
         EXPECT_EQ(group->Width(), 0) << c.group;
-        if (auto choices = std::dynamic_pointer_cast<ChoiceTable>(group))
+        if (auto choices = std::dynamic_pointer_cast<ChoiceTable>(group)) {
             EXPECT_EQ(choices->Choices()->Count(), c.choices) << c.group;
-        if (auto text = std::dynamic_pointer_cast<TextTable>(group))
+        }
+        if (auto text = std::dynamic_pointer_cast<TextTable>(group)) {
             EXPECT_EQ(text->TextField != nullptr, c.textField) << c.group;
+        }
     }
 }
 
