@@ -24,6 +24,13 @@ void TextTable::AddTextField(const std::shared_ptr<TextResponse>& FillIn)
         TextField->Parent = mParent;
 }
 
+void TextTable::setParent(const std::shared_ptr<IQuestion>& value)
+{
+    TableElementCore::setParent(value);
+    if (TextField)
+        TextField->Parent = mParent;
+}
+
 void TextTable::AddFieldData(FieldCatalogue& FieldData)
 {
     guarded(QStringLiteral("TextTable.AddFieldData"), [&] {

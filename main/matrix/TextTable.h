@@ -24,6 +24,9 @@ public:
 
     // The given field itself becomes the group's field; its Parent is the group's matrix.
     void AddTextField(const std::shared_ptr<TextResponse>& FillIn);
+    // The text field follows the group to its matrix: the parser gives a group its field before
+    // the matrix adopts the group.
+    void setParent(const std::shared_ptr<IQuestion>& value) override;
 
     // One entry per topic row, the text field as its item. Failures are reported as
     // "TextTable.AddFieldData"; the entries added before stay.

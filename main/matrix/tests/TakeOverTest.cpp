@@ -164,6 +164,9 @@ TEST_F(TakeOver, AddTablesAdoptsTheCollectionItself)
         EXPECT_EQ(std::dynamic_pointer_cast<TableElementCore>(handed->Item(n))->Parent().get(),
             static_cast<IQuestion*>(m.get()));
     }
+    // The text field given before the adoption now belongs to the matrix as well.
+    EXPECT_EQ(std::dynamic_pointer_cast<TextTable>(handed->Item(1))->TextField->Parent.lock().get(),
+        static_cast<IQuestion*>(m.get()));
     m->AddTables(nullptr);
     EXPECT_EQ(m->TableElements()->Count(), 0);
 }
