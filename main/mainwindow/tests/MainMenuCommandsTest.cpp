@@ -8,9 +8,11 @@
 #include "mainwindow/MainMenuCommands.h"
 #include "MainWindowTestSupport.h"
 #include "files/Shell_Execute.h"
+#include "host/Debug.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "mainwindow/CommandBarConfig.h"
 #include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MainWindowServices.h"
@@ -21,11 +23,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -342,3 +347,275 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
 }
 
 } // namespace
+
+namespace {
+
+// The designer's text "Hello world" with "world" selected.
+void selectWorld(QTextEdit* edit)
+{
+    edit->setPlainText("Hello world");
+    QTextCursor c = edit->textCursor();
+    c.setPosition(6);
+    c.setPosition(11, QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
+}
+
+// Clipboard contents of the test: bold "there" as rich text with its plain form.
+QMimeData* boldThere()
+{
+    auto* data = new QMimeData;
+    data->setHtml("<b>there</b>");
+    data->setText("there");
+    return data;
+}
+
+bool boldAt(QTextEdit* edit, int position)
+{
+    QTextCursor c(edit->document());
+    c.setPosition(position + 1);
+    return c.charFormat().fontWeight() == QFont::Bold;
+}
+
+} // namespace
+
+TEST(MainMenuCommands, TextCommandsWorkOnTheActiveTextControl)
+{
+    enum class Before { Selected, Typed, TypedAndUndone, ReadOnly };
+    const struct {
+        const char* tool;
+        Before before;
+        bool clipboard; // holds bold "there"; else empty
+        const char* text;
+        const char* selected;
+        const char* clipboardAfter;
+        bool insertedBold = false; // the character at 6 afterwards
+    } cases[] = {
+        { "miEUndo", Before::Typed, false, "Hello world", "", "" },
+        { "miERedo", Before::TypedAndUndone, false, "Hello world!", "", "" },
+        { "miECut", Before::Selected, false, "Hello ", "", "world" },
+        { "miECopy", Before::Selected, false, "Hello world", "world", "world" },
+        { "miEPaste", Before::Selected, true, "Hello there", "", "there", true },
+        // Paste Special takes the clipboard's text once, without its formatting.
+        { "miEPasteSpecial", Before::Selected, true, "Hello there", "", "there", false },
+        // A control that cannot paste, or nothing to paste: nothing is inserted.
+        { "miEPasteSpecial", Before::ReadOnly, true, "Hello world", "world", "there" },
+        { "miEPasteSpecial", Before::Selected, false, "Hello world", "world", "" },
+        { "miEClear", Before::Selected, false, "Hello ", "", "" },
+        { "miESelectAll", Before::Typed, false, "Hello world!", "Hello world!", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + std::to_string(int(c.before)));
+        StartedProgram program;
+        FakeDocument* designer = program.add("D", DocumentKind::Questionnaire);
+        QTextEdit* edit = designer->text;
+        selectWorld(edit);
+        if (c.before == Before::Typed || c.before == Before::TypedAndUndone) {
+            QTextCursor end = edit->textCursor();
+            end.movePosition(QTextCursor::End);
+            end.insertText("!");
+            edit->setTextCursor(end);
+            if (c.before == Before::TypedAndUndone)
+                edit->undo();
+        }
+        edit->setReadOnly(c.before == Before::ReadOnly);
+        QGuiApplication::clipboard()->clear();
+        if (c.clipboard)
+            QGuiApplication::clipboard()->setMimeData(boldThere());
+        clearDiagnostics();
+
+        emit program.window->commandBar().toolClick(&program.window->commandBar().tool(c.tool));
+
+        EXPECT_EQ(edit->toPlainText(), c.text);
+        EXPECT_EQ(edit->textCursor().selectedText(), c.selected);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter);
+        if (QString(c.text) == "Hello there")
+            EXPECT_EQ(boldAt(edit, 6), c.insertedBold);
+        EXPECT_EQ(reports(), QStringList());
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST(MainMenuCommands, PlainFormatClearsTheSelectionAndTheFormatTools)
+{
+    for (const bool toolsChecked : { true, false }) {
+        SCOPED_TRACE(toolsChecked ? "format tools checked" : "format tools clear");
+        StartedProgram program;
+        CommandBar& bar = program.window->commandBar();
+        QTextEdit* edit = program.add("D", DocumentKind::Questionnaire)->text;
+        selectWorld(edit);
+        QTextCharFormat all;
+        all.setFontWeight(QFont::Bold);
+        all.setFontItalic(true);
+        all.setFontUnderline(true);
+        all.setFontStrikeOut(true);
+        edit->mergeCurrentCharFormat(all);
+        const char* const formatTools[] = { "miOBold", "miOItalic", "miOUnderline" };
+        for (const char* t : formatTools)
+            bar.tool(t).setChecked(toolsChecked);
+        bar.tool("miOResetFont").setChecked(!toolsChecked);
+
+        emit bar.toolClick(&bar.tool("miOResetFont"));
+
+        EXPECT_TRUE(bar.tool("miOResetFont").checked());
+        for (const char* t : formatTools)
+            EXPECT_FALSE(bar.tool(t).checked()) << t;
+        for (int at = 6; at < 11; ++at) {
+            QTextCursor c(edit->document());
+            c.setPosition(at + 1);
+            const QTextCharFormat f = c.charFormat();
+            EXPECT_NE(f.fontWeight(), QFont::Bold) << at;
+            EXPECT_FALSE(f.fontItalic() || f.fontUnderline() || f.fontStrikeOut()) << at;
+        }
+        EXPECT_EQ(edit->toPlainText(), "Hello world");
+        EXPECT_EQ(edit->textCursor().selectedText(), "world");
+    }
+}
+
+TEST(MainMenuCommands, UnknownToolsAreLeftToTheRouterAndFailedCommandsAreReported)
+{
+    FakeTargets targets;
+    StartedProgram program;
+    frmMain& main = *program.window;
+    CommandBar& bar = main.commandBar();
+    MainMenuCommands commands(main);
+
+    // A name a procedure does not know gives false, in every category.
+    int id = 990;
+    for (const char* category : { "File", "Edit", "View", "Insert", "Format", "Tools", "Window", "Help", "Other" }) {
+        CommandBarTool& unknown = bar.addTool(id++, QStringLiteral("miNoSuch%1").arg(category), category, "x");
+        EXPECT_FALSE((commands.*MainMenuCommands::procedureFor(category))(unknown)) << category;
+    }
+    // Names that only look like known ones.
+    for (const char* name : { "miFRecentFile0", "miFRecentFile10", "miFRecentFileX" }) {
+        CommandBarTool& like = bar.addTool(id++, name, "File", "x");
+        EXPECT_FALSE(commands.FileMenuCommands(like)) << name;
+    }
+
+    // A text command with only the home page open fails under its procedure's name, once, and
+    // still counts as handled; the user is asked nothing and the rich-text target is not called.
+    program.window->addDocumentWindow(new QWidget);
+    const struct {
+        const char* tool;
+        const char* procedure;
+    } cases[] = {
+        { "miEUndo", "Edit" },
+        { "miEPasteSpecial", "Edit" },
+        { "miVZoom", "View" },
+        { "miIBullet", "Insert" },
+        { "miIPicture", "Insert" },
+        { "miOFont", "Format" },
+        { "miOChangeCase", "Format" },
+        { "miOResetFont", "Format" },
+        { "miTSpelling", "Tools" },
+        { "miTPublishWithWord", "Tools" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        calls().clear();
+        Debug_ResetRun(); // the channel drops a long run of one error number
+        clearDiagnostics();
+        CommandBarTool& tool = bar.tool(c.tool);
+        EXPECT_TRUE((commands.*MainMenuCommands::procedureFor(tool.category()))(tool));
+        EXPECT_EQ(reports(), QStringList { QLatin1String("Main___s.") + c.procedure + "MenuCommands 91" });
+        EXPECT_EQ(calls(), QStringList());
+        EXPECT_TRUE(program.prompts.messages().isEmpty());
+    }
+
+    // A text control that is no text editor cannot take the editor's operations.
+    auto* other = new QWidget;
+    DocumentWindows::setKind(other, DocumentKind::Questionnaire);
+    (new QLabel("Hello", other))->setObjectName("TXNormal");
+    program.window->addDocumentWindow(other);
+    clearDiagnostics();
+    EXPECT_TRUE(commands.EditMenuCommands(bar.tool("miECopy")));
+    EXPECT_EQ(reports(), QStringList { "Main___s.EditMenuCommands 438" });
+
+    // Close with no document window open.
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        delete sub;
+    clearDiagnostics();
+    EXPECT_TRUE(commands.FileMenuCommands(bar.tool("miFClose")));
+    EXPECT_EQ(reports(), QStringList { "Main___s.FileMenuCommands 91" });
+}
+
+TEST(MainMenuCommands, AnEmptyServiceTellsTheUserAndTheToolIsHandled)
+{
+    const MainWindowServices saved = mainWindowServices();
+    const NewQuestionnaireServices savedDesigner = newQuestionnaireServices();
+    const auto savedHelp = appUi().showHelpTopic;
+    mainWindowServices() = MainWindowServices {};
+    newQuestionnaireServices() = NewQuestionnaireServices {};
+    appUi().showHelpTopic = nullptr;
+    {
+        const char* const tools[] = { "miFNewSurveyInvitation", "miFNewDatabase", "miFNewEnterprisePresentation",
+            "miFNewShortcut", "miVZoom", "miISymbol", "miICalculation", "miTSpelling", "miTAutoCorrect", "miTOptions",
+            "miTConfigWebEnvironments", "miTPanelAdministration", "miTDatabaseAdministration", "miTMailSetup",
+            "miHVelmoraQuorvexTopics", "miHEnterpriseFiles", "miHAboutVelmoraQuorvex", "miOHome", "miOPInvite",
+            "miODEnterprise", "miOPPersonal" };
+        StartedProgram program;
+        program.add("D", DocumentKind::Questionnaire);
+        CommandBar& bar = program.window->commandBar();
+        MainMenuCommands commands(*program.window);
+        for (const char* name : tools) {
+            SCOPED_TRACE(name);
+            program.prompts.clear();
+            clearDiagnostics();
+            CommandBarTool& tool = bar.tool(name);
+            EXPECT_TRUE((commands.*MainMenuCommands::procedureFor(tool.category()))(tool));
+            ASSERT_EQ(program.prompts.messages().size(), 1);
+            EXPECT_EQ(program.prompts.messages().at(0).text, kNotAvailable);
+            EXPECT_EQ(reports(), QStringList());
+        }
+    }
+    mainWindowServices() = saved;
+    newQuestionnaireServices() = savedDesigner;
+    appUi().showHelpTopic = savedHelp;
+}
+
+TEST(MainMenuCommands, TheCustomisationDialogShowsAndHidesToolbars)
+{
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        StartedProgram program;
+        CommandBar& bar = program.window->commandBar();
+        const QString changes = CommandBarConfig(bar, InstallationFacts::current(), nullptr).layoutChangesFile();
+        QFile::remove(changes);
+        ASSERT_TRUE(bar.band("tbStandard").visible());
+        QStringList listed;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<CommandBarCustomize*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), "Customize");
+            for (int row = 0; row < d->lstToolbars()->count(); ++row) {
+                QListWidgetItem* item = d->lstToolbars()->item(row);
+                listed << item->text() + (item->checkState() == Qt::Checked ? " shown" : "");
+                if (item->text() == "Standard")
+                    item->setCheckState(Qt::Unchecked);
+                if (item->text() == "Text Editing Toolbar")
+                    item->setCheckState(Qt::Checked);
+            }
+            if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty() && ok)
+                d->grab().save(out + "/CommandBarCustomize.png");
+            (ok ? d->cmdOK() : d->cmdCancel())->click();
+        });
+        emit bar.toolClick(&bar.tool(ok ? "miTCustomize" : "miVToolbars"));
+
+        // Every toolbar of the layout, in its order, ticked as it shows.
+        QStringList expected;
+        for (const CommandBarBand* band : bar.bands()) {
+            if (band->kind() == CommandBarBandKind::Toolbar)
+                expected << QString(band->caption()).remove('&');
+        }
+        ASSERT_EQ(listed.size(), expected.size());
+        for (int i = 0; i < listed.size(); ++i)
+            EXPECT_TRUE(listed[i].startsWith(expected[i])) << listed[i].toStdString();
+        EXPECT_TRUE(listed.contains("Standard shown"));
+        EXPECT_FALSE(listed.contains("Text Editing Toolbar shown"));
+
+        // OK applies the ticks and saves the layout at once; Cancel changes nothing.
+        EXPECT_EQ(bar.band("tbStandard").visible(), !ok);
+        EXPECT_EQ(bar.band("tbText").visible(), ok);
+        EXPECT_EQ(QFileInfo::exists(changes), ok);
+        EXPECT_EQ(reports(), QStringList());
+    }
+}
