@@ -287,7 +287,7 @@ bool MainMenuCommands::ToolsMenuCommands(CommandBarTool& Tool)
             MainWindowServices_Call(services.richText.*operation, control);
         });
     }
-    const bool scanner = InstallationFacts::current().isDOZedorid();
+    const auto scanner = [] { return InstallationFacts::current().isDOZedorid(); };
     if (name == QLatin1String("miTAutoCorrect"))
         return run(proc, [&] { MainWindowServices_Call(services.autoCorrectEdit); });
     if (name == QLatin1String("miTOptions"))
@@ -297,7 +297,7 @@ bool MainMenuCommands::ToolsMenuCommands(CommandBarTool& Tool)
     if (name == QLatin1String("miTPanelAdministration") || name == QLatin1String("miTDatabaseAdministration")) {
         const int tab = name == QLatin1String("miTPanelAdministration") ? 0 : 2;
         return run(proc, [&] {
-            if (scanner)
+            if (scanner())
                 MainWindowServices_Call(services.scannerAdministration);
             else
                 MainWindowServices_Call(services.panelAdministration, tab);
@@ -311,7 +311,7 @@ bool MainMenuCommands::ToolsMenuCommands(CommandBarTool& Tool)
         // Only the scanner-panel client has configurable parameters; elsewhere the tool does
         // nothing.
         return run(proc, [&] {
-            if (scanner)
+            if (scanner())
                 MainWindowServices_Call(services.scannerParameters);
         });
     }

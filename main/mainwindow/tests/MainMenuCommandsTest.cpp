@@ -138,6 +138,16 @@ private:
     QTimer mTimer;
 };
 
+// The designer's text "Hello world" with "world" selected.
+void selectWorld(QTextEdit* edit)
+{
+    edit->setPlainText("Hello world");
+    QTextCursor c = edit->textCursor();
+    c.setPosition(6);
+    c.setPosition(11, QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
+}
+
 enum class Open { Nothing, HomePage, Designer, DesignerAndData };
 
 // What is open around the command, and what became of it afterwards.
@@ -151,12 +161,8 @@ struct Scene {
         if (open == Open::Designer || open == Open::DesignerAndData) {
             designer = program.add("D", DocumentKind::Questionnaire);
             mHadDesigner = true;
-            designer->onUnload = FakeDocument::Unload::Cancel;
-            designer->text->setPlainText("Hello world");
-            QTextCursor c = designer->text->textCursor();
-            c.setPosition(6);
-            c.setPosition(11, QTextCursor::KeepAnchor);
-            designer->text->setTextCursor(c);
+            designer->onUnload = FakeDocument::Unload::Cancel; // the exit's save question cancelled
+            selectWorld(designer->text);
         }
     }
 
@@ -268,7 +274,7 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
         { "miFRecentFile3", Open::Nothing, { "open " + third, "active Opened3" } },
         { "miFPageSetup", Open::Nothing, { "modal QPageSetupDialog" } },
         { "miFExit", Open::Nothing, { "ended 0" } },
-        { "miFExit", Open::Designer, { "D unload", untouched, text } }, // the save question cancelled
+        { "miFExit", Open::Designer, { "D unload", untouched, text } }, // the program runs on
         // Edit: the text commands are checked in a test of their own
         { "miEClear", Open::Designer, { untouched, "text Hello  []" } },
         { "miESelectAll", Open::Designer, { untouched, "text Hello world [Hello world]" } },
@@ -349,16 +355,6 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
 } // namespace
 
 namespace {
-
-// The designer's text "Hello world" with "world" selected.
-void selectWorld(QTextEdit* edit)
-{
-    edit->setPlainText("Hello world");
-    QTextCursor c = edit->textCursor();
-    c.setPosition(6);
-    c.setPosition(11, QTextCursor::KeepAnchor);
-    edit->setTextCursor(c);
-}
 
 // Clipboard contents of the test: bold "there" as rich text with its plain form.
 QMimeData* boldThere()
