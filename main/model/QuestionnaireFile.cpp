@@ -243,10 +243,8 @@ bool Questionnaire::XmlSave(const QString& path, bool keepVersion)
         // Written to a temporary file and renamed over the old one: a failure leaves it whole.
         document->save(path);
     } catch (const std::exception& e) {
-        const QString text = failureText(e);
-        Debug_Log(dynamic_cast<const AppError*>(&e) ? static_cast<const AppError&>(e).number() : 51, text,
-            QStringLiteral("XmlSave"));
-        Prompt_Message(QLatin1String("Error saving the questionnaire: ") + kCrLf + text,
+        // The box is the report: the user learns that the file was not saved and why.
+        Prompt_Message(QLatin1String("Error saving the questionnaire: ") + kCrLf + failureText(e),
             QStringLiteral("Questionnaire Error"), PromptIcon::Critical);
         return false;
     }
