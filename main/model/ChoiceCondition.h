@@ -9,6 +9,8 @@
 #include "host/xml/XmlDocument.h"
 #include "model/BranchCriteria.h"
 
+class IHandheldFormIndex;
+
 class ChoiceCondition {
 public:
     // The condition, in order; the last criterion's rule is 0. The condition owns its criteria.
@@ -21,6 +23,12 @@ public:
     // A new Condition element; the null node after a failure reported as
     // "ChoiceCondition.XmlNode".
     ::XmlNode XmlNode(XmlDocument& document) const;
+
+    // Handheld form lines (HandheldRuleLines.cpp).
+    // The condition text of the choice's "CH:" line, built as a rule's "BE:" text except that
+    // every value is written as it stands. Empty after a failure reported as
+    // "ChoiceCondition.GenerateDuduviDuzir".
+    QString GenerateDuduviDuzir(Questionnaire& questionnaire, const IHandheldFormIndex& Headings) const;
 
 private:
     KeyedList<BranchCriteria> mCriteria;

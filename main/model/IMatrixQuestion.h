@@ -1,6 +1,6 @@
 // What the questionnaire needs of a matrix question beyond IQuestion: the column group behind a
-// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class implements it beside IQuestion; callers find it with
-// dynamic_cast on the question.
+// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class
+// implements it beside IQuestion; callers find it with dynamic_cast on the question.
 #pragma once
 
 #include <QString>
@@ -19,4 +19,8 @@ public:
     // The number of choices of the column group that supplies the field. A matrix that cannot
     // tell throws AppError(438): the rule checks then end their pass rather than guess.
     virtual int GroupChoiceCount(const QString& FieldName);
+
+    // Handheld form lines: the matrix's last column group, which a rule checked after the matrix
+    // counts from; null when it has none.
+    virtual std::shared_ptr<ITableElement> LastTableElement() { return nullptr; }
 };
