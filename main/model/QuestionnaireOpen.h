@@ -13,7 +13,8 @@ class Questionnaire;
 // The main window's recent-files open dialog (kind word, extension, title → the chosen path, or
 // the empty text). The main window lies above the model and installs it at start-up; without
 // one no file is chosen. Returns the dialog installed before.
-using RecentFilesOpenDialog = std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)>;
+using RecentFilesOpenDialog
+    = std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)>;
 RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog);
 
 // Lets the user choose a questionnaire in the recent-files dialog ("Select a Questionnaire") and
@@ -25,6 +26,6 @@ bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire);
 // caller with QueFilepath set, only when it was read whole; otherwise the caller keeps its
 // questionnaire and the result is false. A missing file gives false without a message. A file
 // whose first line, after a byte-order mark and blanks, begins with "<?xml version=" is of the
-// current format; any other file is an older questionnaire, which this version does not convert
-// and says so. Failures are reported as "OpenQuestionnaire" and told to the user.
+// current format; any other file is an older questionnaire, converted by OpenOlderQuestionnaire.
+// Failures are reported as "OpenQuestionnaire" and told to the user.
 bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& path);

@@ -14,9 +14,12 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "matrix/MatrixClasses.h"
+#include "model/OlderFormatServices.h"
 #include "platform/CommonDialog.h"
+#include "platform/CommonDialogs.h"
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
+#include "questions/QuestionFiles.h"
 #include "wizard/WizardRun.h"
 
 #include <QApplication>
@@ -45,6 +48,10 @@ int main(int argc, char** argv)
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();
+    // Converting older questionnaire file sets: the old files move to a backup folder, and the
+    // save dialog asks where to save when they cannot.
+    olderFormatServices().backupOldVersionFiles = BackupOldVersionFiles;
+    olderFormatServices().fileSave = Prompt_FileSave;
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);
