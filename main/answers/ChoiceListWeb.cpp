@@ -297,7 +297,7 @@ void ChoiceList::LayoutTableRow(Questionnaire& questionnaire, CoreStringBuilder&
             }
             Buffer.AppendLine(QStringLiteral("</tr>"));
         }
-        const QString appearance = question->Properties()->Appearance;
+        const QString appearance = WebText::buttonType(*question);
         Buffer.AppendLine(QStringLiteral("<tr align=\"center\">"));
         for (const auto& entry : *display) {
             ChoiceResponse& choice = *entry.item;

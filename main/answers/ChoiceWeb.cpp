@@ -34,7 +34,7 @@ int pageOf(const IQuestion& question)
 
 QString appearanceOf(IQuestion& question)
 {
-    return question.Properties()->Appearance;
+    return WebText::buttonType(question);
 }
 
 // The question the destination names when it stands on the same page as the question.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "host/CoreStringUtil.h"
+#include "model/IQuestion.h"
+#include "model/QuestionProperties.h"
 #include "textlib/String_Escape.h"
 
 #include <QString>
@@ -20,6 +22,18 @@ inline QString attr(const QString& value)
 inline QString scriptInAttr(const QString& text)
 {
     return EscapeHtmlAttribute(EscapeJavaScript(text));
+}
+
+// The input type of a question's buttons: its appearance when that is "radio" or "checkbox". A
+// question shown as a select box that is written as buttons after all (a choose-many question
+// with the appearance "combobox") gets check boxes, or radio buttons for a choose-one question,
+// never an input type that browsers show as a text box.
+inline QString buttonType(IQuestion& question)
+{
+    const QString appearance = question.Properties()->Appearance;
+    if (appearance == QLatin1String("radio") || appearance == QLatin1String("checkbox"))
+        return appearance;
+    return question.XMLType() == QLatin1String("multiple") ? QStringLiteral("checkbox") : QStringLiteral("radio");
 }
 
 } // namespace WebText
