@@ -69,9 +69,11 @@ void TextResponse::GeneratateTextField(
         Buffer.Append(QStringLiteral(" name=") + attr(QuestionHeading) + QStringLiteral(" id=") + attr(QuestionHeading));
         if (!Preselection.isEmpty())
             Buffer.Append(QStringLiteral(" value=") + attr(Preselection));
-        const double maximum = Rt::val(Maximum);
-        if (maximum != 0 && IsTextualField()) {
-            const int length = int(std::clamp(Rt::roundHalfEven(maximum), 1.0, 255.0));
+        // A limit below one character (a negative one from a file) would make the field
+        // unusable; such a field is limited to 255 like one without a limit.
+        const double maximum = Rt::roundHalfEven(Rt::val(Maximum));
+        if (maximum >= 1 && IsTextualField()) {
+            const int length = int(std::min(maximum, 255.0));
             Buffer.Append(QStringLiteral(" maxlength=") + attr(QString::number(length)));
         } else {
             Buffer.Append(QStringLiteral(" maxlength=\"255\""));
