@@ -12,6 +12,7 @@
 
 #include <QString>
 
+class CoreStringBuilder;
 class IHandheldFormIndex;
 
 class Branch {
@@ -50,6 +51,11 @@ public:
     // search names no question, or on another failure.
     bool GenerateDuduviDuzir(
         Questionnaire& questionnaire, const IHandheldFormIndex& Headings, CoreStringBuilder& PMLBuffer) const;
+
+    // Page scripts: appends the rule's if-statement to VlmNextPage() when PageNumber is the page
+    // of its check point. A rule without criteria writes nothing; it is reported, like a check
+    // point or destination that names no question, under "Branch.GenerateJS".
+    void GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const;
 
 private:
     KeyedList<BranchCriteria> mCriteria;

@@ -9,7 +9,11 @@
 #include "host/xml/XmlDocument.h"
 #include "model/BranchCriteria.h"
 
+#include <QString>
+
 class IHandheldFormIndex;
+class IQuestion;
+class Questionnaire;
 
 class ChoiceCondition {
 public:
@@ -29,6 +33,11 @@ public:
     // every value is written as it stands. Empty after a failure reported as
     // "ChoiceCondition.GenerateDuduviDuzir".
     QString GenerateDuduviDuzir(Questionnaire& questionnaire, const IHandheldFormIndex& Headings) const;
+
+    // Page scripts: the condition as one script expression for the page of the question that owns
+    // the choice, the terms joined without outer parentheses; empty when a criterion names no
+    // question, or one on the same or a later page, or there are no criteria.
+    QString GenerateJS(Questionnaire& questionnaire, IQuestion& question) const;
 
 private:
     KeyedList<BranchCriteria> mCriteria;

@@ -21,4 +21,7 @@ public:
     // Older file sets: the validation of the text fields from the TOPIC children of an older
     // QUESTION element.
     virtual void SetLegacyValidation(const XmlNode& QstElement) { }
+
+    // Web page: whether the question shows a running total of its fields (IncludeTotal).
+    virtual bool ShowsTotal() { return false; }
 };

@@ -1,7 +1,9 @@
 // What the questionnaire needs of a matrix question beyond IQuestion: the column group behind a
-// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class
-// implements it beside IQuestion; callers find it with dynamic_cast on the question.
+// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class implements it beside IQuestion; callers find it with
+// dynamic_cast on the question.
 #pragma once
+
+#include "model/ModelTypes.h"
 
 #include <QString>
 #include <memory>
@@ -23,4 +25,8 @@ public:
     // Handheld form lines: the matrix's last column group, which a rule checked after the matrix
     // counts from; null when it has none.
     virtual std::shared_ptr<ITableElement> LastTableElement() { return nullptr; }
+
+    // Page scripts of rules: the choices of the column group that supplies the field. A matrix
+    // that cannot tell throws AppError(438), and the term that needs them is reported.
+    virtual std::shared_ptr<ChoiceCollection> GroupChoices(const QString& FieldName);
 };

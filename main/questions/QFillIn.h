@@ -68,6 +68,7 @@ public:
     int FieldCount() override;
     QString FieldXmlType(int n) override;
     void setFieldsRequired(bool IsRequired) override;
+    bool ShowsTotal() override { return IncludeTotal; }
 
     // The null node after a failure reported as "QFillIn.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
