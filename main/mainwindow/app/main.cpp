@@ -12,7 +12,9 @@
 #include "host/gui/QtPrompter.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
+#include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
     // The document model makes its questions and answer parts through the classes registered here.
     registerAnswerClasses();
     registerQuestionClasses();
+    // Choosing a questionnaire to open goes through the main window's recent-files dialog.
+    setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);
