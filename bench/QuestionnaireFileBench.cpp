@@ -6,6 +6,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "host/xml/XmlDocument.h"
+#include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "questions/QuestionClasses.h"
 
@@ -65,6 +66,7 @@ const QString& questionnaireFile()
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();
+        registerMatrixClasses();
         const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("quorvex-bench-500.que"));
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))

@@ -1,9 +1,10 @@
 // A whole questionnaire file: the document read into a new questionnaire through the registered
-// question and answer classes, the checks of a parse run over what was read, and the
+// question, matrix and answer classes, the checks of a parse run over what was read, and the
 // questionnaire written again.
 #include "FuzzSupport.h"
 #include "answers/AnswerClasses.h"
 #include "host/xml/XmlDocument.h"
+#include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "questions/QuestionClasses.h"
 
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     fuzz::initialize(argc, argv);
     registerAnswerClasses();
     registerQuestionClasses();
+    registerMatrixClasses();
     return 0;
 }
 

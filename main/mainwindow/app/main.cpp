@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
+#include "matrix/MatrixClasses.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     // The document model makes its questions and answer parts through the classes registered here.
     registerAnswerClasses();
     registerQuestionClasses();
+    registerMatrixClasses();
     // Choosing a questionnaire to open goes through the main window's recent-files dialog.
     setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // Text printing goes to the printer the print dialogs set up.

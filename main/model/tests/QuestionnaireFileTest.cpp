@@ -164,7 +164,7 @@ TEST_F(QuestionnaireFile, TemplateKeepsTheUsersSettingsAndTakesItsContent)
         EXPECT_EQ(q->InputTypes() == types, isTemplate);
         // The content comes from the file either way.
         EXPECT_EQ(q->Header, QString::fromUtf8("<p>Café survey header & more</p>"));
-        EXPECT_EQ(q->Questions()->Count(), 4);
+        EXPECT_EQ(q->Questions()->Count(), 5);
         EXPECT_EQ(q->Branches()->Count(), 1);
         EXPECT_EQ(q->Triggers()->Count(), 2);
         EXPECT_EQ(q->Images()->Count(), 2);
