@@ -12,9 +12,11 @@
 #include "host/gui/QtPrompter.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "matrix/MatrixClasses.h"
 #include "model/OlderFormatServices.h"
+#include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/PlatformUi.h"
@@ -52,6 +54,8 @@ int main(int argc, char** argv)
     // save dialog asks where to save when they cannot.
     olderFormatServices().backupOldVersionFiles = BackupOldVersionFiles;
     olderFormatServices().fileSave = Prompt_FileSave;
+    // Choosing a questionnaire to open goes through the main window's recent-files dialog.
+    setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);
