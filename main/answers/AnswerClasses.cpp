@@ -32,9 +32,8 @@ void registerAnswerClasses()
         types->XmlLoad(element);
         return types;
     };
-    parts.writeInputTypes = [](const InputTypeManager& types, XmlDocument& document) {
-        return types.XmlNode(document);
-    };
+    parts.writeInputTypes
+        = [](const InputTypeManager& types, XmlDocument& document) { return types.XmlNode(document); };
     parts.readImage = [](ISurveyImage& image, const XmlNode& element) { surveyImage(image).XmlLoad(element); };
     parts.writeImage
         = [](const ISurveyImage& image, XmlDocument& document) { return surveyImage(image).XmlNode(document, false); };

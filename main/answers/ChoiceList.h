@@ -120,8 +120,8 @@ private:
     void LayoutRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer, bool Scale);
     void LayoutTableRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
     void GenerateList(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
-    void CreateListButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display,
-        int First, int Last);
+    void CreateListButtons(
+        Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display, int First, int Last);
     void CreateRandomButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display);
     std::shared_ptr<IQuestion> parentQuestion() const;
 

@@ -1,6 +1,6 @@
 // What the questionnaire needs of a matrix question beyond IQuestion: the column group behind a
-// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class implements it beside IQuestion; callers find it with
-// dynamic_cast on the question.
+// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class
+// implements it beside IQuestion; callers find it with dynamic_cast on the question.
 #pragma once
 
 #include "model/ModelTypes.h"

@@ -91,7 +91,8 @@ QString setAside(const QString& backupPath)
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = backupPath + QLatin1String(".unreadable-") + stamp + u'-' + QString::number(n);
     if (!QFile::rename(backupPath, aside))
-        throw AppError(Rt::ErrPathFileAccess, QLatin1String("The backup file ") + backupPath
+        throw AppError(Rt::ErrPathFileAccess,
+            QLatin1String("The backup file ") + backupPath
                 + QLatin1String(" cannot be read and cannot be moved aside."));
     return aside;
 }
@@ -101,7 +102,8 @@ void appendVersion(const QString& savedPath, XmlDocument& saved, const QString& 
 {
     const QString folder = appData().BackupDir;
     if (!QDir().mkpath(folder))
-        throw AppError(Rt::ErrPathFileAccess, QLatin1String("The backup folder ") + folder + QLatin1String(" cannot be made."));
+        throw AppError(
+            Rt::ErrPathFileAccess, QLatin1String("The backup folder ") + folder + QLatin1String(" cannot be made."));
     const QString backupPath = QDir(folder).filePath(QFileInfo(savedPath).completeBaseName() + QLatin1String(".xml"));
 
     XmlDocument backup;
@@ -111,10 +113,11 @@ void appendVersion(const QString& savedPath, XmlDocument& saved, const QString& 
             root = backup.documentElement();
         } else {
             const QString aside = setAside(backupPath);
-            Debug_Log(Rt::ErrPathFileAccess, QLatin1String("The backup file could not be read and was moved to ") + aside,
+            Debug_Log(Rt::ErrPathFileAccess,
+                QLatin1String("The backup file could not be read and was moved to ") + aside,
                 QStringLiteral("XmlSave"));
-            Prompt_Message(QLatin1String("The questionnaire was saved, but its backup file could not be read.")
-                    + kCrLf + kCrLf + QLatin1String("The old backup file was moved to:") + kCrLf + aside + kCrLf + kCrLf
+            Prompt_Message(QLatin1String("The questionnaire was saved, but its backup file could not be read.") + kCrLf
+                    + kCrLf + QLatin1String("The old backup file was moved to:") + kCrLf + aside + kCrLf + kCrLf
                     + QLatin1String("A new backup file was started."),
                 QStringLiteral("Questionnaire Backup"), PromptIcon::Warning);
         }
@@ -205,32 +208,34 @@ void Questionnaire::LoadLanguageSettings(const QString& language)
             XML_SaveDictionary(document, messages, QStringLiteral("Message"), *mValidationMessages);
         }
         if (mInputTypes)
-            appendWritten(root, answerParts().writeInputTypes(*mInputTypes, document), QStringLiteral("The input types"));
+            appendWritten(
+                root, answerParts().writeInputTypes(*mInputTypes, document), QStringLiteral("The input types"));
         return root;
     });
 }
 
 std::optional<XmlDocument> Questionnaire::XmlSaveDocument()
 {
-    return guarded(QStringLiteral("XmlSaveDocument"), std::optional<XmlDocument>(), [&]() -> std::optional<XmlDocument> {
-        XmlDocument document = XML_NewDocument(Labels()->Charset);
-        ::XmlNode root = XmlCreateRootElement(document, true);
-        if (root.isNull())
-            throw AppError(91, QStringLiteral("The questionnaire's settings could not be written."));
-        for (const auto& entry : *Branches())
-            appendWritten(root, entry.item->XmlNode(document), QStringLiteral("A skip-logic rule"));
-        for (const auto& entry : *Triggers())
-            appendWritten(root, entry.item->XmlNode(document), QStringLiteral("A trigger"));
-        for (const auto& entry : *PageElements())
-            appendWritten(root, entry.item->XmlNode(document), QStringLiteral("A page element"));
-        if (!Images()->isEmpty()) {
-            const AnswerParts& parts = answerParts();
-            for (const auto& entry : *Images())
-                appendWritten(root, parts.writeImage(*entry.item, document), QStringLiteral("An image"));
-        }
-        document.appendChild(root);
-        return document;
-    });
+    return guarded(
+        QStringLiteral("XmlSaveDocument"), std::optional<XmlDocument>(), [&]() -> std::optional<XmlDocument> {
+            XmlDocument document = XML_NewDocument(Labels()->Charset);
+            ::XmlNode root = XmlCreateRootElement(document, true);
+            if (root.isNull())
+                throw AppError(91, QStringLiteral("The questionnaire's settings could not be written."));
+            for (const auto& entry : *Branches())
+                appendWritten(root, entry.item->XmlNode(document), QStringLiteral("A skip-logic rule"));
+            for (const auto& entry : *Triggers())
+                appendWritten(root, entry.item->XmlNode(document), QStringLiteral("A trigger"));
+            for (const auto& entry : *PageElements())
+                appendWritten(root, entry.item->XmlNode(document), QStringLiteral("A page element"));
+            if (!Images()->isEmpty()) {
+                const AnswerParts& parts = answerParts();
+                for (const auto& entry : *Images())
+                    appendWritten(root, parts.writeImage(*entry.item, document), QStringLiteral("An image"));
+            }
+            document.appendChild(root);
+            return document;
+        });
 }
 
 bool Questionnaire::XmlSave(const QString& path, bool keepVersion)
@@ -256,8 +261,8 @@ bool Questionnaire::XmlSave(const QString& path, bool keepVersion)
         } catch (const std::exception& e) {
             const QString text = failureText(e);
             Debug_Log(Rt::ErrPathFileAccess, text, QStringLiteral("XmlSave"));
-            Prompt_Message(QLatin1String("The questionnaire was saved, but its dated version could not be kept: ")
-                    + kCrLf + text,
+            Prompt_Message(
+                QLatin1String("The questionnaire was saved, but its dated version could not be kept: ") + kCrLf + text,
                 QStringLiteral("Questionnaire Backup"), PromptIcon::Warning);
         }
     }
@@ -305,7 +310,8 @@ void Questionnaire::addLoadedQuestion(const std::shared_ptr<QuestionBase>& quest
 bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate)
 {
     mLoadError.clear();
-    const QString notValid = QLatin1String("This file is not a valid ") + productName() + QLatin1String(" questionnaire.");
+    const QString notValid
+        = QLatin1String("This file is not a valid ") + productName() + QLatin1String(" questionnaire.");
     try {
         const ::XmlNode root = document.documentElement();
         if (root.isNull()) {
@@ -337,8 +343,9 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
             {
                 if (list.isEmpty())
                     return;
-                Prompt_Message(QLatin1String("These questions repeat the heading of an earlier question and were renamed:")
-                        + kCrLf + kCrLf + list.join(kCrLf),
+                Prompt_Message(
+                    QLatin1String("These questions repeat the heading of an earlier question and were renamed:") + kCrLf
+                        + kCrLf + list.join(kCrLf),
                     QStringLiteral("Questionnaire Warning"), PromptIcon::Warning);
             }
         } told { renamed };
@@ -357,7 +364,8 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
                 const QString type = child.attribute(QStringLiteral("type")).value_or(QString());
                 const std::shared_ptr<QuestionBase> question = QuestionFactory(type);
                 if (!question)
-                    throw AppError(13, QLatin1String("The question type \"") + type + QLatin1String("\" is not known."));
+                    throw AppError(
+                        13, QLatin1String("The question type \"") + type + QLatin1String("\" is not known."));
                 question->XmlLoad(child);
                 addLoadedQuestion(question, renamed);
                 if (version == kTextBlockVersion)

@@ -67,8 +67,9 @@ RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog)
 bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire)
 {
     const RecentFilesOpenDialog& dialog = openDialog();
-    QString path = dialog ? dialog(QStringLiteral("questionnaire"), QStringLiteral("que"), QStringLiteral("Select a Questionnaire"))
-                          : QString();
+    QString path = dialog
+        ? dialog(QStringLiteral("questionnaire"), QStringLiteral("que"), QStringLiteral("Select a Questionnaire"))
+        : QString();
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).isFile())

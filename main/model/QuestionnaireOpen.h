@@ -13,7 +13,8 @@ class Questionnaire;
 // The main window's recent-files open dialog (kind word, extension, title → the chosen path, or
 // the empty text). The main window lies above the model and installs it at start-up; without
 // one no file is chosen. Returns the dialog installed before.
-using RecentFilesOpenDialog = std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)>;
+using RecentFilesOpenDialog
+    = std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)>;
 RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog);
 
 // Lets the user choose a questionnaire in the recent-files dialog ("Select a Questionnaire") and

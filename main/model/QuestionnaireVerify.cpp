@@ -87,8 +87,9 @@ bool criterionFails(Questionnaire& questionnaire, const BranchCriteria& c, RuleP
         if (subIndex < 1 || subIndex > fields->Count())
             return true;
         const bool numeric = choiceParts().isNumericField(fields->Item(subIndex));
-        const bool fails = numeric ? (c.Expression < BranchCriteria::Equals || c.Expression > BranchCriteria::GreaterOrEqual)
-                                   : !operatorIsEquality(c.Expression);
+        const bool fails = numeric
+            ? (c.Expression < BranchCriteria::Equals || c.Expression > BranchCriteria::GreaterOrEqual)
+            : !operatorIsEquality(c.Expression);
         if (fails || pass != RulePass::Branching)
             return fails;
     }
@@ -99,7 +100,8 @@ bool criterionFails(Questionnaire& questionnaire, const BranchCriteria& c, RuleP
         if (isMatrix) {
             const int choices = matrixOf(*question).GroupChoiceCount(c.Heading);
             if (choices <= 0)
-                throw AppError(11, QLatin1String("The column group of ") + c.Heading + QLatin1String(" has no choices."));
+                throw AppError(
+                    11, QLatin1String("The column group of ") + c.Heading + QLatin1String(" has no choices."));
             const int remainder = subIndex % choices;
             const int position = remainder == 0 ? choices : remainder;
             return subIndex == 0 || position > choices;
@@ -160,7 +162,8 @@ void Questionnaire::VerifyBranching()
         for (int n = branches->Count(); n >= 1; --n) {
             const Branch& branch = *branches->Item(n);
             // Here a hidden question still counts as a destination.
-            const bool drop = !Contains(branch.CheckPoint) || (branch.Destination != kEnd && !Contains(branch.Destination))
+            const bool drop = !Contains(branch.CheckPoint)
+                || (branch.Destination != kEnd && !Contains(branch.Destination))
                 || anyCriterionFails(*this, branch.Criteria(), RulePass::Branching);
             if (drop)
                 branches->Remove(n);

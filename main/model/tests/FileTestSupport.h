@@ -86,8 +86,8 @@ protected:
     QString mDir;
 
 private:
-    inline static const QStringList kTypeNames { "single", "CHOICE", "CHOICE-VALUE", "multiple", "CHOICES",
-        "MULTIPLE", "text", "VALUE", "MULTITEXT", "textarea", "QUOTE", "matrix", "DROPDOWN", "DROP-VALUE" };
+    inline static const QStringList kTypeNames { "single", "CHOICE", "CHOICE-VALUE", "multiple", "CHOICES", "MULTIPLE",
+        "text", "VALUE", "MULTITEXT", "textarea", "QUOTE", "matrix", "DROPDOWN", "DROP-VALUE" };
     QMap<QString, QuestionRegistry::QuestionMaker> mMakers;
     QuestionRegistry::ImageMaker mImageMaker;
     AnswerParts mParts;

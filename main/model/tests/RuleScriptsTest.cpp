@@ -151,7 +151,8 @@ TEST_F(RuleScripts, ParenthesesConnectorsAndOnCommandSurveys)
     EXPECT_EQ(term(*criterion("Q4_1", 3, "5", 1, 2, 1), 2), "(((parseFloat(document.VlmSurvey.Q4_1.value)>5)) && ");
     EXPECT_EQ(term(*criterion("Q4_1", 3, "5", 2), 2), "(parseFloat(document.VlmSurvey.Q4_1.value)>5) || ");
     mQ->Properties()->StyleSheet = "OnCommand";
-    EXPECT_EQ(term(*criterion("Q1", 0, "2"), 1), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
+    EXPECT_EQ(
+        term(*criterion("Q1", 0, "2"), 1), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
 }
 
 TEST_F(RuleScripts, RuleStatementOnItsCheckPointsPageOnly)
@@ -275,14 +276,16 @@ TEST_F(RuleScripts, ConditionsTestAnswersOfEarlierPagesOnly)
     condition.Criteria().Add(criterion("Q1", 0, "2"));
     // The choice's question Q4 stands on page 2, Q1 on page 1.
     IQuestion& owner = *mQ->GetQuestion("4");
-    EXPECT_EQ(condition.GenerateJS(*mQ, owner), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
+    EXPECT_EQ(
+        condition.GenerateJS(*mQ, owner), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
     EXPECT_EQ(condition.GenerateJS(*mQ, *mQ->GetQuestion("1")), "");
     EXPECT_EQ(condition.GenerateJS(*mQ, *mQ->GetQuestion("3")), "");
 
     condition.Criteria().Item(1)->Rule = BranchCriteria::RuleOr;
     condition.Criteria().Add(criterion("Q2_1", 0, "1"));
     EXPECT_EQ(condition.GenerateJS(*mQ, owner),
-        "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0)) || (document.VlmSurvey.Q2_1.value==\"1\")");
+        "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0)) || "
+        "(document.VlmSurvey.Q2_1.value==\"1\")");
 
     condition.Criteria().Add(criterion("Q77", 0, "1"));
     EXPECT_EQ(condition.GenerateJS(*mQ, owner), "");

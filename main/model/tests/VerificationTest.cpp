@@ -104,7 +104,8 @@ TEST_F(Verification, RuleTable)
     };
     // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("kind ") + char('0' + c.kind) + " " + c.heading + " op " + char('0' + c.op) + " " + c.value);
+        SCOPED_TRACE(
+            std::string("kind ") + char('0' + c.kind) + " " + c.heading + " op " + char('0' + c.op) + " " + c.value);
         auto q = questionnaire();
         const auto crit = criterion(c.heading, c.op, c.value);
         int count = 0;
