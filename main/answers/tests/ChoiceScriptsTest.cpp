@@ -122,3 +122,38 @@ TEST_F(ChoiceScripts, ConditionalChoicesAreHiddenByTheirSpanOrRemovedFromTheSele
 }
 
 } // namespace
+
+namespace {
+
+class ChoicePieces : public WebFixture { };
+
+TEST_F(ChoicePieces, ButtonsOptionsAndTableInputs)
+{
+    auto q = question("5", "multiple", "checkbox", { "Alone [Go to question 6]", "Hidden" });
+    question("6", "single", "radio", { "x" });
+    doc().Labels()->GotoText = "go to %Q";
+    choice(*q, 1).Exclusive = true;
+    choice(*q, 2).Visibility = 1;
+    q->Properties()->Preselection = "Alone [Go to question 6]";
+
+    // An exclusive box whose other choices are all hidden clears nothing; without its label the
+    // go-to link still follows.
+    CoreStringBuilder button;
+    bool showLabel = false;
+    choice(*q, 1).GenerateButton(button, doc(), *q, false, false, showLabel);
+    EXPECT_EQ(button.Text(),
+        "<label class=\"choice-text\"><input type=\"checkbox\" name=\"Q5_1\" value=\"1\" id=\"Q5_1\" "
+        "onclick=\"VlmClearCheckboxes()\" />  <a href=\"#Q6\">go to 6</a></label>");
+
+    // The question's preselection text ticks a button but selects no option.
+    choice(*q, 1).Label = "Alone";
+    q->Properties()->Preselection = "Alone";
+    CoreStringBuilder option;
+    choice(*q, 1).GenerateListItem(option);
+    EXPECT_EQ(option.Text(), "<option value=\"1\">Alone</option>\r\n");
+    CoreStringBuilder cell;
+    choice(*q, 1).GenerateMatrixButton(cell, *q, "Q5", "radio", "Q5_1");
+    EXPECT_EQ(cell.Text(), "<input type=\"radio\" name=\"Q5\" value=\"1\" checked=\"checked\" id=\"Q5_1\" />");
+}
+
+} // namespace
