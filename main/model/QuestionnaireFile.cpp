@@ -11,6 +11,7 @@
 #include "appenv/ApplicationData.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/xml/XML_Extensions.h"
@@ -74,12 +75,20 @@ int fileVersion(const ::XmlNode& root)
     return digits > 9 ? std::numeric_limits<int>::max() : text.left(digits).toInt();
 }
 
-// Whether the file lies in the templates folder; both paths canonical, so links and "..".
+// Whether the file lies in a templates folder (the user's, or the installation's that it
+// mirrors); the paths compared canonical, so that links and ".." do not hide a template.
 bool isTemplatePath(const QString& path)
 {
-    const QString folder = QFileInfo(appData().TemplatesDir).canonicalFilePath();
     const QString file = QFileInfo(path).canonicalFilePath();
-    return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + u'/');
+    if (file.isEmpty())
+        return false;
+    for (const QString& templates :
+        { appData().TemplatesDir, HostPaths::installDataDir() + QLatin1String("/Templates") }) {
+        const QString folder = QFileInfo(templates).canonicalFilePath();
+        if (!folder.isEmpty() && file.startsWith(folder + u'/'))
+            return true;
+    }
+    return false;
 }
 
 // A backup file that cannot be read is moved aside under a name of its own, so that neither

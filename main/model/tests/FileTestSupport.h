@@ -1,4 +1,4 @@
-// The questionnaire-file fixture: the real answer and question classes registered with the
+// The questionnaire-file fixture: the real answer, question and matrix classes registered with the
 // questionnaire (what every name and hook had before is put back afterwards), the fixture files
 // of this folder, and a folder of the test root for the files a test writes.
 #pragma once
@@ -7,6 +7,7 @@
 
 #include "answers/AnswerClasses.h"
 #include "host/xml/XmlDocument.h"
+#include "matrix/MatrixClasses.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 #include "questions/QuestionClasses.h"
@@ -48,6 +49,7 @@ protected:
         mParts = QuestionRegistry::answerParts();
         registerAnswerClasses();
         registerQuestionClasses();
+        registerMatrixClasses();
         mDir = TestEnv::freshDir(QStringLiteral("files"));
     }
     void TearDown() override

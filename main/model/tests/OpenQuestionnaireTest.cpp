@@ -50,7 +50,7 @@ TEST_F(OpenQuestionnaireTest, AGoodFileReplacesTheCallersQuestionnaire)
     ASSERT_TRUE(open(fixtureBytes("rich.que")));
     EXPECT_NE(mCallers, mBefore);
     EXPECT_EQ(mCallers->QueFilepath, mPath);
-    EXPECT_EQ(mCallers->Questions()->Count(), 4);
+    EXPECT_EQ(mCallers->Questions()->Count(), 5);
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(OpenQuestionnaireTest, AByteOrderMarkOrBlanksBeforeTheDeclarationStillOpe
         prompts().clear();
         mCallers = mBefore;
         ASSERT_TRUE(open(c.bytes));
-        EXPECT_EQ(mCallers->Questions()->Count(), 4);
+        EXPECT_EQ(mCallers->Questions()->Count(), 5);
         EXPECT_EQ(mCallers->Header, QString::fromUtf8("<p>Café survey header & more</p>"));
         EXPECT_TRUE(prompts().messages().isEmpty());
     }
@@ -148,7 +148,7 @@ TEST_F(OpenQuestionnaireTest, SelectQuestionnaireAsksTheRecentFilesDialog)
     chosen = path("Chosen.que");
     EXPECT_TRUE(SelectQuestionnaire(mCallers));
     EXPECT_EQ(mCallers->QueFilepath, chosen);
-    EXPECT_EQ(mCallers->Questions()->Count(), 4);
+    EXPECT_EQ(mCallers->Questions()->Count(), 5);
 }
 
 } // namespace

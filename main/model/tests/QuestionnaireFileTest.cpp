@@ -144,21 +144,27 @@ TEST_F(QuestionnaireFile, TemplateKeepsTheUsersSettingsAndTakesItsContent)
     // Written with ".." in the path: the folder is compared on canonical paths.
     const QString file = templates + QLatin1String("../Templates/Survey template.que");
     TestEnv::writeBytes(templates + QLatin1String("Survey template.que"), bytes);
-    for (const QString& opened : { file, path("copy.que") }) {
+    // The installation's templates folder counts as well.
+    const QString installation = TestEnv::freshDir("installation");
+    TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", installation);
+    ASSERT_TRUE(QDir().mkpath(installation + "/Templates"));
+    const QString shipped = installation + "/Templates/Shipped.que";
+    TestEnv::writeBytes(shipped, bytes);
+    TestEnv::writeBytes(path("copy.que"), bytes);
+    for (const QString& opened : { file, shipped, path("copy.que") }) {
         SCOPED_TRACE(opened.toStdString());
-        TestEnv::writeBytes(path("copy.que"), bytes);
         auto q = blank();
         giveUserSettings(*q);
         const auto types = q->InputTypes();
         ASSERT_TRUE(q->XmlLoad(opened));
-        const bool isTemplate = opened == file;
+        const bool isTemplate = opened != path("copy.que");
         EXPECT_EQ(q->Properties()->SurveyAuthor, isTemplate ? "User Author" : "Ann Author");
         EXPECT_EQ(q->Labels()->NextCaption, isTemplate ? "User next" : "Next");
         EXPECT_EQ(q->ValidationMessages()->Item("ReqAns"), isTemplate ? "User message" : "Answer %Q.");
         EXPECT_EQ(q->InputTypes() == types, isTemplate);
         // The content comes from the file either way.
         EXPECT_EQ(q->Header, QString::fromUtf8("<p>Café survey header & more</p>"));
-        EXPECT_EQ(q->Questions()->Count(), 4);
+        EXPECT_EQ(q->Questions()->Count(), 5);
         EXPECT_EQ(q->Branches()->Count(), 1);
         EXPECT_EQ(q->Triggers()->Count(), 2);
         EXPECT_EQ(q->Images()->Count(), 2);

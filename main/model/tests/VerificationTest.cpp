@@ -32,8 +32,9 @@ private:
 class Verification : public FileFixture {
 protected:
     // verify.que: Q1 choose-one with 5 choices, Q2 choose-many with 3, Q3 essay, Q4 fill-in with
-    // the fields int, text and float, Q5 a hidden essay; then the matrices M1 (random rows) and
-    // M2 (dynamic topic list).
+    // the fields int, text and float, Q5 a hidden essay, Q6 a matrix of two topics with the
+    // column groups A (choose one of 3), B (choose many of 2), C (text) and D (choose many
+    // without choices); then the stand-in matrices M1 (random rows) and M2 (dynamic topic list).
     std::shared_ptr<Questionnaire> questionnaire()
     {
         auto q = blank();
@@ -97,6 +98,16 @@ TEST_F(Verification, RuleTable)
         {B, "Q4_4", 0, "1", false},        // field 4 of 3
         {C, "Q4_0", 0, "1", false},
         {C, "Q4", 0, "1", false},
+        {B, "Q6_A_1", 0, "3", true},       // choose-one group of 3 choices
+        {B, "Q6_A_2", 0, "4", false},
+        {T, "Q6_A_1", 1, "%Q1%", true},
+        {B, "Q6_B_2", 0, "1", true},       // choose-many group: choice 2 of topic 1
+        {C, "Q6_B_3", 0, "1", true},       // choice 1 of topic 2
+        {B, "Q6_B_4", 0, "1", true},
+        {B, "Q6_B_0", 0, "1", false},
+        {T, "Q6_B_1", 3, "1", false},      // only "=="
+        {B, "Q6_C_1", 1, "x", true},       // text group: "==" and "!="
+        {B, "Q6_C_1", 4, "x", false},
         {B, "M1_A_1", 0, "1", false},      // random rows: no column group to check (stand-in)
         {T, "M1_A_1", 0, "1", false},      // random rows drop a trigger
         {C, "M1_A_1", 0, "1", false},      // and a condition
@@ -139,6 +150,24 @@ TEST_F(Verification, RuleTable)
         }
         EXPECT_EQ(count, c.kept ? 1 : 0);
     }
+}
+
+TEST_F(Verification, AChooseManyGroupWithoutChoicesEndsThePassAndKeepsTheRulesNotVisited)
+{
+    auto q = questionnaire();
+    for (const char* heading : { "Q3", "Q6_D_1", "Q9" }) {
+        auto trigger = std::make_shared<Trigger>();
+        trigger->Criteria().Add(criterion(heading, 0, "1"));
+        q->Triggers()->Add(trigger);
+    }
+    const QString reports = ModelTest::reportsOf([&] { q->VerifyTriggers(); });
+    // Walked from the end: Q9 goes, the group without choices ends the pass, Q3 stays unvisited.
+    ASSERT_EQ(q->Triggers()->Count(), 2);
+    EXPECT_EQ(q->Triggers()->Item(2)->Criteria().Item(1)->Heading, "Q6_D_1");
+    EXPECT_TRUE(reports.contains("VerifyTriggers")) << reports.toStdString();
+    // The next pass runs as usual.
+    q->VerifyDestinations();
+    EXPECT_EQ(q->GetQuestion("3")->Properties()->Destination, "");
 }
 
 TEST_F(Verification, BranchCheckPointsAndDestinations)
