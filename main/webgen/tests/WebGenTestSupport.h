@@ -20,9 +20,20 @@
 
 namespace WebGenTest {
 
-inline QByteArray fixtureBytes(const char* name)
+// The environment file of the tests (written here, since the windows' tests use it too).
+inline const char* fourEnvironments()
 {
-    return TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/") + QLatin1String(name));
+    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+           "<Environments>\r\n"
+           "  <WebEnvironment name=\"Easy (Velmora Server)\" publishlocation=\"\" responseoption=\"0\" perlpath=\"\" "
+           "configid=\"\"/>\r\n"
+           "  <WebEnvironment name=\"Office\" default=\"True\" publishlocation=\"http://intranet.example/surveys/\" "
+           "responseoption=\"1\" perlpath=\"http://intranet.example/cgi-bin/vlm.pl\" configid=\"office\"/>\r\n"
+           "  <WebEnvironment name=\"Hosted\" publishlocation=\"http://hosting.example/s/\" responseoption=\"2\" "
+           "perlpath=\"\" configid=\"\"/>\r\n"
+           "  <WebEnvironment name=\"Mailto\" publishlocation=\"\" responseoption=\"3\" perlpath=\"\" "
+           "configid=\"\"/>\r\n"
+           "</Environments>\r\n";
 }
 
 class Fixture : public QuestionsTest::QuestionsFixture {
@@ -31,7 +42,7 @@ protected:
     {
         QuestionsTest::QuestionsFixture::SetUp();
         mCompany = appBranding().CompanyNameShort;
-        TestEnv::writeBytes(environmentFile(), fixtureBytes("four-environments.xml"));
+        TestEnv::writeBytes(environmentFile(), fourEnvironments());
         manager().ReInit();
         TestEnv::clearDiagnostics();
     }
