@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -103,6 +104,8 @@ WebPropertiesDialog::WebPropertiesDialog(WebEnvironmentManager& manager, QWidget
     setObjectName(QStringLiteral("WebPropertiesDialog"));
     setWindowTitle(QStringLiteral("Survey Properties"));
     mTabs = named(new QTabWidget, "PropertyTab");
+    // Every tab's caption stays in sight: the window is as wide as the six tabs.
+    mTabs->tabBar()->setUsesScrollButtons(false);
     // clang-format off
     const std::pair<const char*, void (WebPropertiesDialog::*)(QWidget*)> tabs[] = {
         { "General", &WebPropertiesDialog::buildGeneralTab },
