@@ -5,6 +5,7 @@
 // button, line breaks, the builds, and pictures of every tab.
 #include "WebDialogsTestSupport.h"
 
+#include "host/xml/XmlDocument.h"
 #include "webdialogs/WebPropertiesDialog.h"
 
 #include <QCheckBox>
@@ -325,8 +326,11 @@ TEST_F(PropertiesDialogTest, NoToTheCollectionQuestionKeepsTheDialogOpenWithTheV
 
 TEST_F(PropertiesDialogTest, AStoredSurveyTypeWithoutAButtonIsReportedAndTheDialogStillOpens)
 {
-    props().SurveyType = 3;
-    props().SurveyTitle = QStringLiteral("not reached");
+    // As the questionnaire file gives it.
+    XmlDocument xml;
+    ASSERT_TRUE(xml.loadBytes("<WebProperties surveytype=\"3\" title=\"not reached\" sendemail=\"True\"/>"));
+    ASSERT_TRUE(props().XmlLoad(xml.documentElement()));
+    ASSERT_EQ(props().SurveyType, 3);
     labels().ThankYouTitle = QStringLiteral("reached");
     WebPropertiesDialog& d = open();
     EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("Load_Settings"), 380)));
