@@ -177,6 +177,29 @@ TEST_F(MatrixSlides, AddSlideGoldenMarkup)
     }
 }
 
+TEST_F(MatrixSlides, RunningCellNumbersGoBeyondSixteenBits)
+{
+    // 200 topics of 200 check boxes: the last cell is number 40,000.
+    QStringList topics, labels;
+    for (int n = 1; n <= 200; ++n) {
+        topics.append(QStringLiteral("T%1").arg(n));
+        labels.append(QStringLiteral("C%1").arg(n));
+    }
+    auto m = rated(topics, { choiceGroup(QStringLiteral("multiple"), labels) });
+    clearDiagnostics();
+    CoreCollection collection;
+    m->AddSlide(collection, false, false);
+    CoreCollection filters;
+    filters.Add(QStringLiteral("\"Q9=1|\">Young"));
+    m->AddBannerSlide(collection, filters);
+    ASSERT_EQ(collection.Count(), 2 + 200);
+    EXPECT_TRUE(collection.Item(2).toString().endsWith(
+        QLatin1String("<td stat=cnt choice=\"1\" field=\"Q5_A_40000\">NA</td></tr>\r\n</table></slide>\r\n")));
+    EXPECT_TRUE(collection.Item(202).toString().contains(
+        QLatin1String("<tr><td>C200</td><td choice=\"1\" field=\"Q5_A_40000\">NA</td></tr>")));
+    EXPECT_EQ(diagnostics(), QString());
+}
+
 TEST_F(MatrixSlides, AGroupWithoutCategoryIsNamedByItsColumnLetter)
 {
     auto m = rated({ "Price" }, { textGroup(), goodBad(QString()) });
