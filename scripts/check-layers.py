@@ -71,7 +71,7 @@ LAYERS = [
     Layer("main/model",       "model",       ["host", "hostxml"], ["websettings", "appenv", "textlib"], core=True),
     Layer("main/answers",     "answers",     ["model"], ["appenv", "files", "textlib"], core=True),
     Layer("main/questions",   "questions",   ["answers"], ["appenv", "textlib"], core=True),
-    Layer("main/matrix",      "matrix",      ["questions"], ["textlib"], core=True),
+    Layer("main/matrix",      "matrix",      ["questions"], ["appenv", "textlib"], core=True),
     Layer("main/webgen",      "webgen",      ["websettings"], ["model", "appenv"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files"]),

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+class CoreCollection;
 class IQuestion;
 
 using AnchorList = KeyedList<ChoiceAnchor>;
@@ -92,6 +93,13 @@ public:
     // when the question reverses its choices, the leading and trailing fixed runs in place and
     // the choices between them reversed.
     std::shared_ptr<ChoiceCollection> DisplayChoices();
+
+    // Result slides (ChoiceListSlides.cpp). Only when IncludeTextSlides: for each choice at
+    // position i with a specify field, one text slide listing the typed answers of the field
+    // XmlHeading & "Specified_" & i, titled with the question and choice texts (UseBodyForTitle)
+    // or "Question " & Heading & "Specified_" & i. Failures are reported as
+    // "ChoiceList.AddSlides"; the slides added before stay, the one being built is dropped.
+    void AddSlides(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides);
 
 private:
     QString parentXmlType() const;
