@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+class CoreCollection;
 class CoreStringBuilder;
 class IQuestion;
 class TextDictionary;
@@ -111,6 +112,13 @@ public:
     // generator fills. Reported as "GenerateTableResults" and "GenerateChartResults".
     void GenerateTableResults(CoreStringBuilder& Buffer, bool IncludeTotal);
     void GenerateChartResults(CoreStringBuilder& Buffer);
+
+    // Result slides (ChoiceListSlides.cpp). Only when IncludeTextSlides: for each choice at
+    // position i with a specify field, one text slide listing the typed answers of the field
+    // XmlHeading & "Specified_" & i, titled with the question and choice texts (UseBodyForTitle)
+    // or "Question " & Heading & "Specified_" & i. Failures are reported as
+    // "ChoiceList.AddSlides"; the slides added before stay, the one being built is dropped.
+    void AddSlides(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides);
 
 private:
     // Web page layouts.

@@ -116,9 +116,13 @@ public:
     bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
     void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
     void ParseTextEmail(const QString&, FieldDictionary&) override { }
-    // Result slides.
-    void AddSlide(CoreCollection&, const CoreCollection&, const QString&, bool) override { }
-    void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
+    // Result slides (MatrixSlides.cpp), by XmlType: a chart and a table slide with one row per
+    // topic, and one banner slide per topic. Another XmlType adds nothing and is reported as an
+    // illegal case. IncludeTextSlides is not used.
+    void AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title,
+        bool IncludeTextSlides) override;
+    void AddBannerSlide(
+        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics) override;
     // Wizard language, server-side markup, handheld form and rich-text views.
     void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }
     void GenerateOstrunML(CoreStringBuilder&) override { }
@@ -133,6 +137,23 @@ private:
         list.Add(std::move(item), key.isEmpty() || list.ExistsKey(key) ? QString() : key);
     }
     Questionnaire* questionnaire(std::shared_ptr<Questionnaire>& holder) const;
+
+    // Result slides (MatrixSlides.cpp). Each reports its failures under "ChoiceTable." and its
+    // name and stops: the slides added before stay, the one being built is dropped.
+    void AddSingleChoiceSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title);
+    void AddMultipleChoiceSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title);
+    void AddSingleChoiceBannerSlide(
+        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics);
+    void AddMultipleChoiceBannerSlide(
+        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics);
+    // The slides' title: String_FromHTM of Title, " - " and the category as plain text, or the
+    // group's column letter when it has no category.
+    QString slideTitle(const QString& Title) const;
+    // The opening lines of a chart slide (chart and table elements) or of a table slide.
+    void appendChoiceSlideHead(
+        CoreStringBuilder& slide, const QString& title, const QString& parentHeading, bool chart);
+    // The cell of a topic and a choice in a multiple group.
+    QString runningCellField(int topic, int choice, int choiceCount);
 
     std::shared_ptr<AnchorList> mAnchors;
     std::shared_ptr<ChoiceCollection> mChoices;

@@ -123,9 +123,12 @@ public:
     bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
     void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
     void ParseTextEmail(const QString&, FieldDictionary&) override { }
-    // Result slides.
-    void AddSlide(CoreCollection&, bool, bool) override { }
-    void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
+    // Result slides (MatrixSlides.cpp): both requests go to each column group in column order,
+    // with the matrix's topics and, for AddSlide, the title (the question text with
+    // UseBodyForTitle, else "Question " and the heading). Errors go to the caller, which reports
+    // them. A matrix gives no banner columns.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
     // Wizard language, server-side and scanner markup, rich-text views.
     void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }

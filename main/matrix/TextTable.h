@@ -71,8 +71,11 @@ public:
     bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
     void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
     void ParseTextEmail(const QString&, FieldDictionary&) override { }
-    // Result slides.
-    void AddSlide(CoreCollection&, const CoreCollection&, const QString&, bool) override { }
+    // Result slides (MatrixSlides.cpp): with IncludeTextSlides a frequency and a verbatim slide
+    // per topic, titled Title & " - " & the topic. Failures are reported as
+    // "TextTable.AddSlide"; the slides added before stay. No banner slides.
+    void AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title,
+        bool IncludeTextSlides) override;
     void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
     // Wizard language, server-side markup, handheld form and rich-text views.
     void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }

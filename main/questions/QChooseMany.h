@@ -28,6 +28,14 @@ public:
     // The label of the choice at the position that is the field name's number.
     QString GetCurrentChoice(const QString& FieldName);
 
+    // Result slides (QuestionSlides.cpp): a chart slide and a table slide counting each choice's
+    // field, then the choice list's specify slides; one banner slide; one banner column per
+    // choice. Failures are reported under "QChooseMany." and the operation's name; what was
+    // added before stays.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses) override;
+
 protected:
     QChooseMany() = default;
     QString className() const override { return QStringLiteral("QChooseMany"); }

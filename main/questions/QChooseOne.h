@@ -24,6 +24,16 @@ public:
     // "QChooseOne.ProfilePreselection".
     void ProfilePreselection(const QString& QuestionHeading, const QString& Preselection) override;
 
+    // Result slides (QuestionSlides.cpp). AddSlide: a chart slide of the choices with values of
+    // 0 or more, a table slide of the choices above 0 (with a column that leaves out the negative
+    // "don't know" codes when there are any), then the choice list's specify slides. AddBannerSlide:
+    // one banner slide, with a "Not Answered" row when the wizard answer "Responses" is "Yes".
+    // AddToBannerMatrix: one banner column per choice (and "Not Answered" as above). Failures are
+    // reported under "QChooseOne." and the operation's name; what was added before stays.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses) override;
+
 protected:
     QChooseOne() = default;
     QString className() const override { return QStringLiteral("QChooseOne"); }

@@ -46,6 +46,10 @@ public:
     // Failures go to the caller. Linear in the element.
     void XmlLoad(const ::XmlNode& QstElement) override;
 
+    // Result slides (QuestionSlides.cpp): with IncludeTextSlides one text slide of the typed
+    // answers. Failures are reported as "QEssay.AddSlide". No banner slide and no banner column.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+
 protected:
     QEssay() = default;
 };

@@ -77,6 +77,11 @@ public:
     // "QFillIn.XmlLoad"; the fields read so far stay.
     void XmlLoad(const ::XmlNode& QstElement) override;
 
+    // Result slides (QuestionSlides.cpp): with IncludeTextSlides a frequency slide and a
+    // verbatim slide per field, in field order. Failures are reported as "QFillIn.AddSlide"; the
+    // slides of the fields before stay. No banner slide and no banner column.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+
 protected:
     QFillIn() = default;
 

@@ -21,7 +21,6 @@ public:
 
     void AddFieldData(FieldCatalogue&) override { }
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
-    void AddSlide(CoreCollection&, bool, bool) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
     void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
     bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
