@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+class CoreStringBuilder;
 class IQuestion;
 
 using AnchorList = KeyedList<ChoiceAnchor>;
@@ -92,6 +93,14 @@ public:
     // when the question reverses its choices, the leading and trailing fixed runs in place and
     // the choices between them reversed.
     std::shared_ptr<ChoiceCollection> DisplayChoices();
+
+    // Plain-text survey (ChoiceListText.cpp). One line per choice in list order, hidden and
+    // conditional choices too, so that a reply has one box per choice: five blanks, "(" for
+    // "single" else "[", the mark ("X " for a preselected choice in a profile report, else two
+    // blanks), ")  " or "]  ", the display text, and for a choice with a specify field " [", its
+    // preselection in a profile report when not empty, else Size blanks, and "]". Then one empty
+    // line. Failures are reported as "GenerateText"; the lines written before stay.
+    void GenerateText(CoreStringBuilder& Buffer, const QString& XMLType, bool IsProfileReport);
 
 private:
     QString parentXmlType() const;
