@@ -1,9 +1,11 @@
 #include "questions/PlainTextSurvey.h"
 
 #include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
 #include "model/FieldDictionary.h"
+#include "textlib/String_Html.h"
 
 namespace {
 
@@ -55,6 +57,11 @@ void PlainTextSurvey::writeHead(CoreStringBuilder& Buffer, const QString& name, 
         Buffer.AppendLine(indent() + instruction);
         Buffer.AppendLine();
     }
+}
+
+QString PlainTextSurvey::plainText(const QString& html)
+{
+    return String_FromHTM(CoreStringUtil::HtmlDecode(html));
 }
 
 QString PlainTextSurvey::textBox(const QString& text, int blanks)

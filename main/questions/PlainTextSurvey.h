@@ -37,6 +37,9 @@ public:
         const TextDictionary& Instructions, const QString& instructionKey, bool IsProfileReport,
         const std::function<QString(const QString&)>& adjust = {});
 
+    // A label, topic or category (HTML) as the plain text of the survey: entities decoded, then
+    // made plain.
+    static QString plainText(const QString& html);
     // "[", the text when it is not empty, else `blanks` blanks, and "]".
     static QString textBox(const QString& text, int blanks);
 

@@ -9,12 +9,10 @@
 
 #include "answers/TextResponse.h"
 #include "host/CoreStringBuilder.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
 #include "model/FieldDictionary.h"
-#include "textlib/String_Html.h"
 
 namespace {
 
@@ -48,11 +46,6 @@ void walkChoiceBoxes(const QList<PlainTextSurvey::Box>& boxes, bool skipRemarks,
             specify = false;
         }
     }
-}
-
-QString plainLabel(const QString& label)
-{
-    return String_FromHTM(CoreStringUtil::HtmlDecode(label));
 }
 
 } // namespace
@@ -125,7 +118,7 @@ void QFillIn::GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Inst
     const int count = FieldCount();
     for (int j = 1; j <= count; ++j) {
         const std::shared_ptr<TextResponse> field = Field(j);
-        Buffer.AppendLine(PlainTextSurvey::indent() + plainLabel(field->Label) + u':');
+        Buffer.AppendLine(PlainTextSurvey::indent() + PlainTextSurvey::plainText(field->Label) + u':');
         const QString shown = IsProfileReport ? field->Preselection : QString();
         Buffer.AppendLine(PlainTextSurvey::indent() + PlainTextSurvey::textBox(shown, field->Size));
     }

@@ -1,6 +1,7 @@
 // The plain-text e-mail survey of the four question classes: the blocks written for the survey
 // and for the profile report, the reading of replies, and a profile report read back as a reply.
 #include "QuestionsTestSupport.h"
+#include "TextReplyImport.h"
 
 #include "host/CoreStringBuilder.h"
 #include "host/HostPaths.h"
@@ -9,7 +10,6 @@
 #include "model/tests/ModelTestSupport.h"
 #include "testsupport/TestHelpers.h"
 
-#include <QRegularExpression>
 #include <functional>
 
 using namespace QuestionsTest;
@@ -17,12 +17,6 @@ using namespace QuestionsTest;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The lines, each ended by CR LF.
-QString lines(const QStringList& list)
-{
-    return list.join(kCrLf) + kCrLf;
-}
 
 QString blanks(int count)
 {
@@ -36,46 +30,6 @@ TextDictionary shippedInstructions()
         = XML_LoadProperties(HostPaths::installDataDir() + QStringLiteral("/Settings/email instructions.xml"));
     EXPECT_TRUE(read.has_value());
     return read.value_or(TextDictionary());
-}
-
-// What the response-data window's import does with a reply: every "Q. " and heading that ends
-// its line marks the start of a question's piece, the line breaks go, and each piece that names
-// a question by the text before its "|" goes to that question's reader.
-void importReply(const QString& reply, const QList<std::shared_ptr<QuestionBase>>& questions, FieldDictionary& record)
-{
-    const QString lineBreak = reply.contains(kCrLf) ? kCrLf : QStringLiteral("\n");
-    static const QRegularExpression head(QStringLiteral(R"((Q\. )(\S+))"));
-    QString marked;
-    qsizetype from = 0;
-    QRegularExpressionMatchIterator it = head.globalMatch(reply);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (reply.mid(match.capturedEnd(), lineBreak.size()) != lineBreak)
-            continue;
-        marked += reply.mid(from, match.capturedStart() - from);
-        marked += QStringLiteral("QUESTION-HEADING") + match.captured(2) + u'|';
-        from = match.capturedEnd();
-    }
-    marked += reply.mid(from);
-    marked.remove(u'\r');
-    marked.remove(u'\n');
-    for (const QString& piece : marked.split(QStringLiteral("QUESTION-HEADING"))) {
-        const qsizetype bar = piece.indexOf(u'|', 1);
-        if (bar < 0)
-            continue;
-        for (const auto& q : questions)
-            if (q->Heading() == piece.left(bar))
-                q->ParseTextEmail(piece, record);
-    }
-}
-
-// The record as "key=value" entries in the order they were added.
-QStringList entries(const FieldDictionary& record)
-{
-    QStringList list;
-    for (int i = 0; i < record.Count(); ++i)
-        list.append(record.Keys().at(i) + u'=' + record.Items().at(i));
-    return list;
 }
 
 class QuestionTextEmail : public QuestionsFixture {
@@ -197,7 +151,7 @@ TEST_F(QuestionTextEmail, BlocksOfTheSurveyAndOfTheProfileReport)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::shared_ptr<QuestionBase> q = c.make();
-        EXPECT_EQ(textOf(*q, c.profile), lines(c.expected));
+        EXPECT_EQ(textOf(*q, c.profile), crLfLines(c.expected));
     }
 }
 
@@ -205,7 +159,7 @@ TEST_F(QuestionTextEmail, WithoutAnInstructionTextTheInstructionLineIsLeftOut)
 {
     mInstructions = TextDictionary();
     auto q = chooseOne({ "Yes", "No" });
-    EXPECT_EQ(textOf(*q, false), lines({ "Q. 5", "", "     (  )  Yes", "     (  )  No", "" }));
+    EXPECT_EQ(textOf(*q, false), crLfLines({ "Q. 5", "", "     (  )  Yes", "     (  )  No", "" }));
 }
 
 TEST_F(QuestionTextEmail, RepliesAreReadBoxByBox)
@@ -303,6 +257,8 @@ TEST_F(QuestionTextEmail, AProfileReportReadBackAsAReplyGivesTheSameRecord)
     auto blanksQ = nameAndAge();
     blanksQ->setHeading(QStringLiteral("4"));
     const QList<std::shared_ptr<QuestionBase>> questions { one, many, text, blanksQ };
+    for (const auto& q : questions)
+        doc().AddQuestion(q);
 
     // clang-format off
     const QStringList original {
@@ -324,7 +280,7 @@ TEST_F(QuestionTextEmail, AProfileReportReadBackAsAReplyGivesTheSameRecord)
         q->GenerateText(report, mInstructions, true);
 
     FieldDictionary record;
-    const QString reports = ModelTest::reportsOf([&] { importReply(report.Text(), questions, record); });
+    const QString reports = ModelTest::reportsOf([&] { importReply(report.Text(), doc(), record); });
     EXPECT_EQ(entries(record), original) << report.Text().toStdString();
     EXPECT_TRUE(reports.isEmpty() || !reports.contains(QStringLiteral("ParseTextEmail"))) << reports.toStdString();
 }
@@ -336,6 +292,8 @@ TEST_F(QuestionTextEmail, TheSurveyAnsweredByHandIsReadLikeAProfileReport)
     auto one = colours();
     auto next = essay("6");
     const QList<std::shared_ptr<QuestionBase>> questions { one, next };
+    for (const auto& q : questions)
+        doc().AddQuestion(q);
     CoreStringBuilder survey;
     for (const auto& q : questions)
         q->GenerateText(survey, mInstructions, false);
@@ -344,7 +302,7 @@ TEST_F(QuestionTextEmail, TheSurveyAnsweredByHandIsReadLikeAProfileReport)
     reply.replace(QStringLiteral("[") + blanks(48) + u']', QStringLiteral("[Not much\r\nto add]"));
     reply.replace(kCrLf, QStringLiteral("\n"));
     FieldDictionary record;
-    importReply(reply, questions, record);
+    importReply(reply, doc(), record);
     EXPECT_EQ(entries(record), (QStringList { "Q5=2", "Q5Specified_3=", "Q6=Not muchto add" }));
 }
 
