@@ -41,6 +41,16 @@ public:
     std::shared_ptr<CoreCollection> Topics() override;
     void setTopics(const std::shared_ptr<CoreCollection>&) override { }
 
+    // Test records (QuestionTestData.cpp): the ten sentences, then "" with IncludeNotAnswered and
+    // another "" with IncludeNotAsked. Failures are reported as "QEssay.AddTestData".
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    // Plain-text survey (QuestionTextEmail.cpp): the head with the instruction "Essay", then one
+    // box of 48 blanks (the preselection in a profile report). The reply reader stores the first
+    // "[...]" box whole under XmlHeading. Failures are reported as "QEssay.ParseTextEmail".
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+
     // The null node after a failure reported as "QEssay.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
     // Failures go to the caller. Linear in the element.
