@@ -75,6 +75,17 @@ std::shared_ptr<ITableElement> QMatrix::GetTableElement(const QString& QuestionH
         [&] { return findTableElement(QuestionHeading); });
 }
 
+int QMatrix::GroupChoiceCount(const QString& FieldName)
+{
+    const std::shared_ptr<ITableElement> group = findTableElement(FieldName);
+    if (!group)
+        throw AppError(91, QLatin1String("No column group supplies the field ") + FieldName + u'.');
+    auto* choices = dynamic_cast<ChoiceTable*>(group.get());
+    if (!choices)
+        throw AppError(438, QLatin1String("The column group of ") + FieldName + QLatin1String(" has no choices."));
+    return choices->Choices()->Count();
+}
+
 QString QMatrix::FieldName(const QString& QuestionHeading)
 {
     return guarded(QStringLiteral("FieldName"), QString(), [&] {

@@ -56,7 +56,10 @@ public:
 
     // Whether the topics follow the answers of another question; until such lists are built,
     // the stored topics are the topics.
-    bool IsDynamicTopicList() { return false; }
+    bool IsDynamicTopicList() override { return false; }
+    // The choices of the choice column group that supplies the field; a text group has none to
+    // count and throws AppError(438), as does a name no group supplies (AppError(91)).
+    int GroupChoiceCount(const QString& FieldName) override;
 
     QString XMLType() const override { return QStringLiteral("matrix"); }
     // The same matrix of the previous parse gives its property set (shared, re-parented), the

@@ -1,6 +1,6 @@
 // What the questionnaire needs of a matrix question beyond IQuestion: the column group behind a
-// response field name. The matrix class implements it beside IQuestion; callers find it with
-// dynamic_cast on the question.
+// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class
+// implements it beside IQuestion; callers find it with dynamic_cast on the question.
 #pragma once
 
 #include <QString>
@@ -14,4 +14,9 @@ public:
 
     // The column group that supplies the field (Q5_A_3 gives group A), or null.
     virtual std::shared_ptr<ITableElement> GetTableElement(const QString& FieldName) = 0;
+    // Whether the rows come from a dynamic topic list (filled when the page is shown).
+    virtual bool IsDynamicTopicList() { return false; }
+    // The number of choices of the column group that supplies the field. A matrix that cannot
+    // tell throws AppError(438): the rule checks then end their pass rather than guess.
+    virtual int GroupChoiceCount(const QString& FieldName);
 };

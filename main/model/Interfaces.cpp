@@ -1,5 +1,6 @@
 // The interfaces' destructors, defined once so that each interface has one home for its
 // type information.
+#include "host/AppError.h"
 #include "model/IDataView.h"
 #include "model/IFillInQuestion.h"
 #include "model/IMatrixQuestion.h"
@@ -19,3 +20,8 @@ ITableElement::~ITableElement() = default;
 IFillInQuestion::~IFillInQuestion() = default;
 IMatrixQuestion::~IMatrixQuestion() = default;
 ISurveyImage::~ISurveyImage() = default;
+
+int IMatrixQuestion::GroupChoiceCount(const QString&)
+{
+    throw AppError(438, QStringLiteral("The matrix question does not tell the choices of its column groups."));
+}

@@ -7,6 +7,7 @@ namespace {
 struct Registry {
     QHash<QString, QuestionRegistry::QuestionMaker> questions;
     QuestionRegistry::ImageMaker image;
+    AnswerParts parts;
 };
 
 Registry& registry()
@@ -49,4 +50,16 @@ QuestionRegistry::ImageMaker QuestionRegistry::registerImage(ImageMaker make)
 QuestionRegistry::ImageMaker QuestionRegistry::imageMaker()
 {
     return registry().image;
+}
+
+AnswerParts QuestionRegistry::registerAnswerParts(AnswerParts parts)
+{
+    AnswerParts before = std::move(registry().parts);
+    registry().parts = std::move(parts);
+    return before;
+}
+
+const AnswerParts& QuestionRegistry::answerParts()
+{
+    return registry().parts;
 }

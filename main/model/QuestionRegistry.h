@@ -6,13 +6,40 @@
 // types of the older command format.
 #pragma once
 
+#include "host/KeyedList.h"
+#include "host/xml/XmlDocument.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
+class ChoiceCondition;
+class ChoiceResponse;
+class InputTypeManager;
 class ISurveyImage;
 class QuestionBase;
+
+// What the questionnaire file and the verification passes need of the answer classes, which this
+// folder does not link: the answer library fills it in with its start-up call. An empty member
+// is a programming error the caller reports.
+struct AnswerParts {
+    // A new input-type manager read from a Types element; failures go to the caller.
+    std::function<std::shared_ptr<InputTypeManager>(const XmlNode& TypesElement)> readInputTypes;
+    // The manager's Types element; the null node after a failure the manager reports.
+    std::function<XmlNode(const InputTypeManager& types, XmlDocument& document)> writeInputTypes;
+    // An image's Image element in and out.
+    std::function<void(ISurveyImage& image, const XmlNode& ImageElement)> readImage;
+    std::function<XmlNode(const ISurveyImage& image, XmlDocument& document)> writeImage;
+    // A choice's skip destination, to read and to clear.
+    std::function<QString(ChoiceResponse& choice)> choiceDestination;
+    std::function<void(ChoiceResponse& choice, const QString& destination)> setChoiceDestination;
+    // A choice's conditions (the list itself, never null).
+    std::function<std::shared_ptr<KeyedList<ChoiceCondition>>(ChoiceResponse& choice)> choiceConditions;
+    // Whether a fill-in question's text field (an item of its Topics) takes numbers.
+    std::function<bool(const QVariant& field)> isNumericField;
+};
 
 class QuestionRegistry {
 public:
@@ -29,4 +56,8 @@ public:
     // Registers (or removes) the maker of a new image for a path; returns the one before.
     static ImageMaker registerImage(ImageMaker make);
     static ImageMaker imageMaker();
+
+    // Installs the answer library's parts; returns the ones before.
+    static AnswerParts registerAnswerParts(AnswerParts parts);
+    static const AnswerParts& answerParts();
 };

@@ -115,6 +115,7 @@ void Questionnaire::AddProperties(Questionnaire& older)
         mBranches = older.Branches();
         mTriggers = older.Triggers();
         mScannerProperties = older.mScannerProperties;
+        mScannerElement = older.mScannerElement;
         mValidationMessages = older.mValidationMessages;
         QueFilepath = older.QueFilepath;
         IsDirty = older.IsDirty;

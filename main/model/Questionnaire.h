@@ -16,10 +16,12 @@
 #include "model/IQuestion.h"
 #include "model/ISurveyImage.h"
 #include "model/ModelTypes.h"
+#include "model/Trigger.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QuestionBase;
 class WebLabels;
@@ -33,8 +35,18 @@ using ImageList = KeyedList<ISurveyImage>;
 
 class Questionnaire : public std::enable_shared_from_this<Questionnaire> {
 public:
+    // An empty questionnaire: no settings read. Scratch copies and tests start from it.
     Questionnaire();
     ~Questionnaire();
+    // A new questionnaire with the user's defaults: in the scanner variant with new scanner
+    // settings; then "user.xml" of the user's folder when it exists, else the installation's
+    // "default.xml" followed by the language file of its language, else the empty questionnaire
+    // after a warning that the settings file is missing.
+    static std::shared_ptr<Questionnaire> New();
+    // Reads the language file "<language>.xml" of the languages folder (else "English
+    // (U.S.).xml"; with neither, a warning and no change) into this questionnaire, then has every
+    // fill-in question bind its text fields to the input types now held.
+    void LoadLanguageSettings(const QString& language);
     Questionnaire(const Questionnaire&) = delete;
     Questionnaire& operator=(const Questionnaire&) = delete;
 
@@ -63,6 +75,10 @@ public:
     // Null until loaded or set.
     const std::shared_ptr<ACScannerProperties>& ScannerProperties() const { return mScannerProperties; }
     void setScannerProperties(std::shared_ptr<ACScannerProperties> p) { mScannerProperties = std::move(p); }
+    // The ScannerProperties element as the last file read held it (null when none): kept
+    // unchanged and written back with the questionnaire, so that scanner settings survive every
+    // save until their own object reads them.
+    const ::XmlNode& ScannerPropertiesElement() const { return mScannerElement; }
     // Message templates by exact key ("ReqAns", "ReqSpecify", "ChkMin", "ChkMax", "ChkExc",
     // "ReqSum", "MinLen", "Range", "ReqRnk").
     const std::shared_ptr<TextDictionary>& ValidationMessages() const { return mValidationMessages; }
@@ -136,7 +152,52 @@ public:
     // Whether a shown question is required or uses validation.
     bool UsesValidation();
 
+    // The questionnaire file (root "Questionnaire", version "6", windows-1252; children in the
+    // order Header, Footer, WebProperties, WebLabels, ScannerProperties, ValidationMessages,
+    // Types, Branch*, Trigger*, the page elements, Image*).
+    //
+    // Saves the whole questionnaire to the path (atomically: the old file stays whole when the
+    // save fails), with a kept version appends a dated Version to the backup file of the same
+    // base name, then writes the settings to "user.xml". False after a save failure, shown as
+    // "Error saving the questionnaire: ". A backup that fails is reported on its own: the save
+    // still counts, and a backup file that cannot be read is moved aside and a new one started.
+    bool XmlSave(const QString& path, bool keepVersion);
+    // A new document holding the whole questionnaire; no value after a failure reported as
+    // "XmlSaveDocument".
+    std::optional<XmlDocument> XmlSaveDocument();
+    // The settings alone (without the survey's own values) as "user.xml" in the user's folder,
+    // the defaults of the next new questionnaire. Failures are reported as "XmlSaveUserSettings".
+    void XmlSaveUserSettings();
+    // Reads the file into this questionnaire; a file under the templates folder (compared on
+    // canonical paths) is read as a template. Failures reported as "XmlLoad" give false.
+    bool XmlLoad(const QString& path);
+    // Reads a questionnaire document into this questionnaire: settings elements replace what is
+    // held (a template keeps the user's web properties, labels, messages and input types),
+    // collections receive the file's items after their own. The version is the attribute's
+    // whole leading number (6 when missing); above 6 is refused with a message. Each unknown
+    // element shows one "Invalid node" message and is skipped; a repeated question heading is
+    // renamed as AddQuestion renames and the renaming is shown once at the end. An error that
+    // ends the reading is reported as "XmlLoadDocument" and gives false; what was read stays.
+    bool XmlLoadDocument(const XmlDocument& document, bool isTemplate);
+    // The description of the error that ended the last XmlLoadDocument; empty when none did.
+    const QString& LoadErrorText() const { return mLoadError; }
+
+    // Verification passes, run after every parse: they drop the rules, triggers, conditions,
+    // destinations and loop settings that no longer fit the questions, silently. A failure ends
+    // its pass and is reported under the pass's name; what was done stays done.
+    void VerifyDestinations();
+    void VerifyBranching();
+    void VerifyTriggers();
+    void VerifyChoiceConditions();
+    void VerifyLooping();
+
 private:
+    // The root element with the settings children, unattached; SaveAll adds the survey's own
+    // values. A null node after a failure reported as "XmlCreateRootElement".
+    ::XmlNode XmlCreateRootElement(XmlDocument& document, bool all);
+    void applyUserDefaults();
+    void addLoadedQuestion(const std::shared_ptr<QuestionBase>& question, QStringList& renamed);
+
     std::shared_ptr<PageElementList> mPageElements;
     std::shared_ptr<BranchList> mBranches;
     std::shared_ptr<TriggerList> mTriggers;
@@ -148,4 +209,6 @@ private:
     std::shared_ptr<InputTypeManager> mInputTypes;
     std::shared_ptr<QuestionList> mQuestions;
     int32_t mSectionCount = 0;
+    ::XmlNode mScannerElement;
+    QString mLoadError;
 };

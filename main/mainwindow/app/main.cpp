@@ -12,8 +12,10 @@
 #include "host/gui/QtPrompter.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "matrix/MatrixClasses.h"
+#include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();
+    // Choosing a questionnaire to open goes through the main window's recent-files dialog.
+    setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);

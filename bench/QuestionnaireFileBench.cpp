@@ -1,0 +1,157 @@
+// Reading and writing a questionnaire file of 500 questions (choose one, choose many, essay and
+// fill-in in turn, with page breaks, rules and triggers), against a bare parse and serialise of
+// the same file by the XML library underneath. The questionnaire's cost over the bare one is the
+// model: question objects, their answer parts and the windows-1252 text conversion.
+#include "answers/AnswerClasses.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "host/xml/XmlDocument.h"
+#include "matrix/MatrixClasses.h"
+#include "model/Questionnaire.h"
+#include "questions/QuestionClasses.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace {
+
+QByteArray generatedQuestionnaire(int questions)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Questionnaire version=\"6\">\r\n"
+                     "<Types><Category name=\"All\"><InputType xmltype=\"text\"/><InputType xmltype=\"int\" "
+                     "fieldcode=\"N\"/></Category></Types>\r\n";
+    for (int n = 1; n <= questions; n += 10)
+        xml += "<Branch destination=\"Q" + QByteArray::number(n + 5) + "\" checkpoint=\"Q" + QByteArray::number(n)
+            + "\"><Criteria leftparen=\"0\" heading=\"Q" + QByteArray::number(n)
+            + "\" expression=\"0\" value=\"2\" "
+              "rightparen=\"0\" rule=\"0\"/></Branch>\r\n";
+    for (int n = 1; n <= questions; n += 25)
+        xml += "<Trigger emailaddress=\"a@example.com\" message=\"Q" + QByteArray::number(n)
+            + "\" sendresults=\"True\" location=\"\"><Criteria leftparen=\"0\" heading=\"Q" + QByteArray::number(n)
+            + "\" expression=\"0\" value=\"1\" rightparen=\"0\" rule=\"0\"/></Trigger>\r\n";
+    for (int n = 1; n <= questions; ++n) {
+        const QByteArray name = "Q" + QByteArray::number(n);
+        switch (n % 4) {
+        case 0:
+        case 1:
+            xml += "<Question name=\"" + name + "\" type=\"" + (n % 4 ? "single" : "multiple")
+                + "\" required=\"True\">Caf\xe9 question &amp; text " + name + "<ChoiceList cols=\"1\" layout=\"0\">";
+            for (int c = 1; c <= 5; ++c)
+                xml += "<Choice value=\"" + QByteArray::number(c) + "\">Choice " + QByteArray::number(c) + "</Choice>";
+            xml += "</ChoiceList></Question>\r\n";
+            break;
+        case 2:
+            xml += "<Question name=\"" + name
+                + "\" type=\"textarea\" rows=\"4\" cols=\"50\">Tell us more</Question>\r\n";
+            break;
+        default:
+            xml += "<Question name=\"" + name
+                + "\" type=\"text\">Numbers<TextField xmltype=\"int\">Age</TextField>"
+                  "<TextField xmltype=\"text\">Town</TextField></Question>\r\n";
+        }
+        if (n % 20 == 0)
+            xml += "<PageBreak/>\r\n";
+    }
+    return xml + "</Questionnaire>\r\n";
+}
+
+// The file, written once into the benchmark's root, with the classes registered.
+const QString& questionnaireFile()
+{
+    static const QString path = [] {
+        appBranding().LoadBrandingXML();
+        appData().Initialize();
+        registerAnswerClasses();
+        registerQuestionClasses();
+        registerMatrixClasses();
+        const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("quorvex-bench-500.que"));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(generatedQuestionnaire(500));
+        return file;
+    }();
+    return path;
+}
+
+void BM_QuestionnaireLoadSave(benchmark::State& state)
+{
+    const QString file = questionnaireFile();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        auto q = std::make_shared<Questionnaire>();
+        if (!q->XmlLoad(file) || q->Questions()->Count() != 500) {
+            state.SkipWithError("the questionnaire did not load");
+            return;
+        }
+        const std::optional<XmlDocument> doc = q->XmlSaveDocument();
+        const QByteArray saved = doc ? doc->toBytes() : QByteArray();
+        bytes = saved.size();
+        benchmark::DoNotOptimize(saved.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_QuestionnaireLoadSave)->Unit(benchmark::kMillisecond);
+
+// The two halves apart: reading into the model, and writing the document with its bytes.
+void BM_QuestionnaireLoad(benchmark::State& state)
+{
+    const QString file = questionnaireFile();
+    for (auto _ : state) {
+        auto q = std::make_shared<Questionnaire>();
+        if (!q->XmlLoad(file)) {
+            state.SkipWithError("the questionnaire did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(q.get());
+    }
+}
+BENCHMARK(BM_QuestionnaireLoad)->Unit(benchmark::kMillisecond);
+
+void BM_QuestionnaireSave(benchmark::State& state)
+{
+    auto q = std::make_shared<Questionnaire>();
+    q->XmlLoad(questionnaireFile());
+    for (auto _ : state) {
+        const std::optional<XmlDocument> doc = q->XmlSaveDocument();
+        const QByteArray saved = doc ? doc->toBytes() : QByteArray();
+        benchmark::DoNotOptimize(saved.data());
+    }
+}
+BENCHMARK(BM_QuestionnaireSave)->Unit(benchmark::kMillisecond);
+
+// The program's XML layer alone (parse, text conversion, byte-stable writing), without the model.
+void BM_XmlLayerLoadSave(benchmark::State& state)
+{
+    const QString file = questionnaireFile();
+    for (auto _ : state) {
+        XmlDocument doc;
+        if (!doc.load(file)) {
+            state.SkipWithError("the file did not parse");
+            return;
+        }
+        const QByteArray saved = doc.toBytes();
+        benchmark::DoNotOptimize(saved.data());
+    }
+}
+BENCHMARK(BM_XmlLayerLoadSave)->Unit(benchmark::kMillisecond);
+
+void BM_BarePugixmlParseSerialise(benchmark::State& state)
+{
+    const QByteArray file = QFile::encodeName(questionnaireFile());
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(file.constData())) {
+            state.SkipWithError("the file did not parse");
+            return;
+        }
+        std::ostringstream out;
+        doc.save(out, "  ", pugi::format_default, pugi::encoding_latin1);
+        benchmark::DoNotOptimize(out.str().data());
+    }
+}
+BENCHMARK(BM_BarePugixmlParseSerialise)->Unit(benchmark::kMillisecond);
+
+} // namespace

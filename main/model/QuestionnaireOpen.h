@@ -1,0 +1,31 @@
+// Opening a questionnaire file for the designer, the library, the invitations, the data views
+// and the home page: the recent-files dialog to choose one, and the reading of a file of the
+// current format into a new questionnaire that the caller receives only when the reading
+// succeeded.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Questionnaire;
+
+// The main window's recent-files open dialog (kind word, extension, title → the chosen path, or
+// the empty text). The main window lies above the model and installs it at start-up; without
+// one no file is chosen. Returns the dialog installed before.
+using RecentFilesOpenDialog
+    = std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)>;
+RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog);
+
+// Lets the user choose a questionnaire in the recent-files dialog ("Select a Questionnaire") and
+// opens it; a chosen file that does not exist is told ("File Not Found"). False when nothing was
+// opened; the caller's questionnaire is then the one it had.
+bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire);
+
+// Opens the file into a new questionnaire (made from the user's defaults) and hands it to the
+// caller with QueFilepath set, only when it was read whole; otherwise the caller keeps its
+// questionnaire and the result is false. A missing file gives false without a message. A file
+// whose first line, after a byte-order mark and blanks, begins with "<?xml version=" is of the
+// current format; any other file is an older questionnaire, which this version does not convert
+// and says so. Failures are reported as "OpenQuestionnaire" and told to the user.
+bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& path);
