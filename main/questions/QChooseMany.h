@@ -28,6 +28,15 @@ public:
     // The label of the choice at the position that is the field name's number.
     QString GetCurrentChoice(const QString& FieldName);
 
+    // Response values and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp). A choice field
+    // stores "1" for "1", for any choice's label (ignoring case) or for its own number, "0" for
+    // "0" and the empty text otherwise. Each choice has a numeric F8.0 variable, its specify
+    // field's variable right after it; a value that is no number is written as 0.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+
 protected:
     QChooseMany() = default;
     QString className() const override { return QStringLiteral("QChooseMany"); }

@@ -46,6 +46,15 @@ public:
     // Failures go to the caller. Linear in the element.
     void XmlLoad(const ::XmlNode& QstElement) override;
 
+    // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
+    // a string variable of 255 labelled with the body as stored; an empty or "[Not Answered]"
+    // answer is written as "SPSS.Essay Missing".
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+
 protected:
     QEssay() = default;
 };

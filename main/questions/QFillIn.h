@@ -76,6 +76,14 @@ public:
     // "QFillIn.XmlLoad"; the fields read so far stay.
     void XmlLoad(const ::XmlNode& QstElement) override;
 
+    // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
+    // a numeric field keeps only numbers; each field defines and writes its own variable.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+
 protected:
     QFillIn() = default;
 
