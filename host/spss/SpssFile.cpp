@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <readstat.h>
@@ -70,24 +72,48 @@ struct Variable {
 struct SpssWriter {
     QSaveFile file;
     std::vector<Variable> vars;
+    QHash<QString, int> exactNames; // name as defined -> index in vars
     QHash<QString, int> byName; // case-folded name -> index in vars
     int numericCount = 0;
     int stringCount = 0;
     bool committed = false;
     int32_t replaced = 0;
 
-    // Committed cases: numericCount numbers per case (NaN: system-missing), and stringCount
-    // offsets per case into the pool, where every text ends with a NUL byte. The pool starts with
-    // the empty text at offset 0.
-    std::vector<double> numbers;
-    std::vector<size_t> strings;
-    std::string pool = std::string(1, '\0');
+    // Committed cases, in blocks of kBlockCases cases so that a growing export never copies
+    // what it holds: numericCount numbers per case (NaN: system-missing) and stringCount texts
+    // per case, each a NUL-ended text in the pool, whose blocks never move.
+    static constexpr long kBlockCases = 4096;
+    std::vector<std::vector<double>> numberBlocks;
+    std::vector<std::vector<const char*>> stringBlocks;
+    std::vector<std::unique_ptr<char[]>> poolBlocks;
+    char* poolNext = nullptr;
+    size_t poolLeft = 0;
     long caseCount = 0;
+
+    const char* pooled(const QByteArray& bytes)
+    {
+        const size_t size = size_t(bytes.size()) + 1;
+        if (size > poolLeft) {
+            const size_t blockSize = std::max<size_t>(size, size_t(1) << 20);
+            poolBlocks.push_back(std::make_unique<char[]>(blockSize));
+            poolNext = poolBlocks.back().get();
+            poolLeft = blockSize;
+        }
+        char* text = poolNext;
+        std::memcpy(text, bytes.constData(), size); // with the NUL after the data
+        poolNext += size;
+        poolLeft -= size;
+        return text;
+    }
 
     std::vector<double> currentNumbers;
     std::vector<QByteArray> currentStrings;
 
-    int find(const QString& name) const { return byName.value(name.toCaseFolded(), -1); }
+    int find(const QString& name) const
+    {
+        const auto exact = exactNames.constFind(name);
+        return exact != exactNames.cend() ? *exact : byName.value(name.toCaseFolded(), -1);
+    }
 };
 
 std::unordered_map<int32_t, std::unique_ptr<SpssWriter>>& openFiles()
@@ -167,8 +193,10 @@ bool writeSav(SpssWriter& w)
     for (long row = 0; row < w.caseCount; ++row) {
         if (readstat_begin_row(writer.get()) != READSTAT_OK)
             return false;
-        const double* nums = w.numbers.data() + size_t(row) * nNum;
-        const size_t* strs = w.strings.data() + size_t(row) * nStr;
+        const size_t block = size_t(row / SpssWriter::kBlockCases);
+        const size_t inBlock = size_t(row % SpssWriter::kBlockCases);
+        const double* nums = w.numberBlocks[block].data() + inBlock * nNum;
+        const char* const* strs = w.stringBlocks[block].data() + inBlock * nStr;
         for (size_t i = 0; i < w.vars.size(); ++i) {
             const Variable& v = w.vars[i];
             readstat_error_t rc;
@@ -177,7 +205,7 @@ bool writeSav(SpssWriter& w)
                 rc = std::isnan(x) ? readstat_insert_missing_value(writer.get(), rsVars[i])
                                    : readstat_insert_double_value(writer.get(), rsVars[i], x);
             } else {
-                rc = readstat_insert_string_value(writer.get(), rsVars[i], w.pool.data() + strs[v.slot]);
+                rc = readstat_insert_string_value(writer.get(), rsVars[i], strs[v.slot]);
             }
             if (rc != READSTAT_OK)
                 return false;
@@ -233,6 +261,7 @@ int spssSetVarName(int32_t handle, const QString& varName, int varType)
     v.numeric = varType == 0;
     v.width = varType;
     v.slot = v.numeric ? w->numericCount++ : w->stringCount++;
+    w->exactNames.insert(varName, int(w->vars.size()));
     w->byName.insert(varName.toCaseFolded(), int(w->vars.size()));
     w->vars.push_back(std::move(v));
     return SpssOk;
@@ -366,17 +395,17 @@ int spssCommitCaseRecord(int32_t handle)
         return SpssInvalidHandle;
     if (!w->committed)
         return SpssHeaderNotCommitted;
-    w->numbers.insert(w->numbers.end(), w->currentNumbers.begin(), w->currentNumbers.end());
+    if (w->caseCount % SpssWriter::kBlockCases == 0) {
+        w->numberBlocks.emplace_back().reserve(size_t(SpssWriter::kBlockCases) * size_t(w->numericCount));
+        w->stringBlocks.emplace_back().reserve(size_t(SpssWriter::kBlockCases) * size_t(w->stringCount));
+    }
+    auto& numbers = w->numberBlocks.back();
+    numbers.insert(numbers.end(), w->currentNumbers.begin(), w->currentNumbers.end());
     std::fill(w->currentNumbers.begin(), w->currentNumbers.end(), std::numeric_limits<double>::quiet_NaN());
+    auto& strings = w->stringBlocks.back();
     for (QByteArray& s : w->currentStrings) {
-        if (s.isEmpty()) {
-            w->strings.push_back(0);
-        } else {
-            w->strings.push_back(w->pool.size());
-            w->pool.append(s.constData(), size_t(s.size()));
-            w->pool.push_back('\0');
-            s.clear();
-        }
+        strings.push_back(s.isEmpty() ? "" : w->pooled(s));
+        s.clear();
     }
     ++w->caseCount;
     return SpssOk;

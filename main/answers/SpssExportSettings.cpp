@@ -4,6 +4,7 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 
+#include <charconv>
 #include <optional>
 
 namespace SpssExportSettings {
@@ -76,6 +77,29 @@ void showBox(const QString& text)
 
 double numberOf(const QString& text)
 {
+    // Plain decimal numbers, by far the most common, are read directly; grouped, hexadecimal,
+    // octal and "D" exponent forms take the runtime's leading-number parse.
+    const QStringView t = QStringView(text).trimmed();
+    char ascii[64];
+    if (t.size() > 0 && t.size() < qsizetype(sizeof ascii)) {
+        qsizetype n = 0;
+        bool plain = true;
+        for (QChar c : t) {
+            const char16_t u = c.unicode();
+            if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'e' || u == u'E')) {
+                plain = false;
+                break;
+            }
+            ascii[n++] = char(u);
+        }
+        const char* first = ascii + (n > 0 && ascii[0] == '+' ? 1 : 0);
+        double value = 0;
+        if (plain) {
+            const auto [end, ec] = std::from_chars(first, ascii + n, value);
+            if (ec == std::errc() && end == ascii + n)
+                return value;
+        }
+    }
     QString digits = text;
     digits.remove(u',');
     return Rt::val(digits);

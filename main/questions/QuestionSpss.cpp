@@ -18,6 +18,9 @@
 #include "questions/QFillIn.h"
 #include "textlib/String_Html.h"
 
+#include <functional>
+#include <optional>
+
 using namespace SpssExportSettings;
 
 namespace {
@@ -30,6 +33,25 @@ bool isSpecifyField(const QString& FieldName)
 QString quoted(const QString& text)
 {
     return u'"' + text + u'"';
+}
+
+// The number after the last "_" of a field name (Question_SubIndex), with plain digits read
+// directly: the record loop asks for it once per cell.
+int fieldNumber(const QString& FieldName)
+{
+    const qsizetype cut = FieldName.lastIndexOf(u'_');
+    const qsizetype digits = FieldName.size() - cut - 1;
+    if (cut >= 0 && digits >= 1 && digits <= 4) {
+        int n = 0;
+        for (qsizetype i = cut + 1; i < FieldName.size(); ++i) {
+            const char16_t u = FieldName.at(i).unicode();
+            if (u < u'0' || u > u'9')
+                return Question_SubIndex(FieldName);
+            n = n * 10 + (u - u'0');
+        }
+        return n;
+    }
+    return Question_SubIndex(FieldName);
 }
 
 // The handle of variable v, or a box and no value.
@@ -90,7 +112,7 @@ bool ChoiceQuestion::spssCreateSpecified(int32_t FileHandle, FieldDictionary& Fi
 bool ChoiceQuestion::spssSetSpecified(
     int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
 {
-    const int k = Question_SubIndex(Heading);
+    const int k = fieldNumber(Heading);
     if (k < 1 || k > Choices()->Count()) {
         showBox(QLatin1String("Specified Heading ") + Heading + QLatin1String(" Out Of Range"));
         return false;
@@ -248,7 +270,7 @@ bool QFillIn::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, 
 bool QFillIn::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
 {
     return guarded(QStringLiteral("QFillIn.SPSSSetValue"), false, [&] {
-        const int k = Question_SubIndex(Heading);
+        const int k = fieldNumber(Heading);
         if (k < 1 || k > FieldCount())
             return false;
         return Field(k)->SPSSSetValue(FileHandle, Heading, FieldName, value);
