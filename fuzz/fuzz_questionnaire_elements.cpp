@@ -11,6 +11,7 @@
 #include "answers/TopicList.h"
 #include "host/AppError.h"
 #include "host/xml/XmlDocument.h"
+#include "matrix/MatrixClasses.h"
 #include "model/Branch.h"
 #include "model/BranchCriteria.h"
 #include "model/ChoiceCondition.h"
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     fuzz::initialize(argc, argv);
     registerAnswerClasses();
     registerQuestionClasses();
+    registerMatrixClasses();
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "mainwindow/MainMenuCommands.h"
 
 #include "appenv/ApplicationData.h"
+#include "files/Shell_Execute.h"
+#include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
@@ -8,17 +10,33 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
+#include "mainwindow/IDocumentCalls.h"
+#include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/NewQuestionnaire.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ChangeCase.h"
+#include "platform/ClipboardViewer.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ControlHelpers.h"
+#include "platform/HowDoI.h"
 
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHash>
 #include <QMdiSubWindow>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace {
+
+using TextOperation = std::function<void(QWidget* control)> MainWindowServices::RichTextOperations::*;
 
 // Runs the command of a known tool; a failure is reported under the procedure's name and the
 // tool still counts as handled.
@@ -28,7 +46,71 @@ template <typename F> bool run(const QString& procedure, F&& command)
     return true;
 }
 
+// The text control as the editor it must be for the operations this window does itself.
+QTextEdit* textEdit(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QTextEdit*>(control))
+        return edit;
+    throw AppError(IDocumentCalls::kNotOffered, Rt::errorText(IDocumentCalls::kNotOffered));
+}
+
+// The clipboard's text replaces the selection, without any formatting; nothing happens when the
+// control cannot paste (read-only, or nothing it could take).
+void pastePlainText(QTextEdit* edit)
+{
+    if (!edit->canPaste())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        edit->insertPlainText(text);
+}
+
+void clearSelection(QTextEdit* edit)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.removeSelectedText();
+    edit->setTextCursor(cursor);
+}
+
+// The control's own font dialog, starting from the font at the caret; OK gives the selection
+// the chosen font.
+void fontDialog(QTextEdit* edit)
+{
+    QFont font = edit->currentFont();
+    if (!Prompt_FontDialog(font))
+        return;
+    QTextCharFormat format;
+    format.setFont(font);
+    edit->mergeCurrentCharFormat(format);
+}
+
 } // namespace
+
+void FastFormatPlain(CommandBar& bar, QWidget* control)
+{
+    guarded(QStringLiteral("Main___s.FastFormatPlain"), [&] {
+        if (!control)
+            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("There is no active text."));
+        QTextEdit* edit = textEdit(control);
+        QTextCharFormat plain;
+        plain.setFontWeight(QFont::Normal);
+        plain.setFontItalic(false);
+        plain.setFontUnderline(false);
+        edit->mergeCurrentCharFormat(plain);
+        bar.tool(QStringLiteral("miOResetFont")).setChecked(true);
+        bar.tool(QStringLiteral("miOBold")).setChecked(false);
+        bar.tool(QStringLiteral("miOItalic")).setChecked(false);
+        bar.tool(QStringLiteral("miOUnderline")).setChecked(false);
+        bar.recalcLayout();
+        try {
+            QTextCharFormat noStrike;
+            noStrike.setFontStrikeOut(false);
+            edit->mergeCurrentCharFormat(noStrike);
+        } catch (const std::exception&) {
+            // Strike-through is the one attribute a control may not offer.
+        }
+    });
+}
 
 MainMenuCommands::MainMenuCommands(frmMain& main)
     : mMain(main)
@@ -51,13 +133,35 @@ MainMenuCommands::Procedure MainMenuCommands::procedureFor(const QString& catego
     return table.value(category, nullptr);
 }
 
+QWidget* MainMenuCommands::textControl()
+{
+    QWidget* control = mMain.ActiveTXControl();
+    if (!control)
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("There is no active text."));
+    return control;
+}
+
 bool MainMenuCommands::FileMenuCommands(CommandBarTool& Tool)
 {
     const QString proc = QStringLiteral("Main___s.FileMenuCommands");
     const QString& name = Tool.name();
+    MainWindowServices& services = mainWindowServices();
+    if (name == QLatin1String("miFNewQuestionnaire"))
+        return run(proc, [] { QstWri_FileNew_Dlg(); });
+    if (name == QLatin1String("miFNewSurveyInvitation"))
+        return run(proc, [&] { MainWindowServices_Call(services.newInvitation); });
+    if (name == QLatin1String("miFNewDatabase"))
+        return run(proc, [&] { MainWindowServices_Call(services.createDatabase); });
+    if (name == QLatin1String("miFNewPersonalPresentation") || name == QLatin1String("miFNewEnterprisePresentation")) {
+        const bool local = name == QLatin1String("miFNewPersonalPresentation");
+        return run(proc, [&] { MainWindowServices_Call(services.newPresentation, local); });
+    }
+    if (name == QLatin1String("miFNewShortcut"))
+        return run(proc, [] { QstWri_OpenInDesigner(QString(), false); });
     if (name == QLatin1String("miFOpen"))
         return run(proc, [] { Win_FileOpenDialog(); });
-    if (name.startsWith(QLatin1String("miFRecentFile"))) {
+    if (name.size() == 14 && name.startsWith(QLatin1String("miFRecentFile")) && name.at(13) >= u'1'
+        && name.at(13) <= u'9') {
         // The entry's number is the name's text from its 14th character on.
         const int n = int(Rt::val(name.mid(13)));
         return run(proc, [n] { Win_FileOpen(RecentFiles_Name(n)); });
@@ -70,6 +174,8 @@ bool MainMenuCommands::FileMenuCommands(CommandBarTool& Tool)
             child->close();
         });
     }
+    if (name == QLatin1String("miFPageSetup"))
+        return run(proc, [] { Prompt_PrinterSetup(); });
     if (name == QLatin1String("miFExit")) {
         return run(proc, [this] {
             bool cancel = false;
@@ -79,30 +185,136 @@ bool MainMenuCommands::FileMenuCommands(CommandBarTool& Tool)
     return false;
 }
 
-// The text, view, insert, format, tools and help commands arrive with the windows and
-// dialogs they open; until then those tools are unclaimed.
-bool MainMenuCommands::EditMenuCommands(CommandBarTool&)
+bool MainMenuCommands::EditMenuCommands(CommandBarTool& Tool)
 {
+    const QString proc = QStringLiteral("Main___s.EditMenuCommands");
+    const QString& name = Tool.name();
+    // clang-format off
+    static const QHash<QString, void (*)(QTextEdit*)> onText = {
+        { QStringLiteral("miEUndo"),         +[](QTextEdit* e) { e->undo(); } },
+        { QStringLiteral("miERedo"),         +[](QTextEdit* e) { e->redo(); } },
+        { QStringLiteral("miECut"),          +[](QTextEdit* e) { e->cut(); } },
+        { QStringLiteral("miECopy"),         +[](QTextEdit* e) { e->copy(); } },
+        { QStringLiteral("miEPaste"),        +[](QTextEdit* e) { e->paste(); } },
+        { QStringLiteral("miEPasteSpecial"), &pastePlainText },
+        { QStringLiteral("miEClear"),        &clearSelection },
+        { QStringLiteral("miESelectAll"),    +[](QTextEdit* e) { e->selectAll(); } },
+    };
+    // clang-format on
+    if (const auto operation = onText.value(name, nullptr))
+        return run(proc, [&] { operation(textEdit(textControl())); });
+    if (name == QLatin1String("miEFind") || name == QLatin1String("miEReplace"))
+        return run(proc, [this] { mMain.FindReplace_Dlg(); });
+    if (name == QLatin1String("miEShowClipboard"))
+        return run(proc, [] { ShowClipboardViewer(); });
     return false;
 }
 
-bool MainMenuCommands::ViewMenuCommands(CommandBarTool&)
+bool MainMenuCommands::ViewMenuCommands(CommandBarTool& Tool)
 {
+    const QString proc = QStringLiteral("Main___s.ViewMenuCommands");
+    const QString& name = Tool.name();
+    if (name == QLatin1String("miVToolbars"))
+        return run(proc, [this] { CommandBar_Customize(mMain); });
+    if (name == QLatin1String("miVZoom")) {
+        return run(proc, [this] {
+            QWidget* control = textControl();
+            MainWindowServices_Call(mainWindowServices().richText.zoom, control);
+        });
+    }
     return false;
 }
 
-bool MainMenuCommands::InsertMenuCommands(CommandBarTool&)
+bool MainMenuCommands::InsertMenuCommands(CommandBarTool& Tool)
 {
+    const QString proc = QStringLiteral("Main___s.InsertMenuCommands");
+    const QString& name = Tool.name();
+    using Ops = MainWindowServices::RichTextOperations;
+    // clang-format off
+    static const QHash<QString, TextOperation> operations = {
+        { QStringLiteral("miISymbol"),       &Ops::insertSymbol },
+        { QStringLiteral("miIDateAndTime"),  &Ops::insertDateTime },
+        { QStringLiteral("miICalculation"),  &Ops::calculator },
+        { QStringLiteral("miIFile"),         &Ops::insertFile },
+        { QStringLiteral("miIPicture"),      &Ops::insertImage },
+        { QStringLiteral("miIPageBreak"),    &Ops::insertPageBreak },
+    };
+    // clang-format on
+    if (name == QLatin1String("miIBullet")) {
+        // Bullets are reported under their own name (TextBox_InsertBullet).
+        return run(proc, [this] { TextBox_InsertBullet(textControl()); });
+    }
+    if (const TextOperation operation = operations.value(name, nullptr)) {
+        return run(proc, [&] {
+            QWidget* control = textControl();
+            MainWindowServices_Call(mainWindowServices().richText.*operation, control);
+            if (name == QLatin1String("miIPicture"))
+                control->update();
+        });
+    }
     return false;
 }
 
-bool MainMenuCommands::FormatMenuCommands(CommandBarTool&)
+bool MainMenuCommands::FormatMenuCommands(CommandBarTool& Tool)
 {
+    const QString proc = QStringLiteral("Main___s.FormatMenuCommands");
+    const QString& name = Tool.name();
+    if (name == QLatin1String("miOFont"))
+        return run(proc, [this] { fontDialog(textEdit(textControl())); });
+    if (name == QLatin1String("miOChangeCase"))
+        return run(proc, [this] { Case_ChgCase_Dlg(textControl()); });
+    if (name == QLatin1String("miOResetFont"))
+        return run(proc, [this] { FastFormatPlain(mMain.commandBar(), textControl()); });
     return false;
 }
 
-bool MainMenuCommands::ToolsMenuCommands(CommandBarTool&)
+bool MainMenuCommands::ToolsMenuCommands(CommandBarTool& Tool)
 {
+    const QString proc = QStringLiteral("Main___s.ToolsMenuCommands");
+    const QString& name = Tool.name();
+    MainWindowServices& services = mainWindowServices();
+    using Ops = MainWindowServices::RichTextOperations;
+    // clang-format off
+    static const QHash<QString, TextOperation> onText = {
+        { QStringLiteral("miTSpelling"),        &Ops::spellCheck },
+        { QStringLiteral("miTThesaurus"),       &Ops::thesaurus },
+        { QStringLiteral("miTPublishWithWord"), &Ops::publishWithWord },
+    };
+    // clang-format on
+    if (const TextOperation operation = onText.value(name, nullptr)) {
+        return run(proc, [&] {
+            QWidget* control = textControl();
+            MainWindowServices_Call(services.richText.*operation, control);
+        });
+    }
+    const auto scanner = [] { return InstallationFacts::current().isDOZedorid(); };
+    if (name == QLatin1String("miTAutoCorrect"))
+        return run(proc, [&] { MainWindowServices_Call(services.autoCorrectEdit); });
+    if (name == QLatin1String("miTOptions"))
+        return run(proc, [&] { MainWindowServices_Call(services.options); });
+    if (name == QLatin1String("miTConfigWebEnvironments"))
+        return run(proc, [&] { MainWindowServices_Call(services.environmentEditor, QString()); });
+    if (name == QLatin1String("miTPanelAdministration") || name == QLatin1String("miTDatabaseAdministration")) {
+        const int tab = name == QLatin1String("miTPanelAdministration") ? 0 : 2;
+        return run(proc, [&] {
+            if (scanner())
+                MainWindowServices_Call(services.scannerAdministration);
+            else
+                MainWindowServices_Call(services.panelAdministration, tab);
+        });
+    }
+    if (name == QLatin1String("miTCustomize"))
+        return run(proc, [this] { CommandBar_Customize(mMain); });
+    if (name == QLatin1String("miTMailSetup"))
+        return run(proc, [&] { MainWindowServices_Call(services.mailSetup); });
+    if (name == QLatin1String("miTACConfigParams")) {
+        // Only the scanner-panel client has configurable parameters; elsewhere the tool does
+        // nothing.
+        return run(proc, [&] {
+            if (scanner())
+                MainWindowServices_Call(services.scannerParameters);
+        });
+    }
     return false;
 }
 
@@ -118,7 +330,7 @@ bool MainMenuCommands::WindowMenuCommands(CommandBarTool& Tool)
 
 bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
 {
-    const QString proc = QStringLiteral("HelpMenuCommands");
+    const QString proc = QStringLiteral("Main___s.HelpMenuCommands");
     const QString& name = Tool.name();
     // clang-format off
     static const QHash<QString, QString> topics = {
@@ -127,30 +339,66 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
         { QStringLiteral("miHMicrosoftOfficeCompatible"), QStringLiteral("XX/H/Microsoft Office Compatible") },
     };
     // clang-format on
-    if (topics.contains(name)) {
-        return run(proc, [&] {
-            if (const auto& show = appUi().showHelpTopic)
-                show(topics.value(name));
-        });
-    }
+    if (topics.contains(name))
+        return run(proc, [&] { MainWindowServices_Call(appUi().showHelpTopic, topics.value(name)); });
     const MainWindowServices& services = mainWindowServices();
-    if (name == QLatin1String("miHAboutVelmoraQuorvex") && services.aboutBox)
-        return run(proc, [&] { services.aboutBox(); });
-    if (name == QLatin1String("miHEnterpriseFiles") && services.enterpriseSettings)
-        return run(proc, [&] { services.enterpriseSettings(); });
+    if (name == QLatin1String("miHAboutVelmoraQuorvex"))
+        return run(proc, [&] { MainWindowServices_Call(services.aboutBox); });
+    if (name == QLatin1String("miHEnterpriseFiles"))
+        return run(proc, [&] { MainWindowServices_Call(services.enterpriseSettings); });
     if (name == QLatin1String("miHHowDoIDrop"))
         return run(proc, [&] { mMain.commandBar().band(QLatin1String(kHowDoIBand)).popup(QCursor::pos()); });
+    if (name == QLatin1String("miHHowDoI?"))
+        return run(proc, [] { HowDo_Show(appData().ReservedFile(QStringLiteral("FAQhelp.txt"))); });
     if (name == QLatin1String("miHAskTechnicalSupport"))
         return run(proc, [] { ShowTechSupportPage(); });
+    if (name == QLatin1String("miHFeedback")) {
+        return run(proc, [] {
+            Shell_OpenURL(
+                AppCon_GetStr(QLatin1String(kFeedbackAddressSetting), QString::fromLatin1(kDefaultFeedbackAddress)));
+        });
+    }
     return false;
 }
 
 bool MainMenuCommands::OtherMenuCommands(CommandBarTool& Tool)
 {
-    if (Tool.name() == QLatin1String(kHowDoITool)) {
+    const QString proc = QStringLiteral("Main___s.OtherMenuCommands");
+    const QString& name = Tool.name();
+    MainWindowServices& services = mainWindowServices();
+    if (name == QLatin1String(kHowDoITool)) {
         HowDo_ShowTB(mMain.commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), int16_t(Tool.id()));
         return true;
     }
+    // A kind's tool brings the first window of that kind forward; with none open it offers a
+    // new one (or the pop-up of the ways to open one).
+    const auto activateOr = [&](int kind, const std::function<void()>& otherwise) {
+        return run(proc, [&] {
+            if (!Win_ActivateFromType(kind))
+                otherwise();
+        });
+    };
+    const auto popup = [this](const char* band) {
+        return [this, band] { mMain.commandBar().band(QLatin1String(band)).popup(QCursor::pos()); };
+    };
+    if (name == QLatin1String("miOHome"))
+        return run(proc, [&] { MainWindowServices_Call(services.showHomePage); });
+    if (name == QLatin1String("miOQuestionnaire"))
+        return activateOr(DocumentKind::Questionnaire, [] { QstWri_FileNew_Dlg(); });
+    if (name == QLatin1String("miOPInvite"))
+        return activateOr(DocumentKind::Invitations, [&] { MainWindowServices_Call(services.newInvitation); });
+    if (name == QLatin1String("miOResults"))
+        return activateOr(DocumentKind::ResponseData, popup("mnuOpenDB"));
+    if (name == QLatin1String("miOPresentation"))
+        return activateOr(DocumentKind::Presentation, popup("mnuOpenPreso"));
+    if (name == QLatin1String("miODPersonal") || name == QLatin1String("miODEnterprise")) {
+        const bool local = name == QLatin1String("miODPersonal");
+        return run(proc, [&] { MainWindowServices_Call(services.openDatabase, local); });
+    }
+    if (name == QLatin1String("miOPPersonal") || name == QLatin1String("miOPEnterprise")) {
+        const bool local = name == QLatin1String("miOPPersonal");
+        return run(proc, [&] { MainWindowServices_Call(services.newPresentation, local); });
+    }
     // The spring and the status text are tools without a command.
-    return Tool.name() == QLatin1String("miOSpringWidth") || Tool.name() == QLatin1String("StatusLabel");
+    return name == QLatin1String("miOSpringWidth") || name == QLatin1String("StatusLabel");
 }

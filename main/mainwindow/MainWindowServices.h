@@ -1,11 +1,14 @@
 // What the layers above the main window supply to it: the start-up steps they own, the home
-// page, the panes the command bar docks, the find dialog and the printing of a document. Each
-// is registered once when the program starts, before the main window loads; one left empty is
-// skipped by the start-up, and the command that needs it says it is not available.
+// page, the panes the command bar docks, the find dialog, the printing of a document and the
+// windows and dialogs its menu commands open. Each is registered once when the program starts,
+// before the main window loads; one left empty is skipped by the start-up, and the command that
+// needs it tells the user that the feature is not available yet
+// (MainWindowServices_NotAvailable) and counts as handled.
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -33,7 +36,60 @@ struct MainWindowServices {
     // Prints the rich-text control's document after the print dialog (the "/p" command line);
     // empty: the main window prints plain rich text itself.
     std::function<void(QWidget* control)> printDocument;
+
+    // --- Targets of the menu commands ----------------------------------------------------------
+    // A new invitation window with no file and no questionnaire.
+    std::function<void()> newInvitation;
+    // A new response database for a questionnaire the user picks.
+    std::function<void()> createDatabase;
+    // A new response-data window asking for a local database file (true) or, through the login
+    // dialog, a server data source (false).
+    std::function<void(bool local)> openDatabase;
+    // A new presentation window asking for a local database (true) or a server data source.
+    std::function<void(bool local)> newPresentation;
+    // The options dialog, modal.
+    std::function<void()> options;
+    // The web environment editor: "" over all environments, else the environment of the name.
+    std::function<void(const QString& environmentName)> environmentEditor;
+    // The panel administration dialog on its tab (0 panel, 2 database).
+    std::function<void(int tab)> panelAdministration;
+    // The scanner-panel client's administration dialog and its configurable parameters.
+    std::function<void()> scannerAdministration;
+    std::function<void()> scannerParameters;
+    // The mail server's set-up dialog.
+    std::function<void()> mailSetup;
+    // The autocorrect dialog.
+    std::function<void()> autoCorrectEdit;
+
+    // Operations of the rich-text control on the active window's text control (never nullptr
+    // when called).
+    struct RichTextOperations {
+        std::function<void(QWidget* control)> zoom; // a choice of zoom percentages
+        std::function<void(QWidget* control)> insertSymbol;
+        std::function<void(QWidget* control)> insertDateTime;
+        std::function<void(QWidget* control)> insertFile;
+        std::function<void(QWidget* control)> insertImage; // the main window redraws the control after it
+        std::function<void(QWidget* control)> insertPageBreak;
+        std::function<void(QWidget* control)> calculator; // a new calculator dialog writing into the control
+        std::function<void(QWidget* control)> spellCheck;
+        std::function<void(QWidget* control)> thesaurus;
+        std::function<void(QWidget* control)> publishWithWord;
+    };
+    RichTextOperations richText;
 };
 
 // The program's one set of services.
 MainWindowServices& mainWindowServices();
+
+// Tells the user that the feature is not available yet (a message box titled with the product's
+// long name).
+void MainWindowServices_NotAvailable();
+
+// Calls the entry, or tells the user when it is empty.
+template <typename F, typename... A> void MainWindowServices_Call(const F& entry, A&&... args)
+{
+    if (entry)
+        entry(std::forward<A>(args)...);
+    else
+        MainWindowServices_NotAvailable();
+}

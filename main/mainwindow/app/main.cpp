@@ -13,6 +13,7 @@
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
+#include "matrix/MatrixClasses.h"
 #include "platform/CommonDialog.h"
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     // The document model makes its questions and answer parts through the classes registered here.
     registerAnswerClasses();
     registerQuestionClasses();
+    registerMatrixClasses();
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);

@@ -41,8 +41,7 @@ TEST(Routing, ToolsGoToTheActiveWindowThenToTheCategoryProcedure)
         { Active::HomePage, "miWWindowList", nullptr, {}, {} },
         { Active::None, "miFRecentFile1", nullptr, { "open " + second }, {} },
         // A tool that no one knows, of a category the table has.
-        { Active::NotClaiming, "miFNewQuestionnaire", nullptr, { "W command miFNewQuestionnaire" },
-            { "miFNewQuestionnaire in File" } },
+        { Active::NotClaiming, "miFSave", nullptr, { "W command miFSave" }, { "miFSave in File" } },
         // A category outside the table: reported alone, then with the tool's name.
         { Active::None, "miXYZ", "Records", {}, { "Records", "miXYZ in Records" } },
         // The child-window list entry is ignored before anything else.

@@ -1,0 +1,142 @@
+// A choice column group of a matrix. A "single" group gives each topic row one answer among its
+// choices (radio buttons or a drop-down box), its cells numbered by row (Q5_A_3); a "multiple"
+// group gives each row one check box per choice, its cells numbered row by row over the choices,
+// (row - 1) x choices + choice (4 choices: row 3, choice 2 is Q5_A_10). As the view of a single
+// group's cells it supplies the grid's value list.
+//
+// File element "ChoiceTable" below the matrix's Question element: the text is the category, the
+// attributes, in this order, are heading (the own heading with its "Q"), xmltype ("single" when
+// missing), appearance ("radio" when missing), showlabels, layout, width and wrap (Booleans true
+// when missing or empty), then one "Anchor" child per anchor and one "Choice" child per choice.
+#pragma once
+
+#include "answers/ChoiceList.h"
+#include "matrix/TableElementCore.h"
+#include "model/IDataView.h"
+
+#include <QList>
+#include <optional>
+
+class ChoiceTable : public TableElementCore, public IDataView {
+public:
+    // The choice labels are shown above the columns.
+    bool ShowChoices = true;
+
+    // Created empty when first read; a choice list's collections taken over by setChoiceList are
+    // shared, not copied. Choices are keyed by their label or index, anchors by their label; a
+    // second item with a key already present is kept without a key.
+    const std::shared_ptr<AnchorList>& Anchors();
+    const std::shared_ptr<ChoiceCollection>& Choices();
+
+    QString Appearance() const override { return mAppearance; }
+    void setAppearance(const QString& value) override { mAppearance = value; }
+    QString XmlType() const override { return mXmlType; }
+    // "multiple" also makes the appearance "checkbox"; "single" leaves it as it is.
+    void setXmlType(const QString& value) override;
+
+    // Takes the list's choices and anchors themselves as the group's.
+    void setChoiceList(const std::shared_ptr<::ChoiceList>& list);
+    // Appends a choice with the label and index, keyed by the label.
+    void AddChoice(const QString& ChoiceText, int16_t ChoiceIndex);
+    // The position of the last preselected choice; 0 when none.
+    int16_t GetPreselection();
+    // Preselects the choice at the position; a "single" group first clears the others.
+    void SetPreselection(int16_t Index);
+    // Clears Preselected on every choice.
+    void ClearPreselection();
+    // "Radio Buttons" or "Dropdown Boxes" for the pane; another appearance is reported as an
+    // illegal case and gives "".
+    QString GetDescriptiveAppearance();
+    // The reverse; another text is reported as an illegal case and changes nothing.
+    void SetDescriptiveAppearance(const QString& DescriptiveText);
+    // The Index of the first choice whose label equals the text exactly; 0 when none.
+    // Failures are reported as "GetChoiceIndex".
+    int16_t GetChoiceIndex(const QString& ChoiceLabel);
+    // The choice whose answer code equals the value, else the choice at that position; null
+    // when neither. Failures are reported as "GetChoiceFromValue".
+    std::shared_ptr<ChoiceResponse> GetChoiceFromValue(int16_t ChoiceValue);
+    // Whether some choice's answer code equals the value (the pane offers the special codes
+    // -1, -2 and -3 only while no choice has them).
+    bool ChoiceValueExists(int16_t Value);
+
+    // Single: one entry per row, the group itself as its item; multiple: one per row and choice,
+    // the choice as its item. Failures are reported as "ChoiceTable.AddFieldData"; the entries
+    // added before stay.
+    void AddFieldData(FieldCatalogue& FieldData) override;
+    // From a group of the same kind: appearance, layout, width, wrap and ShowChoices, and with as
+    // many choices each choice's settings from the old choice at its place when their display
+    // texts match ignoring case. Reported as "ChoiceTable.AddProperties".
+    void AddProperties(ITableElement& OldElement) override;
+    // A fresh array of cells, all 0: one per row (single) or one per row and choice (multiple).
+    // Reported as "ChoiceTable.ClearPreselection".
+    void ClearPreselection(int TopicCount) override;
+    // The cell named by the field's sub-index. Single: the position of the choice the stored
+    // answer code names (see GetChoiceFromValue; a value that is no number, names no choice or
+    // is rounded from a fraction accordingly), 0 when none; multiple: 1 for any non-empty value,
+    // an empty one leaves the cell as it is. No array or a cell outside it is reported as
+    // "ChoiceTable.SetPreselection" and changes nothing.
+    void SetPreselection(const QString& QuestionHeading, const QString& Preselection) override;
+    // Single: the choice position per row; multiple: 1 or 0 per cell (index 0 is cell 1); none
+    // before ClearPreselection.
+    const std::optional<QList<int16_t>>& CellPreselections() const { return mCells; }
+    // The stem and column letters; empty after a failure reported as "ChoiceTable.XmlHeading".
+    QString XmlHeading() override;
+    // Reported as "ChoiceTable.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
+    // Reads the category, the attributes (the kind without its appearance rule), then the anchors
+    // and choices; failures are reported as "ChoiceTable.XmlLoad", and a bad choice or anchor
+    // keeps what it read while the others are read all the same. Linear in the element.
+    void XmlLoad(const ::XmlNode& XmlElement) override;
+    // Anchors, unless shown as drop-down boxes.
+    bool NeedsAnchorRow() override;
+    // Shown choice labels, unless shown as drop-down boxes.
+    bool NeedsChoiceRow() override;
+
+    // IDataView of a single group's cells: "N", and the value list of a choose-one question over
+    // the group's choices.
+    QString ColComboList(bool ViewAsText) override;
+    QString FieldType() override { return QStringLiteral("N"); }
+
+    // Web table and scripts.
+    void GenerateAnchorRow(CoreStringBuilder&) override { }
+    void GenerateCategoryRow(CoreStringBuilder&) override { }
+    void GenerateChartResults(CoreStringBuilder&) override { }
+    void GenerateChoiceRow(CoreStringBuilder&) override { }
+    void GenerateColgroup(CoreStringBuilder&, int) override { }
+    void GenerateHtml(CoreStringBuilder&, int) override { }
+    void GenerateTableResults(CoreStringBuilder&) override { }
+    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
+    void GeneratePipedLabels(CoreStringBuilder&) override { }
+    // Data dictionary, imported values and SPSS.
+    QString FieldValue(const QString&, const QString&) override { return QString(); }
+    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
+    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
+    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    // Test data and the plain-text survey.
+    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
+    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
+    void ParseTextEmail(const QString&, FieldDictionary&) override { }
+    // Result slides.
+    void AddSlide(CoreCollection&, const CoreCollection&, const QString&, bool) override { }
+    void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
+    // Wizard language, server-side markup, handheld form and rich-text views.
+    void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }
+    void GenerateOstrunML(CoreStringBuilder&) override { }
+    void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
+    void GenerateTxFormat(RichText&, int, int) override { }
+    void GenerateTxPaper(RichText&) override { }
+
+private:
+    // Adds without a key when the key is empty or present already, so no item is refused.
+    template <class T> static void addKeepingAll(KeyedList<T>& list, std::shared_ptr<T> item, const QString& key)
+    {
+        list.Add(std::move(item), key.isEmpty() || list.ExistsKey(key) ? QString() : key);
+    }
+    Questionnaire* questionnaire(std::shared_ptr<Questionnaire>& holder) const;
+
+    std::shared_ptr<AnchorList> mAnchors;
+    std::shared_ptr<ChoiceCollection> mChoices;
+    std::optional<QList<int16_t>> mCells;
+    QString mAppearance = QStringLiteral("radio");
+    QString mXmlType;
+};

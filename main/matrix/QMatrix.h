@@ -1,0 +1,153 @@
+// The matrix (table) question: its topics (the rows) crossed with one or more column groups
+// (TextTable, ChoiceTable), plus the table-wide settings of its web table. It has no response
+// field of its own; its fields are its groups' cells (Q5_A_3). XML type "matrix".
+//
+// File element: the common part of the Question element, then the attributes, in this order,
+//   alignment, border, rules, topiccell, width, cellpadding, cellspacing, repeatcategories,
+//   indicateoddeven ("True"/"False")
+// then one "TopicList" child and one "TextTable" or "ChoiceTable" child per column group, in
+// column order. A missing attribute reads as the new matrix's value, except indicateoddeven,
+// which reads as true; an empty number or Boolean reads as its default too.
+#pragma once
+
+#include "answers/TopicList.h"
+#include "model/IMatrixQuestion.h"
+#include "model/ITableElement.h"
+#include "questions/QuestionCore.h"
+
+#include <cstdint>
+
+// The column groups of a matrix in column order: the n-th has TableIndex n.
+using TableElementList = KeyedList<ITableElement>;
+
+class QMatrix : public QuestionCore, public IMatrixQuestion {
+public:
+    // A new matrix: rules "none", border 0, cell padding 3, and its property set.
+    static std::shared_ptr<QMatrix> create();
+
+    int16_t Border = 0;
+    QString Rules = QStringLiteral("none"); // "none", "groups", "rows", "cols" or "all"
+    QString TopicCell; // the text of the top-left cell; empty for none
+    QString alignment; // empty: not written
+    QString Width; // as written, such as "80%"; empty: not written
+    int16_t CellPadding = 3;
+    int16_t CellSpacing = 0;
+    // Topic rows after which the web table begins again with its heading rows; 0 never.
+    int16_t RepeatCategories = 0;
+    bool IndicateOddEven = false; // rows alternate between the odd and the even style
+
+    // The column groups, created empty when first read.
+    const std::shared_ptr<TableElementList>& TableElements();
+    // The topic list, created when first read; setting it replaces it.
+    const std::shared_ptr<::TopicList>& TopicList();
+    void setTopicList(const std::shared_ptr<::TopicList>& value) { mTopicList = value; }
+
+    // Adopts the collection itself as the column groups: the n-th gets this matrix as its
+    // Parent and TableIndex n. A null collection leaves the matrix without groups.
+    void AddTables(const std::shared_ptr<TableElementList>& Tables);
+    // The column group of a response field name: the first whose XmlHeading equals the name's
+    // table part ignoring case; else, when the name's question part is this matrix's XmlHeading
+    // (exact case), the first group ("Q5" and "Q5_3" name group A of matrix 5); else null.
+    // Reported as "GetTableElement".
+    std::shared_ptr<ITableElement> GetTableElement(const QString& QuestionHeading) override;
+    // The group's XmlHeading & "_" & the name's sub-index ("Q5_B" gives "Q5_B_0"); empty when no
+    // group owns the name. Reported as "FieldName".
+    QString FieldName(const QString& QuestionHeading);
+
+    // Whether the topics follow the answers of another question; until such lists are built,
+    // the stored topics are the topics.
+    bool IsDynamicTopicList() { return false; }
+
+    QString XMLType() const override { return QStringLiteral("matrix"); }
+    // The same matrix of the previous parse gives its property set (shared, re-parented), the
+    // topic list's width and wrap, the table settings except the top-left text, and each of its
+    // groups' settings to the new group of the same XmlHeading (ignoring case). A group no longer
+    // there gives its settings to none. RepeatCategories beyond the new topics becomes the
+    // topics less one. Another type, or the matrix itself, changes nothing. Reported as
+    // "AddProperties".
+    void AddProperties(IQuestion& OldQuestion) override;
+    void AddSpecified(const QString&) override { }
+    // Each group's fields in column order. Reported as "AddFieldData".
+    void AddFieldData(FieldCatalogue& FieldData) override;
+    // Always a new, empty collection.
+    std::shared_ptr<ChoiceCollection> Choices() override;
+    std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
+    // Raises the not-implemented error.
+    void setChoiceList(const std::shared_ptr<::ChoiceList>& cList) override;
+    // A fresh cell preselection in every group, for the number of topics.
+    void ClearPreselection() override;
+    // The matrix's own destination, when set. Reported as "GetDestinations".
+    QStringList GetDestinations() override;
+    int GetItemIndex(const QString&) override { return 0; }
+    // The text, CR LF CR LF and the field's topic as plain text; in a multiple group the cell
+    // number is first turned into its row. Empty after a failure reported as
+    // "QMatrix.GetQuestionText" (no group, a group without choices, no such topic).
+    QString GetQuestionText(const QString& ColHeading_zs) override;
+    // Whether some group's XmlHeading equals the name exactly (case included).
+    bool MatchesHeading(const QString& QuestionHeading) override;
+    // A line "^GET DROPDOWN n, choice 1, ..., choice n, topic 1, ..." (separator ", "), or the
+    // stored command of an older data dictionary (separator TAB, n the third item): one single
+    // choice group of the n choices, the rest topics. With DROP-VALUE each choice keeps only the
+    // text after its first ". ". Reported as "QMatrix.ParseCommandString".
+    void ParseCommandString(const QString& CmdString_zs, const QString& Delimeter) override;
+    // LEFTHEADING names group 1 (its category; its heading the matrix's & "Left"; rules "cols",
+    // border 1), RIGHTHEADING group 2 (heading & "Right"). Reported as
+    // "QMatrix.ParseFormatCommands"; a failure ends the walk.
+    void ParseFormatCommands(const TextDictionary& FormatCommands) override;
+    // Shows a stored answer in every group whose XmlHeading is the field's table part (ignoring
+    // case). Reported as "SetPreselection".
+    void ProfilePreselection(const QString& QuestionHeading, const QString& Preselection) override;
+    void SetPreselection(const QString&, int) override { }
+    int SubHeadingCount() override;
+    // The topic list's topic texts (shared).
+    std::shared_ptr<CoreCollection> Topics() override;
+    // Replaces the topic list's topics.
+    void setTopics(const std::shared_ptr<CoreCollection>& cTopics) override;
+    void GeneratePipedLabels(CoreStringBuilder& Buffer) override;
+
+    // Web table and scripts.
+    void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
+    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
+    bool UsesValidation() override { return false; }
+    bool IsDynamicQuestion() override { return false; }
+    // Data dictionary, imported values and SPSS.
+    QString FieldValue(const QString&, const QString&) override { return QString(); }
+    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
+    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
+    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    // Test data and the plain-text survey.
+    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
+    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
+    void ParseTextEmail(const QString&, FieldDictionary&) override { }
+    // Result slides.
+    void AddSlide(CoreCollection&, bool, bool) override { }
+    void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
+    void AddToBannerMatrix(QString&, QString&, QString&) override { }
+    // Wizard language, server-side and scanner markup, rich-text views.
+    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateOstrunML(CoreStringBuilder&) override { }
+    ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
+    void GenerateTxFormat(RichText&) override { }
+    void GenerateTxPaper(RichText&, Questionnaire&) override { }
+
+    // Reported as "QMatrix.XmlNode".
+    ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
+    // Adds to what the matrix holds: the common part, the attributes, the topics (of the
+    // TopicList child and of older bare Topic children) and the column groups, numbered by their
+    // position; other children are passed over. A bad attribute or group is reported as
+    // "QMatrix.XmlLoad" and the rest is read all the same. Linear in the element.
+    void XmlLoad(const ::XmlNode& QstElement) override;
+
+protected:
+    QMatrix();
+
+private:
+    // The group of a name, failures to the caller.
+    std::shared_ptr<ITableElement> findTableElement(const QString& QuestionHeading);
+    // Makes the group this matrix's column at the position.
+    void adopt(ITableElement& group, int position);
+
+    std::shared_ptr<TableElementList> mTableElements;
+    std::shared_ptr<::TopicList> mTopicList;
+};

@@ -1,0 +1,86 @@
+// A text column group of a matrix: one text field per topic row, all described by the group's
+// one TextResponse. Its cells are XmlHeading & "_" & the row (Q5_B_1 .. Q5_B_4).
+//
+// File element "TextTable" below the matrix's Question element: the text is the category, the
+// attributes, in this order, are heading (the own heading with its "Q"; empty when none),
+// layout, width and wrap (true when missing or empty), then one "TextField" child.
+#pragma once
+
+#include "matrix/TableElementCore.h"
+
+#include <QStringList>
+#include <optional>
+
+class TextTable : public TableElementCore {
+public:
+    // The field description of every cell; null until given.
+    std::shared_ptr<TextResponse> TextField;
+
+    // Always "text"; setting either raises the not-implemented error.
+    QString Appearance() const override { return QStringLiteral("text"); }
+    void setAppearance(const QString& value) override;
+    QString XmlType() const override { return QStringLiteral("text"); }
+    void setXmlType(const QString& value) override;
+
+    // The given field itself becomes the group's field; its Parent is the group's matrix.
+    void AddTextField(const std::shared_ptr<TextResponse>& FillIn);
+    // The text field follows the group to its matrix: the parser gives a group its field before
+    // the matrix adopts the group.
+    void setParent(const std::shared_ptr<IQuestion>& value) override;
+
+    // One entry per topic row, the text field as its item. Failures are reported as
+    // "TextTable.AddFieldData"; the entries added before stay.
+    void AddFieldData(FieldCatalogue& FieldData) override;
+    // Takes Layout, Width and Wrap from the old group, whatever its class.
+    void AddProperties(ITableElement& OldElement) override;
+    // A fresh array of one empty text per topic; reported as "TextTable.ClearPreselection".
+    void ClearPreselection(int TopicCount) override;
+    // The cell named by the field's sub-index gets the text. Errors (no array, a cell outside it)
+    // go to the caller.
+    void SetPreselection(const QString& QuestionHeading, const QString& Preselection) override;
+    // The preselected texts by row (index 0 is row 1); none before ClearPreselection.
+    const std::optional<QStringList>& CellPreselections() const { return mCells; }
+    // The stem and column letters; empty after a failure reported as "TextTable.XmlHeading".
+    QString XmlHeading() override;
+    // Reported as "TextTable.XmlNode". A group without a text field is written without the
+    // TextField child, so the matrix around it is still saved.
+    ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
+    // Reads the category, the attributes and the last TextField child; failures are reported as
+    // "TextTable.XmlLoad" and what was read stays. Linear in the element.
+    void XmlLoad(const ::XmlNode& XmlElement) override;
+    bool NeedsAnchorRow() override { return false; }
+    // The text field's label is not empty.
+    bool NeedsChoiceRow() override;
+
+    // Web table and scripts.
+    void GenerateAnchorRow(CoreStringBuilder&) override { }
+    void GenerateCategoryRow(CoreStringBuilder&) override { }
+    void GenerateChartResults(CoreStringBuilder&) override { }
+    void GenerateChoiceRow(CoreStringBuilder&) override { }
+    void GenerateColgroup(CoreStringBuilder&, int) override { }
+    void GenerateHtml(CoreStringBuilder&, int) override { }
+    void GenerateTableResults(CoreStringBuilder&) override { }
+    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
+    void GeneratePipedLabels(CoreStringBuilder&) override { }
+    // Data dictionary, imported values and SPSS.
+    QString FieldValue(const QString&, const QString&) override { return QString(); }
+    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
+    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
+    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    // Test data and the plain-text survey.
+    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
+    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
+    void ParseTextEmail(const QString&, FieldDictionary&) override { }
+    // Result slides.
+    void AddSlide(CoreCollection&, const CoreCollection&, const QString&, bool) override { }
+    void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
+    // Wizard language, server-side markup, handheld form and rich-text views.
+    void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }
+    void GenerateOstrunML(CoreStringBuilder&) override { }
+    void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
+    void GenerateTxFormat(RichText&, int, int) override { }
+    void GenerateTxPaper(RichText&) override { }
+
+private:
+    std::optional<QStringList> mCells;
+};
