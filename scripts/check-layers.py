@@ -72,7 +72,7 @@ LAYERS = [
     Layer("main/model",       "model",       ["host", "hostxml"], ["websettings", "appenv", "textlib"], core=True),
     Layer("main/answers",     "answers",     ["model"], ["appenv", "files", "textlib", "hostspss"], core=True),
     Layer("main/questions",   "questions",   ["answers"], ["appenv", "textlib", "hostspss"], core=True),
-    Layer("main/matrix",      "matrix",      ["questions"], ["textlib"], core=True),
+    Layer("main/matrix",      "matrix",      ["questions"], ["textlib", "hostspss"], core=True),
     Layer("main/webgen",      "webgen",      ["matrix"], core=True),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry"],
