@@ -107,11 +107,15 @@ public:
     void GenerateTableResults(CoreStringBuilder&) override { }
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     void GeneratePipedLabels(CoreStringBuilder&) override { }
-    // Data dictionary, imported values and SPSS.
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp). A
+    // single group has one numeric variable per row named after its cell, with the choices'
+    // answer codes as value labels; a multiple group one per row and choice, named "F" & the
+    // field index, which runs through the whole export.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
     // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data,
     // row by row and within a row record by record: a single group writes one of the choices'
     // answer codes (then "0" with IncludeNotAnswered and "" with IncludeNotAsked) into the row's

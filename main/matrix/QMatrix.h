@@ -114,11 +114,13 @@ public:
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     bool UsesValidation() override { return false; }
     bool IsDynamicQuestion() override { return false; }
-    // Data dictionary, imported values and SPSS.
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp): each
+    // call goes to the column groups in column order, or to the group that owns the field.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
     // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data
     // goes to each group in column order; a failing group is reported as
     // "QMatrix.AddTestData" and the next group still gets its data. The text is the matrix's

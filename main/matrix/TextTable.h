@@ -62,11 +62,14 @@ public:
     void GenerateTableResults(CoreStringBuilder&) override { }
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     void GeneratePipedLabels(CoreStringBuilder&) override { }
-    // Data dictionary, imported values and SPSS.
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp). A cell
+    // of a numeric text field keeps only numbers, as a fill-in field does; one row per group in
+    // the dictionary; one variable per row, defined and written by the text field.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
     // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data:
     // for each record, for each row, a numeric field takes the record number (Equal) or a
     // number from 1 to 1000, left empty one time in twenty with IncludeNotAnswered; any other

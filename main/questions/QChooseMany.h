@@ -48,6 +48,14 @@ public:
     // text (at most 255 characters). Failures are reported as "QChooseMany.ParseTextEmail".
     void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
     void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+    // Response values and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp). A choice field
+    // stores "1" for "1", for any choice's label (ignoring case) or for its own number, "0" for
+    // "0" and the empty text otherwise. Each choice has a numeric F8.0 variable, its specify
+    // field's variable right after it; a value that is no number is written as 0.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
 protected:
     QChooseMany() = default;

@@ -46,6 +46,15 @@ public:
     // "QChooseOne.ParseTextEmail"; what was added stays.
     void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
     void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+    // Response values and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp). A specify field
+    // keeps its value (a piping placeholder cleared), the question's own field only a number.
+    // Its variable is numeric, F8.0, with the choices' answer codes as value labels (the codes
+    // the data hold) and the missing value of "SPSS.Choose One Missing", which is also written
+    // for a value that is no number.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
 protected:
     QChooseOne() = default;

@@ -59,6 +59,14 @@ public:
     // Result slides (QuestionSlides.cpp): with IncludeTextSlides one text slide of the typed
     // answers. Failures are reported as "QEssay.AddSlide". No banner slide and no banner column.
     void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
+    // a string variable of 255 labelled with the body as stored; an empty or "[Not Answered]"
+    // answer is written as "SPSS.Essay Missing".
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
 protected:
     QEssay() = default;

@@ -94,6 +94,13 @@ public:
     // verbatim slide per field, in field order. Failures are reported as "QFillIn.AddSlide"; the
     // slides of the fields before stay. No banner slide and no banner column.
     void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
+    // a numeric field keeps only numbers; each field defines and writes its own variable.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
 protected:
     QFillIn() = default;

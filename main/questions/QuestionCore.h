@@ -22,14 +22,10 @@ public:
     void AddFieldData(FieldCatalogue&) override { }
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
     void GeneratePipedLabels(CoreStringBuilder&) override { }
     void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     bool IsDynamicQuestion() override { return false; }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return false; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
     bool UsesValidation() override { return false; }
 
     ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
