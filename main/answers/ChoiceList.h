@@ -119,6 +119,13 @@ public:
     // or "Question " & Heading & "Specified_" & i. Failures are reported as
     // "ChoiceList.AddSlides"; the slides added before stay, the one being built is dropped.
     void AddSlides(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides);
+    // Plain-text survey (ChoiceListText.cpp). One line per choice in list order, hidden and
+    // conditional choices too, so that a reply has one box per choice: five blanks, "(" for
+    // "single" else "[", the mark ("X " for a preselected choice in a profile report, else two
+    // blanks), ")  " or "]  ", the display text, and for a choice with a specify field " [", its
+    // preselection in a profile report when not empty, else Size blanks, and "]". Then one empty
+    // line. Failures are reported as "GenerateText"; the lines written before stay.
+    void GenerateText(CoreStringBuilder& Buffer, const QString& XMLType, bool IsProfileReport);
 
 private:
     // Web page layouts.
