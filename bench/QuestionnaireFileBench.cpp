@@ -95,6 +95,33 @@ void BM_QuestionnaireLoadSave(benchmark::State& state)
 }
 BENCHMARK(BM_QuestionnaireLoadSave)->Unit(benchmark::kMillisecond);
 
+// The two halves apart: reading into the model, and writing the document with its bytes.
+void BM_QuestionnaireLoad(benchmark::State& state)
+{
+    const QString file = questionnaireFile();
+    for (auto _ : state) {
+        auto q = std::make_shared<Questionnaire>();
+        if (!q->XmlLoad(file)) {
+            state.SkipWithError("the questionnaire did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(q.get());
+    }
+}
+BENCHMARK(BM_QuestionnaireLoad)->Unit(benchmark::kMillisecond);
+
+void BM_QuestionnaireSave(benchmark::State& state)
+{
+    auto q = std::make_shared<Questionnaire>();
+    q->XmlLoad(questionnaireFile());
+    for (auto _ : state) {
+        const std::optional<XmlDocument> doc = q->XmlSaveDocument();
+        const QByteArray saved = doc ? doc->toBytes() : QByteArray();
+        benchmark::DoNotOptimize(saved.data());
+    }
+}
+BENCHMARK(BM_QuestionnaireSave)->Unit(benchmark::kMillisecond);
+
 // The program's XML layer alone (parse, text conversion, byte-stable writing), without the model.
 void BM_XmlLayerLoadSave(benchmark::State& state)
 {

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config clang-format
   # Qt and the libraries the program is built on
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libgl-dev
-  libpugixml-dev libxlsxwriter-dev
+  libpugixml-dev libxlsxwriter-dev libreadstat-dev
   # ODBC data sources (unixODBC) and the browser control (QtWebEngine)
   unixodbc-dev odbcinst qt6-webengine-dev
   # tests and benchmarks
@@ -16,7 +16,7 @@ packages=(
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer's runtime
   clang libclang-rt-14-dev
   # programs that open what the suite exports
-  libreoffice-calc-nogui libreoffice-writer-nogui
+  libreoffice-calc-nogui libreoffice-writer-nogui pspp
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
   # a reparenting window manager for the placement tests (label openbox)

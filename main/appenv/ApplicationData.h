@@ -134,6 +134,8 @@ public:
 
     // Makes the random names repeatable.
     void seedRandom(quint32 seed) { mRandom = CoreRandom(seed); }
+    // The program's random source: drawn names, tag lines and test records.
+    CoreRandom& random() { return mRandom; }
 
     // The environment seen by the lower layers.
     SettingsStore& settings() override;

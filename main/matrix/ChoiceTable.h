@@ -107,18 +107,40 @@ public:
     void GenerateTableResults(CoreStringBuilder&) override { }
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     void GeneratePipedLabels(CoreStringBuilder&) override { }
-    // Data dictionary, imported values and SPSS.
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
-    // Test data and the plain-text survey.
-    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
-    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
-    void ParseTextEmail(const QString&, FieldDictionary&) override { }
-    // Result slides.
-    void AddSlide(CoreCollection&, const CoreCollection&, const QString&, bool) override { }
-    void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
+    // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp). A
+    // single group has one numeric variable per row named after its cell, with the choices'
+    // answer codes as value labels; a multiple group one per row and choice, named "F" & the
+    // field index, which runs through the whole export.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
+    // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data,
+    // row by row and within a row record by record: a single group writes one of the choices'
+    // answer codes (then "0" with IncludeNotAnswered and "" with IncludeNotAsked) into the row's
+    // cell; a multiple group writes one of "1", "0" (and "" with IncludeNotAsked) into every cell
+    // of the row under Equal distribution, and under Random distribution leaves a row out one
+    // time in ten and draws "0" or "1" per cell. A group without any value is reported as
+    // "ChoiceTable.AddTestData" and writes nothing. The block: "Q. " and XmlHeading without its
+    // "Q", the category, the instruction "ChooseOnePerTopic" or "ChooseManyPerTopic", then per
+    // row the topic and one line with a "(  )" or "[  ]" box per choice, marked in a profile
+    // report from the cell preselections. The reply reader walks the boxes row by row, choice by
+    // choice (a remark in parentheses of four characters or more is passed over): a marked box
+    // of a single group stores the choice's answer code under the row's cell, the first mark of
+    // a row winning; of a multiple group "1" under the box's cell. Reported as
+    // "ChoiceTable.ParseTextEmail".
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& Text, FieldDictionary& CurrentRecord) override;
+    // Result slides (MatrixSlides.cpp), by XmlType: a chart and a table slide with one row per
+    // topic, and one banner slide per topic. Another XmlType adds nothing and is reported as an
+    // illegal case. IncludeTextSlides is not used.
+    void AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title,
+        bool IncludeTextSlides) override;
+    void AddBannerSlide(
+        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics) override;
     // Wizard language, server-side markup, handheld form and rich-text views.
     void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }
     void GenerateOstrunML(CoreStringBuilder&) override { }
@@ -133,6 +155,23 @@ private:
         list.Add(std::move(item), key.isEmpty() || list.ExistsKey(key) ? QString() : key);
     }
     Questionnaire* questionnaire(std::shared_ptr<Questionnaire>& holder) const;
+
+    // Result slides (MatrixSlides.cpp). Each reports its failures under "ChoiceTable." and its
+    // name and stops: the slides added before stay, the one being built is dropped.
+    void AddSingleChoiceSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title);
+    void AddMultipleChoiceSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title);
+    void AddSingleChoiceBannerSlide(
+        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics);
+    void AddMultipleChoiceBannerSlide(
+        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics);
+    // The slides' title: String_FromHTM of Title, " - " and the category as plain text, or the
+    // group's column letter when it has no category.
+    QString slideTitle(const QString& Title) const;
+    // The opening lines of a chart slide (chart and table elements) or of a table slide.
+    void appendChoiceSlideHead(
+        CoreStringBuilder& slide, const QString& title, const QString& parentHeading, bool chart);
+    // The cell of a topic and a choice in a multiple group.
+    QString runningCellField(int topic, int choice, int choiceCount);
 
     std::shared_ptr<AnchorList> mAnchors;
     std::shared_ptr<ChoiceCollection> mChoices;

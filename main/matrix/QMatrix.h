@@ -62,6 +62,9 @@ public:
     // The choices of the choice column group that supplies the field; a text group has none to
     // count and throws AppError(438), as does a name no group supplies (AppError(91)).
     int GroupChoiceCount(const QString& FieldName) override;
+    // Page scripts of rules: the choices of the choice column group that supplies the field
+    // (QMatrixScripts.cpp); throws as GroupChoiceCount does.
+    std::shared_ptr<ChoiceCollection> GroupChoices(const QString& FieldName) override;
 
     QString XMLType() const override { return QStringLiteral("matrix"); }
     // The same matrix of the previous parse gives its property set (shared, re-parented), the
@@ -116,18 +119,30 @@ public:
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     bool UsesValidation() override { return false; }
     bool IsDynamicQuestion() override { return false; }
-    // Data dictionary, imported values and SPSS.
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
-    // Test data and the plain-text survey.
-    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
-    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
-    void ParseTextEmail(const QString&, FieldDictionary&) override { }
-    // Result slides.
-    void AddSlide(CoreCollection&, bool, bool) override { }
-    void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
+    // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp): each
+    // call goes to the column groups in column order, or to the group that owns the field.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
+    // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data
+    // goes to each group in column order; a failing group is reported as
+    // "QMatrix.AddTestData" and the next group still gets its data. The text is the matrix's
+    // text line (always; an empty line after it when not empty), then each group's block and an
+    // empty line; the matrix has no "Q. " line of its own. A reply piece goes to the group its
+    // name (the text before the first "|", with "Q" in front) names through GetTableElement.
+    // Failures are reported as "QMatrix.ParseTextEmail".
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+    // Result slides (MatrixSlides.cpp): both requests go to each column group in column order,
+    // with the matrix's topics and, for AddSlide, the title (the question text with
+    // UseBodyForTitle, else "Question " and the heading). Errors go to the caller, which reports
+    // them. A matrix gives no banner columns.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
     // Wizard language, server-side and scanner markup, rich-text views.
     void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }

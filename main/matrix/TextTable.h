@@ -62,17 +62,31 @@ public:
     void GenerateTableResults(CoreStringBuilder&) override { }
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     void GeneratePipedLabels(CoreStringBuilder&) override { }
-    // Data dictionary, imported values and SPSS.
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return true; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
-    // Test data and the plain-text survey.
-    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
-    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
-    void ParseTextEmail(const QString&, FieldDictionary&) override { }
-    // Result slides.
-    void AddSlide(CoreCollection&, const CoreCollection&, const QString&, bool) override { }
+    // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp). A cell
+    // of a numeric text field keeps only numbers, as a fill-in field does; one row per group in
+    // the dictionary; one variable per row, defined and written by the text field.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
+    // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data:
+    // for each record, for each row, a numeric field takes the record number (Equal) or a
+    // number from 1 to 1000, left empty one time in twenty with IncludeNotAnswered; any other
+    // field one of the 23 names (then "" with IncludeNotAnswered and "" with IncludeNotAsked).
+    // Reported as "TextTable.AddTestData". The block: "Q. " and XmlHeading without its "Q", the
+    // category, the instruction "FillinPerTopic", then per row the topic and a box of the
+    // field's Size in blanks (the row's preselected text in a profile report). The reply reader
+    // stores the k-th "[...]" box whole under cell k. Reported as "TextTable.ParseTextEmail".
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& Text, FieldDictionary& CurrentRecord) override;
+    // Result slides (MatrixSlides.cpp): with IncludeTextSlides a frequency and a verbatim slide
+    // per topic, titled Title & " - " & the topic. Failures are reported as
+    // "TextTable.AddSlide"; the slides added before stay. No banner slides.
+    void AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title,
+        bool IncludeTextSlides) override;
     void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
     // Wizard language, server-side markup, handheld form and rich-text views.
     void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }

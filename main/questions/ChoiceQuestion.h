@@ -46,7 +46,19 @@ public:
     // Linear in the element: the common part, then the first ChoiceList child.
     void XmlLoad(const ::XmlNode& QstElement) override;
 
+    // Data dictionary (QuestionDataDictionary.cpp): the question's row (choices and their answer
+    // codes each followed by "|"), then one "text" row per specify field in choice order.
+    // Failures are reported as className() & ".AddDataDictionaryCmd"; the rows added before stay.
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+
 protected:
+    // SPSS export (QuestionSpss.cpp): a ...Specified_k field is written by choice k's specify
+    // field; a k naming no choice is shown as out of range. False after a failure.
+    bool spssSetSpecified(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value);
+    // The variables of choice j's specify field (XmlHeading & "Specified_" & j); true when the
+    // choice has none.
+    bool spssCreateSpecified(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex, int j);
+
     // The class name used in reports ("QChooseOne", "QChooseMany").
     virtual QString className() const = 0;
     // Whether each command item is cut to the text after its first ". " ("1. Yes" gives Yes).

@@ -28,6 +28,35 @@ public:
     // The label of the choice at the position that is the field name's number.
     QString GetCurrentChoice(const QString& FieldName);
 
+    // Result slides (QuestionSlides.cpp): a chart slide and a table slide counting each choice's
+    // field, then the choice list's specify slides; one banner slide; one banner column per
+    // choice. Failures are reported under "QChooseMany." and the operation's name; what was
+    // added before stays.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses) override;
+    // Test records (QuestionTestData.cpp): Equal distribution writes one of "1", "0" (and "" with
+    // IncludeNotAsked) into every choice field of a record; Random distribution leaves one record
+    // in ten out and draws "0" or "1" per choice for the others. Failures are reported as
+    // "QChooseMany.AddTestData".
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    // Plain-text survey (QuestionTextEmail.cpp): the head with the instruction "ChooseMany", its
+    // "%V" replaced by the validation or "Choose All That Apply", then one "[  ]" box per choice.
+    // The reply reader walks the "[...]" boxes, one per choice and one more for a specify field:
+    // a marked box stores "1" under XmlHeading & "_" & the choice's position, a specify box its
+    // text (at most 255 characters). Failures are reported as "QChooseMany.ParseTextEmail".
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+    // Response values and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp). A choice field
+    // stores "1" for "1", for any choice's label (ignoring case) or for its own number, "0" for
+    // "0" and the empty text otherwise. Each choice has a numeric F8.0 variable, its specify
+    // field's variable right after it; a value that is no number is written as 0.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+
 protected:
     QChooseMany() = default;
     QString className() const override { return QStringLiteral("QChooseMany"); }

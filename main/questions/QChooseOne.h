@@ -24,6 +24,38 @@ public:
     // "QChooseOne.ProfilePreselection".
     void ProfilePreselection(const QString& QuestionHeading, const QString& Preselection) override;
 
+    // Result slides (QuestionSlides.cpp). AddSlide: a chart slide of the choices with values of
+    // 0 or more, a table slide of the choices above 0 (with a column that leaves out the negative
+    // "don't know" codes when there are any), then the choice list's specify slides. AddBannerSlide:
+    // one banner slide, with a "Not Answered" row when the wizard answer "Responses" is "Yes".
+    // AddToBannerMatrix: one banner column per choice (and "Not Answered" as above). Failures are
+    // reported under "QChooseOne." and the operation's name; what was added before stays.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses) override;
+    // Test records (QuestionTestData.cpp): the choices' answer codes, then "0" with
+    // IncludeNotAnswered and "" with IncludeNotAsked, one per record into XmlHeading. A question
+    // with no value at all is reported as "QChooseOne.AddTestData" and writes nothing.
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    // Plain-text survey (QuestionTextEmail.cpp): the head with the instruction "ChooseOne", then
+    // one "(  )" box per choice. The reply reader walks the "(...)" and "[...]" boxes (a remark
+    // in parentheses of four characters or more is passed over), one per choice and one more for
+    // a specify field; the first marked box stores that choice's answer code under XmlHeading,
+    // a specify box its text (at most 255 characters). Failures are reported as
+    // "QChooseOne.ParseTextEmail"; what was added stays.
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+    // Response values and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp). A specify field
+    // keeps its value (a piping placeholder cleared), the question's own field only a number.
+    // Its variable is numeric, F8.0, with the choices' answer codes as value labels (the codes
+    // the data hold) and the missing value of "SPSS.Choose One Missing", which is also written
+    // for a value that is no number.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+
 protected:
     QChooseOne() = default;
     QString className() const override { return QStringLiteral("QChooseOne"); }

@@ -41,10 +41,32 @@ public:
     std::shared_ptr<CoreCollection> Topics() override;
     void setTopics(const std::shared_ptr<CoreCollection>&) override { }
 
+    // Test records (QuestionTestData.cpp): the ten sentences, then "" with IncludeNotAnswered and
+    // another "" with IncludeNotAsked. Failures are reported as "QEssay.AddTestData".
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    // Plain-text survey (QuestionTextEmail.cpp): the head with the instruction "Essay", then one
+    // box of 48 blanks (the preselection in a profile report). The reply reader stores the first
+    // "[...]" box whole under XmlHeading. Failures are reported as "QEssay.ParseTextEmail".
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+
     // The null node after a failure reported as "QEssay.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
     // Failures go to the caller. Linear in the element.
     void XmlLoad(const ::XmlNode& QstElement) override;
+
+    // Result slides (QuestionSlides.cpp): with IncludeTextSlides one text slide of the typed
+    // answers. Failures are reported as "QEssay.AddSlide". No banner slide and no banner column.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
+    // a string variable of 255 labelled with the body as stored; an empty or "[Not Answered]"
+    // answer is written as "SPSS.Essay Missing".
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
 protected:
     QEssay() = default;

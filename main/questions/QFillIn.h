@@ -70,12 +70,38 @@ public:
     void setFieldsRequired(bool IsRequired) override;
     bool ShowsTotal() override { return IncludeTotal; }
 
+    // Test records (QuestionTestData.cpp): a text blank takes one of the 23 names (then "" with
+    // IncludeNotAnswered and "" with IncludeNotAsked); a numeric blank the record number under
+    // Equal distribution, else a number from 1 to 1000, left empty one time in twenty with
+    // IncludeNotAnswered. Failures are reported as "QFillIn.AddTestData".
+    bool AddTestData(IDataConnection& DataConnection, const CoreCollection& RecordKeys, bool EqualDistribution,
+        bool IncludeNotAnswered, bool IncludeNotAsked) override;
+    // Plain-text survey (QuestionTextEmail.cpp): the head with the instruction "Fillin", then per
+    // field its label and ":" and a box of Size blanks (the preselection in a profile report).
+    // The reply reader gives the k-th "[...]" box to field k under XmlHeading & "_" & k: at most
+    // 255 characters, for a numeric field the text only when it is a number, else the empty text.
+    // Failures are reported as "QFillIn.ParseTextEmail".
+    void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    void ParseTextEmail(const QString& text, FieldDictionary& CurrentRecord) override;
+
     // The null node after a failure reported as "QFillIn.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
     // Linear in the element: the common part, the attributes, then every TextField element
     // inside it in document order, appended as fields. Failures are reported as
     // "QFillIn.XmlLoad"; the fields read so far stay.
     void XmlLoad(const ::XmlNode& QstElement) override;
+
+    // Result slides (QuestionSlides.cpp): with IncludeTextSlides a frequency slide and a
+    // verbatim slide per field, in field order. Failures are reported as "QFillIn.AddSlide"; the
+    // slides of the fields before stay. No banner slide and no banner column.
+    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
+    // a numeric field keeps only numbers; each field defines and writes its own variable.
+    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
+    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(
+        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
 protected:
     QFillIn() = default;

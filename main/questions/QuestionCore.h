@@ -21,25 +21,17 @@ public:
 
     void AddFieldData(FieldCatalogue&) override { }
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
-    void AddSlide(CoreCollection&, bool, bool) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
-    void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
-    bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
-    QString FieldValue(const QString&, const QString&) override { return QString(); }
     void GeneratePipedLabels(CoreStringBuilder&) override { }
     void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     bool IsDynamicQuestion() override { return false; }
-    void ParseTextEmail(const QString&, FieldDictionary&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return false; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
     bool UsesValidation() override { return false; }
 
     ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
     void GenerateOstrunML(CoreStringBuilder&) override { }
     void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
     void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
-    void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
     void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }

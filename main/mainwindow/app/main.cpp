@@ -22,6 +22,7 @@
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
+#include "webdialogs/EnvironmentEditor.h"
 #include "wizard/WizardRun.h"
 
 #include <QApplication>
@@ -43,6 +44,10 @@ int main(int argc, char** argv)
     services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
     services.howDoIToolbar = [] {
         HowDo_ShowTB(frmMain::current()->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
+    };
+    services.environmentEditor = [](const QString& environmentName) {
+        EnvironmentEditor editor(webEnvironments(), frmMain::current());
+        editor.Af_Open(environmentName);
     };
     Wizard_InstallServices();
     HomePage_Install();

@@ -1,0 +1,459 @@
+#include "host/spss/SpssFile.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <readstat.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxNameBytes = 64;
+constexpr int kMaxStringBytes = 255;
+constexpr int kMaxLabelBytes = 255;
+constexpr int kMaxValueLabelBytes = 120;
+
+// The text as UTF-8, cut to at most `limit` bytes without splitting a character.
+QByteArray utf8Cut(const QString& text, int limit)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > limit) {
+        qsizetype n = limit;
+        while (n > 0 && (uchar(bytes.at(n)) & 0xC0) == 0x80)
+            --n;
+        bytes.truncate(n);
+    }
+    return bytes;
+}
+
+bool isReservedWord(const QString& name)
+{
+    static const QStringList words = { QStringLiteral("ALL"), QStringLiteral("AND"), QStringLiteral("BY"),
+        QStringLiteral("EQ"), QStringLiteral("GE"), QStringLiteral("GT"), QStringLiteral("LE"), QStringLiteral("LT"),
+        QStringLiteral("NE"), QStringLiteral("NOT"), QStringLiteral("OR"), QStringLiteral("TO"),
+        QStringLiteral("WITH") };
+    return words.contains(name.toUpper());
+}
+
+bool isValidName(const QString& name)
+{
+    if (name.isEmpty() || name.toUtf8().size() > kMaxNameBytes || isReservedWord(name))
+        return false;
+    const QChar first = name.at(0);
+    if (!(first.isLetter() || first == u'@'))
+        return false;
+    for (QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'@' || c == u'#' || c == u'$'))
+            return false;
+    }
+    return !name.endsWith(u'.');
+}
+
+struct Variable {
+    QByteArray name;
+    bool numeric = true;
+    int width = 0; // bytes of a string variable
+    QByteArray label;
+    QByteArray format; // empty: the writer's default
+    int missingFormat = 0;
+    double missing[3] = { 0, 0, 0 };
+    std::vector<std::pair<double, QByteArray>> valueLabels;
+    int slot = 0; // position among the numeric or among the string variables
+};
+
+// One open file: its dictionary, the committed cases and the case being filled.
+struct SpssWriter {
+    QSaveFile file;
+    std::vector<Variable> vars;
+    QHash<QString, int> exactNames; // name as defined -> index in vars
+    QHash<QString, int> byName; // case-folded name -> index in vars
+    int numericCount = 0;
+    int stringCount = 0;
+    bool committed = false;
+    int32_t replaced = 0;
+
+    // Committed cases, in blocks of kBlockCases cases so that a growing export never copies
+    // what it holds: numericCount numbers per case (NaN: system-missing) and stringCount texts
+    // per case, each a NUL-ended text in the pool, whose blocks never move.
+    static constexpr long kBlockCases = 4096;
+    std::vector<std::vector<double>> numberBlocks;
+    std::vector<std::vector<const char*>> stringBlocks;
+    std::vector<std::unique_ptr<char[]>> poolBlocks;
+    char* poolNext = nullptr;
+    size_t poolLeft = 0;
+    long caseCount = 0;
+
+    const char* pooled(const QByteArray& bytes)
+    {
+        const size_t size = size_t(bytes.size()) + 1;
+        if (size > poolLeft) {
+            const size_t blockSize = std::max<size_t>(size, size_t(1) << 20);
+            poolBlocks.push_back(std::make_unique<char[]>(blockSize));
+            poolNext = poolBlocks.back().get();
+            poolLeft = blockSize;
+        }
+        char* text = poolNext;
+        std::memcpy(text, bytes.constData(), size); // with the NUL after the data
+        poolNext += size;
+        poolLeft -= size;
+        return text;
+    }
+
+    std::vector<double> currentNumbers;
+    std::vector<QByteArray> currentStrings;
+
+    int find(const QString& name) const
+    {
+        const auto exact = exactNames.constFind(name);
+        return exact != exactNames.cend() ? *exact : byName.value(name.toCaseFolded(), -1);
+    }
+};
+
+std::unordered_map<int32_t, std::unique_ptr<SpssWriter>>& openFiles()
+{
+    static std::unordered_map<int32_t, std::unique_ptr<SpssWriter>> files;
+    return files;
+}
+
+int32_t gNextHandle = 1;
+
+SpssWriter* writerOf(int32_t handle)
+{
+    auto& files = openFiles();
+    const auto it = files.find(handle);
+    return it == files.end() ? nullptr : it->second.get();
+}
+
+// The variable of a handle that spssGetVarHandle gave.
+const Variable* variableOf(SpssWriter& w, double varHandle)
+{
+    if (!(varHandle >= 0) || varHandle >= double(w.vars.size()) || varHandle != std::floor(varHandle))
+        return nullptr;
+    return &w.vars[size_t(varHandle)];
+}
+
+ssize_t writeBytes(const void* data, size_t len, void* ctx)
+{
+    auto* file = static_cast<QSaveFile*>(ctx);
+    const qint64 written = file->write(static_cast<const char*>(data), qint64(len));
+    return written == qint64(len) ? ssize_t(len) : -1;
+}
+
+// Writes dictionary and cases into the open temporary file; false when the writer fails.
+bool writeSav(SpssWriter& w)
+{
+    std::unique_ptr<readstat_writer_t, void (*)(readstat_writer_t*)> writer(
+        readstat_writer_init(), readstat_writer_free);
+    if (!writer)
+        return false;
+    readstat_set_data_writer(writer.get(), writeBytes);
+    readstat_writer_set_compression(writer.get(), READSTAT_COMPRESS_ROWS);
+
+    std::vector<readstat_variable_t*> rsVars;
+    rsVars.reserve(w.vars.size());
+    int labelSets = 0;
+    for (const Variable& v : w.vars) {
+        readstat_variable_t* rv = readstat_add_variable(writer.get(), v.name.constData(),
+            v.numeric ? READSTAT_TYPE_DOUBLE : READSTAT_TYPE_STRING, v.numeric ? 0 : size_t(v.width));
+        if (!rv)
+            return false;
+        if (!v.label.isEmpty())
+            readstat_variable_set_label(rv, v.label.constData());
+        if (!v.format.isEmpty())
+            readstat_variable_set_format(rv, v.format.constData());
+        if (v.missingFormat > 0) {
+            for (int i = 0; i < v.missingFormat; ++i)
+                readstat_variable_add_missing_double_value(rv, v.missing[i]);
+        } else if (v.missingFormat < 0) {
+            readstat_variable_add_missing_double_range(rv, v.missing[0], v.missing[1]);
+            if (v.missingFormat == -3)
+                readstat_variable_add_missing_double_value(rv, v.missing[2]);
+        }
+        if (!v.valueLabels.empty()) {
+            const QByteArray setName = "labels" + QByteArray::number(labelSets++);
+            readstat_label_set_t* set = readstat_add_label_set(writer.get(), READSTAT_TYPE_DOUBLE, setName.constData());
+            for (const auto& [value, text] : v.valueLabels)
+                readstat_label_double_value(set, value, text.constData());
+            readstat_variable_set_label_set(rv, set);
+        }
+        rsVars.push_back(rv);
+    }
+
+    if (readstat_begin_writing_sav(writer.get(), &w.file, w.caseCount) != READSTAT_OK)
+        return false;
+    const size_t nNum = size_t(w.numericCount);
+    const size_t nStr = size_t(w.stringCount);
+    for (long row = 0; row < w.caseCount; ++row) {
+        if (readstat_begin_row(writer.get()) != READSTAT_OK)
+            return false;
+        const size_t block = size_t(row / SpssWriter::kBlockCases);
+        const size_t inBlock = size_t(row % SpssWriter::kBlockCases);
+        const double* nums = w.numberBlocks[block].data() + inBlock * nNum;
+        const char* const* strs = w.stringBlocks[block].data() + inBlock * nStr;
+        for (size_t i = 0; i < w.vars.size(); ++i) {
+            const Variable& v = w.vars[i];
+            readstat_error_t rc;
+            if (v.numeric) {
+                const double x = nums[v.slot];
+                rc = std::isnan(x) ? readstat_insert_missing_value(writer.get(), rsVars[i])
+                                   : readstat_insert_double_value(writer.get(), rsVars[i], x);
+            } else {
+                rc = readstat_insert_string_value(writer.get(), rsVars[i], strs[v.slot]);
+            }
+            if (rc != READSTAT_OK)
+                return false;
+        }
+        if (readstat_end_row(writer.get()) != READSTAT_OK)
+            return false;
+    }
+    return readstat_end_writing(writer.get()) == READSTAT_OK;
+}
+
+// A definition call on a variable: the writer, the variable, or a code.
+template <typename F> int defineVariable(int32_t handle, const QString& varName, F&& f)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    if (w->committed)
+        return SpssHeaderCommitted;
+    const int i = w->find(varName);
+    if (i < 0)
+        return SpssVarNotFound;
+    return f(w->vars[size_t(i)]);
+}
+
+} // namespace
+
+int spssOpenWrite(const QString& fileName, int32_t& handle)
+{
+    auto w = std::make_unique<SpssWriter>();
+    w->file.setFileName(fileName);
+    if (fileName.isEmpty() || !w->file.open(QIODevice::WriteOnly))
+        return SpssOpenFailed;
+    handle = gNextHandle++;
+    openFiles().emplace(handle, std::move(w));
+    return SpssOk;
+}
+
+int spssSetVarName(int32_t handle, const QString& varName, int varType)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    if (w->committed)
+        return SpssHeaderCommitted;
+    if (varType < 0 || varType > kMaxStringBytes)
+        return SpssInvalidType;
+    if (!isValidName(varName))
+        return SpssInvalidName;
+    if (w->find(varName) >= 0)
+        return SpssDuplicateName;
+    Variable v;
+    v.name = varName.toUtf8();
+    v.numeric = varType == 0;
+    v.width = varType;
+    v.slot = v.numeric ? w->numericCount++ : w->stringCount++;
+    w->exactNames.insert(varName, int(w->vars.size()));
+    w->byName.insert(varName.toCaseFolded(), int(w->vars.size()));
+    w->vars.push_back(std::move(v));
+    return SpssOk;
+}
+
+int spssSetVarLabel(int32_t handle, const QString& varName, const QString& varLabel)
+{
+    return defineVariable(handle, varName, [&](Variable& v) {
+        v.label = utf8Cut(varLabel, kMaxLabelBytes);
+        return int(SpssOk);
+    });
+}
+
+int spssSetVarPrintFormat(int32_t handle, const QString& varName, int printType, int printDec, int printWid)
+{
+    return defineVariable(handle, varName, [&](Variable& v) {
+        if (!v.numeric)
+            return int(SpssNumericExpected);
+        const char* letters = printType == SpssFormatF ? "F"
+            : printType == SpssFormatComma             ? "COMMA"
+            : printType == SpssFormatDollar            ? "DOLLAR"
+                                                       : nullptr;
+        if (!letters || printWid < 1 || printWid > 40 || printDec < 0 || printDec > 16 || printDec >= printWid)
+            return int(SpssInvalidFormat);
+        v.format = QByteArray(letters) + QByteArray::number(printWid) + '.' + QByteArray::number(printDec);
+        return int(SpssOk);
+    });
+}
+
+int spssSetVarNMissingValues(int32_t handle, const QString& varName, int missingFormat, double v1, double v2, double v3)
+{
+    return defineVariable(handle, varName, [&](Variable& v) {
+        if (!v.numeric)
+            return int(SpssNumericExpected);
+        if (missingFormat > 3 || missingFormat < -3 || missingFormat == -1)
+            return int(SpssInvalidMissing);
+        if (missingFormat < 0 && v1 > v2)
+            return int(SpssInvalidMissing);
+        v.missingFormat = missingFormat;
+        v.missing[0] = v1;
+        v.missing[1] = v2;
+        v.missing[2] = v3;
+        return int(SpssOk);
+    });
+}
+
+int spssSetVarNValueLabel(int32_t handle, const QString& varName, double value, const QString& label)
+{
+    return defineVariable(handle, varName, [&](Variable& v) {
+        if (!v.numeric)
+            return int(SpssNumericExpected);
+        const QByteArray text = utf8Cut(label, kMaxValueLabelBytes);
+        for (auto& entry : v.valueLabels) {
+            if (entry.first == value) {
+                entry.second = text;
+                return int(SpssOk);
+            }
+        }
+        v.valueLabels.emplace_back(value, text);
+        return int(SpssOk);
+    });
+}
+
+int spssGetVarHandle(int32_t handle, const QString& varName, double& varHandle)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    const int i = w->find(varName);
+    if (i < 0)
+        return SpssVarNotFound;
+    varHandle = double(i);
+    return SpssOk;
+}
+
+int spssCommitHeader(int32_t handle)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    if (w->committed)
+        return SpssHeaderCommitted;
+    if (w->vars.empty())
+        return SpssNoVariables;
+    w->committed = true;
+    w->currentNumbers.assign(size_t(w->numericCount), std::numeric_limits<double>::quiet_NaN());
+    w->currentStrings.assign(size_t(w->stringCount), QByteArray());
+    return SpssOk;
+}
+
+int spssSetValueNumeric(int32_t handle, double varHandle, double value)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    if (!w->committed)
+        return SpssHeaderNotCommitted;
+    const Variable* v = variableOf(*w, varHandle);
+    if (!v)
+        return SpssVarNotFound;
+    if (!v->numeric)
+        return SpssNumericExpected;
+    // A value that is no number is stored as system-missing, the file's only form for it.
+    w->currentNumbers[size_t(v->slot)] = std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+    return SpssOk;
+}
+
+int spssSetValueChar(int32_t handle, double varHandle, const QString& value)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    if (!w->committed)
+        return SpssHeaderNotCommitted;
+    const Variable* v = variableOf(*w, varHandle);
+    if (!v)
+        return SpssVarNotFound;
+    if (v->numeric)
+        return SpssStringExpected;
+    QByteArray bytes = utf8Cut(value, v->width);
+    // A NUL would end the text early in the file writer.
+    bytes.replace('\0', ' ');
+    w->currentStrings[size_t(v->slot)] = std::move(bytes);
+    return SpssOk;
+}
+
+int spssCommitCaseRecord(int32_t handle)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    if (!w->committed)
+        return SpssHeaderNotCommitted;
+    if (w->caseCount % SpssWriter::kBlockCases == 0) {
+        w->numberBlocks.emplace_back().reserve(size_t(SpssWriter::kBlockCases) * size_t(w->numericCount));
+        w->stringBlocks.emplace_back().reserve(size_t(SpssWriter::kBlockCases) * size_t(w->stringCount));
+    }
+    auto& numbers = w->numberBlocks.back();
+    numbers.insert(numbers.end(), w->currentNumbers.begin(), w->currentNumbers.end());
+    std::fill(w->currentNumbers.begin(), w->currentNumbers.end(), std::numeric_limits<double>::quiet_NaN());
+    auto& strings = w->stringBlocks.back();
+    for (QByteArray& s : w->currentStrings) {
+        strings.push_back(s.isEmpty() ? "" : w->pooled(s));
+        s.clear();
+    }
+    ++w->caseCount;
+    return SpssOk;
+}
+
+int spssCloseWrite(int32_t handle)
+{
+    auto& files = openFiles();
+    const auto it = files.find(handle);
+    if (it == files.end())
+        return SpssInvalidHandle;
+    std::unique_ptr<SpssWriter> w = std::move(it->second);
+    files.erase(it);
+    // A dictionary never committed is committed here, so that the file still opens; a file
+    // without variables is not written.
+    if (w->vars.empty()) {
+        w->file.cancelWriting();
+        return SpssNoVariables;
+    }
+    if (!writeSav(*w) || !w->file.commit()) {
+        w->file.cancelWriting();
+        return SpssWriteFailed;
+    }
+    return SpssOk;
+}
+
+int spssDiscardWrite(int32_t handle)
+{
+    auto& files = openFiles();
+    const auto it = files.find(handle);
+    if (it == files.end())
+        return SpssInvalidHandle;
+    it->second->file.cancelWriting();
+    files.erase(it);
+    return SpssOk;
+}
+
+int spssNoteReplacedValue(int32_t handle)
+{
+    SpssWriter* w = writerOf(handle);
+    if (!w)
+        return SpssInvalidHandle;
+    ++w->replaced;
+    return SpssOk;
+}
+
+int32_t spssReplacedValues(int32_t handle)
+{
+    const SpssWriter* w = writerOf(handle);
+    return w ? w->replaced : 0;
+}

@@ -1,0 +1,79 @@
+// The SPSS data-file library: writing a .sav file through handles, the way the response export
+// and the questions define variables and fill cases. Every call returns 0 (SpssOk) or one of
+// the codes below; none throws.
+//
+// The writer underneath needs every variable and the number of cases before it writes the first
+// case, so the open file keeps its dictionary and its committed cases in memory (numbers as
+// doubles, texts in one byte pool) and writes the whole file at spssCloseWrite, to a temporary
+// file renamed over the target: a failed or discarded export leaves no half-written file and the
+// previous file of that name untouched.
+//
+// Names follow SPSS's rules, checked by spssSetVarName: 1 to 64 bytes (UTF-8); the first
+// character a letter or "@"; then letters, digits and . _ @ # $; no "." at the end; none of the
+// reserved words ALL AND BY EQ GE GT LE LT NE NOT OR TO WITH; unique without regard to letter
+// case. Texts are written as UTF-8 and the file carries UTF-8 as its character encoding; a
+// string value is cut to 255 bytes, a variable label to 255 and a value label to 120, each on a
+// character boundary.
+//
+// File handles are never reused within a run, so a caller may key what it remembers of an
+// export by its handle.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+enum SpssCode : int {
+    SpssOk = 0,
+    SpssOpenFailed = 1, // the target cannot be written (folder missing, no permission)
+    SpssWriteFailed = 2, // writing or renaming the file failed at close
+    SpssInvalidHandle = 4, // no open file has this handle
+    SpssInvalidName = 9, // the variable name breaks the naming rules
+    SpssNoVariables = 10, // the dictionary is committed with no variable in it
+    SpssVarNotFound = 11, // no variable of that name or handle
+    SpssDuplicateName = 12, // a variable of that name (in any letter case) exists
+    SpssNumericExpected = 13, // a numeric operation on a string variable
+    SpssStringExpected = 14, // a string operation on a numeric variable
+    SpssInvalidType = 16, // a type other than 0 (numeric) or 1..255 (string width)
+    SpssInvalidMissing = 17, // a missing-value form other than 0..3 discrete, -2 range, -3 range and one
+    SpssInvalidFormat = 19, // a print format the layer does not write
+    SpssHeaderCommitted = 20, // the dictionary is committed: no more definitions
+    SpssHeaderNotCommitted = 21, // values before the dictionary is committed
+};
+
+// The SPSS print-format types the layer writes (the numbers of the format codes).
+enum SpssFormatType : int { SpssFormatComma = 3, SpssFormatDollar = 4, SpssFormatF = 5 };
+
+// Opens `fileName` for writing; nothing is written before spssCloseWrite.
+int spssOpenWrite(const QString& fileName, int32_t& handle);
+// A new variable: type 0 numeric, 1..255 a string of that many bytes.
+int spssSetVarName(int32_t handle, const QString& varName, int varType);
+int spssSetVarLabel(int32_t handle, const QString& varName, const QString& varLabel);
+int spssSetVarPrintFormat(int32_t handle, const QString& varName, int printType, int printDec, int printWid);
+// missingFormat 0..3: that many discrete values out of v1, v2, v3; -2: the range v1..v2; -3: the
+// range v1..v2 and the discrete value v3. Numeric variables only.
+int spssSetVarNMissingValues(
+    int32_t handle, const QString& varName, int missingFormat, double v1, double v2, double v3);
+// A label for a value of a numeric variable; a second label for the same value replaces the
+// first.
+int spssSetVarNValueLabel(int32_t handle, const QString& varName, double value, const QString& label);
+// The handle of a variable defined before (its position, as a number).
+int spssGetVarHandle(int32_t handle, const QString& varName, double& varHandle);
+// Ends the dictionary; values may be set from now on.
+int spssCommitHeader(int32_t handle);
+// Sets a value of the current case; a value never set stays missing (numeric: system-missing,
+// string: blank).
+int spssSetValueNumeric(int32_t handle, double varHandle, double value);
+int spssSetValueChar(int32_t handle, double varHandle, const QString& value);
+// Adds the current case to the file and starts the next one, all values missing.
+int spssCommitCaseRecord(int32_t handle);
+// Writes the file (dictionary and committed cases; a case not committed is dropped) and closes
+// the handle, which is closed also when writing fails.
+int spssCloseWrite(int32_t handle);
+// Closes the handle without writing anything: the target keeps what it held before.
+int spssDiscardWrite(int32_t handle);
+
+// The replacement note of an export: a caller that wrote the missing value in place of a value
+// it could not write as it stood counts it here, so that the export can tell the user once.
+int spssNoteReplacedValue(int32_t handle);
+// The number of values noted as replaced; 0 for a handle that is not open.
+int32_t spssReplacedValues(int32_t handle);

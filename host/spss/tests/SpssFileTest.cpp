@@ -1,0 +1,260 @@
+// The SPSS layer's files read back by ReadStat's own parser: dictionary and values as written,
+// the naming rules, the order of calls, the cuts on character boundaries, and files that are
+// written whole or not at all.
+#include "SavReader.h"
+
+#include "host/spss/SpssFile.h"
+#include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace SavTest;
+
+namespace {
+
+QString savIn(const QString& folder)
+{
+    return TestEnv::freshDir(folder) + QLatin1String("/data.sav");
+}
+
+// An open file with one numeric variable N and one string variable S of width 8, committed.
+int32_t committedFile(const QString& path)
+{
+    int32_t h = 0;
+    EXPECT_EQ(spssOpenWrite(path, h), SpssOk);
+    EXPECT_EQ(spssSetVarName(h, QStringLiteral("N"), 0), SpssOk);
+    EXPECT_EQ(spssSetVarName(h, QStringLiteral("S"), 8), SpssOk);
+    EXPECT_EQ(spssCommitHeader(h), SpssOk);
+    return h;
+}
+
+bool isSysmis(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double && std::isnan(v.toDouble());
+}
+
+} // namespace
+
+TEST(SpssFile, DictionaryAndValuesReadBackAsWritten)
+{
+    const QString path = savIn(QStringLiteral("roundtrip"));
+    int32_t h = 0;
+    ASSERT_EQ(spssOpenWrite(path, h), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("Q1"), 0), SpssOk);
+    ASSERT_EQ(spssSetVarLabel(h, QStringLiteral("q1"), QStringLiteral("Größe – how tall?")), SpssOk);
+    ASSERT_EQ(spssSetVarPrintFormat(h, QStringLiteral("Q1"), SpssFormatF, 0, 8), SpssOk);
+    ASSERT_EQ(spssSetVarNMissingValues(h, QStringLiteral("Q1"), 1, 99999999, 0, 0), SpssOk);
+    ASSERT_EQ(spssSetVarNValueLabel(h, QStringLiteral("Q1"), 1, QStringLiteral("Small")), SpssOk);
+    ASSERT_EQ(spssSetVarNValueLabel(h, QStringLiteral("Q1"), -2, QStringLiteral("Refused")), SpssOk);
+    ASSERT_EQ(spssSetVarNValueLabel(h, QStringLiteral("Q1"), 1, QStringLiteral("Short")), SpssOk); // replaces
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("Q2"), 255), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("Q3"), 0), SpssOk);
+    ASSERT_EQ(spssSetVarNMissingValues(h, QStringLiteral("Q3"), -3, 90, 99, -1), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("Q4"), 0), SpssOk);
+    ASSERT_EQ(spssSetVarNMissingValues(h, QStringLiteral("Q4"), 3, 7, 8, 9), SpssOk);
+    ASSERT_EQ(spssCommitHeader(h), SpssOk);
+
+    double q1 = -1, q2 = -1, q3 = -1;
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("Q1"), q1), SpssOk);
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("q2"), q2), SpssOk);
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("Q3"), q3), SpssOk);
+    const QString longText = QString(254, u'a') + QStringLiteral("é and more"); // é would end at byte 256
+    ASSERT_EQ(spssSetValueNumeric(h, q1, 2.5), SpssOk);
+    ASSERT_EQ(spssSetValueChar(h, q2, longText), SpssOk);
+    ASSERT_EQ(spssSetValueNumeric(h, q3, 95), SpssOk);
+    ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
+    // The second case sets only Q2: the numbers stay system-missing, not last case's values.
+    ASSERT_EQ(spssSetValueChar(h, q2, QStringLiteral("naïve ✓")), SpssOk);
+    ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
+    ASSERT_EQ(spssSetValueNumeric(h, q1, std::nan("")), SpssOk);
+    ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
+    ASSERT_EQ(spssSetValueNumeric(h, q1, 4), SpssOk); // a case never committed is dropped
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+
+    const SavFile f = readSav(path);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.encoding, QStringLiteral("UTF-8"));
+    EXPECT_EQ(f.names(), QStringList({ "Q1", "Q2", "Q3", "Q4" }));
+    EXPECT_EQ(f.var(QStringLiteral("Q1")).label, QStringLiteral("Größe – how tall?"));
+    EXPECT_EQ(f.var(QStringLiteral("Q1")).format, QStringLiteral("F8.0"));
+    EXPECT_EQ(f.var(QStringLiteral("Q1")).missing, QList<double>({ 99999999 }));
+    EXPECT_EQ(f.valueLabels(QStringLiteral("Q1")), (QMap<double, QString> { { 1, "Short" }, { -2, "Refused" } }));
+    EXPECT_FALSE(f.var(QStringLiteral("Q2")).numeric);
+    EXPECT_EQ(f.var(QStringLiteral("Q2")).format, QStringLiteral("A255"));
+    EXPECT_TRUE(f.var(QStringLiteral("Q2")).missing.isEmpty());
+    EXPECT_TRUE(f.var(QStringLiteral("Q3")).missingRange);
+    EXPECT_EQ(f.var(QStringLiteral("Q3")).missing, QList<double>({ 90, 99, -1 }));
+    EXPECT_EQ(f.var(QStringLiteral("Q4")).missing, QList<double>({ 7, 8, 9 }));
+
+    ASSERT_EQ(f.rows.size(), 3u);
+    EXPECT_EQ(f.value(0, QStringLiteral("Q1")).toDouble(), 2.5);
+    EXPECT_EQ(f.value(0, QStringLiteral("Q2")).toString(), QString(254, u'a'));
+    EXPECT_EQ(f.value(0, QStringLiteral("Q3")).toDouble(), 95);
+    EXPECT_TRUE(isSysmis(f.value(0, QStringLiteral("Q4"))));
+    EXPECT_TRUE(isSysmis(f.value(1, QStringLiteral("Q1"))));
+    EXPECT_EQ(f.value(1, QStringLiteral("Q2")).toString(), QStringLiteral("naïve ✓"));
+    EXPECT_TRUE(isSysmis(f.value(1, QStringLiteral("Q3"))));
+    EXPECT_TRUE(isSysmis(f.value(2, QStringLiteral("Q1"))));
+    EXPECT_EQ(f.value(2, QStringLiteral("Q2")).toString(), QString());
+}
+
+TEST(SpssFile, LabelsAreCutOnCharacterBoundaries)
+{
+    const QString path = savIn(QStringLiteral("labels"));
+    int32_t h = 0;
+    ASSERT_EQ(spssOpenWrite(path, h), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("V"), 0), SpssOk);
+    // 127 two-byte characters are 254 bytes; the next one would cross 255.
+    ASSERT_EQ(spssSetVarLabel(h, QStringLiteral("V"), QString(130, u'ä')), SpssOk);
+    // 59 two-byte characters are 118 bytes; a three-byte one would cross 120.
+    ASSERT_EQ(spssSetVarNValueLabel(h, QStringLiteral("V"), 1, QString(59, u'ö') + QStringLiteral("€x")), SpssOk);
+    ASSERT_EQ(spssCommitHeader(h), SpssOk);
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+
+    const SavFile f = readSav(path);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.var(QStringLiteral("V")).label, QString(127, u'ä'));
+    EXPECT_EQ(f.valueLabels(QStringLiteral("V")).value(1), QString(59, u'ö'));
+    EXPECT_TRUE(f.rows.empty());
+}
+
+TEST(SpssFile, NamesFollowTheNamingRules)
+{
+    // clang-format off
+    const struct { const char* name; int code; } cases[] = {
+        { "Q5",              SpssOk },
+        { "Q5Specified_2",   SpssOk },
+        { "@x.y#z$",         SpssOk },
+        { "Größe",           SpssOk },
+        { "q5",              SpssDuplicateName },   // Q5 in another letter case
+        { "",                SpssInvalidName },
+        { "5Q",              SpssInvalidName },
+        { "_Q",              SpssInvalidName },
+        { "#scratch",        SpssInvalidName },
+        { "$sys",            SpssInvalidName },
+        { "Q 5",             SpssInvalidName },
+        { "Q-5",             SpssInvalidName },
+        { "Q5.",             SpssInvalidName },
+        { "with",            SpssInvalidName },
+        { "TO",              SpssInvalidName },
+        { "TOTAL",           SpssOk },
+    };
+    // clang-format on
+    const QString path = savIn(QStringLiteral("names"));
+    int32_t h = 0;
+    ASSERT_EQ(spssOpenWrite(path, h), SpssOk);
+    for (const auto& c : cases)
+        EXPECT_EQ(spssSetVarName(h, QString::fromUtf8(c.name), 0), c.code) << c.name;
+    EXPECT_EQ(spssSetVarName(h, QString(64, u'A'), 0), SpssOk);
+    EXPECT_EQ(spssSetVarName(h, QString(65, u'B'), 0), SpssInvalidName);
+    EXPECT_EQ(spssSetVarName(h, QString(33, u'é'), 0), SpssInvalidName); // 66 bytes
+    EXPECT_EQ(spssSetVarName(h, QStringLiteral("Str"), 256), SpssInvalidType);
+    EXPECT_EQ(spssSetVarName(h, QStringLiteral("Str"), -1), SpssInvalidType);
+    ASSERT_EQ(spssCommitHeader(h), SpssOk);
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+
+    const SavFile f = readSav(path);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.names(), QStringList({ "Q5", "Q5Specified_2", "@x.y#z$", "Größe", "TOTAL", QString(64, u'A') }));
+}
+
+TEST(SpssFile, CallsOutOfOrderOrOfTheWrongKindAreRefused)
+{
+    const QString path = savIn(QStringLiteral("order"));
+    EXPECT_EQ(spssSetVarName(9999, QStringLiteral("N"), 0), SpssInvalidHandle);
+    EXPECT_EQ(spssCloseWrite(9999), SpssInvalidHandle);
+
+    int32_t h = 0;
+    ASSERT_EQ(spssOpenWrite(path, h), SpssOk);
+    EXPECT_EQ(spssCommitHeader(h), SpssNoVariables);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("N"), 0), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("S"), 10), SpssOk);
+    double n = -1, s = -1;
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("N"), n), SpssOk);
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("S"), s), SpssOk);
+    // clang-format off
+    EXPECT_EQ(spssSetVarLabel(h, QStringLiteral("X"), QStringLiteral("x")),               SpssVarNotFound);
+    EXPECT_EQ(spssSetVarPrintFormat(h, QStringLiteral("S"), SpssFormatF, 0, 8),           SpssNumericExpected);
+    EXPECT_EQ(spssSetVarPrintFormat(h, QStringLiteral("N"), 99, 0, 8),                    SpssInvalidFormat);
+    EXPECT_EQ(spssSetVarPrintFormat(h, QStringLiteral("N"), SpssFormatF, 8, 8),           SpssInvalidFormat);
+    EXPECT_EQ(spssSetVarNMissingValues(h, QStringLiteral("S"), 1, 1, 0, 0),               SpssNumericExpected);
+    EXPECT_EQ(spssSetVarNMissingValues(h, QStringLiteral("N"), 4, 1, 2, 3),               SpssInvalidMissing);
+    EXPECT_EQ(spssSetVarNMissingValues(h, QStringLiteral("N"), -2, 5, 1, 0),              SpssInvalidMissing);
+    EXPECT_EQ(spssSetVarNValueLabel(h, QStringLiteral("S"), 1, QStringLiteral("x")),      SpssNumericExpected);
+    EXPECT_EQ(spssSetValueNumeric(h, n, 1),                                               SpssHeaderNotCommitted);
+    EXPECT_EQ(spssCommitCaseRecord(h),                                                    SpssHeaderNotCommitted);
+    ASSERT_EQ(spssCommitHeader(h), SpssOk);
+    EXPECT_EQ(spssCommitHeader(h),                                                        SpssHeaderCommitted);
+    EXPECT_EQ(spssSetVarName(h, QStringLiteral("Late"), 0),                               SpssHeaderCommitted);
+    EXPECT_EQ(spssSetVarLabel(h, QStringLiteral("N"), QStringLiteral("late")),            SpssHeaderCommitted);
+    EXPECT_EQ(spssSetValueNumeric(h, s, 1),                                               SpssNumericExpected);
+    EXPECT_EQ(spssSetValueChar(h, n, QStringLiteral("x")),                                SpssStringExpected);
+    EXPECT_EQ(spssSetValueNumeric(h, 2, 1),                                               SpssVarNotFound);
+    EXPECT_EQ(spssSetValueNumeric(h, 0.5, 1),                                             SpssVarNotFound);
+    EXPECT_EQ(spssSetValueNumeric(h, -1, 1),                                              SpssVarNotFound);
+    // clang-format on
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+    EXPECT_EQ(spssCommitCaseRecord(h), SpssInvalidHandle);
+}
+
+TEST(SpssFile, HandlesAreNeverReusedAndCountReplacedValues)
+{
+    const QString path = savIn(QStringLiteral("handles"));
+    const int32_t first = committedFile(path);
+    EXPECT_EQ(spssReplacedValues(first), 0);
+    EXPECT_EQ(spssNoteReplacedValue(first), SpssOk);
+    EXPECT_EQ(spssNoteReplacedValue(first), SpssOk);
+    EXPECT_EQ(spssReplacedValues(first), 2);
+    ASSERT_EQ(spssDiscardWrite(first), SpssOk);
+    EXPECT_EQ(spssReplacedValues(first), 0);
+    EXPECT_EQ(spssNoteReplacedValue(first), SpssInvalidHandle);
+    const int32_t second = committedFile(path);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(spssReplacedValues(second), 0);
+    ASSERT_EQ(spssDiscardWrite(second), SpssOk);
+}
+
+TEST(SpssFile, AFileIsWrittenWholeOrNotAtAll)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("atomic"));
+    const QString path = dir + QLatin1String("/data.sav");
+    TestEnv::writeBytes(path, "previous export");
+
+    // Discarded: the earlier file stays and no temporary file is left behind.
+    int32_t h = committedFile(path);
+    double n = 0;
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("N"), n), SpssOk);
+    ASSERT_EQ(spssSetValueNumeric(h, n, 1), SpssOk);
+    ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
+    ASSERT_EQ(spssDiscardWrite(h), SpssOk);
+    EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous export"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({ "data.sav" }));
+
+    // A write that fails part-way (a full disk) leaves the earlier file as well.
+    h = committedFile(path);
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("S"), n), SpssOk);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(spssSetValueChar(h, n, QStringLiteral("abcdefgh")), SpssOk);
+        ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
+    }
+    {
+        TestEnv::FileSizeLimit limit(4096);
+        EXPECT_EQ(spssCloseWrite(h), SpssWriteFailed);
+    }
+    EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous export"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({ "data.sav" }));
+
+    // A folder that does not exist fails at the open.
+    int32_t none = 0;
+    EXPECT_EQ(spssOpenWrite(dir + QLatin1String("/missing/data.sav"), none), SpssOpenFailed);
+    EXPECT_EQ(spssOpenWrite(QString(), none), SpssOpenFailed);
+
+    // Closed properly, the export replaces the earlier file.
+    h = committedFile(path);
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+    const SavFile f = readSav(path);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.names(), QStringList({ "N", "S" }));
+}

@@ -1,0 +1,108 @@
+#include "answers/SpssExportSettings.h"
+
+#include "host/AppCon.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+
+#include <charconv>
+#include <optional>
+
+namespace SpssExportSettings {
+
+namespace {
+
+constexpr int32_t kMissing = 99999999;
+
+// What the current export has read so far. File handles are never reused within a run, so a
+// new handle starts afresh.
+struct Cache {
+    int32_t handle = 0;
+    std::optional<int32_t> chooseOne, chooseMany, fillInNumber;
+    std::optional<QString> fillInText, essay;
+};
+
+Cache& cacheFor(int32_t FileHandle)
+{
+    static Cache cache;
+    if (cache.handle != FileHandle)
+        cache = Cache { FileHandle, {}, {}, {}, {}, {} };
+    return cache;
+}
+
+int32_t number(std::optional<int32_t>& slot, const char* key)
+{
+    if (!slot)
+        slot = AppCon_GetLong(QString::fromLatin1(key), kMissing, 0, kMissing);
+    return *slot;
+}
+
+QString text(std::optional<QString>& slot, const char* key)
+{
+    if (!slot)
+        slot = AppCon_GetStr(QString::fromLatin1(key), QStringLiteral("99999999"));
+    return *slot;
+}
+
+} // namespace
+
+int32_t chooseOneMissing(int32_t FileHandle)
+{
+    return number(cacheFor(FileHandle).chooseOne, "SPSS.Choose One Missing");
+}
+
+int32_t chooseManyMissing(int32_t FileHandle)
+{
+    return number(cacheFor(FileHandle).chooseMany, "SPSS.Choose Many Missing");
+}
+
+int32_t fillInNumberMissing(int32_t FileHandle)
+{
+    return number(cacheFor(FileHandle).fillInNumber, "SPSS.Fill In Number Missing");
+}
+
+QString fillInTextMissing(int32_t FileHandle)
+{
+    return text(cacheFor(FileHandle).fillInText, "SPSS.Fill In Text Missing");
+}
+
+QString essayMissing(int32_t FileHandle)
+{
+    return text(cacheFor(FileHandle).essay, "SPSS.Essay Missing");
+}
+
+void showBox(const QString& text)
+{
+    Prompt_Message(text, QStringLiteral("Exporting to SPSS"), PromptIcon::Critical, PromptButtons::Ok);
+}
+
+double numberOf(const QString& text)
+{
+    // Plain decimal numbers, by far the most common, are read directly; grouped, hexadecimal,
+    // octal and "D" exponent forms take the runtime's leading-number parse.
+    const QStringView t = QStringView(text).trimmed();
+    char ascii[64];
+    if (t.size() > 0 && t.size() < qsizetype(sizeof ascii)) {
+        qsizetype n = 0;
+        bool plain = true;
+        for (QChar c : t) {
+            const char16_t u = c.unicode();
+            if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'e' || u == u'E')) {
+                plain = false;
+                break;
+            }
+            ascii[n++] = char(u);
+        }
+        const char* first = ascii + (n > 0 && ascii[0] == '+' ? 1 : 0);
+        double value = 0;
+        if (plain) {
+            const auto [end, ec] = std::from_chars(first, ascii + n, value);
+            if (ec == std::errc() && end == ascii + n)
+                return value;
+        }
+    }
+    QString digits = text;
+    digits.remove(u',');
+    return Rt::val(digits);
+}
+
+} // namespace SpssExportSettings

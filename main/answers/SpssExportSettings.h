@@ -1,0 +1,28 @@
+// The settings an SPSS export reads: the missing values written for empty or unusable answers
+// and declared for numeric variables. Each is read from the settings store the first time an
+// export (a file handle) asks for it and kept for the rest of that export, so a record loop over
+// many cells does not walk the store for every value; a missing key is added with its default,
+// as every settings read does.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace SpssExportSettings {
+
+// "SPSS.Choose One Missing", "SPSS.Choose Many Missing", "SPSS.Fill In Number Missing": whole
+// numbers held within 0 .. 99999999, default 99999999.
+int32_t chooseOneMissing(int32_t FileHandle);
+int32_t chooseManyMissing(int32_t FileHandle);
+int32_t fillInNumberMissing(int32_t FileHandle);
+// "SPSS.Fill In Text Missing", "SPSS.Essay Missing": texts, default "99999999".
+QString fillInTextMissing(int32_t FileHandle);
+QString essayMissing(int32_t FileHandle);
+
+// Shows a message of the SPSS export: error icon, OK, title "Exporting to SPSS".
+void showBox(const QString& text);
+
+// The number a text that passes the numeric test stands for ("1,250" is 1250).
+double numberOf(const QString& text);
+
+} // namespace SpssExportSettings

@@ -1,0 +1,185 @@
+// The SPSS variables and values of a matrix: the matrix hands every call to its column groups.
+// A text group's variables are its text field's, one per row; a single-choice group has one
+// numeric variable per row; a multiple-choice group one per row and choice, named "F" & the
+// field index, which the export carries from group to group. The field list maps each cell's
+// field name to its variable. Boxes are titled "Exporting to SPSS"; other failures are reported
+// under the member's name; either ends the member with false.
+#include "answers/ChoiceResponse.h"
+#include "answers/SpssExportSettings.h"
+#include "answers/TextResponse.h"
+#include "host/CoreCollection.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "host/spss/SpssFile.h"
+#include "matrix/ChoiceTable.h"
+#include "matrix/QMatrix.h"
+#include "matrix/TextTable.h"
+#include "model/FieldDictionary.h"
+#include "model/QuestionX.h"
+
+using namespace SpssExportSettings;
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+// A numeric F8.0 variable with the label and one missing value; false after the step's box.
+bool defineNumeric(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
+    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels)
+{
+    if (spssSetVarName(FileHandle, v, 0) != SpssOk) {
+        showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
+        return false;
+    }
+    if (spssSetVarLabel(FileHandle, v, label.left(120)) != SpssOk) {
+        showBox(labelFailure);
+        return false;
+    }
+    if (!valueLabels())
+        return false;
+    if (spssSetVarPrintFormat(FileHandle, v, SpssFormatF, 0, 8) != SpssOk) {
+        showBox(QLatin1String("Unable to format Variable  ") + quoted(v));
+        return false;
+    }
+    spssSetVarNMissingValues(FileHandle, v, 1, missing, 0, 0);
+    return true;
+}
+
+} // namespace
+
+// ---- QMatrix -----------------------------------------------------------------------------------
+
+bool QMatrix::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+{
+    return guarded(QStringLiteral("QMatrix.SPSSCreateHeading"), false, [&] {
+        for (const auto& entry : *TableElements()) {
+            if (!entry.item->SPSSCreateHeading(FileHandle, FieldList, FieldIndex))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool QMatrix::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
+{
+    return guarded(QStringLiteral("QMatrix.SPSSSetValue"), false, [&] {
+        const std::shared_ptr<ITableElement> group = findTableElement(Heading);
+        return group ? group->SPSSSetValue(FileHandle, Heading, FieldName, Value) : false;
+    });
+}
+
+// ---- TextTable ---------------------------------------------------------------------------------
+
+bool TextTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+{
+    return guarded(QStringLiteral("TextTable.SPSSCreateHeading"), false, [&] {
+        const std::shared_ptr<IQuestion> matrix = parentOrThrow();
+        if (!TextField)
+            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The text column group has no text field."));
+        const auto topics = matrix->Topics();
+        const QString first = TextField->Label.isEmpty() ? mCategory : TextField->Label;
+        for (int r = 1; r <= topics->Count(); ++r) {
+            if (!TextField->SPSSCreateHeading(FileHandle, FieldList, FieldIndex, cellFieldName(r),
+                    TopicQuestionLabel(first, topics->Item(r).toString(), matrix->Body())))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool TextTable::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
+{
+    if (!TextField)
+        return false;
+    return TextField->SPSSSetValue(FileHandle, Heading, FieldName, Value);
+}
+
+// ---- ChoiceTable -------------------------------------------------------------------------------
+
+bool ChoiceTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+{
+    return guarded(QStringLiteral("ChoiceTable.SPSSCreateHeading"), false, [&] {
+        const std::shared_ptr<IQuestion> matrix = parentOrThrow();
+        const auto topics = matrix->Topics();
+        const QList<std::shared_ptr<ChoiceResponse>> choices = Choices()->items();
+        if (mXmlType == QLatin1String("single")) {
+            // Value labels are keyed by each choice's answer code, the value the data hold.
+            for (int r = 1; r <= topics->Count(); ++r) {
+                const QString h = cellFieldName(r);
+                const QString v = SPSSVariableName(h, FieldIndex);
+                FieldList.Add(h, v);
+                const auto valueLabels = [&] {
+                    for (const auto& choice : choices) {
+                        const QString label = choice->DisplayText().left(60);
+                        if (spssSetVarNValueLabel(FileHandle, v, choice->DbValue(), label) != SpssOk) {
+                            showBox(QLatin1String("Unable to set Variable Value Label: ") + label
+                                + QLatin1String("\r\nValue: ") + QString::number(choice->DbValue()));
+                            return false;
+                        }
+                    }
+                    return true;
+                };
+                if (!defineNumeric(FileHandle, v, h,
+                        TopicQuestionLabel(mCategory, topics->Item(r).toString(), matrix->Body()),
+                        QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h,
+                        chooseOneMissing(FileHandle), valueLabels))
+                    return false;
+            }
+            return true;
+        }
+        if (mXmlType == QLatin1String("multiple")) {
+            int m = 1;
+            for (int r = 1; r <= topics->Count(); ++r) {
+                for (const auto& choice : choices) {
+                    ++FieldIndex;
+                    const QString v = QLatin1Char('F') + QString::number(FieldIndex);
+                    const QString h = cellFieldName(m);
+                    FieldList.Add(h, v);
+                    if (!defineNumeric(FileHandle, v, h,
+                            TopicQuestionLabel(choice->Label, topics->Item(r).toString(), matrix->Body()),
+                            QLatin1String("Unable to set Variable Label for ") + h + QLatin1String(" Choice ")
+                                + choice->Label,
+                            chooseManyMissing(FileHandle), [] { return true; }))
+                        return false;
+                    ++m;
+                }
+            }
+            return true;
+        }
+        Debug_IllegalCase(mXmlType, QStringLiteral("ChoiceTable.SPSSCreateHeading"));
+        return true;
+    });
+}
+
+bool ChoiceTable::SPSSSetValue(
+    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
+{
+    return guarded(QStringLiteral("ChoiceTable.SPSSSetValue"), false, [&] {
+        double handle = 0;
+        if (spssGetVarHandle(FileHandle, FieldName, handle) != SpssOk) {
+            showBox(QLatin1String("Unable to find Variable ") + FieldName + QLatin1String(" For ") + Heading);
+            return false;
+        }
+        double number = 0;
+        if (mXmlType == QLatin1String("single")) {
+            number = chooseOneMissing(FileHandle);
+            if (Rt::isNumeric(Value))
+                number = numberOf(Value);
+            else if (!Value.isEmpty())
+                spssNoteReplacedValue(FileHandle);
+        } else if (mXmlType == QLatin1String("multiple")) {
+            // An unticked box is stored empty or 0 and is written as 0, not as missing.
+            number = Rt::isNumeric(Value) ? numberOf(Value) : 0.0;
+        } else {
+            Debug_IllegalCase(mXmlType, QStringLiteral("ChoiceTable.SPSSSetValue"));
+        }
+        if (spssSetValueNumeric(FileHandle, handle, number) != SpssOk) {
+            showBox(QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
+            return false;
+        }
+        return true;
+    });
+}

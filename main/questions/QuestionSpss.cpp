@@ -1,0 +1,278 @@
+// The SPSS variables and values of the four question classes. Each variable carries its response
+// field's name; the field list maps the field name to it, and every entry is added before its
+// variable is defined. The library's refusals are shown in a box titled "Exporting to SPSS";
+// other failures (a field name already in the list among them) are reported under the member's
+// name. Either ends the member with false, and the export stops.
+#include "answers/ChoiceResponse.h"
+#include "answers/SpssExportSettings.h"
+#include "answers/TextResponse.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "host/spss/SpssFile.h"
+#include "model/FieldDictionary.h"
+#include "model/QuestionX.h"
+#include "questions/QChooseMany.h"
+#include "questions/QChooseOne.h"
+#include "questions/QEssay.h"
+#include "questions/QFillIn.h"
+#include "textlib/String_Html.h"
+
+#include <functional>
+#include <optional>
+
+using namespace SpssExportSettings;
+
+namespace {
+
+bool isSpecifyField(const QString& FieldName)
+{
+    return FieldName.contains(QLatin1String("Specified"), Qt::CaseInsensitive);
+}
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+// The number after the last "_" of a field name (Question_SubIndex), with plain digits read
+// directly: the record loop asks for it once per cell.
+int fieldNumber(const QString& FieldName)
+{
+    const qsizetype cut = FieldName.lastIndexOf(u'_');
+    const qsizetype digits = FieldName.size() - cut - 1;
+    if (cut >= 0 && digits >= 1 && digits <= 4) {
+        int n = 0;
+        for (qsizetype i = cut + 1; i < FieldName.size(); ++i) {
+            const char16_t u = FieldName.at(i).unicode();
+            if (u < u'0' || u > u'9')
+                return Question_SubIndex(FieldName);
+            n = n * 10 + (u - u'0');
+        }
+        return n;
+    }
+    return Question_SubIndex(FieldName);
+}
+
+// The handle of variable v, or a box and no value.
+std::optional<double> varHandle(int32_t FileHandle, const QString& v, const QString& h)
+{
+    double handle = 0;
+    if (spssGetVarHandle(FileHandle, v, handle) != SpssOk) {
+        showBox(QLatin1String("Unable to find Variable ") + v + QLatin1String(" For ") + h);
+        return std::nullopt;
+    }
+    return handle;
+}
+
+bool setValueFailed(int rc, const QString& v, const QString& h)
+{
+    if (rc == SpssOk)
+        return false;
+    showBox(QLatin1String("Unable to set value for Variable ") + v + QLatin1String(" For ") + h);
+    return true;
+}
+
+// A numeric F8.0 variable with one missing value; false after the box of the step that failed.
+bool defineChoiceVariable(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
+    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels)
+{
+    if (spssSetVarName(FileHandle, v, 0) != SpssOk) {
+        showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
+        return false;
+    }
+    if (spssSetVarLabel(FileHandle, v, label.left(120)) != SpssOk) {
+        showBox(labelFailure);
+        return false;
+    }
+    if (!valueLabels())
+        return false;
+    if (spssSetVarPrintFormat(FileHandle, v, SpssFormatF, 0, 8) != SpssOk) {
+        showBox(QLatin1String("Unable to format Variable  ") + quoted(v));
+        return false;
+    }
+    spssSetVarNMissingValues(FileHandle, v, 1, missing, 0, 0);
+    return true;
+}
+
+} // namespace
+
+// ---- Specify fields of both choice questions ---------------------------------------------------
+
+bool ChoiceQuestion::spssCreateSpecified(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex, int j)
+{
+    const auto choice = Choices()->Item(j);
+    if (!choice->HasTextField())
+        return true;
+    return choice->TextField->SPSSCreateHeading(FileHandle, FieldList, FieldIndex,
+        XmlHeading() + QLatin1String("Specified_") + QString::number(j),
+        GeneralQuestionLabel(choice->Label + QLatin1String(" Specify"), Body()));
+}
+
+bool ChoiceQuestion::spssSetSpecified(
+    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+{
+    const int k = fieldNumber(Heading);
+    if (k < 1 || k > Choices()->Count()) {
+        showBox(QLatin1String("Specified Heading ") + Heading + QLatin1String(" Out Of Range"));
+        return false;
+    }
+    const auto field = Choices()->Item(k)->TextField;
+    if (!field)
+        throw AppError(Rt::ErrObjectNotSet);
+    if (!field->SPSSSetValue(FileHandle, Heading, FieldName, value)) {
+        showBox(QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
+        return false;
+    }
+    return true;
+}
+
+// ---- QChooseOne --------------------------------------------------------------------------------
+
+bool QChooseOne::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+{
+    return guarded(QStringLiteral("QChooseOne.SPSSCreateHeading"), false, [&] {
+        const QString h = XmlHeading();
+        const QString v = h;
+        FieldList.Add(h, v);
+        const auto choices = Choices();
+        // Value labels are keyed by each choice's answer code, the value the data hold; with no
+        // codes of their own the codes are the positions.
+        const auto valueLabels = [&] {
+            for (int i = 1; i <= choices->Count(); ++i) {
+                const auto choice = choices->Item(i);
+                const QString label = choice->DisplayText().left(60);
+                if (spssSetVarNValueLabel(FileHandle, v, choice->DbValue(), label) != SpssOk) {
+                    showBox(QLatin1String("Unable to set Variable Value Label: ") + label + QLatin1String("\r\nValue: ")
+                        + QString::number(choice->DbValue()));
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (!defineChoiceVariable(FileHandle, v, h, String_FromHTM(Body()),
+                QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h,
+                chooseOneMissing(FileHandle), valueLabels))
+            return false;
+        for (int j = 1; j <= choices->Count(); ++j) {
+            if (!spssCreateSpecified(FileHandle, FieldList, FieldIndex, j))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool QChooseOne::SPSSSetValue(
+    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+{
+    return guarded(QStringLiteral("QChooseOne.SPSSSetValue"), false, [&] {
+        if (isSpecifyField(Heading))
+            return spssSetSpecified(FileHandle, Heading, FieldName, value);
+        const QString h = XmlHeading();
+        const auto handle = varHandle(FileHandle, FieldName, h);
+        if (!handle)
+            return false;
+        double number = chooseOneMissing(FileHandle);
+        if (Rt::isNumeric(value))
+            number = numberOf(value);
+        else if (!value.isEmpty())
+            spssNoteReplacedValue(FileHandle);
+        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, h);
+    });
+}
+
+// ---- QChooseMany -------------------------------------------------------------------------------
+
+bool QChooseMany::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+{
+    return guarded(QStringLiteral("QChooseMany.SPSSCreateHeading"), false, [&] {
+        const QString h = XmlHeading();
+        const auto choices = Choices();
+        for (int i = 1; i <= choices->Count(); ++i) {
+            const auto choice = choices->Item(i);
+            const QString v = IndexedFieldName(h, i);
+            FieldList.Add(v, v);
+            if (!defineChoiceVariable(FileHandle, v, h, GeneralQuestionLabel(choice->DisplayText(), Body()),
+                    QLatin1String("Unable to set Variable Label for ") + h + QLatin1String(" Choice ") + choice->Label,
+                    chooseManyMissing(FileHandle), [] { return true; }))
+                return false;
+            if (!spssCreateSpecified(FileHandle, FieldList, FieldIndex, i))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool QChooseMany::SPSSSetValue(
+    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+{
+    return guarded(QStringLiteral("QChooseMany.SPSSSetValue"), false, [&] {
+        if (isSpecifyField(Heading))
+            return spssSetSpecified(FileHandle, Heading, FieldName, value);
+        const QString h = XmlHeading();
+        const auto handle = varHandle(FileHandle, FieldName, h);
+        if (!handle)
+            return false;
+        // An unticked choice is stored empty or 0 and is written as 0, not as missing.
+        const double number = Rt::isNumeric(value) ? numberOf(value) : 0.0;
+        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, h);
+    });
+}
+
+// ---- QEssay ------------------------------------------------------------------------------------
+
+bool QEssay::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t&)
+{
+    return guarded(QStringLiteral("QEssay.SPSSCreateHeading"), false, [&] {
+        const QString h = XmlHeading();
+        const QString v = h;
+        FieldList.Add(h, v);
+        if (spssSetVarName(FileHandle, v, 255) != SpssOk) {
+            showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
+            return false;
+        }
+        if (spssSetVarLabel(FileHandle, v, Body().left(120)) != SpssOk) {
+            showBox(QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool QEssay::SPSSSetValue(int32_t FileHandle, const QString&, const QString& FieldName, const QString& value)
+{
+    return guarded(QStringLiteral("QEssay.SPSSSetValue"), false, [&] {
+        const QString h = XmlHeading();
+        const auto handle = varHandle(FileHandle, FieldName, h);
+        if (!handle)
+            return false;
+        const QString text
+            = value.isEmpty() || value == QLatin1String("[Not Answered]") ? essayMissing(FileHandle) : value;
+        return !setValueFailed(spssSetValueChar(FileHandle, *handle, text.left(255)), FieldName, h);
+    });
+}
+
+// ---- QFillIn -----------------------------------------------------------------------------------
+
+bool QFillIn::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+{
+    return guarded(QStringLiteral("QFillIn.SPSSCreateHeading"), false, [&] {
+        for (int i = 1; i <= FieldCount(); ++i) {
+            const auto field = Field(i);
+            if (!field->SPSSCreateHeading(FileHandle, FieldList, FieldIndex, IndexedFieldName(XmlHeading(), i),
+                    GeneralQuestionLabel(field->DisplayText(), Body())))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool QFillIn::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+{
+    return guarded(QStringLiteral("QFillIn.SPSSSetValue"), false, [&] {
+        const int k = fieldNumber(Heading);
+        if (k < 1 || k > FieldCount())
+            return false;
+        return Field(k)->SPSSSetValue(FileHandle, Heading, FieldName, value);
+    });
+}
