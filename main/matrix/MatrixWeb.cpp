@@ -96,8 +96,11 @@ void QMatrix::GenerateTable(CoreStringBuilder& Buffer)
         int r = 1;
         for (int t = 1; t <= topics->Count(); ++t) {
             if (RepeatCategories != 0 && t != 1 && r > RepeatCategories) {
+                // Every table of the question starts at the level of the first.
+                Buffer.Outdent();
                 Buffer.AppendLine(QStringLiteral("</table></div><p>"));
                 GenerateTableStart(Buffer);
+                Buffer.Indent();
                 r = 1;
             }
             Buffer.Append(r % 2 == 0 ? even : odd);
