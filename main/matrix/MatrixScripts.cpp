@@ -22,31 +22,15 @@
 #include "host/xml/TextDictionary.h"
 #include "model/FormFieldReference.h"
 #include "model/QuestionProperties.h"
+#include "questions/QuestionWeb.h"
 #include "textlib/String_Escape.h"
 
 namespace {
 
-QString message(const TextDictionary& messages, const QString& key, const QString& heading)
-{
-    QString text = messages.Exists(key) ? messages.Item(key) : QString();
-    return text.replace(QStringLiteral("%Q"), heading);
-}
-
-void failureBlock(CoreStringBuilder& Buffer, const QString& matrixHeading, const QString& text)
-{
-    Buffer.AppendLine(QStringLiteral("  VlmJumpToQuestion('#") + EscapeJavaScript(matrixHeading)
-        + QStringLiteral("', '") + EscapeJavaScript(text) + QStringLiteral("');"));
-    Buffer.AppendLine(QStringLiteral("  return false;"));
-    Buffer.AppendLine(QStringLiteral("}"));
-}
-
-QString nameList(const QStringList& names)
-{
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(u'\'' + EscapeJavaScript(name) + u'\'');
-    return quoted.join(QStringLiteral(", "));
-}
+using QuestionScripts::messageTemplate;
+using QuestionScripts::quotedList;
+// Every check of a matrix uses the flat layout.
+using QuestionScripts::writeFlatCheck;
 
 // What a group's checks need of its matrix's dynamic topic list.
 struct RowFilter {
@@ -102,24 +86,25 @@ void TextTable::GenerateValidationScript(CoreStringBuilder& Buffer, const TextDi
         const std::shared_ptr<IQuestion> matrix = parentOrThrow();
         if (!matrix->Properties()->Required())
             return;
-        const QString text = message(ValidationMessages, QStringLiteral("ReqAns"), DescriptiveHeading());
+        const QString text = messageTemplate(ValidationMessages, QStringLiteral("ReqAns"), DescriptiveHeading());
         const int topics = topicCount();
         const RowFilter rows(matrix);
         if (rows.dynamic) {
             for (int t = 1; t <= topics; ++t) {
                 if (rows.neverShown(t))
                     continue;
-                Buffer.Append(QStringLiteral("if((") + rows.condition(t) + QStringLiteral(") && ("));
-                Buffer.AppendLine(FormFieldReference(cellFieldName(t)) + QStringLiteral(".value == '')) {"));
-                failureBlock(Buffer, matrix->XmlHeading(), text);
+                writeFlatCheck(Buffer,
+                    QStringLiteral("if((") + rows.condition(t) + QStringLiteral(") && (")
+                        + FormFieldReference(cellFieldName(t)) + QStringLiteral(".value == '')) {"),
+                    matrix->XmlHeading(), text);
             }
             return;
         }
         QStringList cells;
         for (int t = 1; t <= topics; ++t)
             cells.append(cellFieldName(t));
-        Buffer.AppendLine(QStringLiteral("if (VlmAnyNotAnswered(") + nameList(cells) + QStringLiteral(")) {"));
-        failureBlock(Buffer, matrix->XmlHeading(), text);
+        writeFlatCheck(Buffer, QStringLiteral("if (VlmAnyNotAnswered(") + quotedList(cells) + QStringLiteral(")) {"),
+            matrix->XmlHeading(), text);
     });
 }
 
@@ -144,7 +129,7 @@ void ChoiceTable::GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDi
         // No choice could ever be checked: a check would hold the respondent on the page.
         if (count == 0)
             throw AppError(Rt::ErrInvalidCall, QStringLiteral("The column group has no choices to require."));
-        const QString text = message(ValidationMessages, QStringLiteral("ReqAns"), DescriptiveHeading());
+        const QString text = messageTemplate(ValidationMessages, QStringLiteral("ReqAns"), DescriptiveHeading());
         const QString stem = XmlHeading();
         const bool single = mXmlType == QLatin1String("single");
         const bool buttons = !single || mAppearance == QLatin1String("radio");
@@ -164,16 +149,16 @@ void ChoiceTable::GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDi
                 for (int k = 1; k <= count; ++k)
                     ids.append(
                         single ? row + u'_' + QString::number(k) : stem + u'_' + QString::number(count * (t - 1) + k));
-                Buffer.AppendLine(
-                    QStringLiteral("if (VlmSelectedCount(") + nameList(ids) + QStringLiteral(") == 0) {"));
-                failureBlock(Buffer, matrix->XmlHeading(), text);
+                writeFlatCheck(Buffer,
+                    QStringLiteral("if (VlmSelectedCount(") + quotedList(ids) + QStringLiteral(") == 0) {"),
+                    matrix->XmlHeading(), text);
             } else if (list) {
                 Buffer.AppendLine(
                     QStringLiteral("var optionArray = ") + FormFieldReference(row) + QStringLiteral(".options;"));
                 Buffer.AppendLine(QStringLiteral("var selectedIndex = VlmSelectedOption(optionArray);"));
-                Buffer.AppendLine(
-                    QStringLiteral("if ((selectedIndex == 0) || (optionArray[selectedIndex].value == 0)) {"));
-                failureBlock(Buffer, matrix->XmlHeading(), text);
+                writeFlatCheck(Buffer,
+                    QStringLiteral("if ((selectedIndex == 0) || (optionArray[selectedIndex].value == 0)) {"),
+                    matrix->XmlHeading(), text);
             }
             if (rows.dynamic) {
                 Buffer.Outdent();
@@ -187,12 +172,12 @@ void ChoiceTable::GenerateRankOrder(CoreStringBuilder& Buffer, const TextDiction
 {
     guarded(QStringLiteral("ChoiceTable.GenerateRankOrder"), [&] {
         const std::shared_ptr<IQuestion> matrix = parentOrThrow();
-        const QString text = message(ValidationMessages, QStringLiteral("ReqRnk"), DescriptiveHeading());
+        const QString text = messageTemplate(ValidationMessages, QStringLiteral("ReqRnk"), DescriptiveHeading());
         QStringList rows;
         for (int t = 1; t <= topicCount(); ++t)
             rows.append(cellFieldName(t));
-        Buffer.AppendLine(QStringLiteral("if(!VlmValidateRankings(") + nameList(rows) + QStringLiteral(")) {"));
-        failureBlock(Buffer, matrix->XmlHeading(), text);
+        writeFlatCheck(Buffer, QStringLiteral("if(!VlmValidateRankings(") + quotedList(rows) + QStringLiteral(")) {"),
+            matrix->XmlHeading(), text);
     });
 }
 

@@ -17,8 +17,8 @@
 #include "host/Runtime.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
+#include "questions/QuestionWeb.h"
 #include "textlib/String_Escape.h"
-#include "websettings/WebProperties.h"
 
 using WebText::attr;
 
@@ -27,18 +27,6 @@ namespace {
 QString wrapAttribute(bool wrap)
 {
     return wrap ? QString() : QStringLiteral(" nowrap=\"nowrap\"");
-}
-
-bool accessible(Questionnaire& questionnaire)
-{
-    const auto properties = questionnaire.Properties();
-    return properties && properties->AccessibleHtml;
-}
-
-// Stand-in until the questions' heading block lands: the anchor and the question's text.
-void GenerateHtml_QuestionHeading(CoreStringBuilder& Buffer, Questionnaire&, IQuestion& question)
-{
-    Buffer.AppendLine(QStringLiteral("<a name=") + attr(question.XmlHeading()) + QStringLiteral("></a>"));
 }
 
 } // namespace
@@ -54,8 +42,7 @@ void QMatrix::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnai
         }
         GenerateHtml_QuestionHeading(Buffer, questionnaire, *this);
         GenerateTable(Buffer);
-        if (accessible(questionnaire))
-            Buffer.AppendLine(QStringLiteral("</fieldset>"));
+        GenerateHtml_EndQuestion(Buffer, questionnaire);
     });
 }
 
@@ -71,8 +58,7 @@ void QMatrix::GenerateResultsPage(CoreStringBuilder& Buffer, Questionnaire& ques
             else
                 entry.item->GenerateTableResults(Buffer);
         }
-        if (accessible(questionnaire))
-            Buffer.AppendLine(QStringLiteral("</fieldset>"));
+        GenerateHtml_EndQuestion(Buffer, questionnaire);
     });
 }
 

@@ -143,6 +143,8 @@ public:
     // The load-page lines that hide the rows that do not apply; a row missing from the page is
     // passed over. Reported as "QMatrix.GenerateTopicScript".
     void GenerateTopicScript(CoreStringBuilder& CodeBuffer);
+    // A matrix writes no skip logic.
+    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
     // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp): each
     // call goes to the column groups in column order, or to the group that owns the field.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
