@@ -232,6 +232,36 @@ TEST_F(MatrixScripts, DynamicTopicsFollowTheEarlierQuestion)
     }
 }
 
+TEST_F(MatrixScripts, FailuresAreReportedUnderTheirNames)
+{
+    // A lone "%" names no question: reported, and the row shows the text.
+    auto percent = matrix("7", { "%" });
+    doc().AddQuestion(percent);
+    QString reports = ModelTest::reportsOf([&] { EXPECT_FALSE(percent->IsDynamicTopicList()); });
+    EXPECT_TRUE(reports.contains("QMatrix.DependentQuestion")) << reports.toStdString();
+    EXPECT_EQ(percent->Topics()->Join("|"), "%");
+    // Without a question to follow the dependent topics are an empty collection, never none,
+    // and the load script writes nothing.
+    auto none = matrix("8", { "%Q9%" });
+    doc().AddQuestion(none);
+    std::shared_ptr<CoreCollection> topics;
+    reports = ModelTest::reportsOf([&] { topics = none->DependentTopics(); });
+    ASSERT_TRUE(topics);
+    EXPECT_EQ(topics->Count(), 0);
+    EXPECT_TRUE(reports.contains("QMatrix.DependentTopics")) << reports.toStdString();
+    QString script;
+    reports = ModelTest::reportsOf([&] { script = loadScript(*none); });
+    EXPECT_TRUE(script.isEmpty());
+    EXPECT_TRUE(reports.contains("QMatrix.GenerateTopicScript"));
+    // A required choice group without choices could never be answered: no check, a report.
+    auto m = matrix("5", { "x" });
+    m->AddTables(groups({ choiceGroup("single", {}) }));
+    m->Properties()->setRequired(true);
+    reports = ModelTest::reportsOf([&] { script = validation(*m); });
+    EXPECT_FALSE(script.contains("if")) << script.toStdString();
+    EXPECT_TRUE(reports.contains("ChoiceTable.GenerateRequiredAnswer")) << reports.toStdString();
+}
+
 TEST_F(MatrixScripts, DependentQuestionIsCachedUntilTheTopicNamesAnother)
 {
     auto q3 = earlier({ "a", "b" });
@@ -307,6 +337,11 @@ TEST_F(MatrixScripts, LoadScriptPassesOverRowsNotOnThePage)
 {
     earlier({ "a", "b" });
     auto m = dynamicMatrix("%Q3%", { textGroup() });
+    EXPECT_EQ(loadScript(*m),
+        "if(document.VlmSurvey.Q3_1.value != 1) {\r\n"
+        "  var row = VlmGetElement(\"Q5T1\"); if (row) { row.style.display=\"none\"; } }\r\n"
+        "if(document.VlmSurvey.Q3_2.value != 1) {\r\n"
+        "  var row = VlmGetElement(\"Q5T2\"); if (row) { row.style.display=\"none\"; } }\r\n");
     QJSEngine engine;
     load(engine,
         QStringLiteral("document.VlmSurvey.Q3_1 = { value: 0 }; document.VlmSurvey.Q3_2 = { value: 0 };\n"
