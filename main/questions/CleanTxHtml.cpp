@@ -18,13 +18,18 @@ QString bodyContent(const QString& html, const QString& bodyStart, const QString
     return html.mid(open + 1, end - open - 1);
 }
 
-// Deletes every declaration that begins with name up to and including the next ";"; one without
-// a ";" runs to the end of the text.
+// Deletes every declaration that begins with name up to and including the next ";". A
+// declaration whose style attribute ends (a double quote) before any ";" ends there, the quote
+// kept, so the text after the tag is never taken with it; without either it runs to the end.
 void removeDeclarations(QString& text, const QString& name)
 {
     for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name)) {
         const qsizetype semicolon = text.indexOf(u';', at + name.size());
-        text.remove(at, semicolon < 0 ? text.size() - at : semicolon - at + 1);
+        const qsizetype quote = text.indexOf(u'"', at + name.size());
+        if (quote >= 0 && (semicolon < 0 || quote < semicolon))
+            text.remove(at, quote - at);
+        else
+            text.remove(at, semicolon < 0 ? text.size() - at : semicolon - at + 1);
     }
 }
 

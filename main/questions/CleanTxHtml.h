@@ -15,7 +15,7 @@
 // black colour are removed and styles emptied by that disappear; bare <SPAN> tags with their
 // closing tag and CR LF pairs removed; the first paragraph's tags dropped and every later
 // paragraph break written as "<br />".
-// A declaration without its ";" is cut to the end of the text; a bare tag without its closing
+// A declaration without its ";" ends with its style attribute; a bare tag without its closing
 // tag is removed alone; a last "</P>" with no tag after it becomes "<br />". A text with a marker
 // but without its body tags is reported as "CleanTxHtml" (error 5) and gives "".
 QString CleanTxHtml(const QString& Html);

@@ -159,7 +159,8 @@ void QFillIn::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnai
         if (total) {
             Buffer.Append(QStringLiteral("<tr><td>") + TotalLabel + QStringLiteral("</td><td align=\"right\" id="));
             Buffer.Append(WebText::attr(XmlHeading() + QStringLiteral("TOTAL")));
-            Buffer.Append(QStringLiteral("</td>"));
+            // The cell's start tag is closed before the (empty) cell ends.
+            Buffer.Append(QStringLiteral("></td>"));
             if (!symbol.isEmpty())
                 Buffer.Append(QStringLiteral("<td>") + symbol + QStringLiteral("</td>"));
             Buffer.AppendLine(QStringLiteral("</tr>"));
