@@ -371,6 +371,8 @@ WriteForm writeForm(XmlDocumentData& d)
 
 void requireWritableName(XmlDocumentData& d, const QString& name)
 {
+    if (isPrintableAscii(name))
+        return; // writable whatever the document's encoding, so the encoding need not be found
     WriteForm form;
     try {
         form = writeForm(d);
@@ -418,6 +420,8 @@ bool canWriteChar(char32_t cp, const WriteForm& form)
 
 bool canWriteName(const QString& name, const WriteForm& form)
 {
+    if (isPrintableAscii(name))
+        return true;
     const QList<uint> codes = name.toUcs4();
     return std::all_of(codes.begin(), codes.end(), [&](uint cp) { return canWriteChar(cp, form); });
 }
