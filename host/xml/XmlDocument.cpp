@@ -265,7 +265,7 @@ const XmlParseError& XmlDocument::parseError() const
 QByteArray XmlDocument::toBytes() const
 {
     const XmlInternal::WriteForm form = XmlInternal::writeForm(*d);
-    return XmlInternal::encode(XmlInternal::serialize(d->doc(), form), form);
+    return XmlInternal::serializeBytes(d->doc(), form);
 }
 
 void XmlDocument::save(const QString& path) const

@@ -127,6 +127,9 @@ pugi::xml_node holder(XmlDocumentData& d);
 // AppError(5) for an element, attribute or processing-instruction name the charset cannot hold:
 // a name has no escape, and a replaced character would make the file unreadable.
 QString serialize(const pugi::xml_node& n, const WriteForm& form);
+// The same markup as encode(serialize(n, form), form), written straight into bytes where the
+// encoding allows.
+QByteArray serializeBytes(const pugi::xml_node& n, const WriteForm& form);
 
 // Whether a character survives a save in the form's encoding (for Other: it encodes and decodes
 // back to itself).
