@@ -146,6 +146,12 @@ QString XmlNode::name() const
     }
 }
 
+bool XmlNode::isElement(const QString& name) const
+{
+    const pugi::xml_node n = P(mNode);
+    return n.type() == pugi::node_element && std::strcmp(n.name(), PugiText(name).c_str()) == 0;
+}
+
 QString XmlNode::value() const
 {
     check();
