@@ -18,6 +18,7 @@
 #include "host/xml/XmlInternal.h"
 
 #include <QByteArray>
+#include <string>
 
 namespace XmlInternal {
 namespace {
@@ -53,9 +54,13 @@ public:
     {
     }
     void ascii(char c) { mOut += c; }
-    void ascii(QLatin1String s) { mOut.append(s.data(), s.size()); }
+    void ascii(QLatin1String s) { mOut.append(s.data(), size_t(s.size())); }
     // As the whole text would be encoded: a character the 8-bit set lacks becomes "?".
-    void text(const QString& s) { mOut += mUtf8 ? s.toUtf8() : Win1252::encode(s); }
+    void text(const QString& s)
+    {
+        const QByteArray bytes = mUtf8 ? s.toUtf8() : Win1252::encode(s);
+        mOut.append(bytes.constData(), size_t(bytes.size()));
+    }
     void character(char32_t cp)
     {
         if (!mUtf8) {
@@ -76,12 +81,14 @@ public:
             mOut += char(0x80 | (cp & 0x3F));
         }
     }
-    void number(uint n) { mOut += QByteArray::number(n); }
-    QByteArray& bytes() { return mOut; }
+    void number(uint n) { mOut += std::to_string(n); }
+    QByteArray take() const { return QByteArray(mOut.data(), qsizetype(mOut.size())); }
 
 private:
     bool mUtf8;
-    QByteArray mOut;
+    // A standard string rather than a QByteArray: appending a few bytes at a time to it is
+    // cheap, where QByteArray's append of a run went through a general insert.
+    std::string mOut;
 };
 
 bool isAscii(const char* s)
@@ -383,7 +390,7 @@ QByteArray serializeBytes(const pugi::xml_node& n, const WriteForm& form)
         if (form.charset == Charset::Utf8 && form.byteOrderMark)
             out.ascii(QLatin1String("\xEF\xBB\xBF"));
         Writer<ByteSink>(form, out).node(n, 0, false);
-        return std::move(out.bytes());
+        return out.take();
     }
     default:
         return encode(serialize(n, form), form);
