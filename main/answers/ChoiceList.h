@@ -25,6 +25,7 @@
 class CoreCollection;
 class CoreStringBuilder;
 class IQuestion;
+class TextDictionary;
 
 using AnchorList = KeyedList<ChoiceAnchor>;
 
@@ -109,7 +110,51 @@ public:
     // line. Failures are reported as "GenerateText"; the lines written before stay.
     void GenerateText(CoreStringBuilder& Buffer, const QString& XMLType, bool IsProfileReport);
 
+    // Web page: the answer inputs of the question, a select box or one button per shown choice
+    // in the list's layout (0 list, 1 columns, 2 rows, 3 table row, 4 scale; others write
+    // nothing). Reported as "GenerateHtml".
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire);
+    // Page scripts: the check that the question is answered (with the "ReqAns" message), the
+    // check that every ticked choice with a specify field has its text ("ReqSpecify"), and the
+    // load-script statements that hide conditional choices whose condition holds. A question
+    // none of whose choices can be shown gets no required check: it could never be answered.
+    void GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDictionary& Messages);
+    void GenerateRequiredSpecifies(CoreStringBuilder& Buffer, const TextDictionary& Messages);
+    void GenerateConditionalChoiceScript(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    // Results page: the table of counts and percentages (with a total row when IncludeTotal) and
+    // the bar chart, as placeholders %Q5_1CNT%, %Q5_1PCT% and %Q5CNT% that the results
+    // generator fills. Reported as "GenerateTableResults" and "GenerateChartResults".
+    void GenerateTableResults(CoreStringBuilder& Buffer, bool IncludeTotal);
+    void GenerateChartResults(CoreStringBuilder& Buffer);
+
+    // Scanner XML (ChoiceListOnCommand.cpp): one "ans" element per choice shown without
+    // condition, in list order, appended to the question's element: acde, the answer code
+    // ("1" to "9", then "A" to "Z" by the choice's Index; "-1", reported as a condition failure,
+    // beyond 35), nxq, the scanner id of the next question (by the choice's destination, or by
+    // the question's own destination for a choose-many question), and a child LTX (lang "en")
+    // with the label as plain text. Failures are reported as "ACXmlNode"; the answers appended
+    // before stay.
+    void ACXmlNode(XmlDocument& XmlDoc, ::XmlNode& QstElement, Questionnaire& questionnaire);
+
 private:
+    // Web page layouts.
+    void GenerateLayout(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void LayoutList(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void LayoutColumns(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void LayoutRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer, bool Scale);
+    void LayoutTableRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void GenerateList(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void CreateListButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display,
+        int First, int Last);
+    void CreateRandomButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display);
+    // On-command pages (ChoiceListOnCommand.cpp): one question per screen, the choices as
+    // positioned boxes; a click on a choose-one box stores the choice and submits the page.
+    void CreateOnCommandButtons(
+        Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display, int First, int Last);
+    void GenerateOnCommandRadioButton(
+        CoreStringBuilder& Buffer, ChoiceResponse& Choice, int Position, IQuestion& Question, const QString& Label);
+    std::shared_ptr<IQuestion> parentQuestion() const;
+
     QString parentXmlType() const;
     bool parentReverses() const;
     Questionnaire* parentQuestionnaire(std::shared_ptr<Questionnaire>& holder) const;

@@ -61,13 +61,14 @@ public:
     // Each TOPIC element of the older QUESTION element sets the validation of the field at its
     // place (TOPICs without a field are skipped). Failures are reported as
     // "QFillIn.SetLegacyValidation". Linear in the element.
-    void SetLegacyValidation(const ::XmlNode& QstElement);
+    void SetLegacyValidation(const ::XmlNode& QstElement) override;
     // Field n (from 1); raises error 9 when there is none.
     std::shared_ptr<TextResponse> Field(int n);
 
     int FieldCount() override;
     QString FieldXmlType(int n) override;
     void setFieldsRequired(bool IsRequired) override;
+    bool ShowsTotal() override { return IncludeTotal; }
 
     // Test records (QuestionTestData.cpp): a text blank takes one of the 23 names (then "" with
     // IncludeNotAnswered and "" with IncludeNotAsked); a numeric blank the record number under
