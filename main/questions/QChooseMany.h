@@ -57,6 +57,16 @@ public:
     bool SPSSSetValue(
         int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
+    // Wizard language, server-side markup and scanner XML (QuestionWizLang.cpp,
+    // QuestionOstrunML.cpp, QuestionScannerXml.cpp). Wizard: the step XmlHeading with its choices,
+    // then, when choices have specify fields, a specify step for each ticked one in list order
+    // ("M:" tests the question's answer again); choice destinations are not written. Markup: "MM:"
+    // and the text, then "A:" per choice. Scanner: "q" of type "MCMA" with the choices' "ans"
+    // elements. Failures are reported as "QChooseMany." and the operation's name.
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+
 protected:
     QChooseMany() = default;
     QString className() const override { return QStringLiteral("QChooseMany"); }

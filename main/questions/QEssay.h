@@ -68,6 +68,15 @@ public:
     bool SPSSSetValue(
         int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
+    // Wizard language, server-side markup and scanner XML (QuestionWizLang.cpp,
+    // QuestionOstrunML.cpp, QuestionScannerXml.cpp). Wizard: the step XmlHeading, required in both
+    // variants when the question is. Markup: "OE:" and the text, then "A:" alone. Scanner: "q" of
+    // type "OPEN" with its next question. Failures are reported as "QEssay." and the operation's
+    // name.
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+
 protected:
     QEssay() = default;
 };

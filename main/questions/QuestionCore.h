@@ -28,13 +28,10 @@ public:
     bool IsDynamicQuestion() override { return false; }
     bool UsesValidation() override { return false; }
 
-    ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
-    void GenerateOstrunML(CoreStringBuilder&) override { }
     void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
     void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
-    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
 
 protected:
