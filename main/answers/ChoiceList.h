@@ -96,20 +96,6 @@ public:
     // the choices between them reversed.
     std::shared_ptr<ChoiceCollection> DisplayChoices();
 
-    // Result slides (ChoiceListSlides.cpp). Only when IncludeTextSlides: for each choice at
-    // position i with a specify field, one text slide listing the typed answers of the field
-    // XmlHeading & "Specified_" & i, titled with the question and choice texts (UseBodyForTitle)
-    // or "Question " & Heading & "Specified_" & i. Failures are reported as
-    // "ChoiceList.AddSlides"; the slides added before stay, the one being built is dropped.
-    void AddSlides(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides);
-    // Plain-text survey (ChoiceListText.cpp). One line per choice in list order, hidden and
-    // conditional choices too, so that a reply has one box per choice: five blanks, "(" for
-    // "single" else "[", the mark ("X " for a preselected choice in a profile report, else two
-    // blanks), ")  " or "]  ", the display text, and for a choice with a specify field " [", its
-    // preselection in a profile report when not empty, else Size blanks, and "]". Then one empty
-    // line. Failures are reported as "GenerateText"; the lines written before stay.
-    void GenerateText(CoreStringBuilder& Buffer, const QString& XMLType, bool IsProfileReport);
-
     // Web page: the answer inputs of the question, a select box or one button per shown choice
     // in the list's layout (0 list, 1 columns, 2 rows, 3 table row, 4 scale; others write
     // nothing). Reported as "GenerateHtml".
@@ -136,6 +122,20 @@ public:
     // before stay.
     void ACXmlNode(XmlDocument& XmlDoc, ::XmlNode& QstElement, Questionnaire& questionnaire);
 
+    // Result slides (ChoiceListSlides.cpp). Only when IncludeTextSlides: for each choice at
+    // position i with a specify field, one text slide listing the typed answers of the field
+    // XmlHeading & "Specified_" & i, titled with the question and choice texts (UseBodyForTitle)
+    // or "Question " & Heading & "Specified_" & i. Failures are reported as
+    // "ChoiceList.AddSlides"; the slides added before stay, the one being built is dropped.
+    void AddSlides(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides);
+    // Plain-text survey (ChoiceListText.cpp). One line per choice in list order, hidden and
+    // conditional choices too, so that a reply has one box per choice: five blanks, "(" for
+    // "single" else "[", the mark ("X " for a preselected choice in a profile report, else two
+    // blanks), ")  " or "]  ", the display text, and for a choice with a specify field " [", its
+    // preselection in a profile report when not empty, else Size blanks, and "]". Then one empty
+    // line. Failures are reported as "GenerateText"; the lines written before stay.
+    void GenerateText(CoreStringBuilder& Buffer, const QString& XMLType, bool IsProfileReport);
+
 private:
     // Web page layouts.
     void GenerateLayout(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
@@ -144,8 +144,8 @@ private:
     void LayoutRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer, bool Scale);
     void LayoutTableRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
     void GenerateList(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
-    void CreateListButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display,
-        int First, int Last);
+    void CreateListButtons(
+        Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display, int First, int Last);
     void CreateRandomButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display);
     // On-command pages (ChoiceListOnCommand.cpp): one question per screen, the choices as
     // positioned boxes; a click on a choose-one box stores the choice and submits the page.

@@ -55,10 +55,10 @@ void ChoiceList::GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDic
         if (ids.isEmpty())
             return;
         if (writtenAsSelectBox(*question)) {
-            Buffer.AppendLine(QStringLiteral("var optionArray = ") + FormFieldReference(field) + QStringLiteral(".options;"));
-            Buffer.AppendLine(QStringLiteral("var selectedIndex = VlmSelectedOption(optionArray);"));
             Buffer.AppendLine(
-                QStringLiteral("if ((selectedIndex == 0) || (optionArray[selectedIndex].value == 0)) {"));
+                QStringLiteral("var optionArray = ") + FormFieldReference(field) + QStringLiteral(".options;"));
+            Buffer.AppendLine(QStringLiteral("var selectedIndex = VlmSelectedOption(optionArray);"));
+            Buffer.AppendLine(QStringLiteral("if ((selectedIndex == 0) || (optionArray[selectedIndex].value == 0)) {"));
             Buffer.Indent();
             Buffer.AppendLine(jump);
             Buffer.AppendLine(QStringLiteral("return false;"));
@@ -66,7 +66,8 @@ void ChoiceList::GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDic
             Buffer.AppendLine(QStringLiteral("}"));
             return;
         }
-        Buffer.AppendLine(QStringLiteral("if (VlmSelectedCount(") + ids.join(QStringLiteral(", ")) + QStringLiteral(") == 0) {"));
+        Buffer.AppendLine(
+            QStringLiteral("if (VlmSelectedCount(") + ids.join(QStringLiteral(", ")) + QStringLiteral(") == 0) {"));
         Buffer.AppendLine(QStringLiteral("  ") + jump);
         Buffer.AppendLine(QStringLiteral("  return false;"));
         Buffer.AppendLine(QStringLiteral("}"));
@@ -83,11 +84,13 @@ void ChoiceList::GenerateRequiredSpecifies(CoreStringBuilder& Buffer, const Text
             const ChoiceResponse& choice = *choices.Item(i);
             if (!choice.HasTextField() || choice.Visibility == 1)
                 continue;
-            Buffer.AppendLine(QStringLiteral("if ((VlmSelectedCount(") + buttonId(field, i) + QStringLiteral(") != 0) && (")
+            Buffer.AppendLine(QStringLiteral("if ((VlmSelectedCount(") + buttonId(field, i)
+                + QStringLiteral(") != 0) && (")
                 + FormFieldReference(field + QStringLiteral("Specified_") + QString::number(i))
                 + QStringLiteral(".value=='')) {"));
-            Buffer.AppendLine(QStringLiteral("  VlmJumpToQuestion('#") + EscapeJavaScript(field) + QStringLiteral("', '")
-                + message(Messages, QStringLiteral("ReqSpecify"), *question) + QStringLiteral("');"));
+            Buffer.AppendLine(QStringLiteral("  VlmJumpToQuestion('#") + EscapeJavaScript(field)
+                + QStringLiteral("', '") + message(Messages, QStringLiteral("ReqSpecify"), *question)
+                + QStringLiteral("');"));
             Buffer.AppendLine(QStringLiteral("  return false;"));
             Buffer.AppendLine(QStringLiteral("}"));
         }

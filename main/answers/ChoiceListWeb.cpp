@@ -6,12 +6,14 @@
 #include "answers/QuestionHtml.h"
 #include "answers/WebText.h"
 #include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "model/IPage.h"
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
+#include "textlib/String_Escape.h"
 #include "websettings/WebProperties.h"
 
 using WebText::attr;
@@ -247,14 +249,16 @@ void ChoiceList::LayoutRow(Questionnaire& questionnaire, CoreStringBuilder& Buff
         Buffer.Indent();
         Buffer.AppendLine(QStringLiteral("<tr>"));
         if (endCells)
-            Buffer.Append(QStringLiteral("<td class=\"list-anchor\">") + anchors->Item(1)->Label + QStringLiteral("</td>"));
+            Buffer.Append(
+                QStringLiteral("<td class=\"list-anchor\">") + anchors->Item(1)->Label + QStringLiteral("</td>"));
         for (const auto& entry : *display) {
             Buffer.Append(QStringLiteral("<td>"));
             entry.item->GenerateButton(Buffer, questionnaire, *question, false, false, Layout != 4);
             Buffer.AppendLine(QStringLiteral("</td>"));
         }
         if (endCells)
-            Buffer.Append(QStringLiteral("<td class=\"list-anchor\">") + anchors->Item(2)->Label + QStringLiteral("</td>"));
+            Buffer.Append(
+                QStringLiteral("<td class=\"list-anchor\">") + anchors->Item(2)->Label + QStringLiteral("</td>"));
         Buffer.AppendLine(QStringLiteral("</tr>"));
         Buffer.Outdent();
         Buffer.AppendLine(QStringLiteral("</table>"));
@@ -341,7 +345,8 @@ void ChoiceList::GenerateList(Questionnaire& questionnaire, CoreStringBuilder& B
             const std::shared_ptr<IPage> ownPage = question->Page();
             QString jumps;
             for (const auto& choice : order) {
-                if (choice->Destination.isEmpty() || choice->Destination == QLatin1String("End") || choice->Visibility == 1)
+                if (choice->Destination.isEmpty() || choice->Destination == QLatin1String("End")
+                    || choice->Visibility == 1)
                     continue;
                 const std::shared_ptr<IQuestion> target = questionnaire.GetQuestion(choice->Destination);
                 if (!target || !target->Page() || !ownPage || target->Page()->PageNumber() != ownPage->PageNumber())

@@ -72,8 +72,8 @@ public:
     // The whole button with its label, go-to link, on-click script and specify field. With
     // RandomOrder the button is written as the body of a script string (its document.write
     // text). Failures are reported as "ChoiceResponse.GenerateButton".
-    void GenerateButton(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question,
-        bool AppendBreak, bool RandomOrder, bool ShowLabel);
+    void GenerateButton(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question, bool AppendBreak,
+        bool RandomOrder, bool ShowLabel);
     // One option of a select box. Errors go to the caller.
     void GenerateListItem(CoreStringBuilder& Buffer);
 
@@ -83,7 +83,8 @@ public:
 
 private:
     // Web page pieces of GenerateButton.
-    void GenerateInputStart(CoreStringBuilder& Buffer, IQuestion& Question, const QString& Name, const QString& InputType);
+    void GenerateInputStart(
+        CoreStringBuilder& Buffer, IQuestion& Question, const QString& Name, const QString& InputType);
     void GenerateSpecifiedField(CoreStringBuilder& Buffer, IQuestion& Question);
     void GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question);
     static bool HasExclusiveChoice(IQuestion& Question);

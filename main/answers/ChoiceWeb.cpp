@@ -10,12 +10,14 @@
 #include "answers/TextResponse.h"
 #include "answers/WebText.h"
 #include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "model/FormFieldReference.h"
 #include "model/IPage.h"
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
+#include "textlib/String_Escape.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
 
@@ -28,7 +30,8 @@ int pageOf(const IQuestion& question)
 {
     const std::shared_ptr<IPage> page = question.Page();
     if (!page)
-        throw AppError(91, QStringLiteral("The question ") + question.Heading() + QStringLiteral(" stands on no page."));
+        throw AppError(
+            91, QStringLiteral("The question ") + question.Heading() + QStringLiteral(" stands on no page."));
     return page->PageNumber();
 }
 
@@ -89,8 +92,8 @@ void ChoiceResponse::GenerateButton(CoreStringBuilder& Buffer, Questionnaire& qu
             return;
         }
         if (Visibility == 2)
-            Buffer.Append(QStringLiteral("<span id=")
-                + attr(Question.XmlHeading() + u'C' + QString::number(Index)) + u'>');
+            Buffer.Append(
+                QStringLiteral("<span id=") + attr(Question.XmlHeading() + u'C' + QString::number(Index)) + u'>');
         Buffer.Append(QStringLiteral("<label class=\"choice-text\""));
         if (questionnaire.Properties()->AccessibleHtml)
             Buffer.Append(QStringLiteral(" for=") + attr(id));
@@ -106,11 +109,13 @@ void ChoiceResponse::GenerateButton(CoreStringBuilder& Buffer, Questionnaire& qu
             if (Destination == QLatin1String("End")) {
                 const auto& questions = questionnaire.Questions();
                 if (questions->Count() > 0 && pageOf(Question) == pageOf(*questions->Item(questions->Count())))
-                    Buffer.Append(QStringLiteral(" <a href=\"#End\">") + QString(gotoText).replace(QStringLiteral("%Q"), QStringLiteral("End"))
+                    Buffer.Append(QStringLiteral(" <a href=\"#End\">")
+                        + QString(gotoText).replace(QStringLiteral("%Q"), QStringLiteral("End"))
                         + QStringLiteral("</a>"));
             } else if (const auto target = samePageTarget(questionnaire, Question, Destination)) {
                 Buffer.Append(QStringLiteral(" <a href=") + attr(u'#' + target->XmlHeading()) + u'>'
-                    + QString(gotoText).replace(QStringLiteral("%Q"), EscapeHtml(target->Heading())) + QStringLiteral("</a>"));
+                    + QString(gotoText).replace(QStringLiteral("%Q"), EscapeHtml(target->Heading()))
+                    + QStringLiteral("</a>"));
             }
         }
         Buffer.Append(QStringLiteral("</label>"));
@@ -140,7 +145,8 @@ void ChoiceResponse::GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& q
                 if (other.Visibility == 1)
                     continue;
                 if (Exclusive ? other.Index != Index : other.Exclusive)
-                    ids.append(u'\'' + scriptInAttr(Question.DbHeading() + u'_' + QString::number(other.Index)) + u'\'');
+                    ids.append(
+                        u'\'' + scriptInAttr(Question.DbHeading() + u'_' + QString::number(other.Index)) + u'\'');
             }
             script = QStringLiteral("VlmClearCheckboxes(") + ids.join(QStringLiteral(", ")) + u')';
         }

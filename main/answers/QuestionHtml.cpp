@@ -2,16 +2,19 @@
 
 #include "answers/WebText.h"
 #include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
+#include "textlib/String_Escape.h"
 
 using WebText::attr;
 
 void GenerateHtml_HiddenInput(CoreStringBuilder& Buffer, const QString& Name, const QString& Value)
 {
-    Buffer.Append(QStringLiteral("<input type=\"hidden\" name=") + attr(Name) + QStringLiteral(" value=") + attr(Value));
+    Buffer.Append(
+        QStringLiteral("<input type=\"hidden\" name=") + attr(Name) + QStringLiteral(" value=") + attr(Value));
     Buffer.AppendLine(QStringLiteral(" />"));
 }
 
@@ -41,7 +44,8 @@ void GenerateHtml_AnchorRow(CoreStringBuilder& Buffer, const AnchorList& Anchors
     });
 }
 
-void GenerateHtml_AddListPlaceholder(CoreStringBuilder& Buffer, IQuestion& Question, const QString& Appearance, bool Selected)
+void GenerateHtml_AddListPlaceholder(
+    CoreStringBuilder& Buffer, IQuestion& Question, const QString& Appearance, bool Selected)
 {
     guarded(QStringLiteral("GenerateHtml_AddListPlaceholder"), [&] {
         Buffer.Append(QStringLiteral("<option value=\"0\""));

@@ -23,7 +23,8 @@ void GenerateHtml_AnchorRow(CoreStringBuilder& Buffer, const AnchorList& Anchors
 // The first option of a select box, value "0": the question's list caption for a drop-down box
 // ("combobox"), no text for a list box; selected="selected" when Selected. Reported as
 // "GenerateHtml_AddListPlaceholder".
-void GenerateHtml_AddListPlaceholder(CoreStringBuilder& Buffer, IQuestion& Question, const QString& Appearance, bool Selected);
+void GenerateHtml_AddListPlaceholder(
+    CoreStringBuilder& Buffer, IQuestion& Question, const QString& Appearance, bool Selected);
 
 // The published name of a file: its base name (no folder, no extension; "\" and "/" both
 // separate folders) with blanks as "_", lower case, then "." and the lower-cased extension when

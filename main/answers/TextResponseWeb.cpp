@@ -10,6 +10,7 @@
 #include "answers/InputType.h"
 #include "answers/WebText.h"
 #include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
@@ -19,6 +20,7 @@
 #include "model/QuestionProperties.h"
 #include "model/QuestionX.h"
 #include "model/ReadTableFromFile.h"
+#include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 
 #include <algorithm>
@@ -52,7 +54,8 @@ QString numericLimit(const QString& limit)
 
 } // namespace
 
-void TextResponse::GenerateHtml(CoreStringBuilder& Buffer, const QString& QuestionHeading, const QString& ExtraAttributes)
+void TextResponse::GenerateHtml(
+    CoreStringBuilder& Buffer, const QString& QuestionHeading, const QString& ExtraAttributes)
 {
     if (UsesAutoDropdown())
         GenerateDropdown(Buffer, QuestionHeading);
@@ -65,8 +68,9 @@ void TextResponse::GeneratateTextField(
 {
     guarded(QStringLiteral("GeneratateTextField"), [&] {
         Buffer.Append(XMLType() == QLatin1String("password") ? QStringLiteral("<input type=\"password\"")
-                                                              : QStringLiteral("<input type=\"text\""));
-        Buffer.Append(QStringLiteral(" name=") + attr(QuestionHeading) + QStringLiteral(" id=") + attr(QuestionHeading));
+                                                             : QStringLiteral("<input type=\"text\""));
+        Buffer.Append(
+            QStringLiteral(" name=") + attr(QuestionHeading) + QStringLiteral(" id=") + attr(QuestionHeading));
         if (!Preselection.isEmpty())
             Buffer.Append(QStringLiteral(" value=") + attr(Preselection));
         // A limit below one character (a negative one from a file) would make the field
@@ -98,7 +102,8 @@ void TextResponse::GeneratateTextField(
 void TextResponse::GenerateDropdown(CoreStringBuilder& Buffer, const QString& QuestionHeading)
 {
     guarded(QStringLiteral("GenerateDropdown"), [&] {
-        Buffer.Append(QStringLiteral("<select name=") + attr(QuestionHeading) + QStringLiteral(" id=") + attr(QuestionHeading));
+        Buffer.Append(
+            QStringLiteral("<select name=") + attr(QuestionHeading) + QStringLiteral(" id=") + attr(QuestionHeading));
         Buffer.AppendLine(QStringLiteral(">"));
         Buffer.Indent();
         const TextDictionary table = ReadTableFromFile(DropFilepath());
@@ -106,8 +111,7 @@ void TextResponse::GenerateDropdown(CoreStringBuilder& Buffer, const QString& Qu
         if (Preselection.isEmpty())
             Buffer.Append(QStringLiteral(" selected=\"selected\""));
         const std::shared_ptr<IQuestion> parent = Parent.lock();
-        Buffer.Append(u'>'
-            + (parent ? parent->Properties()->ListCaption() : QuestionProperties::defaultListCaption()));
+        Buffer.Append(u'>' + (parent ? parent->Properties()->ListCaption() : QuestionProperties::defaultListCaption()));
         Buffer.AppendLine(QStringLiteral("</option>"));
         const QStringList keys = table.Keys();
         const QStringList values = table.Items();
@@ -151,9 +155,8 @@ void TextResponse::GenerateValidationScript(CoreStringBuilder& Buffer, const Tex
     guarded(QStringLiteral("GenerateValidationScript"), [&] {
         const std::shared_ptr<IQuestion> parent = parentOf(Parent);
         const QString questionText = parent->Heading() + QStringLiteral(" (") + JSFromHTML(Label) + u')';
-        const auto message = [&](const QString& key) {
-            return Messages.Item(key).replace(QStringLiteral("%Q"), questionText);
-        };
+        const auto message
+            = [&](const QString& key) { return Messages.Item(key).replace(QStringLiteral("%Q"), questionText); };
         if (parent->Properties()->Validation != QLatin1String("allocation") && Required)
             GenerateRequiredAnswer(Buffer, message(QStringLiteral("ReqAns")), Index);
         if (XMLType() != QLatin1String("text"))
@@ -182,9 +185,10 @@ void TextResponse::GenerateTypeCheck(CoreStringBuilder& Buffer, int16_t Index)
         if (mInputType->Expression.isEmpty())
             return;
         const QString questionText = parent->Heading() + QStringLiteral(" (") + JSFromHTML(Label) + u')';
-        Buffer.AppendLine(QStringLiteral("var textValue = ") + FormFieldReference(IndexedFieldName(parent->XmlHeading(), Index))
-            + QStringLiteral(".value"));
-        Buffer.AppendLine(QStringLiteral("if((textValue != '') && (") + mInputType->Expression + QStringLiteral(")) {"));
+        Buffer.AppendLine(QStringLiteral("var textValue = ")
+            + FormFieldReference(IndexedFieldName(parent->XmlHeading(), Index)) + QStringLiteral(".value"));
+        Buffer.AppendLine(
+            QStringLiteral("if((textValue != '') && (") + mInputType->Expression + QStringLiteral(")) {"));
         jumpLines(Buffer, *parent, QString(mInputType->Message).replace(QStringLiteral("%Q"), questionText));
     });
 }
@@ -196,12 +200,15 @@ void TextResponse::GenerateMinLength(CoreStringBuilder& Buffer, const QString& M
         const QString minimum = numericLimit(Minimum);
         if (minimum.isEmpty()) {
             if (!Minimum.trimmed().isEmpty())
-                throw AppError(13, QStringLiteral("The minimum length ") + Minimum + QStringLiteral(" is no number; no check is written."));
+                throw AppError(13,
+                    QStringLiteral("The minimum length ") + Minimum
+                        + QStringLiteral(" is no number; no check is written."));
             return;
         }
-        Buffer.AppendLine(QStringLiteral("var textValue = ") + FormFieldReference(IndexedFieldName(parent->XmlHeading(), Index))
-            + QStringLiteral(".value"));
-        Buffer.AppendLine(QStringLiteral("if((textValue != '') && (textValue.length < ") + minimum + QStringLiteral(")) {"));
+        Buffer.AppendLine(QStringLiteral("var textValue = ")
+            + FormFieldReference(IndexedFieldName(parent->XmlHeading(), Index)) + QStringLiteral(".value"));
+        Buffer.AppendLine(
+            QStringLiteral("if((textValue != '') && (textValue.length < ") + minimum + QStringLiteral(")) {"));
         jumpLines(Buffer, *parent, QString(Message).replace(QStringLiteral("%1"), minimum));
     });
 }
@@ -216,15 +223,16 @@ void TextResponse::GenerateRange(CoreStringBuilder& Buffer, const QString& Messa
             throw AppError(13, QStringLiteral("A range limit is no number; no range check is written."));
         QString condition;
         if (!minimum.isEmpty() && !maximum.isEmpty())
-            condition = QStringLiteral("(textValue < ") + minimum + QStringLiteral(") || (textValue > ") + maximum + u')';
+            condition
+                = QStringLiteral("(textValue < ") + minimum + QStringLiteral(") || (textValue > ") + maximum + u')';
         else if (!minimum.isEmpty())
             condition = QStringLiteral("textValue < ") + minimum;
         else if (!maximum.isEmpty())
             condition = QStringLiteral("textValue > ") + maximum;
         else
             return; // no limits, nothing to check
-        Buffer.AppendLine(QStringLiteral("var textValue = ") + FormFieldReference(IndexedFieldName(parent->XmlHeading(), Index))
-            + QStringLiteral(".value"));
+        Buffer.AppendLine(QStringLiteral("var textValue = ")
+            + FormFieldReference(IndexedFieldName(parent->XmlHeading(), Index)) + QStringLiteral(".value"));
         Buffer.AppendLine(QStringLiteral("if((textValue != '') && (") + condition + QStringLiteral(")) {"));
         jumpLines(Buffer, *parent,
             QString(Message).replace(QStringLiteral("%1"), Minimum).replace(QStringLiteral("%2"), Maximum));

@@ -36,7 +36,8 @@ int pageNumberOf(const IQuestion& question)
 {
     const std::shared_ptr<IPage> page = question.Page();
     if (!page)
-        throw AppError(91, QStringLiteral("The question ") + question.Heading() + QStringLiteral(" stands on no page."));
+        throw AppError(
+            91, QStringLiteral("The question ") + question.Heading() + QStringLiteral(" stands on no page."));
     return page->PageNumber();
 }
 
@@ -119,7 +120,8 @@ QString radioTerm(const BranchCriteria& c, const SingleSource& source)
     if (c.Expression == BranchCriteria::Equals || c.Expression == BranchCriteria::NotEqual) {
         ChoiceFacts facts;
         if (!choiceFromValue(choices, v, facts))
-            throw AppError(5, QStringLiteral("No choice of ") + c.Heading + QStringLiteral(" carries the value ") + c.value + u'.');
+            throw AppError(5,
+                QStringLiteral("No choice of ") + c.Heading + QStringLiteral(" carries the value ") + c.value + u'.');
         const bool equals = c.Expression == BranchCriteria::Equals;
         if (facts.Visibility == 1)
             return equals ? QStringLiteral("(false)") : QStringLiteral("(true)");
@@ -200,7 +202,8 @@ QString multipleTerm(const BranchCriteria& c, IQuestion& question, int InsertPag
         const int box = Question_SubIndex(c.Heading);
         const std::shared_ptr<ChoiceCollection> choices = question.Choices();
         if (box < 1 || box > choices->Count())
-            throw AppError(9, QStringLiteral("The box ") + c.Heading + QStringLiteral(" is not a choice of its question."));
+            throw AppError(
+                9, QStringLiteral("The box ") + c.Heading + QStringLiteral(" is not a choice of its question."));
         if (factsOf(*choices->Item(box)).Visibility == 1)
             return selected ? QStringLiteral("(false)") : QStringLiteral("(true)");
     }
@@ -274,14 +277,16 @@ void Branch::GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder
                     91, QStringLiteral("The destination ") + Destination + QStringLiteral(" names no question."));
             const std::shared_ptr<IPage> page = target->Page();
             if (!page)
-                throw AppError(91, QStringLiteral("The destination ") + Destination + QStringLiteral(" stands on no page."));
+                throw AppError(
+                    91, QStringLiteral("The destination ") + Destination + QStringLiteral(" stands on no page."));
             destinationPage = page->PageNameFull();
         }
         if (PageNumber != checkPage)
             return;
         const int count = mCriteria.Count();
         if (count == 0)
-            throw AppError(5, QStringLiteral("The rule at ") + CheckPoint + QStringLiteral(" has no criteria; it is left out."));
+            throw AppError(
+                5, QStringLiteral("The rule at ") + CheckPoint + QStringLiteral(" has no criteria; it is left out."));
         builder.Indent();
         builder.Indent();
         builder.AppendLine(QStringLiteral("// Advanced Branching Instruction"));

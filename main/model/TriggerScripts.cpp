@@ -87,11 +87,13 @@ void Trigger::GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builde
                 + QStringLiteral(";}"));
             builder.Outdent();
         } else {
-            builder.AppendLine(QStringLiteral(
-                                   "{document.VlmSurvey.VlmTriggerAddress.value=document.VlmSurvey.VlmTriggerAddress.value+\"")
+            builder.AppendLine(
+                QStringLiteral(
+                    "{document.VlmSurvey.VlmTriggerAddress.value=document.VlmSurvey.VlmTriggerAddress.value+\"")
                 + address + QStringLiteral("|\";"));
-            builder.AppendLine(QStringLiteral(
-                                   " document.VlmSurvey.VlmTriggerMessage.value=document.VlmSurvey.VlmTriggerMessage.value+\"")
+            builder.AppendLine(
+                QStringLiteral(
+                    " document.VlmSurvey.VlmTriggerMessage.value=document.VlmSurvey.VlmTriggerMessage.value+\"")
                 + message + QStringLiteral("|\";"));
             builder.Append(QStringLiteral(" document.VlmSurvey.VlmTriggerSendResults.value=document.VlmSurvey."
                                           "VlmTriggerSendResults.value+\""));

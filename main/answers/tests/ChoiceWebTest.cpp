@@ -184,8 +184,7 @@ TEST_F(ChoiceWeb, GoldenPages)
     for (const Case& c : cases) {
         reset();
         const QString actual = c.output();
-        EXPECT_EQ(actual, golden(c.name)) << "=== " << c.name << " ===\n"
-                                          << actual.toStdString() << "=== end ===";
+        EXPECT_EQ(actual, golden(c.name)) << "=== " << c.name << " ===\n" << actual.toStdString() << "=== end ===";
     }
 }
 

@@ -97,7 +97,8 @@ TEST_F(TextFieldWeb, TextInputs)
 
     mParent->Properties()->Validation = "allocation";
     mParent->total = true;
-    EXPECT_EQ(input(*field()), R"(<input type="text" name="Q5_2" id="Q5_2" maxlength="255" size="20" onchange="UpdateQ5Total();" />)");
+    EXPECT_EQ(input(*field()),
+        R"(<input type="text" name="Q5_2" id="Q5_2" maxlength="255" size="20" onchange="UpdateQ5Total();" />)");
 }
 
 TEST_F(TextFieldWeb, DropDownFromAListFile)
@@ -106,11 +107,10 @@ TEST_F(TextFieldWeb, DropDownFromAListFile)
     QDir().mkpath(dir);
     mListFile = dir + QStringLiteral("countries.txt");
     TestEnv::writeBytes(mListFile, AnswersTest::fixtureBytes("countries.txt"));
-    const QString options = QStringLiteral(
-        "  <option value=\"CA\"%1> Canada </option>\r\n"
-        "  <option value=\"Mexico\"%2> Mexico </option>\r\n"
-        "  <option value=\"OB&quot;\"> O'Brien &amp; &lt;Sons&gt; </option>\r\n"
-        "</select>");
+    const QString options = QStringLiteral("  <option value=\"CA\"%1> Canada </option>\r\n"
+                                           "  <option value=\"Mexico\"%2> Mexico </option>\r\n"
+                                           "  <option value=\"OB&quot;\"> O'Brien &amp; &lt;Sons&gt; </option>\r\n"
+                                           "</select>");
     // clang-format off
     const struct { const char* preselection; QString expected; } cases[] = {
         { "", "<select name=\"Q5_2\" id=\"Q5_2\">\r\n  <option value=\"\" selected=\"selected\">Pick</option>\r\n" + options.arg("", "") },
@@ -142,7 +142,8 @@ TEST_F(TextFieldWeb, TableCellsWithSymbols)
     CoreStringBuilder last;
     f->GenerateTableCell(last, "Q5_1");
     EXPECT_EQ(last.Text(),
-        "<td>$</td><td align=\"right\"><input type=\"text\" name=\"Q5_1\" id=\"Q5_1\" maxlength=\"255\" size=\"5\" /></td>"
+        "<td>$</td><td align=\"right\"><input type=\"text\" name=\"Q5_1\" id=\"Q5_1\" maxlength=\"255\" size=\"5\" "
+        "/></td>"
         "<td><label class=\"topic-text\" for=\"Q5_1\">Rent <i>monthly</i></label></td>");
 }
 

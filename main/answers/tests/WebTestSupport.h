@@ -62,8 +62,8 @@ protected:
 
     // A question of the questionnaire on the page, with a choice per label (" [Go to question
     // 7]" after a label sets its destination) in the appearance.
-    std::shared_ptr<ListQuestion> question(const QString& heading, const QString& type, const QString& appearance,
-        const QStringList& labels, int page = 1)
+    std::shared_ptr<ListQuestion> question(
+        const QString& heading, const QString& type, const QString& appearance, const QStringList& labels, int page = 1)
     {
         auto q = std::make_shared<ListQuestion>(heading, type);
         q->list->Parent = q;

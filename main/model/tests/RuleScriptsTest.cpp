@@ -3,7 +3,8 @@
 // cannot be written (reported, written as (false)).
 //
 // scripts.que: Q1 radio (values 1 2 3), Q2 check boxes (choice 2 hidden), Q3 radio (values 10
-// 20 30), Q4 fill-in (int, text), Q5.1 drop-down (heading no script name), Q6 essay. Q1 to Q3
+// 20 30), Q4 fill-in (int, text), Q5.1 drop-down (heading no script name), Q6 essay, Q10 a matrix
+// (radio group A, choice 2 hidden; text group B). Q1 to Q3 and Q10
 // stand on page 1, Q4 and Q5.1 on page 2, Q6 on page 3.
 #include "FileTestSupport.h"
 
@@ -57,7 +58,7 @@ protected:
         for (int n = 1; n <= 3; ++n)
             mPages.append(std::make_shared<ScriptPage>(n));
         const QList<QPair<QString, int>> placing
-            = { { "1", 1 }, { "2", 1 }, { "3", 1 }, { "4", 2 }, { "5.1", 2 }, { "6", 3 } };
+            = { { "1", 1 }, { "2", 1 }, { "3", 1 }, { "4", 2 }, { "5.1", 2 }, { "6", 3 }, { "10", 1 } };
         for (const auto& [heading, page] : placing) {
             const auto question = mQ->GetQuestion(heading);
             ASSERT_TRUE(question) << heading.toStdString();
@@ -100,6 +101,11 @@ TEST_F(RuleScripts, TermOfEveryKindOfAnswer)
         { "Q1", 5, "3", 1, "(VlmAnyButtonSelected('Q1_3'))", false },
         { "Q3", 2, "3", 1, "(VlmAnyButtonSelected('Q3_1', 'Q3_2'))", false },
         { "Q3", 0, "20", 1, "(VlmAnyButtonSelected('Q3_2'))", false },
+        // a matrix column group's radio buttons; a hidden choice is never tested
+        { "Q10_A_1", 0, "3", 1, "(VlmAnyButtonSelected('Q10_A_1_3'))", false },
+        { "Q10_A_1", 4, "3", 1, "(VlmAnyButtonSelected('Q10_A_1_1', 'Q10_A_1_3'))", false },
+        { "Q10_A_1", 0, "3", 2, "((document.VlmSurvey.Q10_A_1.value==3) && (document.VlmSurvey.Q10_A_1.value>0))", false },
+        { "Q10_B_1", 0, "3", 1, "(document.VlmSurvey.Q10_B_1.value==\"3\")", false },
         // a value no choice carries, a value that is no number
         { "Q1", 0, "7", 1, "(false)", true },
         { "Q1", 0, "2);alert(1", 1, "(false)", true },
@@ -151,7 +157,8 @@ TEST_F(RuleScripts, ParenthesesConnectorsAndOnCommandSurveys)
     EXPECT_EQ(term(*criterion("Q4_1", 3, "5", 1, 2, 1), 2), "(((parseFloat(document.VlmSurvey.Q4_1.value)>5)) && ");
     EXPECT_EQ(term(*criterion("Q4_1", 3, "5", 2), 2), "(parseFloat(document.VlmSurvey.Q4_1.value)>5) || ");
     mQ->Properties()->StyleSheet = "OnCommand";
-    EXPECT_EQ(term(*criterion("Q1", 0, "2"), 1), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
+    EXPECT_EQ(
+        term(*criterion("Q1", 0, "2"), 1), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
 }
 
 TEST_F(RuleScripts, RuleStatementOnItsCheckPointsPageOnly)
@@ -275,14 +282,16 @@ TEST_F(RuleScripts, ConditionsTestAnswersOfEarlierPagesOnly)
     condition.Criteria().Add(criterion("Q1", 0, "2"));
     // The choice's question Q4 stands on page 2, Q1 on page 1.
     IQuestion& owner = *mQ->GetQuestion("4");
-    EXPECT_EQ(condition.GenerateJS(*mQ, owner), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
+    EXPECT_EQ(
+        condition.GenerateJS(*mQ, owner), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
     EXPECT_EQ(condition.GenerateJS(*mQ, *mQ->GetQuestion("1")), "");
     EXPECT_EQ(condition.GenerateJS(*mQ, *mQ->GetQuestion("3")), "");
 
     condition.Criteria().Item(1)->Rule = BranchCriteria::RuleOr;
     condition.Criteria().Add(criterion("Q2_1", 0, "1"));
     EXPECT_EQ(condition.GenerateJS(*mQ, owner),
-        "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0)) || (document.VlmSurvey.Q2_1.value==\"1\")");
+        "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0)) || "
+        "(document.VlmSurvey.Q2_1.value==\"1\")");
 
     condition.Criteria().Add(criterion("Q77", 0, "1"));
     EXPECT_EQ(condition.GenerateJS(*mQ, owner), "");
