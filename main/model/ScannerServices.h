@@ -1,6 +1,7 @@
 // What the scanner XML of answers and questions needs of the scanner publishing subsystem, which
-// lies above the model: the scanner id of the question a respondent goes to next. The scanner
-// subsystem installs it at start-up; until then the scanner XML cannot be written.
+// lies above the model: the scanner id of the question a respondent goes to next and the language
+// code of the scanner survey. The scanner subsystem installs them at start-up; until then the
+// scanner XML cannot be written.
 #pragma once
 
 #include <QString>
@@ -13,6 +14,9 @@ struct ScannerServices {
     // leads to the destination (a heading, "End" or empty for the next question).
     std::function<QString(Questionnaire& questionnaire, const QString& Heading, const QString& Destination)>
         ACNextQuestion;
+    // The language code of the questionnaire's scanner properties (ACScannerProperties): "en",
+    // "es" or "fr" for an English, Spanish or French survey, the empty text for another language.
+    std::function<QString(Questionnaire& questionnaire)> LanguageCode;
 };
 
 // The installed services (empty until installed).

@@ -22,11 +22,8 @@ public:
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
 
-    ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
-    void GenerateOstrunML(CoreStringBuilder&) override { }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
-    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
 
 protected:

@@ -23,6 +23,7 @@
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
 #include "webdialogs/EnvironmentEditor.h"
+#include "webgen/WizLangOutput.h"
 #include "wizard/WizardRun.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();
+    // The questions' interview-script jumps resolve their destinations through the outputs.
+    WizLang_InstallServices();
     // Converting older questionnaire file sets: the old files move to a backup folder, and the
     // save dialog asks where to save when they cannot.
     olderFormatServices().backupOldVersionFiles = BackupOldVersionFiles;
