@@ -46,5 +46,8 @@ void registerAnswerClasses()
             throw AppError(13, QStringLiteral("The field is not a text field."));
         return text->IsNumericField();
     };
+    parts.choiceFacts = [](ChoiceResponse& choice) {
+        return ChoiceFacts { choice.Index, choice.Visibility, choice.DbValue() };
+    };
     QuestionRegistry::registerAnswerParts(std::move(parts));
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <cstdint>
 
+class CoreStringBuilder;
+
 class ChoiceAnchor {
 public:
     QString Label; // HTML, written unchanged
@@ -20,4 +22,8 @@ public:
     void XmlLoad(const ::XmlNode& AnchorElement);
     // A new Anchor element; the null node after a failure reported as "ChoiceAnchor.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) const;
+
+    // Web page: one header cell spanning span columns, or DefaultSpan when span is 0; alignment
+    // is "left", "right" or empty. Errors go to the caller.
+    void GenerateAnchor(CoreStringBuilder& Buffer, int16_t DefaultSpan, const QString& alignment) const;
 };

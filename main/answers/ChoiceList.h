@@ -25,6 +25,7 @@
 class CoreCollection;
 class CoreStringBuilder;
 class IQuestion;
+class TextDictionary;
 
 using AnchorList = KeyedList<ChoiceAnchor>;
 
@@ -95,6 +96,23 @@ public:
     // the choices between them reversed.
     std::shared_ptr<ChoiceCollection> DisplayChoices();
 
+    // Web page: the answer inputs of the question, a select box or one button per shown choice
+    // in the list's layout (0 list, 1 columns, 2 rows, 3 table row, 4 scale; others write
+    // nothing). Reported as "GenerateHtml".
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire);
+    // Page scripts: the check that the question is answered (with the "ReqAns" message), the
+    // check that every ticked choice with a specify field has its text ("ReqSpecify"), and the
+    // load-script statements that hide conditional choices whose condition holds. A question
+    // none of whose choices can be shown gets no required check: it could never be answered.
+    void GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDictionary& Messages);
+    void GenerateRequiredSpecifies(CoreStringBuilder& Buffer, const TextDictionary& Messages);
+    void GenerateConditionalChoiceScript(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    // Results page: the table of counts and percentages (with a total row when IncludeTotal) and
+    // the bar chart, as placeholders %Q5_1CNT%, %Q5_1PCT% and %Q5CNT% that the results
+    // generator fills. Reported as "GenerateTableResults" and "GenerateChartResults".
+    void GenerateTableResults(CoreStringBuilder& Buffer, bool IncludeTotal);
+    void GenerateChartResults(CoreStringBuilder& Buffer);
+
     // Result slides (ChoiceListSlides.cpp). Only when IncludeTextSlides: for each choice at
     // position i with a specify field, one text slide listing the typed answers of the field
     // XmlHeading & "Specified_" & i, titled with the question and choice texts (UseBodyForTitle)
@@ -110,6 +128,18 @@ public:
     void GenerateText(CoreStringBuilder& Buffer, const QString& XMLType, bool IsProfileReport);
 
 private:
+    // Web page layouts.
+    void GenerateLayout(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void LayoutList(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void LayoutColumns(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void LayoutRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer, bool Scale);
+    void LayoutTableRow(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void GenerateList(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
+    void CreateListButtons(
+        Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display, int First, int Last);
+    void CreateRandomButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display);
+    std::shared_ptr<IQuestion> parentQuestion() const;
+
     QString parentXmlType() const;
     bool parentReverses() const;
     Questionnaire* parentQuestionnaire(std::shared_ptr<Questionnaire>& holder) const;

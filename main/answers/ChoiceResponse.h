@@ -19,6 +19,8 @@
 #include <memory>
 
 class ChoiceCondition;
+class CoreStringBuilder;
+class IQuestion;
 class Questionnaire;
 class TextResponse;
 
@@ -62,11 +64,31 @@ public:
     // A new Choice element; the null node after a failure reported as "ChoiceResponse.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc);
 
+    // Web page: the choice's pieces of a survey page, appended to the caller's builder.
+    // A bare input for a table cell (table-row layout, matrix choice columns). Errors go to the
+    // caller.
+    void GenerateMatrixButton(CoreStringBuilder& Buffer, IQuestion& Question, const QString& FieldName,
+        const QString& Appearance, const QString& FieldId);
+    // The whole button with its label, go-to link, on-click script and specify field. With
+    // RandomOrder the button is written as the body of a script string (its document.write
+    // text). Failures are reported as "ChoiceResponse.GenerateButton".
+    void GenerateButton(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question, bool AppendBreak,
+        bool RandomOrder, bool ShowLabel);
+    // One option of a select box. Errors go to the caller.
+    void GenerateListItem(CoreStringBuilder& Buffer);
+
     // IDataView: the value list of the choice's field in the response grid, and "N".
     QString ColComboList(bool ViewAsText) override;
     QString FieldType() override;
 
 private:
+    // Web page pieces of GenerateButton.
+    void GenerateInputStart(
+        CoreStringBuilder& Buffer, IQuestion& Question, const QString& Name, const QString& InputType);
+    void GenerateSpecifiedField(CoreStringBuilder& Buffer, IQuestion& Question);
+    void GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question);
+    static bool HasExclusiveChoice(IQuestion& Question);
+
     int16_t mDbValue = 0;
     std::shared_ptr<ChoiceConditionList> mConditions;
 };

@@ -24,10 +24,12 @@
 #include <cstdint>
 #include <memory>
 
+class CoreStringBuilder;
 class FieldDictionary;
 class InputType;
 class IQuestion;
 class Questionnaire;
+class TextDictionary;
 
 class TextResponse : public IDataView {
 public:
@@ -88,6 +90,21 @@ public:
     // Stores the reference given, without copying; a null type is ignored.
     void setInputType(const std::shared_ptr<::InputType>& NewType);
 
+    // Web page: the field's input, its table cells and its page-script checks, appended to the
+    // caller's builder. QuestionHeading is the field's response field name.
+    // The drop-down when the field uses one (ExtraAttributes then unused), else the text input.
+    void GenerateHtml(CoreStringBuilder& Buffer, const QString& QuestionHeading, const QString& ExtraAttributes);
+    // The text or password input. Reported as "GeneratateTextField".
+    void GeneratateTextField(
+        CoreStringBuilder& Buffer, const QString& QuestionHeading, bool IncludeSize, const QString& ExtraAttributes);
+    // The label cell, input cell and symbol cell of a fill-in question's table. Reported as
+    // "TextResponse.GenerateTableCell".
+    void GenerateTableCell(CoreStringBuilder& Buffer, const QString& QuestionHeading);
+    // The required, type, minimum-length and range checks; Index is the field's position in its
+    // question. Limits are written only when they are numbers. Reported as
+    // "GenerateValidationScript".
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages, int16_t Index);
+
     // IDataView: no value list; the type's field code.
     QString ColComboList(bool ViewAsText) override;
     QString FieldType() override;
@@ -106,6 +123,13 @@ public:
     bool SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value);
 
 private:
+    // Web page pieces.
+    void GenerateDropdown(CoreStringBuilder& Buffer, const QString& QuestionHeading);
+    void GenerateRequiredAnswer(CoreStringBuilder& Buffer, const QString& Message, int16_t Index);
+    void GenerateTypeCheck(CoreStringBuilder& Buffer, int16_t Index);
+    void GenerateMinLength(CoreStringBuilder& Buffer, const QString& Message, int16_t Index);
+    void GenerateRange(CoreStringBuilder& Buffer, const QString& Message, int16_t Index);
+
     QString mXmlType; // the xml type read by the last XmlLoad
     std::shared_ptr<::InputType> mInputType;
 };

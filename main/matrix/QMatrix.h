@@ -60,6 +60,9 @@ public:
     // The choices of the choice column group that supplies the field; a text group has none to
     // count and throws AppError(438), as does a name no group supplies (AppError(91)).
     int GroupChoiceCount(const QString& FieldName) override;
+    // Page scripts of rules: the choices of the choice column group that supplies the field
+    // (QMatrixScripts.cpp); throws as GroupChoiceCount does.
+    std::shared_ptr<ChoiceCollection> GroupChoices(const QString& FieldName) override;
 
     QString XMLType() const override { return QStringLiteral("matrix"); }
     // The same matrix of the previous parse gives its property set (shared, re-parented), the

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class CoreStringBuilder;
+
 class Branch {
 public:
     QString Destination;
@@ -36,6 +38,11 @@ public:
     // connectors inside a group are held back until the group's last term. Empty after a
     // failure reported as "Branch.GeneratePostfixExpression".
     QString GeneratePostfixExpression(Questionnaire* questionnaire) const;
+
+    // Page scripts: appends the rule's if-statement to VlmNextPage() when PageNumber is the page
+    // of its check point. A rule without criteria writes nothing; it is reported, like a check
+    // point or destination that names no question, under "Branch.GenerateJS".
+    void GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const;
 
 private:
     KeyedList<BranchCriteria> mCriteria;

@@ -45,6 +45,13 @@ public:
     // 0 to 2 is reported under "GeneratePostfixExpression".
     void GeneratePostfixExpression(Questionnaire* questionnaire, CoreStringBuilder& builder) const;
 
+    // Page scripts: appends the term as survey-page script for the page InsertPage, "(" per
+    // LeftParen and ")" per RightParen around it, then " && " or " || " by the rule. A term that
+    // cannot be written (a value no choice carries, a value that is no number where one is
+    // compared, an unknown operator) is reported under "GenerateJS" and written as (false), so
+    // the statement stays valid script.
+    void GenerateJS(Questionnaire& questionnaire, int InsertPage, CoreStringBuilder& builder) const;
+
     // The text of an operator code ("==", "!=", "<", ">", "<=", ">="); another code is reported
     // as an illegal case under "Operator" and gives the empty text.
     static QString Operator(int32_t code);

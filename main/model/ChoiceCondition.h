@@ -9,6 +9,11 @@
 #include "host/xml/XmlDocument.h"
 #include "model/BranchCriteria.h"
 
+#include <QString>
+
+class IQuestion;
+class Questionnaire;
+
 class ChoiceCondition {
 public:
     // The condition, in order; the last criterion's rule is 0. The condition owns its criteria.
@@ -21,6 +26,11 @@ public:
     // A new Condition element; the null node after a failure reported as
     // "ChoiceCondition.XmlNode".
     ::XmlNode XmlNode(XmlDocument& document) const;
+
+    // Page scripts: the condition as one script expression for the page of the question that owns
+    // the choice, the terms joined without outer parentheses; empty when a criterion names no
+    // question, or one on the same or a later page, or there are no criteria.
+    QString GenerateJS(Questionnaire& questionnaire, IQuestion& question) const;
 
 private:
     KeyedList<BranchCriteria> mCriteria;

@@ -15,4 +15,6 @@ public:
     virtual QString FieldXmlType(int n) = 0;
     // Sets the required flag of every text field.
     virtual void setFieldsRequired(bool IsRequired) = 0;
+    // Web page: whether the question shows a running total of its fields (IncludeTotal).
+    virtual bool ShowsTotal() { return false; }
 };

@@ -3,6 +3,8 @@
 // implements it beside IQuestion; callers find it with dynamic_cast on the question.
 #pragma once
 
+#include "model/ModelTypes.h"
+
 #include <QString>
 #include <memory>
 
@@ -19,4 +21,8 @@ public:
     // The number of choices of the column group that supplies the field. A matrix that cannot
     // tell throws AppError(438): the rule checks then end their pass rather than guess.
     virtual int GroupChoiceCount(const QString& FieldName);
+
+    // Page scripts of rules: the choices of the column group that supplies the field. A matrix
+    // that cannot tell throws AppError(438), and the term that needs them is reported.
+    virtual std::shared_ptr<ChoiceCollection> GroupChoices(const QString& FieldName);
 };

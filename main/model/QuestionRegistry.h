@@ -24,6 +24,13 @@ class QuestionBase;
 // What the questionnaire file and the verification passes need of the answer classes, which this
 // folder does not link: the answer library fills it in with its start-up call. An empty member
 // is a programming error the caller reports.
+// What the page scripts of rules read of a choice: its place, visibility and answer code.
+struct ChoiceFacts {
+    int Index = 0;
+    int Visibility = 0; // 1 hidden
+    int DbValue = 0;
+};
+
 struct AnswerParts {
     // A new input-type manager read from a Types element; failures go to the caller.
     std::function<std::shared_ptr<InputTypeManager>(const XmlNode& TypesElement)> readInputTypes;
@@ -39,6 +46,8 @@ struct AnswerParts {
     std::function<std::shared_ptr<KeyedList<ChoiceCondition>>(ChoiceResponse& choice)> choiceConditions;
     // Whether a fill-in question's text field (an item of its Topics) takes numbers.
     std::function<bool(const QVariant& field)> isNumericField;
+    // Page scripts of rules: a choice's place, visibility and answer code.
+    std::function<ChoiceFacts(ChoiceResponse& choice)> choiceFacts;
 };
 
 class QuestionRegistry {

@@ -13,6 +13,10 @@
 #include "model/BranchCriteria.h"
 
 #include <QString>
+#include <cstdint>
+
+class CoreStringBuilder;
+class Questionnaire;
 
 class Trigger {
 public:
@@ -34,6 +38,15 @@ public:
     void XmlLoad(const ::XmlNode& TriggerElement);
     // A new Trigger element; the null node after a failure reported as "Trigger.XmlNode".
     ::XmlNode XmlNode(XmlDocument& document) const;
+
+    // Page scripts: the page from which on the trigger's statement is written, the page of the
+    // latest question its criteria name; 0 after a failure reported as "StartPage".
+    int16_t StartPage(Questionnaire& questionnaire) const;
+    // Page scripts: appends the trigger's statement to VlmTriggers() on its start page and later.
+    // Addresses, messages and locations are escaped for script strings; a "|" (the separator of
+    // the collected entries) in an address or message is written as a blank and reported. A
+    // trigger without criteria writes nothing and is reported under "Trigger.GenerateJS".
+    void GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const;
 
 private:
     KeyedList<BranchCriteria> mCriteria;

@@ -68,6 +68,7 @@ public:
     int FieldCount() override;
     QString FieldXmlType(int n) override;
     void setFieldsRequired(bool IsRequired) override;
+    bool ShowsTotal() override { return IncludeTotal; }
 
     // Test records (QuestionTestData.cpp): a text blank takes one of the 23 names (then "" with
     // IncludeNotAnswered and "" with IncludeNotAsked); a numeric blank the record number under

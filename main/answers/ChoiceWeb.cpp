@@ -1,0 +1,190 @@
+// A choice's pieces of a survey page: the radio button or check box with its label, go-to link,
+// on-click script and specify field; the bare input of a table cell; the option of a select box.
+//
+// Names: the button's id is the question's field name, "_" and the choice's index (Q5_3); radio
+// buttons share the field name as their name, check boxes carry the id. A conditional choice
+// (Visibility 2) stands in a span with the id field name, "C" and the index (Q5C3), which the
+// page's load script hides.
+#include "answers/ChoiceResponse.h"
+
+#include "answers/TextResponse.h"
+#include "answers/WebText.h"
+#include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
+#include "host/Debug.h"
+#include "model/FormFieldReference.h"
+#include "model/IPage.h"
+#include "model/IQuestion.h"
+#include "model/QuestionProperties.h"
+#include "model/Questionnaire.h"
+#include "textlib/String_Escape.h"
+#include "websettings/WebLabels.h"
+#include "websettings/WebProperties.h"
+
+using WebText::attr;
+using WebText::scriptInAttr;
+
+namespace {
+
+int pageOf(const IQuestion& question)
+{
+    const std::shared_ptr<IPage> page = question.Page();
+    if (!page)
+        throw AppError(
+            91, QStringLiteral("The question ") + question.Heading() + QStringLiteral(" stands on no page."));
+    return page->PageNumber();
+}
+
+QString appearanceOf(IQuestion& question)
+{
+    return WebText::buttonType(question);
+}
+
+// The question the destination names when it stands on the same page as the question.
+std::shared_ptr<IQuestion> samePageTarget(Questionnaire& questionnaire, IQuestion& question, const QString& destination)
+{
+    if (destination.isEmpty() || destination == QLatin1String("End"))
+        return nullptr;
+    const std::shared_ptr<IQuestion> target = questionnaire.GetQuestion(destination);
+    if (!target || pageOf(*target) != pageOf(question))
+        return nullptr;
+    return target;
+}
+
+} // namespace
+
+void ChoiceResponse::GenerateInputStart(
+    CoreStringBuilder& Buffer, IQuestion& Question, const QString& Name, const QString& InputType)
+{
+    Buffer.Append(QStringLiteral("<input type=") + attr(InputType) + QStringLiteral(" name=") + attr(Name)
+        + QStringLiteral(" value="));
+    Buffer.Append(attr(InputType == QLatin1String("checkbox") ? QStringLiteral("1") : QString::number(DbValue())));
+    if (Label == Question.Properties()->Preselection || Preselected)
+        Buffer.Append(QStringLiteral(" checked=") + attr(QStringLiteral("checked")));
+}
+
+void ChoiceResponse::GenerateMatrixButton(CoreStringBuilder& Buffer, IQuestion& Question, const QString& FieldName,
+    const QString& Appearance, const QString& FieldId)
+{
+    GenerateInputStart(Buffer, Question, FieldName, Appearance);
+    Buffer.Append(QStringLiteral(" id=") + attr(FieldId) + QStringLiteral(" />"));
+}
+
+void ChoiceResponse::GenerateButton(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question,
+    bool AppendBreak, bool RandomOrder, bool ShowLabel)
+{
+    if (RandomOrder) {
+        // The button becomes the body of a script string that the page writes at load time:
+        // the whole text is escaped once, so labels, scripts and values reach the page as they
+        // would without random order.
+        CoreStringBuilder own(Buffer.indentWidth());
+        GenerateButton(own, questionnaire, Question, AppendBreak, false, ShowLabel);
+        Buffer.Append(EscapeJavaScript(own.Text()));
+        return;
+    }
+    guarded(QStringLiteral("ChoiceResponse.GenerateButton"), [&] {
+        const QString appearance = appearanceOf(Question);
+        const QString id = Question.DbHeading() + u'_' + QString::number(Index);
+        const QString name = appearance == QLatin1String("checkbox") ? id : Question.DbHeading();
+        if (questionnaire.IsOnCommandSurvey()) {
+            GenerateInputStart(Buffer, Question, name, appearance);
+            Buffer.Append(QStringLiteral(" /> ") + Label);
+            return;
+        }
+        if (Visibility == 2)
+            Buffer.Append(
+                QStringLiteral("<span id=") + attr(Question.XmlHeading() + u'C' + QString::number(Index)) + u'>');
+        Buffer.Append(QStringLiteral("<label class=\"choice-text\""));
+        if (questionnaire.Properties()->AccessibleHtml)
+            Buffer.Append(QStringLiteral(" for=") + attr(id));
+        Buffer.Append(QStringLiteral(">"));
+        GenerateInputStart(Buffer, Question, name, appearance);
+        Buffer.Append(QStringLiteral(" id=") + attr(id));
+        GenerateOnClick(Buffer, questionnaire, Question);
+        Buffer.Append(QStringLiteral(" /> "));
+        if (ShowLabel)
+            Buffer.Append(Label);
+        const QString gotoText = questionnaire.Labels()->GotoText;
+        if (!gotoText.isEmpty()) {
+            if (Destination == QLatin1String("End")) {
+                const auto& questions = questionnaire.Questions();
+                if (questions->Count() > 0 && pageOf(Question) == pageOf(*questions->Item(questions->Count())))
+                    Buffer.Append(QStringLiteral(" <a href=\"#End\">")
+                        + QString(gotoText).replace(QStringLiteral("%Q"), QStringLiteral("End"))
+                        + QStringLiteral("</a>"));
+            } else if (const auto target = samePageTarget(questionnaire, Question, Destination)) {
+                Buffer.Append(QStringLiteral(" <a href=") + attr(u'#' + target->XmlHeading()) + u'>'
+                    + QString(gotoText).replace(QStringLiteral("%Q"), EscapeHtml(target->Heading()))
+                    + QStringLiteral("</a>"));
+            }
+        }
+        Buffer.Append(QStringLiteral("</label>"));
+        if (TextField)
+            GenerateSpecifiedField(Buffer, Question);
+        if (AppendBreak)
+            Buffer.Append(QStringLiteral("<br />"));
+        if (Visibility == 2)
+            Buffer.Append(QStringLiteral("</span>"));
+    });
+}
+
+void ChoiceResponse::GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question)
+{
+    guarded(QStringLiteral("ChoiceResponse.GenerateOnClick"), [&] {
+        const QString appearance = appearanceOf(Question);
+        QString script;
+        if (appearance == QLatin1String("radio") && questionnaire.Properties()->AutoJump) {
+            if (const auto target = samePageTarget(questionnaire, Question, Destination))
+                script = QStringLiteral("window.location.hash='#") + scriptInAttr(target->XmlHeading())
+                    + QStringLiteral("';");
+        }
+        if (appearance == QLatin1String("checkbox") && HasExclusiveChoice(Question)) {
+            QStringList ids;
+            for (const auto& entry : *Question.Choices()) {
+                const ChoiceResponse& other = *entry.item;
+                if (other.Visibility == 1)
+                    continue;
+                if (Exclusive ? other.Index != Index : other.Exclusive)
+                    ids.append(
+                        u'\'' + scriptInAttr(Question.DbHeading() + u'_' + QString::number(other.Index)) + u'\'');
+            }
+            script = QStringLiteral("VlmClearCheckboxes(") + ids.join(QStringLiteral(", ")) + u')';
+        }
+        if (!script.isEmpty())
+            Buffer.Append(QStringLiteral(" onclick=") + CoreStringUtil::Enquote(script));
+    });
+}
+
+void ChoiceResponse::GenerateSpecifiedField(CoreStringBuilder& Buffer, IQuestion& Question)
+{
+    guarded(QStringLiteral("ChoiceResponse.GenerateSpecifiedField"), [&] {
+        const QString field = Question.DbHeading() + QStringLiteral("Specified_") + QString::number(Index);
+        const QString box = Question.XmlHeading() + u'_' + QString::number(Index);
+        QString script = QStringLiteral("if (") + EscapeHtmlAttribute(FormFieldReference(field))
+            + QStringLiteral(".value != '') ");
+        if (appearanceOf(Question) == QLatin1String("checkbox"))
+            script += EscapeHtmlAttribute(FormFieldReference(box)) + QStringLiteral(".checked=true;");
+        else
+            script += QStringLiteral("VlmGetElement('") + scriptInAttr(box) + QStringLiteral("').checked = true;");
+        Buffer.Indent();
+        TextField->GenerateHtml(Buffer, field, QStringLiteral(" onchange=") + CoreStringUtil::Enquote(script));
+        Buffer.Outdent();
+    });
+}
+
+void ChoiceResponse::GenerateListItem(CoreStringBuilder& Buffer)
+{
+    Buffer.Append(QStringLiteral("<option value=") + attr(QString::number(DbValue())));
+    if (Preselected)
+        Buffer.Append(QStringLiteral(" selected=") + attr(QStringLiteral("selected")));
+    Buffer.Append(u'>' + Label);
+    Buffer.AppendLine(QStringLiteral("</option>"));
+}
+
+bool ChoiceResponse::HasExclusiveChoice(IQuestion& Question)
+{
+    for (const auto& entry : *Question.Choices())
+        if (entry.item->Exclusive)
+            return true;
+    return false;
+}

@@ -1,0 +1,73 @@
+#include "answers/QuestionHtml.h"
+
+#include "answers/WebText.h"
+#include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "model/IQuestion.h"
+#include "model/QuestionProperties.h"
+#include "textlib/String_Escape.h"
+
+using WebText::attr;
+
+void GenerateHtml_HiddenInput(CoreStringBuilder& Buffer, const QString& Name, const QString& Value)
+{
+    Buffer.Append(
+        QStringLiteral("<input type=\"hidden\" name=") + attr(Name) + QStringLiteral(" value=") + attr(Value));
+    Buffer.AppendLine(QStringLiteral(" />"));
+}
+
+void GenerateHtml_AnchorRow(CoreStringBuilder& Buffer, const AnchorList& Anchors, int16_t Columns)
+{
+    guarded(QStringLiteral("GenerateHtml_AnchorRow"), [&] {
+        const int count = Anchors.Count();
+        if (count == 0) {
+            Buffer.Append(QStringLiteral("<th colspan=") + attr(QString::number(Columns))
+                + QStringLiteral(" class=\"anchor-row\">"));
+            Buffer.AppendLine(QStringLiteral("</th>"));
+            return;
+        }
+        const int defaultSpan = int(Rt::roundHalfEven(double(Columns) / count));
+        for (int i = 1; i <= count; ++i) {
+            ChoiceAnchor& anchor = *Anchors.Item(i);
+            int span = defaultSpan;
+            if (i == count && count > 1)
+                span = std::max(1, Columns - defaultSpan * (count - 1));
+            QString alignment;
+            if (anchor.span == 0 && i == 1)
+                alignment = QStringLiteral("left");
+            else if (anchor.span == 0 && i == count)
+                alignment = QStringLiteral("right");
+            anchor.GenerateAnchor(Buffer, int16_t(span), alignment);
+        }
+    });
+}
+
+void GenerateHtml_AddListPlaceholder(
+    CoreStringBuilder& Buffer, IQuestion& Question, const QString& Appearance, bool Selected)
+{
+    guarded(QStringLiteral("GenerateHtml_AddListPlaceholder"), [&] {
+        Buffer.Append(QStringLiteral("<option value=\"0\""));
+        if (Selected)
+            Buffer.Append(QStringLiteral(" selected=\"selected\""));
+        Buffer.Append(QStringLiteral(">"));
+        if (Appearance == QLatin1String("combobox"))
+            Buffer.Append(Question.Properties()->ListCaption());
+        Buffer.AppendLine(QStringLiteral("</option>"));
+    });
+}
+
+QString WebFileName(const QString& Path, const QString& Extension)
+{
+    QString name = Path;
+    name.replace(u'\\', u'/');
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    name = name.replace(u' ', u'_').toLower();
+    if (!Extension.isEmpty())
+        name += u'.' + Extension.toLower();
+    return name;
+}

@@ -1,0 +1,25 @@
+#include "model/FormFieldReference.h"
+
+#include "textlib/String_Escape.h"
+
+bool IsScriptIdentifier(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!letter && !(digit && i > 0))
+            return false;
+    }
+    return true;
+}
+
+QString FormFieldReference(const QString& FieldName)
+{
+    static const QString form = QStringLiteral("document.VlmSurvey");
+    if (IsScriptIdentifier(FieldName))
+        return form + u'.' + FieldName;
+    return form + QLatin1String("['") + EscapeJavaScript(FieldName) + QLatin1String("']");
+}

@@ -1,0 +1,14 @@
+// The one writer of references to the survey form's fields in page scripts. A response field
+// name is a property of the form object VlmSurvey; names that are no script identifier (a
+// heading such as "5.1" gives Q5.1) are written with brackets and a quoted name, so every name a
+// heading can give stays valid script.
+#pragma once
+
+#include <QString>
+
+// Whether the name can follow a "." in a script: a letter, "_" or "$", then letters, digits, "_"
+// or "$" (ASCII only).
+bool IsScriptIdentifier(const QString& name);
+
+// document.VlmSurvey.Q5_1, or document.VlmSurvey['5.1'] when the name is no identifier.
+QString FormFieldReference(const QString& FieldName);

@@ -1,0 +1,317 @@
+// Page scripts of skip-logic rules, e-mail triggers and choice conditions: the script term of
+// every kind of criterion as golden text, the statements around them, and the terms that
+// cannot be written (reported, written as (false)).
+//
+// scripts.que: Q1 radio (values 1 2 3), Q2 check boxes (choice 2 hidden), Q3 radio (values 10
+// 20 30), Q4 fill-in (int, text), Q5.1 drop-down (heading no script name), Q6 essay, Q10 a matrix
+// (radio group A, choice 2 hidden; text group B). Q1 to Q3 and Q10
+// stand on page 1, Q4 and Q5.1 on page 2, Q6 on page 3.
+#include "FileTestSupport.h"
+
+#include "answers/ChoiceResponse.h"
+#include "host/CoreStringBuilder.h"
+#include "model/Branch.h"
+#include "model/ChoiceCondition.h"
+#include "model/FormFieldReference.h"
+#include "model/IPage.h"
+#include "model/Trigger.h"
+#include "websettings/WebProperties.h"
+
+using namespace FileTest;
+
+namespace {
+
+class ScriptPage : public IPage {
+public:
+    explicit ScriptPage(int n)
+        : mNumber(n)
+    {
+    }
+    int PageNumber() const override { return mNumber; }
+    QString PageNameFull() const override { return QStringLiteral("page%1.htm").arg(mNumber); }
+    QString SaveLocation() const override { return QString(); }
+
+private:
+    int mNumber;
+};
+
+std::shared_ptr<BranchCriteria> criterion(
+    const QString& heading, int op, const QString& value, int rule = 0, int left = 0, int right = 0)
+{
+    auto c = std::make_shared<BranchCriteria>();
+    c->Heading = heading;
+    c->Expression = op;
+    c->value = value;
+    c->Rule = rule;
+    c->LeftParen = int16_t(left);
+    c->RightParen = int16_t(right);
+    return c;
+}
+
+class RuleScripts : public FileFixture {
+protected:
+    void SetUp() override
+    {
+        FileFixture::SetUp();
+        mQ = blank();
+        ASSERT_TRUE(mQ->XmlLoad(fixturePath("scripts.que")));
+        for (int n = 1; n <= 3; ++n)
+            mPages.append(std::make_shared<ScriptPage>(n));
+        const QList<QPair<QString, int>> placing
+            = { { "1", 1 }, { "2", 1 }, { "3", 1 }, { "4", 2 }, { "5.1", 2 }, { "6", 3 }, { "10", 1 } };
+        for (const auto& [heading, page] : placing) {
+            const auto question = mQ->GetQuestion(heading);
+            ASSERT_TRUE(question) << heading.toStdString();
+            question->setPage(mPages.at(page - 1));
+        }
+        TestEnv::clearDiagnostics();
+    }
+
+    QString term(const BranchCriteria& c, int page)
+    {
+        CoreStringBuilder b;
+        c.GenerateJS(*mQ, page, b);
+        return b.Text();
+    }
+
+    std::shared_ptr<Questionnaire> mQ;
+    QList<std::shared_ptr<IPage>> mPages;
+};
+
+struct TermCase {
+    const char* heading;
+    int op;
+    const char* value;
+    int page; // the page the script is written for
+    const char* expected;
+    bool reported; // the term could not be written
+};
+
+TEST_F(RuleScripts, TermOfEveryKindOfAnswer)
+{
+    // clang-format off
+    const TermCase cases[] = {
+        // choose-one shown as radio buttons on the page
+        { "Q1", 0, "2", 1, "(VlmAnyButtonSelected('Q1_2'))", false },
+        { "Q1", 1, "2", 1, "(!VlmAnyButtonSelected('Q1_2'))", false },
+        { "Q1", 2, "3", 1, "(VlmAnyButtonSelected('Q1_1', 'Q1_2'))", false },
+        { "Q1", 2, "1", 1, "(VlmAnyButtonSelected())", false },
+        { "Q1", 4, "2", 1, "(VlmAnyButtonSelected('Q1_1', 'Q1_2'))", false },
+        { "Q1", 3, "1", 1, "(VlmAnyButtonSelected('Q1_2', 'Q1_3'))", false },
+        { "Q1", 5, "3", 1, "(VlmAnyButtonSelected('Q1_3'))", false },
+        { "Q3", 2, "3", 1, "(VlmAnyButtonSelected('Q3_1', 'Q3_2'))", false },
+        { "Q3", 0, "20", 1, "(VlmAnyButtonSelected('Q3_2'))", false },
+        // a matrix column group's radio buttons; a hidden choice is never tested
+        { "Q10_A_1", 0, "3", 1, "(VlmAnyButtonSelected('Q10_A_1_3'))", false },
+        { "Q10_A_1", 4, "3", 1, "(VlmAnyButtonSelected('Q10_A_1_1', 'Q10_A_1_3'))", false },
+        { "Q10_A_1", 0, "3", 2, "((document.VlmSurvey.Q10_A_1.value==3) && (document.VlmSurvey.Q10_A_1.value>0))", false },
+        { "Q10_B_1", 0, "3", 1, "(document.VlmSurvey.Q10_B_1.value==\"3\")", false },
+        // a value no choice carries, a value that is no number
+        { "Q1", 0, "7", 1, "(false)", true },
+        { "Q1", 0, "2);alert(1", 1, "(false)", true },
+        // a piped answer compares with that field's value
+        { "Q1", 0, "%Q3%", 1, "((document.VlmSurvey.Q1.value==document.VlmSurvey.Q3.value) && (document.VlmSurvey.Q1.value>0))", false },
+        // choose-one of an earlier page
+        { "Q1", 0, "2", 2, "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))", false },
+        { "Q1", 4, "%Q3%", 2, "((document.VlmSurvey.Q1.value<=document.VlmSurvey.Q3.value) && (document.VlmSurvey.Q1.value>0))", false },
+        // a drop-down on its page, a heading that is no script name
+        { "Q5.1", 0, "2", 2, "((document.VlmSurvey['Q5.1'].options[document.VlmSurvey['Q5.1'].selectedIndex].value==2) && (document.VlmSurvey['Q5.1'].options[document.VlmSurvey['Q5.1'].selectedIndex].value>0))", false },
+        { "Q5.1", 1, "1", 3, "((document.VlmSurvey['Q5.1'].value!=1) && (document.VlmSurvey['Q5.1'].value>0))", false },
+        // check boxes
+        { "Q2_3", 0, "1", 1, "(document.VlmSurvey.Q2_3.checked)", false },
+        { "Q2_3", 0, "0", 1, "(!document.VlmSurvey.Q2_3.checked)", false },
+        { "Q2_2", 0, "1", 1, "(false)", false },
+        { "Q2_2", 0, "0", 1, "(true)", false },
+        { "Q2_3", 0, "0", 2, "(document.VlmSurvey.Q2_3.value!=\"1\")", false },
+        { "Q2_3", 0, "1", 2, "(document.VlmSurvey.Q2_3.value==\"1\")", false },
+        { "Q2_9", 0, "1", 1, "(false)", true },
+        // numbers
+        { "Q4_1", 3, "%Q3%", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)>parseFloat(document.VlmSurvey.Q3.value))", false },
+        { "Q4_1", 3, "5", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)>5)", false },
+        { "Q4_1", 3, "5;alert(1)", 2, "(false)", true },
+        // text: the value is a string, escaped for it
+        { "Q4_2", 0, "O'Brien \"x\" \\ </script>\n", 2, "(document.VlmSurvey.Q4_2.value==\"O\\'Brien \\\"x\\\" \\\\ <\\/script>\\n\")", false },
+        { "Q4_2", 1, "%Q3%", 2, "(document.VlmSurvey.Q4_2.value!=\"%Q3%\")", false },
+        { "Q99", 0, "x", 1, "(document.VlmSurvey.Q99.value==\"x\")", false },
+        { "Q4_2", 9, "x", 2, "(false)", true },
+    };
+    // clang-format on
+    for (const TermCase& c : cases) {
+        SCOPED_TRACE(std::string(c.heading) + " " + std::to_string(c.op) + " " + c.value);
+        TestEnv::clearDiagnostics();
+        EXPECT_EQ(term(*criterion(c.heading, c.op, c.value), c.page), QString::fromUtf8(c.expected));
+        EXPECT_EQ(TestEnv::diagnostics().contains(TestEnv::report("GenerateJS", 0).left(12)), c.reported);
+    }
+}
+
+TEST_F(RuleScripts, HiddenRadioChoicesAreNeverTested)
+{
+    mQ->GetQuestion("1")->Choices()->Item(2)->Visibility = 1;
+    EXPECT_EQ(term(*criterion("Q1", 0, "2"), 1), "(false)");
+    EXPECT_EQ(term(*criterion("Q1", 1, "2"), 1), "(true)");
+    EXPECT_EQ(term(*criterion("Q1", 2, "3"), 1), "(VlmAnyButtonSelected('Q1_1'))");
+}
+
+TEST_F(RuleScripts, ParenthesesConnectorsAndOnCommandSurveys)
+{
+    EXPECT_EQ(term(*criterion("Q4_1", 3, "5", 1, 2, 1), 2), "(((parseFloat(document.VlmSurvey.Q4_1.value)>5)) && ");
+    EXPECT_EQ(term(*criterion("Q4_1", 3, "5", 2), 2), "(parseFloat(document.VlmSurvey.Q4_1.value)>5) || ");
+    mQ->Properties()->StyleSheet = "OnCommand";
+    EXPECT_EQ(
+        term(*criterion("Q1", 0, "2"), 1), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
+}
+
+TEST_F(RuleScripts, RuleStatementOnItsCheckPointsPageOnly)
+{
+    Branch rule;
+    rule.CheckPoint = "Q1";
+    rule.Destination = "Q4";
+    rule.Criteria().Add(criterion("Q1", 0, "2"));
+    CoreStringBuilder b;
+    rule.GenerateJS(*mQ, b, 1);
+    EXPECT_EQ(b.Text(),
+        "    // Advanced Branching Instruction\r\n"
+        "    if(VlmAnyButtonSelected('Q1_2'))\r\n"
+        "      {document.VlmSurvey.VlmNextPage.value=\"page2.htm\"; return;}\r\n"
+        "\r\n");
+    CoreStringBuilder other;
+    rule.GenerateJS(*mQ, other, 2);
+    EXPECT_EQ(other.Text(), "");
+
+    rule.Criteria().Item(1)->Rule = BranchCriteria::RuleOr;
+    rule.Criteria().Add(criterion("Q2_1", 0, "1"));
+    rule.Destination = "End";
+    CoreStringBuilder two;
+    rule.GenerateJS(*mQ, two, 1);
+    EXPECT_EQ(two.Text(),
+        "    // Advanced Branching Instruction\r\n"
+        "    if((VlmAnyButtonSelected('Q1_2')) || (document.VlmSurvey.Q2_1.checked))\r\n"
+        "      {document.VlmSurvey.next.name='';document.VlmSurvey.VlmNextPage.value='';return;}\r\n"
+        "\r\n");
+    mQ->Properties()->StyleSheet = "OnCommand";
+    CoreStringBuilder onCommand;
+    rule.GenerateJS(*mQ, onCommand, 1);
+    EXPECT_TRUE(onCommand.Text().contains(
+        "{document.VlmSurvey.VlmNextPage.value='';document.VlmSurvey.save.value='Save';return;}"));
+}
+
+TEST_F(RuleScripts, RulesThatCannotBeWrittenAreLeftOutAndReported)
+{
+    Branch empty;
+    empty.CheckPoint = "Q1";
+    empty.Destination = "Q4";
+    CoreStringBuilder b;
+    empty.GenerateJS(*mQ, b, 1);
+    EXPECT_EQ(b.Text(), "");
+    EXPECT_TRUE(TestEnv::diagnostics().contains("Branch.GenerateJS"));
+
+    Branch lost;
+    lost.CheckPoint = "Q1";
+    lost.Destination = "Q77";
+    lost.Criteria().Add(criterion("Q1", 0, "2"));
+    lost.GenerateJS(*mQ, b, 1);
+    EXPECT_EQ(b.Text(), "");
+}
+
+TEST_F(RuleScripts, TriggerStatements)
+{
+    Trigger mail;
+    mail.EmailAddress = "boss@example.com";
+    mail.Message = "Say \"hi\"\n\nnow";
+    mail.Criteria().Add(criterion("Q6", 0, "x", BranchCriteria::RuleAnd));
+    mail.Criteria().Add(criterion("Q1", 0, "2"));
+    // Q6 stands on page 3: the statement starts there, whatever the order of the criteria.
+    EXPECT_EQ(mail.StartPage(*mQ), 3);
+    CoreStringBuilder early;
+    mail.GenerateJS(*mQ, early, 2);
+    EXPECT_EQ(early.Text(), "");
+    CoreStringBuilder b;
+    mail.GenerateJS(*mQ, b, 3);
+    EXPECT_EQ(b.Text(),
+        "    // Survey Trigger Instruction\r\n"
+        "    if((document.VlmSurvey.Q6.value==\"x\") && ((document.VlmSurvey.Q1.value==2) && "
+        "(document.VlmSurvey.Q1.value>0)))\r\n"
+        "      {document.VlmSurvey.VlmTriggerAddress.value=document.VlmSurvey.VlmTriggerAddress.value+"
+        "\"boss@example.com|\";\r\n"
+        "       document.VlmSurvey.VlmTriggerMessage.value=document.VlmSurvey.VlmTriggerMessage.value+"
+        "\"Say \\'\\'hi\\'\\'\\rnow|\";\r\n"
+        "       document.VlmSurvey.VlmTriggerSendResults.value=document.VlmSurvey.VlmTriggerSendResults.value+"
+        "\"N|\";\r\n"
+        "    }\r\n"
+        "\r\n");
+    mail.SendResults = true;
+    CoreStringBuilder yes;
+    mail.GenerateJS(*mQ, yes, 4);
+    EXPECT_TRUE(yes.Text().contains("+\"Y|\";"));
+
+    Trigger redirect;
+    redirect.Location = "http://example.com/a\"b";
+    redirect.EmailAddress = "nobody@example.com";
+    redirect.Criteria().Add(criterion("Q1", 0, "2", BranchCriteria::RuleGoTo));
+    EXPECT_EQ(redirect.StartPage(*mQ), 1);
+    CoreStringBuilder r;
+    redirect.GenerateJS(*mQ, r, 1);
+    EXPECT_EQ(r.Text(),
+        "    // Survey Trigger Instruction\r\n"
+        "    if(VlmAnyButtonSelected('Q1_2'))\r\n"
+        "      {document.VlmSurvey.VlmThankYouPage.value=\"Location:http://example.com/a\\\"b\";}\r\n"
+        "\r\n");
+}
+
+TEST_F(RuleScripts, TriggerTextsThatWouldBreakTheCollectedEntries)
+{
+    Trigger mail;
+    mail.EmailAddress = "a@example.com|b@example.com";
+    mail.Message = "Line\\one|two\r\n</script>";
+    mail.Criteria().Add(criterion("Q1", 0, "2"));
+    CoreStringBuilder b;
+    mail.GenerateJS(*mQ, b, 1);
+    EXPECT_TRUE(b.Text().contains("+\"a@example.com b@example.com|\";")) << b.Text().toStdString();
+    EXPECT_TRUE(b.Text().contains("+\"Line\\\\one two\\n<\\/script>|\";")) << b.Text().toStdString();
+    EXPECT_TRUE(TestEnv::diagnostics().contains("Trigger.GenerateJS"));
+
+    Trigger empty;
+    CoreStringBuilder e;
+    empty.GenerateJS(*mQ, e, 1);
+    EXPECT_EQ(e.Text(), "");
+}
+
+TEST_F(RuleScripts, ConditionsTestAnswersOfEarlierPagesOnly)
+{
+    ChoiceCondition condition;
+    condition.Criteria().Add(criterion("Q1", 0, "2"));
+    // The choice's question Q4 stands on page 2, Q1 on page 1.
+    IQuestion& owner = *mQ->GetQuestion("4");
+    EXPECT_EQ(
+        condition.GenerateJS(*mQ, owner), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
+    EXPECT_EQ(condition.GenerateJS(*mQ, *mQ->GetQuestion("1")), "");
+    EXPECT_EQ(condition.GenerateJS(*mQ, *mQ->GetQuestion("3")), "");
+
+    condition.Criteria().Item(1)->Rule = BranchCriteria::RuleOr;
+    condition.Criteria().Add(criterion("Q2_1", 0, "1"));
+    EXPECT_EQ(condition.GenerateJS(*mQ, owner),
+        "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0)) || "
+        "(document.VlmSurvey.Q2_1.value==\"1\")");
+
+    condition.Criteria().Add(criterion("Q77", 0, "1"));
+    EXPECT_EQ(condition.GenerateJS(*mQ, owner), "");
+    EXPECT_EQ(ChoiceCondition().GenerateJS(*mQ, owner), "");
+}
+
+TEST(FormFieldReference, NamesThatAreNoScriptIdentifier)
+{
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        { "Q5_1", "document.VlmSurvey.Q5_1" },
+        { "Q5.1", "document.VlmSurvey['Q5.1']" },
+        { "5", "document.VlmSurvey['5']" },
+        { "Q3-b", "document.VlmSurvey['Q3-b']" },
+        { "Q'x", "document.VlmSurvey['Q\\'x']" },
+        { "", "document.VlmSurvey['']" },
+    };
+    // clang-format on
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(FormFieldReference(name), expected) << name;
+}
+
+} // namespace
