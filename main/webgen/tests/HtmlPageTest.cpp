@@ -5,6 +5,7 @@
 
 #include "answers/SurveyImage.h"
 #include "model/Questionnaire.h"
+#include "model/TextBlock.h"
 
 namespace {
 
@@ -185,6 +186,41 @@ TEST_F(Pages, StyleSectionRules)
         HtmlPageTestAccess::setPreview(*p, c.preview);
         EXPECT_EQ(p->GenerateStyleSection(), c.expected);
     }
+}
+
+TEST_F(Pages, QuestionsAndFieldsOfThePage)
+{
+    auto text = std::make_shared<TextBlock>();
+    text->Body = QStringLiteral("Welcome");
+    auto first = element(QStringLiteral("1"), QString());
+    auto second = element(QStringLiteral("2"), QString());
+    second->fields = QStringList { "Q2_1", "Q2_2" };
+    auto p = page(1, { text, first, second });
+    EXPECT_EQ(text->Page().get(), p.get());
+    const auto questions = HtmlPageTestAccess::PageQuestions(*p);
+    ASSERT_EQ(questions->Count(), 2);
+    EXPECT_EQ(questions->Item(1).get(), static_cast<IQuestion*>(first.get()));
+    EXPECT_EQ(questions->Item(2).get(), static_cast<IQuestion*>(second.get()));
+    // Fixed at the first use: the same list afterwards.
+    p->PageElements->Add(element(QStringLiteral("3"), QString()));
+    EXPECT_EQ(HtmlPageTestAccess::PageQuestions(*p), questions);
+    EXPECT_EQ(questions->Count(), 2);
+
+    const auto fields = HtmlPageTestAccess::PageFieldData(*p);
+    ASSERT_EQ(fields->Count(), 3);
+    EXPECT_EQ(fields->key(1), QStringLiteral("Q1"));
+    EXPECT_EQ(fields->key(3), QStringLiteral("Q2_2"));
+    // A new catalogue every time.
+    EXPECT_NE(HtmlPageTestAccess::PageFieldData(*p), fields);
+
+    // A page that is not held by a shared pointer cannot hand itself to its elements.
+    HtmlPage loose;
+    auto list = std::make_shared<PageElementList>();
+    list->Add(element(QStringLiteral("4"), QString()));
+    TestEnv::clearDiagnostics();
+    loose.AddProperties(list, 1, mOut, QStringLiteral("survey"), {});
+    EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("AddProperties"), 91)));
+    EXPECT_EQ(list->Item(1)->Page(), nullptr);
 }
 
 } // namespace

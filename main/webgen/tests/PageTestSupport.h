@@ -19,6 +19,8 @@ struct HtmlPageTestAccess {
     static void CheckPanelPiping(HtmlPage& p, const QString& text) { p.CheckPanelPiping(text); }
     static QString ServerPagePath(HtmlPage& p, int n) { return p.ServerPagePath(n); }
     static void setPreview(HtmlPage& p, bool on) { p.mPreview = on; }
+    static std::shared_ptr<QuestionList> PageQuestions(HtmlPage& p) { return p.PageQuestions(); }
+    static std::shared_ptr<FieldCatalogue> PageFieldData(HtmlPage& p) { return p.PageFieldData(); }
     // The template filled as the survey page fills it, with the given page body.
     static QString fill(HtmlPage& p, const QString& body, const QString& Template)
     {
