@@ -117,6 +117,7 @@ public:
     void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
     bool UsesValidation() override { return false; }
     bool IsDynamicQuestion() override { return false; }
+    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
     // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp): each
     // call goes to the column groups in column order, or to the group that owns the field.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;

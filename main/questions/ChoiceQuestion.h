@@ -46,6 +46,15 @@ public:
     // Failures are reported as className() & ".AddDataDictionaryCmd"; the rows added before stay.
     void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
 
+    // Survey page (QuestionWeb.cpp, QuestionSkipLogic.cpp): the results page shows nothing for a
+    // hidden question, else the heading block and the choice list's chart or table (with a total
+    // row for a choose-one question); failures are reported as "GenerateResultsPage". Piped
+    // labels: one hidden field XmlHeading & "LBL_" & Index per choice, hidden ones included.
+    // Dynamic when the list has conditional choices in the plain list layout.
+    void GenerateResultsPage(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool UseCharts) override;
+    void GeneratePipedLabels(CoreStringBuilder& Buffer) override;
+    bool IsDynamicQuestion() override;
+
 protected:
     // SPSS export (QuestionSpss.cpp): a ...Specified_k field is written by choice k's specify
     // field; a k naming no choice is shown as out of range. False after a failure.

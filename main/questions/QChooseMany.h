@@ -57,8 +57,29 @@ public:
     bool SPSSSetValue(
         int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
+    // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionSkipLogic.cpp,
+    // QuestionFields.cpp). GenerateHtml: the heading block and the choice list, or for a hidden
+    // question one hidden field per choice ("1" when preselected) each followed by its empty
+    // specify field. Checks: the required answer, the count rule of Validation ("Choose At
+    // Least ", "Choose At Most ", "Choose Exactly " and a count over the shown choices), the
+    // specify texts. Skip logic: the checked choice with the nearest destination page wins, "End"
+    // comes last. Fields: XmlHeading & "_" & n per choice, then the specify fields.
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
+    bool UsesValidation() override;
+    void GenerateSkipLogic(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    void AddFieldData(FieldCatalogue& FieldData) override;
+
 protected:
     QChooseMany() = default;
     QString className() const override { return QStringLiteral("QChooseMany"); }
     bool cutsValueNumbers(const QString&) const override { return false; }
+
+private:
+    // The count check (flat layout); Message has "%Q" replaced already. Reported as
+    // "GenerateMinMaxCheck".
+    void GenerateMinMaxCheck(CoreStringBuilder& Buffer, const QString& Message, const QString& Operator, int16_t Count);
+    // The 1-based place of Choice in Sorted (choice positions ordered by destination page, "End"
+    // last); 0 after a failure reported as "QChooseMany.FindPagePosition".
+    int16_t FindPagePosition(Questionnaire& questionnaire, CoreCollection& Sorted, ChoiceResponse& Choice);
 };

@@ -3,9 +3,10 @@
 // i XmlHeading & "Specified_" & i.
 #pragma once
 
+#include "model/IDataView.h"
 #include "questions/ChoiceQuestion.h"
 
-class QChooseOne : public ChoiceQuestion {
+class QChooseOne : public ChoiceQuestion, public IDataView {
 public:
     // A new question with an empty choice list and the appearance "radio".
     static std::shared_ptr<QChooseOne> create();
@@ -55,6 +56,24 @@ public:
     bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
     bool SPSSSetValue(
         int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+
+    // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionSkipLogic.cpp,
+    // QuestionFields.cpp). GenerateHtml: the heading block and the choice list, or for a hidden
+    // question the hidden field XmlHeading with the preselected choice's answer code (the value
+    // its button would send; "" without a preselection) and an empty field per specify field.
+    // Checks: the required answer; the specify texts only when shown as radio buttons. Skip
+    // logic: per choice with a destination on a later page or "End", compared the way the
+    // question is shown (on-command value, select box's answer code, radio button). A
+    // destination naming no question or page is reported as "QChooseOne.GenerateSkipLogic" and
+    // ends the writer. Fields: XmlHeading (this question, "N"), then the specify fields.
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
+    bool UsesValidation() override;
+    void GenerateSkipLogic(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    void AddFieldData(FieldCatalogue& FieldData) override;
+    // " |#0;0|" or "[Not Asked]|#0;[Not Answered]|", then "#code;text|" per choice.
+    QString ColComboList(bool ViewAsText) override;
+    QString FieldType() override { return QStringLiteral("N"); }
 
 protected:
     QChooseOne() = default;

@@ -5,9 +5,10 @@
 // present but empty they stay empty.
 #pragma once
 
+#include "model/IDataView.h"
 #include "questions/QuestionCore.h"
 
-class QEssay : public QuestionCore {
+class QEssay : public QuestionCore, public IDataView {
 public:
     static std::shared_ptr<QEssay> create();
 
@@ -67,6 +68,21 @@ public:
     bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
     bool SPSSSetValue(
         int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+
+    // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionFields.cpp): the heading
+    // block and the text area (Rows by Cols) holding the encoded preselection, or for a hidden
+    // question the hidden field XmlHeading with the preselection. The only check is the required
+    // answer. No results, skip logic or piped labels. Field: XmlHeading (this question, "M").
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
+    bool UsesValidation() override { return false; }
+    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
+    void GeneratePipedLabels(CoreStringBuilder&) override { }
+    bool IsDynamicQuestion() override { return false; }
+    void AddFieldData(FieldCatalogue& FieldData) override;
+    QString ColComboList(bool) override { return QString(); }
+    QString FieldType() override { return QStringLiteral("M"); }
 
 protected:
     QEssay() = default;

@@ -103,6 +103,22 @@ public:
     bool SPSSSetValue(
         int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
 
+    // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionFields.cpp): the heading
+    // block and a table of the fields (a field with Row 0, or a Row other than the last one met,
+    // starts a table row), with the total row and its Update...Total script for an allocation
+    // that shows its total; a hidden question writes one hidden field per field with its
+    // preselection. Checks: each field's own; for an allocation the total must be reached (only
+    // when ForcedTotal is a number: otherwise reported, and only the required answer is
+    // checked). No results, skip logic or piped labels. Fields: XmlHeading & "_" & n.
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
+    bool UsesValidation() override;
+    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
+    void GeneratePipedLabels(CoreStringBuilder&) override { }
+    bool IsDynamicQuestion() override { return false; }
+    void AddFieldData(FieldCatalogue& FieldData) override;
+
 protected:
     QFillIn() = default;
 

@@ -19,19 +19,11 @@ public:
     // The owned property set, created when first read (never null); its Parent is this question.
     std::shared_ptr<QuestionProperties> Properties() override;
 
-    void AddFieldData(FieldCatalogue&) override { }
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
-    void GeneratePipedLabels(CoreStringBuilder&) override { }
-    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
-    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
-    bool IsDynamicQuestion() override { return false; }
-    bool UsesValidation() override { return false; }
 
     ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
     void GenerateOstrunML(CoreStringBuilder&) override { }
-    void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
-    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
     void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
