@@ -97,16 +97,30 @@ public:
     QString ColComboList(bool ViewAsText) override;
     QString FieldType() override { return QStringLiteral("N"); }
 
-    // Web table and scripts.
-    void GenerateAnchorRow(CoreStringBuilder&) override { }
-    void GenerateCategoryRow(CoreStringBuilder&) override { }
-    void GenerateChartResults(CoreStringBuilder&) override { }
-    void GenerateChoiceRow(CoreStringBuilder&) override { }
-    void GenerateColgroup(CoreStringBuilder&, int) override { }
-    void GenerateHtml(CoreStringBuilder&, int) override { }
-    void GenerateTableResults(CoreStringBuilder&) override { }
-    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
-    void GeneratePipedLabels(CoreStringBuilder&) override { }
+    // Web table and scripts (TableElementWeb.cpp, MatrixScripts.cpp). Choices with a value
+    // above 0 are the scale; one of 0 or less stands apart in a "coded-choice" column group with
+    // a blank anchor cell. With the matrix's ReverseChoices the labels and cells run from the
+    // last choice to the first; names, ids, column groups and anchors keep the stored order. A
+    // group without choices writes no column group and no results and reports it
+    // ("GenerateColgroup", "GenerateTableResults").
+    void GenerateAnchorRow(CoreStringBuilder& Buffer) override;
+    void GenerateCategoryRow(CoreStringBuilder& Buffer) override;
+    void GenerateChartResults(CoreStringBuilder& Buffer) override;
+    void GenerateChoiceRow(CoreStringBuilder& Buffer) override;
+    void GenerateColgroup(CoreStringBuilder& Buffer, int ElementPercentage) override;
+    // Buttons Q5_A_3 with ids Q5_A_3_2 (single), boxes Q5_A_10 (multiple) or one drop-down per
+    // row. Reported as "GenerateHtml".
+    void GenerateHtml(CoreStringBuilder& Buffer, int TopicIndex) override;
+    // The table of "%Q5_A_3_2PCT%" placeholders, one row per topic. Reported as
+    // "GenerateTableResults".
+    void GenerateTableResults(CoreStringBuilder& Buffer) override;
+    // With the matrix Required a check per row (rows of a dynamic topic list only while shown);
+    // a single group of a ranked matrix also the rank check. Reported as
+    // "ChoiceTable.GenerateValidationScript".
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& ValidationMessages) override;
+    // A hidden field per cell holding the choice's label: Q5_A_3LBL_2 (single), Q5_ALBL_10
+    // (multiple).
+    void GeneratePipedLabels(CoreStringBuilder& Buffer) override;
     // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp). A
     // single group has one numeric variable per row named after its cell, with the choices'
     // answer codes as value labels; a multiple group one per row and choice, named "F" & the
@@ -149,6 +163,13 @@ public:
     void GenerateTxPaper(RichText&) override { }
 
 private:
+    // Client checks (MatrixScripts.cpp), reported under "ChoiceTable." and their names.
+    void GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDictionary& ValidationMessages);
+    void GenerateRankOrder(CoreStringBuilder& Buffer, const TextDictionary& ValidationMessages);
+    // The choices in the order the page shows them (reversed with the matrix's ReverseChoices),
+    // each with its stored position.
+    QList<QPair<int, std::shared_ptr<ChoiceResponse>>> shownChoices();
+
     // Adds without a key when the key is empty or present already, so no item is refused.
     template <class T> static void addKeepingAll(KeyedList<T>& list, std::shared_ptr<T> item, const QString& key)
     {

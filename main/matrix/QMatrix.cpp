@@ -236,7 +236,7 @@ void QMatrix::ParseCommandString(const QString& CmdString_zs, const QString& Del
         TableElements()->Add(group);
         for (int at = first + count; at < items.size(); ++at) {
             QString topic = items.at(at);
-            Topics()->Add(topic.remove(QLatin1Char('"')));
+            TopicList()->Topics()->Add(topic.remove(QLatin1Char('"')));
         }
     });
 }
@@ -279,6 +279,8 @@ int QMatrix::SubHeadingCount()
 
 std::shared_ptr<CoreCollection> QMatrix::Topics()
 {
+    if (IsDynamicTopicList())
+        return DependentTopics();
     return TopicList()->Topics();
 }
 
@@ -350,7 +352,7 @@ void QMatrix::XmlLoad(const ::XmlNode& QstElement)
         if (name == QLatin1String("TopicList")) {
             TopicList()->XmlLoad(child);
         } else if (name == QLatin1String("Topic")) {
-            guarded(procedure, [&] { Topics()->Add(XML_GetText(child, QString())); });
+            guarded(procedure, [&] { TopicList()->Topics()->Add(XML_GetText(child, QString())); });
         } else if (name == QLatin1String("ChoiceTable") || name == QLatin1String("TextTable")) {
             std::shared_ptr<ITableElement> group;
             if (name == QLatin1String("ChoiceTable"))

@@ -54,9 +54,6 @@ public:
     // group owns the name. Reported as "FieldName".
     QString FieldName(const QString& QuestionHeading);
 
-    // Whether the topics follow the answers of another question; until such lists are built,
-    // the stored topics are the topics.
-    bool IsDynamicTopicList() override { return false; }
     // The choices of the choice column group that supplies the field; a text group has none to
     // count and throws AppError(438), as does a name no group supplies (AppError(91)).
     int GroupChoiceCount(const QString& FieldName) override;
@@ -105,18 +102,48 @@ public:
     void ProfilePreselection(const QString& QuestionHeading, const QString& Preselection) override;
     void SetPreselection(const QString&, int) override { }
     int SubHeadingCount() override;
-    // The topic list's topic texts (shared).
+    // The topic list's topic texts (shared), or for a dynamic topic list DependentTopics.
     std::shared_ptr<CoreCollection> Topics() override;
     // Replaces the topic list's topics.
     void setTopics(const std::shared_ptr<CoreCollection>& cTopics) override;
     void GeneratePipedLabels(CoreStringBuilder& Buffer) override;
 
-    // Web table and scripts.
-    void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
-    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
-    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
-    bool UsesValidation() override { return false; }
-    bool IsDynamicQuestion() override { return false; }
+    // Web table and scripts (MatrixWeb.cpp, MatrixScripts.cpp, MatrixDynamicTopics.cpp).
+    // The survey page: a hidden matrix writes one hidden field XmlHeading & "_" & n per topic,
+    // holding the Preselection text; else the heading block and the table. Without column
+    // groups there is no table. Reported as "GenerateHtml".
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    // The heading block and every group's results table (or chart); nothing for a hidden
+    // matrix. Reported as "GenerateResultsPage".
+    void GenerateResultsPage(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool UseCharts) override;
+    // Every group's checks in column order. Reported as "QMatrix.GenerateValidationScript".
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
+    // Validation "ranked".
+    bool UsesValidation() override;
+    // A dynamic topic list or random row order. Reported as "QMatrix.IsDynamicQuestion".
+    bool IsDynamicQuestion() override;
+    // Dynamic topic list: the only stored topic is "%Q3%" (rows are the choices selected at
+    // choose-many question Q3) or "%!Q3%" (the choices not selected). Row n always stands for
+    // choice n of that question, so the load script and the checks can name it by number.
+    // Reported as "QMatrix.IsDynamicTopicList"; false after a failure.
+    bool IsDynamicTopicList() override;
+    // The question the topic names, cached by its XmlHeading; null when none or after a failure
+    // reported as "QMatrix.DependentQuestion".
+    std::shared_ptr<IQuestion> DependentQuestion();
+    // One topic per choice of the dependent question: its label, or for a choice with a specify
+    // field the piped placeholder "%Q3Specified_2%" (selected rows) or the label (unselected
+    // rows, where that row is never shown). A new collection each call; empty after a failure
+    // reported as "QMatrix.DependentTopics".
+    std::shared_ptr<CoreCollection> DependentTopics();
+    // False when the stored topic begins with "%!".
+    bool UseSelectedChoices();
+    // A row of an unselected-choices list that stands for a choice with a specify field: written
+    // to keep the numbering, never shown and never checked.
+    bool RowAlwaysHidden(int TopicIndex);
+    // The load-page lines that hide the rows that do not apply; a row missing from the page is
+    // passed over. Reported as "QMatrix.GenerateTopicScript".
+    void GenerateTopicScript(CoreStringBuilder& CodeBuffer);
+    // A matrix writes no skip logic.
     void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
     // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp): each
     // call goes to the column groups in column order, or to the group that owns the field.
@@ -166,6 +193,16 @@ private:
     std::shared_ptr<ITableElement> findTableElement(const QString& QuestionHeading);
     // Makes the group this matrix's column at the position.
     void adopt(ITableElement& group, int position);
+
+    // Web table (MatrixWeb.cpp): each reports under its own name and keeps what it appended.
+    void GenerateTable(CoreStringBuilder& Buffer);
+    void GenerateTableStart(CoreStringBuilder& Buffer);
+    void GenerateHeading(CoreStringBuilder& Buffer);
+    void GenerateRandomRows(CoreStringBuilder& Buffer);
+    bool NeedsAutoWidths();
+    // The stored topic made plain, when there is exactly one; else empty.
+    QString dynamicTopicText();
+    std::weak_ptr<IQuestion> mDependentQuestion;
 
     std::shared_ptr<TableElementList> mTableElements;
     std::shared_ptr<::TopicList> mTopicList;

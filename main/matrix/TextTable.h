@@ -52,15 +52,18 @@ public:
     // The text field's label is not empty.
     bool NeedsChoiceRow() override;
 
-    // Web table and scripts.
-    void GenerateAnchorRow(CoreStringBuilder&) override { }
-    void GenerateCategoryRow(CoreStringBuilder&) override { }
+    // Web table and scripts (TableElementWeb.cpp, MatrixScripts.cpp): a text input Q5_B_3 per
+    // row; no results and no piped labels. Reported as "GenerateHtml".
+    void GenerateAnchorRow(CoreStringBuilder& Buffer) override;
+    void GenerateCategoryRow(CoreStringBuilder& Buffer) override;
     void GenerateChartResults(CoreStringBuilder&) override { }
-    void GenerateChoiceRow(CoreStringBuilder&) override { }
-    void GenerateColgroup(CoreStringBuilder&, int) override { }
-    void GenerateHtml(CoreStringBuilder&, int) override { }
+    void GenerateChoiceRow(CoreStringBuilder& Buffer) override;
+    void GenerateColgroup(CoreStringBuilder& Buffer, int ElementPercentage) override;
+    void GenerateHtml(CoreStringBuilder& Buffer, int TopicIndex) override;
     void GenerateTableResults(CoreStringBuilder&) override { }
-    void GenerateValidationScript(CoreStringBuilder&, const TextDictionary&) override { }
+    // With the matrix Required: every row must be answered (a row of a dynamic topic list only
+    // while shown). Reported as "TextTable.GenerateValidationScript".
+    void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& ValidationMessages) override;
     void GeneratePipedLabels(CoreStringBuilder&) override { }
     // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp). A cell
     // of a numeric text field keeps only numbers, as a fill-in field does; one row per group in

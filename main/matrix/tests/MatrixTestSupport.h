@@ -38,7 +38,7 @@ protected:
         auto m = make<QMatrix>(QStringLiteral("matrix"));
         m->setHeading(heading);
         for (const QString& topic : topics)
-            m->Topics()->Add(topic);
+            m->TopicList()->Topics()->Add(topic);
         return m;
     }
 
