@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,13 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// The report counters alive now, innermost last.
+std::vector<Debug_ReportCounter*>& liveCounters()
+{
+    static std::vector<Debug_ReportCounter*> counters;
+    return counters;
 }
 
 bool isDialogNumber(int32_t n)
@@ -141,8 +150,26 @@ QString Debug_SuggestedAction(int number)
     return it == actions.cend() ? QString() : QString::fromLatin1(it.value());
 }
 
+void DebugInternal::countReport()
+{
+    for (Debug_ReportCounter* c : liveCounters())
+        ++c->mCount;
+}
+
+Debug_ReportCounter::Debug_ReportCounter()
+{
+    liveCounters().push_back(this);
+}
+
+Debug_ReportCounter::~Debug_ReportCounter()
+{
+    auto& counters = liveCounters();
+    counters.erase(std::remove(counters.begin(), counters.end(), this), counters.end());
+}
+
 void Debug_Log(int32_t number, const QString& text, const QString& procedure)
 {
+    DebugInternal::countReport();
     State& s = state();
     try {
         App_RestoreCursor();
@@ -210,6 +237,7 @@ void Debug_Assert(bool condition, const QString& procedure)
 {
     if (condition)
         return;
+    DebugInternal::countReport();
     showDevelopmentMessage(QLatin1String("Assertion failed in ") + procedure + u'.', QStringLiteral("Debug_Assert"));
     Debug_WriteDiagnostics(procedure, 0, QStringLiteral("Assertion failed."));
 }
@@ -221,6 +249,7 @@ void Debug_AssertNotEmpty(const QString& text, const QString& procedure)
 
 void Debug_ConditionFailure(const QString& text)
 {
+    DebugInternal::countReport();
     showDevelopmentMessage(
         QLatin1String("Condition failure in ") + text + u'.', QStringLiteral("Debug_ConditionFailure"));
     Debug_WriteDiagnostics(text, 0, QStringLiteral("Condition failure."));
@@ -233,6 +262,7 @@ void Debug_IllegalCase(const QVariant& value, const QString& procedure)
 
 void Debug_Programmer(const QString& message, const QString& procedure)
 {
+    DebugInternal::countReport();
     showDevelopmentMessage(procedure + QLatin1String(": ") + message, QStringLiteral("Programmer error"));
     Debug_WriteDiagnostics(procedure, 32766, QLatin1String("Programmer error - ") + message);
 }

@@ -47,6 +47,30 @@ void Debug_SetClock(std::function<QDateTime()> clock);
 // test main calls it before every test.
 void Debug_ResetRun();
 
+// Counts the reports made while it lives: Debug_Log, failed assertions, condition failures and
+// programmer errors (trace lines are no reports). A long piece of work that must tell its caller
+// whether anything went wrong on the way (a generated page, an export) keeps one on the stack;
+// counters may nest, and each sees every report made in its lifetime, repeats the channel drops
+// included. Single-threaded, like the channel.
+namespace DebugInternal {
+void countReport();
+}
+
+class Debug_ReportCounter {
+public:
+    Debug_ReportCounter();
+    ~Debug_ReportCounter();
+    Debug_ReportCounter(const Debug_ReportCounter&) = delete;
+    Debug_ReportCounter& operator=(const Debug_ReportCounter&) = delete;
+
+    int count() const { return mCount; }
+    bool any() const { return mCount > 0; }
+
+private:
+    friend void DebugInternal::countReport();
+    int mCount = 0;
+};
+
 // Runs `f`; a failure is reported under `procedure` and `neutral` returned instead.
 template <typename F, typename R = std::invoke_result_t<F>> R guarded(const QString& procedure, R neutral, F&& f)
 {

@@ -73,7 +73,7 @@ LAYERS = [
     Layer("main/answers",     "answers",     ["model"], ["websettings", "appenv", "files", "textlib", "hostspss"], core=True),
     Layer("main/questions",   "questions",   ["answers"], ["websettings", "appenv", "textlib", "hostspss"], core=True),
     Layer("main/matrix",      "matrix",      ["questions"], ["appenv", "textlib", "hostspss"], core=True),
-    Layer("main/webgen",      "webgen",      ["websettings"], ["model", "appenv", "matrix", "files"], core=True),
+    Layer("main/webgen",      "webgen",      ["websettings", "model"], ["answers", "matrix", "appenv", "files", "textlib"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry"],

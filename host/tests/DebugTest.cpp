@@ -221,3 +221,28 @@ TEST(DebugTexts, GuardedReportsAndReturnsTheNeutralResult)
 }
 
 } // namespace
+
+TEST_F(DebugChannel, ReportCounterSeesEveryReportMadeWhileItLives)
+{
+    Debug_Log(5, QStringLiteral("before"), QStringLiteral("P"));
+    Debug_ReportCounter outer;
+    EXPECT_FALSE(outer.any());
+    Debug_Trace(QStringLiteral("a trace line is no report"));
+    Debug_Assert(true, QStringLiteral("P"));
+    EXPECT_EQ(outer.count(), 0);
+    {
+        Debug_ReportCounter inner;
+        // Repeats that the channel drops from the file are reports all the same.
+        for (int i = 0; i < 5; ++i)
+            Debug_Log(5, QStringLiteral("again"), QStringLiteral("P"));
+        Debug_Assert(false, QStringLiteral("P"));
+        Debug_ConditionFailure(QStringLiteral("P"));
+        Debug_IllegalCase(9, QStringLiteral("P"));
+        EXPECT_EQ(inner.count(), 8);
+        guarded(QStringLiteral("P"), [] { throw AppError(5, QStringLiteral("thrown")); });
+        EXPECT_EQ(inner.count(), 9);
+    }
+    EXPECT_EQ(outer.count(), 9);
+    Debug_Log(6, QString(), QStringLiteral("P"));
+    EXPECT_EQ(outer.count(), 10);
+}

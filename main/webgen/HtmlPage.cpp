@@ -1,0 +1,351 @@
+#include "webgen/HtmlPage.h"
+
+#include "answers/QuestionHtml.h"
+#include "answers/SurveyImage.h"
+#include "appenv/ApplicationData.h"
+#include "files/File_ReadWrite.h"
+#include "host/AppError.h"
+#include "host/CoreStringUtil.h"
+#include "host/Debug.h"
+#include "model/Questionnaire.h"
+#include "textlib/String_Escape.h"
+#include "textlib/String_Html.h"
+#include "webgen/PageFile.h"
+#include "websettings/WebEnvironment.h"
+#include "websettings/WebLabels.h"
+#include "websettings/WebProperties.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// The page number as file names carry it: at least three digits.
+QString threeDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+// Where a case-insensitive search for the text starts to match at `from` or later; -1 when not.
+qsizetype findCi(const QString& text, QLatin1String what, qsizetype from)
+{
+    return text.indexOf(what, from, Qt::CaseInsensitive);
+}
+
+bool isTagStart(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'/';
+}
+
+// One line's authors' tags: the stretch from the first "&lt;" followed by a letter or "/" to the
+// last "&gt;" of the line (at least one character between), decoded with the named entities,
+// until the line holds no such stretch or decoding changes nothing (an entity the table does not
+// know, such as "&LT;", would otherwise be found again and again).
+QString fixLineTags(QString line)
+{
+    for (;;) {
+        qsizetype start = -1;
+        for (qsizetype i = findCi(line, QLatin1String("&lt;"), 0); i >= 0;
+             i = findCi(line, QLatin1String("&lt;"), i + 1)) {
+            if (i + 4 < line.size() && isTagStart(line.at(i + 4))) {
+                start = i;
+                break;
+            }
+        }
+        if (start < 0)
+            return line;
+        const qsizetype end = line.lastIndexOf(QLatin1String("&gt;"), -1, Qt::CaseInsensitive);
+        if (end < start + 5)
+            return line;
+        const QString part = line.mid(start, end + 4 - start);
+        const QString fixed = String_ConvertHTM(part, false);
+        if (fixed == part)
+            return line;
+        line = line.left(start) + fixed + line.mid(end + 4);
+    }
+}
+
+} // namespace
+
+HtmlPage::HtmlPage()
+    : PageElements(std::make_shared<PageElementList>())
+    , PreviousFieldData(std::make_shared<FieldCatalogue>())
+{
+}
+
+HtmlPage::~HtmlPage() = default;
+
+::Questionnaire& HtmlPage::doc() const
+{
+    auto q = mQuestionnaire.lock();
+    if (!q)
+        throw AppError(91);
+    return *q;
+}
+
+// ---- Names -------------------------------------------------------------------------------------
+
+QString HtmlPage::PageName() const
+{
+    if (mPageNumber <= 1)
+        return Fileroot + QLatin1String(".htm");
+    return Fileroot + threeDigits(mPageNumber) + QLatin1String(".htm");
+}
+
+QString HtmlPage::SaveLocation() const
+{
+    if (SaveFolder.isEmpty())
+        return PageName();
+    if (SaveFolder.endsWith(u'/') || SaveFolder.endsWith(u'\\'))
+        return SaveFolder + PageName();
+    return SaveFolder + u'/' + PageName();
+}
+
+QString HtmlPage::ServerPagePath(int n) const
+{
+    return doc().Properties()->PublishPrefix() + Fileroot + (n == 1 ? QString() : threeDigits(n))
+        + QLatin1String(".htm");
+}
+
+QString HtmlPage::PageNameFull() const
+{
+    return ServerPagePath(mPageNumber);
+}
+
+QString HtmlPage::ServerFolder() const
+{
+    const QString prefix = doc().Properties()->PublishPrefix();
+    return prefix.isEmpty() ? QStringLiteral("/") : prefix;
+}
+
+// ---- Set-up ------------------------------------------------------------------------------------
+
+void HtmlPage::AddProperties(const std::shared_ptr<PageElementList>& Elements, int16_t PgNumber,
+    const QString& SaveFilepath, const QString& SaveFilename, const QStringList& PipedQuestionCollection)
+{
+    guarded(QStringLiteral("AddProperties"), [&] {
+        PageElements = Elements ? Elements : std::make_shared<PageElementList>();
+        mPipedQuestions = PipedQuestionCollection;
+        mPageNumber = PgNumber;
+        SaveFolder = SaveFilepath;
+        Fileroot = SaveFilename;
+        const std::shared_ptr<IPage> self = weak_from_this().lock();
+        if (!self)
+            throw AppError(91, QStringLiteral("The page is not held by a shared pointer."));
+        for (int32_t i = 1; i <= PageElements->Count(); ++i)
+            PageElements->Item(i)->setPage(self);
+    });
+}
+
+std::shared_ptr<QuestionList> HtmlPage::PageQuestions()
+{
+    if (!mPageQuestions) {
+        auto list = std::make_shared<QuestionList>();
+        for (int32_t i = 1; i <= PageElements->Count(); ++i) {
+            auto question = std::dynamic_pointer_cast<IQuestion>(PageElements->Item(i));
+            if (question)
+                list->Add(question);
+        }
+        mPageQuestions = list;
+    }
+    return mPageQuestions;
+}
+
+std::shared_ptr<FieldCatalogue> HtmlPage::PageFieldData()
+{
+    auto fields = std::make_shared<FieldCatalogue>();
+    guarded(QStringLiteral("PageFieldData"), [&] {
+        const auto questions = PageQuestions();
+        for (int32_t i = 1; i <= questions->Count(); ++i)
+            questions->Item(i)->AddFieldData(*fields);
+    });
+    return fields;
+}
+
+// ---- The page ----------------------------------------------------------------------------------
+
+bool HtmlPage::GenerateHtml(
+    int16_t PageCount, const CoreStringBuilder& PageFields, bool PreviewMode, bool IsInterviewer)
+{
+    Debug_ReportCounter reports;
+    mTemplateMissing = false;
+    const bool written = guarded(QStringLiteral("GenerateHtml"), false, [&] {
+        ::Questionnaire& q = doc();
+        const WebProperties& props = *q.Properties();
+        mInterviewer = IsInterviewer;
+        mLastPage = mPageNumber == PageCount;
+        mPreview = PreviewMode;
+
+        if (props.ShowSurveyTitle) {
+            mBuffer.Append(QStringLiteral("<h1>"));
+            mBuffer.Append(CoreStringUtil::HtmlEncode(props.SurveyTitle));
+            mBuffer.AppendLine(QStringLiteral("</h1>"));
+        }
+        GenerateFormTag(PageCount);
+        const bool onCommand = q.IsOnCommandSurvey();
+        if (onCommand) {
+            mBuffer.AppendLine(QStringLiteral(
+                "<div style='position : absolute; top : 68px; left : 55px; width : 196px; z-index : 2; "
+                "text-align : right; font : italic 13pt Verdana, Arial; color : #C0C0C0; visibility: visible;'>"));
+            mBuffer.AppendLine(QLatin1String("Question ") + QString::number(mPageNumber) + QLatin1String(" of ")
+                + QString::number(PageCount));
+            mBuffer.AppendLine(QStringLiteral("</div>"));
+        }
+        for (int32_t i = 1; i <= PageElements->Count(); ++i)
+            PageElements->Item(i)->GenerateHtml(mBuffer, q);
+        FixUserTags(mBuffer);
+        GenerateHiddenFields(PageFields);
+        if (onCommand)
+            GenerateHtml_HiddenInput(mBuffer, QStringLiteral("QPreviousPage"), QStringLiteral("%QPreviousPage%"));
+        if (PageCount > 1)
+            GenerateHtml_HiddenInput(
+                mBuffer, QStringLiteral("VlmNextPage"), mLastPage ? QString() : ServerPagePath(mPageNumber + 1));
+        GenerateOnSubmit(PageCount, mBuffer);
+        if (mInterviewer)
+            GenerateHtml_HiddenInput(mBuffer, QStringLiteral("next"), QString());
+        else
+            GenerateSubmitButtons();
+        mBuffer.AppendLine(QStringLiteral("</form>"));
+        if (PageCount > 1 && props.ShowProgressBar)
+            ProgressHTML(mBuffer, mPageNumber, PageCount);
+        if (!mInterviewer) {
+            mBuffer.AppendLine(QStringLiteral("<br />"));
+            GenerateTagLine(mBuffer);
+        }
+
+        const QString charset = q.Labels()->Charset;
+        const QString templatePath = props.TemplatePath();
+        mTemplateMissing = !QFileInfo(templatePath).isFile();
+        QString page = FillTemplate(q, PageFile_ReadTemplate(templatePath, charset));
+        FixImageLinks(page);
+        if (props.SurveyType == WebProperties::SurveyMasterPanel && props.StoreToTable)
+            CheckPanelPiping(page);
+        return PageFile_Write(SaveLocation(), page, charset);
+    });
+    return written && !mTemplateMissing && !reports.any();
+}
+
+QString HtmlPage::FillTemplate(::Questionnaire& q, const QString& Template)
+{
+    QString text = Template;
+    text.replace(QLatin1String("%CHARSET%"), q.Labels()->Charset);
+    text.replace(QLatin1String("%TITLE%"), CoreStringUtil::HtmlEncode(q.Properties()->SurveyTitle));
+    text.replace(QLatin1String("%STYLE%"), GenerateStyleSection());
+    text.replace(QLatin1String("%SCRIPT%"), GenerateJavaScript());
+    text.replace(QLatin1String("%FORM%"), mBuffer.Text());
+    text.replace(QLatin1String("%HEADER%"), q.Header);
+    text.replace(QLatin1String("%FOOTER%"), q.Footer);
+    text.replace(QLatin1String("%BODYTAG%"), QLatin1String("<body onLoad=\"%ONLOAD%\">"));
+    text.replace(QLatin1String("%ONLOAD%"), mOnLoad ? QStringLiteral("VlmLoadPage();") : QString());
+    return text;
+}
+
+// ---- Repairs -----------------------------------------------------------------------------------
+
+void HtmlPage::FixUserTags(CoreStringBuilder& Buffer)
+{
+    guarded(QStringLiteral("FixUserTags"), [&] {
+        // A tag stretch never crosses a line end, so each line is repaired on its own: one pass
+        // over the page instead of a whole-page search and replace per stretch.
+        const QString& text = Buffer.Text();
+        if (!text.contains(QLatin1String("&lt;"), Qt::CaseInsensitive))
+            return;
+        QString out;
+        out.reserve(text.size());
+        qsizetype from = 0;
+        while (from <= text.size()) {
+            qsizetype lf = text.indexOf(u'\n', from);
+            if (lf < 0)
+                lf = text.size();
+            out += fixLineTags(text.mid(from, lf - from));
+            if (lf < text.size())
+                out += u'\n';
+            from = lf + 1;
+        }
+        Buffer.SetText(out);
+    });
+}
+
+void HtmlPage::FixImageLinks(QString& PageText)
+{
+    guarded(QStringLiteral("FixImageLinks"), [&] {
+        ::Questionnaire& q = doc();
+        const WebProperties& props = *q.Properties();
+        const bool easy
+            = props.EnvironmentName().compare(WebEnvironmentManager::EasyEnvironmentName(), Qt::CaseInsensitive) == 0;
+        QString remotePath;
+        if (EmbedFiles) {
+            remotePath = props.PublishLocation();
+            if (!remotePath.isEmpty() && !remotePath.endsWith(u'/'))
+                remotePath += u'/';
+        } else if (!easy) {
+            remotePath = ServerFolder();
+        }
+        const auto images = q.Images();
+        for (int32_t i = 1; i <= images->Count(); ++i) {
+            const auto image = std::dynamic_pointer_cast<SurveyImage>(images->Item(i));
+            if (!image)
+                continue;
+            const QString txTag = image->TXTag();
+            const QString imageTag = image->ImageTag(mPreview, remotePath);
+            PageText.replace(txTag, imageTag, Qt::CaseInsensitive);
+            PageText.replace(CoreStringUtil::HtmlEncode(txTag),
+                CoreStringUtil::HtmlEncode(easy ? image->AltTag : imageTag), Qt::CaseInsensitive);
+        }
+    });
+}
+
+void HtmlPage::CheckPanelPiping(const QString& PageText)
+{
+    guarded(QStringLiteral("CheckPanelPiping"), [&] {
+        // "%MPT_" followed later on the same line by "%": a text piped from the panel table.
+        static const QRegularExpression piped(
+            QStringLiteral("%MPT_[^\\n]*%"), QRegularExpression::CaseInsensitiveOption);
+        if (piped.match(PageText).hasMatch())
+            doc().PipesFromPanelTable = true;
+    });
+}
+
+// ---- Style section and tag line ----------------------------------------------------------------
+
+QString HtmlPage::GenerateStyleSection()
+{
+    return guarded(QStringLiteral("GenerateStyleSection"), QString(), [&] {
+        const WebProperties& props = *doc().Properties();
+        const QString path = props.QualifiedStyleSheet();
+        CoreStringBuilder out;
+        auto link = [&](const QString& href) {
+            out.AppendLine(QLatin1String("<link rel=\"stylesheet\" type=\"text/css\" href=")
+                + CoreStringUtil::Quote(EscapeHtmlAttribute(href)) + QLatin1String(" />"));
+        };
+        if (!QFileInfo(path).isFile()) {
+            link(path);
+        } else if (mPreview) {
+            link(SurveyImage_FileUrl(path));
+        } else if (!EmbedFiles && props.ResponseHandling() != 0) {
+            link(ServerFolder() + WebFileName(path, QStringLiteral("css")));
+        } else {
+            out.AppendLine(QStringLiteral("<style type=\"text/css\">"));
+            out.Append(File_Read(path));
+            out.AppendLine(QStringLiteral("</style>"));
+        }
+        return out.Text();
+    });
+}
+
+void HtmlPage::GenerateTagLine(CoreStringBuilder& Buffer)
+{
+    const WebProperties& props = *doc().Properties();
+    switch (props.TagLineOption) {
+    case WebProperties::TagLineDefault:
+    case WebProperties::TagLineAffiliate:
+        Buffer.AppendLine(
+            appData().GenerateTagLine(props.TagLineOption == WebProperties::TagLineAffiliate, props.AdminEmail));
+        break;
+    case WebProperties::TagLineCustom:
+        Buffer.AppendLine(props.CustomTagLine);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,107 @@
+// The page generator's fixture: a questionnaire bound to the test environments, an output
+// folder and a page template of the test's own, stand-in page elements that write given HTML,
+// and access to the page's private repairs.
+#pragma once
+
+#include "WebGenTestSupport.h"
+
+#include "host/CoreStringBuilder.h"
+#include "host/Debug.h"
+#include "host/Win1252.h"
+#include "webgen/HtmlPage.h"
+
+#include <QDir>
+
+// The page's private procedures, for their own tables.
+struct HtmlPageTestAccess {
+    static void FixUserTags(HtmlPage& p, CoreStringBuilder& b) { p.FixUserTags(b); }
+    static void FixImageLinks(HtmlPage& p, QString& text) { p.FixImageLinks(text); }
+    static void CheckPanelPiping(HtmlPage& p, const QString& text) { p.CheckPanelPiping(text); }
+    static QString ServerPagePath(HtmlPage& p, int n) { return p.ServerPagePath(n); }
+    static void setPreview(HtmlPage& p, bool on) { p.mPreview = on; }
+    static std::shared_ptr<QuestionList> PageQuestions(HtmlPage& p) { return p.PageQuestions(); }
+    static std::shared_ptr<FieldCatalogue> PageFieldData(HtmlPage& p) { return p.PageFieldData(); }
+    // The template filled as the survey page fills it, with the given page body.
+    static QString fill(HtmlPage& p, const QString& body, const QString& Template)
+    {
+        p.mBuffer.SetText(body);
+        return p.FillTemplate(*p.questionnaire(), Template);
+    }
+};
+
+namespace WebGenTest {
+
+// A question that writes fixed HTML on the survey page and a fixed text on the results page;
+// with `report`, it reports a failure while it writes its HTML.
+class HtmlElement : public ModelTest::StandInQuestion {
+public:
+    HtmlElement(const QString& heading, const QString& pageHtml)
+        : StandInQuestion(heading)
+        , html(pageHtml)
+    {
+    }
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire&) override
+    {
+        Buffer.Append(html);
+        if (report)
+            Debug_Log(5, QStringLiteral("stand-in failure"), QStringLiteral("HtmlElement.GenerateHtml"));
+    }
+    void GenerateResultsPage(CoreStringBuilder& Buffer, Questionnaire&, bool UseCharts) override
+    {
+        Buffer.AppendLine((UseCharts ? QLatin1String("chart of ") : QLatin1String("table of ")) + Heading());
+    }
+
+    QString html;
+    bool report = false;
+};
+
+class PageFixture : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        mOut = TestEnv::freshDir(QStringLiteral("out"));
+        mStyles = TestEnv::freshDir(QStringLiteral("styles"));
+        // No tag line unless a test asks for one: the program's own is drawn at random.
+        props().TagLineOption = 3;
+        useTemplate("%FORM%");
+    }
+
+    // Writes the page template (as Windows-1252 bytes) and makes the survey use it.
+    void useTemplate(const QString& text)
+    {
+        const QString path = mStyles + QLatin1String("/page.htm");
+        TestEnv::writeBytes(path, Win1252::encode(text));
+        props().setTemplatePath(path);
+    }
+    void bindTo(const QString& environment) { props().setEnvironment(manager().NamedEnvironment(environment)); }
+
+    // Page n of the survey "survey" in the output folder, with the elements.
+    std::shared_ptr<HtmlPage> page(int n, const QList<std::shared_ptr<IPageElement>>& elements = {})
+    {
+        auto list = std::make_shared<PageElementList>();
+        for (const auto& e : elements)
+            list->Add(e);
+        auto p = std::make_shared<HtmlPage>();
+        p->setQuestionnaire(mDoc);
+        p->AddProperties(list, int16_t(n), mOut, QStringLiteral("survey"), {});
+        return p;
+    }
+    std::shared_ptr<HtmlElement> element(const QString& heading, const QString& html)
+    {
+        return std::make_shared<HtmlElement>(heading, html);
+    }
+    // Generates the page (one of `count`) and gives whether it was whole.
+    bool generate(HtmlPage& p, int count, bool preview = false, bool interviewer = false)
+    {
+        CoreStringBuilder fields;
+        return p.GenerateHtml(int16_t(count), fields, preview, interviewer);
+    }
+    static QByteArray bytesOf(const HtmlPage& p) { return TestEnv::readBytes(p.SaveLocation()); }
+    static QString textOf(const HtmlPage& p) { return Win1252::decode(bytesOf(p)); }
+
+    QString mOut;
+    QString mStyles;
+};
+
+} // namespace WebGenTest
