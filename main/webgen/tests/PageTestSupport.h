@@ -22,6 +22,17 @@ struct HtmlPageTestAccess {
     static void setPreview(HtmlPage& p, bool on) { p.mPreview = on; }
     static std::shared_ptr<QuestionList> PageQuestions(HtmlPage& p) { return p.PageQuestions(); }
     static std::shared_ptr<FieldCatalogue> PageFieldData(HtmlPage& p) { return p.PageFieldData(); }
+    static void ProgressHTML(HtmlPage& p, CoreStringBuilder& b, int n, int m)
+    {
+        p.ProgressHTML(b, int16_t(n), int16_t(m));
+    }
+    // The on-command trigger message field alone.
+    static QString OnCommandTrigger(HtmlPage& p)
+    {
+        p.mBuffer.SetText(QString());
+        p.GenerateOnCommandTrigger();
+        return p.mBuffer.Text();
+    }
     // The template filled as the survey page fills it, with the given page body.
     static QString fill(HtmlPage& p, const QString& body, const QString& Template)
     {
