@@ -71,7 +71,7 @@ LAYERS = [
     Layer("main/websettings", "websettings", ["textlib", "hostxml"], ["appenv", "files"], core=True),
     Layer("main/model",       "model",       ["host", "hostxml"], ["websettings", "appenv", "textlib"], core=True),
     Layer("main/answers",     "answers",     ["model"], ["websettings", "appenv", "files", "textlib", "hostspss"], core=True),
-    Layer("main/questions",   "questions",   ["answers"], ["appenv", "textlib", "hostspss"], core=True),
+    Layer("main/questions",   "questions",   ["answers"], ["websettings", "appenv", "textlib", "hostspss"], core=True),
     Layer("main/matrix",      "matrix",      ["questions"], ["appenv", "textlib", "hostspss"], core=True),
     Layer("main/webgen",      "webgen",      ["websettings", "model"], ["answers", "appenv", "files", "textlib"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
