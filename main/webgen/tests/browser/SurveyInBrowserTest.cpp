@@ -2,7 +2,7 @@
 // randomised choose-one question, a skip rule (answer 2 goes to page 3) and an e-mail trigger
 // (answer 1). The pages load the installation's script library, as the preview does. A console
 // message of level warning or error fails the test.
-#include "PageTestSupport.h"
+#include "../PageTestSupport.h"
 
 #include "answers/AnswerClasses.h"
 #include "matrix/MatrixClasses.h"
