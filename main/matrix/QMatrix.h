@@ -38,6 +38,8 @@ public:
 
     // The column groups, created empty when first read.
     const std::shared_ptr<TableElementList>& TableElements();
+    // Handheld form lines: the last column group (null when there is none).
+    std::shared_ptr<ITableElement> LastTableElement() override;
     // The topic list, created when first read; setting it replaces it.
     const std::shared_ptr<::TopicList>& TopicList();
     void setTopicList(const std::shared_ptr<::TopicList>& value) { mTopicList = value; }

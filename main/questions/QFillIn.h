@@ -61,7 +61,7 @@ public:
     // Each TOPIC element of the older QUESTION element sets the validation of the field at its
     // place (TOPICs without a field are skipped). Failures are reported as
     // "QFillIn.SetLegacyValidation". Linear in the element.
-    void SetLegacyValidation(const ::XmlNode& QstElement);
+    void SetLegacyValidation(const ::XmlNode& QstElement) override;
     // Field n (from 1); raises error 9 when there is none.
     std::shared_ptr<TextResponse> Field(int n);
 
