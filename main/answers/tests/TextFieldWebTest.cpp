@@ -153,16 +153,16 @@ TEST_F(TextFieldWeb, ChecksBeforeThePageIsSent)
     const QString value = "var textValue = document.VlmSurvey.Q5_2.value\r\n";
     // clang-format off
     const struct { const char* type; bool required; const char* validation; const char* minimum; const char* maximum; QString expected; bool reported; } cases[] = {
-        { "text", true, "", "0", "255", "if(document.VlmSurvey.Q5_2.value == '') {\r\n" + jump.arg("Please answer 5 (Don\\'t \\\\ know).") },
-        { "int", false, "", "0", "255", value + "if((textValue != '') && (isNaN(textValue))) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) needs a whole number") },
-        { "float", false, "", "0", "255", "" },
-        { "text", false, "chrmin", "3", "255", value + "if((textValue != '') && (textValue.length < 3)) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) needs 3 letters.") },
-        { "text", false, "range", "", "10", value + "if((textValue != '') && (textValue > 10)) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) from  to 10.") },
-        { "text", false, "range", "1", "10", value + "if((textValue != '') && ((textValue < 1) || (textValue > 10))) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) from 1 to 10.") },
-        { "text", false, "range", "", "", "" },
+        { "text", true, "", "0", "255", "if(document.VlmSurvey.Q5_2.value == '') {\r\n" + jump.arg("Please answer 5 (Don\\'t \\\\ know)."), false },
+        { "int", false, "", "0", "255", value + "if((textValue != '') && (isNaN(textValue))) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) needs a whole number"), false },
+        { "float", false, "", "0", "255", "", false },
+        { "text", false, "chrmin", "3", "255", value + "if((textValue != '') && (textValue.length < 3)) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) needs 3 letters."), false },
+        { "text", false, "range", "", "10", value + "if((textValue != '') && (textValue > 10)) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) from  to 10."), false },
+        { "text", false, "range", "1", "10", value + "if((textValue != '') && ((textValue < 1) || (textValue > 10))) {\r\n" + jump.arg("5 (Don\\'t \\\\ know) from 1 to 10."), false },
+        { "text", false, "range", "", "", "", false },
         { "text", false, "range", "1", "x);alert(1", "", true },
         { "text", false, "chrmin", "three", "255", "", true },
-        { "text", false, "other", "1", "2", "" },
+        { "text", false, "other", "1", "2", "", false },
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -424,8 +424,9 @@ TEST(MainMenuCommands, TextCommandsWorkOnTheActiveTextControl)
         EXPECT_EQ(edit->toPlainText(), c.text);
         EXPECT_EQ(edit->textCursor().selectedText(), c.selected);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboardAfter);
-        if (QString(c.text) == "Hello there")
+        if (QString(c.text) == "Hello there") {
             EXPECT_EQ(boldAt(edit, 6), c.insertedBold);
+        }
         EXPECT_EQ(reports(), QStringList());
     }
     QGuiApplication::clipboard()->clear();

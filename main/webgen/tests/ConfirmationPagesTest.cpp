@@ -65,8 +65,9 @@ TEST_F(Confirmation, OptionsByPreviewAndResponseHandling)
         props().ConfirmationPage = c.confirmation;
         EXPECT_EQ(value(c.preview), c.expected);
         EXPECT_EQ(QFileInfo::exists(endFile()), c.fileWritten);
-        if (c.fileWritten)
+        if (c.fileWritten) {
             EXPECT_EQ(TestEnv::readBytes(endFile()), page.toLatin1());
+        }
     }
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
