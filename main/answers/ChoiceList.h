@@ -113,6 +113,15 @@ public:
     void GenerateTableResults(CoreStringBuilder& Buffer, bool IncludeTotal);
     void GenerateChartResults(CoreStringBuilder& Buffer);
 
+    // Scanner XML (ChoiceListOnCommand.cpp): one "ans" element per choice shown without
+    // condition, in list order, appended to the question's element: acde, the answer code
+    // ("1" to "9", then "A" to "Z" by the choice's Index; "-1", reported as a condition failure,
+    // beyond 35), nxq, the scanner id of the next question (by the choice's destination, or by
+    // the question's own destination for a choose-many question), and a child LTX (lang "en")
+    // with the label as plain text. Failures are reported as "ACXmlNode"; the answers appended
+    // before stay.
+    void ACXmlNode(XmlDocument& XmlDoc, ::XmlNode& QstElement, Questionnaire& questionnaire);
+
     // Result slides (ChoiceListSlides.cpp). Only when IncludeTextSlides: for each choice at
     // position i with a specify field, one text slide listing the typed answers of the field
     // XmlHeading & "Specified_" & i, titled with the question and choice texts (UseBodyForTitle)
@@ -138,6 +147,12 @@ private:
     void CreateListButtons(
         Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display, int First, int Last);
     void CreateRandomButtons(Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display);
+    // On-command pages (ChoiceListOnCommand.cpp): one question per screen, the choices as
+    // positioned boxes; a click on a choose-one box stores the choice and submits the page.
+    void CreateOnCommandButtons(
+        Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display, int First, int Last);
+    void GenerateOnCommandRadioButton(
+        CoreStringBuilder& Buffer, ChoiceResponse& Choice, int Position, IQuestion& Question, const QString& Label);
     std::shared_ptr<IQuestion> parentQuestion() const;
 
     QString parentXmlType() const;

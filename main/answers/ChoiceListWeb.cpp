@@ -131,6 +131,11 @@ void ChoiceList::LayoutList(Questionnaire& questionnaire, CoreStringBuilder& Buf
 void ChoiceList::CreateListButtons(
     Questionnaire& questionnaire, CoreStringBuilder& Buffer, ChoiceCollection& Display, int First, int Last)
 {
+    // On-command pages write the group as positioned boxes instead.
+    if (guarded(QStringLiteral("CreateListButtons"), false, [&] { return questionnaire.IsOnCommandSurvey(); })) {
+        CreateOnCommandButtons(questionnaire, Buffer, Display, First, Last);
+        return;
+    }
     const std::shared_ptr<IQuestion> question = parentQuestion();
     Buffer.AppendLine(kResponseSet);
     Buffer.Indent();

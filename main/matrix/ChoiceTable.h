@@ -155,9 +155,16 @@ public:
         bool IncludeTextSlides) override;
     void AddBannerSlide(
         CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics) override;
-    // Wizard language, server-side markup, handheld form and rich-text views.
-    void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }
-    void GenerateOstrunML(CoreStringBuilder&) override { }
+    // Wizard language and server-side markup (MatrixWizLang.cpp, MatrixOstrunML.cpp). A
+    // "multiple" group writes neither; its wizard steps are reported as not supported (number 0,
+    // "GenerateWizLang"). Wizard: one step per cell with the choices and "A:CHOOSEONE", or on the
+    // handheld with Layout 0 one step for the group with the choices, one "T:" line per topic and
+    // "A:CHOOSEONEFOREACH". Markup: "S:" and the matrix's text, "A:" per topic, then "CH:" and the
+    // choices joined by ";". Failures are reported as "ChoiceTable." and the operation's name.
+    void GenerateWizLang(
+        CoreStringBuilder& Buffer, bool ForDuduviDuzir, const TextDictionary& ValidationMessages) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    // Handheld form and rich-text views.
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
     void GenerateTxFormat(RichText&, int, int) override { }
     void GenerateTxPaper(RichText&) override { }

@@ -38,6 +38,8 @@ public:
 
     // The column groups, created empty when first read.
     const std::shared_ptr<TableElementList>& TableElements();
+    // Handheld form lines: the last column group (null when there is none).
+    std::shared_ptr<ITableElement> LastTableElement() override;
     // The topic list, created when first read; setting it replaces it.
     const std::shared_ptr<::TopicList>& TopicList();
     void setTopicList(const std::shared_ptr<::TopicList>& value) { mTopicList = value; }
@@ -170,9 +172,13 @@ public:
     void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
     void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
-    // Wizard language, server-side and scanner markup, rich-text views.
-    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
-    void GenerateOstrunML(CoreStringBuilder&) override { }
+    // Wizard language and server-side markup (MatrixWizLang.cpp, MatrixOstrunML.cpp): each goes
+    // to the column groups in column order, the wizard steps with the questionnaire's validation
+    // messages. Wizard failures are reported as "QMatrix.GenerateWizLang"; the markup's go to the
+    // caller.
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    // Scanner markup and rich-text views: a matrix has no scanner element.
     ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }

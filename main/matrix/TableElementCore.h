@@ -47,6 +47,11 @@ public:
     // The own heading as stored, with its "Q" (the file's heading attribute).
     QString storedHeading() const { return mOwnHeading; }
 
+    // Wizard language (MatrixWizLang.cpp): the name of the group's first step, XmlHeading for the
+    // handheld's one step of the group (Layout 0), else its first cell (XmlHeading & "_1");
+    // "%NQ%" (what follows) when the matrix has no topic row to ask. Errors go to the caller.
+    QString WizLangFirstStep(bool ForDuduviDuzir);
+
 protected:
     // The stem and the column letters; failures go to the caller. A position without letters is
     // reported as a condition failure in the procedure.
@@ -56,6 +61,8 @@ protected:
     // The number of the matrix's topics; error 91 when the group has no matrix.
     int topicCount() const;
     std::shared_ptr<IQuestion> parentOrThrow() const;
+    // The group asks all its cells in one step: on the handheld with Layout 0.
+    bool WizLangOneStep(bool ForDuduviDuzir) const;
 
     QString mCategory;
     QString mOwnHeading; // "Q" & heading, or empty

@@ -91,8 +91,12 @@ public:
     void AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title,
         bool IncludeTextSlides) override;
     void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
-    // Wizard language, server-side markup, handheld form and rich-text views.
-    void GenerateWizLang(CoreStringBuilder&, bool, const TextDictionary&) override { }
+    // Wizard language (MatrixWizLang.cpp): one step per cell with "A:FILLONEBLANK" (handheld
+    // "A:ESSAYQUESTION"), or on the handheld with Layout 0 one step for the group with one "T:"
+    // line per topic and "A:FILLINTHEBLANK". Failures are reported as "TextTable.GenerateWizLang".
+    void GenerateWizLang(
+        CoreStringBuilder& Buffer, bool ForDuduviDuzir, const TextDictionary& ValidationMessages) override;
+    // Server-side markup, handheld form and rich-text views. A text group has no markup.
     void GenerateOstrunML(CoreStringBuilder&) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
     void GenerateTxFormat(RichText&, int, int) override { }

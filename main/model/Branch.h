@@ -13,6 +13,7 @@
 #include <QString>
 
 class CoreStringBuilder;
+class IHandheldFormIndex;
 
 class Branch {
 public:
@@ -38,6 +39,18 @@ public:
     // connectors inside a group are held back until the group's last term. Empty after a
     // failure reported as "Branch.GeneratePostfixExpression".
     QString GeneratePostfixExpression(Questionnaire* questionnaire) const;
+
+    // Handheld form lines (HandheldRuleLines.cpp).
+    // Appends the lines "BP:" (the check point's place in the form index), "BD:" (the
+    // destination's place, -1 for "End"; a hidden destination question gives way to the next
+    // question that is not hidden) and "BE:" (the condition: each term as field "|Q|" value
+    // "|" operator, the connectors AND and OR after their operands, items joined by "|", a value
+    // "%field%" of a field in the index written as its name and "|Q"). False, and nothing
+    // written, when a criterion names a hidden question; false, nothing written and a report as
+    // "Branch.GenerateDuduviDuzir" when a criterion, the check point or a hidden destination's
+    // search names no question, or on another failure.
+    bool GenerateDuduviDuzir(
+        Questionnaire& questionnaire, const IHandheldFormIndex& Headings, CoreStringBuilder& PMLBuffer) const;
 
     // Page scripts: appends the rule's if-statement to VlmNextPage() when PageNumber is the page
     // of its check point. A rule without criteria writes nothing; it is reported, like a check

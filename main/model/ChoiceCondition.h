@@ -11,6 +11,7 @@
 
 #include <QString>
 
+class IHandheldFormIndex;
 class IQuestion;
 class Questionnaire;
 
@@ -26,6 +27,12 @@ public:
     // A new Condition element; the null node after a failure reported as
     // "ChoiceCondition.XmlNode".
     ::XmlNode XmlNode(XmlDocument& document) const;
+
+    // Handheld form lines (HandheldRuleLines.cpp).
+    // The condition text of the choice's "CH:" line, built as a rule's "BE:" text except that
+    // every value is written as it stands. Empty after a failure reported as
+    // "ChoiceCondition.GenerateDuduviDuzir".
+    QString GenerateDuduviDuzir(Questionnaire& questionnaire, const IHandheldFormIndex& Headings) const;
 
     // Page scripts: the condition as one script expression for the page of the question that owns
     // the choice, the terms joined without outer parentheses; empty when a criterion names no

@@ -3,6 +3,8 @@
 // IQuestion; callers find it with dynamic_cast on the question.
 #pragma once
 
+#include "host/xml/XmlNode.h"
+
 #include <QString>
 
 class IFillInQuestion {
@@ -15,6 +17,11 @@ public:
     virtual QString FieldXmlType(int n) = 0;
     // Sets the required flag of every text field.
     virtual void setFieldsRequired(bool IsRequired) = 0;
+
+    // Older file sets: the validation of the text fields from the TOPIC children of an older
+    // QUESTION element.
+    virtual void SetLegacyValidation(const XmlNode& QstElement) { }
+
     // Web page: whether the question shows a running total of its fields (IncludeTotal).
     virtual bool ShowsTotal() { return false; }
 };

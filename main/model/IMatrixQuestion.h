@@ -22,6 +22,10 @@ public:
     // tell throws AppError(438): the rule checks then end their pass rather than guess.
     virtual int GroupChoiceCount(const QString& FieldName);
 
+    // Handheld form lines: the matrix's last column group, which a rule checked after the matrix
+    // counts from; null when it has none.
+    virtual std::shared_ptr<ITableElement> LastTableElement() { return nullptr; }
+
     // Page scripts of rules: the choices of the column group that supplies the field. A matrix
     // that cannot tell throws AppError(438), and the term that needs them is reported.
     virtual std::shared_ptr<ChoiceCollection> GroupChoices(const QString& FieldName);

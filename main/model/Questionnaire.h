@@ -191,10 +191,29 @@ public:
     void VerifyChoiceConditions();
     void VerifyLooping();
 
+    // Older questionnaire file sets (OlderFormats.cpp): the styled document (QUE), its caret-command
+    // text (QML), the older XML with question settings (XML) and the web properties (QUW), all
+    // beside each other with one base name, the extensions matched without regard to case.
+    //
+    // Reads the set into this questionnaire (freshly made from the user's defaults). A QUE
+    // without its QML has the QML made by the styled-text converter; with neither file, "Error
+    // initializing the questionnaire from file: " ("File Error") and false. A QML that cannot be
+    // read whole is told ("Questionnaire Error") and the rest is still read. The old files are
+    // only read. Failures are reported as "Questionnaire.ReadQue" and give false.
+    bool ReadQue(const QString& path);
+    // A page break right after every question whose heading is exactly the given one. Failures
+    // are reported as "Questionnaire.InsertPageBreak"; the order then stays as it was.
+    void InsertPageBreak(const QString& heading);
+
 private:
     // The root element with the settings children, unattached; SaveAll adds the survey's own
     // values. A null node after a failure reported as "XmlCreateRootElement".
     ::XmlNode XmlCreateRootElement(XmlDocument& document, bool all);
+    // Older questionnaire file sets (OlderFormats.cpp).
+    bool ReadQml(const QString& path);
+    QString CleanQMLBodyText(const QString& text);
+    bool ReadXML(const QString& path);
+
     void applyUserDefaults();
     void addLoadedQuestion(const std::shared_ptr<QuestionBase>& question, QStringList& renamed);
 

@@ -5,6 +5,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Win1252.h"
+#include "model/OlderFormatServices.h"
 #include "model/Questionnaire.h"
 
 #include <QFile>
@@ -86,14 +87,8 @@ bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& p
         return false;
     try {
         const QString line = firstLine(path);
-        if (!line.startsWith(QLatin1String("<?xml version="))) {
-            Prompt_Message(QLatin1String("This file is not in the current ") + productName()
-                    + QLatin1String(" questionnaire format.") + kCrLf + kCrLf
-                    + QLatin1String("Questionnaires saved by previous versions cannot be converted by this version.")
-                    + kCrLf + kCrLf + path,
-                QStringLiteral("Survey Error"), PromptIcon::Critical);
-            return false;
-        }
+        if (!line.startsWith(QLatin1String("<?xml version=")))
+            return OpenOlderQuestionnaire(questionnaire, path);
         // Read into a new questionnaire: a file that fails half-way leaves the caller's whole.
         std::shared_ptr<Questionnaire> opened = Questionnaire::New();
         if (!opened->XmlLoad(path)) {

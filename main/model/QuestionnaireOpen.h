@@ -26,6 +26,6 @@ bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire);
 // caller with QueFilepath set, only when it was read whole; otherwise the caller keeps its
 // questionnaire and the result is false. A missing file gives false without a message. A file
 // whose first line, after a byte-order mark and blanks, begins with "<?xml version=" is of the
-// current format; any other file is an older questionnaire, which this version does not convert
-// and says so. Failures are reported as "OpenQuestionnaire" and told to the user.
+// current format; any other file is an older questionnaire, converted by OpenOlderQuestionnaire.
+// Failures are reported as "OpenQuestionnaire" and told to the user.
 bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& path);

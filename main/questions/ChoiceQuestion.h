@@ -7,9 +7,10 @@
 #pragma once
 
 #include "answers/ChoiceList.h"
+#include "model/IChoiceQuestion.h"
 #include "questions/QuestionCore.h"
 
-class ChoiceQuestion : public QuestionCore {
+class ChoiceQuestion : public QuestionCore, public IChoiceQuestion {
 public:
     std::shared_ptr<ChoiceCollection> Choices() override;
     // The owned list, created when first read (never null); its Parent is this question.
@@ -36,6 +37,10 @@ public:
     void SetPreselection(const QString& Preselection, int Index) override;
     std::shared_ptr<CoreCollection> Topics() override;
     void setTopics(const std::shared_ptr<CoreCollection>&) override { }
+
+    // Older file sets (ChoiceQuestionLegacy.cpp): the choice at the position leads to the
+    // destination; a position without a choice throws AppError(9).
+    void SetChoiceDestination(int Index, const QString& Destination) override;
 
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
     // Linear in the element: the common part, then the first ChoiceList child.

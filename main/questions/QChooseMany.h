@@ -69,6 +69,15 @@ public:
     bool UsesValidation() override;
     void GenerateSkipLogic(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     void AddFieldData(FieldCatalogue& FieldData) override;
+    // Wizard language, server-side markup and scanner XML (QuestionWizLang.cpp,
+    // QuestionOstrunML.cpp, QuestionScannerXml.cpp). Wizard: the step XmlHeading with its choices,
+    // then, when choices have specify fields, a specify step for each ticked one in list order
+    // ("M:" tests the question's answer again); choice destinations are not written. Markup: "MM:"
+    // and the text, then "A:" per choice. Scanner: "q" of type "MCMA" with the choices' "ans"
+    // elements. Failures are reported as "QChooseMany." and the operation's name.
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
 
 protected:
     QChooseMany() = default;

@@ -74,6 +74,15 @@ public:
     // " |#0;0|" or "[Not Asked]|#0;[Not Answered]|", then "#code;text|" per choice.
     QString ColComboList(bool ViewAsText) override;
     QString FieldType() override { return QStringLiteral("N"); }
+    // Wizard language, server-side markup and scanner XML (QuestionWizLang.cpp,
+    // QuestionOstrunML.cpp, QuestionScannerXml.cpp). Wizard: the step XmlHeading with its choices
+    // and, when a choice has a specify field or a destination, one jump line per choice and the
+    // specify steps. Markup: "MD:" (drop-down box) or "MS:" and the text, then "A:" per choice.
+    // Scanner: "q" of type "FIXED" with the choices' "ans" elements. Failures are reported as
+    // "QChooseOne." and the operation's name.
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
 
 protected:
     QChooseOne() = default;

@@ -83,6 +83,14 @@ public:
     void AddFieldData(FieldCatalogue& FieldData) override;
     QString ColComboList(bool) override { return QString(); }
     QString FieldType() override { return QStringLiteral("M"); }
+    // Wizard language, server-side markup and scanner XML (QuestionWizLang.cpp,
+    // QuestionOstrunML.cpp, QuestionScannerXml.cpp). Wizard: the step XmlHeading, required in both
+    // variants when the question is. Markup: "OE:" and the text, then "A:" alone. Scanner: "q" of
+    // type "OPEN" with its next question. Failures are reported as "QEssay." and the operation's
+    // name.
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
 
 protected:
     QEssay() = default;

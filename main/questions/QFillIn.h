@@ -61,7 +61,7 @@ public:
     // Each TOPIC element of the older QUESTION element sets the validation of the field at its
     // place (TOPICs without a field are skipped). Failures are reported as
     // "QFillIn.SetLegacyValidation". Linear in the element.
-    void SetLegacyValidation(const ::XmlNode& QstElement);
+    void SetLegacyValidation(const ::XmlNode& QstElement) override;
     // Field n (from 1); raises error 9 when there is none.
     std::shared_ptr<TextResponse> Field(int n);
 
@@ -118,6 +118,18 @@ public:
     void GeneratePipedLabels(CoreStringBuilder&) override { }
     bool IsDynamicQuestion() override { return false; }
     void AddFieldData(FieldCatalogue& FieldData) override;
+    // Wizard language, server-side markup and scanner XML (QuestionWizLang.cpp,
+    // QuestionOstrunML.cpp, QuestionScannerXml.cpp). Wizard: one step per field (Q5_1 ..), or on
+    // the handheld with Layout 0 one step Q5 for all fields. Markup: "N:" (one numeric field),
+    // "E:" (one e-mail field) or "T:" and the text, then "A:" per field. Scanner: "q" with the
+    // type of its scanner question type, the loop exit at a loop start and its next question.
+    // Failures are reported as "QFillIn." and the operation's name.
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+    // The name of the first wizard step: XmlHeading for the handheld's one step, else
+    // XmlHeading & "_1"; "%NQ%" (what follows) when the question has no field to ask.
+    QString WizLangFirstStep(bool ForDuduviDuzir);
 
 protected:
     QFillIn() = default;

@@ -24,9 +24,10 @@ public:
 
     ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
     void GenerateOstrunML(CoreStringBuilder&) override { }
+    void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
+    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
-    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
 
 protected:

@@ -15,11 +15,15 @@
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "matrix/MatrixClasses.h"
+#include "model/OlderFormatServices.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialog.h"
+#include "platform/CommonDialogs.h"
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
+#include "questions/QuestionFiles.h"
 #include "webdialogs/EnvironmentEditor.h"
+#include "webgen/WizLangOutput.h"
 #include "wizard/WizardRun.h"
 
 #include <QApplication>
@@ -52,6 +56,12 @@ int main(int argc, char** argv)
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();
+    // The questions' interview-script jumps resolve their destinations through the outputs.
+    WizLang_InstallServices();
+    // Converting older questionnaire file sets: the old files move to a backup folder, and the
+    // save dialog asks where to save when they cannot.
+    olderFormatServices().backupOldVersionFiles = BackupOldVersionFiles;
+    olderFormatServices().fileSave = Prompt_FileSave;
     // Choosing a questionnaire to open goes through the main window's recent-files dialog.
     setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // Text printing goes to the printer the print dialogs set up.

@@ -97,8 +97,9 @@ TEST_F(OpenQuestionnaireTest, FilesThatAreNotOfTheCurrentFormat)
     // clang-format off
     const struct { const char* name; QByteArray bytes; const char* title; } cases[] = {
         {"empty file", "", "File Error"},
-        {"older command file", "^QUESTION 1\r\nHow are you?\r\n", "Survey Error"},
-        {"declaration in other case", "<?XML version=\"1.0\"?><Questionnaire/>", "Survey Error"},
+        // Older files: the conversion is offered, and nobody agrees.
+        {"older command file", "^QUESTION 1\r\nHow are you?\r\n", "Survey Conversion"},
+        {"declaration in other case", "<?XML version=\"1.0\"?><Questionnaire/>", "Survey Conversion"},
         {"another root", "<?xml version=\"1.0\"?><Survey/>", "File Error"},
         {"newer version", "<?xml version=\"1.0\"?><Questionnaire version=\"12\"/>", "Newer Questionnaire Version"},
         {"reading ended by an error", "<?xml version=\"1.0\"?><Questionnaire><Question name=\"Q1\" type=\"nope\"/></Questionnaire>", "Questionnaire Error"},

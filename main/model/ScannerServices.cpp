@@ -1,0 +1,7 @@
+#include "model/ScannerServices.h"
+
+ScannerServices& scannerServices()
+{
+    static ScannerServices services;
+    return services;
+}

@@ -1,0 +1,23 @@
+// What the scanner XML of answers and questions needs of the scanner publishing subsystem, which
+// lies above the model: the scanner id of the question a respondent goes to next and the language
+// code of the scanner survey. The scanner subsystem installs them at start-up; until then the
+// scanner XML cannot be written.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Questionnaire;
+
+struct ScannerServices {
+    // The scanner id of the question that follows the question with the heading when the answer
+    // leads to the destination (a heading, "End" or empty for the next question).
+    std::function<QString(Questionnaire& questionnaire, const QString& Heading, const QString& Destination)>
+        ACNextQuestion;
+    // The language code of the questionnaire's scanner properties (ACScannerProperties): "en",
+    // "es" or "fr" for an English, Spanish or French survey, the empty text for another language.
+    std::function<QString(Questionnaire& questionnaire)> LanguageCode;
+};
+
+// The installed services (empty until installed).
+ScannerServices& scannerServices();

@@ -1,0 +1,7 @@
+#include "questions/WizLangServices.h"
+
+WizLangServices& wizLangServices()
+{
+    static WizLangServices services;
+    return services;
+}
