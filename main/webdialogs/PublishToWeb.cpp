@@ -69,8 +69,15 @@ QString QD_SetToolFolder(const QString& folder)
 
 void PublishWithFtpClient(Questionnaire& questionnaire, const QString& folder)
 {
-    const QString found = File_ProgramPath(kFtpClient, true);
-    const QString client = appData().settings().getStr(QStringLiteral("CuteFTP Path"), found);
+    // A client the settings already name is used without searching; otherwise it is looked for
+    // (asking the user when it is not found) and the answer kept as the setting.
+    const QString key = QStringLiteral("CuteFTP Path");
+    QString client = appData().settings().isPresent(key) ? appData().settings().getStr(key, QString()) : QString();
+    if (client.isEmpty() || !QFileInfo(client).isFile()) {
+        client = File_ProgramPath(kFtpClient, true);
+        if (!client.isEmpty())
+            appData().settings().setVal(key, client);
+    }
     if (client.isEmpty() || !QFileInfo(client).isFile())
         return;
     WebProperties& props = *questionnaire.Properties();
