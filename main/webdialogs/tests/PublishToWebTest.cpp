@@ -1,6 +1,7 @@
 // Publishing with stand-in tools written by the tests: the publishing wizard program beside the
 // program, the platform's wizard, the FTP client and a browser. Each stand-in records its
 // arguments (and what the folder it was given holds) into a log in the test root.
+#include "webgen/tests/AnswerClassesGuard.h"
 #include "webgen/tests/PageTestSupport.h"
 
 #include "files/Shell_Execute.h"
@@ -35,9 +36,9 @@ protected:
         if (!mHadScript)
             TestEnv::writeBytes(mScript, "// survey script\n");
         doc().QueFilepath = TestEnv::root() + QLatin1String("/Customer Survey.que");
-        doc().AddQuestion(element(QStringLiteral("1"), QStringLiteral("<p>one</p>")));
+        doc().AddQuestion(essay(QStringLiteral("1"), QStringLiteral("Question one")));
         doc().AddPageBreak();
-        doc().AddQuestion(element(QStringLiteral("2"), QStringLiteral("<p>two</p>")));
+        doc().AddQuestion(essay(QStringLiteral("2"), QStringLiteral("Question two")));
         bindTo(QStringLiteral("Hosted"));
         for (const char* key : { "Web Publishing Option", "CuteFTP Path", "Web Publishing Wizard", "Web Browser" })
             mSettings.append({ QString::fromLatin1(key), appData().settings().isPresent(QString::fromLatin1(key)) });
@@ -53,6 +54,14 @@ protected:
             if (!present)
                 appData().settings().setVal(key, QString());
         PageFixture::TearDown();
+    }
+    // An essay question (the questionnaire's text, which publishing reads, needs real classes).
+    std::shared_ptr<QEssay> essay(const QString& heading, const QString& body)
+    {
+        auto q = make<QEssay>(QStringLiteral("textarea"));
+        q->setHeading(heading);
+        q->setBody(body);
+        return q;
     }
     // A stand-in program that logs its arguments, one a line, then the names of the files of the
     // folder named by its last argument when there is one.
@@ -80,6 +89,7 @@ protected:
     QString mTools, mPreviousTools, mLog, mTempDir, mScript;
     bool mHadScript = false;
     QList<std::pair<QString, bool>> mSettings;
+    std::optional<AnswerClassesGuard> mAnswerClasses { std::in_place };
 };
 
 TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
@@ -92,7 +102,7 @@ TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
             set("Web Publishing Option", QString::fromLatin1(option));
         ScriptedPrompter prompter;
         QD_PublishToWeb(doc());
-        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_TRUE(prompter.messages().isEmpty()) << TestEnv::diagnostics().toStdString();
         const QStringList lines = log();
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines.at(0), QStringLiteral("arg:-fiwnup"));
@@ -100,9 +110,13 @@ TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
         EXPECT_TRUE(folder.startsWith(appData().TempDir)) << folder.toStdString();
         EXPECT_TRUE(folder.endsWith(QLatin1String(".PUB")));
         EXPECT_EQ(lines.mid(2),
-            (QStringList { "file:customer_survey.htm", "file:customer_survey002.htm", "file:velmora6.js" }));
+            (QStringList {
+                "file:customer_survey.htm", "file:customer_survey002.htm", "file:default.css", "file:velmora6.js" }));
         EXPECT_EQ(leftFolders(), QStringList());
         EXPECT_FALSE(QD_PublishBusy());
+        if (!*option)
+            EXPECT_EQ(
+                appData().settings().getStr(QStringLiteral("Web Publishing Option"), QString()), QStringLiteral("0"));
     }
     EXPECT_EQ(appData().settings().getStr(QStringLiteral("Web Publishing Option"), QStringLiteral("x")),
         QStringLiteral("-1"));
@@ -121,7 +135,9 @@ TEST_F(Publish, AMissingWizardProgramIsToldAndTheFolderStillGoes)
 TEST_F(Publish, AFailedGenerationStartsNoToolAndRemovesTheFolder)
 {
     standIn(mTools + QLatin1String("/sendwright"));
-    std::dynamic_pointer_cast<HtmlElement>(doc().GetQuestion(QStringLiteral("2")))->report = true;
+    auto failing = element(QStringLiteral("3"), QStringLiteral("<p>three</p>"));
+    failing->report = true;
+    doc().AddQuestion(failing);
     ScriptedPrompter prompter;
     QD_PublishToWeb(doc());
     EXPECT_EQ(log(), QStringList());
@@ -195,7 +211,7 @@ TEST_F(Publish, AMissingPlatformWizardShowsTheComponentPageAndKeepsTheFolder)
     QD_PublishToWeb(doc());
     Shell_SetUrlOpener(previous);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened.at(0).toString().contains(QStringLiteral("Web%20Publishing%20Wizard")))
+    EXPECT_TRUE(opened.at(0).toString().endsWith(QStringLiteral("/Missing Web Publishing Wizard.htm")))
         << opened.at(0).toString().toStdString();
     EXPECT_EQ(leftFolders().size(), 1);
     (void)help;
@@ -229,7 +245,7 @@ QStringList waitForLog(const QString& path)
 TEST_F(Publish, AThreePagePreviewOpensTheFramePage)
 {
     doc().AddPageBreak();
-    doc().AddQuestion(element(QStringLiteral("3"), QStringLiteral("<p>three</p>")));
+    doc().AddQuestion(essay(QStringLiteral("3"), QStringLiteral("Question three")));
     set("Web Browser", standIn(mTools + QLatin1String("/browser")));
     ScriptedPrompter prompter;
     const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
@@ -256,13 +272,14 @@ TEST_F(Publish, AThreePagePreviewOpensTheFramePage)
 TEST_F(Publish, AOnePagePreviewOpensThePageItself)
 {
     doc().PageElements()->Clear();
-    doc().AddQuestion(element(QStringLiteral("9"), QStringLiteral("<p>nine</p>")));
+    doc().Questions()->Clear();
+    doc().AddQuestion(essay(QStringLiteral("9"), QStringLiteral("Question nine")));
     set("Web Browser", standIn(mTools + QLatin1String("/browser")));
     const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
     PreviewInBrowser(doc(), false);
     const QStringList lines = waitForLog(mLog);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile()).contains("<p>nine</p>"));
+    EXPECT_TRUE(TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile()).contains("Question nine"));
     EXPECT_EQ(QDir(appData().TempDir).entryList(QDir::Files).size() - before.size(), 1);
 }
 

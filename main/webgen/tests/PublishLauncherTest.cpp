@@ -2,6 +2,7 @@
 // post-processor run and the question-type pictures.
 #include "PageTestSupport.h"
 
+#include "host/SettingsStore.h"
 #include "webgen/PublishLauncher.h"
 
 #include <QFile>

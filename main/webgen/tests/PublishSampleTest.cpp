@@ -5,6 +5,7 @@
 #include "SampleQuestionnaire.h"
 #include "WebGenTestSupport.h"
 
+#include "AnswerClassesGuard.h"
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "webgen/QuestionnaireWebOutput.h"
@@ -37,6 +38,7 @@ protected:
         SampleQuestionnaire::TearDown();
     }
     static QString environmentFile() { return appData().UserDir + QLatin1String("environment.xml"); }
+    std::optional<AnswerClassesGuard> mAnswerClasses { std::in_place };
 };
 
 TEST_F(PublishSample, EveryQuestionClassPublishesWhole)
@@ -48,7 +50,8 @@ TEST_F(PublishSample, EveryQuestionClassPublishesWhole)
     EXPECT_TRUE(result.Complete) << TestEnv::diagnostics().toStdString();
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
-        (QStringList { "sample_survey.htm", "sample_survey.vlm", "sample_survey002.htm", "velmora6.js" }));
+        (QStringList {
+            "default.css", "sample_survey.htm", "sample_survey.vlm", "sample_survey002.htm", "velmora6.js" }));
     // Every question's fields reach a page, and the second page knows the first page's.
     const QString first = Win1252::decode(TestEnv::readBytes(out + QLatin1String("/sample_survey.htm")));
     const QString second = Win1252::decode(TestEnv::readBytes(out + QLatin1String("/sample_survey002.htm")));

@@ -2,6 +2,7 @@
 // fields of the earlier pages, and what a published or previewed survey folder holds.
 #include "PageTestSupport.h"
 
+#include "AnswerClassesGuard.h"
 #include "answers/SurveyImage.h"
 #include "model/PageBreak.h"
 #include "webgen/QuestionnaireWebOutput.h"
@@ -41,6 +42,18 @@ protected:
                 doc().AddQuestion(element(QString(c), QStringLiteral("<p>") + c + QStringLiteral("</p>")));
         }
     }
+    // Real essay questions around a page break (the questionnaire's text, which the piped-question
+    // search of a multi-page output reads, needs real classes).
+    void twoEssayPages()
+    {
+        for (const char* heading : { "1", "2" }) {
+            if (*heading == '2')
+                doc().AddPageBreak();
+            auto q = make<QEssay>(QStringLiteral("textarea"));
+            q->setHeading(QString::fromLatin1(heading));
+            doc().AddQuestion(q);
+        }
+    }
     // "A|B" style text of the page list: each page's question headings, pages joined by "|".
     static QString layout(const HtmlPageList& pages)
     {
@@ -61,6 +74,7 @@ protected:
 
     QString mScript;
     bool mHadScript = false;
+    std::optional<AnswerClassesGuard> mAnswerClasses { std::in_place };
 };
 
 TEST_F(WebOutput, PagesAreCutAtPageBreaks)
@@ -135,9 +149,11 @@ TEST_F(WebOutput, PipedQuestionsAreTheQuestionsWhoseLabelsTheTextUses)
         SCOPED_TRACE(c.name);
         doc().PageElements()->Clear();
         doc().Questions()->Clear();
-        auto five = std::make_shared<ModelTest::StandInQuestion>(QStringLiteral("5"), QStringLiteral("single"));
-        auto six = std::make_shared<ModelTest::StandInQuestion>(QStringLiteral("6"), QStringLiteral("multiple"));
-        auto seven = std::make_shared<ModelTest::StandInQuestion>(QStringLiteral("7"), QStringLiteral("textarea"));
+        auto five = chooseOne({ QStringLiteral("a"), QStringLiteral("b") });
+        auto six = chooseMany({ QStringLiteral("a"), QStringLiteral("b") });
+        six->setHeading(QStringLiteral("6"));
+        auto seven = make<QEssay>(QStringLiteral("textarea"));
+        seven->setHeading(QStringLiteral("7"));
         seven->setBody(QString::fromLatin1(c.text));
         doc().AddQuestion(five);
         doc().AddQuestion(six);
@@ -152,17 +168,14 @@ TEST_F(WebOutput, PipedQuestionsAreTheQuestionsWhoseLabelsTheTextUses)
 
 TEST_F(WebOutput, WithoutPageBreaksNoPipedQuestionsAreLookedFor)
 {
-    auto seven = std::make_shared<ModelTest::StandInQuestion>(QStringLiteral("7"), QStringLiteral("single"));
-    seven->setBody(QStringLiteral("%Q7LBL%"));
-    doc().AddQuestion(seven);
-    EXPECT_EQ(GetPipedQuestions(doc()), QStringList { QStringLiteral("Q7") });
-    const auto pages = HtmlPages(doc(), mOut, QStringLiteral("survey"));
-    ASSERT_TRUE(pages);
-    ASSERT_EQ(pages->size(), 1u);
-    // The generated page carries no hidden label field of the question.
-    CoreStringBuilder fields;
-    pages->front()->GenerateHtml(1, fields, true, false);
-    EXPECT_FALSE(textOf(*pages->front()).contains(QStringLiteral("Q7LBL")));
+    // Stand-in questions cannot be written as the questionnaire's text, so a search for piped
+    // questions would fail and be reported.
+    elements(QStringLiteral("AB"));
+    EXPECT_TRUE(HtmlPages(doc(), mOut, QStringLiteral("survey")));
+    EXPECT_EQ(TestEnv::diagnostics(), QString());
+    elements(QStringLiteral("|C"));
+    EXPECT_TRUE(HtmlPages(doc(), mOut, QStringLiteral("survey")));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("GetPipedQuestions")));
 }
 
 TEST_F(WebOutput, FolderContentsFollowHandlingPreviewScriptPathAndBuild)
@@ -201,7 +214,7 @@ TEST_F(WebOutput, FolderContentsFollowHandlingPreviewScriptPathAndBuild)
     image->VideoPath = media + QLatin1String("/clip.avi");
     doc().Images()->Add(image);
     doc().Images()->Add(std::make_shared<SurveyImage>(media + QLatin1String("/gone.gif")));
-    elements(QStringLiteral("A|B"));
+    twoEssayPages();
     props().StyleSheet = mStyles + QLatin1String("/Ocean Blue.CSS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +258,7 @@ TEST_F(WebOutput, TwoPicturesOfOneNameAreReportedNotOverwritten)
     TestEnv::writeBytes(second + QLatin1String("/Logo.gif"), "second");
     doc().Images()->Add(std::make_shared<SurveyImage>(first + QLatin1String("/logo.gif")));
     doc().Images()->Add(std::make_shared<SurveyImage>(second + QLatin1String("/Logo.gif")));
-    elements(QStringLiteral("A"));
+    twoEssayPages();
     bindTo(QStringLiteral("Hosted"));
     const MultiPageOutput result = GenHtml_MultiPage(doc(), mOut + QLatin1String("/survey.htm"), false, false);
     ASSERT_TRUE(result.Pages);

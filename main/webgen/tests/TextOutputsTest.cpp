@@ -40,9 +40,10 @@ TEST_F(EmailText, ElementsWriteWithTheInstructions)
     doc().AddQuestion(std::make_shared<TextElement>(QStringLiteral("1")));
     doc().AddPageBreak();
     doc().AddQuestion(std::make_shared<TextElement>(QStringLiteral("2")));
-    EXPECT_EQ(GenText(doc(), false), QStringLiteral("1: Mark one answer.\r\n2: Mark one answer.\r\n"));
-    EXPECT_EQ(
-        GenText(doc(), true), QStringLiteral("1: Mark one answer. (profile)\r\n2: Mark one answer. (profile)\r\n"));
+    EXPECT_EQ(GenText(doc(), false),
+        QStringLiteral("1: Mark one answer.\r\n----------------------\r\n2: Mark one answer.\r\n"));
+    EXPECT_EQ(GenText(doc(), true),
+        QStringLiteral("1: Mark one answer. (profile)\r\n----------------------\r\n2: Mark one answer. (profile)\r\n"));
 }
 
 TEST_F(EmailText, NoInstructionsGiveNoSurvey)
