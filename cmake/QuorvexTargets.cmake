@@ -57,9 +57,10 @@ endfunction()
 
 # A test program of its own for tests that need an outside program or server, labelled with its
 # name (such as "libreoffice") so that runs can select it or leave it out. Such tests skip
-# themselves where the program is missing.
+# themselves where the program is missing. ENV sets variables for the program, as for a folder's
+# tests (such as ${QUORVEX_WEBENGINE_TEST_ENV} for tests that run a browser).
 function(quorvex_labelled_tests target)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINK;ENV" ${ARGN})
   if(NOT QUORVEX_TESTS)
     return()
   endif()
@@ -68,6 +69,9 @@ function(quorvex_labelled_tests target)
   target_compile_options(${target} PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
   target_compile_definitions(${target} PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  if(ARG_ENV)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

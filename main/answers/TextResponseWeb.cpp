@@ -92,8 +92,8 @@ void TextResponse::GeneratateTextField(
         if (const std::shared_ptr<IQuestion> parent = Parent.lock()) {
             auto* fillIn = dynamic_cast<IFillInQuestion*>(parent.get());
             if (fillIn && parent->Properties()->Validation == QLatin1String("allocation") && fillIn->ShowsTotal())
-                Buffer.Append(QStringLiteral(" onchange=\"Update") + EscapeHtmlAttribute(parent->XmlHeading())
-                    + QStringLiteral("Total();\""));
+                Buffer.Append(QStringLiteral(" onchange=\"Update")
+                    + EscapeHtmlAttribute(ScriptNamePart(parent->XmlHeading())) + QStringLiteral("Total();\""));
         }
         Buffer.Append(QStringLiteral(" />"));
     });

@@ -47,10 +47,10 @@ std::shared_ptr<IQuestion> QMatrix::DependentQuestion()
         QString heading = topic.mid(1, topic.size() - 2);
         if (heading.startsWith(u'!'))
             heading.remove(0, 1);
-        // The topic names the question by its field name ("Q3"); the cached question serves as
-        // long as the topic names the same one.
+        // The topic names the question by its field name ("Q3", or its heading "3"); the cached
+        // question serves as long as the topic names the same one.
         std::shared_ptr<IQuestion> cached = mDependentQuestion.lock();
-        if (cached && cached->XmlHeading().compare(heading, Qt::CaseInsensitive) == 0)
+        if (cached && (cached->XmlHeading().compare(heading, Qt::CaseInsensitive) == 0 || cached->Heading() == heading))
             return cached;
         const std::shared_ptr<Questionnaire> questionnaire = Parent();
         cached = questionnaire ? questionnaire->GetQuestion(heading) : nullptr;

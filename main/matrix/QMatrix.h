@@ -144,7 +144,7 @@ public:
     bool RowAlwaysHidden(int TopicIndex);
     // The load-page lines that hide the rows that do not apply; a row missing from the page is
     // passed over. Reported as "QMatrix.GenerateTopicScript".
-    void GenerateTopicScript(CoreStringBuilder& CodeBuffer);
+    void GenerateTopicScript(CoreStringBuilder& CodeBuffer) override;
     // A matrix writes no skip logic.
     void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
     // Data dictionary, imported values and SPSS (MatrixDataDictionary.cpp, MatrixSpss.cpp): each

@@ -23,3 +23,16 @@ QString FormFieldReference(const QString& FieldName)
         return form + u'.' + FieldName;
     return form + QLatin1String("['") + EscapeJavaScript(FieldName) + QLatin1String("']");
 }
+
+QString ScriptNamePart(const QString& name)
+{
+    QString part;
+    for (const QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_')
+            part += ch;
+        else
+            part += u'$' + QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0'));
+    }
+    return part;
+}

@@ -12,3 +12,9 @@ bool IsScriptIdentifier(const QString& name);
 
 // document.VlmSurvey.Q5_1, or document.VlmSurvey['5.1'] when the name is no identifier.
 QString FormFieldReference(const QString& FieldName);
+
+// A name made fit to be part of a script function's name (the fill-in total's Update...Total):
+// every character other than an ASCII letter, digit or "_" is written as "$" and its four
+// hexadecimal digits, so Q5_1 stays as it is and Q5.1 gives Q5$002e1, and two names never give
+// the same text.
+QString ScriptNamePart(const QString& name);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class CoreStringBuilder;
 class ITableElement;
 
 class IMatrixQuestion {
@@ -18,6 +19,9 @@ public:
     virtual std::shared_ptr<ITableElement> GetTableElement(const QString& FieldName) = 0;
     // Whether the rows come from a dynamic topic list (filled when the page is shown).
     virtual bool IsDynamicTopicList() { return false; }
+    // Page scripts of a dynamic topic list: the load-page statements that fill the rows. A matrix
+    // without dynamic rows writes nothing.
+    virtual void GenerateTopicScript(CoreStringBuilder& CodeBuffer) { (void)CodeBuffer; }
     // The number of choices of the column group that supplies the field. A matrix that cannot
     // tell throws AppError(438): the rule checks then end their pass rather than guess.
     virtual int GroupChoiceCount(const QString& FieldName);

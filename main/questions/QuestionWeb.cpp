@@ -11,6 +11,7 @@
 #include "host/CoreStringBuilder.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
+#include "model/FormFieldReference.h"
 #include "model/QuestionProperties.h"
 #include "model/QuestionX.h"
 #include "model/Questionnaire.h"
@@ -173,7 +174,9 @@ void QFillIn::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnai
                 names.append(IndexedFieldName(XmlHeading(), n));
             Buffer.AppendLine(QStringLiteral("<script type=\"text/javascript\" language=\"JavaScript1.3\"><!--"));
             Buffer.Indent();
-            Buffer.AppendLine(QStringLiteral("function Update") + XmlHeading() + QStringLiteral("Total() {"));
+            // The function's name holds the heading made fit for a name ("5.1" would end it).
+            Buffer.AppendLine(
+                QStringLiteral("function Update") + ScriptNamePart(XmlHeading()) + QStringLiteral("Total() {"));
             Buffer.Indent();
             Buffer.AppendLine(QStringLiteral("VlmGetElement('")
                 + EscapeJavaScript(XmlHeading() + QStringLiteral("TOTAL"))

@@ -11,6 +11,7 @@
 #include "testsupport/TestHelpers.h"
 
 #include <QJSEngine>
+#include <QRegularExpression>
 
 using namespace QuestionWebTest;
 
@@ -427,6 +428,27 @@ TEST_F(PageScripts, AQuestionHeadedWithADotValidatesAndJumps)
     EXPECT_EQ(run("jumped.join()"), "#Q5.2 Please answer question 5.2.");
     run("VlmNextPage();");
     EXPECT_EQ(run("document.VlmSurvey.VlmNextPage.value"), "survey003.htm");
+}
+
+TEST_F(PageScripts, TheTotalOfAFillInHeadedWithADotIsKeptUpToDate)
+{
+    auto q = allocation(QStringLiteral("100"), false);
+    q->setHeading(QStringLiteral("5.1"));
+    q->IncludeTotal = true;
+    const QString page = html(*q);
+    static const QRegularExpression element(
+        QStringLiteral("<!--(.*?)// --></script>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression onchange(QStringLiteral("onchange=\"([^\"]*)\""));
+    const QString script = element.match(page).captured(1);
+    const QString call = onchange.match(page).captured(1);
+    ASSERT_FALSE(call.isEmpty()) << page.toStdString();
+    ASSERT_TRUE(
+        load({ q.get() }, "field('Q5.1_1', '10'); field('Q5.1_2', '20'); field('Q5.1_3'); field('Q5.1TOTAL');"));
+    const QJSValue defined = mEngine.evaluate(script);
+    ASSERT_FALSE(defined.isError()) << defined.toString().toStdString() << "\n" << script.toStdString();
+    const QJSValue called = mEngine.evaluate(call);
+    ASSERT_FALSE(called.isError()) << called.toString().toStdString() << "\n" << call.toStdString();
+    EXPECT_EQ(run("String(elements['Q5.1TOTAL'].innerHTML)"), "30");
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST_F(GenerateHtml, BodyInOrderWithTheNavigationFields)
     EXPECT_EQ(second->Page().get(), p2.get());
 
     EXPECT_TRUE(generate(*p1, 2));
-    EXPECT_EQ(textOf(*p1),
+    EXPECT_EQ(formless(textOf(*p1)),
         QStringLiteral("<title>Fish &amp; Chips</title>\r\n<body onLoad=\"\">\r\n"
                        "<h1>Fish &amp; Chips</h1>\r\n"
                        "<p>one <b>bold</b></p>\r\n"
@@ -70,7 +70,7 @@ TEST_F(GenerateHtml, SinglePageOnCommandAndInterviewerPages)
         props().StyleSheet = QString::fromLatin1(c.styleSheet);
         auto p = page(c.count == 3 ? 2 : 1, { element(QStringLiteral("1"), QStringLiteral("BODY")) });
         EXPECT_TRUE(generate(*p, c.count, false, c.interviewer));
-        EXPECT_EQ(textOf(*p), QString::fromLatin1(c.expected));
+        EXPECT_EQ(formless(textOf(*p)), QString::fromLatin1(c.expected));
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(GenerateHtml, WindowsPageCarriesCharacterReferencesAndUtf8PageIsUtf8)
     labels().Charset = QStringLiteral("windows-1252");
     auto p = page(1, { element(QStringLiteral("1"), body) });
     EXPECT_TRUE(generate(*p, 1));
-    EXPECT_EQ(bytesOf(*p),
+    EXPECT_EQ(formless(bytesOf(*p)),
         QByteArray("<meta charset=\"windows-1252\"><title>Caf\xe9 &#937;</title>"
                    "&#917;&#955;&#955;&#951;&#957;&#953;&#954;&#940; &#20013;&#25991; \x80 &#128512;"
                    "</form>\r\n<br />\r\n"));
@@ -154,7 +154,7 @@ TEST_F(GenerateHtml, WindowsPageCarriesCharacterReferencesAndUtf8PageIsUtf8)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     EXPECT_FALSE(utf8.hasError());
-    EXPECT_EQ(text,
+    EXPECT_EQ(formless(text),
         QLatin1String("<meta charset=\"UTF-8\"><title>") + QString::fromUtf8("Caf\u00e9 \u03a9")
             + QLatin1String("</title>") + body + QLatin1String("</form>\r\n<br />\r\n"));
 }
@@ -165,7 +165,7 @@ TEST_F(GenerateHtml, Utf8TemplateIsReadAsUtf8)
     labels().Charset = QStringLiteral("utf-8");
     auto p = page(1, { element(QStringLiteral("1"), QStringLiteral("x")) });
     EXPECT_TRUE(generate(*p, 1));
-    EXPECT_EQ(bytesOf(*p), QByteArray("<p>\xce\xa9 utf-8</p>x</form>\r\n<br />\r\n"));
+    EXPECT_EQ(formless(bytesOf(*p)), QByteArray("<p>\xce\xa9 utf-8</p>x</form>\r\n<br />\r\n"));
 }
 
 TEST_F(GenerateHtml, FailuresMarkThePage)
@@ -175,7 +175,7 @@ TEST_F(GenerateHtml, FailuresMarkThePage)
     reporting->report = true;
     auto p = page(1, { reporting, element(QStringLiteral("2"), QStringLiteral("B")) });
     EXPECT_FALSE(generate(*p, 1));
-    EXPECT_EQ(textOf(*p), QStringLiteral("AB</form>\r\n<br />\r\n"));
+    EXPECT_EQ(formless(textOf(*p)), QStringLiteral("AB</form>\r\n<br />\r\n"));
 
     // A page file that cannot be written: reported by the file writer.
     p = page(1, { element(QStringLiteral("1"), QStringLiteral("A")) });
@@ -207,7 +207,9 @@ TEST_F(GenerateHtml, MissingTemplateWarnsAndWritesAnEmptyFailedPage)
     const QString path = props().TemplatePath();
     auto p = page(1, { element(QStringLiteral("1"), QStringLiteral("A")) });
     EXPECT_FALSE(generate(*p, 1));
-    ASSERT_EQ(prompts().messages().size(), 1);
+    // The page's own warning; the standard confirmation page that the thank-you field names is
+    // built from the same missing template and warns as well.
+    ASSERT_GE(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text, QLatin1String("File Not Found\r\n") + path);
     EXPECT_EQ(bytesOf(*p), QByteArray());
     EXPECT_TRUE(QFileInfo::exists(p->SaveLocation()));

@@ -47,7 +47,8 @@ TEST_F(Pages, PlaceholdersInTheirOrderOnEveryOccurrence)
     const struct { const char* name; const char* templ; const char* body; const char* header; const char* footer;
                    const char* expected; } cases[] = {
         { "all nine", "%CHARSET%|%TITLE%|%SCRIPT%|%HEADER%|%BODYTAG%%FORM%|%FOOTER%|%ONLOAD%", "BODY", nullptr, nullptr,
-          "windows-1252|Fish &amp; Chips||HEAD|<body onLoad=\"\">BODY|FOOT|" },
+          "windows-1252|Fish &amp; Chips|<script type=\"text/javascript\" src=\"/surveys/velmora6.js\"></script>\r\n"
+          "|HEAD|<body onLoad=\"\">BODY|FOOT|" },
         { "no form", "<title>%TITLE%</title>%HEADER%", "BODY", nullptr, nullptr,
           "<title>Fish &amp; Chips</title>HEAD" },
         { "title twice", "%TITLE%-%TITLE%", "", nullptr, nullptr, "Fish &amp; Chips-Fish &amp; Chips" },

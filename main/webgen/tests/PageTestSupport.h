@@ -11,6 +11,7 @@
 #include "webgen/HtmlPage.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 // The page's private procedures, for their own tables.
 struct HtmlPageTestAccess {
@@ -21,6 +22,17 @@ struct HtmlPageTestAccess {
     static void setPreview(HtmlPage& p, bool on) { p.mPreview = on; }
     static std::shared_ptr<QuestionList> PageQuestions(HtmlPage& p) { return p.PageQuestions(); }
     static std::shared_ptr<FieldCatalogue> PageFieldData(HtmlPage& p) { return p.PageFieldData(); }
+    static void ProgressHTML(HtmlPage& p, CoreStringBuilder& b, int n, int m)
+    {
+        p.ProgressHTML(b, int16_t(n), int16_t(m));
+    }
+    // The on-command trigger message field alone.
+    static QString OnCommandTrigger(HtmlPage& p)
+    {
+        p.mBuffer.SetText(QString());
+        p.GenerateOnCommandTrigger();
+        return p.mBuffer.Text();
+    }
     // The template filled as the survey page fills it, with the given page body.
     static QString fill(HtmlPage& p, const QString& body, const QString& Template)
     {
@@ -99,6 +111,28 @@ protected:
     }
     static QByteArray bytesOf(const HtmlPage& p) { return TestEnv::readBytes(p.SaveLocation()); }
     static QString textOf(const HtmlPage& p) { return Win1252::decode(bytesOf(p)); }
+    // The page without the survey form's own parts: the form tag line, the hidden fields before
+    // the generator's navigation fields, the submit-time script block and the buttons. Tests of
+    // the page's body and navigation fields compare what is left.
+    static QString formless(QString text)
+    {
+        static const QRegularExpression formTag(QStringLiteral("<form name=\"VlmSurvey\"[^\\n]*\\n"));
+        static const QRegularExpression hiddenFields(
+            QStringLiteral("\\r\\n<!-- Do not delete or modify any of the hidden fields -->\\r\\n"
+                           "(<input type=\"hidden\" name=\"(?!QPreviousPage\"|VlmNextPage\"|next\")[^\\n]*\\n)*"));
+        static const QRegularExpression script(
+            QStringLiteral(
+                "\\r\\n<script type=\"text/javascript\" language=\"JavaScript1.3\"><!--\\r\\n.*?// --></script>\\r\\n"),
+            QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression buttons(
+            QStringLiteral("<p></p>\\r\\n.*?(?=</form>)"), QRegularExpression::DotMatchesEverythingOption);
+        text.remove(formTag);
+        text.remove(hiddenFields);
+        text.remove(script);
+        text.remove(buttons);
+        return text;
+    }
+    static QByteArray formless(const QByteArray& bytes) { return formless(QString::fromLatin1(bytes)).toLatin1(); }
 
     QString mOut;
     QString mStyles;

@@ -1,0 +1,199 @@
+// A generated three-page survey in a real browser engine (offscreen): page 1 has a required,
+// randomised choose-one question, a skip rule (answer 2 goes to page 3) and an e-mail trigger
+// (answer 1). The pages load the installation's script library, as the preview does. A console
+// message of level warning or error fails the test.
+#include "../PageTestSupport.h"
+
+#include "answers/AnswerClasses.h"
+#include "matrix/MatrixClasses.h"
+#include "model/PageBreak.h"
+#include "model/QuestionRegistry.h"
+#include "model/Questionnaire.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace {
+
+// A page that records its console messages and alerts, and runs scripts synchronously.
+class RecordingPage : public QWebEnginePage {
+public:
+    explicit RecordingPage(QWebEngineProfile* profile)
+        : QWebEnginePage(profile)
+    {
+    }
+    QStringList errors;
+    QStringList alerts;
+
+    bool loadFile(const QString& path)
+    {
+        bool ok = false;
+        QEventLoop loop;
+        auto c = connect(this, &QWebEnginePage::loadFinished, &loop, [&](bool done) {
+            ok = done;
+            loop.quit();
+        });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        load(QUrl::fromLocalFile(path));
+        loop.exec();
+        disconnect(c);
+        return ok;
+    }
+    QVariant run(const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        QEventLoop loop;
+        runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!done)
+            loop.exec();
+        return result;
+    }
+
+protected:
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source) override
+    {
+        if (level != InfoMessageLevel)
+            errors.append(source + u':' + QString::number(line) + QLatin1String(": ") + message);
+    }
+    void javaScriptAlert(const QUrl&, const QString& message) override { alerts.append(message); }
+};
+
+class SurveyInBrowser : public WebGenTest::PageFixture {
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
+            mMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
+        mImageMaker = QuestionRegistry::imageMaker();
+        mParts = QuestionRegistry::answerParts();
+        registerAnswerClasses();
+        registerMatrixClasses();
+
+        ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_TEST_DATA_DIR "/browser/survey.que")));
+        props().setTemplatePath(QString());
+        const QList<std::shared_ptr<HtmlPage>> list = pages();
+        ASSERT_EQ(list.size(), 3);
+        CoreStringBuilder fields;
+        for (const auto& p : list)
+            p->CurrentPageFieldData(fields);
+        for (const auto& p : list) {
+            EXPECT_TRUE(p->GenerateHtml(int16_t(list.size()), fields, true, false)) << p->PageName().toStdString();
+            mFiles.append(p->SaveLocation());
+        }
+        mProfile = new QWebEngineProfile();
+        mPage = new RecordingPage(mProfile);
+    }
+    void TearDown() override
+    {
+        delete mPage;
+        delete mProfile;
+        for (auto it = mMakers.cbegin(); it != mMakers.cend(); ++it)
+            QuestionRegistry::registerType(it.key(), it.value());
+        QuestionRegistry::registerImage(mImageMaker);
+        QuestionRegistry::registerAnswerParts(mParts);
+        PageFixture::TearDown();
+    }
+
+    // The questionnaire's elements cut at its page breaks, one page each.
+    QList<std::shared_ptr<HtmlPage>> pages()
+    {
+        QList<std::shared_ptr<PageElementList>> lists { std::make_shared<PageElementList>() };
+        const auto elements = doc().PageElements();
+        for (int32_t i = 1; i <= elements->Count(); ++i) {
+            if (std::dynamic_pointer_cast<PageBreak>(elements->Item(i)))
+                lists.append(std::make_shared<PageElementList>());
+            else
+                lists.last()->Add(elements->Item(i));
+        }
+        QList<std::shared_ptr<HtmlPage>> result;
+        for (int n = 1; n <= lists.size(); ++n) {
+            auto p = std::make_shared<HtmlPage>();
+            p->setQuestionnaire(mDoc);
+            p->AddProperties(lists.at(n - 1), int16_t(n), mOut, QStringLiteral("survey"), {});
+            result.append(p);
+        }
+        return result;
+    }
+
+    QString field(const char* name)
+    {
+        return mPage->run(QStringLiteral("document.VlmSurvey.%1.value").arg(QLatin1String(name))).toString();
+    }
+
+    QStringList mFiles;
+    QWebEngineProfile* mProfile = nullptr;
+    RecordingPage* mPage = nullptr;
+
+private:
+    QMap<QString, QuestionRegistry::QuestionMaker> mMakers;
+    QuestionRegistry::ImageMaker mImageMaker;
+    AnswerParts mParts;
+};
+
+TEST_F(SurveyInBrowser, EveryPageLoadsWithoutScriptErrors)
+{
+    for (const QString& file : mFiles) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(mPage->loadFile(file));
+        EXPECT_EQ(mPage->run(QStringLiteral("typeof VlmProcessPage + ' ' + typeof VlmShuffleArray")).toString(),
+            QLatin1String("function function"));
+        EXPECT_TRUE(mPage->errors.isEmpty()) << mPage->errors.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(SurveyInBrowser, SkipLogicValidationAndTriggerOnTheFirstPage)
+{
+    ASSERT_TRUE(mPage->loadFile(mFiles.at(0)));
+    // The randomised buttons are all on the page.
+    EXPECT_EQ(mPage->run(QStringLiteral("document.querySelectorAll('input[name=Q1]').length")).toInt(), 3);
+
+    // No answer to the required question: the submission stops with the message.
+    EXPECT_FALSE(mPage->run(QStringLiteral("VlmProcessPage()")).toBool());
+    ASSERT_EQ(mPage->alerts.size(), 1);
+    EXPECT_TRUE(mPage->alerts.at(0).startsWith(QLatin1String("Please answer"))) << mPage->alerts.at(0).toStdString();
+
+    // "Yes": the next page in order, the trigger's address recorded, the selection kept.
+    mPage->run(QStringLiteral("VlmGetElement('Q1_1').checked = true;"));
+    EXPECT_TRUE(mPage->run(QStringLiteral("VlmProcessPage()")).toBool());
+    EXPECT_EQ(field("VlmNextPage"), QLatin1String("/surveys/survey002.htm"));
+    EXPECT_TRUE(field("VlmTriggerAddress").contains(QLatin1String("shop@example.com")))
+        << field("VlmTriggerAddress").toStdString();
+    EXPECT_EQ(field("VlmRandomSelected"), QLatin1String("Q1_1"));
+
+    // "No": the rule skips page 2.
+    ASSERT_TRUE(mPage->loadFile(mFiles.at(0)));
+    mPage->run(QStringLiteral("VlmGetElement('Q1_2').checked = true;"));
+    EXPECT_TRUE(mPage->run(QStringLiteral("VlmProcessPage()")).toBool());
+    EXPECT_EQ(field("VlmNextPage"), QLatin1String("/surveys/survey003.htm"));
+    EXPECT_FALSE(field("VlmTriggerAddress").contains(QLatin1String("shop@example.com")));
+    EXPECT_EQ(mPage->alerts.size(), 1);
+    EXPECT_TRUE(mPage->errors.isEmpty()) << mPage->errors.join(u'\n').toStdString();
+}
+
+TEST_F(SurveyInBrowser, SelectionComesBackWhenThePageIsServedAgain)
+{
+    // The response handler serves the page again with the recorded selection in its field.
+    QByteArray page = TestEnv::readBytes(mFiles.at(0));
+    const QByteArray empty = "name=\"VlmRandomSelected\" value=\"\"";
+    ASSERT_TRUE(page.contains(empty));
+    page.replace(empty, "name=\"VlmRandomSelected\" value=\"Q1_3\"");
+    const QString again = mOut + QLatin1String("/again.htm");
+    TestEnv::writeBytes(again, page);
+    ASSERT_TRUE(mPage->loadFile(again));
+    EXPECT_EQ(
+        mPage->run(QStringLiteral("VlmSelectedButtons('Q1_1', 'Q1_2', 'Q1_3')")).toString(), QLatin1String("Q1_3"));
+    EXPECT_EQ(field("VlmRandomSelected"), QString());
+    EXPECT_TRUE(mPage->errors.isEmpty()) << mPage->errors.join(u'\n').toStdString();
+}
+
+} // namespace
