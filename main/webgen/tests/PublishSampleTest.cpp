@@ -67,9 +67,12 @@ TEST_F(PublishSample, EveryQuestionClassPublishesWhole)
 // receiver standing in for the survey processor.
 TEST_F(PublishSample, AnsweredInABrowser)
 {
-    GTEST_SKIP() << "waits for the survey form's submit path (the processor address, VlmNextPage and the "
-                    "page scripts bound to velmora6.js) and the real-browser test program; the receiver and "
-                    "the two answer sets go in with them";
+    GTEST_SKIP() << "not written yet: answering the published pages needs the loopback receiver (serving the "
+                    "folder, recording each posted form and filling the next page's %field% placeholders) inside "
+                    "the real-browser test program, which arrived too late to build it on";
+    the receiver
+        and "
+            "the two answer sets go in with them";
 }
 
 } // namespace
