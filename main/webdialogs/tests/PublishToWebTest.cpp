@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 using namespace WebGenTest;
 
@@ -120,6 +121,25 @@ TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
     }
     EXPECT_EQ(appData().settings().getStr(QStringLiteral("Web Publishing Option"), QStringLiteral("x")),
         QStringLiteral("-1"));
+}
+
+TEST_F(Publish, ASecondPublicationWhileTheToolRunsIsRefused)
+{
+    TestEnv::writeBytes(mTools + QLatin1String("/sendwright"), "#!/bin/sh\nsleep 1\n");
+    QFile::setPermissions(
+        mTools + QLatin1String("/sendwright"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScriptedPrompter prompter;
+    bool busyMeanwhile = false;
+    QTimer::singleShot(200, [&] {
+        busyMeanwhile = QD_PublishBusy();
+        QD_PublishToWeb(doc());
+    });
+    QD_PublishToWeb(doc());
+    EXPECT_TRUE(busyMeanwhile);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith(QStringLiteral("A questionnaire is being published")));
+    EXPECT_FALSE(QD_PublishBusy());
+    EXPECT_EQ(leftFolders(), QStringList());
 }
 
 TEST_F(Publish, AMissingWizardProgramIsToldAndTheFolderStillGoes)
