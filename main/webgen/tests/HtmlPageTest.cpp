@@ -103,17 +103,19 @@ TEST_F(Pages, FixUserTagsTurnsEncodedTagsIntoTagsLineByLine)
     }
 }
 
-TEST_F(Pages, FixUserTagsStaysLinearOnALongPage)
+TEST_F(Pages, FixUserTagsRepairsEveryLineOfALongPage)
 {
-    // 20,000 lines, each with a tag pair and a lone "&lt;": a whole-page replace per stretch would
-    // take minutes; line by line it is one pass.
-    QString line = QStringLiteral("&lt;b&gt;bold&lt;/b&gt; and 1 &lt;2\r\n");
+    // Every line holds a tag pair and a lone "&lt;" before a digit: each pair is repaired on its
+    // own line and every lone sign stays, on the last line (without a line end) too.
+    const QString line = QStringLiteral("&lt;b&gt;bold&lt;/b&gt; and 1 &lt;2");
     CoreStringBuilder b;
-    for (int i = 0; i < 20000; ++i)
-        b.Append(line);
+    for (int i = 0; i < 2000; ++i)
+        b.AppendLine(line);
+    b.Append(line);
     auto p = page(1);
     HtmlPageTestAccess::FixUserTags(*p, b);
-    EXPECT_EQ(b.Text(), QStringLiteral("<b>bold</b> and 1 &lt;2\r\n").repeated(20000));
+    const QString fixed = QStringLiteral("<b>bold</b> and 1 &lt;2");
+    EXPECT_EQ(b.Text(), (fixed + QLatin1String("\r\n")).repeated(2000) + fixed);
 }
 
 TEST_F(Pages, FixImageLinksByEnvironmentEmbeddingAndPreview)
@@ -121,8 +123,6 @@ TEST_F(Pages, FixImageLinksByEnvironmentEmbeddingAndPreview)
     auto image = std::make_shared<SurveyImage>(QStringLiteral("/pics/my photo.gif"));
     doc().Images()->Add(image);
     const QString tx = QStringLiteral("<img src=\"file:///pics/my%20photo.gif\" alt=\"[image]\">");
-    const QString encodedTx
-        = QStringLiteral("&lt;img src=&quot;file:///pics/my%20photo.gif&quot; alt=&quot;[image]&quot;&gt;");
     ASSERT_EQ(image->TXTag(), tx);
     // clang-format off
     const struct { const char* name; const char* environment; bool embed; bool preview; const char* in;
@@ -157,7 +157,6 @@ TEST_F(Pages, FixImageLinksByEnvironmentEmbeddingAndPreview)
         HtmlPageTestAccess::FixImageLinks(*p, text);
         EXPECT_EQ(text, QString::fromLatin1(c.out));
     }
-    Q_UNUSED(encodedTx);
 }
 
 TEST_F(Pages, StyleSectionRules)

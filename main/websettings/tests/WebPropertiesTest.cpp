@@ -281,7 +281,7 @@ TEST_F(WebSettings, PathsNamesAndPrefixesResolveFromTheSettings)
     const QString styles = appData().StylesDir;
     TestEnv::removeTree(styles);
     QDir().mkpath(styles);
-    for (const char* name : { "Blue.css", "Blue.htm", "default.htm", "Plain.css", "Odd.CSS" })
+    for (const char* name : { "Blue.css", "Blue.htm", "default.htm", "default.css", "Plain.css", "Odd.CSS" })
         TestEnv::writeBytes(styles + name, "x");
     const QString own = TestEnv::freshDir("templates") + "/own.htm";
     TestEnv::writeBytes(own, "<html>%FORM%</html>");
