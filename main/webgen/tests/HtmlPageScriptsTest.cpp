@@ -176,4 +176,32 @@ TEST_F(PageScripts, ScriptGeneratorThatStopsMarksThePageFailed)
     EXPECT_TRUE(text.contains(QLatin1String("function VlmNextPage(){")));
 }
 
+TEST_F(PageScripts, RandomisedDropDownsAreShuffledOnLoad)
+{
+    auto q1 = question(QStringLiteral("1"));
+    q1->Properties()->Appearance = QStringLiteral("list");
+    q1->Properties()->Randomize = true;
+    auto q2 = question(QStringLiteral("2"));
+    q2->Properties()->Appearance = QStringLiteral("combobox");
+    q2->Properties()->Randomize = true;
+    q2->Properties()->Preselection = QStringLiteral("Blue");
+    auto q3 = question(QStringLiteral("3"));
+    q3->Properties()->Appearance = QStringLiteral("radio");
+    q3->Properties()->Randomize = true;
+    auto elsewhere = question(QStringLiteral("4"));
+    elsewhere->Properties()->Appearance = QStringLiteral("list");
+    elsewhere->Properties()->Randomize = true;
+    page(2, { elsewhere });
+    const QString text = pageText(1, 2, { q1, q2, q3 });
+    EXPECT_TRUE(text.contains(QLatin1String("function VlmLoadPage(){\r\nRandomizeChoices('Q1'); \r\n"
+                                            "RandomizeChoices('Q2',0); \r\n}\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("<body onLoad=\"VlmLoadPage();\">")));
+
+    // An interview entry keeps the stored answer's placeholder instead of the preselection.
+    auto p = page(1, { q1, q2, q3 });
+    generate(*p, 2, false, true);
+    EXPECT_TRUE(textOf(*p).contains(QLatin1String("RandomizeChoices('Q2','%Q2%'); ")));
+}
+
 } // namespace
