@@ -31,6 +31,17 @@ std::optional<QString> nonEmptyAttribute(const XmlNode& element, const QString& 
 // fraction, an exponent and the "&H"/"&O" forms are accepted; anything else is a type mismatch.
 double toNumber(const QString& text)
 {
+    // Nearly every stored number is a plain integer: up to nine digits, perhaps after "-".
+    const qsizetype n = text.size();
+    const qsizetype start = n > 1 && text.at(0) == u'-' ? 1 : 0;
+    if (n > start && n - start <= 9) {
+        int value = 0;
+        qsizetype i = start;
+        for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
+            value = value * 10 + (text.at(i).unicode() - u'0');
+        if (i == n)
+            return start ? -double(value) : double(value);
+    }
     if (!Rt::isNumeric(text))
         throw AppError(Rt::ErrTypeMismatch);
     QString digits = text;

@@ -8,9 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
 #include <QUrl>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 using XmlInternal::fromPugi;
 using XmlInternal::toPugi;
@@ -33,6 +34,30 @@ constexpr int kMaxDepth = 1000;
 // recursion; returns the first offending node, or null.
 enum class TreeFault { None, TooDeep, RepeatedAttribute, BadComment };
 
+// The name of the first attribute written a second time on the element, or null. An element
+// carries a handful of attributes, compared pairwise without allocating; a long list goes
+// through a set, so a hostile file stays linear.
+const char* repeatedAttribute(const pugi::xml_node& element)
+{
+    constexpr int kPairwise = 16;
+    const char* names[kPairwise];
+    int count = 0;
+    for (const pugi::xml_attribute& a : element.attributes()) {
+        if (count == kPairwise) {
+            std::unordered_set<std::string_view> seen(names, names + count);
+            for (pugi::xml_attribute b = a; b; b = b.next_attribute())
+                if (!seen.insert(b.name()).second)
+                    return b.name();
+            return nullptr;
+        }
+        for (int i = 0; i < count; ++i)
+            if (std::strcmp(names[i], a.name()) == 0)
+                return a.name();
+        names[count++] = a.name();
+    }
+    return nullptr;
+}
+
 pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, TreeFault& fault)
 {
     int depth = 0;
@@ -50,15 +75,10 @@ pugi::xml_node findTreeFault(const pugi::xml_node& doc, QString& name, TreeFault
                 fault = TreeFault::TooDeep;
                 return c;
             }
-            QSet<QByteArray> seen;
-            for (const pugi::xml_attribute& a : c.attributes()) {
-                const QByteArray key(a.name());
-                if (seen.contains(key)) {
-                    name = QString::fromUtf8(key);
-                    fault = TreeFault::RepeatedAttribute;
-                    return c;
-                }
-                seen.insert(key);
+            if (const char* repeated = repeatedAttribute(c)) {
+                name = QString::fromUtf8(repeated);
+                fault = TreeFault::RepeatedAttribute;
+                return c;
             }
             if (c.first_child()) {
                 c = c.first_child();
@@ -265,7 +285,7 @@ const XmlParseError& XmlDocument::parseError() const
 QByteArray XmlDocument::toBytes() const
 {
     const XmlInternal::WriteForm form = XmlInternal::writeForm(*d);
-    return XmlInternal::encode(XmlInternal::serialize(d->doc(), form), form);
+    return XmlInternal::serializeBytes(d->doc(), form);
 }
 
 void XmlDocument::save(const QString& path) const

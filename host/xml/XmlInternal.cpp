@@ -84,6 +84,33 @@ qint64 firstBadUtf8(const QByteArray& b)
     return -1;
 }
 
+// Windows-1252 bytes as UTF-8 for the parser, in one pass: the same bytes as decoding them to
+// text and encoding that.
+QByteArray utf8From1252(const QByteArray& bytes)
+{
+    auto length = [](uchar b) { return b < 0x80 ? 1 : Win1252::fromCode(b).unicode() < 0x800 ? 2 : 3; };
+    qsizetype size = 0;
+    for (const char b : bytes)
+        size += length(uchar(b));
+    QByteArray out(size, Qt::Uninitialized);
+    char* o = out.data();
+    for (const char b : bytes) {
+        if (uchar(b) < 0x80) {
+            *o++ = b;
+            continue;
+        }
+        const char16_t u = Win1252::fromCode(uchar(b)).unicode();
+        if (u < 0x800) {
+            *o++ = char(0xC0 | (u >> 6));
+        } else {
+            *o++ = char(0xE0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *o++ = char(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
 bool badByte(const QByteArray& bytes, qint64 at, const QString& encodingName, XmlParseError& error)
 {
     error.code = XmlParseError::BadEncodedByte;
@@ -296,7 +323,7 @@ bool decodeForParser(
     if (declared.isEmpty()) {
         // No declaration: XML's default is UTF-8, but hand-made files for earlier versions of
         // the suite are often Windows-1252 without saying so.
-        utf8 = firstBadUtf8(bytes) < 0 ? bytes : Win1252::decode(bytes).toUtf8();
+        utf8 = firstBadUtf8(bytes) < 0 ? bytes : utf8From1252(bytes);
         return true;
     }
     const std::optional<WriteForm> form = formForEncoding(declared);
@@ -315,7 +342,7 @@ bool decodeForParser(
     case Charset::Other:
         return fromDecoder(QStringDecoder(form->codec.constData()), bytes, declared, utf8, error);
     default:
-        utf8 = Win1252::decode(bytes).toUtf8();
+        utf8 = utf8From1252(bytes);
         return true;
     }
 }
@@ -371,6 +398,8 @@ WriteForm writeForm(XmlDocumentData& d)
 
 void requireWritableName(XmlDocumentData& d, const QString& name)
 {
+    if (isPrintableAscii(name))
+        return; // writable whatever the document's encoding, so the encoding need not be found
     WriteForm form;
     try {
         form = writeForm(d);
@@ -418,6 +447,8 @@ bool canWriteChar(char32_t cp, const WriteForm& form)
 
 bool canWriteName(const QString& name, const WriteForm& form)
 {
+    if (isPrintableAscii(name))
+        return true;
     const QList<uint> codes = name.toUcs4();
     return std::all_of(codes.begin(), codes.end(), [&](uint cp) { return canWriteChar(cp, form); });
 }

@@ -71,6 +71,51 @@ inline QByteArray toPugi(const QString& s)
     return bytes;
 }
 
+// The same UTF-8 as toPugi, for handing straight to a pugixml call: short ASCII text (names and
+// most values) is converted into a buffer of its own without touching the heap.
+class PugiText {
+public:
+    explicit PugiText(const QString& s)
+    {
+        const qsizetype n = s.size();
+        if (n < qsizetype(sizeof(mInline))) {
+            const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+            qsizetype k = 0;
+            qsizetype i = 0;
+            for (; i < n && u[i] < 0x80; ++i)
+                if (u[i] != 0)
+                    mInline[k++] = char(u[i]);
+            if (i == n) {
+                mInline[k] = 0;
+                mData = mInline;
+                return;
+            }
+        }
+        mHeap = toPugi(s);
+        mData = mHeap.constData();
+    }
+    PugiText(const PugiText&) = delete;
+    PugiText& operator=(const PugiText&) = delete;
+
+    const char* c_str() const { return mData; }
+
+private:
+    char mInline[128];
+    QByteArray mHeap;
+    const char* mData = nullptr;
+};
+
+// Whether every character of the text is printable ASCII (U+0020..U+007E). Such a name can be
+// written in every encoding a document can have: the 8-bit sets and UTF-8/16 hold ASCII, and
+// another encoding is only accepted when it writes printable ASCII as itself.
+inline bool isPrintableAscii(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
 // Nodes created but not (or no longer) attached somewhere live under a hidden holder element:
 // pugixml has no detached nodes, and a handle must stay valid after removeChild. The holder is
 // an element without a name directly under the document node; parsing never makes one.
@@ -82,6 +127,9 @@ pugi::xml_node holder(XmlDocumentData& d);
 // AppError(5) for an element, attribute or processing-instruction name the charset cannot hold:
 // a name has no escape, and a replaced character would make the file unreadable.
 QString serialize(const pugi::xml_node& n, const WriteForm& form);
+// The same markup as encode(serialize(n, form), form), written straight into bytes where the
+// encoding allows.
+QByteArray serializeBytes(const pugi::xml_node& n, const WriteForm& form);
 
 // Whether a character survives a save in the form's encoding (for Other: it encodes and decodes
 // back to itself).

@@ -5,8 +5,11 @@
 #include "host/xml/XmlDocument.h"
 #include "host/xml/XmlInternal.h"
 
+#include <algorithm>
+#include <cstring>
+
 using XmlInternal::fromPugi;
-using XmlInternal::toPugi;
+using XmlInternal::PugiText;
 
 namespace {
 
@@ -67,6 +70,16 @@ bool Xml_IsValidName(const QString& name)
 {
     if (name.isEmpty())
         return false;
+    // Nearly every name the program writes is plain ASCII: a letter, "_" or ":" first, then
+    // those, digits, "-" and ".". The character classes below give the same answer for ASCII.
+    const char16_t* u = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype n = name.size();
+    auto asciiStart
+        = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':'; };
+    if (std::all_of(u, u + n, [](char16_t c) { return c < 0x80; }))
+        return asciiStart(u[0]) && std::all_of(u + 1, u + n, [&](char16_t c) {
+            return asciiStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+        });
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
         const bool start = c.isLetter() || c == u'_' || c == u':' || (c.isSurrogate() && i > 0);
@@ -133,6 +146,12 @@ QString XmlNode::name() const
     }
 }
 
+bool XmlNode::isElement(const QString& name) const
+{
+    const pugi::xml_node n = P(mNode);
+    return n.type() == pugi::node_element && std::strcmp(n.name(), PugiText(name).c_str()) == 0;
+}
+
 QString XmlNode::value() const
 {
     check();
@@ -164,7 +183,7 @@ void XmlNode::setValue(const QString& value)
     case pugi::node_cdata:
     case pugi::node_comment:
     case pugi::node_pi:
-        n.set_value(toPugi(value).constData());
+        n.set_value(PugiText(value).c_str());
         return;
     default:
         invalid(QStringLiteral("This node holds no value of its own"));
@@ -179,7 +198,7 @@ bool XmlNode::hasAttribute(const QString& name) const
 std::optional<QString> XmlNode::attribute(const QString& name) const
 {
     check();
-    const pugi::xml_attribute a = P(mNode).attribute(toPugi(name).constData());
+    const pugi::xml_attribute a = P(mNode).attribute(PugiText(name).c_str());
     if (!a)
         return std::nullopt;
     return fromPugi(a.value());
@@ -193,19 +212,19 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
         invalid(QStringLiteral("Only elements carry attributes"));
     if (!Xml_IsValidName(name))
         invalid(QLatin1String("Invalid attribute name: ") + name);
-    const QByteArray key = toPugi(name);
-    pugi::xml_attribute a = n.attribute(key.constData());
+    const PugiText key(name);
+    pugi::xml_attribute a = n.attribute(key.c_str());
     if (!a) {
         XmlInternal::requireWritableName(*mDoc, name);
-        a = n.append_attribute(key.constData());
+        a = n.append_attribute(key.c_str());
     }
-    a.set_value(toPugi(value).constData());
+    a.set_value(PugiText(value).c_str());
 }
 
 bool XmlNode::removeAttribute(const QString& name)
 {
     check();
-    return P(mNode).remove_attribute(toPugi(name).constData());
+    return P(mNode).remove_attribute(PugiText(name).c_str());
 }
 
 QStringList XmlNode::attributeNames() const
@@ -280,9 +299,9 @@ QList<XmlNode> XmlNode::childElements(const QString& name) const
 {
     check();
     QList<XmlNode> list;
-    const QByteArray key = toPugi(name);
+    const PugiText key(name);
     for (pugi::xml_node c = P(mNode).first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && !XmlInternal::isHolder(c) && key == c.name())
+        if (c.type() == pugi::node_element && !XmlInternal::isHolder(c) && std::strcmp(key.c_str(), c.name()) == 0)
             list << wrap(c.internal_object());
     return list;
 }
@@ -290,9 +309,10 @@ QList<XmlNode> XmlNode::childElements(const QString& name) const
 XmlNode XmlNode::firstChildElement(const QString& name) const
 {
     check();
-    const QByteArray key = toPugi(name);
+    const PugiText key(name);
     for (pugi::xml_node c = P(mNode).first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && !XmlInternal::isHolder(c) && (name.isEmpty() || key == c.name()))
+        if (c.type() == pugi::node_element && !XmlInternal::isHolder(c)
+            && (name.isEmpty() || std::strcmp(key.c_str(), c.name()) == 0))
             return wrap(c.internal_object());
     return XmlNode();
 }

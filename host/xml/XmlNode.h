@@ -28,6 +28,8 @@ public:
     explicit operator bool() const { return !isNull(); }
     XmlNodeType type() const;
     bool isElement() const { return type() == XmlNodeType::Element; }
+    // Whether this is an element of that name (exact comparison), without making its name a text.
+    bool isElement(const QString& name) const;
     // A text node proper; CDATA sections are not text nodes here.
     bool isText() const { return type() == XmlNodeType::Text; }
 

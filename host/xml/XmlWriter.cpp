@@ -17,19 +17,95 @@
 #include "host/Win1252.h"
 #include "host/xml/XmlInternal.h"
 
+#include <QByteArray>
+#include <string>
+
 namespace XmlInternal {
 namespace {
 
 constexpr QLatin1String kNewline("\r\n");
 
-class Writer {
+// Where the writer's output goes: text (a node's markup, or a save in an encoding converted
+// afterwards), or the bytes of a save in UTF-8 or an 8-bit set, written in one pass.
+class TextSink {
 public:
-    explicit Writer(const WriteForm& form)
-        : mForm(form)
+    void ascii(char c) { mOut += QLatin1Char(c); }
+    void ascii(QLatin1String s) { mOut += s; }
+    void text(const QString& s) { mOut += s; }
+    // A character the encoding holds.
+    void character(char32_t cp)
+    {
+        if (cp >= 0x10000)
+            mOut += QString::fromUcs4(&cp, 1);
+        else
+            mOut += QChar(char16_t(cp));
+    }
+    void number(uint n) { mOut += QString::number(n); }
+    QString take() { return std::move(mOut); }
+
+private:
+    QString mOut;
+};
+
+class ByteSink {
+public:
+    explicit ByteSink(Charset charset)
+        : mUtf8(charset == Charset::Utf8)
     {
     }
+    void ascii(char c) { mOut += c; }
+    void ascii(QLatin1String s) { mOut.append(s.data(), size_t(s.size())); }
+    // As the whole text would be encoded: a character the 8-bit set lacks becomes "?".
+    void text(const QString& s)
+    {
+        const QByteArray bytes = mUtf8 ? s.toUtf8() : Win1252::encode(s);
+        mOut.append(bytes.constData(), size_t(bytes.size()));
+    }
+    void character(char32_t cp)
+    {
+        if (!mUtf8) {
+            mOut += char(Win1252::charCode(QChar(char16_t(cp))));
+        } else if (cp < 0x80) {
+            mOut += char(cp);
+        } else if (cp < 0x800) {
+            mOut += char(0xC0 | (cp >> 6));
+            mOut += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            mOut += char(0xE0 | (cp >> 12));
+            mOut += char(0x80 | ((cp >> 6) & 0x3F));
+            mOut += char(0x80 | (cp & 0x3F));
+        } else {
+            mOut += char(0xF0 | (cp >> 18));
+            mOut += char(0x80 | ((cp >> 12) & 0x3F));
+            mOut += char(0x80 | ((cp >> 6) & 0x3F));
+            mOut += char(0x80 | (cp & 0x3F));
+        }
+    }
+    void number(uint n) { mOut += std::to_string(n); }
+    QByteArray take() const { return QByteArray(mOut.data(), qsizetype(mOut.size())); }
 
-    QString take() { return std::move(mOut); }
+private:
+    bool mUtf8;
+    // A standard string rather than a QByteArray: appending a few bytes at a time to it is
+    // cheap, where QByteArray's append of a run went through a general insert.
+    std::string mOut;
+};
+
+bool isAscii(const char* s)
+{
+    for (; *s; ++s)
+        if (uchar(*s) >= 0x80)
+            return false;
+    return true;
+}
+
+template <class Sink> class Writer {
+public:
+    Writer(const WriteForm& form, Sink& out)
+        : mForm(form)
+        , mOut(out)
+    {
+    }
 
     void document(const pugi::xml_node& doc)
     {
@@ -37,7 +113,7 @@ public:
             if (isHolder(c))
                 continue;
             node(c, 0, false);
-            mOut += kNewline;
+            mOut.ascii(kNewline);
         }
     }
 
@@ -51,32 +127,39 @@ public:
             element(n, depth, inlineMode);
             break;
         case pugi::node_pcdata:
-            text(fromPugi(n.value()));
+            text(n.value());
             break;
         case pugi::node_cdata:
-            mOut += QLatin1String("<![CDATA[")
-                + fromPugi(n.value()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"))
-                + QLatin1String("]]>");
+            mOut.ascii(QLatin1String("<![CDATA["));
+            mOut.text(fromPugi(n.value()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>")));
+            mOut.ascii(QLatin1String("]]>"));
             break;
         case pugi::node_comment:
-            mOut += QLatin1String("<!--") + commentText(fromPugi(n.value())) + QLatin1String("-->");
+            mOut.ascii(QLatin1String("<!--"));
+            mOut.text(commentText(fromPugi(n.value())));
+            mOut.ascii(QLatin1String("-->"));
             break;
         case pugi::node_pi: {
-            mOut += QLatin1String("<?") + checkedName(fromPugi(n.name()));
+            mOut.ascii(QLatin1String("<?"));
+            name(n.name());
             const QString v = fromPugi(n.value()).replace(QLatin1String("?>"), QLatin1String("? >"));
-            if (!v.isEmpty())
-                mOut += u' ' + v;
-            mOut += QLatin1String("?>");
+            if (!v.isEmpty()) {
+                mOut.ascii(' ');
+                mOut.text(v);
+            }
+            mOut.ascii(QLatin1String("?>"));
             break;
         }
         case pugi::node_declaration:
-            mOut += QLatin1String("<?xml");
+            mOut.ascii(QLatin1String("<?xml"));
             attributes(n);
-            mOut += QLatin1String("?>");
+            mOut.ascii(QLatin1String("?>"));
             break;
         case pugi::node_doctype:
             // As read: the parser skips the blanks after the keyword and keeps the rest.
-            mOut += QLatin1String("<!DOCTYPE ") + fromPugi(n.value()) + u'>';
+            mOut.ascii(QLatin1String("<!DOCTYPE "));
+            mOut.text(fromPugi(n.value()));
+            mOut.ascii('>');
             break;
         default:
             break;
@@ -84,13 +167,23 @@ public:
     }
 
 private:
-    QString checkedName(const QString& name) const
+    // Writes the name, or refuses it when the encoding cannot hold it. Printable ASCII (nearly
+    // every name) is written as it stands: every encoding a document can have holds it.
+    void name(const char* utf8)
     {
-        if (!canWriteName(name, mForm))
+        const char* p = utf8;
+        while (*p >= 0x20 && *p < 0x7F)
+            ++p;
+        if (*p == 0) {
+            mOut.ascii(QLatin1String(utf8, p - utf8));
+            return;
+        }
+        const QString text = fromPugi(utf8);
+        if (!canWriteName(text, mForm))
             throw AppError(Rt::ErrInvalidCall,
-                QLatin1String("The name \"") + name
+                QLatin1String("The name \"") + text
                     + QLatin1String("\" holds characters that the document's encoding cannot write"));
-        return name;
+        mOut.text(text);
     }
 
     // An empty text node writes nothing and does not come back on reading, so it is passed over
@@ -99,8 +192,8 @@ private:
 
     void element(const pugi::xml_node& n, int depth, bool inlineMode)
     {
-        const QString name = checkedName(fromPugi(n.name()));
-        mOut += u'<' + name;
+        mOut.ascii('<');
+        name(n.name());
         attributes(n);
         bool empty = true;
         bool holdsText = inlineMode;
@@ -111,10 +204,10 @@ private:
             holdsText = holdsText || c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata;
         }
         if (empty) {
-            mOut += QLatin1String("/>");
+            mOut.ascii(QLatin1String("/>"));
             return;
         }
-        mOut += u'>';
+        mOut.ascii('>');
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
             if (isEmptyText(c))
                 continue;
@@ -124,35 +217,42 @@ private:
         }
         if (!holdsText)
             newline(depth);
-        mOut += QLatin1String("</") + name + u'>';
+        mOut.ascii(QLatin1String("</"));
+        name(n.name());
+        mOut.ascii('>');
     }
 
     void attributes(const pugi::xml_node& n)
     {
         for (const pugi::xml_attribute& a : n.attributes()) {
-            mOut += u' ' + checkedName(fromPugi(a.name())) + QLatin1String("=\"");
-            escaped(fromPugi(a.value()), true);
-            mOut += u'"';
+            mOut.ascii(' ');
+            name(a.name());
+            mOut.ascii(QLatin1String("=\""));
+            escaped(a.value(), true);
+            mOut.ascii('"');
         }
     }
 
     void newline(int depth)
     {
-        mOut += kNewline;
-        mOut += QString(2 * depth, u' ');
+        mOut.ascii(kNewline);
+        for (int i = 0; i < depth; ++i)
+            mOut.ascii(QLatin1String("  "));
     }
 
-    void text(const QString& t)
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    void text(const char* t)
     {
-        bool blank = !t.isEmpty();
-        for (QChar c : t)
-            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') {
+        bool blank = *t != 0;
+        for (const char* p = t; *p; ++p)
+            if (!isBlank(*p)) {
                 blank = false;
                 break;
             }
         if (blank) {
-            reference(t.at(0).unicode());
-            escaped(t.mid(1), false);
+            reference(uchar(*t));
+            escaped(t + 1, false);
         } else {
             escaped(t, false);
         }
@@ -187,10 +287,66 @@ private:
         return cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
     }
 
-    void reference(char32_t cp) { mOut += QLatin1String("&#") + QString::number(uint(cp)) + u';'; }
-
-    void escaped(const QString& s, bool attribute)
+    void reference(char32_t cp)
     {
+        mOut.ascii(QLatin1String("&#"));
+        mOut.number(uint(cp));
+        mOut.ascii(';');
+    }
+
+    // Markup characters, and the characters a value must not hold as they are. Every encoding
+    // holds the printable ASCII characters.
+    bool special(char32_t cp, bool attribute)
+    {
+        switch (cp) {
+        case '&':
+            mOut.ascii(QLatin1String("&amp;"));
+            return true;
+        case '<':
+            mOut.ascii(QLatin1String("&lt;"));
+            return true;
+        case '>':
+            mOut.ascii(QLatin1String("&gt;"));
+            return true;
+        case '\r':
+            mOut.ascii(QLatin1String("&#13;"));
+            return true;
+        case '"':
+            mOut.ascii(attribute ? QLatin1String("&quot;") : QLatin1String("\""));
+            return true;
+        case '\n':
+        case '\t':
+            if (attribute)
+                reference(cp);
+            else
+                mOut.ascii(char(cp));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void escaped(const char* utf8, bool attribute)
+    {
+        if (isAscii(utf8)) {
+            // ASCII text (most values): written a run at a time between the characters that
+            // need a reference.
+            const char* run = utf8;
+            for (const char* p = utf8; *p; ++p) {
+                const uchar c = uchar(*p);
+                if (c >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"')
+                    continue;
+                if (p > run)
+                    mOut.ascii(QLatin1String(run, p - run));
+                run = p + 1;
+                if (!special(c, attribute))
+                    reference(c);
+            }
+            if (*run)
+                mOut.ascii(QLatin1String(run));
+            return;
+        }
+        const QString s = fromPugi(utf8);
         const qsizetype n = s.size();
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = s.at(i);
@@ -201,52 +357,44 @@ private:
             } else if (c.isSurrogate()) {
                 cp = 0xFFFD; // a lone half of a pair has no character to stand for
             }
-            switch (cp) {
-            case '&':
-                mOut += QLatin1String("&amp;");
+            if (special(cp, attribute))
                 continue;
-            case '<':
-                mOut += QLatin1String("&lt;");
-                continue;
-            case '>':
-                mOut += QLatin1String("&gt;");
-                continue;
-            case '\r':
-                mOut += QLatin1String("&#13;");
-                continue;
-            case '"':
-                mOut += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
-                continue;
-            case '\n':
-            case '\t':
-                if (attribute)
-                    reference(cp);
-                else
-                    mOut += QChar(char16_t(cp));
-                continue;
-            default:
-                break;
-            }
             if (cp < 0x20 || !encodable(cp))
                 reference(cp);
-            else if (cp >= 0x10000)
-                mOut += QString::fromUcs4(&cp, 1);
             else
-                mOut += QChar(char16_t(cp));
+                mOut.character(cp);
         }
     }
 
     WriteForm mForm;
-    QString mOut;
+    Sink& mOut;
 };
 
 } // namespace
 
 QString serialize(const pugi::xml_node& n, const WriteForm& form)
 {
-    Writer w(form);
-    w.node(n, 0, false);
-    return w.take();
+    TextSink out;
+    Writer<TextSink>(form, out).node(n, 0, false);
+    return out.take();
+}
+
+QByteArray serializeBytes(const pugi::xml_node& n, const WriteForm& form)
+{
+    switch (form.charset) {
+    case Charset::Utf8:
+    case Charset::Win1252:
+    case Charset::Latin1:
+    case Charset::Ascii: {
+        ByteSink out(form.charset);
+        if (form.charset == Charset::Utf8 && form.byteOrderMark)
+            out.ascii(QLatin1String("\xEF\xBB\xBF"));
+        Writer<ByteSink>(form, out).node(n, 0, false);
+        return out.take();
+    }
+    default:
+        return encode(serialize(n, form), form);
+    }
 }
 
 } // namespace XmlInternal

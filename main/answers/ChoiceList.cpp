@@ -35,7 +35,7 @@ QList<XmlNode> elementsBelow(const XmlNode& root, const QString& name, bool firs
 {
     QList<XmlNode> found;
     for (XmlNode node = root.firstChild(); !node.isNull(); node = nextInSubtree(root, node, true)) {
-        if (node.isElement() && node.name() == name) {
+        if (node.isElement(name)) {
             found.append(node);
             if (firstOnly)
                 break;

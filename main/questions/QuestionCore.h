@@ -22,10 +22,6 @@ public:
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
 
-    ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
-    void GenerateOstrunML(CoreStringBuilder&) override { }
-    void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
-    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
