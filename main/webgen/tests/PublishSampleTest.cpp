@@ -70,9 +70,6 @@ TEST_F(PublishSample, AnsweredInABrowser)
     GTEST_SKIP() << "not written yet: answering the published pages needs the loopback receiver (serving the "
                     "folder, recording each posted form and filling the next page's %field% placeholders) inside "
                     "the real-browser test program, which arrived too late to build it on";
-    the receiver
-        and "
-            "the two answer sets go in with them";
 }
 
 } // namespace
