@@ -168,8 +168,10 @@ TEST_F(Publish, AFailedGenerationStartsNoToolAndRemovesTheFolder)
 
 TEST_F(Publish, TheFtpClientGetsTheMacroOfTheFolder)
 {
-    // Five files: two pages, the configuration file, the script and the style sheet.
+    // Five files: two pages, the configuration file, the confirmation page and the style sheet
+    // (the script is taken from elsewhere).
     bindTo(QStringLiteral("Office"));
+    props().ScriptPath = QStringLiteral("http://scripts.example/velmora6.js");
     TestEnv::writeBytes(mStyles + QLatin1String("/Ocean Blue.CSS"), "body{}");
     props().StyleSheet = mStyles + QLatin1String("/Ocean Blue.CSS");
     set("Web Publishing Option", QStringLiteral("2"));
@@ -199,7 +201,8 @@ TEST_F(Publish, TheFtpClientGetsTheMacroOfTheFolder)
     selected.sort();
     EXPECT_EQ(selected,
         (QStringList { "LocalSelect customer_survey.htm", "LocalSelect customer_survey.vlm",
-            "LocalSelect customer_survey002.htm", "LocalSelect ocean_blue.css", "LocalSelect velmora6.js" }));
+            "LocalSelect customer_survey002.htm", "LocalSelect customer_surveyend.htm",
+            "LocalSelect ocean_blue.css" }));
     EXPECT_EQ(macro.at(14), QStringLiteral("SHUTDOWN"));
     EXPECT_EQ(leftFolders(), QStringList());
     QFile::remove(macroPath);

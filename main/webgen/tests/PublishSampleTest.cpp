@@ -50,8 +50,8 @@ TEST_F(PublishSample, EveryQuestionClassPublishesWhole)
     EXPECT_TRUE(result.Complete) << TestEnv::diagnostics().toStdString();
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
-        (QStringList {
-            "default.css", "sample_survey.htm", "sample_survey.vlm", "sample_survey002.htm", "velmora6.js" }));
+        (QStringList { "default.css", "end.htm", "sample_survey.htm", "sample_survey.vlm", "sample_survey002.htm",
+            "velmora6.js" }));
     // Every question's fields reach a page, and the second page knows the first page's.
     const QString first = Win1252::decode(TestEnv::readBytes(out + QLatin1String("/sample_survey.htm")));
     const QString second = Win1252::decode(TestEnv::readBytes(out + QLatin1String("/sample_survey002.htm")));

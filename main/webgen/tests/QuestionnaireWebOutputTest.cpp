@@ -193,7 +193,7 @@ TEST_F(WebOutput, FolderContentsFollowHandlingPreviewScriptPathAndBuild)
     // clang-format off
     const Case cases[] = {
         { "processor",        "Office", false, "",  false,
-          { "ocean_blue.css", "pic.gif", "survey.htm", "survey.vlm", "survey002.htm", "velmora6.js", "clip.avi" } },
+          { "ocean_blue.css", "pic.gif", "survey.htm", "survey.vlm", "survey002.htm", "velmora6.js", "clip.avi", "end.htm" } },
         { "hosted server",    "Easy (Velmora Server)", false, "", false,
           { "clip.avi", "pic.gif", "survey.htm", "survey002.htm" } },
         { "script path set",  "Hosted", false, "http://x.example/s.js", false,

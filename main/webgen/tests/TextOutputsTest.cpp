@@ -55,7 +55,7 @@ TEST_F(EmailText, NoInstructionsGiveNoSurvey)
     EXPECT_FALSE(LoadEmailInstructions());
 }
 
-TEST(EmailInstructions, TheInstallationShipsThem)
+TEST_F(EmailText, TheInstallationShipsThem)
 {
     ScriptedPrompter prompter;
     const auto shipped = LoadEmailInstructions();
