@@ -83,7 +83,7 @@ LAYERS = [
     Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
-                                                  "model", "answers", "questions", "matrix", "pugixml"]),
+                                                  "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml"]),
 ]
 # fmt: on
 

@@ -1,0 +1,26 @@
+// Previewing a questionnaire as a web survey in the browser the user chose, without publishing
+// it: the pages are written in preview mode into the temporary folder; a survey of one page opens
+// directly, a survey of several pages inside a frame page whose lower frame links every page
+// (a page's Next button only works once the pages lie on a web server). The temporary files stay
+// until the program empties its temporary folder at exit.
+#pragma once
+
+#include "webgen/QuestionnaireWebOutput.h"
+
+#include <QString>
+
+class Questionnaire;
+
+// Writes the preview and opens it; with ShowDialog the browser choice comes first. Reported as
+// "PreviewInBrowser"; nothing opens then. A preview whose generation was not whole still opens,
+// after a warning.
+void PreviewInBrowser(Questionnaire& questionnaire, bool ShowDialog);
+
+// The whole questionnaire as one page in interviewer mode, opened in the browser without
+// asking. Reported as "GenHtml_ProfileRecord".
+void GenHtml_ProfileRecord(Questionnaire& questionnaire);
+
+// The navigation bar of a preview of several pages, linking each page into the frame "pageview".
+QString PreviewNavigationPage(const HtmlPageList& pages);
+// The frame page: "pageview" (525 pixels) on the first page, "navbar" (125 pixels) below.
+QString PreviewFramePage(const QString& firstPage, const QString& navigationPage);

@@ -1,0 +1,310 @@
+// Publishing with stand-in tools written by the tests: the publishing wizard program beside the
+// program, the platform's wizard, the FTP client and a browser. Each stand-in records its
+// arguments (and what the folder it was given holds) into a log in the test root.
+#include "webgen/tests/AnswerClassesGuard.h"
+#include "webgen/tests/PageTestSupport.h"
+
+#include "files/Shell_Execute.h"
+#include "host/ScriptedPrompter.h"
+#include "host/SettingsStore.h"
+#include "model/Questionnaire.h"
+#include "webdialogs/BrowserPreview.h"
+#include "webdialogs/PublishToWeb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+using namespace WebGenTest;
+
+namespace {
+
+class Publish : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        mTools = TestEnv::freshDir(QStringLiteral("tools"));
+        mPreviousTools = QD_SetToolFolder(mTools);
+        mLog = TestEnv::root() + QLatin1String("/tool.log");
+        QFile::remove(mLog);
+        // A temporary folder with a blank in its path.
+        mTempDir = appData().TempDir;
+        appData().TempDir = TestEnv::freshDir(QStringLiteral("Temp Files")) + QLatin1Char('/');
+        mScript = appData().ReservedDir + QLatin1String("velmora6.js");
+        mHadScript = QFileInfo::exists(mScript);
+        if (!mHadScript)
+            TestEnv::writeBytes(mScript, "// survey script\n");
+        doc().QueFilepath = TestEnv::root() + QLatin1String("/Customer Survey.que");
+        doc().AddQuestion(essay(QStringLiteral("1"), QStringLiteral("Question one")));
+        doc().AddPageBreak();
+        doc().AddQuestion(essay(QStringLiteral("2"), QStringLiteral("Question two")));
+        bindTo(QStringLiteral("Hosted"));
+        for (const char* key : { "Web Publishing Option", "CuteFTP Path", "Web Publishing Wizard", "Web Browser" })
+            mSettings.append({ QString::fromLatin1(key), appData().settings().isPresent(QString::fromLatin1(key)) });
+    }
+    void TearDown() override
+    {
+        frmCuteFTP::setAnswerer({});
+        QD_SetToolFolder(mPreviousTools);
+        appData().TempDir = mTempDir;
+        if (!mHadScript)
+            QFile::remove(mScript);
+        for (const auto& [key, present] : mSettings)
+            if (!present)
+                appData().settings().setVal(key, QString());
+        PageFixture::TearDown();
+    }
+    // An essay question (the questionnaire's text, which publishing reads, needs real classes).
+    std::shared_ptr<QEssay> essay(const QString& heading, const QString& body)
+    {
+        auto q = make<QEssay>(QStringLiteral("textarea"));
+        q->setHeading(heading);
+        q->setBody(body);
+        return q;
+    }
+    // A stand-in program that logs its arguments, one a line, then the names of the files of the
+    // folder named by its last argument when there is one.
+    QString standIn(const QString& path)
+    {
+        TestEnv::writeBytes(path,
+            QByteArray("#!/bin/sh\nlog='") + mLog.toUtf8()
+                + "'\nfor a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> \"$log\"; done\n"
+                  "for a in \"$@\"; do last=$a; done\n"
+                  "if [ -d \"$last\" ]; then ls \"$last\" | sed 's/^/file:/' >> \"$log\"; fi\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    QStringList log() const { return QString::fromUtf8(TestEnv::readBytes(mLog)).split('\n', Qt::SkipEmptyParts); }
+    // The publication folders left in the temporary folder.
+    static QStringList leftFolders()
+    {
+        return QDir(appData().TempDir).entryList(QStringList { QStringLiteral("*.PUB") }, QDir::Dirs);
+    }
+    static void set(const char* key, const QString& value)
+    {
+        appData().settings().setVal(QString::fromLatin1(key), value);
+    }
+
+    QString mTools, mPreviousTools, mLog, mTempDir, mScript;
+    bool mHadScript = false;
+    QList<std::pair<QString, bool>> mSettings;
+    std::optional<AnswerClassesGuard> mAnswerClasses { std::in_place };
+};
+
+TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
+{
+    standIn(mTools + QLatin1String("/sendwright"));
+    for (const char* option : { "", "0", "3", "-1" }) {
+        SCOPED_TRACE(option);
+        QFile::remove(mLog);
+        if (*option)
+            set("Web Publishing Option", QString::fromLatin1(option));
+        ScriptedPrompter prompter;
+        QD_PublishToWeb(doc());
+        EXPECT_TRUE(prompter.messages().isEmpty()) << TestEnv::diagnostics().toStdString();
+        const QStringList lines = log();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(0), QStringLiteral("arg:-fiwnup"));
+        const QString folder = lines.at(1).mid(4);
+        EXPECT_TRUE(folder.startsWith(appData().TempDir)) << folder.toStdString();
+        EXPECT_TRUE(folder.endsWith(QLatin1String(".PUB")));
+        EXPECT_EQ(lines.mid(2),
+            (QStringList {
+                "file:customer_survey.htm", "file:customer_survey002.htm", "file:default.css", "file:velmora6.js" }));
+        EXPECT_EQ(leftFolders(), QStringList());
+        EXPECT_FALSE(QD_PublishBusy());
+        if (!*option) {
+            EXPECT_EQ(
+                appData().settings().getStr(QStringLiteral("Web Publishing Option"), QString()), QStringLiteral("0"));
+        }
+    }
+    EXPECT_EQ(appData().settings().getStr(QStringLiteral("Web Publishing Option"), QStringLiteral("x")),
+        QStringLiteral("-1"));
+}
+
+TEST_F(Publish, ASecondPublicationWhileTheToolRunsIsRefused)
+{
+    TestEnv::writeBytes(mTools + QLatin1String("/sendwright"), "#!/bin/sh\nsleep 1\n");
+    QFile::setPermissions(
+        mTools + QLatin1String("/sendwright"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScriptedPrompter prompter;
+    bool busyMeanwhile = false;
+    QTimer::singleShot(200, [&] {
+        busyMeanwhile = QD_PublishBusy();
+        QD_PublishToWeb(doc());
+    });
+    QD_PublishToWeb(doc());
+    EXPECT_TRUE(busyMeanwhile);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith(QStringLiteral("A questionnaire is being published")));
+    EXPECT_FALSE(QD_PublishBusy());
+    EXPECT_EQ(leftFolders(), QStringList());
+}
+
+TEST_F(Publish, AMissingWizardProgramIsToldAndTheFolderStillGoes)
+{
+    ScriptedPrompter prompter;
+    set("Web Publishing Option", QStringLiteral("0"));
+    QD_PublishToWeb(doc());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).text, QStringLiteral("Unable to launch application ") + mTools + "/sendwright");
+    EXPECT_EQ(leftFolders(), QStringList());
+}
+
+TEST_F(Publish, AFailedGenerationStartsNoToolAndRemovesTheFolder)
+{
+    standIn(mTools + QLatin1String("/sendwright"));
+    auto failing = element(QStringLiteral("3"), QStringLiteral("<p>three</p>"));
+    failing->report = true;
+    doc().AddQuestion(failing);
+    ScriptedPrompter prompter;
+    QD_PublishToWeb(doc());
+    EXPECT_EQ(log(), QStringList());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.contains(QStringLiteral("not published")));
+    EXPECT_EQ(leftFolders(), QStringList());
+}
+
+TEST_F(Publish, TheFtpClientGetsTheMacroOfTheFolder)
+{
+    // Five files: two pages, the configuration file, the confirmation page and the style sheet
+    // (the script is taken from elsewhere).
+    bindTo(QStringLiteral("Office"));
+    props().ScriptPath = QStringLiteral("http://scripts.example/velmora6.js");
+    TestEnv::writeBytes(mStyles + QLatin1String("/Ocean Blue.CSS"), "body{}");
+    props().StyleSheet = mStyles + QLatin1String("/Ocean Blue.CSS");
+    set("Web Publishing Option", QStringLiteral("2"));
+    set("CuteFTP Path", standIn(mTools + QLatin1String("/cuteftp")));
+    QString offeredSite, offeredDirectory;
+    frmCuteFTP::setAnswerer([&](QString& site, QString& directory) {
+        offeredSite = site;
+        offeredDirectory = directory;
+        site = QStringLiteral("ftp.example.com");
+        return true;
+    });
+    ScriptedPrompter prompter;
+    QD_PublishToWeb(doc());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(offeredSite, QStringLiteral("intranet.example"));
+    const QStringList lines = log();
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_TRUE(lines.at(0).startsWith(QLatin1String("arg:Macro=")));
+    const QString macroPath = lines.at(0).mid(10);
+    EXPECT_TRUE(macroPath.endsWith(QLatin1String(".mcr")));
+    const QStringList macro = QString::fromUtf8(TestEnv::readBytes(macroPath)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(macro.size(), 15);
+    EXPECT_EQ(macro.at(0), QStringLiteral("Host ftp.example.com"));
+    EXPECT_EQ(macro.at(4), QStringLiteral("RemoteCwd ") + offeredDirectory);
+    EXPECT_TRUE(macro.at(5).startsWith(QStringLiteral("LocalCwd ") + appData().TempDir));
+    QStringList selected = macro.mid(7, 5);
+    selected.sort();
+    EXPECT_EQ(selected,
+        (QStringList { "LocalSelect customer_survey.htm", "LocalSelect customer_survey.vlm",
+            "LocalSelect customer_survey002.htm", "LocalSelect customer_surveyend.htm",
+            "LocalSelect ocean_blue.css" }));
+    EXPECT_EQ(macro.at(14), QStringLiteral("SHUTDOWN"));
+    EXPECT_EQ(leftFolders(), QStringList());
+    QFile::remove(macroPath);
+}
+
+TEST_F(Publish, CancelInTheFtpDialogStartsNothing)
+{
+    set("Web Publishing Option", QStringLiteral("2"));
+    set("CuteFTP Path", standIn(mTools + QLatin1String("/cuteftp")));
+    frmCuteFTP::setAnswerer([](QString&, QString&) { return false; });
+    const QStringList before = QDir(appData().TempDir).entryList(QStringList { "*.mcr" }, QDir::Files);
+    QD_PublishToWeb(doc());
+    EXPECT_EQ(log(), QStringList());
+    EXPECT_EQ(QDir(appData().TempDir).entryList(QStringList { "*.mcr" }, QDir::Files), before);
+    EXPECT_EQ(leftFolders(), QStringList());
+}
+
+TEST_F(Publish, AMissingPlatformWizardShowsTheComponentPageAndKeepsTheFolder)
+{
+    set("Web Publishing Option", QStringLiteral("1"));
+    set("Web Publishing Wizard", mTools + QLatin1String("/no-such-wizard"));
+    const QString help = QDir(appData().UserDir).absoluteFilePath(QStringLiteral("Help"));
+    QList<QUrl> opened;
+    const ShellUrlOpener previous = Shell_SetUrlOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    ScriptedPrompter prompter;
+    QD_PublishToWeb(doc());
+    Shell_SetUrlOpener(previous);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.at(0).toString().endsWith(QStringLiteral("/Missing Web Publishing Wizard.htm")))
+        << opened.at(0).toString().toStdString();
+    EXPECT_EQ(leftFolders().size(), 1);
+    (void)help;
+}
+
+TEST_F(Publish, TheFtpSiteDropsTheScheme)
+{
+    props().setPublishLocation(QStringLiteral("HTTPS://Secure.Example.com/surveys/"));
+    set("CuteFTP Path", standIn(mTools + QLatin1String("/cuteftp")));
+    QString offered;
+    frmCuteFTP::setAnswerer([&](QString& site, QString&) {
+        offered = site;
+        return false;
+    });
+    const QString folder = TestEnv::freshDir(QStringLiteral("ready"));
+    PublishWithFtpClient(doc(), folder);
+    EXPECT_EQ(offered, QStringLiteral("Secure.Example.com"));
+}
+
+// The preview opens a stand-in browser, which runs on its own: wait for its log.
+QStringList waitForLog(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(path) && timer.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(100);
+    return QString::fromUtf8(TestEnv::readBytes(path)).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(Publish, AThreePagePreviewOpensTheFramePage)
+{
+    doc().AddPageBreak();
+    doc().AddQuestion(essay(QStringLiteral("3"), QStringLiteral("Question three")));
+    set("Web Browser", standIn(mTools + QLatin1String("/browser")));
+    ScriptedPrompter prompter;
+    const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
+    PreviewInBrowser(doc(), false);
+    const QStringList lines = waitForLog(mLog);
+    ASSERT_EQ(lines.size(), 1);
+    const QString frameUrl = lines.at(0).mid(4);
+    const QString framePath = QUrl(frameUrl).toLocalFile();
+    const QString frame = QString::fromUtf8(TestEnv::readBytes(framePath));
+    EXPECT_TRUE(frame.contains(QStringLiteral("<frameset rows=\"525,125\" cols=\"*\" frameborder=\"no\">")));
+    const QStringList written = QDir(appData().TempDir).entryList(QDir::Files);
+    // Three pages, the navigation page and the frame page; nothing copied beside them.
+    EXPECT_EQ(written.size() - before.size(), 5) << written.join(' ').toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("velmora6.js")));
+    QString navigation;
+    for (const QString& name : written)
+        if (TestEnv::readBytes(appData().TempDir + name).contains("target=\"pageview\">Page 3"))
+            navigation = name;
+    ASSERT_FALSE(navigation.isEmpty());
+    EXPECT_TRUE(frame.contains(QStringLiteral("<frame name=navbar src=\"")));
+    EXPECT_TRUE(frame.contains(QUrl::fromLocalFile(appData().TempDir + navigation).toString(QUrl::FullyEncoded)));
+}
+
+TEST_F(Publish, AOnePagePreviewOpensThePageItself)
+{
+    doc().PageElements()->Clear();
+    doc().Questions()->Clear();
+    doc().AddQuestion(essay(QStringLiteral("9"), QStringLiteral("Question nine")));
+    set("Web Browser", standIn(mTools + QLatin1String("/browser")));
+    const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
+    PreviewInBrowser(doc(), false);
+    const QStringList lines = waitForLog(mLog);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile()).contains("Question nine"));
+    EXPECT_EQ(QDir(appData().TempDir).entryList(QDir::Files).size() - before.size(), 1);
+}
+
+} // namespace

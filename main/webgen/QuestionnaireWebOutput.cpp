@@ -1,0 +1,248 @@
+#include "webgen/QuestionnaireWebOutput.h"
+
+#include "answers/QuestionHtml.h"
+#include "answers/SurveyImage.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/xml/XmlDocument.h"
+#include "model/IQuestion.h"
+#include "model/PageBreak.h"
+#include "model/QuestionX.h"
+#include "model/Questionnaire.h"
+#include "webgen/SurveyConfig.h"
+#include "websettings/WebProperties.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+// The images of a partner's tag line (ApplicationData::GenerateTagLine), kept in the reserved
+// folder.
+const QStringList kPartnerImages { QStringLiteral("partnerlogo.gif"), QStringLiteral("partnerspacer.gif") };
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Copies over an existing file and makes the copy writable; AppError 75 when it cannot.
+void copyOver(const QString& from, const QString& to, bool makeWritable)
+{
+    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+        return;
+    if (QFileInfo::exists(to)) {
+        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+        if (!QFile::remove(to))
+            throw AppError(75, QStringLiteral("Path/File access error: ") + to);
+    }
+    if (!QFile::copy(from, to))
+        throw AppError(75, QStringLiteral("Path/File access error: ") + to);
+    if (makeWritable)
+        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+}
+
+// Adds the page to the list with the elements collected for it.
+void closePage(Questionnaire& questionnaire, HtmlPageList& pages, const std::shared_ptr<HtmlPage>& page,
+    const std::shared_ptr<PageElementList>& elements, int number, const QString& folder, const QString& root,
+    const QStringList& piped)
+{
+    page->AddProperties(elements, int16_t(number), folder, root, piped);
+    SetPreviousFieldData(*page, pages);
+    pages.push_back(page);
+    (void)questionnaire;
+}
+
+} // namespace
+
+std::shared_ptr<HtmlPage> NewHtmlPage(Questionnaire& questionnaire)
+{
+    auto page = std::make_shared<HtmlPage>();
+    page->setQuestionnaire(questionnaire.shared_from_this());
+    return page;
+}
+
+void SetPreviousFieldData(HtmlPage& page, const HtmlPageList& EarlierPages)
+{
+    auto fields = std::make_shared<FieldCatalogue>();
+    for (const auto& earlier : EarlierPages) {
+        for (const auto& element : earlier->PageElements->items()) {
+            if (auto question = std::dynamic_pointer_cast<IQuestion>(element))
+                question->AddFieldData(*fields);
+        }
+    }
+    page.PreviousFieldData = fields;
+}
+
+QStringList GetPipedQuestions(Questionnaire& questionnaire)
+{
+    return guarded(QStringLiteral("GetPipedQuestions"), QStringList(), [&] {
+        QStringList piped;
+        if (questionnaire.IsOnCommandSurvey()) {
+            for (const auto& question : questionnaire.Questions()->items()) {
+                const QString type = question->XMLType();
+                if (type == QLatin1String("multiple") || type == QLatin1String("single"))
+                    piped.append(question->XmlHeading());
+            }
+            return piped;
+        }
+        const std::optional<XmlDocument> document = questionnaire.XmlSaveDocument();
+        if (!document)
+            throw AppError(5, QStringLiteral("The questionnaire's text could not be made."));
+        static const QRegularExpression reference(QStringLiteral("(%)(Q[a-zA-Z0-9_]+)(LBL%|LBL_\\d+%)"));
+        auto matches = reference.globalMatch(document->xml());
+        while (matches.hasNext()) {
+            const QString heading = Question_BaseHeading(matches.next().captured(2));
+            if (!piped.contains(heading) && questionnaire.GetQuestion(heading))
+                piped.append(heading);
+        }
+        return piped;
+    });
+}
+
+std::optional<HtmlPageList> HtmlPages(
+    Questionnaire& questionnaire, const QString& OutputFolder, const QString& RootFilename)
+{
+    return guarded(QStringLiteral("HtmlPages"), std::optional<HtmlPageList>(), [&]() -> std::optional<HtmlPageList> {
+        HtmlPageList pages;
+        auto page = NewHtmlPage(questionnaire);
+        int number = 1;
+        const auto& all = questionnaire.PageElements();
+        if (!all || all->Count() == 0) {
+            page->AddProperties(std::make_shared<PageElementList>(), 1, OutputFolder, RootFilename, {});
+            pages.push_back(page);
+            return pages;
+        }
+        const QStringList piped = questionnaire.IsMultipage() ? GetPipedQuestions(questionnaire) : QStringList();
+        auto elements = std::make_shared<PageElementList>();
+        for (const auto& element : all->items()) {
+            if (std::dynamic_pointer_cast<PageBreak>(element)) {
+                closePage(questionnaire, pages, page, elements, number, OutputFolder, RootFilename, piped);
+                elements = std::make_shared<PageElementList>();
+                page = NewHtmlPage(questionnaire);
+                ++number;
+            } else {
+                element->setPage(page);
+                elements->Add(element);
+            }
+        }
+        if (elements->Count() > 0)
+            closePage(questionnaire, pages, page, elements, number, OutputFolder, RootFilename, piped);
+        return pages;
+    });
+}
+
+bool CopyPartnerImages(const QString& OutputFolder)
+{
+    return guarded(QStringLiteral("CopyPartnerImages"), false, [&] {
+        if (!appBranding().IsBranded())
+            return true;
+        for (const QString& name : kPartnerImages)
+            copyOver(appData().ReservedFile(name), joinPath(OutputFolder, name), false);
+        return true;
+    });
+}
+
+bool CopyForPublishing(Questionnaire& questionnaire, const QString& OutputFolder)
+{
+    return guarded(QStringLiteral("CopyForPublishing"), false, [&] {
+        WebProperties& props = *questionnaire.Properties();
+        const int handling = props.ResponseHandling();
+        if (props.ScriptPath.isEmpty() && handling != 0) {
+            const QString name = QStringLiteral("velmora6.js");
+            copyOver(appData().ReservedFile(name), joinPath(OutputFolder, name), true);
+        }
+        // Published name (case-insensitive, as web servers and users treat them) -> source file.
+        QHash<QString, QString> published;
+        const auto publish = [&](const QString& source, const QString& name) {
+            if (source.isEmpty() || !QFileInfo(source).isFile())
+                return;
+            const QString key = name.toLower();
+            const QString full = QFileInfo(source).absoluteFilePath();
+            const auto known = published.constFind(key);
+            if (known != published.constEnd()) {
+                if (*known != full)
+                    Debug_Log(58,
+                        QStringLiteral("Two files are published as ") + name + QStringLiteral(": ") + *known
+                            + QStringLiteral(" and ") + full + QStringLiteral(". Only the first was copied."),
+                        QStringLiteral("CopyForPublishing"));
+                return;
+            }
+            published.insert(key, full);
+            copyOver(source, joinPath(OutputFolder, name), false);
+        };
+        for (const auto& item : questionnaire.Images()->items()) {
+            auto image = std::dynamic_pointer_cast<SurveyImage>(item);
+            if (!image)
+                continue;
+            publish(image->ImagePath(), image->ImageName());
+            publish(image->VideoPath, image->VideoName());
+        }
+        const QString style = props.QualifiedStyleSheet();
+        if (handling != 0 && !style.isEmpty() && QFileInfo(style).isFile())
+            copyOver(style, joinPath(OutputFolder, WebFileName(style, QStringLiteral("css"))), true);
+        return true;
+    });
+}
+
+MultiPageOutput GenHtml_MultiPage(
+    Questionnaire& questionnaire, const QString& OutputFilepath, bool IsPreview, bool IsInterviewer)
+{
+    MultiPageOutput out;
+    Debug_ReportCounter reports;
+    out.Pages = guarded(
+        QStringLiteral("GenHtml_MultiPage"), std::optional<HtmlPageList>(), [&]() -> std::optional<HtmlPageList> {
+            questionnaire.PipesFromPanelTable = false;
+            questionnaire.Properties()->ReloadEnvironment();
+            const QString folder = QFileInfo(OutputFilepath).absolutePath();
+            const QString root = WebFileName(OutputFilepath, QString());
+            std::optional<HtmlPageList> pages = HtmlPages(questionnaire, folder, root);
+            if (!pages)
+                return std::nullopt;
+            bool whole = true;
+            CoreStringBuilder pageFields;
+            for (const auto& page : *pages)
+                page->CurrentPageFieldData(pageFields);
+            const auto count = int16_t(pages->size());
+            for (const auto& page : *pages)
+                whole = page->GenerateHtml(count, pageFields, IsPreview, IsInterviewer) && whole;
+            if (!IsPreview)
+                whole = CopyForPublishing(questionnaire, folder) && whole;
+            if (questionnaire.Properties()->ResponseHandling() == 1)
+                whole = SaveSurveyConfig(questionnaire, folder, root) && whole;
+            whole = CopyPartnerImages(folder) && whole;
+            out.Complete = whole;
+            return pages;
+        });
+    out.Complete = out.Complete && out.Pages.has_value() && !reports.any();
+    return out;
+}
+
+std::shared_ptr<HtmlPage> GenHtml_SinglePage(
+    Questionnaire& questionnaire, const QString& HTMLFileName, bool IsPreview, bool IsInterviewer, bool EmbedFiles)
+{
+    return guarded(QStringLiteral("GenHtml_SinglePage"), std::shared_ptr<HtmlPage>(), [&] {
+        const QFileInfo info(HTMLFileName);
+        const QString folder = info.absolutePath();
+        const QString root = WebFileName(HTMLFileName, QString());
+        auto page = NewHtmlPage(questionnaire);
+        page->EmbedFiles = EmbedFiles;
+        auto elements = std::make_shared<PageElementList>();
+        if (const auto& all = questionnaire.PageElements())
+            for (const auto& element : all->items())
+                elements->Add(element);
+        page->AddProperties(elements, 1, folder, root, {});
+        for (const auto& element : elements->items())
+            element->setPage(page);
+        CoreStringBuilder fields;
+        page->CurrentPageFieldData(fields);
+        page->GenerateHtml(1, fields, IsPreview, IsInterviewer);
+        CopyPartnerImages(folder);
+        return page;
+    });
+}
