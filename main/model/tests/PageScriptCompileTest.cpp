@@ -19,23 +19,11 @@
 #include <QJSEngine>
 #include <QRegularExpression>
 
+#include "ScriptPage.h"
+
 using namespace FileTest;
 
 namespace {
-
-class ScriptPage : public IPage {
-public:
-    explicit ScriptPage(int n)
-        : mNumber(n)
-    {
-    }
-    int PageNumber() const override { return mNumber; }
-    QString PageNameFull() const override { return QStringLiteral("page%1.htm").arg(mNumber); }
-    QString SaveLocation() const override { return QString(); }
-
-private:
-    int mNumber;
-};
 
 class PageScripts : public FileFixture {
 protected:

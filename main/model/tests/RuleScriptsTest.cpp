@@ -17,23 +17,11 @@
 #include "model/Trigger.h"
 #include "websettings/WebProperties.h"
 
+#include "ScriptPage.h"
+
 using namespace FileTest;
 
 namespace {
-
-class ScriptPage : public IPage {
-public:
-    explicit ScriptPage(int n)
-        : mNumber(n)
-    {
-    }
-    int PageNumber() const override { return mNumber; }
-    QString PageNameFull() const override { return QStringLiteral("page%1.htm").arg(mNumber); }
-    QString SaveLocation() const override { return QString(); }
-
-private:
-    int mNumber;
-};
 
 std::shared_ptr<BranchCriteria> criterion(
     const QString& heading, int op, const QString& value, int rule = 0, int left = 0, int right = 0)
