@@ -63,7 +63,8 @@ public:
     // specify field. Checks: the required answer, the count rule of Validation ("Choose At
     // Least ", "Choose At Most ", "Choose Exactly " and a count over the shown choices), the
     // specify texts. Skip logic: the checked choice with the nearest destination page wins, "End"
-    // comes last. Fields: XmlHeading & "_" & n per choice, then the specify fields.
+    // comes last; a choice whose destination is no question on a page is left out (reported).
+    // Fields: XmlHeading & "_" & n per choice, then the specify fields.
     void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
     bool UsesValidation() override;

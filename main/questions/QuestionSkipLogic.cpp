@@ -42,9 +42,11 @@ void QChooseOne::GenerateSkipLogic(CoreStringBuilder& Buffer, Questionnaire& que
             if (!writesSkipStatement(questionnaire, *this, choice))
                 continue;
             writeSkipComment(Buffer, *this, choice);
+            // An on-command box stores the choice's answer code in the field, so that code is
+            // what the field holds when this choice was taken.
             if (questionnaire.IsOnCommandSurvey())
                 Buffer.Append(QStringLiteral("if(") + FormFieldReference(field) + QStringLiteral(".value==")
-                    + CoreStringUtil::Quote(QString::number(choice.Index)) + u')');
+                    + CoreStringUtil::Quote(EscapeJavaScript(QString::number(choice.DbValue()))) + u')');
             else if (selectBox)
                 Buffer.Append(QStringLiteral("if(") + FormFieldReference(field) + QStringLiteral(".options[")
                     + FormFieldReference(field) + QStringLiteral(".selectedIndex].value==")
@@ -73,10 +75,15 @@ void QChooseMany::GenerateSkipLogic(CoreStringBuilder& Buffer, Questionnaire& qu
             ChoiceResponse& choice = *choices->Item(i);
             if (choice.Destination.isEmpty())
                 continue;
-            if (choice.Destination == QLatin1String("End"))
+            if (choice.Destination == QLatin1String("End")) {
                 sorted.Add(i);
-            else
-                sorted.Insert(i, FindPagePosition(questionnaire, sorted, choice));
+                continue;
+            }
+            // A destination that cannot be placed has been reported; only that choice loses
+            // its jump, the others keep theirs.
+            const int16_t position = FindPagePosition(questionnaire, sorted, choice);
+            if (position > 0)
+                sorted.Insert(i, position);
         }
         for (int k = 1; k <= sorted.Count(); ++k) {
             ChoiceResponse& choice = *choices->Item(sorted.Item(k).toInt());

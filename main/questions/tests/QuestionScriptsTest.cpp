@@ -8,6 +8,7 @@
 #include "answers/ChoiceResponse.h"
 #include "answers/TextResponse.h"
 #include "host/xml/TextDictionary.h"
+#include "model/ChoiceCondition.h"
 #include "testsupport/TestHelpers.h"
 
 #include <QJSEngine>
@@ -192,7 +193,8 @@ TEST_F(QuestionScripts, ChooseOneSkipLines)
         "if(VlmAnyButtonSelected('Q5_3')){document.VlmSurvey.next.name='';"
         "document.VlmSurvey.VlmNextPage.value='';return;}\n"
         "\n");
-    // A select box compares its selected answer code; an on-command survey the choice's position.
+    // A select box compares its selected answer code; so does an on-command survey, whose boxes
+    // store the code in the question's field.
     q->Choices()->Item(3)->Destination.clear();
     q->Choices()->Item(2)->setDbValue(7);
     q->Properties()->Appearance = QStringLiteral("combobox");
@@ -201,7 +203,7 @@ TEST_F(QuestionScripts, ChooseOneSkipLines)
         "{document.VlmSurvey.VlmNextPage.value=\"survey003.htm\"; return;}");
     doc().Properties()->StyleSheet = QStringLiteral("OnCommand");
     EXPECT_EQ(skips(*q).section(u'\n', 1, 1),
-        "if(document.VlmSurvey.Q5.value==\"2\"){document.VlmSurvey.VlmNextPage.value=\"survey003.htm\"; return;}");
+        "if(document.VlmSurvey.Q5.value==\"7\"){document.VlmSurvey.VlmNextPage.value=\"survey003.htm\"; return;}");
 }
 
 TEST_F(QuestionScripts, ChooseManySkipLinesNearestPageFirstEndLast)
@@ -244,12 +246,22 @@ TEST_F(QuestionScripts, ADestinationWithoutQuestionOrPageIsReportedNotFollowed)
     EXPECT_FALSE(written.contains("Choice #2")) << written.toStdString();
     EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report("QChooseOne.GenerateSkipLogic", 91)));
 
+    // A choose-many question leaves out only the choices whose destination cannot be placed.
     TestEnv::clearDiagnostics();
-    auto m = many("6", 2, 1);
-    m->Choices()->Item(1)->Destination = QStringLiteral("Q9");
-    m->Choices()->Item(2)->Destination = QStringLiteral("Q12");
-    EXPECT_EQ(skips(*m), "");
-    EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report("QChooseMany.FindPagePosition", 91)));
+    auto m = many("6", 4, 1);
+    m->Choices()->Item(1)->Destination = QStringLiteral("Q12");
+    m->Choices()->Item(2)->Destination = QStringLiteral("Q9");
+    m->Choices()->Item(3)->Destination = QStringLiteral("Q77");
+    m->Choices()->Item(4)->Destination = QStringLiteral("End");
+    EXPECT_EQ(skips(*m),
+        "// if Choice #2 of question 6 selected then go to question 9.\n"
+        "if(document.VlmSurvey.Q6_2.checked){document.VlmSurvey.VlmNextPage.value=\"survey003.htm\"; return;}\n"
+        "\n"
+        "// if Choice #4 of question 6 selected then go to question End.\n"
+        "if(document.VlmSurvey.Q6_4.checked)\n"
+        "  {document.VlmSurvey.next.name='';document.VlmSurvey.VlmNextPage.value='';return;}\n"
+        "\n");
+    EXPECT_EQ(TestEnv::diagnostics().count(TestEnv::report("QChooseMany.FindPagePosition", 91)), 2);
 }
 
 TEST_F(QuestionScripts, PipedLabelsAndDynamicQuestions)
@@ -263,8 +275,12 @@ TEST_F(QuestionScripts, PipedLabelsAndDynamicQuestions)
         "<input type=\"hidden\" name=\"Q5LBL_1\" value=\"Tom &amp; Jerry\" />\n"
         "<input type=\"hidden\" name=\"Q5LBL_2\" value=\"Choice 2\" />\n");
     EXPECT_FALSE(q->IsDynamicQuestion());
+    // A conditional choice (Visibility 2) needs a condition before the question counts as
+    // dynamic, and then only in the list layout.
     q->Choices()->Item(2)->Visibility = 2;
-    EXPECT_EQ(q->IsDynamicQuestion(), q->ChoiceList()->IsDynamic());
+    EXPECT_FALSE(q->IsDynamicQuestion());
+    q->Choices()->Item(2)->Conditions()->Add(std::make_shared<ChoiceCondition>());
+    EXPECT_TRUE(q->IsDynamicQuestion());
     q->ChoiceList()->Layout = 1;
     EXPECT_FALSE(q->IsDynamicQuestion());
 }
