@@ -29,11 +29,15 @@ void GenerateHtml_AnchorRow(CoreStringBuilder& Buffer, const AnchorList& Anchors
             return;
         }
         const int defaultSpan = int(Rt::roundHalfEven(double(Columns) / count));
+        // The columns the cells written so far cover, their own spans included, so a last
+        // default anchor after anchors with spans of their own does not run past the table.
+        int covered = 0;
         for (int i = 1; i <= count; ++i) {
             ChoiceAnchor& anchor = *Anchors.Item(i);
-            int span = defaultSpan;
-            if (i == count && count > 1)
-                span = std::max(1, Columns - defaultSpan * (count - 1));
+            int span = anchor.span != 0 ? int(anchor.span) : defaultSpan;
+            if (i == count && anchor.span == 0)
+                span = std::max(1, Columns - covered);
+            covered += span;
             QString alignment;
             if (anchor.span == 0 && i == 1)
                 alignment = QStringLiteral("left");

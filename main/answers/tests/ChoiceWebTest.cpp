@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <vector>
 
 using namespace WebTest;
 
@@ -190,22 +191,34 @@ TEST_F(ChoiceWeb, GoldenPages)
 
 TEST_F(ChoiceWeb, AnchorRowFillsEveryColumn)
 {
+    // Each anchor's own span, 0 for the default one; the spans written.
     // clang-format off
-    const struct { int columns; int anchors; const char* spans; } cases[] = {
-        { 7, 2, "4 3" }, { 10, 3, "3 3 4" }, { 8, 3, "3 3 2" }, { 20, 6, "3 3 3 3 3 5" }, { 5, 1, "5" },
+    const struct { int columns; std::vector<int16_t> anchors; const char* spans; } cases[] = {
+        { 7, { 0, 0 }, "4 3" }, { 10, { 0, 0, 0 }, "3 3 4" }, { 8, { 0, 0, 0 }, "3 3 2" },
+        { 20, { 0, 0, 0, 0, 0, 0 }, "3 3 3 3 3 5" }, { 5, { 0 }, "5" },
+        // The last default anchor counts the own spans of those before it.
+        { 7, { 5, 0 }, "5 2" }, { 7, { 1, 0, 0 }, "1 2 4" }, { 4, { 5, 0 }, "5 1" },
+        // A last anchor with a span of its own keeps it.
+        { 7, { 0, 2 }, "4 2" },
     };
     // clang-format on
     for (const auto& c : cases) {
         AnchorList list;
-        for (int i = 0; i < c.anchors; ++i)
-            list.Add(std::make_shared<ChoiceAnchor>());
+        QStringList own;
+        for (const int16_t span : c.anchors) {
+            auto anchor = std::make_shared<ChoiceAnchor>();
+            anchor->span = span;
+            list.Add(anchor);
+            own.append(QString::number(span));
+        }
         CoreStringBuilder b;
         GenerateHtml_AnchorRow(b, list, int16_t(c.columns));
         QStringList spans;
         static const QRegularExpression colspan(QStringLiteral("colspan=\"(\\d+)\""));
         for (auto m = colspan.globalMatch(b.Text()); m.hasNext();)
             spans.append(m.next().captured(1));
-        EXPECT_EQ(spans.join(u' '), QString::fromLatin1(c.spans)) << c.columns << " / " << c.anchors;
+        EXPECT_EQ(spans.join(u' '), QString::fromLatin1(c.spans))
+            << c.columns << " columns, own spans " << own.join(u' ').toStdString();
     }
     CoreStringBuilder none;
     GenerateHtml_AnchorRow(none, AnchorList(), 4);
