@@ -36,6 +36,9 @@ struct MainWindowServices {
     // Prints the rich-text control's document after the print dialog (the "/p" command line);
     // empty: the main window prints plain rich text itself.
     std::function<void(QWidget* control)> printDocument;
+    // True while a publishing tool works on a folder in the temporary folder, which the exit
+    // sequence empties: the exit is then refused. Empty: nothing ever holds the exit back.
+    std::function<bool()> publishBusy;
 
     // --- Targets of the menu commands ----------------------------------------------------------
     // A new invitation window with no file and no questionnaire.

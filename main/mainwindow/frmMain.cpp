@@ -308,6 +308,19 @@ void frmMain::ActiveBar_QueryUnload(bool& Cancel)
 {
     const QString proc = QStringLiteral("Main___s.ActiveBar_QueryUnload");
     try {
+        // A publishing tool runs inside a nested event loop, so the user can reach the exit while
+        // it still reads the generated folder (and the FTP macro) that the exit would delete.
+        // Refused before any window is asked, so that nothing is closed for an exit that cannot
+        // happen.
+        const MainWindowServices& services = mainWindowServices();
+        if (services.publishBusy && services.publishBusy()) {
+            Prompt_Message(QStringLiteral("A questionnaire is being published. Please wait until the publishing "
+                                          "tool has finished, then close the program again."),
+                appEnv().productNameLong(), PromptIcon::Information);
+            Cancel = true;
+            mExitCancelled = true;
+            return;
+        }
         while (QMdiSubWindow* child = activeChild()) {
             const QPointer<QMdiSubWindow> sub(child);
             bool offered = false;

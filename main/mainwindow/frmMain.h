@@ -63,13 +63,14 @@ public:
     int exitCode() const { return mExitCode; }
 
     // --- Exit ------------------------------------------------------------------------------
-    // The exit sequence: each active child is asked to unload (Af_Unload; a child without it,
+    // The exit sequence: refused with a message while a publishing tool runs (the services'
+    // publishBusy); else each active child is asked to unload (Af_Unload; a child without it,
     // the home page, is closed directly) until none is left or one sets Cancel; then
     // Program_Exit, and the window closes and the program ends. A child that neither closes
     // nor cancels stops the exit as a cancel would, with a report. Other failures are reported
     // as "Main___s.ActiveBar_QueryUnload" and stop the sequence.
     void ActiveBar_QueryUnload(bool& Cancel);
-    // The answer of the last exit attempt: true when a child cancelled it.
+    // The answer of the last exit attempt: true when it was refused or a child cancelled it.
     bool ExitCancelled() const { return mExitCancelled; }
     // Saves the placement ("Main"), the command-bar layout (UserChanges.chg) and the settings
     // (sorted); deletes every file in the temporary folder and each subfolder last used more

@@ -23,6 +23,7 @@
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
 #include "webdialogs/EnvironmentEditor.h"
+#include "webdialogs/PublishToWeb.h"
 #include "webgen/WizLangOutput.h"
 #include "wizard/WizardRun.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         EnvironmentEditor editor(webEnvironments(), frmMain::current());
         editor.Af_Open(environmentName);
     };
+    services.publishBusy = [] { return QD_PublishBusy(); };
     Wizard_InstallServices();
     HomePage_Install();
     // The document model makes its questions and answer parts through the classes registered here.

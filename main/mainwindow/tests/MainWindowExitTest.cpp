@@ -1,11 +1,18 @@
 // The exit sequence: children asked in turn to unload, any of them cancelling; the home page
 // closed directly; a child that neither closes nor cancels; the close request of the window;
-// and the clean-up (placement, command-bar layout, settings, temporary folder, trace line).
+// the exit refused while a publication runs; and the clean-up (placement, command-bar layout,
+// settings, temporary folder, trace line).
+//
+// QUORVEX_SCREENSHOT_DIR names a folder for a picture of the message refusing the exit.
 #include "MainWindowTestSupport.h"
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
+#include "host/gui/QtPrompter.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +83,84 @@ TEST(Exit, TheSecondOfThreeWindowsCancelsAndNothingIsSaved)
     EXPECT_FALSE(QFile::exists(tempFile));
     EXPECT_TRUE(QFile::exists(userChangesFile()));
     EXPECT_TRUE(diagnosticsText().trimmed().section("\r\n", -1).contains("'Program_Exit', 9999"));
+}
+
+TEST(Exit, IsRefusedWhileAQuestionnaireIsBeingPublished)
+{
+    StartedProgram program;
+    frmMain& main = *program.window;
+    program.add("A", DocumentKind::Questionnaire);
+    // The publishing tool works on a folder and a macro file in the temporary folder.
+    const QString folderFile = makeFile(appData().TempDir + "X1.PUB", "survey.htm");
+    const QString macro = makeFile(appData().TempDir, "X2.mcr");
+    const QByteArray settingsBefore = TestEnv::readBytes(settingsFile());
+    bool publishing = true;
+    mainWindowServices().publishBusy = [&] { return publishing; };
+    const QString refusal = "A questionnaire is being published. Please wait until the publishing tool has "
+                            "finished, then close the program again.";
+
+    // Every way out: the exit sequence (the File menu's Exit runs it) and the window's close.
+    const std::function<bool()> ways[] = {
+        [&] {
+            bool cancel = false;
+            main.ActiveBar_QueryUnload(cancel);
+            return !cancel;
+        },
+        [&] { return main.close(); },
+    };
+    for (const auto& exit : ways) {
+        calls().clear();
+        program.prompts.clear();
+        EXPECT_FALSE(exit());
+        // Refused before any window is asked, so nothing is closed for nothing.
+        EXPECT_EQ(calls(), QStringList());
+        EXPECT_TRUE(main.ExitCancelled());
+        ASSERT_EQ(program.prompts.messages().size(), 1);
+        EXPECT_EQ(program.prompts.messages().at(0).text, refusal);
+        EXPECT_EQ(program.prompts.messages().at(0).title, appEnv().productNameLong());
+        EXPECT_EQ(program.openChildren(), QStringList({ "A" }));
+        EXPECT_EQ(program.endedWith, -1);
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(QFile::exists(folderFile));
+        EXPECT_TRUE(QFile::exists(macro));
+        EXPECT_EQ(TestEnv::readBytes(settingsFile()), settingsBefore);
+        EXPECT_FALSE(diagnosticsText().contains("'Program_Exit'"));
+    }
+
+    // The message as the user sees it.
+    {
+        QtPrompter qt;
+        Prompter* previous = setPrompter(&qt);
+        QString shown;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            shown = box->text();
+            const QImage shot = box->grab().toImage();
+            EXPECT_FALSE(shot.isNull());
+            if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+                shot.save(out + "/exit-refused-while-publishing.png");
+            box->accept();
+        });
+        answer.start();
+        EXPECT_FALSE(main.close());
+        setPrompter(previous);
+        EXPECT_EQ(shown, refusal);
+    }
+
+    // Once the tool has finished, the same close ends the program and cleans up.
+    publishing = false;
+    calls().clear();
+    program.prompts.clear();
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(calls(), QStringList({ "A unload" }));
+    EXPECT_TRUE(program.prompts.messages().isEmpty());
+    EXPECT_EQ(program.endedWith, 0);
+    EXPECT_FALSE(QFile::exists(macro));
 }
 
 TEST(Exit, TheHomePageIsClosedDirectly)
