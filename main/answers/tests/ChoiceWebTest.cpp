@@ -61,6 +61,11 @@ TEST_F(ChoiceWeb, GoldenPages)
             auto q = question("5", "single", "radio", kSeven.mid(0, 3));
             anchors(*q, { { "A", 0 }, { "B", 0 }, { "C", 0 }, { "D", 0 } });
             return html(*q); } },
+        { "list-anchors-two-under-four", [&] {
+            // The default group size is 0: three anchors head empty groups, the last both choices.
+            auto q = question("5", "single", "radio", kSeven.mid(0, 2));
+            anchors(*q, { { "A", 0 }, { "B", 0 }, { "C", 0 }, { "D", 0 } });
+            return html(*q); } },
         { "list-anchors-hidden-choice", [&] {
             // Groups count the hidden choice; the last group stops at the display order's end.
             auto q = question("5", "single", "radio", kSeven.mid(0, 4));
@@ -97,6 +102,13 @@ TEST_F(ChoiceWeb, GoldenPages)
             auto q = question("5", "single", "radio", kSeven.mid(0, 2));
             q->list->Layout = 1;
             q->list->Cols = 0;
+            return html(*q); } },
+        { "columns-all-hidden", [&] {
+            auto q = question("5", "single", "radio", kSeven.mid(0, 3));
+            q->list->Layout = 1;
+            q->list->Cols = 2;
+            for (int i = 1; i <= 3; ++i)
+                choice(*q, i).Visibility = 1;
             return html(*q); } },
         { "rows-conditional-specify", [&] {
             auto q = question("5", "multiple", "checkbox", { "Red", "Green", "Other" });
@@ -138,6 +150,8 @@ TEST_F(ChoiceWeb, GoldenPages)
             choice(*q, 3).Preselected = true;
             choice(*q, 4).Visibility = 1;
             return html(*q); } },
+        { "select-list-box-three", [&] {
+            return html(*question("5", "single", "list", { "Yes", "No", "Maybe" })); } },
         { "select-dropdown-autojump", [&] {
             doc().Properties()->AutoJump = true;
             auto q = question("5", "single", "combobox",
