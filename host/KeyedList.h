@@ -34,11 +34,17 @@ public:
     {
         if (position < 1 || position > Count() + 1)
             throw AppError(9);
-        checkNewKey(key);
+        // The key is folded once, for the check and for the index alike.
+        const IndexKey folded { key.isEmpty() ? QString() : fold(key) };
+        if (!key.isEmpty()) {
+            rebuildIndex();
+            if (mIndex.contains(folded))
+                throw AppError(457);
+        }
         mEntries.insert(position - 1, Entry { std::move(item), key });
         if (position == Count() && mIndexValid) {
             if (!key.isEmpty())
-                mIndex.insert(fold(key), position - 1);
+                mIndex.insert(folded, position - 1);
         } else {
             mIndexValid = false;
         }
@@ -69,7 +75,7 @@ public:
         if (key.isEmpty())
             return 0;
         rebuildIndex();
-        return mIndex.value(fold(key), -1) + 1;
+        return mIndex.value(IndexKey { fold(key) }, -1) + 1;
     }
     // The position of this very object, 0 when the list does not hold it.
     int IndexOf(const T* item) const
@@ -124,18 +130,51 @@ public:
     }
 
 private:
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    // The key as the index holds it. Keys are nearly always ASCII, where folding is A-Z to a-z:
+    // a key without capitals is shared as it is, and only other text goes through the Unicode
+    // tables.
+    static QString fold(const QString& key)
+    {
+        const char16_t* u = reinterpret_cast<const char16_t*>(key.constData());
+        const qsizetype n = key.size();
+        bool capitals = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (u[i] >= 0x80)
+                return key.toCaseFolded();
+            capitals = capitals || (u[i] >= u'A' && u[i] <= u'Z');
+        }
+        if (!capitals)
+            return key;
+        QString folded(key.size(), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = u[i] >= u'A' && u[i] <= u'Z' ? char16_t(u[i] + 32) : u[i];
+        return folded;
+    }
+
+    // A folded key of the index. Its hash is a plain FNV-1a over the characters with a final mix:
+    // keys are short, and Qt's general string hash costs more than the rest of an insert.
+    struct IndexKey {
+        QString text;
+        friend bool operator==(const IndexKey& a, const IndexKey& b) { return a.text == b.text; }
+        friend size_t qHash(const IndexKey& k, size_t seed) noexcept
+        {
+            quint64 h = 14695981039346656037ULL ^ quint64(seed);
+            const char16_t* u = reinterpret_cast<const char16_t*>(k.text.constData());
+            for (qsizetype i = 0, n = k.text.size(); i < n; ++i)
+                h = (h ^ u[i]) * 1099511628211ULL;
+            h ^= h >> 33;
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 33;
+            return size_t(h);
+        }
+    };
 
     const Entry& entry(int position) const
     {
         if (position < 1 || position > Count())
             throw AppError(9);
         return mEntries.at(position - 1);
-    }
-    void checkNewKey(const QString& key) const
-    {
-        if (!key.isEmpty() && IndexOfKey(key) != 0)
-            throw AppError(457);
     }
     // The index is rebuilt only after an operation that moved positions, so appending keeps
     // lookups constant-time and a run of removals costs one rebuild.
@@ -146,11 +185,11 @@ private:
         mIndex.clear();
         for (int i = 0; i < mEntries.size(); ++i)
             if (!mEntries.at(i).key.isEmpty())
-                mIndex.insert(fold(mEntries.at(i).key), i);
+                mIndex.insert(IndexKey { fold(mEntries.at(i).key) }, i);
         mIndexValid = true;
     }
 
     QList<Entry> mEntries;
-    mutable QHash<QString, int> mIndex; // folded key -> index into mEntries
+    mutable QHash<IndexKey, int> mIndex; // folded key -> index into mEntries
     mutable bool mIndexValid = true;
 };
