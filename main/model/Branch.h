@@ -48,13 +48,15 @@ public:
     // "%field%" of a field in the index written as its name and "|Q"). False, and nothing
     // written, when a criterion names a hidden question; false, nothing written and a report as
     // "Branch.GenerateDuduviDuzir" when a criterion, the check point or a hidden destination's
-    // search names no question, or on another failure.
+    // search names no question, when a criterion before the last ends the condition (rule 0 or
+    // 3), or on another failure.
     bool GenerateDuduviDuzir(
         Questionnaire& questionnaire, const IHandheldFormIndex& Headings, CoreStringBuilder& PMLBuffer) const;
 
     // Page scripts: appends the rule's if-statement to VlmNextPage() when PageNumber is the page
     // of its check point. A rule without criteria writes nothing; it is reported, like a check
-    // point or destination that names no question, under "Branch.GenerateJS".
+    // point or destination that names no question, under "Branch.GenerateJS". The condition is
+    // written as BranchCriteria::ConditionJS repairs it.
     void GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const;
 
 private:

@@ -7,6 +7,7 @@
 // rightparen and rule, always all six, the numbers in decimal.
 #pragma once
 
+#include "host/KeyedList.h"
 #include "host/xml/XmlDocument.h"
 #include "model/ModelTypes.h"
 
@@ -51,6 +52,16 @@ public:
     // compared, an unknown operator) is reported under "GenerateJS" and written as (false), so
     // the statement stays valid script.
     void GenerateJS(Questionnaire& questionnaire, int InsertPage, CoreStringBuilder& builder) const;
+
+    // Page scripts: the terms of a whole condition (GenerateJS of each, in order) as one script
+    // expression that always compiles, whatever a file brought: a connector after the last
+    // criterion is dropped, a closing parenthesis with no group open is left out and the groups
+    // still open are closed after the last term; each repair is reported under `procedure`. A
+    // criterion before the last without a connector (rule 0 or 3) leaves the condition's meaning
+    // open: AppError 5 is thrown before any term is written, and the caller leaves the whole
+    // statement out. Empty for no criteria.
+    static QString ConditionJS(const KeyedList<BranchCriteria>& criteria, Questionnaire& questionnaire, int InsertPage,
+        const QString& procedure);
 
     // The text of an operator code ("==", "!=", "<", ">", "<=", ">="); another code is reported
     // as an illegal case under "Operator" and gives the empty text.

@@ -30,13 +30,16 @@ public:
 
     // Handheld form lines (HandheldRuleLines.cpp).
     // The condition text of the choice's "CH:" line, built as a rule's "BE:" text except that
-    // every value is written as it stands. Empty after a failure reported as
-    // "ChoiceCondition.GenerateDuduviDuzir".
+    // every value is written as it stands. Empty, and reported as
+    // "ChoiceCondition.GenerateDuduviDuzir", when a criterion names no question, when one before
+    // the last ends the condition (rule 0 or 3), or after another failure.
     QString GenerateDuduviDuzir(Questionnaire& questionnaire, const IHandheldFormIndex& Headings) const;
 
     // Page scripts: the condition as one script expression for the page of the question that owns
     // the choice, the terms joined without outer parentheses; empty when a criterion names no
-    // question, or one on the same or a later page, or there are no criteria.
+    // question, or one on the same or a later page, or there are no criteria. Parentheses and a
+    // last connector are repaired as BranchCriteria::ConditionJS does; a condition it cannot
+    // repair is reported under "ChoiceCondition.GenerateJS" and gives "".
     QString GenerateJS(Questionnaire& questionnaire, IQuestion& question) const;
 
 private:

@@ -2,7 +2,7 @@
 // of the question that owns the choice against answers of earlier pages only.
 #include "model/ChoiceCondition.h"
 
-#include "host/CoreStringBuilder.h"
+#include "host/Debug.h"
 #include "model/IPage.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
@@ -20,8 +20,8 @@ QString ChoiceCondition::GenerateJS(Questionnaire& questionnaire, IQuestion& que
         if (!page || page->PageNumber() >= ownPage->PageNumber())
             return QString();
     }
-    CoreStringBuilder builder;
-    for (const auto& entry : mCriteria)
-        entry.item->GenerateJS(questionnaire, ownPage->PageNumber(), builder);
-    return builder.Text();
+    return guarded(QStringLiteral("ChoiceCondition.GenerateJS"), QString(), [&] {
+        return BranchCriteria::ConditionJS(
+            mCriteria, questionnaire, ownPage->PageNumber(), QStringLiteral("ChoiceCondition.GenerateJS"));
+    });
 }

@@ -41,8 +41,17 @@ QString conditionText(Questionnaire& questionnaire, const IHandheldFormIndex& in
 {
     QString text;
     QString pending = QStringLiteral("|");
-    for (const auto& entry : criteria) {
-        const BranchCriteria& c = *entry.item;
+    const int count = criteria.Count();
+    for (int i = 1; i <= count; ++i) {
+        const BranchCriteria& c = *criteria.Item(i);
+        // Without a connector the handheld would end with two answers on its stack. A connector
+        // after the last term is never written, and parentheses only move connectors, so they
+        // need no repair.
+        if (i < count && c.Rule != BranchCriteria::RuleAnd && c.Rule != BranchCriteria::RuleOr)
+            throw AppError(5,
+                QLatin1String("Criterion ") + QString::number(i) + QLatin1String(" of ") + QString::number(count)
+                    + QLatin1String(" (") + c.Heading
+                    + QLatin1String(") ends the condition before its last criterion; it is left out."));
         text += index.MFIndexedHeading(questionnaire, c.Heading) + QLatin1String("|Q|");
         QString field;
         if (fieldValues && CoreStringUtil::CountOf(c.value, QStringLiteral("%")) == 2)
@@ -144,6 +153,9 @@ bool Branch::GenerateDuduviDuzir(
 
 QString ChoiceCondition::GenerateDuduviDuzir(Questionnaire& questionnaire, const IHandheldFormIndex& Headings) const
 {
-    return guarded(QStringLiteral("ChoiceCondition.GenerateDuduviDuzir"), QString(),
-        [&] { return conditionText(questionnaire, Headings, mCriteria, false); });
+    return guarded(QStringLiteral("ChoiceCondition.GenerateDuduviDuzir"), QString(), [&] {
+        for (const auto& entry : mCriteria)
+            namedQuestion(questionnaire, entry.item->Heading, "criterion");
+        return conditionText(questionnaire, Headings, mCriteria, false);
+    });
 }

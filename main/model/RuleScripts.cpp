@@ -261,6 +261,54 @@ void BranchCriteria::GenerateJS(Questionnaire& questionnaire, int InsertPage, Co
     }
 }
 
+QString BranchCriteria::ConditionJS(
+    const KeyedList<BranchCriteria>& criteria, Questionnaire& questionnaire, int InsertPage, const QString& procedure)
+{
+    const int count = criteria.Count();
+    // The criteria as they are written: copies with the parentheses and connectors that keep the
+    // expression whole. The dialogs never save such conditions; files edited by hand or cut by
+    // other programs may hold them.
+    QList<BranchCriteria> written;
+    int open = 0;
+    int strayClosing = 0;
+    for (int i = 1; i <= count; ++i) {
+        BranchCriteria c = *criteria.Item(i);
+        const bool last = i == count;
+        const bool joins = c.Rule == RuleAnd || c.Rule == RuleOr;
+        if (!last && !joins)
+            throw AppError(5,
+                QStringLiteral("Criterion ") + QString::number(i) + QStringLiteral(" of ") + QString::number(count)
+                    + QStringLiteral(" (") + c.Heading
+                    + QStringLiteral(") ends the condition before its last criterion; it is left out."));
+        if (last && joins) {
+            Debug_Log(5,
+                QStringLiteral("The condition's last criterion (") + c.Heading
+                    + QStringLiteral(") joins no further criterion; its connector is dropped."),
+                procedure);
+            c.Rule = RuleEnd;
+        }
+        c.LeftParen = int16_t(std::max<int>(c.LeftParen, 0));
+        open += c.LeftParen;
+        const int closing = std::max<int>(c.RightParen, 0);
+        c.RightParen = int16_t(std::min(closing, open));
+        strayClosing += closing - c.RightParen;
+        open -= c.RightParen;
+        if (last)
+            c.RightParen = int16_t(c.RightParen + open);
+        written.append(c);
+    }
+    if (strayClosing > 0 || open > 0)
+        Debug_Log(5,
+            QStringLiteral("The condition's parentheses do not balance: ") + QString::number(strayClosing)
+                + QStringLiteral(" closing one(s) without a group left out, ") + QString::number(open)
+                + QStringLiteral(" group(s) closed at its end."),
+            procedure);
+    CoreStringBuilder builder;
+    for (const BranchCriteria& c : written)
+        c.GenerateJS(questionnaire, InsertPage, builder);
+    return builder.Text();
+}
+
 void Branch::GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const
 {
     guarded(QStringLiteral("Branch.GenerateJS"), [&] {
@@ -287,12 +335,13 @@ void Branch::GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder
         if (count == 0)
             throw AppError(
                 5, QStringLiteral("The rule at ") + CheckPoint + QStringLiteral(" has no criteria; it is left out."));
+        const QString condition
+            = BranchCriteria::ConditionJS(mCriteria, questionnaire, checkPage, QStringLiteral("Branch.GenerateJS"));
         builder.Indent();
         builder.Indent();
         builder.AppendLine(QStringLiteral("// Advanced Branching Instruction"));
         builder.Append(count > 1 ? QStringLiteral("if(") : QStringLiteral("if"));
-        for (int i = 1; i <= count; ++i)
-            mCriteria.Item(i)->GenerateJS(questionnaire, checkPage, builder);
+        builder.Append(condition);
         builder.AppendLine(count > 1 ? QStringLiteral(")") : QString());
         builder.Indent();
         if (!toEnd) {

@@ -45,7 +45,8 @@ public:
     // Page scripts: appends the trigger's statement to VlmTriggers() on its start page and later.
     // Addresses, messages and locations are escaped for script strings; a "|" (the separator of
     // the collected entries) in an address or message is written as a blank and reported. A
-    // trigger without criteria writes nothing and is reported under "Trigger.GenerateJS".
+    // trigger without criteria writes nothing and is reported under "Trigger.GenerateJS"; the
+    // condition is written as BranchCriteria::ConditionJS repairs it.
     void GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const;
 
 private:

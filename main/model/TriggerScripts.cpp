@@ -73,12 +73,13 @@ void Trigger::GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builde
             throw AppError(5, QStringLiteral("A trigger has no criteria; it is left out."));
         const QString address = EscapeJavaScript(withoutSeparators(EmailAddress, QStringLiteral("address")));
         const QString message = messageText(Message);
+        const QString condition
+            = BranchCriteria::ConditionJS(mCriteria, questionnaire, PageNumber, QStringLiteral("Trigger.GenerateJS"));
         builder.Indent();
         builder.Indent();
         builder.AppendLine(QStringLiteral("// Survey Trigger Instruction"));
         builder.Append(count > 1 ? QStringLiteral("if(") : QStringLiteral("if"));
-        for (int i = 1; i <= count; ++i)
-            mCriteria.Item(i)->GenerateJS(questionnaire, PageNumber, builder);
+        builder.Append(condition);
         builder.AppendLine(count > 1 ? QStringLiteral(")") : QString());
         builder.Indent();
         if (IsRedirect()) {

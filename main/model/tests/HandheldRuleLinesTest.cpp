@@ -112,6 +112,13 @@ TEST_F(HandheldRuleLinesTest, RulesWriteTheirBranchPointDestinationAndPostfixCon
           "BP:5\r\nBD:-1\r\nBE:5|Q|2|==\r\n" },
         { "a hidden criterion writes nothing", { { 0, "Q1", 0, "2", 0, 1 }, { 0, "Q6", 0, "1", 0, 0 } }, "9", "6",
           "" },
+        // Conditions a file may hold: the handheld text needs no repair.
+        { "a connector after the last term", { { 0, "Q1", 0, "2", 0, 1 } }, "9", "",
+          "BP:5\r\nBD:9\r\nBE:5|Q|2|==\r\n" },
+        { "a group never closed", { { 2, "Q1", 0, "1", 0, 1 }, { 0, "Q7", 0, "1", 0, 2 } }, "9", "",
+          "BP:5\r\nBD:9\r\nBE:5|Q|1|==|7|Q|1|==|AND\r\n" },
+        { "a closing parenthesis without a group", { { 0, "Q1", 0, "1", 2, 2 }, { 0, "Q7", 0, "1", 1, 0 } }, "9", "",
+          "BP:5\r\nBD:9\r\nBE:5|Q|1|==|7|Q|1|==|OR\r\n" },
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -146,12 +153,17 @@ TEST_F(HandheldRuleLinesTest, ARuleNamingNoQuestionIsReportedAndWritesNothing)
         { "empty check point",   "Q1",  "",   "9"  },
         { "destination",         "Q1",  "1",  "42" },
         { "empty destination",   "Q1",  "1",  ""   },
+        // Not a question named but none joined: a criterion before the last ends the condition.
+        { "statement ended early", nullptr, "1",  "9"  },
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Branch rule;
-        addTerms(rule, { { 0, c.criterion, 0, "1", 0, 0 } });
+        if (c.criterion)
+            addTerms(rule, { { 0, c.criterion, 0, "1", 0, 0 } });
+        else
+            addTerms(rule, { { 0, "Q1", 0, "1", 0, 0 }, { 0, "Q7", 0, "1", 0, 0 } });
         rule.CheckPoint = QString::fromLatin1(c.checkPoint);
         rule.Destination = QString::fromLatin1(c.destination);
         CoreStringBuilder form;
@@ -165,12 +177,31 @@ TEST_F(HandheldRuleLinesTest, ARuleNamingNoQuestionIsReportedAndWritesNothing)
 
 TEST_F(HandheldRuleLinesTest, ChoiceConditionsGiveTheBareConditionText)
 {
-    ChoiceCondition condition;
-    addTerms(condition, { { 0, "Q1", 0, "%Q3%", 0, 2 }, { 0, "Q7", 5, "3", 0, 0 } });
-    EXPECT_EQ(condition.GenerateDuduviDuzir(doc(), mIndex), "5|Q|%Q3%|==|7|Q|3|>=|OR");
-
-    ChoiceCondition empty;
-    EXPECT_EQ(empty.GenerateDuduviDuzir(doc(), mIndex), "");
+    struct Case {
+        const char* name;
+        std::initializer_list<Term> terms;
+        const char* text;
+        bool reported;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "values as they stand", { { 0, "Q1", 0, "%Q3%", 0, 2 }, { 0, "Q7", 5, "3", 0, 0 } }, "5|Q|%Q3%|==|7|Q|3|>=|OR", false },
+        { "no criteria", {}, "", false },
+        { "a criterion naming no question", { { 0, "Q1", 0, "1", 0, 1 }, { 0, "Q42", 0, "1", 0, 0 } }, "", true },
+        { "an empty heading", { { 0, "", 0, "1", 0, 0 } }, "", true },
+        { "a criterion before the last ends it", { { 0, "Q1", 0, "1", 0, 3 }, { 0, "Q7", 0, "1", 0, 0 } }, "", true },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChoiceCondition condition;
+        addTerms(condition, c.terms);
+        QString text = "not called";
+        const QString reports = reportsOf([&] { text = condition.GenerateDuduviDuzir(doc(), mIndex); });
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_EQ(reports.contains(TestEnv::report("ChoiceCondition.GenerateDuduviDuzir", 5)), c.reported)
+            << reports.toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The page scripts of a fixture questionnaire with every kind of rule, trigger and choice
 // condition (rules and triggers without criteria, terms that cannot be written, piped values,
-// texts with apostrophes, backslashes, "</script>" and line breaks, a heading "5.1"), put
+// texts with apostrophes, backslashes, "</script>" and line breaks, a heading "5.1", and
+// conditions with a connector after their last criterion or unbalanced parentheses), put
 // together per page as the page generator does, must compile as strict script; run against a
 // small stand-in of the page's form, a required question whose choices are all hidden does not
 // stop the page.
@@ -100,9 +101,11 @@ protected:
 
 TEST_F(PageScripts, EveryPageCompilesAsStrictScript)
 {
-    // The file reader keeps the rules and triggers without criteria; the writers leave them out.
-    ASSERT_EQ(mQ->Branches()->Count(), 3);
-    ASSERT_EQ(mQ->Triggers()->Count(), 3);
+    // The file reader keeps the rules and triggers without criteria, or with a connector after
+    // their last criterion or parentheses that do not balance; the writers leave out the first
+    // and repair the others.
+    ASSERT_EQ(mQ->Branches()->Count(), 6);
+    ASSERT_EQ(mQ->Triggers()->Count(), 4);
     for (int page = 1; page <= 3; ++page) {
         const QString script = pageScript(page);
         QJSEngine engine;
@@ -115,6 +118,13 @@ TEST_F(PageScripts, EveryPageCompilesAsStrictScript)
     EXPECT_TRUE(first.contains("(false)")) << first.toStdString();
     EXPECT_FALSE(first.contains("</script>"));
     EXPECT_TRUE(first.contains("document.VlmSurvey['Q5.1']"));
+    EXPECT_TRUE(first.contains("if((((VlmAnyButtonSelected('Q1_1')) && (document.VlmSurvey.Q2_1.checked))))"))
+        << first.toStdString();
+    const QString second = pageScript(2);
+    EXPECT_TRUE(second.contains("if((parseFloat(document.VlmSurvey.Q4_1.value)>5))\r\n")) << second.toStdString();
+    const QString third = pageScript(3);
+    EXPECT_TRUE(third.contains("if(((document.VlmSurvey.Q1.value==3) && (document.VlmSurvey.Q1.value>0))) {\r\n"))
+        << third.toStdString();
 }
 
 TEST_F(PageScripts, AQuestionWhoseChoicesAreAllHiddenDoesNotStopThePage)

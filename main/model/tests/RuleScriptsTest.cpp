@@ -10,6 +10,7 @@
 
 #include "answers/ChoiceResponse.h"
 #include "host/CoreStringBuilder.h"
+#include "host/Debug.h"
 #include "model/Branch.h"
 #include "model/ChoiceCondition.h"
 #include "model/FormFieldReference.h"
@@ -18,6 +19,8 @@
 #include "websettings/WebProperties.h"
 
 #include "ScriptPage.h"
+
+#include <vector>
 
 using namespace FileTest;
 
@@ -147,6 +150,86 @@ TEST_F(RuleScripts, ParenthesesConnectorsAndOnCommandSurveys)
     mQ->Properties()->StyleSheet = "OnCommand";
     EXPECT_EQ(
         term(*criterion("Q1", 0, "2"), 1), "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0))");
+}
+
+// One criterion of a condition table: the essay Q6 compared with a letter, and how the
+// statement goes on.
+struct Link {
+    char letter;
+    int left;
+    int right;
+    int rule;
+};
+
+struct ConditionCase {
+    std::vector<Link> criteria;
+    const char* expected; // each term written as its letter
+    bool reported; // repaired, or left out when nothing is expected
+};
+
+TEST_F(RuleScripts, ConditionsFromFilesAreWrittenWhole)
+{
+    // The dialogs end a condition with rule 0 (3 for a trigger's location) and balance its
+    // parentheses; a file may hold anything.
+    const ConditionCase cases[] = {
+        { { { 'a', 0, 0, 1 }, { 'b', 0, 0, 0 } }, "a && b", false },
+        { { { 'a', 1, 0, 2 }, { 'b', 0, 1, 1 }, { 'c', 0, 0, 3 } }, "(a || b) && c", false },
+        { { { 'a', 0, 0, 1 } }, "a", true },
+        { { { 'a', 0, 0, 2 }, { 'b', 0, 0, 1 } }, "a || b", true },
+        { { { 'a', 1, 0, 1 }, { 'b', 0, 0, 0 } }, "(a && b)", true },
+        { { { 'a', 2, 0, 1 }, { 'b', 0, 1, 2 }, { 'c', 0, 0, 1 } }, "((a && b) || c)", true },
+        { { { 'a', 0, 1, 1 }, { 'b', 0, 0, 0 } }, "a && b", true },
+        { { { 'a', 0, 0, 2 }, { 'b', 1, 2, 0 } }, "a || (b)", true },
+        { { { 'a', 1, 0, 1 }, { 'b', 0, 3, 2 }, { 'c', 1, 0, 2 } }, "(a && b) || (c)", true },
+        { { { 'a', -1, 0, 1 }, { 'b', 0, -2, 0 } }, "a && b", false },
+        // A criterion before the last that ends the statement: which connector was meant is
+        // unknown, so the condition is not written.
+        { { { 'a', 0, 0, 0 }, { 'b', 0, 0, 0 } }, "", true },
+        { { { 'a', 0, 0, 1 }, { 'b', 0, 0, 3 }, { 'c', 0, 0, 0 } }, "", true },
+        { {}, "", false },
+    };
+    for (const ConditionCase& c : cases) {
+        KeyedList<BranchCriteria> criteria;
+        QString trace;
+        for (const Link& l : c.criteria) {
+            criteria.Add(criterion("Q6", 0, QString(QChar(l.letter)), l.rule, l.left, l.right));
+            trace += QString::number(l.left) + QChar(l.letter) + QString::number(l.right) + ":"
+                + QString::number(l.rule) + " ";
+        }
+        SCOPED_TRACE(trace.toStdString());
+        const Debug_ReportCounter reports;
+        const QString written = guarded("Test", QString("left out"),
+            [&] { return BranchCriteria::ConditionJS(criteria, *mQ, 3, "Condition.Test"); });
+        QString shortened = written;
+        for (const Link& l : c.criteria)
+            shortened.replace(
+                QStringLiteral("(document.VlmSurvey.Q6.value==\"%1\")").arg(QChar(l.letter)), QString(QChar(l.letter)));
+        EXPECT_EQ(shortened, *c.expected ? QString(c.expected) : c.criteria.empty() ? "" : "left out");
+        EXPECT_EQ(reports.any(), c.reported);
+
+        // The statements around the condition.
+        Branch rule;
+        rule.CheckPoint = "Q6";
+        rule.Destination = "End";
+        Trigger mail;
+        mail.EmailAddress = "a@example.com";
+        for (int i = 1; i <= criteria.Count(); ++i) {
+            rule.Criteria().Add(std::make_shared<BranchCriteria>(*criteria.Item(i)));
+            mail.Criteria().Add(std::make_shared<BranchCriteria>(*criteria.Item(i)));
+        }
+        CoreStringBuilder b;
+        rule.GenerateJS(*mQ, b, 3);
+        CoreStringBuilder t;
+        mail.GenerateJS(*mQ, t, 3);
+        if (*c.expected) {
+            const QString statement = criteria.Count() > 1 ? "if(" + written + ")" : "if" + written;
+            EXPECT_TRUE(b.Text().contains(statement + "\r\n")) << b.Text().toStdString();
+            EXPECT_TRUE(t.Text().contains(statement + "\r\n")) << t.Text().toStdString();
+        } else {
+            EXPECT_EQ(b.Text(), "");
+            EXPECT_EQ(t.Text(), "");
+        }
+    }
 }
 
 TEST_F(RuleScripts, RuleStatementOnItsCheckPointsPageOnly)
@@ -280,6 +363,20 @@ TEST_F(RuleScripts, ConditionsTestAnswersOfEarlierPagesOnly)
     EXPECT_EQ(condition.GenerateJS(*mQ, owner),
         "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0)) || "
         "(document.VlmSurvey.Q2_1.value==\"1\")");
+
+    // A connector after the last criterion is dropped; one missing before it leaves the
+    // condition out. Both are reported.
+    condition.Criteria().Item(2)->Rule = BranchCriteria::RuleAnd;
+    TestEnv::clearDiagnostics();
+    EXPECT_EQ(condition.GenerateJS(*mQ, owner),
+        "((document.VlmSurvey.Q1.value==2) && (document.VlmSurvey.Q1.value>0)) || "
+        "(document.VlmSurvey.Q2_1.value==\"1\")");
+    EXPECT_TRUE(TestEnv::diagnostics().contains("ChoiceCondition.GenerateJS"));
+    condition.Criteria().Item(1)->Rule = BranchCriteria::RuleEnd;
+    TestEnv::clearDiagnostics();
+    EXPECT_EQ(condition.GenerateJS(*mQ, owner), "");
+    EXPECT_TRUE(TestEnv::diagnostics().contains("ChoiceCondition.GenerateJS"));
+    condition.Criteria().Item(1)->Rule = BranchCriteria::RuleOr;
 
     condition.Criteria().Add(criterion("Q77", 0, "1"));
     EXPECT_EQ(condition.GenerateJS(*mQ, owner), "");
