@@ -5,6 +5,8 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
 #include "platform/Browser_Preview.h"
 
 namespace {
@@ -92,6 +94,13 @@ void PreviewInBrowser(Questionnaire& questionnaire, bool ShowDialog)
         File_PreviewInBrowser(frames, ShowDialog);
         return 0;
     });
+}
+
+void PreviewChosenQuestionnaire()
+{
+    std::shared_ptr<Questionnaire> questionnaire;
+    if (SelectQuestionnaire(questionnaire))
+        PreviewInBrowser(*questionnaire, true);
 }
 
 void GenHtml_ProfileRecord(Questionnaire& questionnaire)

@@ -16,6 +16,12 @@ class Questionnaire;
 // after a warning.
 void PreviewInBrowser(Questionnaire& questionnaire, bool ShowDialog);
 
+// The home page's "preview": the user chooses a questionnaire file in the recent-files dialog
+// (SelectQuestionnaire), which is read into a questionnaire of its own, with no window, and
+// previewed after the browser choice. Choosing nothing does nothing, and a file that cannot be
+// read is told by the reading.
+void PreviewChosenQuestionnaire();
+
 // The whole questionnaire as one page in interviewer mode, opened in the browser without
 // asking. Reported as "GenHtml_ProfileRecord".
 void GenHtml_ProfileRecord(Questionnaire& questionnaire);

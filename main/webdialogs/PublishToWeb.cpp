@@ -10,6 +10,7 @@
 #include "host/Prompter.h"
 #include "host/SettingsStore.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
 #include "platform/Browser_Preview.h"
 #include "webgen/PublishLauncher.h"
 #include "webgen/QuestionnaireWebOutput.h"
@@ -43,6 +44,12 @@ int publishingOption()
     const int option
         = appData().settings().getStr(QStringLiteral("Web Publishing Option"), QStringLiteral("0")).toInt(&ok);
     return ok && option >= 0 && option <= 2 ? option : 0;
+}
+
+void tellBusy()
+{
+    Prompt_Message(QStringLiteral("A questionnaire is being published. Please finish that publication first."),
+        appData().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
 }
 
 // Removes the generated folder with every file in it.
@@ -102,8 +109,7 @@ void PublishWithFtpClient(Questionnaire& questionnaire, const QString& folder)
 void QD_PublishToWeb(Questionnaire& questionnaire)
 {
     if (gBusy) {
-        Prompt_Message(QStringLiteral("A questionnaire is being published. Please finish that publication first."),
-            appData().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+        tellBusy();
         return;
     }
     gBusy = true;
@@ -147,6 +153,18 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
         return 0;
     });
     gBusy = false;
+}
+
+void QD_PublishChosenQuestionnaire()
+{
+    // Refused before the choice, so that the user does not pick a file for nothing.
+    if (gBusy) {
+        tellBusy();
+        return;
+    }
+    std::shared_ptr<Questionnaire> questionnaire;
+    if (SelectQuestionnaire(questionnaire))
+        QD_PublishToWeb(*questionnaire);
 }
 
 frmCuteFTP::frmCuteFTP(QWidget* parent)

@@ -22,6 +22,7 @@
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
+#include "webdialogs/BrowserPreview.h"
 #include "webdialogs/EnvironmentEditor.h"
 #include "webdialogs/PublishToWeb.h"
 #include "webgen/WizLangOutput.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
     services.publishBusy = [] { return QD_PublishBusy(); };
     Wizard_InstallServices();
     HomePage_Install();
+    // The home page's publishing commands each ask for a questionnaire file of their own.
+    homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };
+    homePageTargets().previewQuestionnaire = [] { PreviewChosenQuestionnaire(); };
     // The document model makes its questions and answer parts through the classes registered here.
     registerAnswerClasses();
     registerQuestionClasses();

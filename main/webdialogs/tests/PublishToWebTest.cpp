@@ -1,6 +1,7 @@
 // Publishing with stand-in tools written by the tests: the publishing wizard program beside the
 // program, the platform's wizard, the FTP client and a browser. Each stand-in records its
-// arguments (and what the folder it was given holds) into a log in the test root.
+// arguments (and what the folder it was given holds) into a log in the test root. The home page's
+// commands publish or preview a questionnaire file the user chooses (the fixture garden.que).
 #include "webgen/tests/AnswerClassesGuard.h"
 #include "webgen/tests/PageTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webdialogs/PublishToWeb.h"
 
@@ -41,7 +43,8 @@ protected:
         doc().AddPageBreak();
         doc().AddQuestion(essay(QStringLiteral("2"), QStringLiteral("Question two")));
         bindTo(QStringLiteral("Hosted"));
-        for (const char* key : { "Web Publishing Option", "CuteFTP Path", "Web Publishing Wizard", "Web Browser" })
+        for (const char* key : { "Web Publishing Option", "CuteFTP Path", "Web Publishing Wizard", "Web Browser",
+                 "Number Of Added Browsers", "Browser Name(1)", "Browser Path(1)" })
             mSettings.append({ QString::fromLatin1(key), appData().settings().isPresent(QString::fromLatin1(key)) });
     }
     void TearDown() override
@@ -305,6 +308,125 @@ TEST_F(Publish, AOnePagePreviewOpensThePageItself)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile()).contains("Question nine"));
     EXPECT_EQ(QDir(appData().TempDir).entryList(QDir::Files).size() - before.size(), 1);
+}
+
+// The recent-files dialog answering with the path while the object lives; the titles it was
+// shown with are kept.
+class ChosenFile {
+public:
+    explicit ChosenFile(const QString& path)
+        : mPrevious(setRecentFilesOpenDlg([this, path](const QString&, const QString&, const QString& title) {
+            asked.append(title);
+            return path;
+        }))
+    {
+    }
+    ~ChosenFile() { setRecentFilesOpenDlg(std::move(mPrevious)); }
+    ChosenFile(const ChosenFile&) = delete;
+    ChosenFile& operator=(const ChosenFile&) = delete;
+
+    QStringList asked;
+
+private:
+    RecentFilesOpenDialog mPrevious;
+};
+
+TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
+{
+    standIn(mTools + QLatin1String("/sendwright"));
+    // One known browser, offered in the browser choice the preview starts with even though
+    // another one is set.
+    const QString browser = standIn(mTools + QLatin1String("/browser"));
+    set("Number Of Added Browsers", QStringLiteral("1"));
+    set("Browser Name(1)", QStringLiteral("Browser stand-in"));
+    set("Browser Path(1)", browser);
+    const QString fixture = QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que");
+    const QString missing = TestEnv::root() + QLatin1String("/gone.que");
+    const QString notFound = QStringLiteral(
+        "Can not locate the file. Please select 'Open other file...' and choose another file.\r\n\r\n");
+
+    enum class Command { Publish, Preview };
+    const struct {
+        const char* name;
+        Command command;
+        QString chosen;
+        QStringList log; // the publishing tool's, or the browser's first line's start
+        QStringList messages = {};
+    } cases[] = {
+        // The pages are named after the chosen file, not after any questionnaire held open.
+        { "publish", Command::Publish, fixture,
+            { "arg:-fiwnup", "<folder>", "file:default.css", "file:garden.htm", "file:garden002.htm",
+                "file:velmora6.js" } },
+        { "preview", Command::Preview, fixture, { "arg:file://" } },
+        { "publish, nothing chosen", Command::Publish, QString(), {} },
+        { "preview, nothing chosen", Command::Preview, QString(), {} },
+        { "publish, missing file", Command::Publish, missing, {}, { notFound + missing } },
+        { "preview, missing file", Command::Preview, missing, {}, { notFound + missing } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(mLog);
+        set("Web Browser", standIn(mTools + QLatin1String("/usual browser")));
+        const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
+        ScriptedPrompter prompter;
+        prompter.queueChoice(1); // the browser stand-in
+        ChosenFile chosen(c.chosen);
+        if (c.command == Command::Publish)
+            QD_PublishChosenQuestionnaire();
+        else
+            PreviewChosenQuestionnaire();
+
+        EXPECT_EQ(chosen.asked, QStringList { QStringLiteral("Select a Questionnaire") });
+        QStringList messages;
+        for (const PromptMessage& m : prompter.messages())
+            messages.append(m.text);
+        EXPECT_EQ(messages, c.messages) << TestEnv::diagnostics().toStdString();
+        EXPECT_EQ(leftFolders(), QStringList());
+        if (c.log.isEmpty()) {
+            // Nothing was generated, no browser offered and no tool started.
+            EXPECT_EQ(log(), QStringList());
+            EXPECT_EQ(QDir(appData().TempDir).entryList(QDir::Files), before);
+            EXPECT_TRUE(prompter.lists().isEmpty());
+        } else if (c.command == Command::Publish) {
+            QStringList lines = log();
+            ASSERT_GE(lines.size(), 2);
+            lines[1] = QStringLiteral("<folder>");
+            lines.sort();
+            QStringList expected = c.log;
+            expected.sort();
+            EXPECT_EQ(lines, expected);
+        } else {
+            // The browser is chosen first, then the frame page of the two pages opens in it.
+            ASSERT_EQ(prompter.lists().size(), 1);
+            EXPECT_EQ(prompter.lists().at(0).title, QStringLiteral("Select Web Browser To Use"));
+            EXPECT_EQ(appData().settings().getStr(QStringLiteral("Web Browser"), QString()), browser);
+            const QStringList lines = waitForLog(mLog);
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines.at(0).startsWith(c.log.at(0)));
+            const QByteArray frame = TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile());
+            EXPECT_TRUE(frame.contains("<frameset rows=\"525,125\"")) << frame.constData();
+            bool pageOfTheFile = false;
+            for (const QString& name : QDir(appData().TempDir).entryList(QDir::Files))
+                pageOfTheFile
+                    = pageOfTheFile || TestEnv::readBytes(appData().TempDir + name).contains("What do you grow?");
+            EXPECT_TRUE(pageOfTheFile);
+        }
+    }
+}
+
+TEST_F(Publish, TheHomePagesPublishCommandIsRefusedBeforeTheChoiceWhileAPublicationRuns)
+{
+    TestEnv::writeBytes(mTools + QLatin1String("/sendwright"), "#!/bin/sh\nsleep 1\n");
+    QFile::setPermissions(
+        mTools + QLatin1String("/sendwright"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScriptedPrompter prompter;
+    ChosenFile chosen(QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que"));
+    QTimer::singleShot(200, [&] { QD_PublishChosenQuestionnaire(); });
+    QD_PublishToWeb(doc());
+    EXPECT_EQ(chosen.asked, QStringList());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith(QStringLiteral("A questionnaire is being published")));
+    EXPECT_EQ(leftFolders(), QStringList());
 }
 
 } // namespace
