@@ -7,6 +7,7 @@
 // QUORVEX_SCREENSHOT_DIR names a folder for a picture of the customisation dialog.
 #include "mainwindow/MainMenuCommands.h"
 #include "MainWindowTestSupport.h"
+#include "appenv/HtmlHelp.h"
 #include "files/Shell_Execute.h"
 #include "host/Debug.h"
 #include "host/gui/CommandBar.h"
@@ -14,6 +15,7 @@
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/CommandBarConfig.h"
 #include "mainwindow/CommandBarCustomize.h"
+#include "mainwindow/HelpServices.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
@@ -33,6 +35,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTimer>
+#include <optional>
 
 using namespace MainWindowTest;
 
@@ -148,6 +151,47 @@ void selectWorld(QTextEdit* edit)
     edit->setTextCursor(c);
 }
 
+// While the object lives: a How-do-I list of three entries in the user's reserved folder (which
+// the program reads before the installation's), and the installation's help bound to a viewer
+// that records the pages it is asked to show.
+class HowDoIList : public HelpViewer {
+public:
+    HowDoIList()
+        : mPath(appData().ReservedDir + "FAQhelp.txt")
+        , mHad(QFileInfo::exists(mPath))
+        , mBefore(mHad ? TestEnv::readBytes(mPath) : QByteArray())
+        , mViewer(setHelpViewer(this))
+    {
+        TestEnv::writeBytes(mPath,
+            "^HEADING Insert a table\r\nXX/I/Table\r\n"
+            "^HEADING Add a calculated value\r\nXX/I/Calculation\r\n"
+            "^HEADING Work with office documents\r\nXX/H/Microsoft Office Compatible\r\n");
+        HtmlHelp_Init(QStringLiteral("Help/index.htm"));
+    }
+    ~HowDoIList() override
+    {
+        setHelpViewer(mViewer);
+        HtmlHelp_Reset();
+        if (mHad)
+            TestEnv::writeBytes(mPath, mBefore);
+        else
+            QFile::remove(mPath);
+    }
+    HowDoIList(const HowDoIList&) = delete;
+    HowDoIList& operator=(const HowDoIList&) = delete;
+
+    void showPage(const QString& path) override { calls() << "help page " + QFileInfo(path).fileName(); }
+    void showSearch() override { calls() << "help search"; }
+    void showUsingHelp() override { calls() << "help using help"; }
+    QString activeFormCaption() const override { return "Main"; }
+
+private:
+    QString mPath;
+    bool mHad;
+    QByteArray mBefore;
+    HelpViewer* mViewer;
+};
+
 enum class Open { Nothing, HomePage, Designer, DesignerAndData };
 
 // What is open around the command, and what became of it afterwards.
@@ -204,16 +248,22 @@ private:
     bool mHadDesigner = false;
 };
 
-// Clicks the tool with the targets faked; what the targets were asked, the modal windows shown,
-// the messages and the lists offered, then what the scene shows.
-QStringList click(Scene& scene, const QString& toolName)
+// Clicks the tool (the one of the id among tools of one name) with the targets faked; what the
+// targets were asked, the modal windows shown, the messages and the lists offered, then what the
+// scene shows.
+QStringList click(Scene& scene, const QString& toolName, int id = 0)
 {
     CommandBar& bar = scene.program.window->commandBar();
+    CommandBarTool* tool = id ? bar.findTool(toolName, id) : &bar.tool(toolName);
+    if (!tool) {
+        ADD_FAILURE() << "no tool " << toolName.toStdString() << " " << id;
+        return {};
+    }
     calls().clear();
     scene.program.prompts.clear();
     {
         ModalCanceller canceller;
-        emit bar.toolClick(&bar.tool(toolName));
+        emit bar.toolClick(tool);
     }
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -261,6 +311,7 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
         Open open;
         QStringList seen;
         bool scanner = false;
+        int id = 0; // a tool made at run time, one of several of its name
     } cases[] = {
         // File
         { "miFNewQuestionnaire", Open::Nothing, { "modal frmNewQuestionnaire" } },
@@ -338,6 +389,9 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
         { "miOPEnterprise", Open::Nothing, { "new presentation server" } },
         { "miOSpringWidth", Open::Nothing, {} },
         { "StatusLabel", Open::Nothing, {} },
+        // The second entry of the How-do-I pop-up, made from the reserved list at start-up: the
+        // page of its topic ("XX/I/Calculation").
+        { kHowDoITool, Open::Nothing, { "help page calculator.htm" }, false, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + (c.scanner ? " (scanner)" : ""));
@@ -345,8 +399,13 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
         std::unique_ptr<ScannerVariant> scanner;
         if (c.scanner)
             scanner = std::make_unique<ScannerVariant>();
+        std::optional<HowDoIList> howDoI;
+        if (c.id) {
+            howDoI.emplace();
+            HowDo_ShowTB(scene.program.window->commandBar(), appData().ReservedFile("FAQhelp.txt"), 0);
+        }
         clearDiagnostics();
-        QStringList seen = click(scene, QString::fromLatin1(c.tool));
+        QStringList seen = click(scene, QString::fromLatin1(c.tool), c.id);
         EXPECT_EQ(seen, c.seen);
         EXPECT_EQ(reports(), QStringList()) << c.tool;
     }
