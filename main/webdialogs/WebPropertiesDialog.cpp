@@ -611,7 +611,9 @@ void WebPropertiesDialog::CmdEditEnvironment_Click()
     EnvironmentEditor editor(mManager, this);
     editor.Af_Open(name);
     // After Cancel the editor has read the file again: an environment added above is gone, and
-    // the button offers "Add" once more.
+    // the button offers "Add" once more. The rules follow the environment selected in the list,
+    // as edited, not the one the questionnaire is still bound to: the user has just chosen it,
+    // and OK binds the questionnaire to it.
     EnvironmentRule();
 }
 

@@ -300,6 +300,39 @@ TEST_F(PropertiesDialogTest, TheQuestionnairesOwnEnvironmentIsAddedThroughTheEdi
     }
 }
 
+TEST_F(PropertiesDialogTest, AfterTheEditorTheRulesFollowTheSelectedEnvironment)
+{
+    // Bound to a mailto form, which allows neither a response file nor a table.
+    bindTo("Mailto");
+    props().StoreToTSV = true;
+    props().StoreToTable = true;
+    WebPropertiesDialog& d = open();
+    EXPECT_EQ(d.currentHandling(), 3);
+    EXPECT_FALSE(enabled("StoreToTSV"));
+    choose(d, "CmbWebEnvironment", QStringLiteral("Office"));
+    EXPECT_EQ(d.currentHandling(), 1);
+    auto* button = control<QPushButton>(d, "CmdEditEnvironment");
+    EXPECT_EQ(button->text(), QStringLiteral("Edit"));
+
+    // The selected environment is changed to the web server's form handler in the editor.
+    QString editorTitle;
+    DialogTest::whenModal([&](QWidget* w) {
+        editorTitle = w->windowTitle();
+        click(*w, "ResponseHandling2");
+        click(*w, "cmdOK");
+    });
+    click(d, "CmdEditEnvironment");
+    EXPECT_EQ(editorTitle, QStringLiteral("Web Environment Editor [Office]"));
+    // Its handling as edited rules the boxes: a response file, no table (neither the bound
+    // mailto form's nor the survey processor's rules).
+    EXPECT_EQ(d.currentHandling(), 2);
+    EXPECT_TRUE(enabled("StoreToTSV"));
+    EXPECT_FALSE(enabled("StoreToTable"));
+    d.cmdOK_Click();
+    EXPECT_EQ(props().Environment(), manager().NamedEnvironment(QStringLiteral("Office")));
+    EXPECT_EQ(props().Environment()->ResponseHandling, 2);
+}
+
 TEST_F(PropertiesDialogTest, NoToTheCollectionQuestionKeepsTheDialogOpenWithTheValuesStored)
 {
     props().SendEmailResponse = false;
