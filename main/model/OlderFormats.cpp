@@ -10,8 +10,8 @@
 //   any other ^ line      ignored (^TITLE, ^HTML, ^GOTO, ^^ comments ...)
 //   anything else         a line of the block's body text
 // A block headed ...Specified gives the previous question's choices specify fields; a block
-// headed ...SideBySide (or a ^FORMAT SIDEBYSIDE END line) adds its ^GET to the previous question
-// as a further column group. Reserved server fields make no question.
+// headed ...SideBySide (or a ^FORMAT SIDEBYSIDE END line) adds its ^GET to the previous
+// question, a matrix, as a further column group. Reserved server fields make no question.
 //
 // The older XML file: QUESTION elements anywhere, named by heading, with the question settings
 // the QML lacks, CHOICE children ("2. No", destination) and TOPIC children of fill-ins.
@@ -24,6 +24,8 @@
 #include "host/xml/XML_Extensions.h"
 #include "model/IChoiceQuestion.h"
 #include "model/IFillInQuestion.h"
+#include "model/IMatrixQuestion.h"
+#include "model/ITableElement.h"
 #include "model/OlderFormatServices.h"
 #include "model/PageBreak.h"
 #include "model/QuestionBase.h"
@@ -95,6 +97,31 @@ bool isChoiceType(const QString& type)
     return type == QLatin1String("single") || type == QLatin1String("multiple");
 }
 
+// The second half of a side-by-side matrix: the question before parses the line as a further
+// column group. The matrix makes every group it parses its first column; the new one is put in
+// the column after the last, as the current-format file numbers them when it is read back, so
+// that two halves without headings of their own get fields of their own (Q6_A and Q6_B, not Q6_A
+// twice) and the fields keep their names once the questionnaire is saved.
+// Another kind of question would take the scale and the rows as choices of its own: the half
+// is left out, reported, and the reading goes on.
+void addSideBySideHalf(IQuestion& question, const QString& line, const TextDictionary& formats)
+{
+    auto* matrix = dynamic_cast<IMatrixQuestion*>(&question);
+    if (!matrix) {
+        Debug_Log(5,
+            QLatin1String("The side-by-side half \"") + line + QLatin1String("\" is left out: the question ")
+                + question.Heading() + QLatin1String(" before it is no matrix."),
+            QStringLiteral("Questionnaire.ReadQml"));
+        return;
+    }
+    const std::shared_ptr<ITableElement> before = matrix->LastTableElement();
+    question.ParseCommandString(line, QStringLiteral(", "));
+    const std::shared_ptr<ITableElement> added = matrix->LastTableElement();
+    if (before && added && added != before)
+        added->setTableIndex(before->TableIndex() + 1);
+    question.ParseFormatCommands(formats);
+}
+
 } // namespace
 
 bool Questionnaire::ReadQue(const QString& path)
@@ -139,7 +166,10 @@ bool Questionnaire::ReadQml(const QString& path)
     QFile file(path);
     if (!file.exists())
         return false;
-    return guarded(QStringLiteral("Questionnaire.ReadQml"), false, [&] {
+    // The questions AddQuestion renamed, told once at the end, also when an error ends the
+    // reading, as the current-format reader tells them.
+    QStringList renamed;
+    const bool read = guarded(QStringLiteral("Questionnaire.ReadQml"), false, [&] {
         if (!file.open(QIODevice::ReadOnly))
             throw AppError(75, QLatin1String("The file cannot be read: ") + file.errorString());
         const QStringList lines = textLines(Win1252::decode(file.readAll()));
@@ -185,8 +215,7 @@ bool Questionnaire::ReadQml(const QString& path)
                         current->AddSpecified(line);
                         specified = false;
                     } else {
-                        current->ParseCommandString(line, QStringLiteral(", "));
-                        current->ParseFormatCommands(blockFormats);
+                        addSideBySideHalf(*current, line, blockFormats);
                         sideBySide = false;
                     }
                 } else if (!IgnoredQuestion(pendingHeading)) {
@@ -199,6 +228,9 @@ bool Questionnaire::ReadQml(const QString& path)
                         question->ParseCommandString(line, QStringLiteral(", "));
                     question->ParseFormatCommands(blockFormats);
                     AddQuestion(question);
+                    if (question->Heading() != pendingHeading)
+                        renamed.append((pendingHeading.isEmpty() ? QStringLiteral("(no heading)") : pendingHeading)
+                            + QLatin1String(" -> ") + question->Heading());
                     current = question;
                 }
                 body.clear();
@@ -222,6 +254,12 @@ bool Questionnaire::ReadQml(const QString& path)
         }
         return true;
     });
+    if (!renamed.isEmpty())
+        Prompt_Message(QLatin1String("These questions repeat the heading of an earlier question, or have an empty or "
+                                     "overlong heading, and were renamed:")
+                + kCrLf + kCrLf + renamed.join(kCrLf),
+            QStringLiteral("Questionnaire Warning"), PromptIcon::Warning);
+    return read;
 }
 
 QString Questionnaire::CleanQMLBodyText(const QString& text)

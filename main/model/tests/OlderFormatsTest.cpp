@@ -5,6 +5,8 @@
 
 #include "answers/ChoiceResponse.h"
 #include "answers/TextResponse.h"
+#include "matrix/ChoiceTable.h"
+#include "matrix/QMatrix.h"
 #include "model/OlderFormatServices.h"
 #include "model/PageBreak.h"
 #include "model/QuestionnaireOpen.h"
@@ -24,7 +26,8 @@ namespace {
 
 // One line per page element: "text: body", "section 1: body", "break", or the question's type,
 // heading and body with its choices ("label>destination", "*" preselected, "+" with a specify
-// field), an essay's rows x cols, a fill-in's field labels.
+// field), an essay's rows x cols, a fill-in's field labels, a matrix's column groups (field
+// stem, category, scale) and rows.
 QStringList describe(Questionnaire& q)
 {
     QStringList out;
@@ -46,6 +49,21 @@ QStringList describe(Questionnaire& q)
             if (auto* fillIn = dynamic_cast<QFillIn*>(question))
                 for (int n = 1; n <= fillIn->FieldCount(); ++n)
                     parts << fillIn->Field(n)->Label;
+            if (auto* matrix = dynamic_cast<QMatrix*>(question)) {
+                for (const std::shared_ptr<ITableElement>& group : matrix->TableElements()->items()) {
+                    QStringList scale;
+                    if (auto* choices = dynamic_cast<ChoiceTable*>(group.get()))
+                        for (const std::shared_ptr<ChoiceResponse>& c : choices->Choices()->items())
+                            scale << c->Label;
+                    parts << group->XmlHeading() + (group->Category().isEmpty() ? "" : " " + group->Category()) + ": "
+                            + scale.join("/");
+                }
+                QStringList rows;
+                for (int n = 1; n <= matrix->Topics()->Count(); ++n)
+                    rows << matrix->Topics()->Item(n).toString();
+                parts << "rows " + rows.join("/") + ", rules " + matrix->Rules + ", border "
+                        + QString::number(matrix->Border);
+            }
             out << line + " [" + parts.join("; ") + "]";
         }
     }
@@ -127,45 +145,85 @@ TEST_F(OlderFormatsTest, AQmlXmlAndQuwSetReadsIntoTheModel)
 
 TEST_F(OlderFormatsTest, QmlEdgeCases)
 {
+    enum Outcome {
+        Whole, // read to the end
+        Noted, // read to the end, a line left out and reported
+        Ended, // the reading ended early: told and reported, what was read stays
+    };
     struct Case {
         const char* name;
         QByteArray qml;
         QStringList model;
-        bool qmlError; // the reading ended early: told and reported, what was read stays
+        Outcome outcome;
+        const char* renamed; // the renamings told, "" when none
     };
     // clang-format off
     const Case cases[] = {
-        { "text lines without ^GET make nothing", "Just text\r\nMore text\r\n", {}, false },
+        { "text lines without ^GET make nothing", "Just text\r\nMore text\r\n", {}, Whole, "" },
         { "heading 3 with Yes and No",
           "^QUESTION 3\r\nFirst line\r\nSecond line\r\n^GET CHOICE \"Yes\", \"No\"\r\n",
-          { "single 3: First line\r\nSecond line [Yes; No]" }, false },
-        { "ZZZZZZOK gives a text block", "^QUESTION ZZZZZZOK\r\nWelcome\r\n^GET OK\r\n", { "text: Welcome" }, false },
-        { "REMOTE_ADDR gives nothing", "^QUESTION REMOTE_ADDR\r\n^GET QUOTE\r\n", {}, false },
+          { "single 3: First line\r\nSecond line [Yes; No]" }, Whole, "" },
+        { "ZZZZZZOK gives a text block", "^QUESTION ZZZZZZOK\r\nWelcome\r\n^GET OK\r\n", { "text: Welcome" }, Whole, "" },
+        { "REMOTE_ADDR gives nothing", "^QUESTION REMOTE_ADDR\r\n^GET QUOTE\r\n", {}, Whole, "" },
         { "<br> at a line end goes, < and > are escaped",
           "^QUESTION 7\r\n\tA <b>bold</b><br>\r\nB < C<br>\r\n^GET QUOTE\r\n",
-          { "textarea 7: A &lt;b&gt;bold&lt;/b&gt;B &lt; C [3x62]" }, false },
+          { "textarea 7: A &lt;b&gt;bold&lt;/b&gt;B &lt; C [3x62]" }, Whole, "" },
         { "the first of two SIZE lines counts",
           "^QUESTION 8\r\nQ\r\n^FORMAT SIZE \"30||\"\r\n^FORMAT SIZE \"60|||||\"\r\n^GET QUOTE\r\n",
-          { "textarea 8: Q [2x30]" }, false },
+          { "textarea 8: Q [2x30]" }, Whole, "" },
         { "sections take the next number, not the file's",
           "^SECTION 2, \"Your household\"\r\n^SECTION 7, \"Work\"\r\n^SECTION untitled\r\n",
-          { "section 1: Your household", "section 2: Work", "section 3: ^SECTION untitled" }, false },
+          { "section 1: Your household", "section 2: Work", "section 3: ^SECTION untitled" }, Whole, "" },
         { "^FORMAT before any ^QUESTION ends the reading",
-          "^FORMAT SIZE \"1|\"\r\n^QUESTION 1\r\nQ\r\n^GET QUOTE\r\n", {}, true },
+          "^FORMAT SIZE \"1|\"\r\n^QUESTION 1\r\nQ\r\n^GET QUOTE\r\n", {}, Ended, "" },
         { "an unknown answer type ends the reading, what was read stays",
           "^QUESTION 1\r\nQ\r\n^GET QUOTE\r\n^QUESTION 2\r\nR\r\n^GET SLIDER\r\n^QUESTION 3\r\n^GET QUOTE\r\n",
-          { "textarea 1: Q [3x62]" }, true },
+          { "textarea 1: Q [3x62]" }, Ended, "" },
         { "a specify block before any question ends the reading",
-          "^QUESTION 1Specified\r\n^GET MULTITEXT \"Other\"\r\n", {}, true },
-        { "lines end at CR alone or LF alone too", "^QUESTION 1\rA\n^GET QUOTE\r", { "textarea 1: A [3x62]" }, false },
+          "^QUESTION 1Specified\r\n^GET MULTITEXT \"Other\"\r\n", {}, Ended, "" },
+        { "lines end at CR alone or LF alone too", "^QUESTION 1\rA\n^GET QUOTE\r", { "textarea 1: A [3x62]" }, Whole, "" },
         { "text after the last ^GET is not kept", "^QUESTION 1\r\nA\r\n^GET QUOTE\r\nTrailing\r\n",
-          { "textarea 1: A [3x62]" }, false },
+          { "textarea 1: A [3x62]" }, Whole, "" },
         { "text before a ^QUESTION becomes a text block", "Intro\r\n^QUESTION 1\r\nA\r\n^GET QUOTE\r\n",
-          { "text: Intro", "textarea 1: A [3x62]" }, false },
-        { "a repeated heading is renamed", "^QUESTION 1\r\nA\r\n^GET QUOTE\r\n^QUESTION 1\r\nB\r\n^GET QUOTE\r\n",
-          { "textarea 1: A [3x62]", "textarea DuplicateHeading1: B [3x62]" }, false },
+          { "text: Intro", "textarea 1: A [3x62]" }, Whole, "" },
+        { "a repeated heading is renamed and told",
+          "^QUESTION 1\r\nA\r\n^GET QUOTE\r\n^QUESTION 1\r\nB\r\n^GET QUOTE\r\n^QUESTION 1\r\nC\r\n^GET QUOTE\r\n"
+          "^QUESTION\r\nD\r\n^GET QUOTE\r\n",
+          { "textarea 1: A [3x62]", "textarea DuplicateHeading1: B [3x62]", "textarea DuplicateHeading2: C [3x62]",
+            "textarea Untitled1: D [3x62]" },
+          Whole, "1 -> DuplicateHeading1\r\n1 -> DuplicateHeading2\r\n(no heading) -> Untitled1" },
+        { "renamings are told also when an error ends the reading",
+          "^QUESTION 1\r\nA\r\n^GET QUOTE\r\n^QUESTION 1\r\nB\r\n^GET QUOTE\r\n^QUESTION 2\r\n^GET SLIDER\r\n",
+          { "textarea 1: A [3x62]", "textarea DuplicateHeading1: B [3x62]" }, Ended, "1 -> DuplicateHeading1" },
+        // Matrices: a DROPDOWN line gives the scale and the rows; a side-by-side block adds a
+        // column group to the question before it.
+        { "a DROPDOWN line makes a matrix",
+          "^QUESTION 6\r\nRate\r\n^GET DROPDOWN 2, \"Good\", \"<b>Bad</b>\", \"Food\", \"Service\"\r\n",
+          { "matrix 6: Rate [Q6_A: Good/&lt;b&gt;Bad&lt;/b&gt;; rows Food/Service, rules none, border 0]" }, Whole, "" },
+        { "DROP-VALUE keeps the labels after the values",
+          "^QUESTION 6\r\nRate\r\n^GET DROP-VALUE 2, \"1. Good\", \"2. Bad\", \"Food\"\r\n",
+          { "matrix 6: Rate [Q6_A: Good/Bad; rows Food, rules none, border 0]" }, Whole, "" },
+        { "a SideBySide block adds the right half",
+          "^QUESTION 6\r\nRate\r\n^FORMAT SIDEBYSIDE BEGIN\r\n^FORMAT LEFTHEADING \" Importance \"\r\n"
+          "^GET DROPDOWN 2, \"Low\", \"High\", \"Food\", \"Service\"\r\n"
+          "^QUESTION 6SideBySide\r\n^FORMAT SIDEBYSIDE END\r\n^FORMAT RIGHTHEADING \"Satisfaction\"\r\n"
+          "^GET DROPDOWN 3, \"Poor\", \"Fair\", \"Good\", \"Food\", \"Service\"\r\n"
+          "^QUESTION 7\r\nNext\r\n^GET QUOTE\r\n",
+          { "matrix 6: Rate [Q6Left_A Importance: Low/High; Q6Right_B Satisfaction: Poor/Fair/Good; "
+            "rows Food/Service, rules cols, border 1]",
+            "textarea 7: Next [3x62]" }, Whole, "" },
+        { "^FORMAT SIDEBYSIDE END under another heading, halves without headings",
+          "^QUESTION 6\r\nRate\r\n^GET DROPDOWN 2, \"Low\", \"High\", \"Food\"\r\n"
+          "^QUESTION 6b\r\nIgnored\r\n^FORMAT SIDEBYSIDE END\r\n^GET DROP-VALUE 2, \"1. Yes\", \"2. No\", \"Food\", \"Price\"\r\n",
+          { "matrix 6: Rate [Q6_A: Low/High; Q6_B: Yes/No; rows Food/Price, rules none, border 0]" }, Whole, "" },
+        { "a side-by-side half after a question that is no matrix is left out",
+          "^QUESTION 5\r\nPick\r\n^GET CHOICE \"Yes\", \"No\"\r\n"
+          "^QUESTION 5SideBySide\r\n^GET DROPDOWN 2, \"Low\", \"High\", \"Food\"\r\n^QUESTION 6\r\nR\r\n^GET QUOTE\r\n",
+          { "single 5: Pick [Yes; No]", "textarea 6: R [3x62]" }, Noted, "" },
+        { "a side-by-side block before any question ends the reading",
+          "^QUESTION 6SideBySide\r\n^GET DROPDOWN 2, \"Low\", \"High\", \"Food\"\r\n", {}, Ended, "" },
         { "a wrapped body loses its div", "^QUESTION 1\r\n<div align=\"left\">Hi</div>\r\n^GET QUOTE\r\n",
-          { "textarea 1: Hi [3x62]" }, false },
+          { "textarea 1: Hi [3x62]" }, Whole, "" },
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -178,17 +236,38 @@ TEST_F(OlderFormatsTest, QmlEdgeCases)
         reports = ModelTest::reportsOf([&] { read = q->ReadQue(que); });
         EXPECT_TRUE(read);
         EXPECT_EQ(describe(*q), c.model);
-        EXPECT_EQ(reports.contains("'Questionnaire.ReadQml'"), c.qmlError) << reports.toStdString();
-        if (c.qmlError) {
-            ASSERT_EQ(prompts().messages().size(), 1);
-            EXPECT_EQ(prompts().messages().at(0).title, "Questionnaire Error");
-            EXPECT_EQ(prompts().messages().at(0).text,
-                "Error reading the QML for the questionnaire.\r\nPlease check that the file exists:\r\n\r\n"
-                    + QFileInfo(que).absolutePath() + "/s.qml");
-        } else {
-            EXPECT_TRUE(prompts().messages().isEmpty());
-        }
+        EXPECT_EQ(reports.contains("'Questionnaire.ReadQml'"), c.outcome != Whole) << reports.toStdString();
+        QStringList told;
+        if (*c.renamed)
+            told << "Questionnaire Warning: These questions repeat the heading of an earlier question, or have an "
+                    "empty or overlong heading, and were renamed:\r\n\r\n"
+                    + QString::fromLatin1(c.renamed);
+        if (c.outcome == Ended)
+            told << "Questionnaire Error: Error reading the QML for the questionnaire.\r\nPlease check that the "
+                    "file exists:\r\n\r\n"
+                    + QFileInfo(que).absolutePath() + "/s.qml";
+        QStringList shown;
+        for (const PromptMessage& m : prompts().messages())
+            shown << m.title + ": " + m.text;
+        EXPECT_EQ(shown, told);
     }
+}
+
+// The column groups of a side-by-side matrix are named by their columns as the current-format
+// file names them when it is read back, so its fields keep their names once it is saved.
+TEST_F(OlderFormatsTest, ASideBySideMatrixKeepsItsFieldNamesThroughASave)
+{
+    const QString que = writeSet({ { "qml",
+        "^QUESTION 6\r\nRate\r\n^GET DROPDOWN 2, \"Low\", \"High\", \"Food\"\r\n"
+        "^QUESTION 6SideBySide\r\n^GET DROPDOWN 2, \"Yes\", \"No\", \"Food\"\r\n" } });
+    auto q = blank();
+    ASSERT_TRUE(q->ReadQue(que));
+    const QStringList read = describe(*q);
+    EXPECT_EQ(read, QStringList({ "matrix 6: Rate [Q6_A: Low/High; Q6_B: Yes/No; rows Food, rules none, border 0]" }));
+    ASSERT_TRUE(q->XmlSave(path("saved.que"), false));
+    auto saved = blank();
+    ASSERT_TRUE(saved->XmlLoad(path("saved.que")));
+    EXPECT_EQ(describe(*saved), read);
 }
 
 TEST_F(OlderFormatsTest, OlderXmlBreaksDestinationsAndBadFiles)
