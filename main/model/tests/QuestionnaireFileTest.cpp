@@ -252,6 +252,25 @@ TEST_F(QuestionnaireSave, TwoKeptVersionsAppendTwoVersionsAndWriteTheDefaults)
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
 
+TEST_F(QuestionnaireSave, TheScannerVariantKeepsItsSettingsInTheDefaults)
+{
+    appData().IsDOZedorid = true; // put back by the fixture
+    auto q = rich();
+    ASSERT_TRUE(q->XmlSave(path("Survey.que"), false));
+    const QByteArray scanner = "<ScannerProperties surveyid=\"S-99\" title=\"Scanned\" popuppoint=\"3\">";
+    const QByteArray user = fileBytes(userFile());
+    EXPECT_TRUE(user.contains(scanner)) << user.toStdString();
+    EXPECT_TRUE(user.contains("<ListFile>a.lst</ListFile>"));
+    EXPECT_FALSE(user.contains("<Question "));
+    EXPECT_TRUE(fileBytes(path("Survey.que")).contains(scanner));
+    // A new questionnaire starts from the defaults and keeps the element through its own saves.
+    auto next = Questionnaire::New();
+    ASSERT_TRUE(next->XmlSave(path("Next.que"), false));
+    EXPECT_TRUE(fileBytes(path("Next.que")).contains(scanner));
+    EXPECT_TRUE(fileBytes(userFile()).contains(scanner));
+    EXPECT_TRUE(prompts().messages().isEmpty());
+}
+
 TEST_F(QuestionnaireSave, WithoutAKeptVersionTheBackupFolderStaysUntouched)
 {
     auto q = rich();

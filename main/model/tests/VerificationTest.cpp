@@ -34,7 +34,8 @@ protected:
     // verify.que: Q1 choose-one with 5 choices, Q2 choose-many with 3, Q3 essay, Q4 fill-in with
     // the fields int, text and float, Q5 a hidden essay, Q6 a matrix of two topics with the
     // column groups A (choose one of 3), B (choose many of 2), C (text) and D (choose many
-    // without choices); then the stand-in matrices M1 (random rows) and M2 (dynamic topic list).
+    // without choices), Q7 a matrix in random row order with the column group A (choose one of
+    // 2); then the stand-in matrices M1 (random rows) and M2 (dynamic topic list).
     std::shared_ptr<Questionnaire> questionnaire()
     {
         auto q = blank();
@@ -108,6 +109,10 @@ TEST_F(Verification, RuleTable)
         {T, "Q6_B_1", 3, "1", false},      // only "=="
         {B, "Q6_C_1", 1, "x", true},       // text group: "==" and "!="
         {B, "Q6_C_1", 4, "x", false},
+        {B, "Q7_A_1", 0, "2", true},       // random rows keep a branch
+        {B, "Q7_A_1", 0, "3", false},      // which is checked as usual
+        {T, "Q7_A_1", 0, "2", false},      // but drop a trigger
+        {C, "Q7_A_2", 0, "1", false},      // and a condition
         {B, "M1_A_1", 0, "1", false},      // random rows: no column group to check (stand-in)
         {T, "M1_A_1", 0, "1", false},      // random rows drop a trigger
         {C, "M1_A_1", 0, "1", false},      // and a condition
