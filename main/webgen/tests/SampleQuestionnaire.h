@@ -19,11 +19,22 @@
 //   Q11 choose one as a drop-down box: choice 1 jumps to Q12 (nothing to ask, so the end),
 //       choice 2 has no destination (the end: nothing after it asks anything)
 //   Q12 matrix whose only group is multiple: no steps, no markup
+//
+// The published survey (buildRoutedSample) adds two pages and the jumps across pages, which the
+// scripts and markup above leave out:
+//   --  page break
+//   Q13 fill-in, an allocation of three numeric fields to a total of 100, required, with its
+//       running total shown
+//   --  page break
+//   Q14 essay
+//   A skip rule at Q1: "Over 60" goes to Q13, past page 2; and Q11's choice 2 ("Never") goes to
+//   Q14, past page 3.
 #pragma once
 
 #include "matrix/tests/MatrixTestSupport.h"
 
 #include "answers/InputType.h"
+#include "model/Branch.h"
 #include "model/QuestionProperties.h"
 
 namespace WebGenTest {
@@ -165,6 +176,43 @@ protected:
         q12->AddTables(MatrixTest::groups(
             { MatrixTest::choiceGroup(QStringLiteral("multiple"), { QStringLiteral("A"), QStringLiteral("B") }) }));
         doc().AddQuestion(q12);
+    }
+
+    // The sample with the pages 3 and 4, the skip rule and the jump from a choice of page 2.
+    void buildRoutedSample()
+    {
+        buildSample();
+        doc().ValidationMessages()->Add(QStringLiteral("ReqSum"), QStringLiteral("%Q adds up to %2, not %1."));
+        doc().AddPageBreak();
+        QList<std::shared_ptr<TextResponse>> shares;
+        for (const char* label : { "Work", "Family", "Leisure" }) {
+            auto share = field(QString::fromLatin1(label), QStringLiteral("0"), QStringLiteral("100"));
+            share->setInputType(inputType(QStringLiteral("int"), QStringLiteral("N")));
+            shares.append(share);
+        }
+        auto q13 = fillInOf(QStringLiteral("13"), QStringLiteral("Share out your week (percent)"),
+            { shares.at(0), shares.at(1), shares.at(2) });
+        q13->Properties()->Validation = QStringLiteral("allocation");
+        q13->Properties()->ForcedTotal = QStringLiteral("100");
+        q13->Properties()->setRequiredFlag(true);
+        q13->IncludeTotal = true;
+        q13->TotalLabel = QStringLiteral("Sum");
+        doc().AddPageBreak();
+
+        auto q14 = make<QEssay>(QStringLiteral("textarea"));
+        q14->setHeading(QStringLiteral("14"));
+        q14->setBody(QStringLiteral("Why not?"));
+        doc().AddQuestion(q14);
+
+        auto rule = std::make_shared<Branch>();
+        rule->CheckPoint = QStringLiteral("Q1");
+        rule->Destination = QStringLiteral("Q13");
+        auto over60 = std::make_shared<BranchCriteria>();
+        over60->Heading = QStringLiteral("Q1");
+        over60->value = QStringLiteral("3");
+        rule->Criteria().Add(over60);
+        doc().Branches()->Add(rule);
+        choice(*doc().GetQuestion(QStringLiteral("11")), 2).Destination = QStringLiteral("14");
     }
 };
 

@@ -3,6 +3,7 @@
 // (answer 1). The pages load the installation's script library, as the preview does. A console
 // message of level warning or error fails the test.
 #include "../PageTestSupport.h"
+#include "RecordingPage.h"
 
 #include "answers/AnswerClasses.h"
 #include "matrix/MatrixClasses.h"
@@ -10,62 +11,9 @@
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 
-#include <QEventLoop>
-#include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-
 namespace {
 
-// A page that records its console messages and alerts, and runs scripts synchronously.
-class RecordingPage : public QWebEnginePage {
-public:
-    explicit RecordingPage(QWebEngineProfile* profile)
-        : QWebEnginePage(profile)
-    {
-    }
-    QStringList errors;
-    QStringList alerts;
-
-    bool loadFile(const QString& path)
-    {
-        bool ok = false;
-        QEventLoop loop;
-        auto c = connect(this, &QWebEnginePage::loadFinished, &loop, [&](bool done) {
-            ok = done;
-            loop.quit();
-        });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        load(QUrl::fromLocalFile(path));
-        loop.exec();
-        disconnect(c);
-        return ok;
-    }
-    QVariant run(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        QEventLoop loop;
-        runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-            loop.quit();
-        });
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        if (!done)
-            loop.exec();
-        return result;
-    }
-
-protected:
-    void javaScriptConsoleMessage(
-        JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source) override
-    {
-        if (level != InfoMessageLevel)
-            errors.append(source + u':' + QString::number(line) + QLatin1String(": ") + message);
-    }
-    void javaScriptAlert(const QUrl&, const QString& message) override { alerts.append(message); }
-};
+using WebGenTest::RecordingPage;
 
 class SurveyInBrowser : public WebGenTest::PageFixture {
 protected:
@@ -168,6 +116,9 @@ TEST_F(SurveyInBrowser, SkipLogicValidationAndTriggerOnTheFirstPage)
     EXPECT_EQ(field("VlmNextPage"), QLatin1String("/surveys/survey002.htm"));
     EXPECT_TRUE(field("VlmTriggerAddress").contains(QLatin1String("shop@example.com")))
         << field("VlmTriggerAddress").toStdString();
+    // The trigger's other entries, "|"-terminated like the address so they pair up by position.
+    EXPECT_EQ(field("VlmTriggerMessage"), QLatin1String("A regular|"));
+    EXPECT_EQ(field("VlmTriggerSendResults"), QLatin1String("N|"));
     EXPECT_EQ(field("VlmRandomSelected"), QLatin1String("Q1_1"));
 
     // "No": the rule skips page 2.
@@ -176,6 +127,8 @@ TEST_F(SurveyInBrowser, SkipLogicValidationAndTriggerOnTheFirstPage)
     EXPECT_TRUE(mPage->run(QStringLiteral("VlmProcessPage()")).toBool());
     EXPECT_EQ(field("VlmNextPage"), QLatin1String("/surveys/survey003.htm"));
     EXPECT_FALSE(field("VlmTriggerAddress").contains(QLatin1String("shop@example.com")));
+    EXPECT_EQ(field("VlmTriggerMessage"), QString());
+    EXPECT_EQ(field("VlmTriggerSendResults"), QString());
     EXPECT_EQ(mPage->alerts.size(), 1);
     EXPECT_TRUE(mPage->errors.isEmpty()) << mPage->errors.join(u'\n').toStdString();
 }
@@ -190,6 +143,9 @@ TEST_F(SurveyInBrowser, SelectionComesBackWhenThePageIsServedAgain)
     const QString again = mOut + QLatin1String("/again.htm");
     TestEnv::writeBytes(again, page);
     ASSERT_TRUE(mPage->loadFile(again));
+    // The list is shuffled anew on every load; only the selection comes back, on a list still
+    // holding every button.
+    EXPECT_EQ(mPage->run(QStringLiteral("document.querySelectorAll('input[name=Q1]').length")).toInt(), 3);
     EXPECT_EQ(
         mPage->run(QStringLiteral("VlmSelectedButtons('Q1_1', 'Q1_2', 'Q1_3')")).toString(), QLatin1String("Q1_3"));
     EXPECT_EQ(field("VlmRandomSelected"), QString());
