@@ -129,6 +129,8 @@ QString HtmlPage::GenerateResultsPage(bool UseCharts)
         mBuffer.AppendLine(QStringLiteral("<br />"));
         if (appBranding().IsVelmora())
             GenerateTagLine(mBuffer);
+        // The title is the author's text and lands in the page's HTML (its <title>, and wherever the
+        // template places it), so it is encoded as the survey pages encode it.
         return FillConfirmationTemplate(q, CoreStringUtil::HtmlEncode(q.Properties()->SurveyTitle), mBuffer.Text());
     });
 }

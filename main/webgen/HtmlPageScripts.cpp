@@ -303,6 +303,7 @@ void HtmlPage::GenerateSkipLogic(CoreStringBuilder& Buffer)
             if (destination.isEmpty())
                 continue;
             if (destination == QLatin1String("End")) {
+                // The comment ends its own line: the statements after it would otherwise be part of it.
                 Buffer.Append(QStringLiteral("// Question ") + question->Heading() + QStringLiteral(" goes to End"));
                 Buffer.AppendLine(QString());
                 Buffer.Append(QStringLiteral("document.VlmSurvey.next.name='';"));

@@ -181,12 +181,28 @@ TEST_F(SurveyForm, BackButtonAddressIsQuotedForScriptAndAttribute)
 {
     props().SurveyType = WebProperties::SurveyMasterPanel;
     labels().BackCaption = QStringLiteral("<Back \"now\">");
-    const QString text = pageText(2, 3);
-    EXPECT_TRUE(text.contains(QLatin1String(
-        "<input class=\"submit-button\" type=\"submit\" name=\"back\" value=\"&lt;Back &quot;now&quot;&gt;\" "
-        "onclick=\"document.VlmSurvey.VlmButtonPressed.value='back';document.VlmSurvey.VlmNextPage.value "
-        "='/surveys/survey.htm';\" />\r\n")))
-        << text.toStdString();
+    // The address stands in a script string inside the onclick attribute: escaped for the script
+    // first ("'" as "\'"), then for the attribute ("'" as "&#39;", "&" as "&amp;"), so that the
+    // browser's attribute decoding gives the script back its "\'". The other order would leave a
+    // bare "'" that ends the script's string.
+    const struct {
+        const char* location;
+        const char* address;
+    } cases[] = {
+        { "http://intranet.example/surveys/", "/surveys/survey.htm" },
+        { "http://intranet.example/Tom's & Jerry's/", "/Tom\\&#39;s &amp; Jerry\\&#39;s/survey.htm" },
+    };
+    for (const auto& c : cases) {
+        props().setPublishLocation(QString::fromLatin1(c.location));
+        const QString text = pageText(2, 3);
+        EXPECT_TRUE(text.contains(
+            QLatin1String(
+                "<input class=\"submit-button\" type=\"submit\" name=\"back\" value=\"&lt;Back &quot;now&quot;&gt;\" "
+                "onclick=\"document.VlmSurvey.VlmButtonPressed.value='back';document.VlmSurvey.VlmNextPage.value ='")
+            + QLatin1String(c.address) + QLatin1String("';\" />\r\n")))
+            << c.location << '\n'
+            << text.toStdString();
+    }
 }
 
 TEST_F(SurveyForm, IllegalHandlingWritesNoFormTagButClosesTheForm)
