@@ -79,8 +79,13 @@ QString decode(const QByteArray& bytes)
 QByteArray encode(const QString& text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = char(charCode(text.at(i)));
+    // Through the raw buffers: indexing the array checked for sharing once per character.
+    char* d = out.data();
+    const QChar* s = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        d[i] = u < 0x80 ? char(u) : char(charCode(s[i]));
+    }
     return out;
 }
 

@@ -26,35 +26,62 @@ char32_t codePointAt(const QString& s, qsizetype i, int& units)
 
 QString escapeHtmlImpl(const QString& text, bool attribute)
 {
+    // Runs of characters that stay as they are are copied whole, and a text with nothing to
+    // escape (most names and values) is handed back shared instead of rebuilt.
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
     QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size();) {
+    qsizetype run = 0; // where the characters not copied yet begin
+    const auto flush = [&](qsizetype upTo) {
+        if (out.isNull())
+            out.reserve(n + n / 8 + 8);
+        out.append(d + run, upTo - run);
+    };
+    for (qsizetype i = 0; i < n;) {
+        const char16_t u = d[i].unicode();
+        if (u < 0x80) {
+            const char* entity = nullptr;
+            switch (u) {
+            case u'&':
+                entity = "&amp;";
+                break;
+            case u'<':
+                entity = "&lt;";
+                break;
+            case u'>':
+                entity = "&gt;";
+                break;
+            case u'"':
+                entity = attribute ? "&quot;" : nullptr;
+                break;
+            case u'\'':
+                entity = attribute ? "&#39;" : nullptr;
+                break;
+            default:
+                break;
+            }
+            if (entity) {
+                flush(i);
+                out += QLatin1String(entity);
+                run = i + 1;
+            }
+            ++i;
+            continue;
+        }
         int units = 1;
         const char32_t cp = codePointAt(text, i, units);
-        switch (cp) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
-            break;
-        case u'\'':
-            out += attribute ? QLatin1String("&#39;") : QLatin1String("'");
-            break;
-        default:
-            if (units == 1 && Win1252::isEncodable(text.at(i)))
-                out += text.at(i);
-            else
-                out += QLatin1String("&#") + QString::number(uint(cp)) + u';';
+        if (units == 1 && Win1252::isEncodable(d[i])) {
+            ++i;
+            continue;
         }
+        flush(i);
+        out += QLatin1String("&#") + QString::number(uint(cp)) + u';';
         i += units;
+        run = i;
     }
+    if (run == 0)
+        return text;
+    flush(n);
     return out;
 }
 
@@ -72,12 +99,21 @@ QString EscapeHtmlAttribute(const QString& text)
 
 QString EscapeJavaScript(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
+    // As in the HTML escapes: plain runs copied whole, an unchanged text handed back shared.
+    const QChar* d = text.constData();
     const qsizetype n = text.size();
+    QString out;
+    qsizetype run = 0; // where the characters not copied yet begin
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        switch (c.unicode()) {
+        const QChar c = d[i];
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u <= 0x7E && u != u'\\' && u != u'\'' && u != u'"'
+            && !((u == u'/' || u == u'!') && i > 0 && d[i - 1] == u'<'))
+            continue;
+        if (out.isNull())
+            out.reserve(n + n / 4 + 8);
+        out.append(d + run, i - run);
+        switch (u) {
         case u'\\':
             out += QLatin1String("\\\\");
             break;
@@ -121,7 +157,11 @@ QString EscapeJavaScript(const QString& text)
             else
                 out += c;
         }
+        run = i + 1;
     }
+    if (run == 0)
+        return text;
+    out.append(d + run, n - run);
     return out;
 }
 

@@ -4,11 +4,6 @@
 #include "textlib/String_Html.h"
 #include "textlib/String_Pieces.h"
 
-QString QuestionBase::XmlHeading() const
-{
-    return QLatin1Char('Q') + mHeading;
-}
-
 QString QuestionBase::DbHeading() const
 {
     return XmlHeading();

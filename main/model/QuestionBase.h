@@ -13,7 +13,11 @@ public:
     QString Body() const override { return mBody; }
     void setBody(const QString& value) override { mBody = value; }
     QString Heading() const override { return mHeading; }
-    void setHeading(const QString& value) override { mHeading = value; }
+    void setHeading(const QString& value) override
+    {
+        mHeading = value;
+        mXmlHeading = QLatin1Char('Q') + value;
+    }
     QString HeadingDelimiter() const override { return mHeadingDelimiter; }
     void setHeadingDelimiter(const QString& value) override { mHeadingDelimiter = value; }
 
@@ -24,7 +28,7 @@ public:
     void setParent(const std::shared_ptr<Questionnaire>& value) override { mParent = value; }
 
     // "Q" followed by the heading.
-    QString XmlHeading() const override;
+    QString XmlHeading() const override { return mXmlHeading; }
     // The main response field: the same as XmlHeading.
     QString DbHeading() const override;
     // The body as plain display text: entities decoded, then made plain (tags removed, an image
@@ -38,6 +42,9 @@ public:
 private:
     QString mBody;
     QString mHeading;
+    // Kept with the heading: field lookups compare every question's XML heading, and building
+    // it on each call made a lookup allocate once per question.
+    QString mXmlHeading = QStringLiteral("Q");
     QString mHeadingDelimiter;
     // Neither is owned: the page generator owns its pages for one output run, the questionnaire
     // owns its questions. A lapsed reference reads as null.

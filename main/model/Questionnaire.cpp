@@ -8,6 +8,7 @@
 #include "model/ITableElement.h"
 #include "model/PageBreak.h"
 #include "model/QuestionBase.h"
+#include "model/QuestionFinder.h"
 #include "model/QuestionProperties.h"
 #include "model/QuestionRegistry.h"
 #include "model/QuestionX.h"
@@ -15,6 +16,8 @@
 #include "model/TextBlock.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +134,35 @@ void Questionnaire::AddProperties(Questionnaire& older)
     });
 }
 
+namespace {
+
+// QString::compare without regard to case, with a quick answer for the usual headings: a page's
+// field lookups go through the questions once per field, and most headings differ in length or
+// in an ASCII character. Case folding keeps a text's length; a character outside ASCII may fold
+// to an ASCII one (the Kelvin sign to "k"), so such a pair goes to the full comparison.
+bool equalIgnoringCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t c = x[i];
+        char16_t d = y[i];
+        if (c >= 0x80 || d >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (d >= u'A' && d <= u'Z')
+            d += u'a' - u'A';
+        if (c != d)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::shared_ptr<IQuestion> Questionnaire::GetQuestion(const QString& name)
 {
     const QString base = Question_BaseHeading(name);
@@ -139,7 +171,9 @@ std::shared_ptr<IQuestion> Questionnaire::GetQuestion(const QString& name)
         return q;
     for (const auto& entry : *questions) {
         IQuestion& q = *entry.item;
-        if (q.Heading() == base || q.XmlHeading().compare(base, Qt::CaseInsensitive) == 0 || q.MatchesHeading(base))
+        if (q.Heading() == base)
+            return entry.item;
+        if (equalIgnoringCase(q.XmlHeading(), base) || q.MatchesHeading(base))
             return entry.item;
     }
     return nullptr;
@@ -155,37 +189,107 @@ std::shared_ptr<IQuestion> Questionnaire::GetQuestionFromText(const QString& tex
     });
 }
 
+namespace {
+
+// The XML type of the field's answer, the question being GetQuestion's answer for it.
+QString fieldXmlType(const std::shared_ptr<IQuestion>& question, const QString& field)
+{
+    if (!question)
+        return QString();
+    const QString type = question->XMLType();
+    if (type == QLatin1String("matrix")) {
+        auto* matrix = dynamic_cast<IMatrixQuestion*>(question.get());
+        if (!matrix)
+            throw AppError(13, QStringLiteral("The matrix question has no column groups."));
+        const std::shared_ptr<ITableElement> group = matrix->GetTableElement(field);
+        if (!group)
+            throw AppError(91, QStringLiteral("No column group supplies the field ") + field + u'.');
+        return group->XmlType();
+    }
+    if (type == QLatin1String("text")) {
+        auto* fillIn = dynamic_cast<IFillInQuestion*>(question.get());
+        if (!fillIn)
+            throw AppError(13, QStringLiteral("The fill-in question has no text fields."));
+        const qsizetype underscore = field.indexOf(u'_');
+        const QString tail = underscore < 0 ? field : field.mid(underscore + 1);
+        if (!Rt::isNumeric(tail))
+            throw AppError(13);
+        const int32_t n = Rt::toInt32(Rt::val(tail));
+        if (n < 1)
+            throw AppError(9);
+        return n <= fillIn->FieldCount() ? fillIn->FieldXmlType(n) : QString();
+    }
+    return type;
+}
+
+// The text with each unit folded the way QString::compare folds without regard to case (a low
+// surrogate as part of its pair), so two texts compare equal exactly when their forms are equal.
+QString foldedAsCompared(const QString& text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    char16_t last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = s[i];
+        if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
+            d[i] = QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(last, c)));
+        else if (c < 0x80)
+            d[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        else
+            d[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
+        last = c;
+    }
+    return out;
+}
+
+} // namespace
+
 QString Questionnaire::GetXmlTypeFromHeading(const QString& field)
 {
-    return guarded(QStringLiteral("Questionnaire.GetXmlTypeFromHeading"), QString(), [&] {
-        const std::shared_ptr<IQuestion> question = GetQuestion(field);
-        if (!question)
-            return QString();
-        const QString type = question->XMLType();
-        if (type == QLatin1String("matrix")) {
-            auto* matrix = dynamic_cast<IMatrixQuestion*>(question.get());
-            if (!matrix)
-                throw AppError(13, QStringLiteral("The matrix question has no column groups."));
-            const std::shared_ptr<ITableElement> group = matrix->GetTableElement(field);
-            if (!group)
-                throw AppError(91, QStringLiteral("No column group supplies the field ") + field + u'.');
-            return group->XmlType();
-        }
-        if (type == QLatin1String("text")) {
-            auto* fillIn = dynamic_cast<IFillInQuestion*>(question.get());
-            if (!fillIn)
-                throw AppError(13, QStringLiteral("The fill-in question has no text fields."));
-            const qsizetype underscore = field.indexOf(u'_');
-            const QString tail = underscore < 0 ? field : field.mid(underscore + 1);
-            if (!Rt::isNumeric(tail))
-                throw AppError(13);
-            const int32_t n = Rt::toInt32(Rt::val(tail));
-            if (n < 1)
-                throw AppError(9);
-            return n <= fillIn->FieldCount() ? fillIn->FieldXmlType(n) : QString();
-        }
-        return type;
-    });
+    return guarded(QStringLiteral("Questionnaire.GetXmlTypeFromHeading"), QString(),
+        [&] { return fieldXmlType(GetQuestion(field), field); });
+}
+
+QuestionFinder::QuestionFinder(Questionnaire& questionnaire)
+    : mQuestions(questionnaire.Questions())
+    , mItems(mQuestions->items())
+{
+    mHeadings.reserve(mItems.size());
+    mXmlHeadings.reserve(mItems.size());
+    for (qsizetype i = 0; i < mItems.size(); ++i) {
+        const QString heading = mItems.at(i)->Heading();
+        if (!mHeadings.contains(heading))
+            mHeadings.insert(heading, i);
+        const QString xml = foldedAsCompared(mItems.at(i)->XmlHeading());
+        if (!mXmlHeadings.contains(xml))
+            mXmlHeadings.insert(xml, i);
+    }
+}
+
+std::shared_ptr<IQuestion> QuestionFinder::GetQuestion(const QString& name) const
+{
+    const QString base = Question_BaseHeading(name);
+    if (std::shared_ptr<IQuestion> q = mQuestions->find(base))
+        return q;
+    // The first question whose heading or XML heading fits comes from the tables; a question
+    // before it can still accept the name through MatchesHeading, which only the question itself
+    // can tell, so those are asked in order as GetQuestion asks them.
+    qsizetype first = mItems.size();
+    if (const auto h = mHeadings.constFind(base); h != mHeadings.constEnd())
+        first = std::min(first, *h);
+    if (const auto x = mXmlHeadings.constFind(foldedAsCompared(base)); x != mXmlHeadings.constEnd())
+        first = std::min(first, *x);
+    for (qsizetype i = 0; i < first; ++i)
+        if (mItems.at(i)->MatchesHeading(base))
+            return mItems.at(i);
+    return first < mItems.size() ? mItems.at(first) : nullptr;
+}
+
+QString QuestionFinder::GetXmlTypeFromHeading(const QString& field) const
+{
+    return guarded(QStringLiteral("Questionnaire.GetXmlTypeFromHeading"), QString(),
+        [&] { return fieldXmlType(GetQuestion(field), field); });
 }
 
 std::shared_ptr<QuestionBase> Questionnaire::QuestionFactory(const QString& typeName)

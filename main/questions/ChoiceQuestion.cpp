@@ -53,7 +53,13 @@ int ChoiceQuestion::GetItemIndex(const QString& Item)
 
 bool ChoiceQuestion::MatchesHeading(const QString& QuestionHeading)
 {
-    return QuestionHeading.startsWith(XmlHeading() + QLatin1String("Specified"), Qt::CaseInsensitive);
+    // Compared in two parts rather than against a joined string: field lookups ask every
+    // question in turn, and the join allocated on each call.
+    const QString own = XmlHeading();
+    const QLatin1String specified("Specified");
+    const QStringView name(QuestionHeading);
+    return name.size() >= own.size() + specified.size() && name.left(own.size()).compare(own, Qt::CaseInsensitive) == 0
+        && name.mid(own.size(), specified.size()).compare(specified, Qt::CaseInsensitive) == 0;
 }
 
 void ChoiceQuestion::AddSpecified(const QString& Choices)

@@ -29,7 +29,17 @@ QString threeDigits(int n)
 // Where a case-insensitive search for the text starts to match at `from` or later; -1 when not.
 qsizetype findCi(const QString& text, QLatin1String what, qsizetype from)
 {
-    return text.indexOf(what, from, Qt::CaseInsensitive);
+    // An entity's "&" has no other case and no other character folds to it: a plain search for
+    // it, much quicker over a whole page than one without regard to case, finds every place
+    // where the entity can start.
+    if (what.isEmpty() || what.front() != '&')
+        return text.indexOf(what, from, Qt::CaseInsensitive);
+    const QStringView view(text);
+    for (qsizetype i = text.indexOf(u'&', from); i >= 0; i = text.indexOf(u'&', i + 1)) {
+        if (view.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 bool isTagStart(QChar c)
@@ -246,22 +256,26 @@ void HtmlPage::FixUserTags(CoreStringBuilder& Buffer)
 {
     guarded(QStringLiteral("FixUserTags"), [&] {
         // A tag stretch never crosses a line end, so each line is repaired on its own: one pass
-        // over the page instead of a whole-page search and replace per stretch.
+        // over the page instead of a whole-page search and replace per stretch. Only the lines
+        // that hold "&lt;" are looked at; the text between them is copied as it is.
         const QString& text = Buffer.Text();
-        if (!text.contains(QLatin1String("&lt;"), Qt::CaseInsensitive))
+        qsizetype found = findCi(text, QLatin1String("&lt;"), 0);
+        if (found < 0)
             return;
         QString out;
         out.reserve(text.size());
-        qsizetype from = 0;
-        while (from <= text.size()) {
-            qsizetype lf = text.indexOf(u'\n', from);
-            if (lf < 0)
-                lf = text.size();
-            out += fixLineTags(text.mid(from, lf - from));
-            if (lf < text.size())
-                out += u'\n';
-            from = lf + 1;
+        qsizetype copied = 0; // the text before this is in out
+        while (found >= 0) {
+            const qsizetype start = found == 0 ? 0 : text.lastIndexOf(u'\n', found - 1) + 1;
+            qsizetype end = text.indexOf(u'\n', found);
+            if (end < 0)
+                end = text.size();
+            out.append(text.constData() + copied, start - copied);
+            out += fixLineTags(text.mid(start, end - start));
+            copied = end;
+            found = end < text.size() ? findCi(text, QLatin1String("&lt;"), end) : -1;
         }
+        out.append(text.constData() + copied, text.size() - copied);
         Buffer.SetText(out);
     });
 }

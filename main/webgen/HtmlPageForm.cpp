@@ -13,6 +13,7 @@
 #include "host/Debug.h"
 #include "model/IDataView.h"
 #include "model/IQuestion.h"
+#include "model/QuestionFinder.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 #include "textlib/MiscHelpers.h"
@@ -36,9 +37,20 @@ QString scriptTextInAttr(const QString& text)
     return EscapeHtmlAttribute(EscapeJavaScript(text));
 }
 
+// The line GenerateHtml_HiddenInput writes, built in one piece: a page repeats every field of
+// the pages before it, thousands of lines on the last pages of a long survey.
 void hidden(CoreStringBuilder& buffer, const QString& name, const QString& value = QString())
 {
-    GenerateHtml_HiddenInput(buffer, name, value);
+    const QString n = EscapeHtmlAttribute(name);
+    const QString v = EscapeHtmlAttribute(value);
+    QString line;
+    line.reserve(n.size() + v.size() + 40);
+    line += QLatin1String("<input type=\"hidden\" name=\"");
+    line += n;
+    line += QLatin1String("\" value=\"");
+    line += v;
+    line += QLatin1String("\" />");
+    buffer.AppendLine(line);
 }
 
 const char* const kProcessPageCall = " onsubmit=\"return VlmProcessPage();\"";
@@ -153,9 +165,18 @@ void HtmlPage::GenerateHiddenFields(const CoreStringBuilder& PageFields)
         hidden(b, QStringLiteral("VlmCurrentPage"), ServerPagePath(mPageNumber));
         hidden(b, QStringLiteral("VlmButtonPressed"));
         if (PreviousFieldData) {
-            for (int i = 1; i <= PreviousFieldData->Count(); ++i) {
-                const QString name = PreviousFieldData->key(i);
-                hidden(b, name, u'%' + name + u'%');
+            // hidden(name, "%" + name + "%") with the name escaped once and one line buffer
+            // for all: "%" needs no escape. These are most of a late page's hidden fields.
+            QString line;
+            for (const auto& field : *PreviousFieldData) {
+                const QString name = EscapeHtmlAttribute(field.key);
+                line.truncate(0);
+                line += QLatin1String("<input type=\"hidden\" name=\"");
+                line += name;
+                line += QLatin1String("\" value=\"%");
+                line += name;
+                line += QLatin1String("%\" />");
+                b.AppendLine(line);
             }
         }
         if (handling == 2 || handling == 3)
@@ -198,12 +219,15 @@ void HtmlPage::CurrentPageFieldData(CoreStringBuilder& Buffer)
 void HtmlPage::AddZeroFieldInfo()
 {
     guarded(QStringLiteral("AddZeroFieldInfo"), [&] {
-        ::Questionnaire& q = doc();
+        // One finder for the page's fields: looking each up on its own compares it with every
+        // question of the questionnaire.
+        const std::shared_ptr<const QuestionFinder> finder
+            = Finder ? Finder : std::make_shared<const QuestionFinder>(doc());
         const auto fields = PageFieldData();
         QString list;
         for (int i = 1; i <= fields->Count(); ++i) {
             const QString name = fields->key(i);
-            const QString type = q.GetXmlTypeFromHeading(name);
+            const QString type = finder->GetXmlTypeFromHeading(name);
             if ((type == QLatin1String("multiple") || type == QLatin1String("single"))
                 && !name.contains(QLatin1String("Specified"), Qt::CaseInsensitive))
                 list += name + u';';

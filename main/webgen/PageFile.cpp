@@ -14,21 +14,30 @@ bool PageFile_IsUtf8(const QString& charset)
 
 QString PageFile_CharacterReferences(const QString& text)
 {
+    // Pages are nearly all within the code page: runs of such characters are copied whole, and a
+    // text with nothing to replace is handed back as it is (shared, not copied).
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!c.isSurrogate() && Win1252::isEncodable(c)) {
-            out += c;
+    qsizetype run = 0; // where the characters not copied yet begin
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = d[i];
+        if (c.unicode() < 0x80 || (!c.isSurrogate() && Win1252::isEncodable(c)))
             continue;
-        }
+        if (out.isNull())
+            out.reserve(n + 16);
+        out.append(d + run, i - run);
         char32_t cp = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, text.at(i + 1));
+        if (c.isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(c, d[i + 1]);
             ++i;
         }
         out += QLatin1String("&#") + QString::number(uint(cp)) + u';';
+        run = i + 1;
     }
+    if (run == 0)
+        return text;
+    out.append(d + run, n - run);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "host/xml/XmlDocument.h"
 #include "model/IQuestion.h"
 #include "model/PageBreak.h"
+#include "model/QuestionFinder.h"
 #include "model/QuestionX.h"
 #include "model/Questionnaire.h"
 #include "webgen/SurveyConfig.h"
@@ -47,13 +48,32 @@ void copyOver(const QString& from, const QString& to, bool makeWritable)
         QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
 }
 
+// Every response field of the questions among the elements, in order.
+void addQuestionFields(const PageElementList& elements, FieldCatalogue& fields)
+{
+    for (const auto& element : elements) {
+        if (auto question = std::dynamic_pointer_cast<IQuestion>(element.item))
+            question->AddFieldData(fields);
+    }
+}
+
 // Adds the page to the list with the elements collected for it.
 void closePage(Questionnaire& questionnaire, HtmlPageList& pages, const std::shared_ptr<HtmlPage>& page,
     const std::shared_ptr<PageElementList>& elements, int number, const QString& folder, const QString& root,
     const QStringList& piped)
 {
     page->AddProperties(elements, int16_t(number), folder, root, piped);
-    SetPreviousFieldData(*page, pages);
+    if (pages.empty()) {
+        SetPreviousFieldData(*page, pages);
+    } else {
+        // The page before holds the fields of every page before it already: its copy and its own
+        // fields give the same list as going through all earlier pages again, without asking
+        // each question once per later page.
+        const HtmlPage& last = *pages.back();
+        auto fields = std::make_shared<FieldCatalogue>(*last.PreviousFieldData);
+        addQuestionFields(*last.PageElements, *fields);
+        page->PreviousFieldData = fields;
+    }
     pages.push_back(page);
     (void)questionnaire;
 }
@@ -70,12 +90,8 @@ std::shared_ptr<HtmlPage> NewHtmlPage(Questionnaire& questionnaire)
 void SetPreviousFieldData(HtmlPage& page, const HtmlPageList& EarlierPages)
 {
     auto fields = std::make_shared<FieldCatalogue>();
-    for (const auto& earlier : EarlierPages) {
-        for (const auto& element : earlier->PageElements->items()) {
-            if (auto question = std::dynamic_pointer_cast<IQuestion>(element))
-                question->AddFieldData(*fields);
-        }
-    }
+    for (const auto& earlier : EarlierPages)
+        addQuestionFields(*earlier->PageElements, *fields);
     page.PreviousFieldData = fields;
 }
 
@@ -206,8 +222,11 @@ MultiPageOutput GenHtml_MultiPage(
                 return std::nullopt;
             bool whole = true;
             CoreStringBuilder pageFields;
-            for (const auto& page : *pages)
+            const auto finder = std::make_shared<const QuestionFinder>(questionnaire);
+            for (const auto& page : *pages) {
                 page->CurrentPageFieldData(pageFields);
+                page->Finder = finder;
+            }
             const auto count = int16_t(pages->size());
             for (const auto& page : *pages)
                 whole = page->GenerateHtml(count, pageFields, IsPreview, IsInterviewer) && whole;

@@ -5,6 +5,7 @@
 
 #include "model/Comment.h"
 #include "model/PageBreak.h"
+#include "model/QuestionFinder.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "websettings/WebProperties.h"
@@ -79,6 +80,42 @@ TEST_F(QuestionnaireTest, GetQuestionTriesTheKeyThenHeadingsXmlHeadingsAndSpecif
     EXPECT_TRUE(reports.isEmpty()) << reports.toStdString();
 }
 
+TEST_F(QuestionnaireTest, QuestionFinderAnswersAsGetQuestionWhereOrderAndCaseDecide)
+{
+    auto choice8 = question("8", "single");
+    auto named8 = question("8Specified"); // its XML heading is the name of question 8's specify field
+    auto named9 = question("9Specified");
+    auto choice9 = question("9", "multiple");
+    auto umlaut = question(QString::fromUtf8("\xc3\xa4")); // a-umlaut
+    auto k = question("k");
+    auto renamed = question("19");
+    for (const auto& q : { choice8, named8, named9, choice9, umlaut, k, renamed })
+        doc().AddQuestion(q);
+    renamed->setHeading("20"); // the key stays 19
+    // clang-format off
+    const struct { QString name; std::shared_ptr<StandInQuestion> found; } cases[] = {
+        { "Q8Specified_1",  choice8 },  // the choose-one question comes first and accepts it
+        { "Q9Specified",    named9 },   // the XML heading comes before the choose-many question
+        { "q9specified-2",  named9 },
+        { "Q9Specified1_1", choice9 },
+        { "8",              choice8 },
+        { "Q8_2",           choice8 },
+        { QString::fromUtf8("Q\xc3\x84_1"), umlaut }, // A-umlaut: case folding beyond ASCII
+        { QString::fromUtf16(u"Q\u212A"), k }, // the Kelvin sign folds to k
+        { "19",             renamed },  // by key
+        { "20",             renamed },  // by heading
+        { "Q20_1",          renamed },
+        { "Q99",            nullptr },
+        { "",               nullptr },
+    };
+    // clang-format on
+    const QuestionFinder finder(doc());
+    for (const auto& c : cases) {
+        EXPECT_EQ(doc().GetQuestion(c.name), c.found) << c.name.toStdString();
+        EXPECT_EQ(finder.GetQuestion(c.name), c.found) << c.name.toStdString();
+    }
+}
+
 TEST_F(QuestionnaireTest, GetXmlTypeFromHeadingFollowsTheFieldToItsAnswer)
 {
     doc().AddQuestion(std::make_shared<StandInFillIn>("4", QStringList { "text", "email", "float" }));
@@ -97,14 +134,20 @@ TEST_F(QuestionnaireTest, GetXmlTypeFromHeadingFollowsTheFieldToItsAnswer)
         { "Q77",   "",       nullptr },
     };
     // clang-format on
+    const QuestionFinder finder(doc());
     for (const auto& c : cases) {
-        QString type;
-        const QString reports = reportsOf([&] { type = doc().GetXmlTypeFromHeading(c.field); });
-        EXPECT_EQ(type, c.type) << c.field;
-        if (c.report)
-            EXPECT_TRUE(reports.contains(c.report)) << c.field << ": " << reports.toStdString();
-        else
-            EXPECT_TRUE(reports.isEmpty()) << c.field << ": " << reports.toStdString();
+        for (const bool byFinder : { false, true }) {
+            QString type;
+            const QString reports = reportsOf([&] {
+                type = byFinder ? finder.GetXmlTypeFromHeading(c.field) : doc().GetXmlTypeFromHeading(c.field);
+            });
+            EXPECT_EQ(type, c.type) << c.field << (byFinder ? " (finder)" : "");
+            if (c.report) {
+                EXPECT_TRUE(reports.contains(c.report)) << c.field << ": " << reports.toStdString();
+            } else {
+                EXPECT_TRUE(reports.isEmpty()) << c.field << ": " << reports.toStdString();
+            }
+        }
     }
 }
 
