@@ -2,7 +2,9 @@
 // choose-many ticks, essays, whole-number, number and text fields), through the questions and
 // the SPSS layer, beside PSPP turning the same records from CSV into a .sav file
 // (GET DATA /TYPE=TXT, SAVE OUTFILE) on the same machine. The ratio of the two times is the
-// figure to watch; the PSPP case is skipped where PSPP is not installed.
+// figure to watch: PSPP runs first and keeps its time, and the export shows its own time as a
+// share of it in the counter "vs_pspp" (below 1: faster than PSPP). The PSPP case is skipped
+// where PSPP is not installed, and then the export has no such counter.
 #include "answers/ChoiceList.h"
 #include "answers/InputType.h"
 #include "answers/TextResponse.h"
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <random>
 
 namespace {
@@ -164,18 +167,10 @@ SpssData& data()
     return d;
 }
 
-void SpssExportRecords(benchmark::State& state)
-{
-    SpssData& d = data();
-    const QString path = d.folder + QLatin1String("/export.sav");
-    for (auto _ : state) {
-        if (!SaveRecordsAsSPSS(*d.questionnaire, path, d.fields, d.rows))
-            state.SkipWithError("the export failed");
-    }
-    state.counters["records"] = kRecords;
-    state.counters["fields"] = double(d.fields.size());
-}
-BENCHMARK(SpssExportRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// PSPP's conversions so far and their time, for the export's ratio (their mean, over every
+// repetition).
+int psppRuns = 0;
+double psppSeconds = 0;
 
 void PsppCsvToSav(benchmark::State& state)
 {
@@ -199,15 +194,40 @@ void PsppCsvToSav(benchmark::State& state)
         return;
     }
     file.close();
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         QProcess process;
         process.setWorkingDirectory(d.folder);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(pspp, { QStringLiteral("-o"), d.folder + QLatin1String("/pspp-output.txt"), script });
         if (!process.waitForFinished(600000) || process.exitCode() != 0 || !QFile::exists(d.folder + "/pspp.sav"))
             state.SkipWithError(("pspp failed: " + process.readAll()).constData());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (!state.error_occurred()) {
+        psppRuns += int(state.iterations());
+        psppSeconds += seconds;
     }
 }
 BENCHMARK(PsppCsvToSav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void SpssExportRecords(benchmark::State& state)
+{
+    SpssData& d = data();
+    const QString path = d.folder + QLatin1String("/export.sav");
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!SaveRecordsAsSPSS(*d.questionnaire, path, d.fields, d.rows))
+            state.SkipWithError("the export failed");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["records"] = kRecords;
+    state.counters["fields"] = double(d.fields.size());
+    if (psppRuns > 0 && state.iterations() > 0)
+        state.counters["vs_pspp"] = (seconds / double(state.iterations())) / (psppSeconds / psppRuns);
+}
+BENCHMARK(SpssExportRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

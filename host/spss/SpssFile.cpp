@@ -58,6 +58,7 @@ bool isValidName(const QString& name)
 
 struct Variable {
     QByteArray name;
+    QString definedName; // as spssSetVarName received it
     bool numeric = true;
     int width = 0; // bytes of a string variable
     QByteArray label;
@@ -90,9 +91,9 @@ struct SpssWriter {
     size_t poolLeft = 0;
     long caseCount = 0;
 
-    const char* pooled(const QByteArray& bytes)
+    const char* pooled(const std::string& bytes)
     {
-        const size_t size = size_t(bytes.size()) + 1;
+        const size_t size = bytes.size() + 1;
         if (size > poolLeft) {
             const size_t blockSize = std::max<size_t>(size, size_t(1) << 20);
             poolBlocks.push_back(std::make_unique<char[]>(blockSize));
@@ -100,19 +101,67 @@ struct SpssWriter {
             poolLeft = blockSize;
         }
         char* text = poolNext;
-        std::memcpy(text, bytes.constData(), size); // with the NUL after the data
+        std::memcpy(text, bytes.c_str(), size); // with the NUL after the data
         poolNext += size;
         poolLeft -= size;
         return text;
     }
 
+    // The case being filled; the strings keep their capacity from case to case.
     std::vector<double> currentNumbers;
-    std::vector<QByteArray> currentStrings;
+    std::vector<std::string> currentStrings;
+
+    // The record loop asks for the same names, held in the same strings, for every case: once
+    // the dictionary is committed, this table remembers where such a text lives and which
+    // variable it named, so a repeated name is found without hashing it. A hit counts only when
+    // the text still equals the variable's name as defined, so a string freed and reused for
+    // another text just misses. Open addressing over a few slots, four slots per variable.
+    struct NameHit {
+        const QChar* text = nullptr;
+        qsizetype size = 0;
+        int index = -1;
+    };
+    static constexpr size_t kHitProbes = 8;
+    mutable std::vector<NameHit> nameHits; // a power of two in size; empty before the commit
+    int hitShift = 64;
+
+    void startNameHits()
+    {
+        int bits = 4;
+        while ((size_t(1) << bits) < vars.size() * 4)
+            ++bits;
+        nameHits.assign(size_t(1) << bits, NameHit {});
+        hitShift = 64 - bits;
+    }
 
     int find(const QString& name) const
     {
+        const QChar* text = name.constData();
+        NameHit* free = nullptr;
+        size_t slot = 0;
+        if (!nameHits.empty()) {
+            slot = size_t((quint64(quintptr(text)) * 0x9E3779B97F4A7C15ull) >> hitShift);
+            for (size_t probe = 0; probe < kHitProbes; ++probe) {
+                NameHit& hit = nameHits[(slot + probe) & (nameHits.size() - 1)];
+                if (hit.text == text) {
+                    if (hit.size == name.size()
+                        && QStringView(vars[size_t(hit.index)].definedName) == QStringView(name))
+                        return hit.index;
+                    free = &hit; // the same place holding another text now
+                    break;
+                }
+                if (!hit.text) {
+                    free = &hit;
+                    break;
+                }
+            }
+        }
         const auto exact = exactNames.constFind(name);
-        return exact != exactNames.cend() ? *exact : byName.value(name.toCaseFolded(), -1);
+        if (exact == exactNames.cend())
+            return byName.value(name.toCaseFolded(), -1);
+        if (!nameHits.empty() && !name.isEmpty())
+            *(free ? free : &nameHits[slot]) = { text, name.size(), *exact };
+        return *exact;
     }
 };
 
@@ -124,11 +173,75 @@ std::unordered_map<int32_t, std::unique_ptr<SpssWriter>>& openFiles()
 
 int32_t gNextHandle = 1;
 
+// The file of the last call: a record loop makes all its calls on one handle. Cleared when a
+// file closes.
+int32_t gLastHandle = 0;
+SpssWriter* gLastWriter = nullptr;
+
 SpssWriter* writerOf(int32_t handle)
 {
+    if (handle == gLastHandle && gLastWriter)
+        return gLastWriter;
     auto& files = openFiles();
     const auto it = files.find(handle);
-    return it == files.end() ? nullptr : it->second.get();
+    if (it == files.end())
+        return nullptr;
+    gLastHandle = handle;
+    gLastWriter = it->second.get();
+    return gLastWriter;
+}
+
+void forgetLastWriter()
+{
+    gLastHandle = 0;
+    gLastWriter = nullptr;
+}
+
+// Sets `out` to `text` as UTF-8, cut to at most `limit` bytes without splitting a character,
+// with any NUL made a blank (a NUL would end the text early in the file writer). Encoded here
+// and copied into the string's kept capacity, as the record loop sets every text value through
+// it; a text with a lone surrogate takes Qt's conversion.
+void assignUtf8Cut(std::string& out, QStringView text, int limit)
+{
+    char bytes[kMaxStringBytes];
+    const qsizetype room = std::min(limit, kMaxStringBytes);
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()) {
+                QByteArray converted = utf8Cut(text.toString(), limit);
+                converted.replace('\0', ' ');
+                out.assign(converted.constData(), size_t(converted.size()));
+                return;
+            }
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        }
+        const qsizetype need = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (n + need > room)
+            break;
+        switch (need) {
+        case 1:
+            bytes[n++] = c == 0 ? ' ' : char(c);
+            break;
+        case 2:
+            bytes[n++] = char(0xC0 | (c >> 6));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+            break;
+        case 3:
+            bytes[n++] = char(0xE0 | (c >> 12));
+            bytes[n++] = char(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+            break;
+        default:
+            bytes[n++] = char(0xF0 | (c >> 18));
+            bytes[n++] = char(0x80 | ((c >> 12) & 0x3F));
+            bytes[n++] = char(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = char(0x80 | (c & 0x3F));
+            break;
+        }
+    }
+    out.assign(bytes, size_t(n));
 }
 
 // The variable of a handle that spssGetVarHandle gave.
@@ -258,6 +371,7 @@ int spssSetVarName(int32_t handle, const QString& varName, int varType)
         return SpssDuplicateName;
     Variable v;
     v.name = varName.toUtf8();
+    v.definedName = varName;
     v.numeric = varType == 0;
     v.width = varType;
     v.slot = v.numeric ? w->numericCount++ : w->stringCount++;
@@ -347,8 +461,9 @@ int spssCommitHeader(int32_t handle)
     if (w->vars.empty())
         return SpssNoVariables;
     w->committed = true;
+    w->startNameHits();
     w->currentNumbers.assign(size_t(w->numericCount), std::numeric_limits<double>::quiet_NaN());
-    w->currentStrings.assign(size_t(w->stringCount), QByteArray());
+    w->currentStrings.assign(size_t(w->stringCount), std::string());
     return SpssOk;
 }
 
@@ -381,10 +496,7 @@ int spssSetValueChar(int32_t handle, double varHandle, const QString& value)
         return SpssVarNotFound;
     if (v->numeric)
         return SpssStringExpected;
-    QByteArray bytes = utf8Cut(value, v->width);
-    // A NUL would end the text early in the file writer.
-    bytes.replace('\0', ' ');
-    w->currentStrings[size_t(v->slot)] = std::move(bytes);
+    assignUtf8Cut(w->currentStrings[size_t(v->slot)], value, v->width);
     return SpssOk;
 }
 
@@ -403,8 +515,8 @@ int spssCommitCaseRecord(int32_t handle)
     numbers.insert(numbers.end(), w->currentNumbers.begin(), w->currentNumbers.end());
     std::fill(w->currentNumbers.begin(), w->currentNumbers.end(), std::numeric_limits<double>::quiet_NaN());
     auto& strings = w->stringBlocks.back();
-    for (QByteArray& s : w->currentStrings) {
-        strings.push_back(s.isEmpty() ? "" : w->pooled(s));
+    for (std::string& s : w->currentStrings) {
+        strings.push_back(s.empty() ? "" : w->pooled(s));
         s.clear();
     }
     ++w->caseCount;
@@ -419,6 +531,7 @@ int spssCloseWrite(int32_t handle)
         return SpssInvalidHandle;
     std::unique_ptr<SpssWriter> w = std::move(it->second);
     files.erase(it);
+    forgetLastWriter();
     // A dictionary never committed is committed here, so that the file still opens; a file
     // without variables is not written.
     if (w->vars.empty()) {
@@ -440,6 +553,7 @@ int spssDiscardWrite(int32_t handle)
         return SpssInvalidHandle;
     it->second->file.cancelWriting();
     files.erase(it);
+    forgetLastWriter();
     return SpssOk;
 }
 

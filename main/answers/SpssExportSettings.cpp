@@ -105,4 +105,38 @@ double numberOf(const QString& text)
     return Rt::val(digits);
 }
 
+bool readNumber(const QString& text, double& number)
+{
+    // An optional sign, digits, an optional point and digits: the usual answer, which passes the
+    // numeric test whenever it holds a digit. Anything else (blanks, grouping commas, exponents,
+    // &H and &O forms, no number at all) takes the general test and parse.
+    const qsizetype size = text.size();
+    char ascii[64];
+    if (size > 0 && size < qsizetype(sizeof ascii)) {
+        bool plain = true;
+        bool digits = false;
+        bool point = false;
+        for (qsizetype i = 0; i < size && plain; ++i) {
+            const char16_t u = text.at(i).unicode();
+            if (u >= u'0' && u <= u'9')
+                digits = true;
+            else if (u == u'.' && !point)
+                point = true;
+            else if (!((u == u'-' || u == u'+') && i == 0))
+                plain = false;
+            ascii[i] = char(u);
+        }
+        if (plain && digits) {
+            const char* first = ascii + (ascii[0] == '+' ? 1 : 0);
+            const auto [end, ec] = std::from_chars(first, ascii + size, number);
+            if (ec == std::errc() && end == ascii + size)
+                return true;
+        }
+    }
+    if (!Rt::isNumeric(text))
+        return false;
+    number = numberOf(text);
+    return true;
+}
+
 } // namespace SpssExportSettings

@@ -25,4 +25,8 @@ void showBox(const QString& text);
 // The number a text that passes the numeric test stands for ("1,250" is 1250).
 double numberOf(const QString& text);
 
+// Whether the text passes the numeric test, and then its number in `number`: the same answer as
+// Rt::isNumeric followed by numberOf, read in one pass for plain decimals.
+bool readNumber(const QString& text, double& number);
+
 } // namespace SpssExportSettings

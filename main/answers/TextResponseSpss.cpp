@@ -4,7 +4,6 @@
 #include "answers/TextResponse.h"
 
 #include "host/Debug.h"
-#include "host/Runtime.h"
 #include "host/spss/SpssFile.h"
 #include "model/FieldDictionary.h"
 #include "model/QuestionX.h"
@@ -43,13 +42,13 @@ bool TextResponse::SPSSSetValue(
         }
         int rc;
         if (IsNumericField()) {
-            double number = fillInNumberMissing(FileHandle);
-            if (Rt::isNumeric(value)) {
-                number = numberOf(value);
-            } else if (!value.isEmpty()) {
+            double number = 0;
+            if (!readNumber(value, number)) {
+                number = fillInNumberMissing(FileHandle);
                 // A value typed or imported before the field became numeric: one bad cell must
                 // not end the whole export, so it is written as missing and counted.
-                spssNoteReplacedValue(FileHandle);
+                if (!value.isEmpty())
+                    spssNoteReplacedValue(FileHandle);
             }
             rc = spssSetValueNumeric(FileHandle, varHandle, number);
         } else {

@@ -165,14 +165,15 @@ bool ChoiceTable::SPSSSetValue(
         }
         double number = 0;
         if (mXmlType == QLatin1String("single")) {
-            number = chooseOneMissing(FileHandle);
-            if (Rt::isNumeric(Value))
-                number = numberOf(Value);
-            else if (!Value.isEmpty())
-                spssNoteReplacedValue(FileHandle);
+            if (!readNumber(Value, number)) {
+                number = chooseOneMissing(FileHandle);
+                if (!Value.isEmpty())
+                    spssNoteReplacedValue(FileHandle);
+            }
         } else if (mXmlType == QLatin1String("multiple")) {
             // An unticked box is stored empty or 0 and is written as 0, not as missing.
-            number = Rt::isNumeric(Value) ? numberOf(Value) : 0.0;
+            if (!readNumber(Value, number))
+                number = 0.0;
         } else {
             Debug_IllegalCase(mXmlType, QStringLiteral("ChoiceTable.SPSSSetValue"));
         }

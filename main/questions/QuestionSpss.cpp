@@ -7,6 +7,7 @@
 #include "answers/SpssExportSettings.h"
 #include "answers/TextResponse.h"
 #include "host/AppError.h"
+#include "host/CoreCollection.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/spss/SpssFile.h"
@@ -54,22 +55,23 @@ int fieldNumber(const QString& FieldName)
     return Question_SubIndex(FieldName);
 }
 
-// The handle of variable v, or a box and no value.
-std::optional<double> varHandle(int32_t FileHandle, const QString& v, const QString& h)
+// The handle of variable v, or a box naming question q and no value. The question's heading is
+// read only for the box: the record loop calls this for every cell.
+std::optional<double> varHandle(int32_t FileHandle, const QString& v, const IQuestion& q)
 {
     double handle = 0;
     if (spssGetVarHandle(FileHandle, v, handle) != SpssOk) {
-        showBox(QLatin1String("Unable to find Variable ") + v + QLatin1String(" For ") + h);
+        showBox(QLatin1String("Unable to find Variable ") + v + QLatin1String(" For ") + q.XmlHeading());
         return std::nullopt;
     }
     return handle;
 }
 
-bool setValueFailed(int rc, const QString& v, const QString& h)
+bool setValueFailed(int rc, const QString& v, const IQuestion& q)
 {
     if (rc == SpssOk)
         return false;
-    showBox(QLatin1String("Unable to set value for Variable ") + v + QLatin1String(" For ") + h);
+    showBox(QLatin1String("Unable to set value for Variable ") + v + QLatin1String(" For ") + q.XmlHeading());
     return true;
 }
 
@@ -168,16 +170,16 @@ bool QChooseOne::SPSSSetValue(
     return guarded(QStringLiteral("QChooseOne.SPSSSetValue"), false, [&] {
         if (isSpecifyField(Heading))
             return spssSetSpecified(FileHandle, Heading, FieldName, value);
-        const QString h = XmlHeading();
-        const auto handle = varHandle(FileHandle, FieldName, h);
+        const auto handle = varHandle(FileHandle, FieldName, *this);
         if (!handle)
             return false;
-        double number = chooseOneMissing(FileHandle);
-        if (Rt::isNumeric(value))
-            number = numberOf(value);
-        else if (!value.isEmpty())
-            spssNoteReplacedValue(FileHandle);
-        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, h);
+        double number = 0;
+        if (!readNumber(value, number)) {
+            number = chooseOneMissing(FileHandle);
+            if (!value.isEmpty())
+                spssNoteReplacedValue(FileHandle);
+        }
+        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
     });
 }
 
@@ -209,13 +211,14 @@ bool QChooseMany::SPSSSetValue(
     return guarded(QStringLiteral("QChooseMany.SPSSSetValue"), false, [&] {
         if (isSpecifyField(Heading))
             return spssSetSpecified(FileHandle, Heading, FieldName, value);
-        const QString h = XmlHeading();
-        const auto handle = varHandle(FileHandle, FieldName, h);
+        const auto handle = varHandle(FileHandle, FieldName, *this);
         if (!handle)
             return false;
         // An unticked choice is stored empty or 0 and is written as 0, not as missing.
-        const double number = Rt::isNumeric(value) ? numberOf(value) : 0.0;
-        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, h);
+        double number = 0;
+        if (!readNumber(value, number))
+            number = 0.0;
+        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
     });
 }
 
@@ -242,13 +245,12 @@ bool QEssay::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, i
 bool QEssay::SPSSSetValue(int32_t FileHandle, const QString&, const QString& FieldName, const QString& value)
 {
     return guarded(QStringLiteral("QEssay.SPSSSetValue"), false, [&] {
-        const QString h = XmlHeading();
-        const auto handle = varHandle(FileHandle, FieldName, h);
+        const auto handle = varHandle(FileHandle, FieldName, *this);
         if (!handle)
             return false;
         const QString text
             = value.isEmpty() || value == QLatin1String("[Not Answered]") ? essayMissing(FileHandle) : value;
-        return !setValueFailed(spssSetValueChar(FileHandle, *handle, text.left(255)), FieldName, h);
+        return !setValueFailed(spssSetValueChar(FileHandle, *handle, text.left(255)), FieldName, *this);
     });
 }
 
@@ -271,8 +273,16 @@ bool QFillIn::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QSt
 {
     return guarded(QStringLiteral("QFillIn.SPSSSetValue"), false, [&] {
         const int k = fieldNumber(Heading);
-        if (k < 1 || k > FieldCount())
+        const auto topics = Topics();
+        if (k < 1 || k > topics->Count())
             return false;
+        // The field is used where its item holds it: copying it out for every cell cost more
+        // than writing the value.
+        const QVariant& item = *(topics->begin() + (k - 1));
+        if (item.metaType() == QMetaType::fromType<std::shared_ptr<TextResponse>>()) {
+            if (const auto& field = *static_cast<const std::shared_ptr<TextResponse>*>(item.constData()))
+                return field->SPSSSetValue(FileHandle, Heading, FieldName, value);
+        }
         return Field(k)->SPSSSetValue(FileHandle, Heading, FieldName, value);
     });
 }

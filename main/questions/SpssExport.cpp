@@ -64,9 +64,10 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
             columns.push_back({ c, field, fieldList.Item(field), std::move(question) });
         }
 
+        const QString none;
         for (const QStringList& row : Rows) {
             for (const Column& column : columns) {
-                const QString value = column.position < row.size() ? row.at(column.position) : QString();
+                const QString& value = column.position < row.size() ? row.at(column.position) : none;
                 if (!column.question->SPSSSetValue(handle, column.field, column.variable, value))
                     return false;
             }

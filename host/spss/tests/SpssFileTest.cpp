@@ -120,6 +120,77 @@ TEST(SpssFile, LabelsAreCutOnCharacterBoundaries)
     EXPECT_TRUE(f.rows.empty());
 }
 
+TEST(SpssFile, StringValuesAreCutOnCharacterBoundaries)
+{
+    // Into S, 8 bytes wide: each value as written and as read back.
+    const QChar lone(char16_t(0xD800));
+    // clang-format off
+    const struct { QString value; QString stored; } cases[] = {
+        { QStringLiteral("abcdefgh"),          QStringLiteral("abcdefgh") },
+        { QStringLiteral("abcdefghij"),        QStringLiteral("abcdefgh") },
+        { QStringLiteral("abcdefgé"),          QStringLiteral("abcdefg") },   // é would end at byte 9
+        { QStringLiteral("abcdeé"),            QStringLiteral("abcdeé") },
+        { QStringLiteral("abcde✓"),            QStringLiteral("abcde✓") },    // three bytes, ends at 8
+        { QStringLiteral("abcdef✓"),           QStringLiteral("abcdef") },
+        { QStringLiteral("abcd😀x"),           QStringLiteral("abcd😀") },    // four bytes, a surrogate pair
+        { QStringLiteral("abcde😀"),           QStringLiteral("abcde") },
+        { QStringLiteral("a") + QChar(0) + u'b', QStringLiteral("a b") },       // a NUL would end the text
+        { QStringLiteral("ab") + lone + u'c',  QStringLiteral("ab?c") },      // a lone surrogate, as Qt writes it
+        { QString(),                           QString() },
+    };
+    // clang-format on
+    const QString path = savIn(QStringLiteral("values"));
+    const int32_t h = committedFile(path);
+    double s = -1;
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("S"), s), SpssOk);
+    for (const auto& c : cases) {
+        ASSERT_EQ(spssSetValueChar(h, s, c.value), SpssOk);
+        ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
+    }
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+
+    const SavFile f = readSav(path);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    ASSERT_EQ(f.rows.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(f.value(i, QStringLiteral("S")).toString(), cases[i].stored) << i;
+}
+
+TEST(SpssFile, NamesAreFoundHoweverTheyAreHeldAfterTheCommit)
+{
+    const QString path = savIn(QStringLiteral("lookups"));
+    int32_t h = 0;
+    ASSERT_EQ(spssOpenWrite(path, h), SpssOk);
+    for (const char* name : { "Q1", "Q2", "Q10" })
+        ASSERT_EQ(spssSetVarName(h, QString::fromLatin1(name), 0), SpssOk);
+    ASSERT_EQ(spssCommitHeader(h), SpssOk);
+    const auto handleOf = [&](const QString& name) {
+        double v = -1;
+        return spssGetVarHandle(h, name, v) == SpssOk ? v : -1.0;
+    };
+    // The same string asked again and again, as the record loop asks.
+    const QString q2 = QStringLiteral("Q2");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(handleOf(q2), 1);
+    // Other strings of the same text, another letter case, a longer name sharing the start.
+    EXPECT_EQ(handleOf(QString(q2.constData(), q2.size())), 1);
+    EXPECT_EQ(handleOf(QStringLiteral("q2")), 1);
+    EXPECT_EQ(handleOf(QStringLiteral("Q10")), 2);
+    // One string changed in place between calls names the variable of its new text.
+    QString name = QStringLiteral("Q1");
+    name.detach();
+    EXPECT_EQ(handleOf(name), 0);
+    const QChar* before = name.constData();
+    name[1] = u'2';
+    ASSERT_EQ(name.constData(), before);
+    EXPECT_EQ(handleOf(name), 1);
+    name[1] = u'3';
+    EXPECT_EQ(handleOf(name), -1);
+    name = QStringLiteral("Q1");
+    EXPECT_EQ(handleOf(name), 0);
+    ASSERT_EQ(spssDiscardWrite(h), SpssOk);
+}
+
 TEST(SpssFile, NamesFollowTheNamingRules)
 {
     // clang-format off
