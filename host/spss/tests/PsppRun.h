@@ -1,6 +1,7 @@
-// Opening a .sav file in PSPP, as a user would: pspp runs a syntax file headless, with HOME in
-// the test root, and writes its output tables as CSV, which the test compares with what it
-// expects. Tests that use it carry the label pspp and skip where PSPP is not installed.
+// Opening a .sav file in PSPP, as a user would: pspp runs a syntax file headless, or
+// pspp-convert turns the file into CSV, each with HOME in the test root, and the test compares
+// the CSV with what it expects. Tests that use it carry the label pspp and skip where PSPP is
+// not installed.
 #pragma once
 
 #include "testsupport/TestEnvironment.h"
@@ -9,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 namespace SavTest {
 
@@ -16,6 +18,40 @@ namespace SavTest {
 inline QString psppPath()
 {
     return QStandardPaths::findExecutable(QStringLiteral("pspp"));
+}
+
+// The path of pspp-convert, or "" when it is not installed (the caller skips).
+inline QString psppConvertPath()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pspp-convert"));
+}
+
+// Runs `program` with the arguments in `dir` (inside the test root), HOME there too; false, with
+// its messages in `log`, when it fails.
+inline bool runInRoot(const QString& program, const QStringList& arguments, const QString& dir, QString* log)
+{
+    TestEnv::insideRoot(dir);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool finished = process.waitForStarted(30000) && process.waitForFinished(120000);
+    if (log)
+        *log = QString::fromUtf8(process.readAll());
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The cases of the .sav file as pspp-convert writes them to CSV (a row of names, then one row
+// per case); empty, with the program's messages in `log`, when it fails.
+inline QString convertToCsv(const QString& savPath, const QString& dir, QString* log = nullptr)
+{
+    const QString output = dir + QLatin1String("/cases.csv");
+    if (!runInRoot(psppConvertPath(), { savPath, output }, dir, log))
+        return QString();
+    return QString::fromUtf8(TestEnv::readBytes(output));
 }
 
 // Runs the syntax in `dir` (inside the test root) and returns pspp's output tables as CSV; empty,
@@ -26,18 +62,8 @@ inline QString runPspp(const QString& syntax, const QString& dir, QString* log =
     const QString script = dir + QLatin1String("/run.sps");
     const QString output = dir + QLatin1String("/output.csv");
     TestEnv::writeBytes(script, syntax.toUtf8());
-    QProcess pspp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir);
-    pspp.setProcessEnvironment(env);
-    pspp.setWorkingDirectory(dir);
-    pspp.setProcessChannelMode(QProcess::MergedChannels);
-    pspp.start(
-        psppPath(), { QStringLiteral("-O"), QStringLiteral("format=csv"), QStringLiteral("-o"), output, script });
-    const bool finished = pspp.waitForStarted(30000) && pspp.waitForFinished(120000);
-    if (log)
-        *log = QString::fromUtf8(pspp.readAll());
-    if (!finished || pspp.exitStatus() != QProcess::NormalExit || pspp.exitCode() != 0)
+    if (!runInRoot(psppPath(),
+            { QStringLiteral("-O"), QStringLiteral("format=csv"), QStringLiteral("-o"), output, script }, dir, log))
         return QString();
     return QString::fromUtf8(TestEnv::readBytes(output));
 }
