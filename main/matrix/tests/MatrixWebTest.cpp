@@ -1,12 +1,14 @@
 // A matrix on the survey page and the results page: the worked example line by line with its
 // indentation, and one golden file holding a table of cases (repeated heads, stored and
 // automatic widths, the topic cell, reversed choices, a coded choice, drop-down, text and choice
-// groups side by side, hidden matrices, matrices without groups, results and piped labels).
+// groups side by side, hidden matrices, matrices without groups, results and piped labels, hidden
+// and conditional choices).
 #include "MatrixTestSupport.h"
 
 #include "answers/ChoiceAnchor.h"
 #include "answers/tests/AnswersTestSupport.h"
 #include "host/CoreCollection.h"
+#include "model/ChoiceCondition.h"
 #include "model/QuestionProperties.h"
 #include "websettings/WebProperties.h"
 
@@ -228,6 +230,20 @@ TEST_F(MatrixWebGolden, TableOfCases)
         m->IndicateOddEven = true;
         add("random row order", table(*m));
     }
+    {
+        // A choice's own visibility and conditions belong to single questions: in a matrix every
+        // choice keeps its column, head cell and button or option, so the cell numbers hold.
+        auto radio = choiceGroup("single", { "Shown", "Hidden", "Conditional" });
+        auto drop = choiceGroup("single", { "Red", "Hidden", "Conditional" });
+        drop->setAppearance("combobox");
+        for (const auto& group : { radio, drop }) {
+            group->Choices()->Item(2)->Visibility = 1;
+            group->Choices()->Item(3)->Visibility = 2;
+            group->Choices()->Item(3)->Conditions()->Add(std::make_shared<ChoiceCondition>());
+        }
+        auto m = withGroups("5", { "A" }, { radio, drop });
+        add("hidden and conditional choices keep their columns and buttons", table(*m));
+    }
     const QString expected = QString::fromUtf8(AnswersTest::fixtureBytes(QStringLiteral("web/matrix-cases.html")));
     EXPECT_EQ(mText, expected);
 }
@@ -246,6 +262,30 @@ TEST_F(MatrixWeb, AGroupWithoutChoicesIsReportedAndTheTableGoesOn)
     reports = ModelTest::reportsOf([&] { res = results(*m, false); });
     EXPECT_TRUE(reports.contains("GenerateTableResults")) << reports.toStdString();
     EXPECT_FALSE(res.contains("response-set")) << res.toStdString();
+}
+
+TEST_F(MatrixWeb, AWidthSumBeyondSixteenBitsIsReportedAndTheRowsFollow)
+{
+    struct Case {
+        int topic;
+        int group;
+    };
+    // clang-format off
+    const Case cases[] = { { 30000, 30000 }, { -30000, -30000 } };
+    // clang-format on
+    for (const Case& c : cases) {
+        auto group = choiceGroup("single", { "Yes", "No" });
+        group->setWidth(c.group);
+        auto m = withGroups("5", { "A" }, { group });
+        m->TopicList()->Width = int16_t(c.topic);
+        QString text;
+        const QString reports = ModelTest::reportsOf([&] { text = page(*m); });
+        const std::string what = std::to_string(c.topic) + " + " + std::to_string(c.group);
+        EXPECT_EQ(reports.count("GenerateTableStart"), 1) << what << reports.toStdString();
+        // The failed start writes nothing; the table's rows are still written.
+        EXPECT_FALSE(text.contains("response-set")) << what;
+        EXPECT_TRUE(text.contains(R"(<input type="radio" name="Q5_A_1" value="2" id="Q5_A_1_2" />)")) << what;
+    }
 }
 
 TEST_F(MatrixWeb, AccessibleHtmlClosesTheFieldset)

@@ -54,6 +54,40 @@ TEST_F(TakeOver, TableSettingsAndThePropertySet)
     EXPECT_EQ(fresh->Properties(), oldProperties);
 }
 
+TEST_F(TakeOver, ADynamicTopicListTurnsRandomOrderOff)
+{
+    // Rows that follow an earlier question's choices keep that question's order, so a random
+    // order taken over from the previous parse must not survive; any other list keeps it.
+    auto many = chooseMany({ "Red", "Green" });
+    many->setHeading(QStringLiteral("3"));
+    doc().AddQuestion(many);
+    auto one = chooseOne({ "Yes" });
+    one->setHeading(QStringLiteral("4"));
+    doc().AddQuestion(one);
+    struct Case {
+        QStringList topics;
+        bool randomize;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { { "%Q3%" },        false },
+        { { "%!Q3%" },       false },
+        { { "%Q4%" },        true }, // a choose-one question gives no dynamic list
+        { { "%Q9%" },        true }, // no such question
+        { { "%Q3%", "x" },   true },
+        { { "Red", "Green" }, true },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        auto old = matrix(QStringLiteral("5"), { "a", "b" });
+        old->Properties()->Randomize = true;
+        auto fresh = matrix(QStringLiteral("5"), c.topics);
+        fresh->AddProperties(*old);
+        EXPECT_EQ(fresh->Properties(), old->Properties()) << c.topics.join(',').toStdString();
+        EXPECT_EQ(fresh->Properties()->Randomize, c.randomize) << c.topics.join(',').toStdString();
+    }
+}
+
 TEST_F(TakeOver, RepeatCategoriesFitTheNewTopics)
 {
     struct Case {
@@ -169,6 +203,25 @@ TEST_F(TakeOver, AddTablesAdoptsTheCollectionItself)
         static_cast<IQuestion*>(m.get()));
     m->AddTables(nullptr);
     EXPECT_EQ(m->TableElements()->Count(), 0);
+}
+
+TEST_F(TakeOver, AChoiceListHandsOverItsCollectionsThemselves)
+{
+    // The parser builds a group's choices in a choice list; what is added to the list later must
+    // show in the group, so the group holds the list's collections, not copies.
+    auto list = std::make_shared<ChoiceList>();
+    list->AddChoice(QStringLiteral("Yes"), 1);
+    auto group = choiceGroup(QStringLiteral("single"), { "Old" });
+    group->setChoiceList(list);
+    EXPECT_EQ(group->Choices(), list->Choices());
+    EXPECT_EQ(group->Anchors(), list->Anchors());
+    list->AddChoice(QStringLiteral("No"), 2);
+    ASSERT_EQ(group->Choices()->Count(), 2);
+    EXPECT_EQ(group->Choices()->Item(2)->Label, QStringLiteral("No"));
+
+    // No list leaves the group's own choices.
+    group->setChoiceList(nullptr);
+    EXPECT_EQ(group->Choices(), list->Choices());
 }
 
 } // namespace
