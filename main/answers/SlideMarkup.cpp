@@ -16,6 +16,9 @@ QString encode(const QString& text, bool attribute)
             out += QLatin1String("&lt;");
         else if (attribute && c == u'"')
             out += QLatin1String("&quot;");
+        else if (attribute && c == u'>')
+            // The slide reader ends a tag at its first ">", quoted or not.
+            out += QLatin1String("&gt;");
         else
             out += c;
     }

@@ -1,16 +1,18 @@
 // Texts placed into result-slide markup (the tag language of presentation slides: slide, chart,
 // table, tr, th, td, text, lookup, calc). Question texts, titles, choice labels, topics and
 // categories are plain text with their entities already decoded, so each is encoded for where
-// it lands: "&" and "<" everywhere, the double quote as well inside a double-quoted attribute.
-// Nothing else changes (apostrophes, ">", characters beyond ASCII), so ordinary texts come out
-// exactly as typed and the slide reader decodes the rest.
+// it lands: "&" and "<" everywhere, the double quote and ">" as well inside a double-quoted
+// attribute (the slide reader cuts a tag at its first ">", inside quotes too). Nothing else
+// changes (apostrophes, ">" in element text, characters beyond ASCII), so ordinary texts come
+// out exactly as typed and the slide reader decodes the rest.
 #pragma once
 
 #include <QString>
 
 // Element text: "&" as "&amp;", "<" as "&lt;".
 QString slideText(const QString& text);
-// A double-quoted attribute value, quotes included: as slideText, and '"' as "&quot;".
+// A double-quoted attribute value, quotes included: as slideText, '"' as "&quot;" and ">" as
+// "&gt;".
 QString slideAttribute(const QString& text);
 // A choice label for a label cell: its double quotes removed, then as slideText.
 QString slideCleanLabel(const QString& label);

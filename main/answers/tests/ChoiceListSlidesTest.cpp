@@ -70,15 +70,15 @@ TEST_F(ChoiceListSlides, OneVerbatimSlidePerSpecifyField)
 
 TEST_F(ChoiceListSlides, HostileTextsAreEncodedWhereTheyLand)
 {
-    // Plain texts reach the markup: a quote, "<" or "&" is encoded for the title attribute and
-    // for the bold text, an apostrophe stays.
+    // Plain texts reach the markup: a quote, "<", ">" or "&" is encoded for the title attribute,
+    // "<" and "&" for the bold text; an apostrophe stays.
     auto list
         = colours(QStringLiteral("Say &quot;hi&quot; &amp; 1 &amp;lt; 2"), QStringLiteral("Don't &amp;lt;3&amp;gt;"));
     CoreCollection collection;
     list->AddSlides(collection, true, true);
     ASSERT_EQ(collection.Count(), 2);
     EXPECT_EQ(collection.Item(1).toString(),
-        crlf("<slide><text title=\"Say &quot;hi&quot; &amp; 1 &lt; 2 - Don't &lt;3>\">\n"
+        crlf("<slide><text title=\"Say &quot;hi&quot; &amp; 1 &lt; 2 - Don't &lt;3&gt;\">\n"
              "<b>Q.5Specified_2 Say \"hi\" &amp; 1 &lt; 2 - Don't &lt;3></b><p><lookup "
              "field=\"Q5Specified_2\"type=\"verbatim\">"
              "No answers</lookup><p><p><i>Sample Answering: <calc field=\"Q5Specified_2\" stat=\"smpans\" "

@@ -4,7 +4,10 @@
 
 #include "answers/tests/SlideTestSupport.h"
 #include "appenv/tests/ScopedWizardAnswers.h"
+#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
+#include "textlib/StrList.h"
+#include "textlib/TagMarkup.h"
 
 #include <functional>
 
@@ -318,18 +321,18 @@ TEST_F(MatrixSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
     // clang-format off
     const Case cases[] = {
         { "text slide title and caption", "single", 1,
-          { "<text title=\"Question 5 - Size &amp; &quot;fit&quot; &lt;cm> it's\">", "<b>Q. Size &amp; \"fit\" &lt;cm> it's</b>" } },
+          { "<text title=\"Question 5 - Size &amp; &quot;fit&quot; &lt;cm&gt; it's\">", "<b>Q. Size &amp; \"fit\" &lt;cm> it's</b>" } },
         { "chart: title attribute, choice header; the row label as documented", "single", 3,
           { "top=\"Question 5 - Fit &amp; feel &quot;x&quot;\"", "<th stat=cnt format=\"0\">Don't \"care\" &lt;></th>",
             "<tr><td>Size &amp; \"fit\" &amp;lt;cm&amp;gt; it's</td>" } },
         { "single table: topic label as text", "single", 4,
           { "<table title=\"Question 5 - Fit &amp; feel &quot;x&quot;\"", "<tr><td>Size &amp; \"fit\" &lt;cm> it's</td>" } },
         { "single banner: title attribute and clean label", "single", 5,
-          { "<slide><table title=\"Banner Q5-Size &amp; &quot;fit&quot; &lt;cm> it's\"", "<tr><td>Don't care &lt;></td>" } },
+          { "<slide><table title=\"Banner Q5-Size &amp; &quot;fit&quot; &lt;cm&gt; it's\"", "<tr><td>Don't care &lt;></td>" } },
         { "multiple chart: topic label as text", "multiple", 3,
           { "<th stat=cnt format=\"0\">Don't \"care\" &lt;></th>", "<tr><td>Size &amp; \"fit\" &lt;cm> it's</td>" } },
         { "multiple banner", "multiple", 5,
-          { "<slide><table title=\"Banner Q5-Size &amp; &quot;fit&quot; &lt;cm> it's\"", "<tr><td>Don't care &lt;></td>" } },
+          { "<slide><table title=\"Banner Q5-Size &amp; &quot;fit&quot; &lt;cm&gt; it's\"", "<tr><td>Don't care &lt;></td>" } },
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -340,6 +343,58 @@ TEST_F(MatrixSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
         for (const QString& part : c.contains)
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\nin\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1String("&#39;")));
+    }
+}
+
+// The question text reaches the slides in the chart's right= and, asked for, in every title. Each
+// tag read back as the slide reader reads it (cut at its first ">") keeps all its attributes,
+// and each value gives the plain text back once decoded.
+TEST_F(MatrixSlides, AHostileQuestionTextStaysInsideItsAttributes)
+{
+    const auto tagOf = [](const QString& slide, const QString& name) {
+        StrList tokens;
+        XML_Parse(slide, tokens);
+        for (const QString& token : tokens)
+            if (token.startsWith(QLatin1Char('<') + name + QLatin1Char(' ')))
+                return token;
+        return QString();
+    };
+    const auto value = [](const QString& tag, const QString& name) {
+        return CoreStringUtil::HtmlDecode(XML_GetAtr(tag, name, QStringLiteral("(missing)")));
+    };
+    // Stored as HTML: Rate "A" & B's > C, then on a new line &lt;x&gt; typed as it stands.
+    const QString body = QStringLiteral("<p>Rate &quot;A&quot; &amp; B's &gt; C<br>\r\n&amp;lt;x&amp;gt;</p>");
+    const QString topic = QStringLiteral("Size &gt; fit");
+    for (const char* kind : { "single", "multiple" }) {
+        SCOPED_TRACE(kind);
+        auto group = choiceGroup(QString::fromLatin1(kind), { "Yes" });
+        group->setCategory(QStringLiteral("Fit &amp; feel"));
+        auto m = rated({ topic }, { textGroup(), group });
+        m->setBody(body);
+        const QString question = m->DisplayText();
+        ASSERT_TRUE(question.startsWith(QStringLiteral("Rate \"A\" & B's > C\r\n"))) << question.toStdString();
+        CoreCollection c;
+        m->AddSlide(c, true, true);
+        const QStringList produced = slides(c);
+        ASSERT_EQ(produced.size(), 4);
+        // The text group's slides: the question text, then the topic.
+        for (int n : { 1, 2 }) {
+            const QString tag = tagOf(produced.at(n - 1), QStringLiteral("text"));
+            EXPECT_EQ(value(tag, QStringLiteral("title")), question + QStringLiteral(" - Size > fit"))
+                << produced.at(n - 1).toStdString();
+            EXPECT_TRUE(tag.endsWith(QStringLiteral("fit\">"))) << tag.toStdString();
+        }
+        // The choice group's chart and table: the title made plain once more, then the category.
+        const QString chart = tagOf(produced.at(2), QStringLiteral("chart"));
+        EXPECT_EQ(value(chart, QStringLiteral("right")), question) << produced.at(2).toStdString();
+        const QString title = value(chart, QStringLiteral("top"));
+        EXPECT_TRUE(title.startsWith(QStringLiteral("Rate \"A\" & B's > C"))) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(QStringLiteral(" - Fit & feel"))) << title.toStdString();
+        for (int n : { 3, 4 }) {
+            const QString table = tagOf(produced.at(n - 1), QStringLiteral("table"));
+            EXPECT_EQ(value(table, QStringLiteral("title")), title) << produced.at(n - 1).toStdString();
+            EXPECT_EQ(value(table, QStringLiteral("heading")), QStringLiteral("Q5")) << table.toStdString();
+        }
     }
 }
 

@@ -363,17 +363,17 @@ TEST_F(QuestionSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
     const Case cases[] = {
         { "choose one, chart: title and question text as attributes, clean label as text",
           [&] { return addSlide(one()).mid(0, 1); },
-          { "top=\"Rate &quot;A&quot; &amp; B's &lt;x>\" right=\"Rate &quot;A&quot; &amp; B's &lt;x>\">",
-            "<table title=\"Rate &quot;A&quot; &amp; B's &lt;x>\" heading=\"5\">",
+          { "top=\"Rate &quot;A&quot; &amp; B's &lt;x&gt;\" right=\"Rate &quot;A&quot; &amp; B's &lt;x&gt;\">",
+            "<table title=\"Rate &quot;A&quot; &amp; B's &lt;x&gt;\" heading=\"5\">",
             "<tr><td>Don't know &lt;> &amp; more</td><td stat=pctexc" } },
         { "choose one, table", [&] { return addSlide(one()).mid(1, 1); },
           { "<tr><td>Don't know &lt;> &amp; more</td><td choice=\"1\"" } },
         { "choose one, specify slide: title attribute and bold text",
           [&] { return addSlide(one()).mid(2, 1); },
-          { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x> - Don't &quot;know&quot; &lt;> &amp; more\">",
+          { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x&gt; - Don't &quot;know&quot; &lt;&gt; &amp; more\">",
             "<b>Q.5Specified_1 Rate \"A\" &amp; B's &lt;x> - Don't \"know\" &lt;> &amp; more</b>" } },
         { "choose many, chart and table", [&] { return addSlide(many()); },
-          { "right=\"Rate &quot;A&quot; &amp; B's &lt;x>\"", "<tr><td>Don't know &lt;> &amp; more</td><td stat=cnt",
+          { "right=\"Rate &quot;A&quot; &amp; B's &lt;x&gt;\"", "<tr><td>Don't know &lt;> &amp; more</td><td stat=cnt",
             "<tr><td>Don't know &lt;> &amp; more</td><td choice=\"1\"" } },
         // The banner column items come made by the banner parser and are written unchanged.
         { "choose one, banner", [&] { return banner(one()); },
@@ -384,12 +384,12 @@ TEST_F(QuestionSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
               q->setHeading(QStringLiteral("5"));
               q->setBody(body);
               return addSlide(q); },
-          { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x>\">", "<b>Q.5 Rate \"A\" &amp; B's &lt;x></b>" } },
+          { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x&gt;\">", "<b>Q.5 Rate \"A\" &amp; B's &lt;x></b>" } },
         { "fill-in: the body label drops double quotes, the title keeps them encoded", [&] {
               auto q = fillIn({ "&quot;Home&quot; town &amp; &amp;lt;zip&amp;gt;" });
               q->setBody(body);
               return addSlide(q); },
-          { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x> - &quot;Home&quot; town &amp; &lt;zip>\">",
+          { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x&gt; - &quot;Home&quot; town &amp; &lt;zip&gt;\">",
             "<b>Q.5 Home town &amp; &lt;zip></b><p><lookup field=\"Q5_1\" type=\"frequency\">",
             "<b>Q.5 Home town &amp; &lt;zip></b><p><lookup field=\"Q5_1\"type=\"verbatim\">" } },
     };
