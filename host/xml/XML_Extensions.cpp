@@ -4,8 +4,10 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/xml/XmlInternal.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 namespace {
 
@@ -16,15 +18,6 @@ QString& productNameShort()
 {
     static QString name = QStringLiteral("Quorvex");
     return name;
-}
-
-// The attribute's text when it is present and not empty.
-std::optional<QString> nonEmptyAttribute(const XmlNode& element, const QString& name)
-{
-    std::optional<QString> v = element.attribute(name);
-    if (v && v->isEmpty())
-        return std::nullopt;
-    return v;
 }
 
 // A text as a number the way the runtime converts it: blanks around it, "," grouping, a
@@ -47,6 +40,19 @@ double toNumber(const QString& text)
     QString digits = text;
     digits.remove(u',');
     return Rt::val(digits);
+}
+
+// An attribute's UTF-8 value as toNumber reads it; a plain integer is read without making a text.
+double numberOf(const char* utf8)
+{
+    const char* p = utf8[0] == '-' && utf8[1] != 0 ? utf8 + 1 : utf8;
+    int value = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits)
+        value = value * 10 + (*p - '0');
+    if (*p == 0 && digits > 0)
+        return utf8[0] == '-' ? -double(value) : double(value);
+    return toNumber(XmlInternal::fromPugi(utf8));
 }
 
 // A text as a Boolean the way the runtime converts it: "true"/"false" in any letter case, or a
@@ -91,14 +97,15 @@ XmlNode XML_NewTextElement(XmlDocument& document, const QString& name, const QSt
 
 bool XML_GetBoolAttribute(const XmlNode& element, const QString& name, bool defaultValue)
 {
-    const std::optional<QString> v = nonEmptyAttribute(element, name);
-    if (!v)
+    // Read from the document's UTF-8: the two words the program writes need no text made.
+    const char* v = element.attributeUtf8(name);
+    if (!v || !*v)
         return defaultValue;
-    if (*v == QLatin1String("True"))
+    if (std::strcmp(v, "True") == 0)
         return true;
-    if (*v == QLatin1String("False"))
+    if (std::strcmp(v, "False") == 0)
         return false;
-    return toBool(*v);
+    return toBool(XmlInternal::fromPugi(v));
 }
 
 QString XML_BoolText(bool value)
@@ -113,8 +120,10 @@ void XML_SetBoolAttribute(XmlNode element, const QString& name, bool value)
 
 int16_t XML_GetIntAttribute(const XmlNode& element, const QString& name, int16_t defaultValue)
 {
-    const std::optional<QString> v = nonEmptyAttribute(element, name);
-    return v ? Rt::toInt16(toNumber(*v)) : defaultValue;
+    const char* v = element.attributeUtf8(name);
+    if (!v || !*v)
+        return defaultValue;
+    return Rt::toInt16(numberOf(v));
 }
 
 QString XML_GetStrAttribute(const XmlNode& element, const QString& name, const QString& defaultValue)
@@ -124,8 +133,10 @@ QString XML_GetStrAttribute(const XmlNode& element, const QString& name, const Q
 
 int32_t XML_GetLongAttribute(const XmlNode& element, const QString& name, int32_t defaultValue)
 {
-    const std::optional<QString> v = nonEmptyAttribute(element, name);
-    return v ? Rt::toInt32(toNumber(*v)) : defaultValue;
+    const char* v = element.attributeUtf8(name);
+    if (!v || !*v)
+        return defaultValue;
+    return Rt::toInt32(numberOf(v));
 }
 
 QString XML_GetText(const XmlNode& element, const QString& defaultValue)

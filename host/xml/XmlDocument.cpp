@@ -139,18 +139,21 @@ XmlNode XmlDocument::documentElement() const
 
 XmlNode XmlDocument::createElement(const QString& name)
 {
-    if (!Xml_IsValidName(name))
-        throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid element name: ") + name);
-    XmlInternal::requireWritableName(*d, name);
+    const XmlInternal::PugiText text(name);
+    if (!text.isAsciiName()) {
+        if (!Xml_IsValidName(name))
+            throw AppError(Rt::ErrInvalidCall, QLatin1String("Invalid element name: ") + name);
+        XmlInternal::requireWritableName(*d, name);
+    }
     pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_element);
-    n.set_name(toPugi(name).constData());
+    n.set_name(text.c_str());
     return XmlNode(d, n.internal_object());
 }
 
 XmlNode XmlDocument::createTextNode(const QString& text)
 {
     pugi::xml_node n = XmlInternal::holder(*d).append_child(pugi::node_pcdata);
-    n.set_value(toPugi(text).constData());
+    n.set_value(XmlInternal::PugiText(text).c_str());
     return XmlNode(d, n.internal_object());
 }
 

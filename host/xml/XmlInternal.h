@@ -88,6 +88,7 @@ public:
             if (i == n) {
                 mInline[k] = 0;
                 mData = mInline;
+                mAscii = k == n;
                 return;
             }
         }
@@ -99,10 +100,27 @@ public:
 
     const char* c_str() const { return mData; }
 
+    // Whether the text is a valid XML name of ASCII characters alone (a letter, "_" or ":"
+    // first, then those, digits, "-" and "."): such a name is valid by Xml_IsValidName and
+    // printable ASCII, so every encoding writes it. False says nothing: the caller checks the
+    // text the general way.
+    bool isAsciiName() const
+    {
+        if (!mAscii || !isNameStart(mData[0]))
+            return false;
+        for (const char* p = mData + 1; *p; ++p)
+            if (!isNameStart(*p) && !(*p >= '0' && *p <= '9') && *p != '-' && *p != '.')
+                return false;
+        return true;
+    }
+
 private:
+    static bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+
     char mInline[128];
     QByteArray mHeap;
     const char* mData = nullptr;
+    bool mAscii = false; // short ASCII without NUL characters, held in mInline
 };
 
 // Whether every character of the text is printable ASCII (U+0020..U+007E). Such a name can be

@@ -64,6 +64,27 @@ bool hasOtherRoot(const pugi::xml_node& document, const pugi::xml_node& except)
     return false;
 }
 
+// Calls `visit` with each element named `name` below `top` in document order, until it returns
+// false. The holder of detached nodes is passed over with what it holds.
+template <class Visit> void forEachDescendant(const pugi::xml_node& top, const char* name, Visit&& visit)
+{
+    pugi::xml_node n = top.first_child();
+    while (n) {
+        const bool element = n.type() == pugi::node_element && !XmlInternal::isHolder(n);
+        if (element && std::strcmp(n.name(), name) == 0 && !visit(n.internal_object()))
+            return;
+        if (element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != top && !n.next_sibling())
+            n = n.parent();
+        if (n == top)
+            return;
+        n = n.next_sibling();
+    }
+}
+
 } // namespace
 
 bool Xml_IsValidName(const QString& name)
@@ -204,19 +225,38 @@ std::optional<QString> XmlNode::attribute(const QString& name) const
     return fromPugi(a.value());
 }
 
+const char* XmlNode::attributeUtf8(const QString& name) const
+{
+    check();
+    const pugi::xml_attribute a = P(mNode).attribute(PugiText(name).c_str());
+    return a ? a.value() : nullptr;
+}
+
 void XmlNode::setAttribute(const QString& name, const QString& value)
 {
     check();
     pugi::xml_node n = P(mNode);
     if (n.type() != pugi::node_element)
         invalid(QStringLiteral("Only elements carry attributes"));
-    if (!Xml_IsValidName(name))
-        invalid(QLatin1String("Invalid attribute name: ") + name);
     const PugiText key(name);
-    pugi::xml_attribute a = n.attribute(key.c_str());
+    const bool asciiName = key.isAsciiName();
+    if (!asciiName && !Xml_IsValidName(name))
+        invalid(QLatin1String("Invalid attribute name: ") + name);
+    // A writer sets one new attribute after another: the names present are passed over by
+    // their first byte before a whole comparison.
+    const char* k = key.c_str();
+    pugi::xml_attribute a;
+    for (pugi::xml_attribute b = n.first_attribute(); b; b = b.next_attribute()) {
+        const char* bn = b.name();
+        if (bn[0] == k[0] && std::strcmp(bn, k) == 0) {
+            a = b;
+            break;
+        }
+    }
     if (!a) {
-        XmlInternal::requireWritableName(*mDoc, name);
-        a = n.append_attribute(key.c_str());
+        if (!asciiName)
+            XmlInternal::requireWritableName(*mDoc, name);
+        a = n.append_attribute(k);
     }
     a.set_value(PugiText(value).c_str());
 }
@@ -315,6 +355,30 @@ XmlNode XmlNode::firstChildElement(const QString& name) const
             && (name.isEmpty() || std::strcmp(key.c_str(), c.name()) == 0))
             return wrap(c.internal_object());
     return XmlNode();
+}
+
+QList<XmlNode> XmlNode::descendantElements(const QString& name) const
+{
+    check();
+    QList<XmlNode> list;
+    const PugiText key(name);
+    forEachDescendant(P(mNode), key.c_str(), [&](pugi::xml_node_struct* e) {
+        list << wrap(e);
+        return true;
+    });
+    return list;
+}
+
+XmlNode XmlNode::firstDescendantElement(const QString& name) const
+{
+    check();
+    pugi::xml_node_struct* found = nullptr;
+    const PugiText key(name);
+    forEachDescendant(P(mNode), key.c_str(), [&](pugi::xml_node_struct* e) {
+        found = e;
+        return false;
+    });
+    return wrap(found);
 }
 
 XmlNode XmlNode::appendChild(const XmlNode& child)

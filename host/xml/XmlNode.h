@@ -43,6 +43,10 @@ public:
     bool hasAttribute(const QString& name) const;
     // No value when the attribute is missing; an empty attribute gives the empty text.
     std::optional<QString> attribute(const QString& name) const;
+    // The value as the document holds it, UTF-8, or null when the attribute is missing: for
+    // readers that parse a number or a flag without making a text. Valid while the attribute
+    // keeps its value and the document lives.
+    const char* attributeUtf8(const QString& name) const;
     // Changes the value in place, or appends a new attribute after the others.
     void setAttribute(const QString& name, const QString& value);
     bool removeAttribute(const QString& name);
@@ -59,6 +63,11 @@ public:
     QList<XmlNode> childElements() const;
     QList<XmlNode> childElements(const QString& name) const;
     XmlNode firstChildElement(const QString& name = QString()) const;
+    // The elements of that name (exact comparison) anywhere below this node, not the node
+    // itself, in document order; the walk is one pass without recursion.
+    QList<XmlNode> descendantElements(const QString& name) const;
+    // The first of them, or the null node.
+    XmlNode firstDescendantElement(const QString& name) const;
 
     // Moves `child` (new, removed or attached elsewhere in the same document) to the end of this
     // node's children and returns it. A node of another document is copied in and the copy is

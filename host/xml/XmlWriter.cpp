@@ -18,7 +18,9 @@
 #include "host/xml/XmlInternal.h"
 
 #include <QByteArray>
-#include <string>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace XmlInternal {
 namespace {
@@ -52,52 +54,80 @@ public:
     explicit ByteSink(Charset charset)
         : mUtf8(charset == Charset::Utf8)
     {
+        grow(0);
     }
-    void ascii(char c) { mOut += c; }
-    void ascii(QLatin1String s) { mOut.append(s.data(), size_t(s.size())); }
+    void ascii(char c)
+    {
+        room(1);
+        *mPos++ = c;
+    }
+    void ascii(QLatin1String s) { bytes(s.data(), size_t(s.size())); }
     // As the whole text would be encoded: a character the 8-bit set lacks becomes "?".
     void text(const QString& s)
     {
-        const QByteArray bytes = mUtf8 ? s.toUtf8() : Win1252::encode(s);
-        mOut.append(bytes.constData(), size_t(bytes.size()));
+        const QByteArray encoded = mUtf8 ? s.toUtf8() : Win1252::encode(s);
+        bytes(encoded.constData(), size_t(encoded.size()));
     }
     void character(char32_t cp)
     {
+        room(4);
         if (!mUtf8) {
-            mOut += char(Win1252::charCode(QChar(char16_t(cp))));
+            *mPos++ = char(Win1252::charCode(QChar(char16_t(cp))));
         } else if (cp < 0x80) {
-            mOut += char(cp);
+            *mPos++ = char(cp);
         } else if (cp < 0x800) {
-            mOut += char(0xC0 | (cp >> 6));
-            mOut += char(0x80 | (cp & 0x3F));
+            *mPos++ = char(0xC0 | (cp >> 6));
+            *mPos++ = char(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            mOut += char(0xE0 | (cp >> 12));
-            mOut += char(0x80 | ((cp >> 6) & 0x3F));
-            mOut += char(0x80 | (cp & 0x3F));
+            *mPos++ = char(0xE0 | (cp >> 12));
+            *mPos++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *mPos++ = char(0x80 | (cp & 0x3F));
         } else {
-            mOut += char(0xF0 | (cp >> 18));
-            mOut += char(0x80 | ((cp >> 12) & 0x3F));
-            mOut += char(0x80 | ((cp >> 6) & 0x3F));
-            mOut += char(0x80 | (cp & 0x3F));
+            *mPos++ = char(0xF0 | (cp >> 18));
+            *mPos++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *mPos++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *mPos++ = char(0x80 | (cp & 0x3F));
         }
     }
-    void number(uint n) { mOut += std::to_string(n); }
-    QByteArray take() const { return QByteArray(mOut.data(), qsizetype(mOut.size())); }
+    void number(uint n)
+    {
+        char digits[16];
+        const int k = std::snprintf(digits, sizeof digits, "%u", n);
+        bytes(digits, size_t(k));
+    }
+    QByteArray take()
+    {
+        mOut.resize(mPos - mOut.constData());
+        return std::move(mOut);
+    }
 
 private:
-    bool mUtf8;
-    // A standard string rather than a QByteArray: appending a few bytes at a time to it is
-    // cheap, where QByteArray's append of a run went through a general insert.
-    std::string mOut;
-};
+    void bytes(const char* data, size_t n)
+    {
+        room(n);
+        std::memcpy(mPos, data, n);
+        mPos += n;
+    }
+    void room(size_t n)
+    {
+        if (size_t(mEnd - mPos) < n)
+            grow(n);
+    }
+    // The bytes are written into the array's own storage through a cursor, the array doubling
+    // when full; take() cuts it to what was written, so the file is never copied whole.
+    void grow(size_t n)
+    {
+        const qsizetype used = mOut.isEmpty() ? 0 : mPos - mOut.constData();
+        mOut.resize(std::max<qsizetype>(2 * mOut.size(), used + qsizetype(n) + 64 * 1024));
+        mPos = mOut.data() + used;
+        mEnd = mOut.data() + mOut.size();
+    }
 
-bool isAscii(const char* s)
-{
-    for (; *s; ++s)
-        if (uchar(*s) >= 0x80)
-            return false;
-    return true;
-}
+    bool mUtf8;
+    QByteArray mOut;
+    char* mPos = nullptr;
+    char* mEnd = nullptr;
+};
 
 template <class Sink> class Writer {
 public:
@@ -328,27 +358,33 @@ private:
 
     void escaped(const char* utf8, bool attribute)
     {
-        if (isAscii(utf8)) {
-            // ASCII text (most values): written a run at a time between the characters that
-            // need a reference.
-            const char* run = utf8;
-            for (const char* p = utf8; *p; ++p) {
-                const uchar c = uchar(*p);
-                if (c >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"')
-                    continue;
-                if (p > run)
-                    mOut.ascii(QLatin1String(run, p - run));
-                run = p + 1;
-                if (!special(c, attribute))
-                    reference(c);
-            }
-            if (*run)
-                mOut.ascii(QLatin1String(run));
+        // ASCII text (most values) is written a run at a time between the characters that need
+        // a reference; from the first byte beyond ASCII on, the rest goes character by character.
+        const char* run = utf8;
+        const char* p = utf8;
+        for (; *p; ++p) {
+            const uchar c = uchar(*p);
+            if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"')
+                continue;
+            if (p > run)
+                mOut.ascii(QLatin1String(run, p - run));
+            run = p;
+            if (c >= 0x80)
+                break;
+            run = p + 1;
+            if (!special(c, attribute))
+                reference(c);
+        }
+        if (*p == 0) {
+            if (p > run)
+                mOut.ascii(QLatin1String(run, p - run));
             return;
         }
+        // The whole value is decoded, not its rest: a decoder takes a U+FEFF that starts its
+        // input for a byte-order mark. The part already written is ASCII, one unit a byte.
         const QString s = fromPugi(utf8);
         const qsizetype n = s.size();
-        for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype i = run - utf8; i < n; ++i) {
             const QChar c = s.at(i);
             char32_t cp = c.unicode();
             if (c.isHighSurrogate() && i + 1 < n && s.at(i + 1).isLowSurrogate()) {

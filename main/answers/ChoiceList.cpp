@@ -11,38 +11,6 @@
 
 namespace {
 const QString kGotoMarker = QStringLiteral(" [Go to question ");
-
-// The next node after `node` in document order within `root`'s subtree, null at its end.
-XmlNode nextInSubtree(const XmlNode& root, XmlNode node, bool enterChildren)
-{
-    if (enterChildren) {
-        const XmlNode child = node.firstChild();
-        if (!child.isNull())
-            return child;
-    }
-    while (node != root) {
-        const XmlNode sibling = node.nextSibling();
-        if (!sibling.isNull())
-            return sibling;
-        node = node.parent();
-    }
-    return XmlNode();
-}
-
-// Every element named `name` below `root` (not `root` itself), in document order; with
-// firstOnly, at most the first. One pass over the subtree.
-QList<XmlNode> elementsBelow(const XmlNode& root, const QString& name, bool firstOnly)
-{
-    QList<XmlNode> found;
-    for (XmlNode node = root.firstChild(); !node.isNull(); node = nextInSubtree(root, node, true)) {
-        if (node.isElement(name)) {
-            found.append(node);
-            if (firstOnly)
-                break;
-        }
-    }
-    return found;
-}
 } // namespace
 
 const std::shared_ptr<AnchorList>& ChoiceList::Anchors()
@@ -99,12 +67,11 @@ void ChoiceList::AddChoice(const QString& ChoiceText, int16_t ChoiceIndex)
 void ChoiceList::XmlLoad(const ::XmlNode& QstElement)
 {
     const QString procedure = QStringLiteral("ChoiceList.XmlLoad");
-    const QList<::XmlNode> lists = elementsBelow(QstElement, QStringLiteral("ChoiceList"), true);
-    if (lists.isEmpty()) {
+    const ::XmlNode list = QstElement.firstDescendantElement(QStringLiteral("ChoiceList"));
+    if (list.isNull()) {
         Debug_Log(Rt::ErrObjectNotSet, QStringLiteral("The question has no choice list."), procedure);
         return;
     }
-    const ::XmlNode list = lists.first();
     guarded(procedure, [&] {
         Cols = XML_GetIntAttribute(list, QStringLiteral("cols"), 1);
         Layout = XML_GetIntAttribute(list, QStringLiteral("layout"), 0);
@@ -113,13 +80,13 @@ void ChoiceList::XmlLoad(const ::XmlNode& QstElement)
     std::shared_ptr<Questionnaire> holder;
     Questionnaire* questionnaire = parentQuestionnaire(holder);
     int16_t position = 0;
-    for (const ::XmlNode& element : elementsBelow(list, QStringLiteral("Choice"), false)) {
+    for (const ::XmlNode& element : list.descendantElements(QStringLiteral("Choice"))) {
         ++position;
         auto choice = std::make_shared<ChoiceResponse>();
         guarded(procedure, [&] { choice->XmlLoad(element, position, questionnaire); });
         guarded(procedure, [&] { Choices()->Add(choice, QString::number(choice->Index)); });
     }
-    for (const ::XmlNode& element : elementsBelow(list, QStringLiteral("Anchor"), false)) {
+    for (const ::XmlNode& element : list.descendantElements(QStringLiteral("Anchor"))) {
         auto anchor = std::make_shared<ChoiceAnchor>();
         guarded(procedure, [&] { anchor->XmlLoad(element); });
         // Anchors may share a label: the later one is kept without a key.

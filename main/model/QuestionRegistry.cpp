@@ -1,11 +1,22 @@
 #include "model/QuestionRegistry.h"
 
-#include <QHash>
+#include <QList>
+#include <utility>
 
 namespace {
 
 struct Registry {
-    QHash<QString, QuestionRegistry::QuestionMaker> questions;
+    // A handful of types, looked up once per question read: a short list compared in place
+    // costs less than hashing the name.
+    QList<std::pair<QString, QuestionRegistry::QuestionMaker>> questions;
+
+    qsizetype find(const QString& typeName) const
+    {
+        for (qsizetype i = 0; i < questions.size(); ++i)
+            if (questions.at(i).first == typeName)
+                return i;
+        return -1;
+    }
     QuestionRegistry::ImageMaker image;
     AnswerParts parts;
 };
@@ -20,22 +31,30 @@ Registry& registry()
 
 QuestionRegistry::QuestionMaker QuestionRegistry::registerType(const QString& typeName, QuestionMaker make)
 {
-    QuestionMaker before = registry().questions.value(typeName);
-    if (make)
-        registry().questions.insert(typeName, std::move(make));
-    else
-        registry().questions.remove(typeName);
+    Registry& r = registry();
+    const qsizetype at = r.find(typeName);
+    QuestionMaker before = at < 0 ? QuestionMaker() : r.questions.at(at).second;
+    if (make && at < 0)
+        r.questions.append({ typeName, std::move(make) });
+    else if (make)
+        r.questions[at].second = std::move(make);
+    else if (at >= 0)
+        r.questions.removeAt(at);
     return before;
 }
 
 QuestionRegistry::QuestionMaker QuestionRegistry::maker(const QString& typeName)
 {
-    return registry().questions.value(typeName);
+    const Registry& r = registry();
+    const qsizetype at = r.find(typeName);
+    return at < 0 ? QuestionMaker() : r.questions.at(at).second;
 }
 
 QStringList QuestionRegistry::typeNames()
 {
-    QStringList names = registry().questions.keys();
+    QStringList names;
+    for (const auto& entry : registry().questions)
+        names << entry.first;
     names.sort();
     return names;
 }

@@ -29,26 +29,6 @@ QString seriesItem(const QStringList& items, int n)
     return n <= items.size() - 1 ? items.at(n - 1) : QString();
 }
 
-// Every element of the name below the element, in document order. One pass over the nodes
-// without recursion, so a deeply nested file cannot exhaust the stack.
-void descendants(const XmlNode& element, const QString& name, QList<XmlNode>& found)
-{
-    XmlNode node = element.firstChild();
-    while (!node.isNull() && node != element) {
-        if (node.isElement() && node.name() == name)
-            found.append(node);
-        if (!node.firstChild().isNull()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (!node.isNull() && node != element && node.nextSibling().isNull())
-            node = node.parent();
-        if (node.isNull() || node == element)
-            break;
-        node = node.nextSibling();
-    }
-}
-
 } // namespace
 
 std::shared_ptr<QFillIn> QFillIn::create()
@@ -216,8 +196,7 @@ void QFillIn::ProfilePreselection(const QString& QuestionHeading, const QString&
 void QFillIn::SetLegacyValidation(const ::XmlNode& QstElement)
 {
     guarded(QStringLiteral("QFillIn.SetLegacyValidation"), [&] {
-        QList<::XmlNode> topics;
-        descendants(QstElement, QStringLiteral("TOPIC"), topics);
+        const QList<::XmlNode> topics = QstElement.descendantElements(QStringLiteral("TOPIC"));
         const std::shared_ptr<Questionnaire> questionnaire = Parent();
         const auto typeOf = [&](const char* name) -> std::shared_ptr<InputType> {
             if (!questionnaire || !questionnaire->InputTypes())
@@ -275,8 +254,7 @@ void QFillIn::XmlLoad(const ::XmlNode& QstElement)
         QuestionXml_Load(*this, QstElement);
         IncludeTotal = XML_GetBoolAttribute(QstElement, QStringLiteral("includetotal"), true);
         TotalLabel = XML_GetStrAttribute(QstElement, QStringLiteral("totallabel"), QStringLiteral("Total"));
-        QList<::XmlNode> fields;
-        descendants(QstElement, QStringLiteral("TextField"), fields);
+        const QList<::XmlNode> fields = QstElement.descendantElements(QStringLiteral("TextField"));
         const std::shared_ptr<Questionnaire> questionnaire = Parent();
         for (const ::XmlNode& element : fields) {
             auto field = std::make_shared<TextResponse>();

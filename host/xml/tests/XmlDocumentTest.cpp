@@ -241,6 +241,30 @@ TEST(XmlDocument, AttributesKeepTheirOrderAndPlace)
     EXPECT_EQ(a.attribute(QStringLiteral("m")), QStringLiteral("3"));
 }
 
+TEST(XmlDocument, DescendantElementsComeInDocumentOrderWithoutLooseNodes)
+{
+    XmlDocument doc = parsed("<r><c i='1'><c i='2'/>text<x><c i='3'/></x></c><C i='no'/><c i='4'/></r>");
+    const XmlNode r = doc.documentElement();
+    const auto ids = [](const QList<XmlNode>& nodes) {
+        QStringList out;
+        for (const XmlNode& n : nodes)
+            out << n.attribute(QStringLiteral("i")).value_or(QStringLiteral("?"));
+        return out.join(u',');
+    };
+    EXPECT_EQ(ids(r.descendantElements(QStringLiteral("c"))), QStringLiteral("1,2,3,4"));
+    XmlNode first = r.firstDescendantElement(QStringLiteral("c"));
+    EXPECT_EQ(first.attribute(QStringLiteral("i")), QStringLiteral("1"));
+    EXPECT_EQ(ids(first.descendantElements(QStringLiteral("c"))), QStringLiteral("2,3")) << "not the node itself";
+    EXPECT_TRUE(r.firstDescendantElement(QStringLiteral("y")).isNull());
+
+    // Created and removed nodes wait outside the document: a search of it does not find them,
+    // a search of a removed subtree does.
+    doc.createElement(QStringLiteral("c"));
+    const XmlNode x = first.removeChild(first.firstChildElement(QStringLiteral("x")));
+    EXPECT_EQ(ids(doc.node().descendantElements(QStringLiteral("c"))), QStringLiteral("1,2,4"));
+    EXPECT_EQ(ids(x.descendantElements(QStringLiteral("c"))), QStringLiteral("3"));
+}
+
 TEST(XmlDocument, NodesMoveWithinTheirDocumentAndCopyAcrossDocuments)
 {
     XmlDocument doc = parsed("<r><a/><b/></r>");
