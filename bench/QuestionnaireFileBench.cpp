@@ -11,6 +11,7 @@
 #include "questions/QuestionClasses.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -76,22 +77,56 @@ const QString& questionnaireFile()
     return path;
 }
 
+// The XML library alone: the file parsed and written back as bytes in the file's 8-bit set.
+bool bareParseSerialise(const QByteArray& fileName)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(fileName.constData()))
+        return false;
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_latin1);
+    benchmark::DoNotOptimize(out.str().data());
+    return true;
+}
+
+// The counter "ratio" is the time of a load and save over a bare parse and serialise of the same
+// file, the two measured in turn in each iteration.
 void BM_QuestionnaireLoadSave(benchmark::State& state)
 {
     const QString file = questionnaireFile();
+    const QByteArray fileName = QFile::encodeName(file);
     qsizetype bytes = 0;
+    double model = 0;
+    double bare = 0;
     for (auto _ : state) {
-        auto q = std::make_shared<Questionnaire>();
-        if (!q->XmlLoad(file) || q->Questions()->Count() != 500) {
-            state.SkipWithError("the questionnaire did not load");
+        QElapsedTimer timer;
+        timer.start();
+        {
+            // The model, the document and the bytes are released inside the measure, as the
+            // bare document is.
+            auto q = std::make_shared<Questionnaire>();
+            if (!q->XmlLoad(file) || q->Questions()->Count() != 500) {
+                state.SkipWithError("the questionnaire did not load");
+                return;
+            }
+            const std::optional<XmlDocument> doc = q->XmlSaveDocument();
+            const QByteArray saved = doc ? doc->toBytes() : QByteArray();
+            bytes = saved.size();
+            benchmark::DoNotOptimize(saved.data());
+        }
+        model += timer.nsecsElapsed() / 1e9;
+
+        state.PauseTiming();
+        timer.restart();
+        if (!bareParseSerialise(fileName)) {
+            state.SkipWithError("the file did not parse");
             return;
         }
-        const std::optional<XmlDocument> doc = q->XmlSaveDocument();
-        const QByteArray saved = doc ? doc->toBytes() : QByteArray();
-        bytes = saved.size();
-        benchmark::DoNotOptimize(saved.data());
+        bare += timer.nsecsElapsed() / 1e9;
+        state.ResumeTiming();
     }
     state.counters["bytes"] = double(bytes);
+    state.counters["ratio"] = bare > 0 ? model / bare : 0;
 }
 BENCHMARK(BM_QuestionnaireLoadSave)->Unit(benchmark::kMillisecond);
 
@@ -142,14 +177,10 @@ void BM_BarePugixmlParseSerialise(benchmark::State& state)
 {
     const QByteArray file = QFile::encodeName(questionnaireFile());
     for (auto _ : state) {
-        pugi::xml_document doc;
-        if (!doc.load_file(file.constData())) {
+        if (!bareParseSerialise(file)) {
             state.SkipWithError("the file did not parse");
             return;
         }
-        std::ostringstream out;
-        doc.save(out, "  ", pugi::format_default, pugi::encoding_latin1);
-        benchmark::DoNotOptimize(out.str().data());
     }
 }
 BENCHMARK(BM_BarePugixmlParseSerialise)->Unit(benchmark::kMillisecond);
