@@ -1,7 +1,8 @@
 // Publishing with stand-in tools written by the tests: the publishing wizard program beside the
 // program, the platform's wizard, the FTP client and a browser. Each stand-in records its
-// arguments (and what the folder it was given holds) into a log in the test root. The home page's
-// commands publish or preview a questionnaire file the user chooses (the fixture garden.que).
+// arguments (and what the folder it was given holds) into a log in the test root. The preview
+// and the interviewer's profile record open in the stand-in browser. The home page's commands
+// publish or preview a questionnaire file the user chooses (the fixture garden.que).
 #include "webgen/tests/AnswerClassesGuard.h"
 #include "webgen/tests/PageTestSupport.h"
 
@@ -294,6 +295,102 @@ TEST_F(Publish, AThreePagePreviewOpensTheFramePage)
     ASSERT_FALSE(navigation.isEmpty());
     EXPECT_TRUE(frame.contains(QStringLiteral("<frame name=navbar src=\"")));
     EXPECT_TRUE(frame.contains(QUrl::fromLocalFile(appData().TempDir + navigation).toString(QUrl::FullyEncoded)));
+
+    // The navigation bar: its fixed lines, then a link per page into the upper frame, in order.
+    const QStringList bar
+        = QString::fromUtf8(TestEnv::readBytes(appData().TempDir + navigation)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(bar.size(), 12) << bar.join('\n').toStdString();
+    EXPECT_EQ(bar.mid(0, 6),
+        (QStringList { "<html><body bgcolor=\"lightblue\">", "<table><tr>",
+            "<td><font size=\"-1\">To make it easier to preview each page in your multipage survey, this "
+            "navigation ",
+            "bar has been created. It will not be shown to respondents.  For the Next button to work, you will "
+            "need ",
+            "to upload every page but the first to the cgi-bin of your web server. Alternatively, Velmora can ",
+            "<a href=\"https://www.velmora.example/customersupp/hosting.html\" target=\"_blank\">host the "
+            "survey</a> for you.</font></td>" }));
+    EXPECT_EQ(bar.at(6),
+        QStringLiteral(
+            "<td><a href=\"https://www.velmora.example/softwareprod/multi-page_faq.html\" target=\"_blank\">"));
+    EXPECT_TRUE(bar.at(7).startsWith(QStringLiteral("<img src=\"file://")));
+    EXPECT_TRUE(bar.at(7).endsWith(
+        QStringLiteral("velmora_bordered_logo.gif\" alt=\"Multipage Survey FAQ\"></a></td></tr></table>")));
+    const char* const names[] = { "one", "two", "three" };
+    for (int n = 1; n <= 3; ++n) {
+        const QString link = bar.at(7 + n);
+        const QString suffix
+            = QStringLiteral("\" target=\"pageview\">Page ") + QString::number(n) + QStringLiteral("</a>&nbsp;&nbsp;");
+        ASSERT_TRUE(link.startsWith(QStringLiteral("<a href=\"")) && link.endsWith(suffix)) << link.toStdString();
+        const QString url = link.mid(9, link.size() - 9 - suffix.size());
+        const QByteArray page = TestEnv::readBytes(QUrl(url).toLocalFile());
+        EXPECT_TRUE(page.contains(QByteArrayLiteral("Question ") + names[n - 1])) << url.toStdString();
+    }
+    EXPECT_EQ(bar.at(11), QStringLiteral("</body></html>"));
+}
+
+TEST_F(Publish, AnIncompletePreviewWarnsAndStillOpens)
+{
+    // One page or three: the warning comes first, then the browser opens what was written.
+    for (int pages : { 1, 3 }) {
+        SCOPED_TRACE(pages);
+        QFile::remove(mLog);
+        doc().PageElements()->Clear();
+        doc().Questions()->Clear();
+        doc().AddQuestion(essay(QStringLiteral("1"), QStringLiteral("Question one")));
+        auto failing = element(QStringLiteral("2"), QStringLiteral("<p>two</p>"));
+        failing->report = true;
+        doc().AddQuestion(failing);
+        for (int n = 3; n <= pages + 1; ++n) {
+            doc().AddPageBreak();
+            doc().AddQuestion(essay(QString::number(n), QStringLiteral("Question ") + QString::number(n)));
+        }
+        set("Web Browser", standIn(mTools + QLatin1String("/browser")));
+        ScriptedPrompter prompter;
+        bool browserBeforeWarning = false;
+        prompter.onMessage([&](const PromptMessage&) { browserBeforeWarning = QFileInfo::exists(mLog); });
+        PreviewInBrowser(doc(), false);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().at(0).icon, PromptIcon::Warning);
+        EXPECT_TRUE(prompter.messages().at(0).text.contains(QStringLiteral("incomplete")))
+            << prompter.messages().at(0).text.toStdString();
+        EXPECT_FALSE(browserBeforeWarning);
+        const QStringList lines = waitForLog(mLog);
+        ASSERT_EQ(lines.size(), 1);
+        const QByteArray opened = TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile());
+        if (pages == 1)
+            EXPECT_TRUE(opened.contains("Question one") && opened.contains("<p>two</p>")) << opened.constData();
+        else
+            EXPECT_TRUE(opened.contains("<frameset rows=\"525,125\"")) << opened.constData();
+    }
+}
+
+TEST_F(Publish, TheProfileRecordIsOneInterviewerPageOpenedWithoutAsking)
+{
+    // A browser list to choose from: the profile record must not offer it.
+    const QString browser = standIn(mTools + QLatin1String("/browser"));
+    set("Web Browser", browser);
+    set("Number Of Added Browsers", QStringLiteral("1"));
+    set("Browser Name(1)", QStringLiteral("Another browser"));
+    set("Browser Path(1)", standIn(mTools + QLatin1String("/another browser")));
+    const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
+    ScriptedPrompter prompter;
+    GenHtml_ProfileRecord(doc());
+    EXPECT_TRUE(prompter.lists().isEmpty());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << TestEnv::diagnostics().toStdString();
+    const QStringList lines = waitForLog(mLog);
+    ASSERT_EQ(lines.size(), 1);
+    const QString path = QUrl(lines.at(0).mid(4)).toLocalFile();
+    EXPECT_TRUE(path.startsWith(appData().TempDir)) << path.toStdString();
+    // The one page, and nothing copied beside it.
+    EXPECT_EQ(QDir(appData().TempDir).entryList(QDir::Files).size() - before.size(), 1);
+    const QString page = QString::fromUtf8(TestEnv::readBytes(path));
+    // Both questions although a page break lies between them; the interviewer moves on through
+    // the hidden "next" field, not through the respondent's buttons and page chain.
+    EXPECT_TRUE(page.contains(QStringLiteral("Question one"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Question two")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<input type=\"hidden\" name=\"next\" value=\"\" />")));
+    EXPECT_FALSE(page.contains(QStringLiteral("type=\"submit\"")));
+    EXPECT_FALSE(page.contains(QStringLiteral("VlmNextPage")));
 }
 
 TEST_F(Publish, AOnePagePreviewOpensThePageItself)
