@@ -3,6 +3,7 @@
 #include "host/AppCon.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/spss/SpssFile.h"
 
 #include <charconv>
 #include <optional>
@@ -136,6 +137,27 @@ bool readNumber(const QString& text, double& number)
     if (!Rt::isNumeric(text))
         return false;
     number = numberOf(text);
+    return true;
+}
+
+bool defineNumericVariable(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
+    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels)
+{
+    if (spssSetVarName(FileHandle, v, 0) != SpssOk) {
+        showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
+        return false;
+    }
+    if (spssSetVarLabel(FileHandle, v, label.left(120)) != SpssOk) {
+        showBox(labelFailure);
+        return false;
+    }
+    if (!valueLabels())
+        return false;
+    if (spssSetVarPrintFormat(FileHandle, v, SpssFormatF, 0, 8) != SpssOk) {
+        showBox(QLatin1String("Unable to format Variable  \"") + v + u'"');
+        return false;
+    }
+    spssSetVarNMissingValues(FileHandle, v, 1, missing, 0, 0);
     return true;
 }
 

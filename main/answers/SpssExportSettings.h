@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace SpssExportSettings {
 
@@ -28,5 +29,11 @@ double numberOf(const QString& text);
 // Whether the text passes the numeric test, and then its number in `number`: the same answer as
 // Rt::isNumeric followed by numberOf, read in one pass for plain decimals.
 bool readNumber(const QString& text, double& number);
+
+// Defines the numeric F8.0 variable v of question h with its label (cut to 120 characters), the
+// value labels that `valueLabels` writes, and one missing value. A refusal of the library shows
+// its box (labelFailure for the label) and gives false.
+bool defineNumericVariable(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
+    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels);
 
 } // namespace SpssExportSettings

@@ -19,37 +19,6 @@
 
 using namespace SpssExportSettings;
 
-namespace {
-
-QString quoted(const QString& text)
-{
-    return u'"' + text + u'"';
-}
-
-// A numeric F8.0 variable with the label and one missing value; false after the step's box.
-bool defineNumeric(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
-    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels)
-{
-    if (spssSetVarName(FileHandle, v, 0) != SpssOk) {
-        showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
-        return false;
-    }
-    if (spssSetVarLabel(FileHandle, v, label.left(120)) != SpssOk) {
-        showBox(labelFailure);
-        return false;
-    }
-    if (!valueLabels())
-        return false;
-    if (spssSetVarPrintFormat(FileHandle, v, SpssFormatF, 0, 8) != SpssOk) {
-        showBox(QLatin1String("Unable to format Variable  ") + quoted(v));
-        return false;
-    }
-    spssSetVarNMissingValues(FileHandle, v, 1, missing, 0, 0);
-    return true;
-}
-
-} // namespace
-
 // ---- QMatrix -----------------------------------------------------------------------------------
 
 bool QMatrix::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
@@ -122,7 +91,7 @@ bool ChoiceTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
                     }
                     return true;
                 };
-                if (!defineNumeric(FileHandle, v, h,
+                if (!defineNumericVariable(FileHandle, v, h,
                         TopicQuestionLabel(mCategory, topics->Item(r).toString(), matrix->Body()),
                         QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h,
                         chooseOneMissing(FileHandle), valueLabels))
@@ -138,7 +107,7 @@ bool ChoiceTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
                     const QString v = QLatin1Char('F') + QString::number(FieldIndex);
                     const QString h = cellFieldName(m);
                     FieldList.Add(h, v);
-                    if (!defineNumeric(FileHandle, v, h,
+                    if (!defineNumericVariable(FileHandle, v, h,
                             TopicQuestionLabel(choice->Label, topics->Item(r).toString(), matrix->Body()),
                             QLatin1String("Unable to set Variable Label for ") + h + QLatin1String(" Choice ")
                                 + choice->Label,

@@ -19,7 +19,6 @@
 #include "questions/QFillIn.h"
 #include "textlib/String_Html.h"
 
-#include <functional>
 #include <optional>
 
 using namespace SpssExportSettings;
@@ -29,11 +28,6 @@ namespace {
 bool isSpecifyField(const QString& FieldName)
 {
     return FieldName.contains(QLatin1String("Specified"), Qt::CaseInsensitive);
-}
-
-QString quoted(const QString& text)
-{
-    return u'"' + text + u'"';
 }
 
 // The number after the last "_" of a field name (Question_SubIndex), with plain digits read
@@ -72,28 +66,6 @@ bool setValueFailed(int rc, const QString& v, const IQuestion& q)
     if (rc == SpssOk)
         return false;
     showBox(QLatin1String("Unable to set value for Variable ") + v + QLatin1String(" For ") + q.XmlHeading());
-    return true;
-}
-
-// A numeric F8.0 variable with one missing value; false after the box of the step that failed.
-bool defineChoiceVariable(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
-    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels)
-{
-    if (spssSetVarName(FileHandle, v, 0) != SpssOk) {
-        showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
-        return false;
-    }
-    if (spssSetVarLabel(FileHandle, v, label.left(120)) != SpssOk) {
-        showBox(labelFailure);
-        return false;
-    }
-    if (!valueLabels())
-        return false;
-    if (spssSetVarPrintFormat(FileHandle, v, SpssFormatF, 0, 8) != SpssOk) {
-        showBox(QLatin1String("Unable to format Variable  ") + quoted(v));
-        return false;
-    }
-    spssSetVarNMissingValues(FileHandle, v, 1, missing, 0, 0);
     return true;
 }
 
@@ -152,7 +124,7 @@ bool QChooseOne::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLis
             }
             return true;
         };
-        if (!defineChoiceVariable(FileHandle, v, h, String_FromHTM(Body()),
+        if (!defineNumericVariable(FileHandle, v, h, String_FromHTM(Body()),
                 QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h,
                 chooseOneMissing(FileHandle), valueLabels))
             return false;
@@ -194,7 +166,7 @@ bool QChooseMany::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
             const auto choice = choices->Item(i);
             const QString v = IndexedFieldName(h, i);
             FieldList.Add(v, v);
-            if (!defineChoiceVariable(FileHandle, v, h, GeneralQuestionLabel(choice->DisplayText(), Body()),
+            if (!defineNumericVariable(FileHandle, v, h, GeneralQuestionLabel(choice->DisplayText(), Body()),
                     QLatin1String("Unable to set Variable Label for ") + h + QLatin1String(" Choice ") + choice->Label,
                     chooseManyMissing(FileHandle), [] { return true; }))
                 return false;
