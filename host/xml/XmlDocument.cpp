@@ -230,6 +230,7 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
 
     auto fail = [&](int code, const QString& reason, qint64 offset) {
         d->doc().reset();
+        d->holderNode = nullptr;
         d->error.code = code;
         d->error.reason = reason;
         XmlInternal::lineColumn(utf8, offset, d->error.line, d->error.column);

@@ -19,10 +19,17 @@ bool isHolder(const pugi::xml_node& n)
 
 pugi::xml_node holder(XmlDocumentData& d)
 {
-    for (pugi::xml_node c = d.doc().first_child(); c; c = c.next_sibling())
+    // Every node a writer creates passes through the holder: it is looked for once.
+    if (d.holderNode)
+        return pugi::xml_node(d.holderNode);
+    pugi::xml_node found;
+    for (pugi::xml_node c = d.doc().first_child(); c && !found; c = c.next_sibling())
         if (isHolder(c))
-            return c;
-    return d.doc().append_child(pugi::node_element);
+            found = c;
+    if (!found)
+        found = d.doc().append_child(pugi::node_element);
+    d.holderNode = found.internal_object();
+    return found;
 }
 
 void lineColumn(const QByteArray& utf8, qint64 offset, int& line, int& column)

@@ -34,6 +34,7 @@ struct XmlDocumentData {
     // handle shares this data the old tree is kept until the document itself goes.
     void clear(bool handlesOut)
     {
+        holderNode = nullptr;
         if (handlesOut) {
             retired.push_back(std::move(current));
             current = std::make_unique<pugi::xml_document>();
@@ -44,6 +45,9 @@ struct XmlDocumentData {
 
     std::unique_ptr<pugi::xml_document> current = std::make_unique<pugi::xml_document>();
     std::vector<std::unique_ptr<pugi::xml_document>> retired;
+    // The holder of detached nodes (see XmlInternal::holder) once it is made or found; null
+    // whenever the content is replaced.
+    pugi::xml_node_struct* holderNode = nullptr;
     XmlParseError error;
     // Set when the last load went by the file's byte-order mark (or UTF-16 without one): the
     // document is then written back that way, whatever its declaration says, because the mark

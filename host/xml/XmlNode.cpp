@@ -420,7 +420,8 @@ XmlNode XmlNode::insertBefore(const XmlNode& child, const XmlNode& reference)
             invalid(QStringLiteral("The node cannot be copied here"));
         return wrap(copy.internal_object());
     }
-    if (isAncestorOrSelf(c, self))
+    // A node without children (text, a new element) can hold no other node than itself.
+    if (c == self || (c.first_child() && isAncestorOrSelf(c, self)))
         invalid(QStringLiteral("A node cannot be placed inside itself"));
     const pugi::xml_node moved = ref ? self.insert_move_before(c, ref) : self.append_move(c);
     if (!moved)

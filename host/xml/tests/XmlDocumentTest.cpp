@@ -316,6 +316,25 @@ TEST(XmlDocument, NodesKeepTheirDocumentAlive)
     EXPECT_EQ(e.name(), QStringLiteral("b"));
 }
 
+TEST(XmlDocument, NodesMadeAfterALoadBelongToTheNewContent)
+{
+    // Nodes made before the load wait outside the old content; with a handle still held on one
+    // the old content is kept, without one it is emptied in place.
+    for (const bool keepHandle : { true, false }) {
+        XmlDocument doc;
+        XmlNode kept = doc.createElement(QStringLiteral("before"));
+        if (!keepHandle)
+            kept = XmlNode();
+        ASSERT_TRUE(doc.loadBytes("<a/>"));
+        doc.documentElement().appendChild(doc.createElement(QStringLiteral("b")));
+        doc.documentElement().appendChild(doc.createTextNode(QStringLiteral("t")));
+        EXPECT_EQ(doc.xml(), QStringLiteral("<a><b/>t</a>\r\n")) << keepHandle;
+        EXPECT_FALSE(doc.loadBytes("<broken>"));
+        doc.appendChild(doc.createElement(QStringLiteral("c")));
+        EXPECT_EQ(doc.xml(), QStringLiteral("<c/>\r\n")) << keepHandle;
+    }
+}
+
 TEST(XmlDocument, MisuseThrowsInsteadOfWritingBadMarkup)
 {
     XmlDocument doc = parsed("<r/>");
