@@ -1,6 +1,7 @@
 #include "host/Win1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace Win1252 {
 namespace {
@@ -79,12 +80,27 @@ QString decode(const QByteArray& bytes)
 QByteArray encode(const QString& text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    // Through the raw buffers: indexing the array checked for sharing once per character.
+    // Through the raw buffers (indexing the array checked for sharing once per character), and
+    // four ASCII characters at a time where the text has them, as most of it does.
     char* d = out.data();
-    const QChar* s = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        d[i] = u < 0x80 ? char(u) : char(charCode(s[i]));
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 4 <= n) {
+            quint64 block;
+            std::memcpy(&block, s + i, sizeof block);
+            if (!(block & 0xFF80FF80FF80FF80ULL)) {
+                char16_t u[4];
+                std::memcpy(u, &block, sizeof u);
+                for (int k = 0; k < 4; ++k)
+                    d[i + k] = char(u[k]);
+                i += 4;
+                continue;
+            }
+        }
+        d[i] = char(charCode(QChar(s[i])));
+        ++i;
     }
     return out;
 }

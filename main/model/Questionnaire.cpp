@@ -270,6 +270,15 @@ QuestionFinder::QuestionFinder(Questionnaire& questionnaire)
 std::shared_ptr<IQuestion> QuestionFinder::GetQuestion(const QString& name) const
 {
     const QString base = Question_BaseHeading(name);
+    if (const auto known = mAnswers.constFind(base); known != mAnswers.constEnd())
+        return *known;
+    std::shared_ptr<IQuestion> answer = findBase(base);
+    mAnswers.insert(base, answer);
+    return answer;
+}
+
+std::shared_ptr<IQuestion> QuestionFinder::findBase(const QString& base) const
+{
     if (std::shared_ptr<IQuestion> q = mQuestions->find(base))
         return q;
     // The first question whose heading or XML heading fits comes from the tables; a question

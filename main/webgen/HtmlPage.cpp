@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +74,35 @@ QString fixLineTags(QString line)
             return line;
         line = line.left(start) + fixed + line.mid(end + 4);
     }
+}
+
+// The placeholders the page template still holds once the form is in (FillTemplate).
+const char* const kAfterFormPlaceholders[] = { "%HEADER%", "%FOOTER%", "%BODYTAG%", "%ONLOAD%" };
+
+// Whether no replacement after the form's can change the form or match across its ends: the
+// form holds none of those placeholders, and its first and last characters occur in none of
+// them, so no match can reach into it from the text beside it.
+bool formStandsApart(const QString& form)
+{
+    if (form.isEmpty())
+        return false;
+    const auto inPlaceholder = [](QChar c) {
+        for (const char* placeholder : kAfterFormPlaceholders)
+            if (c.unicode() < 0x80 && std::strchr(placeholder, char(c.unicode())))
+                return true;
+        return false;
+    };
+    if (inPlaceholder(form.front()) || inPlaceholder(form.back()))
+        return false;
+    // A form holds many "%" (the fields of earlier pages): only one followed by a placeholder's
+    // second letter is compared further.
+    const QStringView view(form);
+    for (qsizetype i = form.indexOf(u'%'); i >= 0 && i + 1 < form.size(); i = form.indexOf(u'%', i + 1)) {
+        for (const char* placeholder : kAfterFormPlaceholders)
+            if (form.at(i + 1) == QLatin1Char(placeholder[1]) && view.mid(i).startsWith(QLatin1String(placeholder)))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -242,12 +272,26 @@ QString HtmlPage::FillTemplate(::Questionnaire& q, const QString& Template)
     text.replace(QLatin1String("%TITLE%"), CoreStringUtil::HtmlEncode(q.Properties()->SurveyTitle));
     text.replace(QLatin1String("%STYLE%"), GenerateStyleSection());
     text.replace(QLatin1String("%SCRIPT%"), GenerateJavaScript());
-    text.replace(QLatin1String("%FORM%"), mBuffer.Text());
-    text.replace(QLatin1String("%HEADER%"), q.Header);
-    text.replace(QLatin1String("%FOOTER%"), q.Footer);
-    text.replace(QLatin1String("%BODYTAG%"), QLatin1String("<body onLoad=\"%ONLOAD%\">"));
-    text.replace(QLatin1String("%ONLOAD%"), mOnLoad ? QStringLiteral("VlmLoadPage();") : QString());
-    return text;
+    const QString onLoad = mOnLoad ? QStringLiteral("VlmLoadPage();") : QString();
+    const auto afterForm = [&](QString& part) {
+        part.replace(QLatin1String("%HEADER%"), q.Header);
+        part.replace(QLatin1String("%FOOTER%"), q.Footer);
+        part.replace(QLatin1String("%BODYTAG%"), QLatin1String("<body onLoad=\"%ONLOAD%\">"));
+        part.replace(QLatin1String("%ONLOAD%"), onLoad);
+    };
+    const QString& form = mBuffer.Text();
+    if (!formStandsApart(form)) {
+        text.replace(QLatin1String("%FORM%"), form);
+        afterForm(text);
+        return text;
+    }
+    // The form is most of the page. When none of the later replacements can touch it, they are
+    // made in the template's parts around it, and the form is copied once, when the parts are
+    // joined; otherwise each of them would search the whole page and move the form.
+    QStringList parts = text.split(QLatin1String("%FORM%"));
+    for (QString& part : parts)
+        afterForm(part);
+    return parts.join(form);
 }
 
 // ---- Repairs -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "host/Win1252.h"
 
 #include <QStringDecoder>
+#include <cstring>
 
 bool PageFile_IsUtf8(const QString& charset)
 {
@@ -11,6 +12,26 @@ bool PageFile_IsUtf8(const QString& charset)
     return c.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0
         || c.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0;
 }
+
+namespace {
+
+// The position of the first character from U+0080 on, at `from` or later; n when there is none.
+// Four characters are tested at a time: a page is mostly ASCII.
+qsizetype skipAscii(const char16_t* s, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+    for (; i + 4 <= n; i += 4) {
+        quint64 block;
+        std::memcpy(&block, s + i, sizeof block);
+        if (block & 0xFF80FF80FF80FF80ULL)
+            break;
+    }
+    while (i < n && s[i] < 0x80)
+        ++i;
+    return i;
+}
+
+} // namespace
 
 QString PageFile_CharacterReferences(const QString& text)
 {
@@ -20,9 +41,10 @@ QString PageFile_CharacterReferences(const QString& text)
     const qsizetype n = text.size();
     QString out;
     qsizetype run = 0; // where the characters not copied yet begin
-    for (qsizetype i = 0; i < n; ++i) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(d);
+    for (qsizetype i = skipAscii(units, 0, n); i < n; i = skipAscii(units, i + 1, n)) {
         const QChar c = d[i];
-        if (c.unicode() < 0x80 || (!c.isSurrogate() && Win1252::isEncodable(c)))
+        if (!c.isSurrogate() && Win1252::isEncodable(c))
             continue;
         if (out.isNull())
             out.reserve(n + 16);

@@ -61,6 +61,13 @@ TEST_F(Pages, PlaceholdersInTheirOrderOnEveryOccurrence)
           "<i><body onLoad=\"\"></i>" },
         { "a body holding a placeholder filled before it stays", "%FORM%", "%TITLE% %CHARSET%", nullptr, nullptr,
           "%TITLE% %CHARSET%" },
+        // A placeholder made whole by the body and the template beside it is filled as well.
+        { "a footer's placeholder completed after the body", "%FORM%TER%", "<b>see %FOO", nullptr, nullptr,
+          "<b>see FOOT" },
+        { "a header's placeholder completed before the body", "%HEA%FORM%", "DER% <b>x</b>", nullptr, nullptr,
+          "HEAD <b>x</b>" },
+        { "a body twice around the footer", "%FORM%|%FOOTER%|%FORM%", "<b>B</b>", nullptr, nullptr,
+          "<b>B</b>|FOOT|<b>B</b>" },
     };
     // clang-format on
     for (const auto& c : cases) {
