@@ -95,10 +95,12 @@ XmlNode XML_NewTextElement(XmlDocument& document, const QString& name, const QSt
     return element;
 }
 
-bool XML_GetBoolAttribute(const XmlNode& element, const QString& name, bool defaultValue)
+namespace {
+
+// The readers on the document's UTF-8: the two words the program writes and plain integers need
+// no text made.
+bool boolOf(const char* v, bool defaultValue)
 {
-    // Read from the document's UTF-8: the two words the program writes need no text made.
-    const char* v = element.attributeUtf8(name);
     if (!v || !*v)
         return defaultValue;
     if (std::strcmp(v, "True") == 0)
@@ -106,6 +108,59 @@ bool XML_GetBoolAttribute(const XmlNode& element, const QString& name, bool defa
     if (std::strcmp(v, "False") == 0)
         return false;
     return toBool(XmlInternal::fromPugi(v));
+}
+
+int16_t int16Of(const char* v, int16_t defaultValue)
+{
+    return !v || !*v ? defaultValue : Rt::toInt16(numberOf(v));
+}
+
+} // namespace
+
+XmlAttributes::XmlAttributes(const XmlNode& element)
+    : mElement(element)
+{
+    element.check();
+    for (const pugi::xml_attribute& a : pugi::xml_node(element.mNode).attributes()) {
+        const Entry e { a.name(), a.value() };
+        if (mCount < 16)
+            mInline[mCount] = e;
+        else
+            mMore.push_back(e);
+        ++mCount;
+    }
+}
+
+const char* XmlAttributes::value(const char* name) const
+{
+    // The first of a repeated name, as a search of the element finds it.
+    for (int i = 0; i < mCount; ++i) {
+        const Entry& e = i < 16 ? mInline[i] : mMore[size_t(i - 16)];
+        if (e.name[0] == name[0] && std::strcmp(e.name, name) == 0)
+            return e.value;
+    }
+    return nullptr;
+}
+
+bool XML_GetBoolAttribute(const XmlAttributes& attributes, const char* name, bool defaultValue)
+{
+    return boolOf(attributes.value(name), defaultValue);
+}
+
+int16_t XML_GetIntAttribute(const XmlAttributes& attributes, const char* name, int16_t defaultValue)
+{
+    return int16Of(attributes.value(name), defaultValue);
+}
+
+QString XML_GetStrAttribute(const XmlAttributes& attributes, const char* name, const QString& defaultValue)
+{
+    const char* v = attributes.value(name);
+    return v ? XmlInternal::fromPugi(v) : defaultValue;
+}
+
+bool XML_GetBoolAttribute(const XmlNode& element, const QString& name, bool defaultValue)
+{
+    return boolOf(element.attributeUtf8(name), defaultValue);
 }
 
 QString XML_BoolText(bool value)
@@ -120,10 +175,7 @@ void XML_SetBoolAttribute(XmlNode element, const QString& name, bool value)
 
 int16_t XML_GetIntAttribute(const XmlNode& element, const QString& name, int16_t defaultValue)
 {
-    const char* v = element.attributeUtf8(name);
-    if (!v || !*v)
-        return defaultValue;
-    return Rt::toInt16(numberOf(v));
+    return int16Of(element.attributeUtf8(name), defaultValue);
 }
 
 QString XML_GetStrAttribute(const XmlNode& element, const QString& name, const QString& defaultValue)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // A document holding only the declaration version 1.0, encoding windows-1252. The argument is
 // not used: every document made here declares and is written in windows-1252.
@@ -28,6 +29,30 @@ void XML_SetBoolAttribute(XmlNode element, const QString& name, bool value);
 int16_t XML_GetIntAttribute(const XmlNode& element, const QString& name, int16_t defaultValue);
 QString XML_GetStrAttribute(const XmlNode& element, const QString& name, const QString& defaultValue);
 int32_t XML_GetLongAttribute(const XmlNode& element, const QString& name, int32_t defaultValue);
+// The attributes of one element taken in one pass, for a reader that asks for many of them (a
+// question asks for some twenty of an element that carries a few): the readers below give the
+// same results as those above, found without a search of the element per name. Names are ASCII.
+// Holds the element's document; valid while the element's attributes do not change.
+class XmlAttributes {
+public:
+    explicit XmlAttributes(const XmlNode& element);
+    // The value as the document holds it (UTF-8), or null when the attribute is missing.
+    const char* value(const char* name) const;
+
+private:
+    struct Entry {
+        const char* name;
+        const char* value;
+    };
+    XmlNode mElement;
+    Entry mInline[16];
+    std::vector<Entry> mMore; // beyond sixteen attributes
+    int mCount = 0;
+};
+bool XML_GetBoolAttribute(const XmlAttributes& attributes, const char* name, bool defaultValue);
+int16_t XML_GetIntAttribute(const XmlAttributes& attributes, const char* name, int16_t defaultValue);
+QString XML_GetStrAttribute(const XmlAttributes& attributes, const char* name, const QString& defaultValue);
+
 // The value of the element's first child that is a text node (CDATA, comments and elements are
 // passed over); the default when there is none.
 QString XML_GetText(const XmlNode& element, const QString& defaultValue);

@@ -92,6 +92,7 @@ public:
 
 private:
     friend class XmlDocument;
+    friend class XmlAttributes;
     XmlNode(std::shared_ptr<XmlDocumentData> doc, pugi::xml_node_struct* node);
     XmlNode wrap(pugi::xml_node_struct* node) const;
     void check() const;

@@ -52,12 +52,13 @@ void ChoiceResponse::XmlLoad(const ::XmlNode& ChoiceElement, int16_t ListPositio
 {
     Index = ListPosition;
     Label = XML_GetText(ChoiceElement, QString());
-    Destination = XML_GetStrAttribute(ChoiceElement, QStringLiteral("destination"), QString());
-    mDbValue = XML_GetIntAttribute(ChoiceElement, QStringLiteral("value"), 0);
-    Visibility = XML_GetIntAttribute(ChoiceElement, QStringLiteral("visibility"), 0);
-    Preselected = XML_GetBoolAttribute(ChoiceElement, QStringLiteral("preselected"), false);
-    FixedPosition = XML_GetBoolAttribute(ChoiceElement, QStringLiteral("fixed"), false);
-    Exclusive = XML_GetBoolAttribute(ChoiceElement, QStringLiteral("exclusive"), false);
+    const XmlAttributes attributes(ChoiceElement);
+    Destination = XML_GetStrAttribute(attributes, "destination", QString());
+    mDbValue = XML_GetIntAttribute(attributes, "value", 0);
+    Visibility = XML_GetIntAttribute(attributes, "visibility", 0);
+    Preselected = XML_GetBoolAttribute(attributes, "preselected", false);
+    FixedPosition = XML_GetBoolAttribute(attributes, "fixed", false);
+    Exclusive = XML_GetBoolAttribute(attributes, "exclusive", false);
     for (::XmlNode child = ChoiceElement.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             continue;

@@ -126,17 +126,18 @@ void TextResponse::XmlLoad(const ::XmlNode& TopicElement, Questionnaire* questio
 {
     guarded(QStringLiteral("TextResponse.XmlLoad"), [&] {
         Label = XML_GetText(TopicElement, QString());
-        Row = XML_GetIntAttribute(TopicElement, QStringLiteral("row"), 0);
-        TopicFirst = XML_GetBoolAttribute(TopicElement, QStringLiteral("TopicFirst"), true);
-        Preselection = XML_GetStrAttribute(TopicElement, QStringLiteral("preselection"), QString());
-        DropdownFile = XML_GetStrAttribute(TopicElement, QStringLiteral("dropdownfile"), QString());
-        Size = XML_GetIntAttribute(TopicElement, QStringLiteral("size"), 20);
-        mXmlType = XML_GetStrAttribute(TopicElement, QStringLiteral("xmltype"), QStringLiteral("text"));
-        Validation = XML_GetStrAttribute(TopicElement, QStringLiteral("validation"), QString());
-        Required = XML_GetBoolAttribute(TopicElement, QStringLiteral("required"), Required);
-        Minimum = XML_GetStrAttribute(TopicElement, QStringLiteral("min"), QString());
-        Maximum = XML_GetStrAttribute(TopicElement, QStringLiteral("max"), QString());
-        alignment = XML_GetStrAttribute(TopicElement, QStringLiteral("alignment"), QString());
+        const XmlAttributes attributes(TopicElement);
+        Row = XML_GetIntAttribute(attributes, "row", 0);
+        TopicFirst = XML_GetBoolAttribute(attributes, "TopicFirst", true);
+        Preselection = XML_GetStrAttribute(attributes, "preselection", QString());
+        DropdownFile = XML_GetStrAttribute(attributes, "dropdownfile", QString());
+        Size = XML_GetIntAttribute(attributes, "size", 20);
+        mXmlType = XML_GetStrAttribute(attributes, "xmltype", QStringLiteral("text"));
+        Validation = XML_GetStrAttribute(attributes, "validation", QString());
+        Required = XML_GetBoolAttribute(attributes, "required", Required);
+        Minimum = XML_GetStrAttribute(attributes, "min", QString());
+        Maximum = XML_GetStrAttribute(attributes, "max", QString());
+        alignment = XML_GetStrAttribute(attributes, "alignment", QString());
         if (mXmlType == QLatin1String("number"))
             mXmlType = QStringLiteral("float");
         if (!questionnaire)

@@ -36,26 +36,26 @@ void QuestionProperties::setRequired(bool IsRequired)
 void QuestionProperties::XmlLoad(const ::XmlNode& QstElement)
 {
     guarded(QStringLiteral("QuestionProperties.XmlLoad"), [&] {
-        const ::XmlNode& e = QstElement;
-        mRequired = XML_GetBoolAttribute(e, QStringLiteral("required"), false);
-        HideHeading = XML_GetBoolAttribute(e, QStringLiteral("hideheading"), false);
-        HideQuestion = XML_GetBoolAttribute(e, QStringLiteral("hidequestion"), false);
-        Randomize = XML_GetBoolAttribute(e, QStringLiteral("randomize"), false);
-        ReverseChoices = XML_GetBoolAttribute(e, QStringLiteral("reversechoices"), false);
-        Preselection = XML_GetStrAttribute(e, QStringLiteral("preselection"), QString());
-        Appearance = XML_GetStrAttribute(e, QStringLiteral("appearance"), QString());
-        setListCaption(XML_GetStrAttribute(e, QStringLiteral("listcaption"), defaultListCaption()));
-        Validation = XML_GetStrAttribute(e, QStringLiteral("validation"), QString());
-        RequireSpecifies = XML_GetBoolAttribute(e, QStringLiteral("requirespecifies"), RequireSpecifies);
-        Layout = XML_GetIntAttribute(e, QStringLiteral("layout"), 0);
-        Symbol = XML_GetStrAttribute(e, QStringLiteral("symbol"), QString());
+        const XmlAttributes attributes(QstElement);
+        mRequired = XML_GetBoolAttribute(attributes, "required", false);
+        HideHeading = XML_GetBoolAttribute(attributes, "hideheading", false);
+        HideQuestion = XML_GetBoolAttribute(attributes, "hidequestion", false);
+        Randomize = XML_GetBoolAttribute(attributes, "randomize", false);
+        ReverseChoices = XML_GetBoolAttribute(attributes, "reversechoices", false);
+        Preselection = XML_GetStrAttribute(attributes, "preselection", QString());
+        Appearance = XML_GetStrAttribute(attributes, "appearance", QString());
+        setListCaption(XML_GetStrAttribute(attributes, "listcaption", defaultListCaption()));
+        Validation = XML_GetStrAttribute(attributes, "validation", QString());
+        RequireSpecifies = XML_GetBoolAttribute(attributes, "requirespecifies", RequireSpecifies);
+        Layout = XML_GetIntAttribute(attributes, "layout", 0);
+        Symbol = XML_GetStrAttribute(attributes, "symbol", QString());
         if (Validation == kAllocation)
-            ForcedTotal = XML_GetStrAttribute(e, QStringLiteral("forcedtotal"), QString());
-        Destination = XML_GetStrAttribute(e, QStringLiteral("destination"), QString());
-        ACQuestionType = XML_GetIntAttribute(e, QStringLiteral("acqsttype"), 0);
-        ACLoopStart = XML_GetBoolAttribute(e, QStringLiteral("acloopstart"), false);
-        ACLoopParent = XML_GetStrAttribute(e, QStringLiteral("acloopparent"), QString());
-        ACLoopExit = XML_GetStrAttribute(e, QStringLiteral("acloopexit"), QString());
+            ForcedTotal = XML_GetStrAttribute(attributes, "forcedtotal", QString());
+        Destination = XML_GetStrAttribute(attributes, "destination", QString());
+        ACQuestionType = XML_GetIntAttribute(attributes, "acqsttype", 0);
+        ACLoopStart = XML_GetBoolAttribute(attributes, "acloopstart", false);
+        ACLoopParent = XML_GetStrAttribute(attributes, "acloopparent", QString());
+        ACLoopExit = XML_GetStrAttribute(attributes, "acloopexit", QString());
     });
 }
 

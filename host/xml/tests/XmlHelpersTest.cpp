@@ -84,36 +84,64 @@ TEST(XmlHelpers, AttributeReadersFollowTheMissingEmptyAndConversionRules)
         XmlNode e = doc.createElement(QStringLiteral("e"));
         if (!c.value.isNull())
             e.setAttribute(QStringLiteral("a"), c.value.toString());
+        e.setAttribute(QStringLiteral("other"), QStringLiteral("1"));
         const QString name = QStringLiteral("a");
-        QVariant result;
-        int error = 0;
-        try {
-            switch (c.reader) {
-            case Str:
-                result = XML_GetStrAttribute(e, name, c.defaultValue.toString());
-                break;
-            case Bool:
-                result = XML_GetBoolAttribute(e, name, c.defaultValue.toBool());
-                break;
-            case Int:
-                result = int(XML_GetIntAttribute(e, name, int16_t(c.defaultValue.toInt())));
-                break;
-            case Long:
-                result = int(XML_GetLongAttribute(e, name, int32_t(c.defaultValue.toInt())));
-                break;
+        // The readers of an element, and those of its attributes taken at once (no Long one).
+        for (const bool taken : { false, true }) {
+            if (taken && c.reader == Long)
+                continue;
+            QVariant result;
+            int error = 0;
+            try {
+                const XmlAttributes attributes(e);
+                switch (c.reader) {
+                case Str:
+                    result = taken ? XML_GetStrAttribute(attributes, "a", c.defaultValue.toString())
+                                   : XML_GetStrAttribute(e, name, c.defaultValue.toString());
+                    break;
+                case Bool:
+                    result = taken ? XML_GetBoolAttribute(attributes, "a", c.defaultValue.toBool())
+                                   : XML_GetBoolAttribute(e, name, c.defaultValue.toBool());
+                    break;
+                case Int:
+                    result = int(taken ? XML_GetIntAttribute(attributes, "a", int16_t(c.defaultValue.toInt()))
+                                       : XML_GetIntAttribute(e, name, int16_t(c.defaultValue.toInt())));
+                    break;
+                case Long:
+                    result = int(XML_GetLongAttribute(e, name, int32_t(c.defaultValue.toInt())));
+                    break;
+                }
+            } catch (const AppError& err) {
+                error = err.number();
             }
-        } catch (const AppError& err) {
-            error = err.number();
-        }
-        const std::string what = "reader " + std::to_string(c.reader) + " value "
-            + (c.value.isNull() ? std::string("(missing)") : c.value.toString().toStdString());
-        if (c.error) {
-            EXPECT_EQ(error, c.expected.toInt()) << what;
-        } else {
-            EXPECT_EQ(error, 0) << what;
-            EXPECT_EQ(result.toString(), c.expected.toString()) << what;
+            const std::string what = "reader " + std::to_string(c.reader) + (taken ? " of the attributes" : "")
+                + " value " + (c.value.isNull() ? std::string("(missing)") : c.value.toString().toStdString());
+            if (c.error) {
+                EXPECT_EQ(error, c.expected.toInt()) << what;
+            } else {
+                EXPECT_EQ(error, 0) << what;
+                EXPECT_EQ(result.toString(), c.expected.toString()) << what;
+            }
         }
     }
+}
+
+TEST(XmlHelpers, AttributesTakenAtOnceFindEveryNameExactly)
+{
+    XmlDocument doc = parsed("<e/>");
+    XmlNode e = doc.documentElement();
+    for (int i = 0; i < 20; ++i)
+        e.setAttribute(QStringLiteral("n%1").arg(i), QString::number(i * 10));
+    e.setAttribute(QStringLiteral("text"), QStringLiteral("Caf\u00e9"));
+    const XmlAttributes attributes(e);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(XML_GetIntAttribute(attributes, QStringLiteral("n%1").arg(i).toLatin1().constData(), -1), i * 10)
+            << i;
+    EXPECT_EQ(XML_GetStrAttribute(attributes, "text", QString()), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(XML_GetIntAttribute(attributes, "n", -1), -1);
+    EXPECT_EQ(XML_GetIntAttribute(attributes, "N1", -1), -1);
+    EXPECT_EQ(XML_GetIntAttribute(attributes, "n1x", -1), -1);
+    EXPECT_THROW(XmlAttributes { XmlNode() }, AppError);
 }
 
 TEST(XmlHelpers, BooleansAreWrittenTrueAndFalse)
