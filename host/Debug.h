@@ -94,3 +94,35 @@ template <typename F> void guarded(const QString& procedure, F&& f)
         return 0;
     });
 }
+
+// The same, the procedure's name put together (by calling `procedureName`) only when a failure
+// is reported: for procedures that run once per element of a file and are named after their
+// class. A name that cannot be made leaves the report without one.
+template <typename N, typename F, typename R = std::invoke_result_t<F>>
+R guardedNamed(N&& procedureName, R neutral, F&& f)
+{
+    const auto name = [&]() -> QString {
+        try {
+            return procedureName();
+        } catch (...) {
+            return QString();
+        }
+    };
+    try {
+        return f();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), name());
+    } catch (const std::bad_alloc&) {
+        Debug_Log(7, QString(), name());
+    } catch (const std::exception& e) {
+        Debug_Log(51, QString::fromLocal8Bit(e.what()), name());
+    }
+    return neutral;
+}
+template <typename N, typename F> void guardedNamed(N&& procedureName, F&& f)
+{
+    guardedNamed(procedureName, 0, [&] {
+        f();
+        return 0;
+    });
+}

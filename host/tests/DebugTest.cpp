@@ -220,6 +220,24 @@ TEST(DebugTexts, GuardedReportsAndReturnsTheNeutralResult)
     EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("'Lst_DelItem', 9, Subscript out of range")));
 }
 
+TEST(DebugTexts, GuardedNamedMakesTheNameOnlyForAReport)
+{
+    ScriptedPrompter prompts;
+    int named = 0;
+    const auto name = [&]() -> QString {
+        ++named;
+        return QStringLiteral("Made.Name");
+    };
+    EXPECT_EQ(guardedNamed(name, -1, [] { return 4; }), 4);
+    guardedNamed(name, [] {});
+    EXPECT_EQ(named, 0);
+    EXPECT_EQ(guardedNamed(name, -1, []() -> int { throw AppError(9); }), -1);
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("'Made.Name', 9, Subscript out of range")));
+    // A name that cannot be made does not turn the report into a failure of its own.
+    guardedNamed([]() -> QString { throw std::bad_alloc(); }, [] { throw AppError(5); });
+}
+
 } // namespace
 
 TEST_F(DebugChannel, ReportCounterSeesEveryReportMadeWhileItLives)

@@ -103,22 +103,24 @@ std::shared_ptr<CoreCollection> ChoiceQuestion::Topics()
 
 XmlNode ChoiceQuestion::XmlNode(XmlDocument& XmlDoc)
 {
-    return guarded(className() + QLatin1String(".XmlNode"), ::XmlNode(), [&] {
-        ::XmlNode element = QuestionXml_Node(*this, XmlDoc);
-        const ::XmlNode list = ChoiceList()->XmlNode(XmlDoc);
-        if (list.isNull())
-            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The choice list gave no element."));
-        element.appendChild(list);
-        return element;
-    });
+    return guardedNamed([&]() -> QString { return className() + QLatin1String(".XmlNode"); }, ::XmlNode(),
+        [&] {
+            ::XmlNode element = QuestionXml_Node(*this, XmlDoc);
+            const ::XmlNode list = ChoiceList()->XmlNode(XmlDoc);
+            if (list.isNull())
+                throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The choice list gave no element."));
+            element.appendChild(list);
+            return element;
+        });
 }
 
 void ChoiceQuestion::XmlLoad(const ::XmlNode& QstElement)
 {
-    guarded(className() + QLatin1String(".XmlLoad"), [&] {
-        QuestionXml_Load(*this, QstElement);
-        ChoiceList()->XmlLoad(QstElement);
-    });
+    guardedNamed([&]() -> QString { return className() + QLatin1String(".XmlLoad"); },
+        [&] {
+            QuestionXml_Load(*this, QstElement);
+            ChoiceList()->XmlLoad(QstElement);
+        });
 }
 
 bool ChoiceQuestion::profileSpecified(const QString& QuestionHeading, const QString& Preselection)
