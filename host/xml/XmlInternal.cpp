@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 
 namespace XmlInternal {
 
@@ -50,6 +51,21 @@ void lineColumn(const QByteArray& utf8, qint64 offset, int& line, int& column)
 
 namespace {
 
+// The end of the run of ASCII bytes from `p`: eight bytes are tested at a time.
+const char* asciiRunEnd(const char* p, const char* end)
+{
+    while (end - p >= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        p += 8;
+    }
+    while (p < end && uchar(*p) < 0x80)
+        ++p;
+    return p;
+}
+
 // The offset of the first byte that does not begin a well-formed UTF-8 sequence, -1 when the
 // whole text is well-formed (overlong forms, surrogates and values above U+10FFFF are not).
 qint64 firstBadUtf8(const QByteArray& b)
@@ -61,7 +77,7 @@ qint64 firstBadUtf8(const QByteArray& b)
         int len;
         char32_t cp;
         if (c < 0x80) {
-            ++i;
+            i = asciiRunEnd(b.constData() + i, b.constData() + n) - b.constData();
             continue;
         } else if ((c & 0xE0) == 0xC0) {
             len = 2;
@@ -91,22 +107,31 @@ qint64 firstBadUtf8(const QByteArray& b)
     return -1;
 }
 
-// Windows-1252 bytes as UTF-8 for the parser, in one pass: the same bytes as decoding them to
-// text and encoding that.
+// Windows-1252 bytes as UTF-8 for the parser: the same bytes as decoding them to text and
+// encoding that. Runs of ASCII (nearly all of a file) are counted and copied whole.
 QByteArray utf8From1252(const QByteArray& bytes)
 {
-    auto length = [](uchar b) { return b < 0x80 ? 1 : Win1252::fromCode(b).unicode() < 0x800 ? 2 : 3; };
+    auto length = [](uchar b) { return Win1252::fromCode(b).unicode() < 0x800 ? 2 : 3; };
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
     qsizetype size = 0;
-    for (const char b : bytes)
-        size += length(uchar(b));
+    for (const char* p = begin; p < end;) {
+        const char* run = asciiRunEnd(p, end);
+        size += run - p;
+        p = run;
+        if (p < end)
+            size += length(uchar(*p++));
+    }
     QByteArray out(size, Qt::Uninitialized);
     char* o = out.data();
-    for (const char b : bytes) {
-        if (uchar(b) < 0x80) {
-            *o++ = b;
-            continue;
-        }
-        const char16_t u = Win1252::fromCode(uchar(b)).unicode();
+    for (const char* p = begin; p < end;) {
+        const char* run = asciiRunEnd(p, end);
+        std::memcpy(o, p, size_t(run - p));
+        o += run - p;
+        p = run;
+        if (p == end)
+            break;
+        const char16_t u = Win1252::fromCode(uchar(*p++)).unicode();
         if (u < 0x800) {
             *o++ = char(0xC0 | (u >> 6));
         } else {

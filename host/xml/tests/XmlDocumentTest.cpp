@@ -133,6 +133,33 @@ TEST(XmlDocument, ReadsByByteOrderMarkThenDeclaration)
     }
 }
 
+TEST(XmlDocument, CodePageAndUtf8BytesReadRightWhereverTheyStand)
+{
+    // The readers take runs of ASCII eight bytes at a time: a byte beyond ASCII at every place
+    // in and around such a run, and at the end of the text.
+    for (int at = 0; at <= 20; ++at) {
+        const QByteArray ascii = QByteArray(at, 'x');
+        const QString expected = QString::fromLatin1(ascii) + u"é€"_qs + QString::fromLatin1(ascii);
+        const struct {
+            const char* what;
+            QByteArray bytes;
+        } cases[] = {
+            { "windows-1252",
+                "<?xml version='1.0' encoding='windows-1252'?><a>" + ascii + "\xE9\x80" + ascii + "</a>" },
+            { "UTF-8", "<?xml version='1.0' encoding='UTF-8'?><a>" + ascii + "\xC3\xA9\xE2\x82\xAC" + ascii + "</a>" },
+            { "undeclared, not UTF-8", "<a>" + ascii + "\xE9\x80" + ascii + "</a>" },
+        };
+        for (const auto& c : cases) {
+            XmlDocument doc;
+            ASSERT_TRUE(doc.loadBytes(c.bytes)) << c.what << " at " << at;
+            EXPECT_EQ(doc.documentElement().text(), expected) << c.what << " at " << at;
+        }
+    }
+    XmlDocument doc;
+    EXPECT_FALSE(doc.loadBytes("<?xml version='1.0' encoding='UTF-8'?><a>abcdefghijklmnop\xC3</a>"));
+    EXPECT_EQ(doc.parseError().code, XmlParseError::BadEncodedByte);
+}
+
 TEST(XmlDocument, MalformedTextFailsWithReasonAndPlace)
 {
     const struct {
