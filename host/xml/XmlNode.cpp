@@ -242,17 +242,8 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
     const bool asciiName = key.isAsciiName();
     if (!asciiName && !Xml_IsValidName(name))
         invalid(QLatin1String("Invalid attribute name: ") + name);
-    // A writer sets one new attribute after another: the names present are passed over by
-    // their first byte before a whole comparison.
     const char* k = key.c_str();
-    pugi::xml_attribute a;
-    for (pugi::xml_attribute b = n.first_attribute(); b; b = b.next_attribute()) {
-        const char* bn = b.name();
-        if (bn[0] == k[0] && std::strcmp(bn, k) == 0) {
-            a = b;
-            break;
-        }
-    }
+    pugi::xml_attribute a = n.attribute(k);
     if (!a) {
         if (!asciiName)
             XmlInternal::requireWritableName(*mDoc, name);
