@@ -3,15 +3,21 @@
 // and access to the page's private repairs.
 #pragma once
 
+#include "AnswerClassesGuard.h"
 #include "WebGenTestSupport.h"
 
 #include "host/CoreStringBuilder.h"
 #include "host/Debug.h"
 #include "host/Win1252.h"
+#include "matrix/MatrixClasses.h"
+#include "model/PageBreak.h"
+#include "model/QuestionRegistry.h"
 #include "webgen/HtmlPage.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
+#include <optional>
 
 // The page's private procedures, for their own tables.
 struct HtmlPageTestAccess {
@@ -136,6 +142,53 @@ protected:
 
     QString mOut;
     QString mStyles;
+};
+
+// The page fixture over the real answer and matrix classes (what they replaced is put back after
+// the test), for questionnaires read from files.
+class RealClassesPageFixture : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
+            mMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
+        mAnswerClasses.emplace();
+        registerMatrixClasses();
+    }
+    void TearDown() override
+    {
+        for (auto it = mMakers.cbegin(); it != mMakers.cend(); ++it)
+            QuestionRegistry::registerType(it.key(), it.value());
+        mAnswerClasses.reset();
+        PageFixture::TearDown();
+    }
+
+    // The questionnaire's elements cut at its page breaks, one page each of the survey `root`,
+    // created in the order the web output keeps.
+    QList<std::shared_ptr<HtmlPage>> pagesCutAtBreaks(const QString& root)
+    {
+        QList<std::shared_ptr<PageElementList>> lists { std::make_shared<PageElementList>() };
+        const auto elements = doc().PageElements();
+        for (int32_t i = 1; i <= elements->Count(); ++i) {
+            if (std::dynamic_pointer_cast<PageBreak>(elements->Item(i)))
+                lists.append(std::make_shared<PageElementList>());
+            else
+                lists.last()->Add(elements->Item(i));
+        }
+        QList<std::shared_ptr<HtmlPage>> result;
+        for (int n = 1; n <= lists.size(); ++n) {
+            auto p = std::make_shared<HtmlPage>();
+            p->setQuestionnaire(mDoc);
+            p->AddProperties(lists.at(n - 1), int16_t(n), mOut, root, {});
+            result.append(p);
+        }
+        return result;
+    }
+
+private:
+    QMap<QString, QuestionRegistry::QuestionMaker> mMakers;
+    std::optional<AnswerClassesGuard> mAnswerClasses;
 };
 
 } // namespace WebGenTest

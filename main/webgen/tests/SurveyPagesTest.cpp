@@ -3,10 +3,6 @@
 // default template and compared with golden pages byte for byte.
 #include "PageTestSupport.h"
 
-#include "answers/AnswerClasses.h"
-#include "matrix/MatrixClasses.h"
-#include "model/PageBreak.h"
-#include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 
 #include <QFile>
@@ -20,53 +16,9 @@ QByteArray fixture(const QString& name)
     return file.readAll();
 }
 
-class SurveyPages : public WebGenTest::PageFixture {
+class SurveyPages : public WebGenTest::RealClassesPageFixture {
 protected:
-    void SetUp() override
-    {
-        PageFixture::SetUp();
-        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
-            mMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
-        mImageMaker = QuestionRegistry::imageMaker();
-        mParts = QuestionRegistry::answerParts();
-        registerAnswerClasses();
-        registerMatrixClasses();
-    }
-    void TearDown() override
-    {
-        for (auto it = mMakers.cbegin(); it != mMakers.cend(); ++it)
-            QuestionRegistry::registerType(it.key(), it.value());
-        QuestionRegistry::registerImage(mImageMaker);
-        QuestionRegistry::registerAnswerParts(mParts);
-        PageFixture::TearDown();
-    }
-
-    // The questionnaire's elements cut at its page breaks, one page each, created and driven in
-    // the order the web output keeps.
-    QList<std::shared_ptr<HtmlPage>> pages()
-    {
-        QList<std::shared_ptr<PageElementList>> lists { std::make_shared<PageElementList>() };
-        const auto elements = doc().PageElements();
-        for (int32_t i = 1; i <= elements->Count(); ++i) {
-            if (std::dynamic_pointer_cast<PageBreak>(elements->Item(i)))
-                lists.append(std::make_shared<PageElementList>());
-            else
-                lists.last()->Add(elements->Item(i));
-        }
-        QList<std::shared_ptr<HtmlPage>> result;
-        for (int n = 1; n <= lists.size(); ++n) {
-            auto p = std::make_shared<HtmlPage>();
-            p->setQuestionnaire(mDoc);
-            p->AddProperties(lists.at(n - 1), int16_t(n), mOut, QStringLiteral("shop"), {});
-            result.append(p);
-        }
-        return result;
-    }
-
-private:
-    QMap<QString, QuestionRegistry::QuestionMaker> mMakers;
-    QuestionRegistry::ImageMaker mImageMaker;
-    AnswerParts mParts;
+    QList<std::shared_ptr<HtmlPage>> pages() { return pagesCutAtBreaks(QStringLiteral("shop")); }
 };
 
 TEST_F(SurveyPages, TwoPagesOfRealQuestionsMatchTheirGoldens)

@@ -5,27 +5,17 @@
 #include "../PageTestSupport.h"
 #include "RecordingPage.h"
 
-#include "answers/AnswerClasses.h"
-#include "matrix/MatrixClasses.h"
-#include "model/PageBreak.h"
-#include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 
 namespace {
 
 using WebGenTest::RecordingPage;
 
-class SurveyInBrowser : public WebGenTest::PageFixture {
+class SurveyInBrowser : public WebGenTest::RealClassesPageFixture {
 protected:
     void SetUp() override
     {
-        PageFixture::SetUp();
-        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
-            mMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
-        mImageMaker = QuestionRegistry::imageMaker();
-        mParts = QuestionRegistry::answerParts();
-        registerAnswerClasses();
-        registerMatrixClasses();
+        RealClassesPageFixture::SetUp();
 
         ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_TEST_DATA_DIR "/browser/survey.que")));
         props().setTemplatePath(QString());
@@ -45,33 +35,10 @@ protected:
     {
         delete mPage;
         delete mProfile;
-        for (auto it = mMakers.cbegin(); it != mMakers.cend(); ++it)
-            QuestionRegistry::registerType(it.key(), it.value());
-        QuestionRegistry::registerImage(mImageMaker);
-        QuestionRegistry::registerAnswerParts(mParts);
-        PageFixture::TearDown();
+        RealClassesPageFixture::TearDown();
     }
 
-    // The questionnaire's elements cut at its page breaks, one page each.
-    QList<std::shared_ptr<HtmlPage>> pages()
-    {
-        QList<std::shared_ptr<PageElementList>> lists { std::make_shared<PageElementList>() };
-        const auto elements = doc().PageElements();
-        for (int32_t i = 1; i <= elements->Count(); ++i) {
-            if (std::dynamic_pointer_cast<PageBreak>(elements->Item(i)))
-                lists.append(std::make_shared<PageElementList>());
-            else
-                lists.last()->Add(elements->Item(i));
-        }
-        QList<std::shared_ptr<HtmlPage>> result;
-        for (int n = 1; n <= lists.size(); ++n) {
-            auto p = std::make_shared<HtmlPage>();
-            p->setQuestionnaire(mDoc);
-            p->AddProperties(lists.at(n - 1), int16_t(n), mOut, QStringLiteral("survey"), {});
-            result.append(p);
-        }
-        return result;
-    }
+    QList<std::shared_ptr<HtmlPage>> pages() { return pagesCutAtBreaks(QStringLiteral("survey")); }
 
     QString field(const char* name)
     {
@@ -81,11 +48,6 @@ protected:
     QStringList mFiles;
     QWebEngineProfile* mProfile = nullptr;
     RecordingPage* mPage = nullptr;
-
-private:
-    QMap<QString, QuestionRegistry::QuestionMaker> mMakers;
-    QuestionRegistry::ImageMaker mImageMaker;
-    AnswerParts mParts;
 };
 
 TEST_F(SurveyInBrowser, EveryPageLoadsWithoutScriptErrors)
