@@ -70,6 +70,9 @@ public:
     // The choice whose answer code equals the value, else the choice at that position; null
     // when neither. Failures are reported as "GetChoiceFromValue".
     std::shared_ptr<ChoiceResponse> GetChoiceFromValue(int16_t ChoiceValue);
+    // The same rule over any collection of choices (a matrix group's shares its list's); no
+    // report of its own.
+    static std::shared_ptr<ChoiceResponse> ChoiceWithValue(const ChoiceCollection& choices, int16_t ChoiceValue);
     // The position of the first choice whose label equals the text ignoring case; 0 when none.
     // Failures are reported as "GetChoiceIndex".
     int16_t GetChoiceIndex(const QString& ChoiceLabel);

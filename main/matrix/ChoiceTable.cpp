@@ -99,18 +99,8 @@ int16_t ChoiceTable::GetChoiceIndex(const QString& ChoiceLabel)
 
 std::shared_ptr<ChoiceResponse> ChoiceTable::GetChoiceFromValue(int16_t ChoiceValue)
 {
-    return guarded(QStringLiteral("GetChoiceFromValue"), std::shared_ptr<ChoiceResponse>(), [&] {
-        const ChoiceCollection& choices = *Choices();
-        // A choice's own answer code wins over another choice's position: with the codes 5 and
-        // 1, the value 1 is the second choice. Without codes of their own the codes are the
-        // positions, so both readings agree.
-        for (const auto& entry : choices)
-            if (entry.item->DbValue() == ChoiceValue)
-                return entry.item;
-        if (ChoiceValue >= 1 && ChoiceValue <= choices.Count())
-            return choices.Item(ChoiceValue);
-        return std::shared_ptr<ChoiceResponse>();
-    });
+    return guarded(QStringLiteral("GetChoiceFromValue"), std::shared_ptr<ChoiceResponse>(),
+        [&] { return ChoiceList::ChoiceWithValue(*Choices(), ChoiceValue); });
 }
 
 bool ChoiceTable::ChoiceValueExists(int16_t Value)
