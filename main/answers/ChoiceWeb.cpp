@@ -59,7 +59,9 @@ void ChoiceResponse::GenerateInputStart(
     Buffer.Append(QStringLiteral("<input type=") + attr(InputType) + QStringLiteral(" name=") + attr(Name)
         + QStringLiteral(" value="));
     Buffer.Append(attr(InputType == QLatin1String("checkbox") ? QStringLiteral("1") : QString::number(DbValue())));
-    if (Label == Question.Properties()->Preselection || Preselected)
+    // A question without a preselection holds the empty text: a choice without a label of its own
+    // (a scale point under anchors) must not be taken for it, or every such button starts ticked.
+    if ((!Label.isEmpty() && Label == Question.Properties()->Preselection) || Preselected)
         Buffer.Append(QStringLiteral(" checked=") + attr(QStringLiteral("checked")));
 }
 

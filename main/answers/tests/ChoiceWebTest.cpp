@@ -239,6 +239,39 @@ TEST_F(ChoiceWeb, AnchorRowFillsEveryColumn)
     EXPECT_EQ(none.Text(), "<th colspan=\"4\" class=\"anchor-row\"></th>\r\n");
 }
 
+TEST_F(ChoiceWeb, OnlyThePreselectedChoiceStartsTicked)
+{
+    // The question's preselection text, the choice ticked of its own, and the choices ticked.
+    // clang-format off
+    const struct { const char* appearance; const char* preselection; int ticked; const char* checked; } cases[] = {
+        { "radio", "", 0, "" },             // unlabelled scale points stay free
+        { "checkbox", "", 0, "" },
+        { "radio", "Agree", 0, "3" },       // the labelled choice of that text
+        { "radio", "", 2, "2" },            // a choice preselected of its own
+        { "checkbox", "Agree", 1, "1 3" },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        reset();
+        auto q = question("5", QString::fromLatin1(c.appearance) == "radio" ? "single" : "multiple", c.appearance,
+            { "", "", "Agree", "" });
+        q->Properties()->Preselection = QString::fromLatin1(c.preselection);
+        if (c.ticked)
+            choice(*q, c.ticked).Preselected = true;
+        // The choices' inputs in order (no anchors or specify fields here), by position.
+        QStringList checked;
+        static const QRegularExpression input(QStringLiteral("<input [^>]*>"));
+        int position = 0;
+        for (auto m = input.globalMatch(html(*q)); m.hasNext();) {
+            ++position;
+            if (m.next().captured(0).contains(QLatin1String("checked")))
+                checked.append(QString::number(position));
+        }
+        EXPECT_EQ(checked.join(u' '), QString::fromLatin1(c.checked))
+            << c.appearance << ", preselection \"" << c.preselection << "\", ticked " << c.ticked;
+    }
+}
+
 TEST(QuestionHtml, HiddenInputAndPublishedNames)
 {
     CoreStringBuilder b;
