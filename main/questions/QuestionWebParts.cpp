@@ -130,11 +130,13 @@ bool writesSkipStatement(Questionnaire& questionnaire, IQuestion& Question, Choi
     return destinationPageNumber(questionnaire, Choice.Destination) > own->PageNumber();
 }
 
+// The headings are escaped as a script string's body: a line break would end the comment and a
+// "</" could end the script element.
 void writeSkipComment(CoreStringBuilder& Buffer, IQuestion& Question, ChoiceResponse& Choice)
 {
     Buffer.AppendLine(QStringLiteral("// if Choice #") + QString::number(Choice.Index) + QStringLiteral(" of question ")
-        + Question.Heading() + QStringLiteral(" selected then go to question ")
-        + HeadingFromDestination(Choice.Destination) + u'.');
+        + EscapeJavaScript(Question.Heading()) + QStringLiteral(" selected then go to question ")
+        + EscapeJavaScript(HeadingFromDestination(Choice.Destination)) + u'.');
 }
 
 QString goToPageAction(Questionnaire& questionnaire, const QString& Destination)

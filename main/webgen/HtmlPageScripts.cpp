@@ -37,6 +37,13 @@ QString jsString(const QString& text)
     return u'\'' + EscapeJavaScript(text) + u'\'';
 }
 
+// A heading inside a "//" comment of the page script: a line break in it would end the comment
+// and a "</" could end the script element, so it is escaped as a script string's body is.
+QString commentText(const QString& text)
+{
+    return EscapeJavaScript(text);
+}
+
 // A script string literal in double quotes.
 QString jsQuoted(const QString& text)
 {
@@ -304,7 +311,8 @@ void HtmlPage::GenerateSkipLogic(CoreStringBuilder& Buffer)
                 continue;
             if (destination == QLatin1String("End")) {
                 // The comment ends its own line: the statements after it would otherwise be part of it.
-                Buffer.Append(QStringLiteral("// Question ") + question->Heading() + QStringLiteral(" goes to End"));
+                Buffer.Append(
+                    QStringLiteral("// Question ") + commentText(question->Heading()) + QStringLiteral(" goes to End"));
                 Buffer.AppendLine(QString());
                 Buffer.Append(QStringLiteral("document.VlmSurvey.next.name='';"));
                 Buffer.Append(QStringLiteral("document.VlmSurvey.VlmNextPage.value='';"));
@@ -322,8 +330,8 @@ void HtmlPage::GenerateSkipLogic(CoreStringBuilder& Buffer)
             const auto targetPage = target->Page();
             if (!ownPage || !targetPage || targetPage->PageNumber() <= ownPage->PageNumber())
                 continue;
-            Buffer.Append(QStringLiteral("// Question ") + question->Heading());
-            Buffer.AppendLine(QStringLiteral(" goes to question ") + target->Heading() + u'.');
+            Buffer.Append(QStringLiteral("// Question ") + commentText(question->Heading()));
+            Buffer.AppendLine(QStringLiteral(" goes to question ") + commentText(target->Heading()) + u'.');
             Buffer.Append(QStringLiteral("document.VlmSurvey.VlmNextPage.value ="));
             Buffer.Append(jsQuoted(targetPage->PageNameFull()) + u';');
             Buffer.AppendLine(QStringLiteral(" return;"));

@@ -163,6 +163,23 @@ TEST_F(PageScripts, SkipLogicEndsForwardsAndNeverJumpsBack)
     EXPECT_FALSE(last.contains(QLatin1String("VlmNextPage()")));
 }
 
+TEST_F(PageScripts, HeadingsInSkipCommentsCannotEndTheComment)
+{
+    // A heading read from a file may hold a line break or "</": in the comment above its jump it
+    // must neither start a statement of its own nor close the script element.
+    auto q1 = question(QStringLiteral("1\nalert(1)</script>"), QStringLiteral("End"));
+    auto q2 = question(QStringLiteral("2\r\nx();"), QStringLiteral("4\nnope();"));
+    auto q4 = question(QStringLiteral("4\nnope();"));
+    auto p2 = page(2, { q4 });
+    const QString text = pageText(1, 2, { q1, q2 });
+    EXPECT_TRUE(text.contains(QLatin1String("// Question 1\\nalert(1)<\\/script> goes to End\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("// Question 2\\nx(); goes to question 4\\nnope();.\r\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("\nalert(1)")));
+    EXPECT_FALSE(text.contains(QLatin1String("\nx();")));
+}
+
 TEST_F(PageScripts, ScriptGeneratorThatStopsMarksThePageFailed)
 {
     // A destination naming no question stops the skip-logic function part-way: the page is
