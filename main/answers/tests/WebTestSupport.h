@@ -7,26 +7,15 @@
 #include "answers/ChoiceResponse.h"
 #include "answers/TextResponse.h"
 #include "host/CoreStringBuilder.h"
-#include "model/IPage.h"
 #include "model/QuestionProperties.h"
+#include "model/tests/ScriptPage.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
 
 namespace WebTest {
 
-class Page : public IPage {
-public:
-    explicit Page(int n)
-        : mNumber(n)
-    {
-    }
-    int PageNumber() const override { return mNumber; }
-    QString PageNameFull() const override { return QStringLiteral("page%1.htm").arg(mNumber); }
-    QString SaveLocation() const override { return QString(); }
-
-private:
-    int mNumber;
-};
+// A numbered page named "page<n>.htm".
+using Page = ScriptPage;
 
 // A choose-one or choose-many question whose choices are those of its list.
 class ListQuestion : public ModelTest::StandInQuestion {
