@@ -2,6 +2,8 @@
 // fill-in in turn, a page break after every 20th) into a fresh survey folder, against copying the
 // same output bytes into a folder: the generator's cost over the file system's. The counter
 // "ratio" of BM_PublishMultiPage is its time over the copy's.
+#include "GeneratedQuestionnaire.h"
+
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
@@ -18,37 +20,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray publishQuestionnaire(int questions)
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Questionnaire version=\"6\">\r\n"
-                     "<Types><Category name=\"All\"><InputType xmltype=\"text\"/><InputType xmltype=\"int\" "
-                     "fieldcode=\"N\"/></Category></Types>\r\n";
-    for (int n = 1; n <= questions; ++n) {
-        const QByteArray name = "Q" + QByteArray::number(n);
-        switch (n % 4) {
-        case 0:
-        case 1:
-            xml += "<Question name=\"" + name + "\" type=\"" + (n % 4 ? "single" : "multiple")
-                + "\" required=\"True\">Question text " + name + "<ChoiceList cols=\"1\" layout=\"0\">";
-            for (int c = 1; c <= 5; ++c)
-                xml += "<Choice value=\"" + QByteArray::number(c) + "\">Choice " + QByteArray::number(c) + "</Choice>";
-            xml += "</ChoiceList></Question>\r\n";
-            break;
-        case 2:
-            xml += "<Question name=\"" + name
-                + "\" type=\"textarea\" rows=\"4\" cols=\"50\">Tell us more</Question>\r\n";
-            break;
-        default:
-            xml += "<Question name=\"" + name
-                + "\" type=\"text\">Numbers<TextField xmltype=\"int\">Age</TextField>"
-                  "<TextField xmltype=\"text\">Town</TextField></Question>\r\n";
-        }
-        if (n % 20 == 0 && n < questions)
-            xml += "<PageBreak/>\r\n";
-    }
-    return xml + "</Questionnaire>\r\n";
-}
 
 struct PublishSetup {
     std::shared_ptr<Questionnaire> questionnaire;
@@ -69,7 +40,7 @@ PublishSetup& setup()
         const QString file = p.root + QLatin1String("/survey.que");
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))
-            out.write(publishQuestionnaire(500));
+            out.write(generatedQuestionnaire(500, false));
         out.close();
         const QString pageTemplate = p.root + QLatin1String("/page.htm");
         QFile t(pageTemplate);

@@ -2,6 +2,8 @@
 // fill-in in turn, with page breaks, rules and triggers), against a bare parse and serialise of
 // the same file by the XML library underneath. The questionnaire's cost over the bare one is the
 // model: question objects, their answer parts and the windows-1252 text conversion.
+#include "GeneratedQuestionnaire.h"
+
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
@@ -19,46 +21,6 @@
 
 namespace {
 
-QByteArray generatedQuestionnaire(int questions)
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Questionnaire version=\"6\">\r\n"
-                     "<Types><Category name=\"All\"><InputType xmltype=\"text\"/><InputType xmltype=\"int\" "
-                     "fieldcode=\"N\"/></Category></Types>\r\n";
-    for (int n = 1; n <= questions; n += 10)
-        xml += "<Branch destination=\"Q" + QByteArray::number(n + 5) + "\" checkpoint=\"Q" + QByteArray::number(n)
-            + "\"><Criteria leftparen=\"0\" heading=\"Q" + QByteArray::number(n)
-            + "\" expression=\"0\" value=\"2\" "
-              "rightparen=\"0\" rule=\"0\"/></Branch>\r\n";
-    for (int n = 1; n <= questions; n += 25)
-        xml += "<Trigger emailaddress=\"a@example.com\" message=\"Q" + QByteArray::number(n)
-            + "\" sendresults=\"True\" location=\"\"><Criteria leftparen=\"0\" heading=\"Q" + QByteArray::number(n)
-            + "\" expression=\"0\" value=\"1\" rightparen=\"0\" rule=\"0\"/></Trigger>\r\n";
-    for (int n = 1; n <= questions; ++n) {
-        const QByteArray name = "Q" + QByteArray::number(n);
-        switch (n % 4) {
-        case 0:
-        case 1:
-            xml += "<Question name=\"" + name + "\" type=\"" + (n % 4 ? "single" : "multiple")
-                + "\" required=\"True\">Caf\xe9 question &amp; text " + name + "<ChoiceList cols=\"1\" layout=\"0\">";
-            for (int c = 1; c <= 5; ++c)
-                xml += "<Choice value=\"" + QByteArray::number(c) + "\">Choice " + QByteArray::number(c) + "</Choice>";
-            xml += "</ChoiceList></Question>\r\n";
-            break;
-        case 2:
-            xml += "<Question name=\"" + name
-                + "\" type=\"textarea\" rows=\"4\" cols=\"50\">Tell us more</Question>\r\n";
-            break;
-        default:
-            xml += "<Question name=\"" + name
-                + "\" type=\"text\">Numbers<TextField xmltype=\"int\">Age</TextField>"
-                  "<TextField xmltype=\"text\">Town</TextField></Question>\r\n";
-        }
-        if (n % 20 == 0)
-            xml += "<PageBreak/>\r\n";
-    }
-    return xml + "</Questionnaire>\r\n";
-}
-
 // The file, written once into the benchmark's root, with the classes registered.
 const QString& questionnaireFile()
 {
@@ -68,10 +30,12 @@ const QString& questionnaireFile()
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();
-        const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("quorvex-bench-500.que"));
+        // In the benchmark's own root, which the main removes at the end.
+        const QString file
+            = QDir(QString::fromLocal8Bit(qgetenv("QUORVEX_ROOT"))).filePath(QStringLiteral("questionnaire-500.que"));
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))
-            out.write(generatedQuestionnaire(500));
+            out.write(generatedQuestionnaire(500, true));
         return file;
     }();
     return path;
