@@ -11,6 +11,7 @@
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "mainwindow/HelpServices.h"
+#include "mainwindow/MailServices.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
         editor.Af_Open(environmentName);
     };
     services.publishBusy = [] { return QD_PublishBusy(); };
+    // Mail set-up through the mail library, loaded from the program's folder at first use.
+    MailServices_Install();
     Wizard_InstallServices();
     HomePage_Install();
     // The home page's publishing commands each ask for a questionnaire file of their own.

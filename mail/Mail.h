@@ -1,0 +1,30 @@
+// The global mail object: four shortcuts, each on a session (and, for the send dialog, a message)
+// of its own. It holds nothing between calls.
+#pragma once
+
+#include "host/VlmMailApi.h"
+#include "mail/iSendMail.h"
+
+#include <QObject>
+
+class Mail : public QObject, public _Mail {
+    Q_OBJECT
+    Q_INTERFACES(_Mail)
+
+public:
+    static QSharedPointer<Mail> create(MailProviders providers = MailProviders::standard());
+    // The same as a bare object the caller owns (the class registry's factories).
+    static Mail* make(MailProviders providers = MailProviders::standard());
+
+    void Mail_SendDialog(const QString& Address = QString(), const QString& Subject = QString(),
+        const QString& Body = QString(), const QString& Attachments = QString()) override;
+    void Mail_CheckNow() override;
+    void Mail_Setup() override;
+    VlmCollection Mail_Subjects(const VlmCollection& Messages) override;
+
+protected:
+    explicit Mail(MailProviders providers);
+
+private:
+    MailProviders mProviders; // for the sessions it makes
+};

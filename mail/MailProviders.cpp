@@ -1,0 +1,6 @@
+#include "mail/iSendMail.h"
+
+MailProviders MailProviders::standard()
+{
+    return MailProviders {};
+}
