@@ -31,6 +31,11 @@ void GridStore::truncateColumns(Row& row, int cols)
         if (row.formats->empty())
             row.formats.reset();
     }
+    if (row.data) {
+        row.data->erase(row.data->lower_bound(cols), row.data->end());
+        if (row.data->empty())
+            row.data.reset();
+    }
 }
 
 QString GridStore::text(int row, int col) const
@@ -109,6 +114,43 @@ QString GridStore::displayText(int row, int col) const
 bool GridStore::isTrue(const QString& text)
 {
     return Rt::textEquals(text.trimmed(), QStringLiteral("True")) || Rt::val(text) != 0;
+}
+
+QVariant GridStore::data(int row, int col) const
+{
+    const Row& r = mRows[size_t(row)];
+    if (!r.data)
+        return QVariant();
+    const auto it = r.data->find(col);
+    return it == r.data->end() ? QVariant() : it->second;
+}
+
+void GridStore::setData(int row, int col, const QVariant& value)
+{
+    Row& r = mRows[size_t(row)];
+    if (!value.isValid()) {
+        if (r.data) {
+            r.data->erase(col);
+            if (r.data->empty())
+                r.data.reset();
+        }
+        return;
+    }
+    if (!r.data)
+        r.data = std::make_unique<std::map<int, QVariant>>();
+    (*r.data)[col] = value;
+}
+
+void GridStore::clearData(const GridRect& block)
+{
+    for (int row = block.row1; row <= block.row2; ++row) {
+        Row& r = mRows[size_t(row)];
+        if (!r.data)
+            continue;
+        r.data->erase(r.data->lower_bound(block.col1), r.data->upper_bound(block.col2));
+        if (r.data->empty())
+            r.data.reset();
+    }
 }
 
 const GridCellFormat* GridStore::format(int row, int col) const

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,7 +38,7 @@ struct GridRect {
 // The formatting of one cell; only the parts marked in `has` are set, the rest come from the
 // grid (its font, colours and the fixed-cell colours).
 struct GridCellFormat {
-    enum Part : uint8_t {
+    enum Part : uint16_t {
         BackColor = 1,
         ForeColor = 2,
         FontName = 4,
@@ -46,8 +47,9 @@ struct GridCellFormat {
         Italic = 32,
         Underline = 64,
         Strikeout = 128,
+        Border = 256, // a frame drawn inside the cell's edges
     };
-    uint8_t has = 0;
+    uint16_t has = 0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -56,6 +58,8 @@ struct GridCellFormat {
     int32_t foreColor = 0;
     float fontSize = 0;
     QString fontName;
+    int32_t borderColor = 0; // 0x00BBGGRR
+    int16_t borderWidth = 0; // pixels
 
     bool isSet(Part p) const { return (has & p) != 0; }
 };
@@ -72,6 +76,7 @@ struct GridColumn {
     int dataType = 0; // 7 date, 8 text, 11 Boolean, other codes are numbers or general
     QString key;
     GridComboList comboList;
+    bool editOnEntry = false; // the editor opens when the user moves the current cell into the column
 };
 
 struct GridRowProps {
@@ -110,6 +115,13 @@ public:
     // than 0.
     static bool isTrue(const QString& text);
 
+    // The value kept with a cell and never shown; an invalid QVariant when it has none. Storing
+    // an invalid QVariant removes it.
+    QVariant data(int row, int col) const;
+    void setData(int row, int col, const QVariant& value);
+    // Removes the values of the block's cells.
+    void clearData(const GridRect& block);
+
     // Formats: null when the cell has none.
     const GridCellFormat* format(int row, int col) const;
     // The cell's format, created empty when it has none.
@@ -146,6 +158,7 @@ private:
         QString chars;
         std::vector<uint32_t> ends;
         std::unique_ptr<std::map<int, GridCellFormat>> formats;
+        std::unique_ptr<std::map<int, QVariant>> data; // only for rows with a value kept
         GridRowProps props;
     };
 

@@ -122,6 +122,8 @@ Grid::Grid(QWidget* parent)
     mView->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     connect(mModel, &GridModel::cellEdited, this, &Grid::afterEdit);
+    connect(mModel, &GridModel::cellButtonClicked, this, &Grid::cellButtonClick);
+    mModel->setEditStarting([this](int row, int col) { return startEdit(row, col); });
     connect(mView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { takeSelectionFromView(); });
     connect(mView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection& selected, const QItemSelection& deselected) {
@@ -353,6 +355,8 @@ QVariant Grid::Cell(int setting, int row1, int col1, int row2, int col2) const
         return single ? store().text(row1, col1) : blockText(block, false);
     case CellTextDisplay:
         return single ? store().displayText(row1, col1) : blockText(block, true);
+    case CellData:
+        return store().data(row1, col1);
     case CellBackColor:
         return f && f->isSet(GridCellFormat::BackColor) ? f->backColor : 0;
     case CellForeColor:
@@ -442,6 +446,12 @@ void Grid::setCell(int setting, int row1, int col1, int row2, int col2, const QV
         break;
     case CellTextDisplay:
         throw AppError(383, QStringLiteral("Property is read-only"));
+    case CellData:
+        for (int r = block.row1; r <= block.row2; ++r) {
+            for (int c = block.col1; c <= block.col2; ++c)
+                mutableStore().setData(r, c, value);
+        }
+        return; // nothing shown changes
     case CellBackColor:
     case CellForeColor:
     case CellFont:
@@ -477,6 +487,43 @@ void Grid::setClip(const QString& text)
     changed(block);
 }
 
+void Grid::setCellBorder(int row1, int col1, int row2, int col2, int32_t color, int width)
+{
+    const GridRect block = checkedBlock(row1, col1, row2, col2);
+    for (int r = block.row1; r <= block.row2; ++r) {
+        for (int c = block.col1; c <= block.col2; ++c) {
+            if (width <= 0 && !store().format(r, c))
+                continue;
+            GridCellFormat& f = mutableStore().editFormat(r, c);
+            if (width <= 0) {
+                f.has &= uint16_t(~GridCellFormat::Border);
+                f.borderWidth = 0;
+                continue;
+            }
+            f.has |= GridCellFormat::Border;
+            f.borderColor = color;
+            f.borderWidth = int16_t(std::min(width, 100));
+        }
+    }
+    changed(block);
+}
+
+int Grid::cellBorderWidth(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+    const GridCellFormat* f = store().format(row, col);
+    return f && f->isSet(GridCellFormat::Border) ? f->borderWidth : 0;
+}
+
+int32_t Grid::cellBorderColor(int row, int col) const
+{
+    checkRow(row);
+    checkCol(col);
+    const GridCellFormat* f = store().format(row, col);
+    return f && f->isSet(GridCellFormat::Border) ? f->borderColor : 0;
+}
+
 void Grid::Clear(ClearWhere where, ClearWhat what)
 {
     GridRect block { 0, 0, Rows() - 1, Cols() - 1 };
@@ -486,8 +533,10 @@ void Grid::Clear(ClearWhere where, ClearWhat what)
         block = selection();
     if (block.isEmpty())
         return;
-    if (what != ClearFormatting)
+    if (what != ClearFormatting) {
         mutableStore().clearTexts(block);
+        mutableStore().clearData(block);
+    }
     if (what != ClearData)
         mutableStore().clearFormats(block);
     changed(block);
@@ -719,9 +768,14 @@ void Grid::takeSelectionFromView()
         mRowSel = mRow == top ? bottom : top;
         mColSel = mCol == left ? right : left;
     }
-    if (mRow != oldRow || mCol != oldCol)
+    const bool moved = mRow != oldRow || mCol != oldCol;
+    if (moved)
         emit rowColChange();
     emit selChange();
+    // Only the user's moves open the editor of such a column; the program's moves go through
+    // pushSelection, which this does not see.
+    if (moved && mEditable && mCol >= fixedCols() && mCol < Cols() && store().column(mCol).editOnEntry)
+        editCell();
 }
 
 void Grid::takeListSelection(const QItemSelection& selected, const QItemSelection& deselected)
@@ -1141,6 +1195,40 @@ void Grid::editCell()
     if (!mEditable || mRow < fixedRows() || mCol < fixedCols() || !index.isValid())
         return;
     mView->edit(index);
+}
+
+bool Grid::startEdit(int row, int col)
+{
+    bool cancel = false;
+    emit beforeEdit(row, col, &cancel);
+    return !cancel;
+}
+
+QString Grid::editList() const
+{
+    return mModel->editList().text();
+}
+
+void Grid::setEditList(const QString& list)
+{
+    mModel->setEditList(list);
+}
+
+QString Grid::editListValue() const
+{
+    return mModel->editValue();
+}
+
+bool Grid::colEditOnEntry(int col) const
+{
+    checkCol(col);
+    return store().column(col).editOnEntry;
+}
+
+void Grid::setColEditOnEntry(int col, bool on)
+{
+    checkCol(col);
+    mutableStore().column(col).editOnEntry = on;
 }
 
 // ---- Keeping the view in step -------------------------------------------------------------------------

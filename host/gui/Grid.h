@@ -42,6 +42,7 @@ public:
         CellFontUnderline = 15,
         CellFontStrikethru = 16,
         CellTextDisplay = 19,
+        CellData = 20, // a value kept with the cell and never shown (QVariant)
     };
     // Column alignment codes: horizontal (left, centre, right) x vertical (top, middle, bottom).
     enum Alignment : int {
@@ -96,7 +97,13 @@ public:
     // and what falls outside the block is dropped.
     QString Clip() const;
     void setClip(const QString& text);
-    // Empties texts, formats or both, of every cell, of the data cells, or of the selection.
+    // A frame of the colour, `width` pixels wide, drawn inside every cell of the block; width 0
+    // removes it. Clearing formats removes it too.
+    void setCellBorder(int row1, int col1, int row2, int col2, int32_t color, int width);
+    int cellBorderWidth(int row, int col) const;
+    int32_t cellBorderColor(int row, int col) const;
+    // Empties texts (with the values kept in the cells), formats or both, of every cell, of the
+    // data cells, or of the selection.
     void Clear(ClearWhere where = ClearEverywhere, ClearWhat what = ClearEverything);
     // A new row at `row` (or at the end for -1) filled with the tab-separated texts; removing a
     // row moves the later rows up.
@@ -210,6 +217,18 @@ public:
     void setEditable(bool editable);
     // Opens the in-place editor on the current cell (a data cell of an editable grid).
     void editCell();
+    // The list of the one edit that is starting, in the list notation: set by a beforeEdit
+    // handler, it replaces the column's list for that edit and is emptied before the next one.
+    // Choosing an item stores its label as the cell's text; the item's value is editListValue.
+    // "..." gives the editor a cell button (raising cellButtonClick) beside the typed text,
+    // "|..." the button alone. Empty: the column's list, else free text.
+    QString editList() const;
+    void setEditList(const QString& list);
+    // After an edit: the value of the item it chose, else the text it stored.
+    QString editListValue() const;
+    // The user moving the current cell into the column opens its editor at once.
+    bool colEditOnEntry(int col) const;
+    void setColEditOnEntry(int col, bool on);
 
     QTableView* view() const { return mView; }
     const GridStore& store() const;
@@ -219,8 +238,13 @@ signals:
     void rowColChange();
     // The selected block or the marked rows changed.
     void selChange();
+    // An edit of the cell by the user is about to start (an editor opening, or a tick of a
+    // Boolean cell): a handler may set *cancel to refuse it, or set the edit list.
+    void beforeEdit(int row, int col, bool* cancel);
     // The user changed the cell's text through the view.
     void afterEdit(int row, int col);
+    // The user clicked the cell button of the open editor.
+    void cellButtonClick(int row, int col);
 
 private:
     class UpdatesOff;
@@ -250,6 +274,7 @@ private:
     void pushSelection();
     void takeSelectionFromView();
     void takeListSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    bool startEdit(int row, int col);
 
     GridModel* mModel;
     QTableView* mView;

@@ -1,13 +1,24 @@
 #include "host/gui/GridDelegate.h"
 
+#include "host/gui/GridColor.h"
 #include "host/gui/GridModel.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 
 const char* const kCrLfProperty = "gridCrLf";
+// Set on a drop-down that offers the edit's own list rather than the column's.
+const char* const kEditListProperty = "gridEditList";
+
+const QString kButtonList = QStringLiteral("...");
+const QString kButtonOnlyList = QStringLiteral("|...");
 
 } // namespace
 
@@ -19,11 +30,19 @@ GridDelegate::GridDelegate(GridModel* model, QObject* parent)
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    const int row = mModel->gridRow(index);
     const int col = mModel->gridCol(index);
-    const GridComboList& list = mModel->store().column(col).comboList;
+    // A refused edit opens no editor; the view then stays as it was.
+    if (!mModel->startEdit(row, col))
+        return nullptr;
+    const GridComboList& own = mModel->editList();
+    if (own.text() == kButtonList || own.text() == kButtonOnlyList)
+        return buttonEditor(parent, index, own.text() == kButtonList);
+    const GridComboList& list = own.isEmpty() ? mModel->store().column(col).comboList : own;
     if (!list.isEmpty()) {
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("gridComboEditor"));
+        combo->setProperty(kEditListProperty, !own.isEmpty());
         for (const GridComboList::Item& item : list.items())
             combo->addItem(item.label, item.value);
         return combo;
@@ -37,12 +56,47 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
+QWidget* GridDelegate::buttonEditor(QWidget* parent, const QModelIndex& index, bool typed) const
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("gridButtonEditor"));
+    box->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* line = new QLineEdit(box);
+    line->setObjectName(QStringLiteral("gridButtonText"));
+    line->setReadOnly(!typed);
+    line->setFrame(false);
+    auto* button = new QToolButton(box);
+    button->setObjectName(QStringLiteral("gridCellButton"));
+    button->setText(QStringLiteral("..."));
+    layout->addWidget(line, 1);
+    layout->addWidget(button);
+    box->setFocusProxy(line);
+    const QPersistentModelIndex cell(index);
+    GridModel* model = mModel;
+    QObject::connect(button, &QToolButton::clicked, box, [model, cell, line] {
+        if (!cell.isValid())
+            return;
+        model->clickCellButton(model->gridRow(cell), model->gridCol(cell));
+        // The click's handler may have written the cell: the editor shows what it holds now,
+        // so that closing the editor does not put the old text back.
+        if (cell.isValid())
+            line->setText(cell.data(Qt::EditRole).toString());
+    });
+    return box;
+}
+
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const int col = mModel->gridCol(index);
-        combo->setCurrentIndex(mModel->store().column(col).comboList.indexOfValue(text));
+        // The column's list stores values, an edit's own list stores labels.
+        if (combo->property(kEditListProperty).toBool())
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        else
+            combo->setCurrentIndex(mModel->store().column(mModel->gridCol(index)).comboList.indexOfValue(text));
         return;
     }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(editor)) {
@@ -52,22 +106,64 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         edit->setPlainText(plain);
         return;
     }
+    if (editor->objectName() == QLatin1String("gridButtonEditor")) {
+        if (auto* line = editor->findChild<QLineEdit*>(QStringLiteral("gridButtonText")))
+            line->setText(text);
+        return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->currentIndex() >= 0)
-            model->setData(index, combo->currentData(), Qt::EditRole);
+        if (combo->currentIndex() < 0)
+            return;
+        const QString value = combo->currentData().toString();
+        mModel->setEditValue(value);
+        model->setData(index, combo->property(kEditListProperty).toBool() ? combo->currentText() : value, Qt::EditRole);
         return;
     }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(editor)) {
         QString text = edit->toPlainText();
         if (edit->property(kCrLfProperty).toBool())
             text.replace(u'\n', QLatin1String("\r\n"));
+        mModel->setEditValue(text);
         model->setData(index, text, Qt::EditRole);
         return;
     }
+    if (editor->objectName() == QLatin1String("gridButtonEditor")) {
+        auto* line = editor->findChild<QLineEdit*>(QStringLiteral("gridButtonText"));
+        // A cell with the button alone takes no typed text.
+        if (!line || line->isReadOnly())
+            return;
+        mModel->setEditValue(line->text());
+        model->setData(index, line->text(), Qt::EditRole);
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        mModel->setEditValue(line->text());
+        model->setData(index, line->text(), Qt::EditRole);
+        return;
+    }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    const GridCellFormat* f = mModel->store().format(mModel->gridRow(index), mModel->gridCol(index));
+    if (!f || !f->isSet(GridCellFormat::Border) || f->borderWidth <= 0)
+        return;
+    // The frame lies inside the cell, so the neighbours' grid lines stay whole.
+    const int w = f->borderWidth;
+    painter->save();
+    QPen pen(GridColor::toQColor(f->borderColor));
+    pen.setWidth(w);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(option.rect).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
+    painter->drawRect(r);
+    painter->restore();
 }

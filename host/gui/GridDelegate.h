@@ -1,6 +1,9 @@
 // In-place editing of grid cells: a drop-down of the column's list for a column that has one
 // (choosing an item stores the item's value), a multi-line editor for texts with line breaks
-// (which keep their CR LF form), and a line editor otherwise.
+// (which keep their CR LF form), and a line editor otherwise. An edit may bring a list of its
+// own, which the grid sets when the edit starts: its drop-down stores the chosen item's label
+// and keeps the item's value apart (GridModel::editValue); the list "..." gives a line editor
+// with a cell button, "|..." the button alone. Cells with a frame get it drawn over the cell.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -15,7 +18,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    QWidget* buttonEditor(QWidget* parent, const QModelIndex& index, bool typed) const;
+
     GridModel* mModel;
 };

@@ -121,8 +121,12 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int row = gridRow(index);
     const int col = gridCol(index);
     if (role == Qt::CheckStateRole) {
+        // Only the user ticks through the view; the grid may refuse it.
+        if (!startEdit(row, col))
+            return false;
         const bool checked = value.toInt() == Qt::Checked;
         mStore.setText(row, col, checked ? QStringLiteral("True") : QStringLiteral("False"));
+        mEditValue = mStore.text(row, col);
     } else if (role == Qt::EditRole) {
         mStore.setText(row, col, value.toString());
     } else {
@@ -131,6 +135,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     emit dataChanged(index, index);
     emit cellEdited(row, col);
     return true;
+}
+
+bool GridModel::startEdit(int row, int col)
+{
+    mEditList = GridComboList();
+    mEditValue.clear();
+    return !mEditStarting || mEditStarting(row, col);
 }
 
 QVariant GridModel::fixedData(int row, int col, int role, const QString& text) const

@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QTimer>
 
+#include <functional>
+
 class GridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -54,6 +56,21 @@ public:
     // Everything may have changed (fixed cell formats, column lists, the look).
     void refreshAll();
 
+    // In-place editing. Before the view opens an editor, and before the user's tick changes a
+    // Boolean cell, the edit list is emptied and the grid is asked whether the edit may start
+    // (it may set the edit list meanwhile).
+    using EditStarting = std::function<bool(int row, int col)>;
+    void setEditStarting(EditStarting starting) { mEditStarting = std::move(starting); }
+    bool startEdit(int row, int col);
+    // The list of the edit being started or under way (empty: the column's list or free text).
+    const GridComboList& editList() const { return mEditList; }
+    void setEditList(const QString& list) { mEditList = GridComboList(list); }
+    // The value of the list item the last edit chose, or the text it stored.
+    const QString& editValue() const { return mEditValue; }
+    void setEditValue(const QString& value) { mEditValue = value; }
+    // The editor's cell button was clicked.
+    void clickCellButton(int row, int col) { emit cellButtonClicked(row, col); }
+
     // Whether a Boolean column's text counts as checked: "True" in any case, or a number other
     // than 0.
     static bool isTrue(const QString& text);
@@ -65,12 +82,16 @@ public:
 signals:
     // The user changed a cell through the view (grid coordinates).
     void cellEdited(int row, int col);
+    void cellButtonClicked(int row, int col);
 
 private:
     QVariant fixedData(int row, int col, int role, const QString& text) const;
 
     GridStore mStore;
     Look mLook;
+    EditStarting mEditStarting;
+    GridComboList mEditList;
+    QString mEditValue;
     GridRect mPending { 0, 0, -1, -1 };
     QTimer mFlushTimer;
 };

@@ -1,15 +1,18 @@
 // The grid control: its compact text store against a plain reference, the block text form,
 // cell settings, the view kept in step (headers, hidden and sized sections, spans, selection),
-// in-place editing through the drop-down lists, and change notices batched for large fills.
+// in-place editing (refused edits, the drop-down lists, an edit's own list, the cell button, editors
+// opened on entry), hidden cell values, cell frames, and change notices batched for large fills.
 #include "host/gui/Grid.h"
 #include "host/AppError.h"
 #include "host/gui/GridColor.h"
 #include "testsupport/TestHelpers.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +41,12 @@ void fill(Grid& g, int rows, int cols)
 QAbstractItemModel* model(const Grid& g)
 {
     return g.view()->model();
+}
+
+// Whether an in-place editor is open on the grid.
+bool editorOpen(const Grid& g)
+{
+    return g.view()->viewport()->findChild<QLineEdit*>() != nullptr;
 }
 
 } // namespace
@@ -459,4 +468,225 @@ TEST(Grid, ColoursConvertBetweenByteOrders)
     EXPECT_EQ(GridColor::fromQColor(QColor(0x11, 0x22, 0x33)), 0x00332211);
     EXPECT_TRUE(GridColor::isSystemColor(GridColor::kButtonFace));
     EXPECT_EQ(GridColor::toQColor(GridColor::kWindowBackground), QGuiApplication::palette().color(QPalette::Base));
+}
+
+TEST(Grid, HiddenCellDataStaysWithItsCellAndIsNeverShown)
+{
+    Grid g;
+    fill(g, 5, 3);
+    g.setCell(Grid::CellData, 2, 1, QVariant(QStringLiteral("7")));
+    g.setCell(Grid::CellData, 3, 1, 3, 2, QVariant(42));
+    EXPECT_EQ(g.Cell(Grid::CellData, 2, 1).toString(), QStringLiteral("7"));
+    EXPECT_EQ(g.Cell(Grid::CellData, 3, 2).toInt(), 42);
+    EXPECT_FALSE(g.Cell(Grid::CellData, 1, 1).isValid()) << "a cell without a value";
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("2,1")) << "the value is no text";
+    EXPECT_EQ(model(g)->data(model(g)->index(1, 0)).toString(), QStringLiteral("2,1"));
+
+    // Rows inserted or removed above carry the values along with the texts.
+    g.addItem(QStringLiteral("new"), 1);
+    EXPECT_EQ(g.Cell(Grid::CellData, 3, 1).toString(), QStringLiteral("7"));
+    EXPECT_FALSE(g.Cell(Grid::CellData, 2, 1).isValid());
+    g.removeItem(1);
+    g.removeItem(1);
+    EXPECT_EQ(g.Cell(Grid::CellData, 1, 1).toString(), QStringLiteral("7"));
+    EXPECT_EQ(g.Cell(Grid::CellData, 2, 2).toInt(), 42);
+
+    // An invalid value removes it; clearing the texts clears the values, clearing formats not.
+    g.setCell(Grid::CellData, 1, 1, QVariant());
+    EXPECT_FALSE(g.Cell(Grid::CellData, 1, 1).isValid());
+    g.Clear(Grid::ClearEverywhere, Grid::ClearFormatting);
+    EXPECT_EQ(g.Cell(Grid::CellData, 2, 2).toInt(), 42);
+    g.Clear(Grid::ClearEverywhere, Grid::ClearData);
+    EXPECT_FALSE(g.Cell(Grid::CellData, 2, 2).isValid());
+    // Cutting the column off drops its values.
+    g.setCell(Grid::CellData, 2, 2, QVariant(1));
+    g.setCols(2);
+    g.setCols(3);
+    EXPECT_FALSE(g.Cell(Grid::CellData, 2, 2).isValid());
+}
+
+TEST(Grid, CellFramesAreDrawnInsideTheCellAndClearedWithTheFormats)
+{
+    Grid g;
+    fill(g, 4, 4);
+    g.setColWidth(-1, 900);
+    g.setCellBorder(2, 2, 2, 2, 0x0000FF, 2);
+    EXPECT_EQ(g.cellBorderWidth(2, 2), 2);
+    EXPECT_EQ(g.cellBorderColor(2, 2), 0x0000FF);
+    EXPECT_EQ(g.cellBorderWidth(2, 1), 0);
+    g.resize(400, 200);
+    g.show();
+    QApplication::processEvents();
+
+    // The frame's two pixels at the cell's left edge are red; the middle of the cell is not.
+    const QRect cell = g.view()->visualRect(model(g)->index(1, 1));
+    const QImage shot = g.view()->viewport()->grab().toImage();
+    const int y = cell.center().y();
+    EXPECT_EQ(shot.pixelColor(cell.left(), y), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(cell.left() + 1, y), QColor(255, 0, 0));
+    EXPECT_NE(shot.pixelColor(cell.center().x(), cell.top() + 4), QColor(255, 0, 0));
+    const QRect plain = g.view()->visualRect(model(g)->index(1, 0));
+    EXPECT_NE(shot.pixelColor(plain.left() + 1, y), QColor(255, 0, 0));
+
+    // Width 0 removes a frame; so does clearing the formats.
+    g.setCellBorder(1, 1, 2, 2, 0x0000FF, 2);
+    g.setCellBorder(1, 1, 1, 1, 0, 0);
+    EXPECT_EQ(g.cellBorderWidth(1, 1), 0);
+    EXPECT_EQ(g.cellBorderWidth(2, 1), 2);
+    g.Clear(Grid::ClearEverywhere, Grid::ClearFormatting);
+    EXPECT_EQ(g.cellBorderWidth(2, 2), 0);
+}
+
+TEST(Grid, AnEditCanBeRefusedWhenItStarts)
+{
+    Grid g;
+    fill(g, 4, 4);
+    g.setEditable(true);
+    g.setColDataType(3, Grid::DataTypeBoolean);
+    QList<std::pair<int, int>> asked;
+    QObject::connect(&g, &Grid::beforeEdit, [&](int row, int col, bool* cancel) {
+        asked.append({ row, col });
+        *cancel = col != 1; // only column 1 may be edited
+    });
+    QSignalSpy edited(&g, &Grid::afterEdit);
+    g.show();
+
+    g.setRow(2);
+    g.setCol(2);
+    g.editCell();
+    EXPECT_EQ(asked, (QList<std::pair<int, int>> { { 2, 2 } }));
+    EXPECT_FALSE(editorOpen(g)) << "a refused edit opens no editor";
+
+    g.setCol(1);
+    g.editCell();
+    EXPECT_TRUE(editorOpen(g));
+    auto* line = g.view()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("typed"));
+    g.view()->itemDelegate()->setModelData(line, model(g), model(g)->index(1, 0));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("typed"));
+    EXPECT_EQ(g.editListValue(), QStringLiteral("typed")) << "free text is its own value";
+    EXPECT_EQ(edited.count(), 1);
+
+    // A tick of a Boolean cell asks too, and a refused tick changes nothing.
+    g.setTextMatrix(1, 3, QStringLiteral("False"));
+    EXPECT_FALSE(model(g)->setData(model(g)->index(0, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("False"));
+    EXPECT_EQ(asked.last(), (std::pair<int, int> { 1, 3 }));
+    EXPECT_EQ(edited.count(), 1);
+}
+
+TEST(Grid, AnEditsOwnListStoresTheLabelAndKeepsTheValueApart)
+{
+    Grid g;
+    fill(g, 4, 4);
+    g.setEditable(true);
+    g.setColComboList(3, QStringLiteral("#0;GOTO|#1;AND"));
+    QString list;
+    QObject::connect(&g, &Grid::beforeEdit, [&](int, int, bool*) {
+        EXPECT_EQ(g.editList(), QString()) << "every edit starts without a list";
+        g.setEditList(list);
+    });
+    g.show();
+    g.setRow(1);
+    g.setCol(2);
+    g.setTextMatrix(1, 2, QStringLiteral("Yes"));
+
+    list = QStringLiteral("#1;Yes|#2;No|Maybe");
+    g.editCell();
+    auto* combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Yes")) << "the cell's text picks the item";
+    combo->setCurrentIndex(1);
+    g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 1));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("No"));
+    EXPECT_EQ(g.editListValue(), QStringLiteral("2"));
+    combo->setCurrentIndex(2);
+    g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 1));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("Maybe"));
+    EXPECT_EQ(g.editListValue(), QStringLiteral("Maybe"));
+    emit g.view()->itemDelegate()->closeEditor(combo);
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without an own list the column's list is used, storing the value.
+    list.clear();
+    g.setCol(3);
+    g.editCell();
+    combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 2));
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("1"));
+    EXPECT_EQ(g.editListValue(), QStringLiteral("1"));
+}
+
+TEST(Grid, TheCellButtonRaisesItsEventAndTheEditorShowsWhatTheHandlerWrote)
+{
+    struct Case {
+        const char* list;
+        bool typed; // the text may be typed beside the button
+    };
+    for (const Case& c : { Case { "...", true }, Case { "|...", false } }) {
+        Grid g;
+        fill(g, 3, 3);
+        g.setEditable(true);
+        QObject::connect(&g, &Grid::beforeEdit, [&](int, int, bool*) { g.setEditList(QString::fromLatin1(c.list)); });
+        QList<std::pair<int, int>> clicks;
+        QObject::connect(&g, &Grid::cellButtonClick, [&](int row, int col) {
+            clicks.append({ row, col });
+            g.setTextMatrix(row, col, QStringLiteral("from the dialog"));
+        });
+        QSignalSpy edited(&g, &Grid::afterEdit);
+        g.show();
+        g.setRow(2);
+        g.setCol(1);
+        g.editCell();
+        auto* button = g.view()->findChild<QAbstractButton*>(QStringLiteral("gridCellButton"));
+        auto* line = g.view()->findChild<QLineEdit*>(QStringLiteral("gridButtonText"));
+        ASSERT_NE(button, nullptr) << c.list;
+        ASSERT_NE(line, nullptr) << c.list;
+        EXPECT_EQ(line->isReadOnly(), !c.typed) << c.list;
+        EXPECT_EQ(line->text(), QStringLiteral("2,1"));
+        button->click();
+        EXPECT_EQ(clicks, (QList<std::pair<int, int>> { { 2, 1 } })) << c.list;
+        EXPECT_EQ(line->text(), QStringLiteral("from the dialog")) << c.list;
+        // Closing the editor keeps what the handler wrote.
+        g.view()->itemDelegate()->setModelData(line->parentWidget(), model(g), model(g)->index(1, 0));
+        EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("from the dialog")) << c.list;
+        EXPECT_EQ(edited.count(), c.typed ? 1 : 0) << c.list << ": the button alone stores no typed text";
+    }
+}
+
+TEST(Grid, MovingIntoAnEditOnEntryColumnOpensItsEditor)
+{
+    Grid g;
+    fill(g, 5, 4);
+    g.setEditable(true);
+    g.setColEditOnEntry(2, true);
+    EXPECT_TRUE(g.colEditOnEntry(2));
+    EXPECT_FALSE(g.colEditOnEntry(1));
+    int starts = 0;
+    QObject::connect(&g, &Grid::beforeEdit, [&](int, int col, bool*) {
+        ++starts;
+        EXPECT_EQ(col, 2);
+    });
+    g.show();
+    QItemSelectionModel* sm = g.view()->selectionModel();
+
+    // The program's moves open nothing.
+    g.setRow(2);
+    g.setCol(2);
+    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(editorOpen(g));
+
+    // The user's move into another column does not; into the column does.
+    sm->setCurrentIndex(model(g)->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(starts, 0);
+    sm->setCurrentIndex(model(g)->index(3, 1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(editorOpen(g));
 }
