@@ -238,6 +238,13 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
     const QSet<QString> notInTheLayout = {
         QStringLiteral("miChildWindow"), // the window list's entries, added at run time
         QStringLiteral("miFRecentFile"), // the prefix of miFRecentFile1 to miFRecentFile9
+        // The rule dialogs' own bar (BranchingDialog): its toolbar and its five tools.
+        QStringLiteral("tbMain"),
+        QStringLiteral("miBAdd"),
+        QStringLiteral("miBInsert"),
+        QStringLiteral("miBRemove"),
+        QStringLiteral("miBMoveUp"),
+        QStringLiteral("miBMoveDown"),
     };
     const CommandBarLayout layout = installedLayout();
     const QString root = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../.."));
