@@ -69,7 +69,8 @@ struct Variable {
     int slot = 0; // position among the numeric or among the string variables
 };
 
-// One open file: its dictionary, the committed cases and the case being filled.
+// One open file: its dictionary, the ReadStat writer that cases stream through once the
+// dictionary is committed, and the case being filled.
 struct SpssWriter {
     QSaveFile file;
     std::vector<Variable> vars;
@@ -80,32 +81,22 @@ struct SpssWriter {
     bool committed = false;
     int32_t replaced = 0;
 
-    // Committed cases, in blocks of kBlockCases cases so that a growing export never copies
-    // what it holds: numericCount numbers per case (NaN: system-missing) and stringCount texts
-    // per case, each a NUL-ended text in the pool, whose blocks never move.
-    static constexpr long kBlockCases = 4096;
-    std::vector<std::vector<double>> numberBlocks;
-    std::vector<std::vector<const char*>> stringBlocks;
-    std::vector<std::unique_ptr<char[]>> poolBlocks;
-    char* poolNext = nullptr;
-    size_t poolLeft = 0;
+    // From the commit on: the writer, its variables in dictionary order, and whether a write
+    // has failed (then nothing more is written and the file is not kept).
+    std::unique_ptr<readstat_writer_t, void (*)(readstat_writer_t*)> writer { nullptr, readstat_writer_free };
+    std::vector<readstat_variable_t*> rsVars;
+    bool failed = false;
+    bool rowBegun = false; // the writer's row for the next case is begun
     long caseCount = 0;
 
-    const char* pooled(const std::string& bytes)
-    {
-        const size_t size = bytes.size() + 1;
-        if (size > poolLeft) {
-            const size_t blockSize = std::max<size_t>(size, size_t(1) << 20);
-            poolBlocks.push_back(std::make_unique<char[]>(blockSize));
-            poolNext = poolBlocks.back().get();
-            poolLeft = blockSize;
-        }
-        char* text = poolNext;
-        std::memcpy(text, bytes.c_str(), size); // with the NUL after the data
-        poolNext += size;
-        poolLeft -= size;
-        return text;
-    }
+    // What went into the file: its size, its first bytes (the file header, whose case count is
+    // set at close) and, while the dictionary is written, its last bytes (the number-of-cases
+    // record before the dictionary's end, set at close as well).
+    qint64 written = 0;
+    QByteArray head;
+    QByteArray tail;
+    bool capturing = false;
+    qint64 casesRecordAt = -1; // where the number-of-cases record keeps its count; -1: none
 
     // The case being filled; the strings keep their capacity from case to case.
     std::vector<double> currentNumbers;
@@ -252,28 +243,55 @@ const Variable* variableOf(SpssWriter& w, double varHandle)
     return &w.vars[size_t(varHandle)];
 }
 
+constexpr qint64 kHeaderBytes = 176; // the file header record
+constexpr qint64 kHeaderCasesAt = 80; // its case count, a 32-bit number
+constexpr int kTailBytes = 64;
+
+// ReadStat's output goes into the temporary file; a failed write stops the file for good.
 ssize_t writeBytes(const void* data, size_t len, void* ctx)
 {
-    auto* file = static_cast<QSaveFile*>(ctx);
-    const qint64 written = file->write(static_cast<const char*>(data), qint64(len));
-    return written == qint64(len) ? ssize_t(len) : -1;
+    auto* w = static_cast<SpssWriter*>(ctx);
+    if (w->failed || w->file.write(static_cast<const char*>(data), qint64(len)) != qint64(len)) {
+        w->failed = true;
+        return 0; // fewer bytes than asked: ReadStat reports the write as failed
+    }
+    if (w->head.size() < kHeaderBytes)
+        w->head.append(
+            static_cast<const char*>(data), qsizetype(std::min<qint64>(kHeaderBytes - w->head.size(), qint64(len))));
+    if (w->capturing) {
+        w->tail.append(static_cast<const char*>(data), qsizetype(len));
+        if (w->tail.size() > kTailBytes)
+            w->tail.remove(0, w->tail.size() - kTailBytes);
+    }
+    w->written += qint64(len);
+    return ssize_t(len);
 }
 
-// Writes dictionary and cases into the open temporary file; false when the writer fails.
-bool writeSav(SpssWriter& w)
+template <typename T> T readAt(const QByteArray& bytes, qsizetype at)
 {
-    std::unique_ptr<readstat_writer_t, void (*)(readstat_writer_t*)> writer(
-        readstat_writer_init(), readstat_writer_free);
-    if (!writer)
-        return false;
-    readstat_set_data_writer(writer.get(), writeBytes);
-    readstat_writer_set_compression(writer.get(), READSTAT_COMPRESS_ROWS);
+    T value;
+    std::memcpy(&value, bytes.constData() + at, sizeof value);
+    return value;
+}
 
-    std::vector<readstat_variable_t*> rsVars;
-    rsVars.reserve(w.vars.size());
+// Hands the dictionary to ReadStat and writes it, with no cases counted yet: the file is
+// written as the cases come, so their number is set in the file at close (spssCloseWrite). Its
+// two places are found and checked here: the file header's count, and the number-of-cases
+// record that ends the dictionary, just before the dictionary's closing record. False when
+// writing fails or the file does not have the form the close relies on.
+bool startWriting(SpssWriter& w)
+{
+    w.writer.reset(readstat_writer_init());
+    if (!w.writer)
+        return false;
+    readstat_writer_t* writer = w.writer.get();
+    readstat_set_data_writer(writer, writeBytes);
+    readstat_writer_set_compression(writer, READSTAT_COMPRESS_ROWS);
+
+    w.rsVars.reserve(w.vars.size());
     int labelSets = 0;
     for (const Variable& v : w.vars) {
-        readstat_variable_t* rv = readstat_add_variable(writer.get(), v.name.constData(),
+        readstat_variable_t* rv = readstat_add_variable(writer, v.name.constData(),
             v.numeric ? READSTAT_TYPE_DOUBLE : READSTAT_TYPE_STRING, v.numeric ? 0 : size_t(v.width));
         if (!rv)
             return false;
@@ -291,42 +309,79 @@ bool writeSav(SpssWriter& w)
         }
         if (!v.valueLabels.empty()) {
             const QByteArray setName = "labels" + QByteArray::number(labelSets++);
-            readstat_label_set_t* set = readstat_add_label_set(writer.get(), READSTAT_TYPE_DOUBLE, setName.constData());
+            readstat_label_set_t* set = readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, setName.constData());
             for (const auto& [value, text] : v.valueLabels)
                 readstat_label_double_value(set, value, text.constData());
             readstat_variable_set_label_set(rv, set);
         }
-        rsVars.push_back(rv);
+        w.rsVars.push_back(rv);
     }
 
-    if (readstat_begin_writing_sav(writer.get(), &w.file, w.caseCount) != READSTAT_OK)
+    if (readstat_begin_writing_sav(writer, &w, 0) != READSTAT_OK)
         return false;
-    const size_t nNum = size_t(w.numericCount);
-    const size_t nStr = size_t(w.stringCount);
-    for (long row = 0; row < w.caseCount; ++row) {
-        if (readstat_begin_row(writer.get()) != READSTAT_OK)
-            return false;
-        const size_t block = size_t(row / SpssWriter::kBlockCases);
-        const size_t inBlock = size_t(row % SpssWriter::kBlockCases);
-        const double* nums = w.numberBlocks[block].data() + inBlock * nNum;
-        const char* const* strs = w.stringBlocks[block].data() + inBlock * nStr;
-        for (size_t i = 0; i < w.vars.size(); ++i) {
-            const Variable& v = w.vars[i];
-            readstat_error_t rc;
-            if (v.numeric) {
-                const double x = nums[v.slot];
-                rc = std::isnan(x) ? readstat_insert_missing_value(writer.get(), rsVars[i])
-                                   : readstat_insert_double_value(writer.get(), rsVars[i], x);
-            } else {
-                rc = readstat_insert_string_value(writer.get(), rsVars[i], strs[v.slot]);
-            }
-            if (rc != READSTAT_OK)
-                return false;
+    // The first row begun writes the dictionary (row compression keeps no state between rows
+    // and has nothing to write after the last one).
+    w.capturing = true;
+    const readstat_error_t rc = readstat_begin_row(writer);
+    w.capturing = false;
+    if (rc != READSTAT_OK || w.failed)
+        return false;
+    w.rowBegun = true;
+
+    if (w.head.size() < kHeaderBytes || !w.head.startsWith("$FL2") || readAt<int32_t>(w.head, 64) != 2
+        || readAt<int32_t>(w.head, kHeaderCasesAt) != 0)
+        return false;
+    const qsizetype t = w.tail.size();
+    if (t < 8 || readAt<int32_t>(w.tail, t - 8) != 999 || readAt<int32_t>(w.tail, t - 4) != 0)
+        return false;
+    // The number-of-cases record: type 7, subtype 16, two 8-byte numbers (1, then the count).
+    if (t >= 40 && readAt<int32_t>(w.tail, t - 40) == 7 && readAt<int32_t>(w.tail, t - 36) == 16
+        && readAt<int32_t>(w.tail, t - 32) == 8 && readAt<int32_t>(w.tail, t - 28) == 2
+        && readAt<uint64_t>(w.tail, t - 24) == 1 && readAt<uint64_t>(w.tail, t - 16) == 0)
+        w.casesRecordAt = w.written - 16;
+    w.tail.clear();
+    return true;
+}
+
+// Writes the case being filled as the file's next case.
+bool writeCase(SpssWriter& w)
+{
+    readstat_writer_t* writer = w.writer.get();
+    if (!w.rowBegun && readstat_begin_row(writer) != READSTAT_OK)
+        return false;
+    w.rowBegun = false;
+    for (size_t i = 0; i < w.vars.size(); ++i) {
+        const Variable& v = w.vars[i];
+        readstat_error_t rc;
+        if (v.numeric) {
+            const double x = w.currentNumbers[size_t(v.slot)];
+            rc = std::isnan(x) ? readstat_insert_missing_value(writer, w.rsVars[i])
+                               : readstat_insert_double_value(writer, w.rsVars[i], x);
+        } else {
+            rc = readstat_insert_string_value(writer, w.rsVars[i], w.currentStrings[size_t(v.slot)].c_str());
         }
-        if (readstat_end_row(writer.get()) != READSTAT_OK)
+        if (rc != READSTAT_OK)
             return false;
     }
-    return readstat_end_writing(writer.get()) == READSTAT_OK;
+    return readstat_end_row(writer) == READSTAT_OK && !w.failed;
+}
+
+// Sets the number of cases in the file header and the number-of-cases record, and renames the
+// finished file over the target.
+bool finishFile(SpssWriter& w)
+{
+    if (w.failed)
+        return false;
+    const int32_t headerCount = w.caseCount <= std::numeric_limits<int32_t>::max() ? int32_t(w.caseCount) : -1;
+    const uint64_t recordCount = uint64_t(w.caseCount);
+    if (!w.file.seek(kHeaderCasesAt)
+        || w.file.write(reinterpret_cast<const char*>(&headerCount), sizeof headerCount) != sizeof headerCount)
+        return false;
+    if (w.casesRecordAt >= 0
+        && (!w.file.seek(w.casesRecordAt)
+            || w.file.write(reinterpret_cast<const char*>(&recordCount), sizeof recordCount) != sizeof recordCount))
+        return false;
+    return w.file.commit();
 }
 
 // A definition call on a variable: the writer, the variable, or a code.
@@ -341,6 +396,18 @@ template <typename F> int defineVariable(int32_t handle, const QString& varName,
     if (i < 0)
         return SpssVarNotFound;
     return f(w->vars[size_t(i)]);
+}
+
+// Ends the dictionary and writes it; the case being filled starts with every value missing.
+bool commitDictionary(SpssWriter& w)
+{
+    w.committed = true;
+    w.startNameHits();
+    w.currentNumbers.assign(size_t(w.numericCount), std::numeric_limits<double>::quiet_NaN());
+    w.currentStrings.assign(size_t(w.stringCount), std::string());
+    if (!startWriting(w))
+        w.failed = true;
+    return !w.failed;
 }
 
 } // namespace
@@ -460,11 +527,7 @@ int spssCommitHeader(int32_t handle)
         return SpssHeaderCommitted;
     if (w->vars.empty())
         return SpssNoVariables;
-    w->committed = true;
-    w->startNameHits();
-    w->currentNumbers.assign(size_t(w->numericCount), std::numeric_limits<double>::quiet_NaN());
-    w->currentStrings.assign(size_t(w->stringCount), std::string());
-    return SpssOk;
+    return commitDictionary(*w) ? SpssOk : SpssWriteFailed;
 }
 
 int spssSetValueNumeric(int32_t handle, double varHandle, double value)
@@ -507,17 +570,15 @@ int spssCommitCaseRecord(int32_t handle)
         return SpssInvalidHandle;
     if (!w->committed)
         return SpssHeaderNotCommitted;
-    if (w->caseCount % SpssWriter::kBlockCases == 0) {
-        w->numberBlocks.emplace_back().reserve(size_t(SpssWriter::kBlockCases) * size_t(w->numericCount));
-        w->stringBlocks.emplace_back().reserve(size_t(SpssWriter::kBlockCases) * size_t(w->stringCount));
-    }
-    auto& numbers = w->numberBlocks.back();
-    numbers.insert(numbers.end(), w->currentNumbers.begin(), w->currentNumbers.end());
+    if (w->failed)
+        return SpssWriteFailed;
+    const bool ok = writeCase(*w);
     std::fill(w->currentNumbers.begin(), w->currentNumbers.end(), std::numeric_limits<double>::quiet_NaN());
-    auto& strings = w->stringBlocks.back();
-    for (std::string& s : w->currentStrings) {
-        strings.push_back(s.empty() ? "" : w->pooled(s));
-        s.clear();
+    for (std::string& text : w->currentStrings)
+        text.clear();
+    if (!ok) {
+        w->failed = true;
+        return SpssWriteFailed;
     }
     ++w->caseCount;
     return SpssOk;
@@ -538,7 +599,7 @@ int spssCloseWrite(int32_t handle)
         w->file.cancelWriting();
         return SpssNoVariables;
     }
-    if (!writeSav(*w) || !w->file.commit()) {
+    if ((!w->committed && !commitDictionary(*w)) || !finishFile(*w)) {
         w->file.cancelWriting();
         return SpssWriteFailed;
     }

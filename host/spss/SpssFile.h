@@ -2,11 +2,11 @@
 // and the questions define variables and fill cases. Every call returns 0 (SpssOk) or one of
 // the codes below; none throws.
 //
-// The writer underneath needs every variable and the number of cases before it writes the first
-// case, so the open file keeps its dictionary and its committed cases in memory (numbers as
-// doubles, texts in one byte pool) and writes the whole file at spssCloseWrite, to a temporary
-// file renamed over the target: a failed or discarded export leaves no half-written file and the
-// previous file of that name untouched.
+// The dictionary is kept until spssCommitHeader writes it; from then on every committed case
+// goes straight to the file, so an export of any length holds one case in memory. The file is
+// written as a temporary file beside the target and renamed over it by spssCloseWrite, which
+// first sets the number of cases in it: a failed, discarded or interrupted export leaves no
+// half-written file and the previous file of that name untouched.
 //
 // Names follow SPSS's rules, checked by spssSetVarName: 1 to 64 bytes (UTF-8); the first
 // character a letter or "@"; then letters, digits and . _ @ # $; no "." at the end; none of the
@@ -25,7 +25,7 @@
 enum SpssCode : int {
     SpssOk = 0,
     SpssOpenFailed = 1, // the target cannot be written (folder missing, no permission)
-    SpssWriteFailed = 2, // writing or renaming the file failed at close
+    SpssWriteFailed = 2, // writing the file failed (at the commits or at close), or renaming it at close
     SpssInvalidHandle = 4, // no open file has this handle
     SpssInvalidName = 9, // the variable name breaks the naming rules
     SpssNoVariables = 10, // the dictionary is committed with no variable in it
@@ -43,7 +43,7 @@ enum SpssCode : int {
 // The SPSS print-format types the layer writes (the numbers of the format codes).
 enum SpssFormatType : int { SpssFormatComma = 3, SpssFormatDollar = 4, SpssFormatF = 5 };
 
-// Opens `fileName` for writing; nothing is written before spssCloseWrite.
+// Opens `fileName` for writing: its temporary file; the target is replaced only by spssCloseWrite.
 int spssOpenWrite(const QString& fileName, int32_t& handle);
 // A new variable: type 0 numeric, 1..255 a string of that many bytes.
 int spssSetVarName(int32_t handle, const QString& varName, int varType);
@@ -58,16 +58,17 @@ int spssSetVarNMissingValues(
 int spssSetVarNValueLabel(int32_t handle, const QString& varName, double value, const QString& label);
 // The handle of a variable defined before (its position, as a number).
 int spssGetVarHandle(int32_t handle, const QString& varName, double& varHandle);
-// Ends the dictionary; values may be set from now on.
+// Ends the dictionary and writes it; values may be set from now on.
 int spssCommitHeader(int32_t handle);
 // Sets a value of the current case; a value never set stays missing (numeric: system-missing,
 // string: blank).
 int spssSetValueNumeric(int32_t handle, double varHandle, double value);
 int spssSetValueChar(int32_t handle, double varHandle, const QString& value);
-// Adds the current case to the file and starts the next one, all values missing.
+// Writes the current case to the file and starts the next one, all values missing. After a
+// failed write every later commit and the close fail too.
 int spssCommitCaseRecord(int32_t handle);
-// Writes the file (dictionary and committed cases; a case not committed is dropped) and closes
-// the handle, which is closed also when writing fails.
+// Finishes the file (the committed cases; a case not committed is dropped), puts it in place of
+// the target and closes the handle, which is closed also when writing fails.
 int spssCloseWrite(int32_t handle);
 // Closes the handle without writing anything: the target keeps what it held before.
 int spssDiscardWrite(int32_t handle);

@@ -28,7 +28,7 @@ struct Column {
 } // namespace
 
 bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, const QStringList& FieldNames,
-    const std::vector<QStringList>& Rows)
+    const SpssRecordSource& NextRecord)
 {
     int32_t handle = 0;
     bool open = false;
@@ -65,14 +65,22 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
         }
 
         const QString none;
-        for (const QStringList& row : Rows) {
+        QStringList row;
+        for (;;) {
+            const SpssRecordStep step = NextRecord(row);
+            if (step == SpssRecordStep::Cancel)
+                return false;
+            if (step != SpssRecordStep::Record)
+                break;
             for (const Column& column : columns) {
                 const QString& value = column.position < row.size() ? row.at(column.position) : none;
                 if (!column.question->SPSSSetValue(handle, column.field, column.variable, value))
                     return false;
             }
-            if (spssCommitCaseRecord(handle) != SpssOk)
+            if (spssCommitCaseRecord(handle) != SpssOk) {
+                exportBox(QLatin1String("Unable to write ") + FileName);
                 return false;
+            }
         }
 
         const int32_t replaced = spssReplacedValues(handle);
@@ -91,4 +99,16 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
     if (open)
         spssDiscardWrite(handle);
     return written;
+}
+
+bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, const QStringList& FieldNames,
+    const std::vector<QStringList>& Rows)
+{
+    size_t next = 0;
+    return SaveRecordsAsSPSS(questionnaire, FileName, FieldNames, [&](QStringList& row) {
+        if (next == Rows.size())
+            return SpssRecordStep::End;
+        row = Rows[next++];
+        return SpssRecordStep::Record;
+    });
 }

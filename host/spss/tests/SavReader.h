@@ -28,6 +28,7 @@ struct SavFile {
     bool ok = false;
     QString error;
     QString encoding;
+    long declaredCases = -1; // the number of cases the file says it holds
     std::vector<SavVariable> vars;
     QMap<QString, QMap<double, QString>> labelSets; // set name -> value -> label
     std::vector<std::vector<QVariant>> rows; // double (NaN for system-missing) or QString
@@ -59,6 +60,7 @@ inline int onMetadata(readstat_metadata_t* m, void* ctx)
     auto* f = static_cast<SavFile*>(ctx);
     const char* enc = readstat_get_file_encoding(m);
     f->encoding = enc ? QString::fromUtf8(enc) : QString();
+    f->declaredCases = long(readstat_get_row_count(m));
     return READSTAT_HANDLER_OK;
 }
 

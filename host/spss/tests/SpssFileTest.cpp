@@ -1,6 +1,6 @@
 // The SPSS layer's files read back by ReadStat's own parser: dictionary and values as written,
-// the naming rules, the order of calls, the cuts on character boundaries, and files that are
-// written whole or not at all.
+// the naming rules, the order of calls, the cuts on character boundaries, cases that go to the
+// file as they are committed, and files that are written whole or not at all.
 #include "SavReader.h"
 
 #include "host/spss/SpssFile.h"
@@ -8,6 +8,7 @@
 #include "testsupport/TestHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace SavTest;
@@ -89,6 +90,7 @@ TEST(SpssFile, DictionaryAndValuesReadBackAsWritten)
     EXPECT_EQ(f.var(QStringLiteral("Q4")).missing, QList<double>({ 7, 8, 9 }));
 
     ASSERT_EQ(f.rows.size(), 3u);
+    EXPECT_EQ(f.declaredCases, 3);
     EXPECT_EQ(f.value(0, QStringLiteral("Q1")).toDouble(), 2.5);
     EXPECT_EQ(f.value(0, QStringLiteral("Q2")).toString(), QString(254, u'a'));
     EXPECT_EQ(f.value(0, QStringLiteral("Q3")).toDouble(), 95);
@@ -118,6 +120,7 @@ TEST(SpssFile, LabelsAreCutOnCharacterBoundaries)
     EXPECT_EQ(f.var(QStringLiteral("V")).label, QString(127, u'ä'));
     EXPECT_EQ(f.valueLabels(QStringLiteral("V")).value(1), QString(59, u'ö'));
     EXPECT_TRUE(f.rows.empty());
+    EXPECT_EQ(f.declaredCases, 0);
 }
 
 TEST(SpssFile, StringValuesAreCutOnCharacterBoundaries)
@@ -303,15 +306,20 @@ TEST(SpssFile, AFileIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous export"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({ "data.sav" }));
 
-    // A write that fails part-way (a full disk) leaves the earlier file as well.
+    // A write that fails part-way (a full disk) fails that commit, every later one and the
+    // close, and leaves the earlier file as well.
     h = committedFile(path);
     ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("S"), n), SpssOk);
-    for (int i = 0; i < 2000; ++i) {
-        ASSERT_EQ(spssSetValueChar(h, n, QStringLiteral("abcdefgh")), SpssOk);
-        ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
-    }
     {
-        TestEnv::FileSizeLimit limit(4096);
+        TestEnv::FileSizeLimit limit(32768);
+        int failedAt = -1;
+        for (int i = 0; i < 20000 && failedAt < 0; ++i) {
+            ASSERT_EQ(spssSetValueChar(h, n, QStringLiteral("abcdefgh")), SpssOk);
+            if (spssCommitCaseRecord(h) != SpssOk)
+                failedAt = i;
+        }
+        ASSERT_GT(failedAt, 0);
+        EXPECT_EQ(spssCommitCaseRecord(h), SpssWriteFailed);
         EXPECT_EQ(spssCloseWrite(h), SpssWriteFailed);
     }
     EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous export"));
@@ -322,10 +330,69 @@ TEST(SpssFile, AFileIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(spssOpenWrite(dir + QLatin1String("/missing/data.sav"), none), SpssOpenFailed);
     EXPECT_EQ(spssOpenWrite(QString(), none), SpssOpenFailed);
 
-    // Closed properly, the export replaces the earlier file.
-    h = committedFile(path);
+    // Closed properly, the export replaces the earlier file; a dictionary never committed is
+    // committed at the close.
+    ASSERT_EQ(spssOpenWrite(path, h), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("N"), 0), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("S"), 8), SpssOk);
     ASSERT_EQ(spssCloseWrite(h), SpssOk);
     const SavFile f = readSav(path);
     ASSERT_TRUE(f.ok) << f.error.toStdString();
     EXPECT_EQ(f.names(), QStringList({ "N", "S" }));
+    EXPECT_EQ(f.declaredCases, 0);
+}
+
+TEST(SpssFile, CasesGoToTheFileAsTheyAreCommitted)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("streamed"));
+    const QString path = dir + QLatin1String("/data.sav");
+    TestEnv::writeBytes(path, "previous export");
+    // The export's temporary file: a file of the folder beside data.sav, or an unnamed one that
+    // the process holds open in the folder (as QSaveFile makes them where the system can).
+    const auto temporarySize = [&] {
+        qint64 size = -1;
+        for (const QFileInfo& file : QDir(dir).entryInfoList(QDir::Files))
+            if (file.fileName() != QLatin1String("data.sav"))
+                size = file.size();
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            const QFileInfo link(fds.filePath(fd));
+            if (link.symLinkTarget().startsWith(dir + u'/')
+                && !link.symLinkTarget().endsWith(QLatin1String("/data.sav")))
+                size = link.size();
+        }
+        return size;
+    };
+
+    const int32_t h = committedFile(path);
+    double n = 0, s = 0;
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("N"), n), SpssOk);
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("S"), s), SpssOk);
+    const auto commitCases = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            EXPECT_EQ(spssSetValueNumeric(h, n, i + 0.5), SpssOk);
+            EXPECT_EQ(spssSetValueChar(h, s, QString::number(i)), SpssOk);
+            EXPECT_EQ(spssCommitCaseRecord(h), SpssOk);
+        }
+    };
+    // The dictionary is in the temporary file from the commit; cases follow as they come, while
+    // the target keeps the earlier file.
+    commitCases(0, 10000);
+    const qint64 afterFirst = temporarySize();
+    commitCases(10000, 10000);
+    const qint64 afterSecond = temporarySize();
+    EXPECT_GT(afterFirst, 100000);
+    EXPECT_GT(afterSecond, afterFirst + 100000);
+    EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous export"));
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({ "data.sav" }));
+    const SavFile f = readSav(path);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.declaredCases, 20000);
+    ASSERT_EQ(f.rows.size(), 20000u);
+    for (size_t i : { size_t(0), size_t(9999), size_t(10000), size_t(19999) }) {
+        EXPECT_EQ(f.value(i, QStringLiteral("N")).toDouble(), double(i) + 0.5) << i;
+        EXPECT_EQ(f.value(i, QStringLiteral("S")).toString(), QString::number(i)) << i;
+    }
 }

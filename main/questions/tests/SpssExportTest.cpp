@@ -1,6 +1,7 @@
 // The SPSS export of a questionnaire with every class, read back by ReadStat's parser: variables
 // in question order with their labels, value labels, formats and missing values, the values
-// written for each kind of answer, and exports that end with a box and no file.
+// written for each kind of answer, records taken from a source until it ends, stops or cancels,
+// and exports that end with a box and no file.
 #include "SpssExportFixture.h"
 
 #include "host/AppCon.h"
@@ -10,7 +11,9 @@
 #include "questions/SpssExport.h"
 #include "testsupport/TestHelpers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace QuestionsTest;
 using namespace SavTest;
@@ -242,4 +245,73 @@ TEST_F(SpssExport, ValuesThatCannotBeWrittenEndTheExport)
     EXPECT_EQ(
         prompts().messages().at(0).text, QLatin1String("Error Opening ") + elsewhere + QLatin1String(" For Export"));
     EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("SPSS Export"));
+}
+
+TEST_F(SpssExport, TheRecordSourceEndsStopsOrCancelsTheExport)
+{
+    buildQuestionnaire();
+    struct Case {
+        SpssRecordStep last; // the answer after three records
+        bool written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { SpssRecordStep::End,    true },
+        { SpssRecordStep::Stop,   true },  // the records given so far make a whole file
+        { SpssRecordStep::Cancel, false }, // no file: the earlier one stays
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.last));
+        TestEnv::writeBytes(mPath, "earlier export");
+        prompts().clear();
+        int given = 0;
+        const bool written = SaveRecordsAsSPSS(doc(), mPath, { "Q1", "Q3" }, [&](QStringList& row) {
+            if (given == 3)
+                return c.last;
+            ++given;
+            row = QStringList { QString::number(10 * given), QStringLiteral("Essay ") + QString::number(given) };
+            return SpssRecordStep::Record;
+        });
+        EXPECT_EQ(written, c.written);
+        EXPECT_TRUE(prompts().messages().isEmpty());
+        EXPECT_EQ(QDir(QFileInfo(mPath).path()).entryList(QDir::Files), QStringList({ "responses.sav" }));
+        if (!c.written) {
+            EXPECT_EQ(TestEnv::readBytes(mPath), QByteArray("earlier export"));
+            continue;
+        }
+        const SavFile f = readSav(mPath);
+        ASSERT_TRUE(f.ok) << f.error.toStdString();
+        EXPECT_EQ(f.declaredCases, 3);
+        ASSERT_EQ(f.rows.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(f.value(i, QStringLiteral("Q1")).toDouble(), 10.0 * double(i + 1));
+            EXPECT_EQ(f.value(i, QStringLiteral("Q3")).toString(), QStringLiteral("Essay ") + QString::number(i + 1));
+        }
+    }
+}
+
+TEST_F(SpssExport, AFileThatCannotBeWrittenEndsWithTheBoxAndNoFile)
+{
+    // A full disk part-way through the records: the cases written so far are not kept.
+    buildQuestionnaire();
+    TestEnv::writeBytes(mPath, "earlier export");
+    int given = 0;
+    bool written = true;
+    {
+        TestEnv::FileSizeLimit limit(65536);
+        written = SaveRecordsAsSPSS(doc(), mPath, { "Q3" }, [&](QStringList& row) {
+            if (++given > 100000)
+                return SpssRecordStep::End;
+            row = QStringList { QString(200, u'x') };
+            return SpssRecordStep::Record;
+        });
+    }
+    EXPECT_FALSE(written);
+    EXPECT_LT(given, 100000);
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_EQ(prompts().messages().at(0).text, QLatin1String("Unable to write ") + mPath);
+    EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("SPSS Export"));
+    EXPECT_EQ(TestEnv::readBytes(mPath), QByteArray("earlier export"));
+    EXPECT_EQ(QDir(QFileInfo(mPath).path()).entryList(QDir::Files), QStringList({ "responses.sav" }));
 }

@@ -1,0 +1,202 @@
+#include "SpssBenchSurvey.h"
+
+#include "answers/ChoiceList.h"
+#include "answers/InputType.h"
+#include "answers/TextResponse.h"
+#include "host/CoreCollection.h"
+#include "model/Questionnaire.h"
+#include "questions/QChooseMany.h"
+#include "questions/QChooseOne.h"
+#include "questions/QEssay.h"
+#include "questions/QFillIn.h"
+
+#include <QFile>
+
+namespace {
+
+// The values of each kind, shared by the records.
+const QStringList& pool(SpssBenchSurvey::Kind kind)
+{
+    static const QStringList codes = { "1", "2", "3", "4", "5", "" };
+    static const QStringList ticks = { "0", "1", "" };
+    static const QStringList essays
+        = { "", "Fine, thanks.", QStringLiteral("It was \"great\", really; I'd come again."), QString(120, u'x'),
+              QStringLiteral("Gut — danke schön") };
+    static const QStringList wholes = { "", "0", "17", "250", "-3", "100000" };
+    static const QStringList numbers = { "", "1.5", "1250.75", "-0.25", "99" };
+    static const QStringList texts = { "", "Smith", "London", "n/a", "Ünïcode ✓" };
+    switch (kind) {
+    case SpssBenchSurvey::Code:
+        return codes;
+    case SpssBenchSurvey::Tick:
+        return ticks;
+    case SpssBenchSurvey::Essay:
+        return essays;
+    case SpssBenchSurvey::Whole:
+        return wholes;
+    case SpssBenchSurvey::Number:
+        return numbers;
+    case SpssBenchSurvey::Text:
+        break;
+    }
+    return texts;
+}
+
+// The value as the export writes it with the default settings: an empty answer becomes the
+// missing value, an unticked choice 0.
+QString asExported(SpssBenchSurvey::Kind kind, const QString& value)
+{
+    if (!value.isEmpty())
+        return value;
+    return kind == SpssBenchSurvey::Tick ? QStringLiteral("0") : QStringLiteral("99999999");
+}
+
+QByteArray csvLine(const QStringList& cells)
+{
+    QByteArray line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += '"' + cells.at(i).toUtf8().replace('"', "\"\"") + '"';
+    }
+    return line + '\n';
+}
+
+} // namespace
+
+SpssBenchSurvey::SpssBenchSurvey()
+    : questionnaire(std::make_shared<Questionnaire>())
+{
+    auto numberType = std::make_shared<InputType>();
+    numberType->XMLType = QStringLiteral("int");
+    numberType->FieldCode = QStringLiteral("N");
+    auto floatType = std::make_shared<InputType>();
+    floatType->XMLType = QStringLiteral("float");
+    floatType->FieldCode = QStringLiteral("F");
+
+    int heading = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto q = QChooseOne::create();
+        q->setHeading(QString::number(++heading));
+        q->setBody(QStringLiteral("Choose <b>one</b> of these, question ") + QString::number(heading));
+        for (int c = 1; c <= 5; ++c)
+            q->ChoiceList()->AddChoice(QStringLiteral("Choice ") + QString::number(c), int16_t(c));
+        questionnaire->AddQuestion(q);
+        fields << q->XmlHeading();
+        psppFormats << QStringLiteral("F8.0");
+        kinds.push_back(Code);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto q = QChooseMany::create();
+        q->setHeading(QString::number(++heading));
+        q->setBody(QStringLiteral("Choose any"));
+        for (int c = 1; c <= 5; ++c) {
+            q->ChoiceList()->AddChoice(QStringLiteral("Option ") + QString::number(c), int16_t(c));
+            fields << q->XmlHeading() + u'_' + QString::number(c);
+            psppFormats << QStringLiteral("F8.0");
+            kinds.push_back(Tick);
+        }
+        questionnaire->AddQuestion(q);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto q = QEssay::create();
+        q->setHeading(QString::number(++heading));
+        q->setBody(QStringLiteral("Tell us more"));
+        questionnaire->AddQuestion(q);
+        fields << q->XmlHeading();
+        psppFormats << QStringLiteral("A255");
+        kinds.push_back(Essay);
+    }
+    for (int i = 0; i < 7; ++i) {
+        auto q = QFillIn::create();
+        q->setHeading(QString::number(++heading));
+        q->setBody(QStringLiteral("About you"));
+        auto topics = std::make_shared<CoreCollection>();
+        for (int f = 1; f <= 5; ++f) {
+            auto field = std::make_shared<TextResponse>();
+            field->Label = QStringLiteral("Field ") + QString::number(f);
+            const Kind kind = f <= 2 ? Whole : f == 3 ? Number : Text;
+            if (kind == Whole)
+                field->setInputType(numberType);
+            else if (kind == Number)
+                field->setInputType(floatType);
+            topics->Add(QVariant::fromValue(field));
+            fields << q->XmlHeading() + u'_' + QString::number(f);
+            psppFormats << (kind == Text ? QStringLiteral("A255") : QStringLiteral("F12.2"));
+            kinds.push_back(kind);
+        }
+        q->setTopics(topics);
+        questionnaire->AddQuestion(q);
+    }
+}
+
+SpssBenchRecords::SpssBenchRecords(const SpssBenchSurvey& survey, unsigned seed)
+    : mSurvey(survey)
+    , mRandom(seed)
+{
+}
+
+QStringList SpssBenchRecords::next()
+{
+    QStringList row;
+    row.reserve(qsizetype(mSurvey.kinds.size()));
+    for (SpssBenchSurvey::Kind kind : mSurvey.kinds) {
+        const QStringList& values = pool(kind);
+        row << values.at(int(mRandom() % uint32_t(values.size())));
+    }
+    return row;
+}
+
+bool writeSpssBenchFiles(const SpssBenchSurvey& survey, int count, const QString& csvPath, const QString& syntaxPath,
+    const QString& psppSavPath, const QString& expectedPath)
+{
+    QFile csv(csvPath);
+    QFile expected(expectedPath);
+    if (!csv.open(QIODevice::WriteOnly) || !expected.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = csv.write(csvLine(survey.fields)) > 0 && expected.write(csvLine(survey.fields)) > 0;
+    SpssBenchRecords records(survey);
+    for (int r = 0; ok && r < count; ++r) {
+        QStringList row = records.next();
+        ok = csv.write(csvLine(row)) > 0;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            row[c] = asExported(survey.kinds[size_t(c)], row.at(c));
+        ok = ok && expected.write(csvLine(row)) > 0;
+    }
+    QStringList variables;
+    for (qsizetype i = 0; i < survey.fields.size(); ++i)
+        variables << survey.fields.at(i) + u' ' + survey.psppFormats.at(i);
+    const QString syntax = QStringLiteral("GET DATA /TYPE=TXT /FILE='%1' /ENCODING='UTF-8' /ARRANGEMENT=DELIMITED "
+                                          "/FIRSTCASE=2 /DELIMITERS=\",\" /QUALIFIER='\"'\n /VARIABLES=%2.\n"
+                                          "SAVE OUTFILE='%3'.\n")
+                               .arg(csvPath, variables.join(u' '), psppSavPath);
+    QFile script(syntaxPath);
+    return ok && csv.flush() && expected.flush() && script.open(QIODevice::WriteOnly)
+        && script.write(syntax.toUtf8()) > 0;
+}
+
+void parseSpssBenchCsvLine(const QByteArray& line, QStringList& row)
+{
+    row.clear();
+    QByteArray cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (quoted) {
+            if (c != '"')
+                cell += c;
+            else if (i + 1 < line.size() && line.at(i + 1) == '"')
+                cell += line.at(++i);
+            else
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row << QString::fromUtf8(cell);
+            cell.clear();
+        } else if (c != '\r') {
+            cell += c;
+        }
+    }
+    row << QString::fromUtf8(cell);
+}
