@@ -2,6 +2,17 @@
 
 #include <QByteArray>
 
+namespace {
+
+// The response field a rule on question n names: the question's own for a choose-one question
+// or an essay, the first box's for a choose-many question, the first text field's for a fill-in.
+QByteArray fieldOf(int n)
+{
+    return "Q" + QByteArray::number(n) + (n % 4 == 3 || n % 4 == 0 ? "_1" : "");
+}
+
+} // namespace
+
 QByteArray generatedQuestionnaire(int questions, bool rules)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Questionnaire version=\"6\">\r\n"
@@ -9,12 +20,12 @@ QByteArray generatedQuestionnaire(int questions, bool rules)
                      "fieldcode=\"N\"/></Category></Types>\r\n";
     for (int n = 1; rules && n <= questions; n += 10)
         xml += "<Branch destination=\"Q" + QByteArray::number(n + 5) + "\" checkpoint=\"Q" + QByteArray::number(n)
-            + "\"><Criteria leftparen=\"0\" heading=\"Q" + QByteArray::number(n)
+            + "\"><Criteria leftparen=\"0\" heading=\"" + fieldOf(n)
             + "\" expression=\"0\" value=\"2\" "
               "rightparen=\"0\" rule=\"0\"/></Branch>\r\n";
     for (int n = 1; rules && n <= questions; n += 25)
         xml += "<Trigger emailaddress=\"a@example.com\" message=\"Q" + QByteArray::number(n)
-            + "\" sendresults=\"True\" location=\"\"><Criteria leftparen=\"0\" heading=\"Q" + QByteArray::number(n)
+            + "\" sendresults=\"True\" location=\"\"><Criteria leftparen=\"0\" heading=\"" + fieldOf(n)
             + "\" expression=\"0\" value=\"1\" rightparen=\"0\" rule=\"0\"/></Trigger>\r\n";
     for (int n = 1; n <= questions; ++n) {
         const QByteArray name = "Q" + QByteArray::number(n);

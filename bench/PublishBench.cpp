@@ -1,12 +1,17 @@
-// Publishing a generated questionnaire of 500 questions (choose one, choose many, essay and
-// fill-in in turn, a page break after every 20th) into a fresh survey folder, against copying the
-// same output bytes into a folder: the generator's cost over the file system's. The counter
-// "ratio" of BM_PublishMultiPage is its time over the copy's.
+// Publishing a generated questionnaire with its rules (choose one, choose many, essay and fill-in
+// in turn, a page break after every 20th question, a skip rule for every tenth question and an
+// e-mail trigger for every 25th) of 500 and of 5 000 questions into a fresh survey folder in the
+// program's temporary folder, as the publish command does before it hands the folder over,
+// against a floor: copying the same files into another folder, their bytes read and written
+// without syncing, as cp -r does. The time shown is the publishing alone. Counters: "ratio", the
+// publishing's time over the floor's; "growth" (on 5 000), its time over the time of 500
+// questions (linear: 10).
 #include "GeneratedQuestionnaire.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -18,94 +23,124 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace {
 
-struct PublishSetup {
-    std::shared_ptr<Questionnaire> questionnaire;
-    QString root;
-};
-
-PublishSetup& setup()
+QString benchRoot()
 {
-    static PublishSetup s = [] {
-        PublishSetup p;
+    static const QString root = [] {
         appBranding().LoadBrandingXML();
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();
-        p.root = QDir(QString::fromLocal8Bit(qgetenv("QUORVEX_ROOT"))).filePath(QStringLiteral("publish"));
-        QDir().mkpath(p.root);
-        const QString file = p.root + QLatin1String("/survey.que");
-        QFile out(file);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(generatedQuestionnaire(500, false));
-        out.close();
-        const QString pageTemplate = p.root + QLatin1String("/page.htm");
-        QFile t(pageTemplate);
+        const QString folder
+            = QDir(QString::fromLocal8Bit(qgetenv("QUORVEX_ROOT"))).filePath(QStringLiteral("publish"));
+        QDir().mkpath(folder);
+        QFile t(folder + QLatin1String("/page.htm"));
         if (t.open(QIODevice::WriteOnly))
             t.write("<html><head>%CHARSET%<title>%TITLE%</title>%STYLE%%SCRIPT%</head>%BODYTAG%%HEADER%%FORM%"
                     "%FOOTER%</body></html>");
-        t.close();
-        p.questionnaire = std::make_shared<Questionnaire>();
-        if (p.questionnaire->XmlLoad(file))
-            p.questionnaire->Properties()->setTemplatePath(pageTemplate);
-        else
-            p.questionnaire.reset();
-        return p;
+        return folder;
     }();
-    return s;
+    return root;
 }
 
-// Writes the survey into a fresh folder; the folder's file list.
-QStringList publishOnce(const QString& folder)
+// The generated questionnaire of that many questions with its rules, loaded once; null when it
+// did not load.
+std::shared_ptr<Questionnaire> questionnaireOf(int questions)
 {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const MultiPageOutput out
-        = GenHtml_MultiPage(*setup().questionnaire, folder + QLatin1String("/survey.htm"), false, false);
-    return out.Pages ? QDir(folder).entryList(QDir::Files) : QStringList();
+    static std::map<int, std::shared_ptr<Questionnaire>> loaded;
+    if (const auto it = loaded.find(questions); it != loaded.end())
+        return it->second;
+    const QString file = benchRoot() + QLatin1String("/survey-") + QString::number(questions) + QLatin1String(".que");
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(generatedQuestionnaire(questions, true));
+    out.close();
+    auto questionnaire = std::make_shared<Questionnaire>();
+    if (questionnaire->XmlLoad(file))
+        questionnaire->Properties()->setTemplatePath(benchRoot() + QLatin1String("/page.htm"));
+    else
+        questionnaire.reset();
+    return loaded[questions] = questionnaire;
 }
 
-double copySeconds(const QString& from, const QStringList& files, const QString& to)
+// Copies the files without syncing them, as cp -r does.
+bool copyUnsynced(const QString& from, const QStringList& files, const QString& to)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QDir(to).removeRecursively();
     QDir().mkpath(to);
-    for (const QString& name : files)
-        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
-    return timer.nsecsElapsed() / 1e9;
+    for (const QString& name : files) {
+        QFile in(from + QLatin1Char('/') + name);
+        QFile out(to + QLatin1Char('/') + name);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size())
+            return false;
+    }
+    return true;
 }
 
-void BM_PublishMultiPage(benchmark::State& state)
+// The mean publishing time of 500 questions, for the growth of the larger survey.
+double gPublish500 = 0;
+
+void BM_Publish(benchmark::State& state)
 {
     ScriptedPrompter prompter;
-    if (!setup().questionnaire) {
+    const int questions = int(state.range(0));
+    const std::shared_ptr<Questionnaire> questionnaire = questionnaireOf(questions);
+    if (!questionnaire) {
         state.SkipWithError("the questionnaire did not load");
         return;
     }
-    const QString folder = setup().root + QLatin1String("/out");
-    double generate = 0;
-    double copy = 0;
+    double publish = 0;
+    double floor = 0;
     qint64 bytes = 0;
-    QStringList files;
+    qsizetype files = 0;
     for (auto _ : state) {
+        const QString folder = appData().RandomFile(QStringLiteral("PUB"));
+        QDir().mkpath(folder);
         QElapsedTimer timer;
         timer.start();
-        files = publishOnce(folder);
-        generate += timer.nsecsElapsed() / 1e9;
-        state.PauseTiming();
-        copy += copySeconds(folder, files, setup().root + QLatin1String("/copy"));
-        state.ResumeTiming();
+        const MultiPageOutput out
+            = GenHtml_MultiPage(*questionnaire, folder + QLatin1String("/survey.htm"), false, false);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        publish += seconds;
+        if (!out.Pages || !out.Complete) {
+            // The reports of the run are the diagnostics file's last lines.
+            QFile diagnostics(appEnv().reservedFile(QStringLiteral("TUNEUP.VLM")));
+            const QByteArray reports = diagnostics.open(QIODevice::ReadOnly) ? diagnostics.readAll().right(600) : "";
+            state.SkipWithError(("the survey was not published whole: " + reports).constData());
+            break;
+        }
+
+        const QStringList names = QDir(folder).entryList(QDir::Files);
+        const QString copy = appData().RandomFile(QStringLiteral("CPY"));
+        timer.restart();
+        const bool copied = copyUnsynced(folder, names, copy);
+        floor += double(timer.nsecsElapsed()) / 1e9;
+        files = names.size();
+        bytes = 0;
+        for (const QString& name : names)
+            bytes += QFileInfo(folder + QLatin1Char('/') + name).size();
+        QDir(folder).removeRecursively();
+        QDir(copy).removeRecursively();
+        if (!copied) {
+            state.SkipWithError("the copy failed");
+            break;
+        }
     }
-    for (const QString& name : files)
-        bytes += QFileInfo(folder + QLatin1Char('/') + name).size();
-    state.counters["files"] = double(files.size());
+    if (state.error_occurred() || state.iterations() == 0)
+        return;
+    const double mean = publish / double(state.iterations());
+    if (questions == 500)
+        gPublish500 = mean;
+    state.counters["files"] = double(files);
     state.counters["bytes"] = double(bytes);
-    state.counters["ratio"] = copy > 0 ? generate / copy : 0;
+    state.counters["ratio"] = floor > 0 ? publish / floor : 0;
+    if (questions != 500 && gPublish500 > 0)
+        state.counters["growth"] = mean / gPublish500;
 }
-BENCHMARK(BM_PublishMultiPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Publish)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
