@@ -19,6 +19,8 @@ packages=(
   libreoffice-calc-nogui libreoffice-writer-nogui pspp
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
+  # building the response marks' font (scripts/make-marks-font.py)
+  python3-fonttools
   # a reparenting window manager for the placement tests (label openbox)
   openbox libxcb1-dev
 )

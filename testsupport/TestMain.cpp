@@ -7,12 +7,15 @@
 #include "host/AppEnvironment.h"
 #include "host/ClassRegistry.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMap>
 #include <QStringList>
@@ -138,6 +141,10 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
+    // The response marks' font under the family name documents store, as the program registers
+    // it at start-up (MarksFont_Register in main/richtext, which this folder does not link).
+    if (QFontDatabase::addApplicationFont(HostPaths::installDataDir() + QLatin1String("/Fonts/QuorvexMarks.ttf")) >= 0)
+        QFont::insertSubstitution(QStringLiteral("Wingdings"), QStringLiteral("Quorvex Marks"));
     auto* check = new ProcessStateCheck;
     ::testing::UnitTest::GetInstance()->listeners().Append(check); // owned by the list
     const int result = RUN_ALL_TESTS();

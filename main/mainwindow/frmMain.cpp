@@ -30,6 +30,8 @@
 #include "platform/ControlHelpers.h"
 #include "platform/TextSelection.h"
 #include "platform/WindowPlacement.h"
+#include "richtext/MarksFont.h"
+#include "richtext/RichText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +39,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPageLayout>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -118,7 +119,7 @@ frmMain::frmMain(QWidget* parent)
     , mHiddenControls(new QWidget(this))
     , mPicAppIcon(new QLabel(mHiddenControls))
     , mPrgBar(new QProgressBar(this))
-    , mMainTX(new QTextEdit(mHiddenControls))
+    , mMainTX(new RichText(this))
     , mImageHolder(new QLabel(mHiddenControls))
     , mArguments(QCoreApplication::arguments().mid(1))
     , mProgramEnd([](int code) { QCoreApplication::exit(code); })
@@ -209,6 +210,7 @@ frmMain::LoadResult frmMain::MDIForm_Load()
         QGuiApplication::setApplicationDisplayName(branding.ProductNameLong);
         appData().Initialize();
         App_Init();
+        MarksFont_Register(); // reports its own failure; the marks then show as letters
         setWindowTitle(branding.ProductNameLong);
         // A partner's icon is decoration: a file that cannot be read must not end the start-up.
         guarded(proc, [&] {
@@ -266,19 +268,9 @@ void frmMain::configureActiveBar()
 
 void frmMain::setUpMainTX()
 {
-    // Letter paper, 8.5 by 11 inches, with 1-inch side margins. The rich-text control keeps
-    // them in twips; printing takes the page layout (a text edit resizes its document's own
-    // page to the widget, so the page cannot live there).
-    constexpr int kPageWidth = 12240, kPageHeight = 15840, kSideMargin = 1440;
-    constexpr double kTwipsPerInch = 1440;
-    mMainTX->setProperty("PageWidth", kPageWidth);
-    mMainTX->setProperty("PageHeight", kPageHeight);
-    mMainTX->setProperty("PageMarginL", kSideMargin);
-    mMainTX->setProperty("PageMarginR", kSideMargin);
-    const QPageLayout page(QPageSize(QSizeF(kPageWidth / kTwipsPerInch, kPageHeight / kTwipsPerInch), QPageSize::Inch),
-        QPageLayout::Portrait, QMarginsF(kSideMargin / kTwipsPerInch, 0, kSideMargin / kTwipsPerInch, 0),
-        QPageLayout::Inch);
-    mMainTX->setProperty("PageLayout", QVariant::fromValue(page));
+    // Letter paper, 8.5 by 11 inches, with 1-inch side margins, in twips.
+    mMainTX->setPageSize(12240, 15840);
+    mMainTX->setPageMargins(1440, 0, 1440, 0);
 }
 
 void frmMain::SetWindowIcon()

@@ -26,7 +26,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
-class QTextEdit;
+class RichText;
 struct SearchDescription;
 
 class frmMain final : public QMainWindow, public CommandLineHandler {
@@ -40,7 +40,8 @@ public:
 
     CommandBar& commandBar() const { return *mActiveBar; }
     QMdiArea* mdiArea() const { return mMdi; }
-    QTextEdit* mainTX() const { return mMainTX; }
+    // The off-screen rich-text control other windows build, convert and print documents in.
+    RichText* mainTX() const { return mMainTX; }
 
     // --- Start-up --------------------------------------------------------------------------
     enum class LoadResult { Running, Ended };
@@ -147,7 +148,7 @@ private:
     QWidget* mHiddenControls; // picHiddenVBXes
     QLabel* mPicAppIcon;
     QProgressBar* mPrgBar;
-    QTextEdit* mMainTX;
+    RichText* mMainTX;
     QLabel* mImageHolder;
 
     QStringList mArguments;

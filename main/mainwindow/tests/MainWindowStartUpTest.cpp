@@ -10,9 +10,9 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/FormSupport.h"
+#include "richtext/RichText.h"
 
 #include <QImage>
-#include <QPageLayout>
 #include <QTextEdit>
 
 #include <sys/socket.h>
@@ -63,13 +63,13 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
     };
     services.helpInit = [&](const QString& helpFile) {
         steps << "help " + helpFile;
-        EXPECT_FALSE(main->mainTX()->property("PageWidth").isValid());
+        EXPECT_EQ(main->mainTX()->PageWidth(), 0);
     };
     DocumentWindows::registerKind(DocumentKind::Questionnaire,
         { [] { return new FakeDocument("Designer", DocumentKind::Questionnaire); },
             [&](QWidget*, const QString& file) {
                 steps << "open " + QFileInfo(file).fileName();
-                EXPECT_EQ(main->mainTX()->property("PageWidth").toInt(), 12240);
+                EXPECT_EQ(main->mainTX()->PageWidth(), 12240);
             } });
 
     ScriptedPrompter prompts;
@@ -85,11 +85,13 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(appData().UserDir, HostPaths::configDir() + "/");
     EXPECT_EQ(QuoteChar(), "\""); // App_Init ran
-    const QPageLayout page = window.mainTX()->property("PageLayout").value<QPageLayout>();
-    EXPECT_EQ(page.fullRect(QPageLayout::Point), QRectF(0, 0, 612, 792));
-    EXPECT_EQ(page.margins(QPageLayout::Point), QMarginsF(72, 0, 72, 0));
-    EXPECT_EQ(window.mainTX()->property("PageMarginL").toInt(), 1440);
-    EXPECT_EQ(window.mainTX()->property("PageMarginR").toInt(), 1440);
+    const RichText& tx = *window.mainTX();
+    EXPECT_EQ(tx.PageWidth(), 12240);
+    EXPECT_EQ(tx.PageHeight(), 15840);
+    EXPECT_EQ(tx.PageMarginL(), 1440);
+    EXPECT_EQ(tx.PageMarginR(), 1440);
+    EXPECT_EQ(tx.PageMarginT(), 0);
+    EXPECT_EQ(tx.PageMarginB(), 0);
 }
 
 TEST(StartUp, AMissingBrandingFileEndsTheProgramBeforeAnySetting)

@@ -8,6 +8,7 @@
 #include "host/gui/CommandBarLayout.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/MainWindowServices.h"
+#include "richtext/RichText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -34,7 +35,8 @@ TEST(MainWindow, HostsTheCommandBarAndTheServiceControls)
 
     for (const char* name : { "ActiveBar", "picHiddenVBXes", "PicAppIcon", "MainTX", "ImageHolder", "PrgBar" })
         EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_FALSE(window.findChild<QWidget*>("MainTX")->isVisible());
+    // The working document is a control without a window of its own.
+    EXPECT_EQ(window.findChild<RichText*>("MainTX"), window.mainTX());
 
     CommandBar& bar = window.commandBar();
     EXPECT_EQ(bar.tools().size(), 338);

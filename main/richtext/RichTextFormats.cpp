@@ -1,0 +1,342 @@
+// The character and paragraph formats of the rich-text control, with the mixed readings of a
+// selection that covers differing formats.
+#include "richtext/RichText.h"
+
+#include "richtext/RichTextDocument.h"
+#include "richtext/RichTextProperties.h"
+#include "richtext/RichTextUnits.h"
+
+#include "host/Runtime.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMixed = 2;
+
+QString familyOf(const QTextCharFormat& format, const QTextDocument* document)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
+    const QString single = format.stringProperty(QTextFormat::FontFamily);
+    if (!single.isEmpty())
+        return single;
+    return document->defaultFont().family();
+}
+
+int pointsOf(const QTextCharFormat& format, const QTextDocument* document)
+{
+    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : document->defaultFont().pointSizeF();
+    return int(Rt::roundHalfEven(points));
+}
+
+int colorOfFormat(const QTextCharFormat& format)
+{
+    const QBrush brush = format.foreground();
+    return brush.style() == Qt::NoBrush ? 0 : RichText::colorValue(brush.color());
+}
+
+// 1 when every format says yes, 0 when none does, 2 when they differ.
+template <typename Read> int switchOf(const QList<QTextCharFormat>& formats, Read read)
+{
+    int result = -1;
+    for (const QTextCharFormat& format : formats) {
+        const int value = read(format) ? 1 : 0;
+        if (result >= 0 && result != value)
+            return kMixed;
+        result = value;
+    }
+    return std::max(result, 0);
+}
+
+} // namespace
+
+int RichText::colorValue(const QColor& color)
+{
+    return color.red() + 256 * color.green() + 65536 * color.blue();
+}
+
+QColor RichText::colorOf(int value)
+{
+    return value < 0 ? QColor() : QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QTextCharFormat RichText::typingFormat() const
+{
+    if (mTyping && mTypingAt == SelStart() && SelLength() == 0)
+        return *mTyping;
+    QTextCursor cursor(mDoc);
+    const int start = SelStart();
+    // A selection is replaced in the format of its first character; at a caret, text takes the
+    // format of the character before it.
+    cursor.setPosition(SelLength() > 0 ? std::min(start + 1, TextLength()) : start);
+    return RichTextProperties::plainTextFormat(cursor.charFormat(), mDoc, start);
+}
+
+QList<QTextCharFormat> RichText::selectionFormats() const
+{
+    const int start = SelStart(), end = start + SelLength();
+    QList<QTextCharFormat> formats;
+    if (end > start) {
+        for (QTextBlock block = mDoc->findBlock(start); block.isValid() && block.position() < end;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.position() + fragment.length() <= start || fragment.position() >= end
+                    || fragment.charFormat().isImageFormat())
+                    continue;
+                formats << fragment.charFormat();
+            }
+        }
+    }
+    if (formats.isEmpty())
+        formats << typingFormat();
+    return formats;
+}
+
+void RichText::mergeFormat(const QTextCharFormat& format)
+{
+    if (SelLength() == 0) {
+        QTextCharFormat typing = typingFormat();
+        typing.merge(format);
+        mTyping = typing;
+        mTypingAt = SelStart();
+        return;
+    }
+    QTextCursor cursor = editCursor();
+    cursor.mergeCharFormat(format);
+}
+
+QString RichText::FontName() const
+{
+    const QList<QTextCharFormat> formats = selectionFormats();
+    const QString first = familyOf(formats.first(), mDoc);
+    for (const QTextCharFormat& format : formats)
+        if (familyOf(format, mDoc) != first)
+            return QString();
+    return first;
+}
+
+void RichText::setFontName(const QString& family)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList { family });
+    mergeFormat(format);
+}
+
+int RichText::FontSize() const
+{
+    const QList<QTextCharFormat> formats = selectionFormats();
+    const int first = pointsOf(formats.first(), mDoc);
+    for (const QTextCharFormat& format : formats)
+        if (pointsOf(format, mDoc) != first)
+            return 0;
+    return first;
+}
+
+void RichText::setFontSize(int points)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    mergeFormat(format);
+}
+
+int RichText::FontBold() const
+{
+    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; });
+}
+
+void RichText::setFontBold(bool on)
+{
+    QTextCharFormat format;
+    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeFormat(format);
+}
+
+int RichText::FontItalic() const
+{
+    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontItalic(); });
+}
+
+void RichText::setFontItalic(bool on)
+{
+    QTextCharFormat format;
+    format.setFontItalic(on);
+    mergeFormat(format);
+}
+
+int RichText::FontUnderline() const
+{
+    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontUnderline(); });
+}
+
+void RichText::setFontUnderline(bool on)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(on);
+    mergeFormat(format);
+}
+
+int RichText::FontStrikeThru() const
+{
+    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontStrikeOut(); });
+}
+
+void RichText::setFontStrikeThru(bool on)
+{
+    QTextCharFormat format;
+    format.setFontStrikeOut(on);
+    mergeFormat(format);
+}
+
+int RichText::TextColor() const
+{
+    const QList<QTextCharFormat> formats = selectionFormats();
+    const int first = colorOfFormat(formats.first());
+    for (const QTextCharFormat& format : formats)
+        if (colorOfFormat(format) != first)
+            return -1;
+    return first;
+}
+
+void RichText::setTextColor(int color)
+{
+    if (color < 0)
+        return;
+    QTextCharFormat format;
+    format.setForeground(colorOf(color));
+    mergeFormat(format);
+}
+
+// --- Paragraphs -----------------------------------------------------------------------------
+
+QTextBlockFormat RichText::firstParagraph() const
+{
+    return mDoc->findBlock(SelStart()).blockFormat();
+}
+
+void RichText::paragraphsFormat(const std::function<void(QTextBlockFormat&)>& change)
+{
+    const int start = SelStart(), end = start + SelLength();
+    QTextCursor cursor(mDoc);
+    cursor.beginEditBlock();
+    for (QTextBlock block = mDoc->findBlock(start); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        change(format);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        if (block.position() + block.length() > end)
+            break;
+    }
+    cursor.endEditBlock();
+}
+
+RichTextAlign RichText::Alignment() const
+{
+    const Qt::Alignment align = firstParagraph().alignment();
+    if (align & Qt::AlignJustify)
+        return RichTextAlign::Justify;
+    if (align & Qt::AlignHCenter)
+        return RichTextAlign::Center;
+    if (align & Qt::AlignRight)
+        return RichTextAlign::Right;
+    return RichTextAlign::Left;
+}
+
+void RichText::setAlignment(RichTextAlign align)
+{
+    Qt::Alignment value = Qt::AlignLeft;
+    switch (align) {
+    case RichTextAlign::Right:
+        value = Qt::AlignRight;
+        break;
+    case RichTextAlign::Center:
+        value = Qt::AlignHCenter;
+        break;
+    case RichTextAlign::Justify:
+        value = Qt::AlignJustify;
+        break;
+    case RichTextAlign::Left:
+        break;
+    }
+    paragraphsFormat([value](QTextBlockFormat& format) { format.setAlignment(value | Qt::AlignAbsolute); });
+}
+
+int RichText::IndentL() const
+{
+    return RichTextUnits::toTwips(firstParagraph().leftMargin());
+}
+
+int RichText::IndentR() const
+{
+    return RichTextUnits::toTwips(firstParagraph().rightMargin());
+}
+
+int RichText::IndentFL() const
+{
+    return RichTextUnits::toTwips(firstParagraph().textIndent());
+}
+
+void RichText::setIndents(int left, int right, int firstLine)
+{
+    paragraphsFormat([=](QTextBlockFormat& format) {
+        format.setLeftMargin(RichTextUnits::fromTwips(left));
+        format.setRightMargin(RichTextUnits::fromTwips(right));
+        format.setTextIndent(RichTextUnits::fromTwips(firstLine));
+    });
+}
+
+int RichText::ListType() const
+{
+    return mDoc->findBlock(SelStart()).textList() ? 2 : 1;
+}
+
+void RichText::setListType(int type)
+{
+    const int start = SelStart(), end = start + SelLength();
+    QTextCursor cursor(mDoc);
+    cursor.beginEditBlock();
+    QTextList* list = nullptr;
+    for (QTextBlock block = mDoc->findBlock(start); block.isValid(); block = block.next()) {
+        cursor.setPosition(block.position());
+        if (type == 2) {
+            if (!block.textList()) {
+                if (list) {
+                    list->add(block);
+                } else {
+                    QTextListFormat format;
+                    format.setStyle(QTextListFormat::ListDisc);
+                    list = cursor.createList(format);
+                }
+            }
+        } else if (QTextList* current = block.textList()) {
+            current->remove(block);
+            QTextBlockFormat format = block.blockFormat();
+            format.setIndent(0);
+            cursor.setBlockFormat(format);
+        }
+        if (block.position() + block.length() > end)
+            break;
+    }
+    cursor.endEditBlock();
+}
+
+QList<int> RichText::TabStops() const
+{
+    QList<int> stops;
+    for (const QTextOption::Tab& tab : firstParagraph().tabPositions())
+        stops << RichTextUnits::toTwips(tab.position);
+    return stops;
+}
+
+void RichText::setTabStops(const QList<int>& twips)
+{
+    QList<QTextOption::Tab> tabs;
+    for (int stop : twips)
+        tabs << QTextOption::Tab(RichTextUnits::fromTwips(stop), QTextOption::LeftTab);
+    paragraphsFormat([&](QTextBlockFormat& format) { format.setTabPositions(tabs); });
+}

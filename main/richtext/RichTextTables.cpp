@@ -1,0 +1,268 @@
+// The tables of the rich-text control. A table keeps the id it was given for its life as a
+// property of its format; the control finds it by that id, never by its place.
+#include "richtext/RichText.h"
+
+#include "richtext/RichTextDocument.h"
+#include "richtext/RichTextProperties.h"
+#include "richtext/RichTextUnits.h"
+
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The most columns a table takes.
+constexpr int kMaxColumns = 64;
+
+QTextTable* findTable(QTextFrame* frame, int id)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            if (table->format().intProperty(RichTextProperties::TableId) == id)
+                return table;
+        }
+        if (QTextTable* inner = findTable(child, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Every (row, column) a 1-based address covers: 0 stands for all of them.
+void forCells(QTextTable* table, int row, int column, const std::function<void(int, int)>& visit)
+{
+    const int rows = table->rows(), columns = table->columns();
+    for (int r = 0; r < rows; ++r) {
+        if (row != 0 && r != row - 1)
+            continue;
+        for (int c = 0; c < columns; ++c)
+            if (column == 0 || c == column - 1)
+                visit(r, c);
+    }
+}
+
+} // namespace
+
+QTextTable* RichText::table(int id) const
+{
+    return id > 0 ? findTable(mDoc->rootFrame(), id) : nullptr;
+}
+
+int RichText::TableInsert(int rows, int columns)
+{
+    if (rows < 1 || columns < 1 || columns > kMaxColumns || TableAtCaret() != 0)
+        return 0;
+    QTextCursor cursor = editCursor();
+    cursor.beginEditBlock();
+    removeSelected(cursor);
+    const QTextBlockFormat paragraph = cursor.blockFormat();
+    const QTextCharFormat characters = RichTextProperties::plainTextFormat(typingFormat(), mDoc, cursor.position());
+    const int id = RichTextProperties::nextTableId(*mDoc);
+    QTextTableFormat format;
+    format.setProperty(RichTextProperties::TableId, id);
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(RichTextUnits::fromTwips(72));
+    format.setBorderCollapse(true);
+    QTextTable* table = cursor.insertTable(rows, columns, format);
+    // The cells write as the paragraph the table was put in; the paragraph it split keeps its
+    // format after the table too.
+    QTextBlockFormat cells = paragraph;
+    cells.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+            cell.setBlockFormat(cells);
+            cell.setBlockCharFormat(characters);
+        }
+    }
+    QTextCursor after(mDoc);
+    after.setPosition(table->lastPosition() + 1);
+    if (after.block().isValid() && after.block().position() == table->lastPosition() + 1)
+        after.setBlockFormat(paragraph);
+    cursor.endEditBlock();
+    afterEdit(table->cellAt(0, 0).firstCursorPosition());
+    return id;
+}
+
+int RichText::TableAtCaret() const
+{
+    QTextCursor cursor(mDoc);
+    cursor.setPosition(SelStart());
+    const QTextTable* table = cursor.currentTable();
+    return table ? table->format().intProperty(RichTextProperties::TableId) : 0;
+}
+
+int RichText::TableRows(int id) const
+{
+    const QTextTable* t = table(id);
+    return t ? t->rows() : 0;
+}
+
+int RichText::TableColumns(int id) const
+{
+    const QTextTable* t = table(id);
+    return t ? t->columns() : 0;
+}
+
+int RichText::TableCaretRow() const
+{
+    QTextCursor cursor(mDoc);
+    cursor.setPosition(SelStart());
+    const QTextTable* t = cursor.currentTable();
+    return t ? t->cellAt(cursor).row() + 1 : 0;
+}
+
+int RichText::TableCaretColumn() const
+{
+    QTextCursor cursor(mDoc);
+    cursor.setPosition(SelStart());
+    const QTextTable* t = cursor.currentTable();
+    return t ? t->cellAt(cursor).column() + 1 : 0;
+}
+
+int RichText::CellStart(int id, int row, int column) const
+{
+    const QTextTable* t = table(id);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
+        return 0;
+    return t->cellAt(row - 1, column - 1).firstPosition() + 1;
+}
+
+int RichText::CellLength(int id, int row, int column) const
+{
+    const QTextTable* t = table(id);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
+        return 0;
+    const QTextTableCell cell = t->cellAt(row - 1, column - 1);
+    return cell.lastPosition() - cell.firstPosition();
+}
+
+bool RichText::TableCanInsertRow() const
+{
+    return TableAtCaret() != 0;
+}
+
+bool RichText::TableCanInsertColumn() const
+{
+    const int id = TableAtCaret();
+    return id != 0 && TableColumns(id) < kMaxColumns;
+}
+
+bool RichText::TableCanDeleteRows() const
+{
+    return TableAtCaret() != 0;
+}
+
+bool RichText::TableCanDeleteColumn() const
+{
+    const int id = TableAtCaret();
+    return id != 0 && TableColumns(id) > 1;
+}
+
+bool RichText::TableInsertRows(TableInsertAt where, int count)
+{
+    if (!TableCanInsertRow() || count < 1)
+        return false;
+    QTextTable* t = table(TableAtCaret());
+    const int row = TableCaretRow() - 1;
+    t->insertRows(where == TableInsertAt::Before ? row : row + 1, count);
+    return true;
+}
+
+bool RichText::TableInsertColumn(TableInsertAt where)
+{
+    if (!TableCanInsertColumn())
+        return false;
+    QTextTable* t = table(TableAtCaret());
+    const int column = TableCaretColumn() - 1;
+    t->insertColumns(where == TableInsertAt::Before ? column : column + 1, 1);
+    return true;
+}
+
+bool RichText::TableDeleteRows()
+{
+    if (!TableCanDeleteRows())
+        return false;
+    QTextTable* t = table(TableAtCaret());
+    const int start = SelStart(), end = start + SelLength();
+    const int first = t->cellAt(start).row();
+    // A selection reaching past the last cell (as the table selection does) takes the last row.
+    const QTextTableCell last = end > start ? t->cellAt(std::min(end - 1, t->lastPosition())) : t->cellAt(start);
+    const int lastRow = last.isValid() ? last.row() : t->rows() - 1;
+    const int rows = std::max(lastRow, first) - first + 1;
+    const int before = t->firstPosition() - 1;
+    if (rows >= t->rows()) {
+        t->removeRows(first, rows);
+        setSelStart(std::max(before, 0));
+        return true;
+    }
+    t->removeRows(first, rows);
+    // The caret goes to the row that took the deleted rows' place.
+    setSelStart(t->cellAt(std::min(first, t->rows() - 1), 0).firstPosition());
+    return true;
+}
+
+bool RichText::TableDeleteColumn()
+{
+    if (!TableCanDeleteColumn())
+        return false;
+    QTextTable* t = table(TableAtCaret());
+    const int row = TableCaretRow() - 1, column = TableCaretColumn() - 1;
+    t->removeColumns(column, 1);
+    setSelStart(t->cellAt(row, std::min(column, t->columns() - 1)).firstPosition());
+    return true;
+}
+
+void RichText::setCellAttribute(int id, int row, int column, TableCellAttribute attribute, int value)
+{
+    QTextTable* t = table(id);
+    if (!t)
+        return;
+    QTextCursor edit(mDoc);
+    edit.beginEditBlock();
+    switch (attribute) {
+    case TableCellAttribute::TextDistanceLeft:
+        forCells(t, row, column, [&](int r, int c) {
+            QTextTableCell cell = t->cellAt(r, c);
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setLeftPadding(RichTextUnits::fromTwips(std::max(value, 0)));
+            cell.setFormat(format);
+        });
+        break;
+    case TableCellAttribute::Width: {
+        QTextTableFormat format = t->format();
+        QList<QTextLength> widths = format.columnWidthConstraints();
+        widths.resize(t->columns());
+        const qreal width = RichTextUnits::fromTwips(std::max(value, 0));
+        forCells(t, 1, column, [&](int, int c) { widths[c] = QTextLength(QTextLength::FixedLength, width); });
+        format.setColumnWidthConstraints(widths);
+        t->setFormat(format);
+        break;
+    }
+    }
+    edit.endEditBlock();
+}
+
+int RichText::CellAttribute(int id, int row, int column, TableCellAttribute attribute) const
+{
+    const QTextTable* t = table(id);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
+        return 0;
+    switch (attribute) {
+    case TableCellAttribute::TextDistanceLeft: {
+        const QTextTableCellFormat format = t->cellAt(row - 1, column - 1).format().toTableCellFormat();
+        return RichTextUnits::toTwips(
+            format.hasProperty(QTextFormat::TableCellLeftPadding) ? format.leftPadding() : t->format().cellPadding());
+    }
+    case TableCellAttribute::Width: {
+        const QList<QTextLength> widths = t->format().columnWidthConstraints();
+        return column - 1 < widths.size() && widths.at(column - 1).type() == QTextLength::FixedLength
+            ? RichTextUnits::toTwips(widths.at(column - 1).rawValue())
+            : 0;
+    }
+    }
+    return 0;
+}

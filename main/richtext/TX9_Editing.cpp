@@ -1,0 +1,42 @@
+#include "richtext/TX9_Editing.h"
+
+#include "richtext/RichText.h"
+#include "richtext/TX9_TextHelpers.h"
+
+int TX9_TableInsert(RichText& tx, int rows, int columns)
+{
+    const int id = tx.TableInsert(rows, columns);
+    if (id == 0)
+        return 0;
+    TX9_TableFitColumns(tx, id);
+    return id;
+}
+
+void TX9_TableSelect(RichText& tx)
+{
+    const int id = tx.TableAtCaret();
+    if (id == 0)
+        return;
+    const int rows = tx.TableRows(id), columns = tx.TableColumns(id);
+    tx.setSelLength(0);
+    const int start = tx.CellStart(id, 1, 1) - 1;
+    const int length = tx.CellStart(id, rows, columns) + tx.CellLength(id, rows, columns) - start;
+    tx.select(start, length);
+}
+
+void TX9_TableDelete(RichText& tx)
+{
+    if (!tx.TableCanDeleteRows())
+        return;
+    TX9_TableSelect(tx);
+    tx.TableDeleteRows();
+}
+
+void TX9_ClearAll(RichText& tx)
+{
+    tx.setSelStart(0);
+    if (tx.TableAtCaret() != 0)
+        TX9_TableDelete(tx);
+    tx.select(0, -1);
+    tx.setSelText(QString());
+}

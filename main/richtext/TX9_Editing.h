@@ -1,0 +1,17 @@
+// The table and emptying operations over a rich-text control that the generators of the
+// questionnaire's rich text need: a table fitted to the page, the table at the caret selected or
+// deleted, the control emptied. Each takes the control first.
+#pragma once
+
+class RichText;
+
+// Inserts a table at the caret and fits its columns to the page (TX9_TableFitColumns); its id,
+// 0 when none was made.
+int TX9_TableInsert(RichText& tx, int rows, int columns);
+// Selects the table at the caret from its first cell's text to one past its last cell's text
+// (nothing outside a table).
+void TX9_TableSelect(RichText& tx);
+// Deletes the table at the caret (when its rows can be deleted).
+void TX9_TableDelete(RichText& tx);
+// Empties the control: a table at its start deleted first, then all the text.
+void TX9_ClearAll(RichText& tx);
