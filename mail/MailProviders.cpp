@@ -1,6 +1,9 @@
+#include "mail/VlmSMTP.h"
 #include "mail/iSendMail.h"
 
 MailProviders MailProviders::standard()
 {
-    return MailProviders {};
+    MailProviders providers;
+    providers.smtp = [] { return std::make_unique<VlmSMTP>(); };
+    return providers;
 }

@@ -58,8 +58,10 @@ void VlmMailSession::Logon()
         if (!mMapi)
             throw AppError(Rt::ErrCannotCreateObject);
         mMapi->Register(this);
-        LoadSettings();
     });
+    // The settings and the sender are chosen even when the mail client could not be made: the
+    // SMTP and Notes senders do not need it.
+    LoadSettings();
 }
 
 void VlmMailSession::LoadSettings()

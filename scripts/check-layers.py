@@ -63,7 +63,7 @@ LAYERS = [
     Layer("host/web",         "hostweb",     ["Qt6::WebEngineWidgets"]),
     Layer("common/textlib",   "textlib",     ["host", "hostxml"], core=True),
     Layer("common/registry",  "registry",    ["Qt6::Core"], ["host"], core=True),
-    Layer("mail",             "mail",        ["host", WIDGETS], ["registry"]),
+    Layer("mail",             "mail",        ["host", WIDGETS], ["registry", "Qt6::Network"]),
     Layer("mail/module",      "vlmmail",     [], ["mail", "host"]),
     Layer("common/files",     "files",       ["host"], ["textlib", "Qt6::Gui"], core=True),
     Layer("common/platform",  "platform",    ["host", "textlib", WIDGETS, "Qt6::PrintSupport"],

@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer's runtime
   clang libclang-rt-14-dev
+  # the SMTP server the mail tests send to (label smtp)
+  python3-aiosmtpd
   # programs that open what the suite exports
   libreoffice-calc-nogui libreoffice-writer-nogui pspp
   # running windows headless and looking at them

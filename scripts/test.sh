@@ -22,5 +22,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_stri
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# shellcheck source=scripts/smtp-test-server.sh
+source scripts/smtp-test-server.sh
+smtp_test_server_start
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
 phase "test" "$t"

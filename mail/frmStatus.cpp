@@ -1,0 +1,217 @@
+#include "mail/frmStatus.h"
+
+#include "mail/Helpers.h"
+#include "mail/frmSysTray.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+// The caption's spelling is the one users of the mailer have always seen.
+const QString frmStatus::kErrorsCaption = QStringLiteral("Some errors occured while processing the requested tasks. "
+                                                         "Please review the list of errors below for more details.");
+
+namespace {
+
+template <class T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+frmStatus::frmStatus(MailTrayFactory tray)
+    : QWidget(nullptr,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+    , mTrayFactory(std::move(tray))
+{
+    mailGuarded(QStringLiteral("frmStatus.Form_Load"), [&] {
+        setObjectName(QStringLiteral("frmStatus"));
+        setWindowTitle(QStringLiteral("Mailer"));
+        setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        setAttribute(Qt::WA_DeleteOnClose);
+
+        LblErrors = named(new QLabel(kErrorsCaption), "LblErrors");
+        LblErrors->setAlignment(Qt::AlignCenter);
+        LblErrors->setWordWrap(true);
+        QSizePolicy keep = LblErrors->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        LblErrors->setSizePolicy(keep);
+        LblStatus = named(new QLabel, "LblStatus");
+        ProgBar = named(new QProgressBar, "ProgBar");
+        ProgBar->setTextVisible(false);
+        CmdStop = named(new QPushButton(QStringLiteral("&Stop")), "CmdStop");
+        CmdHide = named(new QPushButton(QStringLiteral("&Hide")), "CmdHide");
+        CmdHide->setDefault(true);
+        CmdStop->setAutoDefault(false);
+        FG = named(new QTableWidget(0, 1), "FG");
+        FG->horizontalHeader()->hide();
+        FG->verticalHeader()->hide();
+        FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FG->setSelectionBehavior(QAbstractItemView::SelectRows);
+        FG->setWordWrap(false);
+        FG->setShowGrid(false);
+
+        auto* bar = new QVBoxLayout;
+        bar->addWidget(LblStatus);
+        bar->addWidget(ProgBar);
+        auto* buttons = new QVBoxLayout;
+        buttons->addWidget(CmdStop);
+        buttons->addWidget(CmdHide);
+        auto* middle = new QHBoxLayout;
+        middle->addLayout(bar, 1);
+        middle->addSpacing(12);
+        middle->addLayout(buttons);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(LblErrors);
+        layout->addLayout(middle);
+        layout->addWidget(FG, 1);
+        setFixedSize(520, 352);
+
+        connect(CmdStop, &QPushButton::clicked, this, &frmStatus::CmdStop_Click);
+        connect(CmdHide, &QPushButton::clicked, this, &frmStatus::CmdHide_Click);
+    });
+}
+
+frmStatus::~frmStatus() = default;
+
+bool frmStatus::running() const
+{
+    return CmdStop->isEnabled();
+}
+
+void frmStatus::Af_Open(const QString& Message)
+{
+    mailGuarded(QStringLiteral("frmStatus.Af_Open"), [&] {
+        Cancelled = false;
+        ProgBar->setRange(0, 100);
+        ProgBar->setValue(0);
+        LblStatus->setText(Message);
+        LblErrors->hide();
+        CmdStop->setEnabled(true);
+        show();
+        QCoreApplication::processEvents();
+    });
+}
+
+void frmStatus::SetTotal(int Total)
+{
+    ProgBar->setMaximum(Total);
+}
+
+void frmStatus::SetStatus(const QString& Message)
+{
+    LblStatus->setText(Message);
+}
+
+void frmStatus::NextMessage(int32_t pState)
+{
+    mailGuarded(QStringLiteral("frmStatus.NextMessage"), [&] {
+        ProgBar->setValue(ProgBar->value() + 1);
+        const QString count = QString::number(ProgBar->value()) + QLatin1String(" of ")
+            + QString::number(ProgBar->maximum()) + QLatin1String("...");
+        LblStatus->setText(
+            (pState != 0 ? QLatin1String("Reading message ") : QLatin1String("Sending message ")) + count);
+    });
+}
+
+void frmStatus::LogError(const QString& ErrorMessage)
+{
+    mailGuarded(QStringLiteral("frmStatus.LogError"), [&] {
+        const int row = FG->rowCount();
+        FG->insertRow(row);
+        FG->setItem(row, 0, new QTableWidgetItem(ErrorMessage));
+        FG->resizeColumnsToContents();
+        FG->resizeRowToContents(row);
+    });
+}
+
+void frmStatus::Fail(const QString& ErrorMessage)
+{
+    LblStatus->clear();
+    LogError(ErrorMessage);
+    Af_Hide();
+}
+
+void frmStatus::dropTray()
+{
+    mTray.reset();
+}
+
+void frmStatus::Af_Hide()
+{
+    mailGuarded(QStringLiteral("frmStatus.Af_Hide"), [&] {
+        dropTray();
+        if (FG->rowCount() == 0) {
+            mClosingByProgram = true;
+            close();
+            return;
+        }
+        LblErrors->show();
+        CmdStop->setEnabled(false);
+        show();
+        raise();
+    });
+}
+
+void frmStatus::CmdStop_Click()
+{
+    Cancelled = true;
+}
+
+void frmStatus::CmdHide_Click()
+{
+    if (!running()) {
+        mClosingByProgram = true;
+        close();
+        return;
+    }
+    // While the job runs the window only hides, keeping its progress and errors; where the
+    // desktop has a notification area an icon brings it back.
+    if (!mTray) {
+        if (std::unique_ptr<MailTrayIcon> icon = mTrayFactory ? mTrayFactory() : nullptr) {
+            mTray = std::make_unique<frmSysTray>(this, std::move(icon));
+            connect(mTray.get(), &frmSysTray::restored, this, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { dropTray(); }, Qt::QueuedConnection);
+            });
+        }
+    }
+    hide();
+}
+
+void frmStatus::closeEvent(QCloseEvent* event)
+{
+    if (mClosingByProgram || !running()) {
+        dropTray();
+        event->accept();
+        return;
+    }
+    // The close box while a job runs does what Hide does.
+    event->ignore();
+    CmdHide_Click();
+}
+
+void frmStatus::keyPressEvent(QKeyEvent* event)
+{
+    // Hide is the window's default and cancel button: Enter and Esc press it.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        CmdHide->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

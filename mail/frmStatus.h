@@ -1,0 +1,70 @@
+// The window every long mail job shows: a status line, a progress bar, Stop and Hide, and the
+// list of errors of single messages. Without errors it disappears when the job ends; with errors
+// it stays with the list until the user closes it. Hide puts the job into the notification area.
+// A top-level window of its own (no parent), which deletes itself when it closes; the sender
+// holds it through a QPointer.
+#pragma once
+
+#include "mail/MailTray.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class frmSysTray;
+
+class frmStatus : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmStatus(MailTrayFactory tray = systemMailTray());
+    ~frmStatus() override;
+
+    // Set by Stop, cleared by Af_Open; the senders poll it.
+    bool Cancelled = false;
+
+    // Clears the stop flag, empties the bar (0 of 100), shows the message, hides the error
+    // caption and shows the window.
+    void Af_Open(const QString& Message);
+    void SetTotal(int Total);
+    void SetStatus(const QString& Message);
+    // One more message done: "Reading message n of m..." when pState is not 0, else
+    // "Sending message n of m...".
+    void NextMessage(int32_t pState);
+    // A new last row of the error list.
+    void LogError(const QString& ErrorMessage);
+    // Clears the status, logs the text and finishes.
+    void Fail(const QString& ErrorMessage);
+    // Finishes the job: removes the tray icon; closes the window when no error was logged, else
+    // shows the error caption and the window, with Stop disabled.
+    void Af_Hide();
+
+    // The tray icon while the job is hidden there.
+    frmSysTray* TrayWindow() const { return mTray.get(); }
+
+    static const QString kErrorsCaption;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CmdStop_Click();
+    void CmdHide_Click();
+    void dropTray();
+    bool running() const;
+
+    MailTrayFactory mTrayFactory;
+    std::unique_ptr<frmSysTray> mTray;
+    bool mClosingByProgram = false;
+    QLabel* LblErrors = nullptr;
+    QLabel* LblStatus = nullptr;
+    QProgressBar* ProgBar = nullptr;
+    QPushButton* CmdStop = nullptr;
+    QPushButton* CmdHide = nullptr;
+    QTableWidget* FG = nullptr;
+};

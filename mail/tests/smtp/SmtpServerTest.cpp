@@ -1,0 +1,203 @@
+// The SMTP sender against a real server: aiosmtpd on loopback, started by scripts/test.sh for
+// the run (QUORVEX_SMTP_PORT and _SPOOL, _USER and _PASSWORD; without them the tests skip). It
+// files each message by recipient; the tests read what it received with Python's email package.
+// Each test sends to recipients of its own.
+#include "../FakeTray.h"
+#include "../MailParse.h"
+#include "../MailTestSupport.h"
+#include "appenv/MailComponent.h"
+#include "appenv/tests/MailComponentGuard.h"
+#include "host/CoreRandom.h"
+#include "mail/VlmMailSettings.h"
+#include "mail/VlmSMTP.h"
+#include "mail/frmStatus.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTableWidget>
+
+using namespace MailTest;
+
+namespace {
+
+struct Server {
+    QString port = qEnvironmentVariable("QUORVEX_SMTP_PORT");
+    QString spool = qEnvironmentVariable("QUORVEX_SMTP_SPOOL");
+    QString user = qEnvironmentVariable("QUORVEX_SMTP_USER");
+    QString password = qEnvironmentVariable("QUORVEX_SMTP_PASSWORD");
+    bool there() const { return !port.isEmpty() && !spool.isEmpty(); }
+
+    // The files the server made for a recipient: its messages, oldest first.
+    QStringList received(const QString& recipient) const
+    {
+        QDir folder(spool + u'/' + recipient.toLower());
+        QStringList files;
+        for (const QString& name : folder.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name))
+            files << folder.filePath(name);
+        return files;
+    }
+};
+
+#define NEED_SERVER(server)                                                                                            \
+    if (!(server).there())                                                                                             \
+    GTEST_SKIP() << "no SMTP server: scripts/test.sh starts aiosmtpd for the tests labelled smtp "                     \
+                    "(QUORVEX_SMTP_PORT, QUORVEX_SMTP_SPOOL)"
+
+// Recipients no other test or run uses.
+QString recipient(const QString& tag, const QString& name)
+{
+    static const QString run = CoreRandom().RandomText(10);
+    return name + u'-' + tag + u'-' + run + QLatin1String("@example.com");
+}
+
+QSharedPointer<VlmMailSettings> account(const Server& server)
+{
+    auto s = VlmMailSettings::create();
+    s->setProvider(PROVIDER_SMTP);
+    s->setSMTPServer(QStringLiteral("127.0.0.1"));
+    s->setSMTPPort(int16_t(server.port.toInt()));
+    s->setSMTPTimeOut(30);
+    s->setSMTPDisplayName(QStringLiteral("Zo\u00eb \u0141ukasz"));
+    s->setSMTPEmailAddress(QStringLiteral("surveys@example.com"));
+    s->setSMTPUseAuth(true);
+    s->setSMTPUserName(server.user);
+    s->setSMTPPassword(server.password);
+    return s;
+}
+
+TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
+{
+    Server server;
+    NEED_SERVER(server);
+    FakeTray tray;
+    const auto session = VlmMailSession::create(MailProviders {});
+    session->setSettings(account(server));
+    VlmSMTP sender(VlmSMTP::Options { tray.factory(), {} });
+    sender.Register(session.data());
+    const QString first = recipient("batch", "first");
+    const QString third = recipient("batch", "third");
+    const QList<QSharedPointer<VlmMessage>> messages { message("One", { first }),
+        message("Two", { recipient("batch", "refuse") }), message("Three", { third }) };
+    EXPECT_TRUE(sender.Send(collectionOf(messages), false));
+    EXPECT_EQ((QList<bool> { messages[0]->Sent(), messages[1]->Sent(), messages[2]->Sent() }),
+        (QList<bool> { true, false, true }));
+    QPointer<frmStatus> window = sender.StatusWindow();
+    ASSERT_TRUE(window) << "the window stays with its error";
+    auto* errors = window->findChild<QTableWidget*>(QStringLiteral("FG"));
+    ASSERT_EQ(errors->rowCount(), 1);
+    EXPECT_EQ(errors->item(0, 0)->text(),
+        VlmSMTP::kRecipientRefused + QLatin1String("\r\nServer Response: '550 5.1.1 Recipient refused'"));
+    window->close();
+    delete window.data();
+    EXPECT_EQ(server.received(first).size(), 1);
+    EXPECT_EQ(server.received(third).size(), 1);
+}
+
+TEST(SmtpServerTest, WhatArrivesReadsBackWhole)
+{
+    Server server;
+    NEED_SERVER(server);
+    const QString dir = TestEnv::freshDir(QStringLiteral("attachments"));
+    QByteArray random;
+    for (int i = 0; i < 45 * 3 + 14; ++i) // a last uuencoding block of 14 bytes once made a "." line
+        random.append(char(CoreRandom().RandomInt(255, 0)));
+    const QString binary = dir + QLatin1String("/random.bin");
+    const QString named = dir + QString::fromUtf8("/Ergebnis \u00dcbersicht \u0142\u00f3d\u017a.txt");
+    TestEnv::writeBytes(binary, random);
+    TestEnv::writeBytes(named, "line one\r\n.\r\nline three\r\n");
+
+    const QString to1 = recipient("content", "ann");
+    const QString to2 = recipient("content", "bo");
+    const QString cc = recipient("content", "cy");
+    const QString bcc = recipient("content", "hidden");
+    auto m = message(QStringLiteral("R\u00e9sum\u00e9 of the \u0142\u00f3d\u017a survey"), { to1, to2 });
+    m->CCRecipients()->Add(cc);
+    m->BCCRecipients()->Add(bcc);
+    const QString paragraph = QString(QStringLiteral("A long paragraph with words and caf\u00e9 ")).repeated(50);
+    m->setTextBody(QStringLiteral("Hello,\r\n.\r\n..\r\nbefore\vafter\r\n") + paragraph + QStringLiteral("\r\nEnd."));
+    m->setHTMLBody(QStringLiteral("<p>Hello,</p>\r\n<p>.</p>\r\n<p>caf\u00e9</p>"));
+    m->Attachments()->Add(binary);
+    m->Attachments()->Add(named);
+    m->setPriority(PRIORITY_LOWEST);
+
+    const auto session = VlmMailSession::create(MailProviders {});
+    session->setSettings(account(server));
+    FakeTray tray;
+    VlmSMTP sender(VlmSMTP::Options { tray.factory(), {} });
+    sender.Register(session.data());
+    ASSERT_TRUE(sender.Send(collectionOf({ m }), false));
+    EXPECT_TRUE(m->Sent());
+
+    for (const QString& address : { to1, to2, cc, bcc })
+        EXPECT_EQ(server.received(address).size(), 1) << address.toStdString();
+    QString error;
+    const std::optional<QJsonObject> parsed = parsedMessage(server.received(to1).value(0), &error);
+    ASSERT_TRUE(parsed) << error.toStdString();
+    const QJsonObject& p = *parsed;
+    EXPECT_EQ(p.value("defects").toArray().size(), 0);
+    EXPECT_EQ(p.value("subject").toString(), m->Subject());
+    const QJsonObject from = p.value("from").toArray().at(0).toObject();
+    EXPECT_EQ(from.value("name").toString(), QStringLiteral("Zo\u00eb \u0141ukasz"));
+    EXPECT_EQ(from.value("address").toString(), QStringLiteral("surveys@example.com"));
+    QStringList toAddresses;
+    for (const QJsonValue& a : p.value("to").toArray())
+        toAddresses << a.toObject().value("address").toString();
+    EXPECT_EQ(toAddresses, (QStringList { to1, to2 }));
+    ASSERT_EQ(p.value("cc").toArray().size(), 1);
+    EXPECT_EQ(p.value("cc").toArray().at(0).toObject().value("address").toString(), cc);
+    EXPECT_FALSE(p.value("has_bcc").toBool());
+    EXPECT_FALSE(QString::fromUtf8(TestEnv::readBytes(server.received(to1).value(0))).contains(bcc));
+    EXPECT_TRUE(p.value("date_parsed").toBool());
+    EXPECT_TRUE(p.value("message_id").toString().endsWith(QLatin1String("@example.com>")));
+    EXPECT_EQ(p.value("x_priority").toString(), QStringLiteral("5 (Lowest)"));
+    EXPECT_EQ(p.value("x_msmail_priority").toString(), QStringLiteral("Low"));
+    EXPECT_EQ(p.value("x_mailer").toString(), QStringLiteral("Velmora Mailer, Build 2.1.002"));
+    EXPECT_LE(p.value("longest_line").toInt(), 78);
+
+    const QJsonArray parts = p.value("parts").toArray();
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts.at(0).toObject().value("type").toString(), QStringLiteral("text/plain"));
+    QString expectedText = QStringLiteral("Hello,\n.\n..\nbefore\nafter\n") + paragraph + QStringLiteral("\nEnd.");
+    EXPECT_EQ(parts.at(0).toObject().value("text").toString(), expectedText);
+    EXPECT_EQ(parts.at(1).toObject().value("type").toString(), QStringLiteral("text/html"));
+    EXPECT_EQ(
+        parts.at(1).toObject().value("text").toString(), QStringLiteral("<p>Hello,</p>\n<p>.</p>\n<p>caf\u00e9</p>"));
+    EXPECT_EQ(parts.at(2).toObject().value("filename").toString(), QStringLiteral("random.bin"));
+    EXPECT_EQ(QByteArray::fromHex(parts.at(2).toObject().value("hex").toString().toLatin1()), random);
+    EXPECT_EQ(parts.at(3).toObject().value("filename").toString(),
+        QString::fromUtf8("Ergebnis \u00dcbersicht \u0142\u00f3d\u017a.txt"));
+    EXPECT_EQ(parts.at(3).toObject().value("text").toString(), QStringLiteral("line one\n.\nline three\n"));
+}
+
+TEST(SmtpServerTest, TheProgramSendsThroughTheBuiltLibrary)
+{
+    Server server;
+    NEED_SERVER(server);
+    MailComponentGuard guard;
+    // The account as the user saved it, in the test's hive.
+    {
+        const auto stored = account(server);
+        stored->SaveToRegistry();
+    }
+    const VlmObject session = MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+    ASSERT_TRUE(session);
+    auto list = std::make_shared<CoreCollection>();
+    QList<VlmObject> messages;
+    for (int i = 1; i <= 3; ++i) {
+        const VlmObject m = MailComponent_Create(VlmMailIds::kVlmMessageClass);
+        auto* message = VlmMail_cast<_VlmMessage>(m);
+        message->setSubject(QStringLiteral("From the program %1").arg(i));
+        message->TORecipients()->Add(recipient("module", QStringLiteral("to%1").arg(i)));
+        list->Add(m);
+        messages << m;
+    }
+    const QVariant result = VlmMail_cast<_VlmMailSession>(session)->SendMessages(list);
+    EXPECT_EQ(result, QVariant(int32_t(SEND_SUCCESS)));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(VlmMail_cast<_VlmMessage>(messages.at(i - 1))->Sent());
+        EXPECT_EQ(server.received(recipient("module", QStringLiteral("to%1").arg(i))).size(), 1);
+    }
+}
+
+} // namespace
