@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -36,16 +37,15 @@ SpssData& data()
 {
     static SpssData d = [] {
         SpssData s;
-        SpssBenchRecords records(s.survey);
-        s.rows.reserve(kRecords);
-        for (int r = 0; r < kRecords; ++r)
-            s.rows.push_back(records.next());
+        s.rows.resize(kRecords);
+        for (QStringList& row : s.rows)
+            s.survey.nextRecord(row);
         s.folder = QString::fromLocal8Bit(qgetenv("QUORVEX_ROOT")) + QLatin1String("/spss-bench");
         QDir().mkpath(s.folder);
         s.script = s.folder + QLatin1String("/convert.sps");
         s.psppSav = s.folder + QLatin1String("/pspp.sav");
-        s.filesWritten = writeSpssBenchFiles(s.survey, kRecords, s.folder + QLatin1String("/records.csv"), s.script,
-            s.psppSav, s.folder + QLatin1String("/expected.csv"));
+        s.filesWritten = s.survey.writeFiles(kRecords, s.folder + QLatin1String("/records.csv"), s.script, s.psppSav,
+            s.folder + QLatin1String("/expected.csv"));
         return s;
     }();
     return d;
@@ -93,12 +93,12 @@ void SpssExportRecords(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!SaveRecordsAsSPSS(*d.survey.questionnaire, path, d.survey.fields, d.rows))
+        if (!SaveRecordsAsSPSS(d.survey.questionnaire(), path, d.survey.fields(), d.rows))
             state.SkipWithError("the export failed");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["records"] = kRecords;
-    state.counters["fields"] = double(d.survey.fields.size());
+    state.counters["fields"] = double(d.survey.fields().size());
     if (psppRuns > 0 && state.iterations() > 0)
         state.counters["vs_pspp"] = (seconds / double(state.iterations())) / (psppSeconds / psppRuns);
 }

@@ -11,11 +11,26 @@
 #include "questions/QFillIn.h"
 
 #include <QFile>
+#include <QStringList>
+#include <random>
+#include <vector>
+
+namespace {
+enum class Kind { Code, Tick, Essay, Whole, Number, Text };
+} // namespace
+
+struct SpssBenchSurvey::Data {
+    std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
+    QStringList fields;
+    QStringList psppFormats; // the input format of each column for PSPP
+    std::vector<Kind> kinds; // the kind of each column
+    std::mt19937 random { 36 };
+};
 
 namespace {
 
 // The values of each kind, shared by the records.
-const QStringList& pool(SpssBenchSurvey::Kind kind)
+const QStringList& pool(Kind kind)
 {
     static const QStringList codes = { "1", "2", "3", "4", "5", "" };
     static const QStringList ticks = { "0", "1", "" };
@@ -26,17 +41,17 @@ const QStringList& pool(SpssBenchSurvey::Kind kind)
     static const QStringList numbers = { "", "1.5", "1250.75", "-0.25", "99" };
     static const QStringList texts = { "", "Smith", "London", "n/a", "Ünïcode ✓" };
     switch (kind) {
-    case SpssBenchSurvey::Code:
+    case Kind::Code:
         return codes;
-    case SpssBenchSurvey::Tick:
+    case Kind::Tick:
         return ticks;
-    case SpssBenchSurvey::Essay:
+    case Kind::Essay:
         return essays;
-    case SpssBenchSurvey::Whole:
+    case Kind::Whole:
         return wholes;
-    case SpssBenchSurvey::Number:
+    case Kind::Number:
         return numbers;
-    case SpssBenchSurvey::Text:
+    case Kind::Text:
         break;
     }
     return texts;
@@ -44,11 +59,11 @@ const QStringList& pool(SpssBenchSurvey::Kind kind)
 
 // The value as the export writes it with the default settings: an empty answer becomes the
 // missing value, an unticked choice 0.
-QString asExported(SpssBenchSurvey::Kind kind, const QString& value)
+QString asExported(Kind kind, const QString& value)
 {
     if (!value.isEmpty())
         return value;
-    return kind == SpssBenchSurvey::Tick ? QStringLiteral("0") : QStringLiteral("99999999");
+    return kind == Kind::Tick ? QStringLiteral("0") : QStringLiteral("99999999");
 }
 
 QByteArray csvLine(const QStringList& cells)
@@ -65,8 +80,12 @@ QByteArray csvLine(const QStringList& cells)
 } // namespace
 
 SpssBenchSurvey::SpssBenchSurvey()
-    : questionnaire(std::make_shared<Questionnaire>())
+    : d(std::make_unique<Data>())
 {
+    Questionnaire& questionnaire = *d->questionnaire;
+    QStringList& fields = d->fields;
+    QStringList& psppFormats = d->psppFormats;
+    std::vector<Kind>& kinds = d->kinds;
     auto numberType = std::make_shared<InputType>();
     numberType->XMLType = QStringLiteral("int");
     numberType->FieldCode = QStringLiteral("N");
@@ -81,10 +100,10 @@ SpssBenchSurvey::SpssBenchSurvey()
         q->setBody(QStringLiteral("Choose <b>one</b> of these, question ") + QString::number(heading));
         for (int c = 1; c <= 5; ++c)
             q->ChoiceList()->AddChoice(QStringLiteral("Choice ") + QString::number(c), int16_t(c));
-        questionnaire->AddQuestion(q);
+        questionnaire.AddQuestion(q);
         fields << q->XmlHeading();
         psppFormats << QStringLiteral("F8.0");
-        kinds.push_back(Code);
+        kinds.push_back(Kind::Code);
     }
     for (int i = 0; i < 5; ++i) {
         auto q = QChooseMany::create();
@@ -94,18 +113,18 @@ SpssBenchSurvey::SpssBenchSurvey()
             q->ChoiceList()->AddChoice(QStringLiteral("Option ") + QString::number(c), int16_t(c));
             fields << q->XmlHeading() + u'_' + QString::number(c);
             psppFormats << QStringLiteral("F8.0");
-            kinds.push_back(Tick);
+            kinds.push_back(Kind::Tick);
         }
-        questionnaire->AddQuestion(q);
+        questionnaire.AddQuestion(q);
     }
     for (int i = 0; i < 5; ++i) {
         auto q = QEssay::create();
         q->setHeading(QString::number(++heading));
         q->setBody(QStringLiteral("Tell us more"));
-        questionnaire->AddQuestion(q);
+        questionnaire.AddQuestion(q);
         fields << q->XmlHeading();
         psppFormats << QStringLiteral("A255");
-        kinds.push_back(Essay);
+        kinds.push_back(Kind::Essay);
     }
     for (int i = 0; i < 7; ++i) {
         auto q = QFillIn::create();
@@ -115,57 +134,65 @@ SpssBenchSurvey::SpssBenchSurvey()
         for (int f = 1; f <= 5; ++f) {
             auto field = std::make_shared<TextResponse>();
             field->Label = QStringLiteral("Field ") + QString::number(f);
-            const Kind kind = f <= 2 ? Whole : f == 3 ? Number : Text;
-            if (kind == Whole)
+            const Kind kind = f <= 2 ? Kind::Whole : f == 3 ? Kind::Number : Kind::Text;
+            if (kind == Kind::Whole)
                 field->setInputType(numberType);
-            else if (kind == Number)
+            else if (kind == Kind::Number)
                 field->setInputType(floatType);
             topics->Add(QVariant::fromValue(field));
             fields << q->XmlHeading() + u'_' + QString::number(f);
-            psppFormats << (kind == Text ? QStringLiteral("A255") : QStringLiteral("F12.2"));
+            psppFormats << (kind == Kind::Text ? QStringLiteral("A255") : QStringLiteral("F12.2"));
             kinds.push_back(kind);
         }
         q->setTopics(topics);
-        questionnaire->AddQuestion(q);
+        questionnaire.AddQuestion(q);
     }
 }
 
-SpssBenchRecords::SpssBenchRecords(const SpssBenchSurvey& survey, unsigned seed)
-    : mSurvey(survey)
-    , mRandom(seed)
+SpssBenchSurvey::SpssBenchSurvey(SpssBenchSurvey&&) noexcept = default;
+SpssBenchSurvey::~SpssBenchSurvey() = default;
+
+Questionnaire& SpssBenchSurvey::questionnaire() const
 {
+    return *d->questionnaire;
 }
 
-QStringList SpssBenchRecords::next()
+const QList<QString>& SpssBenchSurvey::fields() const
 {
-    QStringList row;
-    row.reserve(qsizetype(mSurvey.kinds.size()));
-    for (SpssBenchSurvey::Kind kind : mSurvey.kinds) {
+    return d->fields;
+}
+
+void SpssBenchSurvey::nextRecord(QList<QString>& row)
+{
+    row.clear();
+    row.reserve(qsizetype(d->kinds.size()));
+    for (Kind kind : d->kinds) {
         const QStringList& values = pool(kind);
-        row << values.at(int(mRandom() % uint32_t(values.size())));
+        row << values.at(int(d->random() % uint32_t(values.size())));
     }
-    return row;
 }
 
-bool writeSpssBenchFiles(const SpssBenchSurvey& survey, int count, const QString& csvPath, const QString& syntaxPath,
-    const QString& psppSavPath, const QString& expectedPath)
+bool SpssBenchSurvey::writeFiles(int count, const QString& csvPath, const QString& syntaxPath,
+    const QString& psppSavPath, const QString& expectedPath) const
 {
+    // A survey of its own, whose records start from the first.
+    SpssBenchSurvey survey;
     QFile csv(csvPath);
     QFile expected(expectedPath);
     if (!csv.open(QIODevice::WriteOnly) || !expected.open(QIODevice::WriteOnly))
         return false;
-    bool ok = csv.write(csvLine(survey.fields)) > 0 && expected.write(csvLine(survey.fields)) > 0;
-    SpssBenchRecords records(survey);
+    bool ok = csv.write(csvLine(d->fields)) > 0 && expected.write(csvLine(d->fields)) > 0;
+    QStringList row;
     for (int r = 0; ok && r < count; ++r) {
-        QStringList row = records.next();
+        survey.nextRecord(row);
         ok = csv.write(csvLine(row)) > 0;
         for (qsizetype c = 0; c < row.size(); ++c)
-            row[c] = asExported(survey.kinds[size_t(c)], row.at(c));
+            row[c] = asExported(d->kinds[size_t(c)], row.at(c));
         ok = ok && expected.write(csvLine(row)) > 0;
     }
     QStringList variables;
-    for (qsizetype i = 0; i < survey.fields.size(); ++i)
-        variables << survey.fields.at(i) + u' ' + survey.psppFormats.at(i);
+    for (qsizetype i = 0; i < d->fields.size(); ++i)
+        variables << d->fields.at(i) + u' ' + d->psppFormats.at(i);
     const QString syntax = QStringLiteral("GET DATA /TYPE=TXT /FILE='%1' /ENCODING='UTF-8' /ARRANGEMENT=DELIMITED "
                                           "/FIRSTCASE=2 /DELIMITERS=\",\" /QUALIFIER='\"'\n /VARIABLES=%2.\n"
                                           "SAVE OUTFILE='%3'.\n")
@@ -175,7 +202,7 @@ bool writeSpssBenchFiles(const SpssBenchSurvey& survey, int count, const QString
         && script.write(syntax.toUtf8()) > 0;
 }
 
-void parseSpssBenchCsvLine(const QByteArray& line, QStringList& row)
+void parseSpssBenchCsvLine(const QByteArray& line, QList<QString>& row)
 {
     row.clear();
     QByteArray cell;

@@ -37,7 +37,7 @@ int exportCsv(const QString& csvPath, const QString& savPath)
     SpssBenchSurvey survey;
     QByteArray line = csv.readLine(); // the field names
     bool readFailed = false;
-    const bool written = SaveRecordsAsSPSS(*survey.questionnaire, savPath, survey.fields, [&](QStringList& row) {
+    const bool written = SaveRecordsAsSPSS(survey.questionnaire(), savPath, survey.fields(), [&](QStringList& row) {
         line = csv.readLine();
         if (line.isEmpty()) {
             readFailed = !csv.atEnd();
@@ -74,9 +74,8 @@ int main(int argc, char** argv)
         if (!ok || records < 0 || !QDir().mkpath(folder))
             return usage();
         const SpssBenchSurvey survey;
-        if (!writeSpssBenchFiles(survey, records, folder + QLatin1String("/records.csv"),
-                folder + QLatin1String("/convert.sps"), folder + QLatin1String("/pspp.sav"),
-                folder + QLatin1String("/expected.csv"))) {
+        if (!survey.writeFiles(records, folder + QLatin1String("/records.csv"), folder + QLatin1String("/convert.sps"),
+                folder + QLatin1String("/pspp.sav"), folder + QLatin1String("/expected.csv"))) {
             std::fprintf(stderr, "cannot write the files into %s\n", qPrintable(folder));
             return 1;
         }
