@@ -17,6 +17,8 @@ packages=(
   clang libclang-rt-14-dev
   # the SMTP server the mail tests send to (label smtp)
   python3-aiosmtpd
+  # the FTP server the publishing wizard's tests upload to (label ftp)
+  python3-pyftpdlib
   # programs that open what the suite exports
   libreoffice-calc-nogui libreoffice-writer-nogui pspp
   # running windows headless and looking at them

@@ -25,5 +25,8 @@ export QT_QPA_PLATFORM=offscreen
 # shellcheck source=scripts/smtp-test-server.sh
 source scripts/smtp-test-server.sh
 smtp_test_server_start
+# shellcheck source=scripts/ftp-server.sh
+source scripts/ftp-server.sh
+ftp_server_start
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
 phase "test" "$t"

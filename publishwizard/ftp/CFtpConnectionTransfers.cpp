@@ -1,0 +1,549 @@
+// The FTP client's data side: active (PORT) and passive (PASV) data connections, uploads in
+// blocks of 4096 bytes with one block in flight, downloads written chunk by chunk as they arrive,
+// the cancel of a running transfer, and the data connection's events.
+#include "CFtpConnection.h"
+#include "CFtpConnectionPrivate.h"
+#include "FtpErrorTables.h"
+#include "FtpReply.h"
+#include "SocketControl.h"
+
+#include "host/FileErrors.h"
+#include "host/Runtime.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <cerrno>
+
+namespace {
+
+constexpr int16_t kFirstDataPort = 11000;
+constexpr int kBlockSize = 4096;
+
+bool isTransferStart(int16_t code)
+{
+    return code == 150 || code == 125;
+}
+
+qint64 fileLength(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
+// One number of a 227 reply's address: 0 to 255, or none.
+std::optional<int> addressByte(const QString& field)
+{
+    bool ok = false;
+    const int value = Rt::trimBlanks(field).toInt(&ok);
+    if (!ok || value < 0 || value > 255)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+// ---- Data connections ---------------------------------------------------------------------------
+
+int16_t CFtpConnection::NextDataPort()
+{
+    // Ports count up from 11000 for the whole life of the connection; after the last 16-bit port
+    // they start again once, and a second time round there is no port left (0).
+    if (mLastDataPort == 0) {
+        mLastDataPort = kFirstDataPort;
+    } else if (mLastDataPort == INT16_MAX) {
+        if (mDataPortWrapped)
+            return 0;
+        mDataPortWrapped = true;
+        mLastDataPort = kFirstDataPort;
+    } else {
+        ++mLastDataPort;
+    }
+    return mLastDataPort;
+}
+
+QString CFtpConnection::PortCommandArgument(const QString& address, int16_t port)
+{
+    return QString(address).replace(u'.', u',') + u',' + QString::number(port / 256) + u','
+        + QString::number(port % 256);
+}
+
+bool CFtpConnection::ProcessPORTCommand()
+{
+    try {
+        raiseState(5);
+        // The data connection listens on the address the control connection uses, which is the
+        // address PORT names.
+        const QString address = wscControl->localIP();
+        if (address.isEmpty())
+            throw AppError(40006, QStringLiteral("The connection is not open."));
+        int16_t port = 0;
+        for (;;) {
+            QCoreApplication::processEvents();
+            port = NextDataPort();
+            if (port == 0) {
+                mLastError = 0;
+                setErrorMessage(QStringLiteral("No local port is left for a data connection."));
+                return false;
+            }
+            try {
+                if (wscData->state() != SocketControl::Closed)
+                    wscData->close();
+                wscData->setLocalPort(quint16(port));
+                wscData->listen(QHostAddress(address));
+                break;
+            } catch (const AppError&) {
+                // The port is taken: the next one.
+            }
+        }
+        sendCommand(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
+        WaitTimer timer(*this);
+        if (waitUntil(
+                timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
+            != WaitEnd::Complete)
+            return false;
+        const int16_t code = ReadReplyCode(takeReply());
+        if (code != 200) {
+            MapReplyCode(code);
+            return false;
+        }
+        raiseState(6);
+        return true;
+    } catch (const AppError& e) {
+        return mappedTail(e, "ProcessPORTCommand");
+    }
+}
+
+bool CFtpConnection::ProcessPASVCommand()
+{
+    try {
+        raiseState(5);
+        sendCommand(QStringLiteral("PASV"), QString(), false);
+        QString reply;
+        {
+            WaitTimer timer(*this);
+            if (waitUntil(
+                    timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
+                != WaitEnd::Complete)
+                return false;
+            reply = takeReply();
+        }
+        const int16_t code = ReadReplyCode(reply);
+        if (code == 227)
+            return MakePassiveDataConnection(reply);
+        MapReplyCode(code);
+        return false;
+    } catch (const AppError& e) {
+        return mappedTail(e, "ProcessPASVCommand");
+    }
+}
+
+bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
+{
+    try {
+        const qsizetype open = reply.indexOf(u'(');
+        const qsizetype close = reply.indexOf(u')');
+        const QString noAddress = QStringLiteral("The server's reply to PASV names no address to connect to: ")
+            + reply.section(QLatin1String("\r\n"), 0, 0);
+        if (open < 0 || close < open)
+            throw AppError(Rt::ErrInvalidCall, noAddress);
+        const QStringList fields = reply.mid(open + 1, close - open - 1).split(u',');
+        if (fields.size() < 6)
+            throw AppError(Rt::ErrSubscript, noAddress);
+        int numbers[6] = {};
+        for (int i = 0; i < 6; ++i) {
+            const auto value = addressByte(fields[i]);
+            if (!value)
+                throw AppError(Rt::ErrTypeMismatch, noAddress);
+            numbers[i] = *value;
+        }
+        const QString host
+            = QStringLiteral("%1.%2.%3.%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
+        // Servers usually offer ports above 32767: the port is read as a whole 16-bit unsigned number.
+        const int port = numbers[4] * 256 + numbers[5];
+        wscData->close();
+        wscData->setLocalPort(0);
+        wscData->connectTo(host, quint16(port));
+        WaitTimer timer(*this);
+        const auto connected = [this] { return wscData->state() == SocketControl::Connected; };
+        if (waitUntil(timer.id(), connected, false) != WaitEnd::Complete)
+            return false;
+        raiseState(6);
+        emit SessionProtocolMessage(QLatin1String("Connected to: ") + host + u':' + QString::number(port), 3);
+        return true;
+    } catch (const AppError& e) {
+        return mappedTail(e, "MakePassiveDataConnection");
+    }
+}
+
+bool CFtpConnection::ProcessRESTCommand(int32_t lStartPoint)
+{
+    return simpleCommand("ProcessRESTCommand", QStringLiteral("REST"), QString::number(lStartPoint), true, 350);
+}
+
+bool CFtpConnection::IsLocalFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+// ---- Upload -------------------------------------------------------------------------------------
+
+bool CFtpConnection::UploadFile(
+    const QString& strLocalFileName, const QString& strRemoteFileName, int32_t vTransferMode, int32_t lStartPoint)
+{
+    if (mBusy) {
+        mLastError = FtpErrors::kBusy;
+        return false;
+    }
+    // A name that cannot be sent fails the upload before anything is sent.
+    if (refusesArgument(strRemoteFileName))
+        return false;
+    BusyScope busy(*this);
+    mUploadCompleted = false;
+    // An upload that ends before its client-side completion forgets what it had sent, so that a
+    // repeated UploadFile starts again from the first block; its data connection is closed, so
+    // that the server ends the transfer as well.
+    struct Release {
+        CFtpConnection& c;
+        ~Release()
+        {
+            if (c.mUploadCompleted)
+                return;
+            c.wscData->close();
+            c.mLocalFile.close();
+            c.mUploadInProgress = false;
+            c.mDataFileOpen = false;
+            c.mBytesUploaded = 0;
+            c.mUploadBlockIndex = 0;
+        }
+    } release { *this };
+
+    if (!ProcessTYPECommand(vTransferMode))
+        return false;
+    mTransferMode = vTransferMode;
+    if (!(mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
+        return false;
+    if (lStartPoint != 0 && !ProcessRESTCommand(lStartPoint))
+        return false;
+    mLocalFileName = strLocalFileName;
+    mUploadInProgress = true;
+    if (!ProcessSTORCommand(strLocalFileName, strRemoteFileName, lStartPoint))
+        return false;
+    WaitTimer timer(*this);
+    const auto dataClosed = [this] {
+        const int16_t state = wscData->state();
+        return state == SocketControl::Closed || state == SocketControl::Closing;
+    };
+    if (waitUntil(timer.id(), dataClosed, false) == WaitEnd::Complete)
+        raiseState(10);
+    return true;
+}
+
+bool CFtpConnection::ProcessSTORCommand(
+    const QString& strLocalFileName, const QString& strRemoteFileName, int32_t lStartPoint)
+{
+    try {
+        if (refusesArgument(strRemoteFileName))
+            return false;
+        mListingBuffer.clear();
+        mListingDecoder.resetState();
+        sendCommand(QStringLiteral("STOR"), strRemoteFileName, true);
+        WaitTimer timer(*this);
+        QString reply;
+        const auto turn = [&] {
+            // The client's side is complete when every byte of the file has been handed to the
+            // data connection. That is judged only once the server has said it is ready and the
+            // data connection is open: an empty file would otherwise count as sent while an
+            // active-mode connection still waits for the server, and closing it then would refuse
+            // the server's connection.
+            if (mUploadInProgress && mDataFileOpen && wscData->state() == SocketControl::Connected
+                && fileLength(mLocalFileName) == mBytesUploaded) {
+                wscData->close();
+                while (wscData->state() != SocketControl::Closed) {
+                    yieldOnce();
+                    wscData->close();
+                }
+                mLocalFile.close();
+                raiseState(10);
+                mBytesUploaded = 0;
+                mDataFileOpen = false;
+                mUploadInProgress = false;
+                mUploadCompleted = true;
+            }
+            if (!holdsLine(mReceiveBuffer))
+                return false;
+            if (!isTransferStart(FtpReply::parse(mReceiveBuffer).code)) {
+                reply = takeReply();
+                return true;
+            }
+            removeFirstReply();
+            raiseState(9);
+            mLocalFileName = strLocalFileName;
+            UploadData(lStartPoint);
+            return false;
+        };
+        if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
+            return false;
+        const int16_t code = ReadReplyCode(reply);
+        if (code == 226 || code == 250)
+            return true;
+        MapReplyCode(code);
+        return false;
+    } catch (const AppError& e) {
+        return mappedTail(e, "ProcessSTORCommand");
+    }
+}
+
+void CFtpConnection::UploadData(int32_t lStartPoint)
+{
+    try {
+        // A block goes out once the data connection is open; when the connection is gone or the
+        // upload was ended meanwhile (the server's 426), nothing is sent and the server's reply
+        // decides.
+        bool sendable = false;
+        const auto dataReady = [this, &sendable] {
+            const int16_t state = wscData->state();
+            sendable = state == SocketControl::Connected && mUploadInProgress;
+            return sendable || !mUploadInProgress || state == SocketControl::Closed || state == SocketControl::Failed;
+        };
+        QByteArray block;
+        if (!mDataFileOpen) {
+            mDataFileOpen = true;
+            mLocalFile.setFileName(mLocalFileName);
+            if (!mLocalFile.open(QIODevice::ReadOnly))
+                throw FileErrors::openError(mLocalFileName, false, errno);
+            qint64 n = mLocalFile.size();
+            if (lStartPoint > 0) {
+                mLocalFile.seek(lStartPoint);
+                mBytesUploaded = lStartPoint;
+                n -= lStartPoint;
+            }
+            n = std::max<qint64>(n, 0);
+            mUploadBlockCount = int32_t(n / kBlockSize);
+            mUploadRemainder = int16_t(n % kBlockSize);
+            if (mUploadBlockCount != 0) {
+                block = mLocalFile.read(kBlockSize);
+                mUploadBlockIndex = 1;
+            } else {
+                block = mLocalFile.read(mUploadRemainder);
+            }
+            // The first block waits for the data connection, bounded by the watch and the cancel
+            // like every wait.
+            WaitTimer timer(*this);
+            if (waitUntil(timer.id(), dataReady, false) == WaitEnd::Complete && sendable)
+                wscData->sendData(block);
+            return;
+        }
+        if (mUploadBlockIndex > 0 && mUploadBlockIndex < mUploadBlockCount) {
+            block = mLocalFile.read(kBlockSize);
+            ++mUploadBlockIndex;
+            wscData->sendData(block);
+        } else if (mUploadBlockIndex != 0) {
+            block = mLocalFile.read(mUploadRemainder);
+            mUploadBlockIndex = 0;
+            WaitTimer timer(*this);
+            if (waitUntil(timer.id(), dataReady, false) == WaitEnd::Complete && sendable)
+                wscData->sendData(block);
+        }
+    } catch (const AppError& e) {
+        mappedTail(e, "UploadData");
+        mLocalFile.close();
+    }
+}
+
+void CFtpConnection::wscData_SendComplete()
+{
+    if (mUploadInProgress) {
+        try {
+            UploadData(0);
+        } catch (const AppError& e) {
+            storePendingError(e, "UploadData");
+        }
+    }
+    mTimeoutWatch->Reset();
+}
+
+void CFtpConnection::wscData_SendProgress(qint64 bytesSent, qint64)
+{
+    mBytesUploaded += bytesSent;
+    emit UploadProgress(mBytesUploaded);
+}
+
+// ---- Download -----------------------------------------------------------------------------------
+
+bool CFtpConnection::DownloadFile(
+    const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode, int32_t lStartPoint)
+{
+    if (mBusy) {
+        mLastError = FtpErrors::kBusy;
+        return false;
+    }
+    if (refusesArgument(strFileName))
+        return false;
+    BusyScope busy(*this);
+    struct Release {
+        CFtpConnection& c;
+        ~Release()
+        {
+            c.mLocalFile.close();
+            c.mDownloadInProgress = false;
+            c.mDataFileOpen = false;
+            c.mBytesDownloaded = 0;
+        }
+    } release { *this };
+
+    if (!ProcessTYPECommand(vTransferMode))
+        return false;
+    mTransferMode = vTransferMode;
+    if (!(mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
+        return false;
+    if (lStartPoint > 0) {
+        mBytesDownloaded = lStartPoint;
+        if (!ProcessRESTCommand(lStartPoint))
+            return false;
+    }
+    mDownloadInProgress = true;
+    mLocalFileName = strLocalFileName;
+    // From the first byte: the file holds exactly what arrives. From an offset: the file stays and
+    // is written over from there.
+    if (lStartPoint == 0 && IsLocalFile(mLocalFileName) && !QFile::remove(mLocalFileName))
+        throw FileErrors::openError(mLocalFileName, true, errno);
+    mLocalFile.setFileName(mLocalFileName);
+    if (!mLocalFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw FileErrors::openError(mLocalFileName, true, errno);
+    if (lStartPoint > 0)
+        mLocalFile.seek(lStartPoint);
+    mDataFileOpen = true;
+    if (!ProcessRETRCommand(strFileName))
+        return false;
+    {
+        WaitTimer timer(*this);
+        const auto dataClosed = [this] {
+            const int16_t state = wscData->state();
+            return state == SocketControl::Closed || state == SocketControl::Closing;
+        };
+        if (waitUntil(timer.id(), dataClosed, false) != WaitEnd::Complete)
+            return false;
+    }
+    raiseState(10);
+    mDataFileOpen = false;
+    mDownloadInProgress = false;
+    mBytesDownloaded = 0;
+    if (mLastServerResponse.startsWith(QLatin1String("426"))) {
+        mLastError = 426;
+        MapReplyCode(426);
+        return false;
+    }
+    return true;
+}
+
+bool CFtpConnection::ProcessRETRCommand(const QString& strFileName)
+{
+    try {
+        if (refusesArgument(strFileName))
+            return false;
+        mListingBuffer.clear();
+        mListingDecoder.resetState();
+        sendCommand(QStringLiteral("RETR"), strFileName, true);
+        WaitTimer timer(*this);
+        QString reply;
+        const auto turn = [&] {
+            if (!mDownloadInProgress) {
+                // The transfer was ended meanwhile (a cancel or the server's 426).
+                reply = takeReply();
+                return true;
+            }
+            if (!holdsLine(mReceiveBuffer))
+                return false;
+            if (!isTransferStart(FtpReply::parse(mReceiveBuffer).code)) {
+                reply = takeReply();
+                return true;
+            }
+            removeFirstReply();
+            raiseState(9);
+            return false;
+        };
+        if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
+            return false;
+        const int16_t code = ReadReplyCode(reply);
+        if (code == 226 || code == 250)
+            return true;
+        MapReplyCode(code);
+        return false;
+    } catch (const AppError& e) {
+        return mappedTail(e, "ProcessRETRCommand");
+    }
+}
+
+// ---- Cancel -------------------------------------------------------------------------------------
+
+bool CFtpConnection::CancelTransfer()
+{
+    BusyScope busy(*this);
+    const bool transferring = mDownloadInProgress || mUploadInProgress;
+    const bool result = ProcessABORCommand();
+    if (mDownloadInProgress || mUploadInProgress) {
+        mLocalFile.close();
+        mListingBuffer.clear();
+        mListingDecoder.resetState();
+        mBytesDownloaded = 0;
+        mBytesUploaded = 0;
+        mDownloadInProgress = false;
+        mUploadInProgress = false;
+    }
+    mDataFileOpen = false;
+    // The transfer that was running fails as cancelled: its wait ends at its next pass.
+    if (transferring) {
+        mCancelRequested = true;
+        mLastError = FtpErrors::kCancelled;
+        mMessageFromSocket = false;
+    }
+    return result;
+}
+
+// ---- Events of the data connection --------------------------------------------------------------
+
+void CFtpConnection::wscData_Close()
+{
+    while (wscData->state() == SocketControl::Closing)
+        wscData->close();
+}
+
+void CFtpConnection::wscData_ConnectionRequest(int requestID)
+{
+    try {
+        if (wscData->state() != SocketControl::Closed)
+            wscData->close();
+        wscData->accept(requestID);
+    } catch (const AppError& e) {
+        storePendingError(e, "wscData_ConnectionRequest");
+    }
+}
+
+void CFtpConnection::wscData_DataArrival(qint64 bytesTotal)
+{
+    if (bytesTotal == 0)
+        return;
+    const QByteArray bytes = wscData->getData();
+    if (!mDownloadInProgress) {
+        mListingBuffer += QString(mListingDecoder.decode(bytes));
+        emit ListingDataArrived(mListingBuffer.size());
+    } else if (mDataFileOpen) {
+        try {
+            FileErrors::writeAll(mLocalFile, bytes);
+            mBytesDownloaded += bytes.size();
+            emit DownloadProgress(mBytesDownloaded);
+        } catch (const AppError& e) {
+            storePendingError(e, "wscData_DataArrival");
+        }
+    }
+    mTimeoutWatch->Reset();
+}
+
+void CFtpConnection::wscData_Error(int32_t number, const QString& description)
+{
+    CancelAnyCall();
+    mLastError = number;
+    setErrorMessage(description, true);
+}

@@ -1,0 +1,71 @@
+// An FTP server for the tests that plays a table of commands and replies on loopback: it gives
+// the replies a real server will not give on demand (odd greetings, unknown codes, silence, a 426
+// in the middle of a transfer, a reply split across several reads). Each row names the command it
+// expects and the pieces of its reply, written one by one with a pause between, so that each
+// arrives on its own; then, optionally, what the server does on the data connection.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cstdint>
+
+class ScriptedFtpServer : public QObject {
+public:
+    enum class After {
+        Nothing,
+        CloseControl, // closes the control connection
+        ReceiveUpload, // takes the data connection's bytes until the client closes it, then finalReply
+        SendData, // sends `data` on the data connection and closes it, then finalReply
+        AbortTransfer, // sends finalReply (a 426) once the data connection is open, and closes it
+    };
+    struct Row {
+        QString expect; // the command line; one ending in "*" matches by prefix; empty: the greeting
+        QStringList replies; // "%PASV%" stands for the data listener's address
+        After after = After::Nothing;
+        QByteArray data = {};
+        QString finalReply = {};
+        int pieceDelayMs = 30;
+    };
+
+    explicit ScriptedFtpServer(QList<Row> rows);
+    ~ScriptedFtpServer() override;
+
+    bool listening() const { return mControlServer.isListening(); }
+    int16_t port() const { return int16_t(mControlServer.serverPort()); }
+    // Every command line received, in order.
+    const QStringList& received() const { return mReceived; }
+    QByteArray uploaded() const { return mUploaded; }
+    // Commands that did not match their row.
+    const QStringList& unexpected() const { return mUnexpected; }
+    // All rows were played.
+    bool done() const { return mNext >= mRows.size() && mPending == 0; }
+
+private:
+    void onControlConnection();
+    void onControlData();
+    void play(const Row& row);
+    void afterRow(const Row& row);
+    void withDataConnection(std::function<void(QTcpSocket*)> use);
+    void write(const QString& text);
+
+    QList<Row> mRows;
+    qsizetype mNext = 0;
+    int mPending = 0;
+    QTcpServer mControlServer;
+    QTcpServer mDataServer;
+    QPointer<QTcpSocket> mControl;
+    QPointer<QTcpSocket> mPassiveData;
+    QByteArray mBuffer;
+    QStringList mReceived;
+    QStringList mUnexpected;
+    QByteArray mUploaded;
+    QString mActiveHost;
+    quint16 mActivePort = 0;
+    bool mActive = false;
+};
