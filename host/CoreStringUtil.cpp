@@ -21,35 +21,6 @@ QString CoreStringUtil::Quote(const QString& text)
     return r;
 }
 
-QString CoreStringUtil::HtmlEncode(const QString& text)
-{
-    QString r;
-    r.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            r += QLatin1String("&amp;");
-            break;
-        case '<':
-            r += QLatin1String("&lt;");
-            break;
-        case '>':
-            r += QLatin1String("&gt;");
-            break;
-        case '"':
-            r += QLatin1String("&quot;");
-            break;
-        case '\'':
-            r += QLatin1String("&#39;");
-            break;
-        default:
-            r += c;
-            break;
-        }
-    }
-    return r;
-}
-
 namespace {
 
 // The value of a digit in base 10 or 16, -1 for anything else.

@@ -1,5 +1,5 @@
-// Text helpers of the shared collection library: quoting of attribute values, HTML escaping and
-// its reverse, the server folder of a publish address, counting and cutting out parts of a text.
+// Text helpers of the shared collection library: quoting of attribute values, reading HTML
+// character references, the server folder of a publish address, counting and cutting out parts of a text.
 // Stateless; one global instance.
 #pragma once
 
@@ -11,13 +11,11 @@ public:
     // reachable as CoreStringUtil::Operation(...).
     static const CoreStringUtil& instance();
 
-    // The text between double quotes. A double quote inside the text stays as it is: callers
-    // that put user text into an attribute HtmlEncode it first.
+    // The text between double quotes. A double quote inside the text stays as it is: an attribute
+    // value from a user's text is written with QuotedHtmlAttribute (textlib/String_Escape.h).
     static QString Quote(const QString& text);
     static QString Enquote(const QString& text) { return Quote(text); }
 
-    // & < > " ' written as &amp; &lt; &gt; &quot; &#39;; everything else unchanged.
-    static QString HtmlEncode(const QString& text);
     // Character references back to characters, in one pass (so "&amp;lt;" gives "&lt;"): the
     // named entities amp, lt, gt, quot, apos and nbsp (lower case, as HTML spells them) and the
     // numeric forms &#NNN; and &#xHHH;. A numeric reference from 128 to 159 is read as the

@@ -21,6 +21,8 @@ packages=(
   python3-pyftpdlib
   # programs that open what the suite exports
   libreoffice-calc-nogui libreoffice-writer-nogui pspp
+  # the Nu HTML Checker's runtime (scripts/install-web-checkers.sh installs the checker)
+  openjdk-17-jre-headless
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
   # building the response marks' font (scripts/make-marks-font.py)

@@ -15,6 +15,8 @@ phase "install" "$t"
 t=$(date +%s)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=ON -DQUORVEX_WERROR=ON >/dev/null
 cmake --build "$build"
+# The page checkers of the `vnu` and `browser` tests; without them those checks skip.
+bash scripts/install-web-checkers.sh "$build/web-checkers" || echo "The web page checkers could not be installed: the vnu and axe-core checks skip."
 phase "build" "$t"
 
 t=$(date +%s)

@@ -57,6 +57,23 @@ QString escapeHtmlImpl(const QString& text, bool attribute)
             case u'\'':
                 entity = attribute ? "&#39;" : nullptr;
                 break;
+            case u'\t':
+                entity = attribute ? "&#9;" : nullptr;
+                break;
+            case u'\n':
+                entity = attribute ? "&#10;" : nullptr;
+                break;
+            case u'\r':
+                // A reference to CR is a parse error: a line break is written as LF, as the
+                // browser reads every line break of a page, and a CR LF pair as one.
+                if (attribute && i + 1 < n && d[i + 1] == u'\n') {
+                    flush(i);
+                    ++i;
+                    run = i;
+                    continue;
+                }
+                entity = attribute ? "&#10;" : nullptr;
+                break;
             default:
                 break;
             }
@@ -95,6 +112,22 @@ QString EscapeHtml(const QString& text)
 QString EscapeHtmlAttribute(const QString& text)
 {
     return escapeHtmlImpl(text, true);
+}
+
+QString QuotedHtmlAttribute(const QString& value)
+{
+    const QString escaped = EscapeHtmlAttribute(value);
+    QString out;
+    out.reserve(escaped.size() + 2);
+    out += u'"';
+    out += escaped;
+    out += u'"';
+    return out;
+}
+
+QString EscapeJavaScriptInAttribute(const QString& text)
+{
+    return EscapeHtmlAttribute(EscapeJavaScript(text));
 }
 
 QString EscapeJavaScript(const QString& text)
@@ -176,6 +209,61 @@ QString EscapeRegExp(const QString& text)
         out += c;
     }
     return out;
+}
+
+QString EscapeUrlPath(const QString& path)
+{
+    static const QByteArray kKept = QByteArrayLiteral("/-._~!$&'()*+,;=:@");
+    const QByteArray bytes = path.toUtf8();
+    QString out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char b : bytes) {
+        const uchar u = uchar(b);
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || kKept.contains(b))
+            out += QChar(u);
+        else
+            out += u'%' + hex(u, 2);
+    }
+    return out;
+}
+
+QString LocalFileUrl(const QString& path)
+{
+    QString p = path;
+    p.replace(u'\\', u'/');
+    // An absolute path brings its own "/" after "file://"; a drive path and a relative one get it.
+    return (p.startsWith(u'/') ? QStringLiteral("file://") : QStringLiteral("file:///")) + EscapeUrlPath(p);
+}
+
+bool IsSafeLinkAddress(const QString& address)
+{
+    // As a browser reads it: tabs and line breaks anywhere are dropped, controls and blanks at
+    // either end are trimmed.
+    QString a;
+    a.reserve(address.size());
+    for (const QChar c : address)
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            a += c;
+    qsizetype from = 0;
+    while (from < a.size() && a.at(from).unicode() <= 0x20)
+        ++from;
+    const QStringView v = QStringView(a).mid(from);
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (c == u':') {
+            if (i == 0)
+                return true;
+            const QString scheme = v.left(i).toString().toLower();
+            return scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                || scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp")
+                || scheme == QLatin1String("file");
+        }
+        const bool schemeChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+            || (i > 0 && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+        if (!schemeChar)
+            return true; // a "/", "?", "#" or other character first: a relative address
+    }
+    return true;
 }
 
 QString EscapeQueryString(const QString& text)

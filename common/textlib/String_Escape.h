@@ -1,8 +1,9 @@
 // One escaping procedure per output context: HTML text, HTML attribute values, JavaScript string
-// literals, regular-expression patterns, URL query strings, comma-separated fields and RTF body
-// text. Each makes any text safe in its own context and nowhere else, so text from users and
-// respondents goes through the one that matches where it lands. All but the CSV field keep the
-// text exact.
+// literals (in a script element or in an event-handler attribute), URL paths and query strings,
+// regular-expression patterns, comma-separated fields and RTF body text. Each makes any text safe
+// in its own context and nowhere else, so text from users and respondents goes through the one
+// that matches where it lands. All but the CSV field keep the text exact. docs/WEB-OUTPUT.md
+// lists which context of a survey page takes which procedure.
 #pragma once
 
 #include <QString>
@@ -10,16 +11,37 @@
 // HTML element content: "&", "<" and ">" as entities; characters that a Windows-1252 page
 // cannot carry as numeric references.
 QString EscapeHtml(const QString& text);
-// An attribute value in either kind of quotes: as EscapeHtml, and both quote characters too.
+// An attribute value in either kind of quotes: as EscapeHtml, both quote characters too, a tab as
+// "&#9;" and each line break (CR LF, CR or LF) as "&#10;", so a value keeps its line breaks as a
+// browser reads them (a form sends each as CR LF).
 QString EscapeHtmlAttribute(const QString& text);
+// A whole attribute value with its double quotes: "\"" + EscapeHtmlAttribute(value) + "\"".
+QString QuotedHtmlAttribute(const QString& value);
 // The body of a JavaScript string literal in apostrophes or double quotes, inside an HTML
 // script element: backslashes, quotes and every line terminator escaped, "</" and "<!" broken
 // up, everything outside printable ASCII written as \uXXXX (a pair for characters beyond
 // U+FFFF), so the page's character set cannot change the value. A CR LF pair becomes one "\n".
 QString EscapeJavaScript(const QString& text);
+// The body of a JavaScript string literal inside an event-handler attribute value (onclick="..."):
+// EscapeJavaScript, then EscapeHtmlAttribute, so neither a quote nor a backslash ends either.
+QString EscapeJavaScriptInAttribute(const QString& text);
 // A pattern that matches the text literally: \ ^ $ # * + ? . ( ) | { } [ ] are preceded by a
 // backslash.
 QString EscapeRegExp(const QString& text);
+// A URL path (one file name, or folders separated by "/"): ASCII letters and digits, "/" and
+// - . _ ~ ! $ & ' ( ) * + , ; = : @ stay; every other byte of the text's UTF-8 form, "%", "?", "#",
+// blanks and line breaks included, is written as %XX. The result still needs EscapeHtmlAttribute
+// in an attribute ("&" stays).
+QString EscapeUrlPath(const QString& path);
+// The "file:" address of a local path: "\" separates folders like "/", the path is escaped with
+// EscapeUrlPath; "/home/a b.gif" gives "file:///home/a%20b.gif" and "C:\a.gif" "file:///C:/a.gif".
+// A relative path stays relative ("file:///" and the path): callers resolve it first.
+QString LocalFileUrl(const QString& path);
+// Whether an address may stand in a link (href) of a page: it names no scheme (a relative
+// address) or one of http, https, mailto, ftp and file. An address that would run a script
+// ("javascript:", "data:", "vbscript:", also when spelled with blanks, tabs or line breaks the
+// browser drops) is not.
+bool IsSafeLinkAddress(const QString& address);
 // A query-string component: ASCII letters and digits stay, every other byte of the text's UTF-8
 // form is written as %XX (upper-case hexadecimal).
 QString EscapeQueryString(const QString& text);

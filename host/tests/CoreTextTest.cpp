@@ -181,24 +181,6 @@ TEST(CoreStringUtil, QuotePutsTheTextBetweenDoubleQuotes)
     }
 }
 
-TEST(CoreStringUtil, HtmlEncodeWritesTheReservedCharactersAsEntities)
-{
-    const std::pair<QString, QString> cases[] = {
-        { "", "" },
-        { "plain text", "plain text" },
-        { "a & b", "a &amp; b" },
-        { "<b>", "&lt;b&gt;" },
-        { "say \"hi\"", "say &quot;hi&quot;" },
-        { "it's", "it&#39;s" },
-        { "&amp;", "&amp;amp;" },
-        { QString::fromUtf8("caf\u00e9 \u2013 \U0001F600"), QString::fromUtf8("caf\u00e9 \u2013 \U0001F600") },
-    };
-    for (const auto& [text, encoded] : cases) {
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(CoreStringUtil::HtmlEncode(text), encoded);
-    }
-}
-
 TEST(CoreStringUtil, HtmlDecodeTurnsReferencesBackIntoCharacters)
 {
     const std::pair<QString, QString> cases[] = {
@@ -234,27 +216,6 @@ TEST(CoreStringUtil, HtmlDecodeTurnsReferencesBackIntoCharacters)
     for (const auto& [text, decoded] : cases) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(CoreStringUtil::HtmlDecode(text), decoded);
-    }
-}
-
-TEST(CoreStringUtil, HtmlEncodeThenDecodeGivesBackHostileText)
-{
-    const QString cases[] = {
-        "<script>alert('x&y')</script>",
-        "\"><img src=x onerror=alert(1)>",
-        "&amp; &lt; &#39; &#x41; literally",
-        "&&&;;;&#;&#x;",
-        "' OR '1'='1",
-        QString::fromUtf8("Stra\u00dfe \u00a0 \U0001F600 \u2013"),
-        QString::fromUtf8("nul\0in the middle", 17),
-        "",
-    };
-    for (const QString& text : cases) {
-        SCOPED_TRACE(text.toStdString());
-        const QString encoded = CoreStringUtil::HtmlEncode(text);
-        for (QChar reserved : { u'<', u'>', u'"', u'\'' })
-            EXPECT_FALSE(encoded.contains(reserved));
-        EXPECT_EQ(CoreStringUtil::HtmlDecode(encoded), text);
     }
 }
 

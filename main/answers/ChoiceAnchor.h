@@ -23,7 +23,8 @@ public:
     // A new Anchor element; the null node after a failure reported as "ChoiceAnchor.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) const;
 
-    // Web page: one header cell spanning span columns, or DefaultSpan when span is 0; alignment
-    // is "left", "right" or empty. Errors go to the caller.
-    void GenerateAnchor(CoreStringBuilder& Buffer, int16_t DefaultSpan, const QString& alignment) const;
+    // Web page: one header cell spanning the Span columns the caller chose (GenerateHtml_AnchorRow
+    // from the anchor's span or the default); alignment is "left", "right" or empty. Errors go
+    // to the caller.
+    void GenerateAnchor(CoreStringBuilder& Buffer, int16_t Span, const QString& alignment) const;
 };

@@ -16,6 +16,7 @@
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 
@@ -169,7 +170,7 @@ void ChoiceList::GenerateOnCommandRadioButton(
         Buffer.Append(QLatin1String("<div id=movTitle") + QString::number(Position - 1) + QLatin1String(" onClick=\"")
             + EscapeHtmlAttribute(FormFieldReference(Question.DbHeading())) + QLatin1String(".value='")
             + QString::number(Choice.DbValue()) + QLatin1String("';if(VlmProcessPage())document.VlmSurvey.submit();\"")
-            + QLatin1String(" /> ") + Label + QLatin1String("</div>"));
+            + QLatin1String(" /> ") + HtmlFragment::fromAuthored(Label).html() + QLatin1String("</div>"));
     });
 }
 

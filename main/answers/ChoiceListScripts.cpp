@@ -15,6 +15,7 @@
 #include "model/FormFieldReference.h"
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 
 namespace {
@@ -144,8 +145,9 @@ void ChoiceList::GenerateTableResults(CoreStringBuilder& Buffer, bool IncludeTot
             const QString stem = u'%' + field + u'_' + QString::number(i);
             Buffer.AppendLine(i % 2 == 0 ? QStringLiteral("<tr class=\"even-row\" align=\"center\">")
                                          : QStringLiteral("<tr class=\"odd-row\" align=\"center\">"));
-            Buffer.Append(QStringLiteral("<td align=\"left\">") + choices.Item(i)->Label + QStringLiteral("</td><td>")
-                + stem + QStringLiteral("CNT%</td><td>") + stem + QStringLiteral("PCT%"));
+            Buffer.Append(QStringLiteral("<td align=\"left\">")
+                + HtmlFragment::fromAuthored(choices.Item(i)->Label).html() + QStringLiteral("</td><td>") + stem
+                + QStringLiteral("CNT%</td><td>") + stem + QStringLiteral("PCT%"));
             Buffer.AppendLine(QStringLiteral("</td></tr>"));
         }
         if (IncludeTotal) {
@@ -167,7 +169,8 @@ void ChoiceList::GenerateChartResults(CoreStringBuilder& Buffer)
         for (int i = 1; i <= choices.Count(); ++i) {
             const QString pct = u'%' + field + u'_' + QString::number(i) + QStringLiteral("PCT%");
             Buffer.Append(QStringLiteral("<tr><td class=\"choice-text\" align=\"right\" width=\"25%\">")
-                + choices.Item(i)->Label + QStringLiteral("</td><td width=\"50%\"><table width=")
+                + HtmlFragment::fromAuthored(choices.Item(i)->Label).html()
+                + QStringLiteral("</td><td width=\"50%\"><table width=")
                 + CoreStringUtil::Enquote(pct + QStringLiteral(" %"))
                 + QStringLiteral("><tr><td bgcolor=\"blue\">&nbsp</td></tr></table></td>")
                 + QStringLiteral("<td class=\"choice-text\" width=\"50%\">") + pct);

@@ -13,11 +13,9 @@
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "websettings/WebProperties.h"
-
-using WebText::attr;
-using WebText::scriptInAttr;
 
 namespace {
 
@@ -32,12 +30,12 @@ void emptyResponseSet(CoreStringBuilder& Buffer)
 
 } // namespace
 
-void ChoiceAnchor::GenerateAnchor(CoreStringBuilder& Buffer, int16_t DefaultSpan, const QString& alignment) const
+void ChoiceAnchor::GenerateAnchor(CoreStringBuilder& Buffer, int16_t Span, const QString& alignment) const
 {
-    Buffer.Append(QStringLiteral("<th colspan=") + attr(QString::number(span != 0 ? span : DefaultSpan)));
+    Buffer.Append(QStringLiteral("<th colspan=") + QuotedHtmlAttribute(QString::number(Span)));
     if (!alignment.isEmpty())
-        Buffer.Append(QStringLiteral(" align=") + attr(alignment));
-    Buffer.Append(QStringLiteral(" class=\"anchor-row\">") + Label);
+        Buffer.Append(QStringLiteral(" align=") + QuotedHtmlAttribute(alignment));
+    Buffer.Append(QStringLiteral(" class=\"anchor-row\">") + HtmlFragment::fromAuthored(Label).html());
     Buffer.AppendLine(QStringLiteral("</th>"));
 }
 
@@ -112,7 +110,8 @@ void ChoiceList::LayoutList(Questionnaire& questionnaire, CoreStringBuilder& Buf
             const ChoiceAnchor& anchor = *anchors.at(k);
             Buffer.AppendLine(kResponseSet);
             Buffer.Indent();
-            Buffer.Append(QStringLiteral("<span class=\"list-anchor\">") + anchor.Label + QStringLiteral("</span>"));
+            Buffer.Append(QStringLiteral("<span class=\"list-anchor\">")
+                + HtmlFragment::fromAuthored(anchor.Label).html() + QStringLiteral("</span>"));
             int last;
             if (k == anchors.size() - 1 && anchor.span == 0)
                 last = total;
@@ -249,16 +248,16 @@ void ChoiceList::LayoutRow(Questionnaire& questionnaire, CoreStringBuilder& Buff
         Buffer.Indent();
         Buffer.AppendLine(QStringLiteral("<tr>"));
         if (endCells)
-            Buffer.Append(
-                QStringLiteral("<td class=\"list-anchor\">") + anchors->Item(1)->Label + QStringLiteral("</td>"));
+            Buffer.Append(QStringLiteral("<td class=\"list-anchor\">")
+                + HtmlFragment::fromAuthored(anchors->Item(1)->Label).html() + QStringLiteral("</td>"));
         for (const auto& entry : *display) {
             Buffer.Append(QStringLiteral("<td>"));
             entry.item->GenerateButton(Buffer, questionnaire, *question, false, false, Layout != 4);
             Buffer.AppendLine(QStringLiteral("</td>"));
         }
         if (endCells)
-            Buffer.Append(
-                QStringLiteral("<td class=\"list-anchor\">") + anchors->Item(2)->Label + QStringLiteral("</td>"));
+            Buffer.Append(QStringLiteral("<td class=\"list-anchor\">")
+                + HtmlFragment::fromAuthored(anchors->Item(2)->Label).html() + QStringLiteral("</td>"));
         Buffer.AppendLine(QStringLiteral("</tr>"));
         Buffer.Outdent();
         Buffer.AppendLine(QStringLiteral("</table>"));
@@ -301,7 +300,8 @@ void ChoiceList::LayoutTableRow(Questionnaire& questionnaire, CoreStringBuilder&
         if (ShowChoiceLabels) {
             Buffer.AppendLine(QStringLiteral("<tr class=\"choice-row\" align=\"center\">"));
             for (const auto& entry : *display) {
-                Buffer.Append(QStringLiteral("<th width=") + attr(width) + u'>' + entry.item->Label);
+                Buffer.Append(QStringLiteral("<th width=") + QuotedHtmlAttribute(width) + u'>'
+                    + HtmlFragment::fromAuthored(entry.item->Label).html());
                 Buffer.AppendLine(QStringLiteral("</th>"));
             }
             Buffer.AppendLine(QStringLiteral("</tr>"));
@@ -313,7 +313,8 @@ void ChoiceList::LayoutTableRow(Questionnaire& questionnaire, CoreStringBuilder&
             const QString id = question->XmlHeading() + u'_' + QString::number(choice.Index);
             Buffer.Append(QStringLiteral("<td>"));
             choice.GenerateMatrixButton(Buffer, *question,
-                appearance == QLatin1String("checkbox") ? id : question->XmlHeading(), appearance, id);
+                appearance == QLatin1String("checkbox") ? id : question->XmlHeading(), appearance, id,
+                { choice.Label });
             Buffer.AppendLine(QStringLiteral("</td>"));
         }
         Buffer.AppendLine(QStringLiteral("</tr>"));
@@ -338,9 +339,11 @@ void ChoiceList::GenerateList(Questionnaire& questionnaire, CoreStringBuilder& B
         const QString field = question->XmlHeading();
         Buffer.AppendLine(kResponseSet);
         Buffer.Indent();
-        Buffer.Append(QStringLiteral("<select name=") + attr(field) + QStringLiteral(" id=") + attr(field));
+        Buffer.Append(QStringLiteral("<select name=") + QuotedHtmlAttribute(field) + QStringLiteral(" id=")
+            + QuotedHtmlAttribute(field) + WebText::ariaLabel(*question));
         if (appearance == QLatin1String("list"))
-            Buffer.Append(QStringLiteral(" size=") + attr(QString::number(std::min(7, all.Count() + 1))));
+            Buffer.Append(
+                QStringLiteral(" size=") + QuotedHtmlAttribute(QString::number(std::min(7, all.Count() + 1))));
         if (questionnaire.Properties()->AutoJump) {
             const std::shared_ptr<IPage> ownPage = question->Page();
             QString jumps;
@@ -352,7 +355,7 @@ void ChoiceList::GenerateList(Questionnaire& questionnaire, CoreStringBuilder& B
                 if (!target || !target->Page() || !ownPage || target->Page()->PageNumber() != ownPage->PageNumber())
                     continue;
                 jumps += QString::number(all.IndexOf(choice.get())) + QStringLiteral("|#")
-                    + scriptInAttr(choice->Destination) + u';';
+                    + EscapeJavaScriptInAttribute(choice->Destination) + u';';
             }
             if (!jumps.isEmpty())
                 Buffer.Append(QStringLiteral(" onchange=\"SelectJump(this, '") + jumps + QStringLiteral("')\""));

@@ -1,11 +1,11 @@
 #include "answers/ChoiceResponse.h"
 
 #include "answers/TextResponse.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/XML_Extensions.h"
 #include "model/ChoiceCondition.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 
 const std::shared_ptr<ChoiceConditionList>& ChoiceResponse::Conditions()
@@ -40,12 +40,12 @@ void ChoiceResponse::AddProperties(ChoiceResponse& OldChoice, Questionnaire* que
 
 QString ChoiceResponse::DDPlainText() const
 {
-    return String_StripTags(CoreStringUtil::HtmlDecode(Label));
+    return AuthoredDictionaryText(Label);
 }
 
 QString ChoiceResponse::DisplayText() const
 {
-    return String_FromHTM(CoreStringUtil::HtmlDecode(Label));
+    return AuthoredPlainText(Label);
 }
 
 void ChoiceResponse::XmlLoad(const ::XmlNode& ChoiceElement, int16_t ListPosition, Questionnaire* questionnaire)

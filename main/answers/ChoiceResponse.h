@@ -15,6 +15,7 @@
 #include "model/IDataView.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -52,9 +53,9 @@ public:
     // the same choice of the previous parse, then the text field's settings when both have one,
     // and shares the old choice's conditions. Errors go to the caller.
     void AddProperties(ChoiceResponse& OldChoice, Questionnaire* questionnaire);
-    // The label with its entities decoded and its tags removed (the data dictionary's form).
+    // The label as the reader sees it, as plain text: for the data dictionary
+    // (AuthoredDictionaryText) and for display (AuthoredPlainText: "&&" read as "&").
     QString DDPlainText() const;
-    // The label with its entities decoded, as plain text.
     QString DisplayText() const;
     bool HasTextField() const { return TextField != nullptr; }
 
@@ -65,10 +66,12 @@ public:
     ::XmlNode XmlNode(XmlDocument& XmlDoc);
 
     // Web page: the choice's pieces of a survey page, appended to the caller's builder.
-    // A bare input for a table cell (table-row layout, matrix choice columns). Errors go to the
-    // caller.
+    // A bare input for a table cell (table-row layout, matrix choice columns), named for a reader
+    // by the question and the NameParts (the row and column texts, HTML as the author wrote them)
+    // when there are any.
+    // Errors go to the caller.
     void GenerateMatrixButton(CoreStringBuilder& Buffer, IQuestion& Question, const QString& FieldName,
-        const QString& Appearance, const QString& FieldId);
+        const QString& Appearance, const QString& FieldId, const QStringList& NameParts = {});
     // The whole button with its label, go-to link, on-click script and specify field. With
     // RandomOrder the button is written as the body of a script string (its document.write
     // text). Failures are reported as "ChoiceResponse.GenerateButton".

@@ -17,12 +17,10 @@
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
-
-using WebText::attr;
-using WebText::scriptInAttr;
 
 namespace {
 
@@ -56,20 +54,24 @@ std::shared_ptr<IQuestion> samePageTarget(Questionnaire& questionnaire, IQuestio
 void ChoiceResponse::GenerateInputStart(
     CoreStringBuilder& Buffer, IQuestion& Question, const QString& Name, const QString& InputType)
 {
-    Buffer.Append(QStringLiteral("<input type=") + attr(InputType) + QStringLiteral(" name=") + attr(Name)
-        + QStringLiteral(" value="));
-    Buffer.Append(attr(InputType == QLatin1String("checkbox") ? QStringLiteral("1") : QString::number(DbValue())));
+    Buffer.Append(QStringLiteral("<input type=") + QuotedHtmlAttribute(InputType) + QStringLiteral(" name=")
+        + QuotedHtmlAttribute(Name) + QStringLiteral(" value="));
+    Buffer.Append(
+        QuotedHtmlAttribute(InputType == QLatin1String("checkbox") ? QStringLiteral("1") : QString::number(DbValue())));
     // A question without a preselection holds the empty text: a choice without a label of its own
     // (a scale point under anchors) must not be taken for it, or every such button starts ticked.
     if ((!Label.isEmpty() && Label == Question.Properties()->Preselection) || Preselected)
-        Buffer.Append(QStringLiteral(" checked=") + attr(QStringLiteral("checked")));
+        Buffer.Append(QStringLiteral(" checked=") + QuotedHtmlAttribute(QStringLiteral("checked")));
 }
 
 void ChoiceResponse::GenerateMatrixButton(CoreStringBuilder& Buffer, IQuestion& Question, const QString& FieldName,
-    const QString& Appearance, const QString& FieldId)
+    const QString& Appearance, const QString& FieldId, const QStringList& NameParts)
 {
     GenerateInputStart(Buffer, Question, FieldName, Appearance);
-    Buffer.Append(QStringLiteral(" id=") + attr(FieldId) + QStringLiteral(" />"));
+    Buffer.Append(QStringLiteral(" id=") + QuotedHtmlAttribute(FieldId));
+    if (!NameParts.isEmpty())
+        Buffer.Append(WebText::ariaLabel(Question, NameParts));
+    Buffer.Append(QStringLiteral(" />"));
 }
 
 void ChoiceResponse::GenerateButton(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question,
@@ -90,33 +92,36 @@ void ChoiceResponse::GenerateButton(CoreStringBuilder& Buffer, Questionnaire& qu
         const QString name = appearance == QLatin1String("checkbox") ? id : Question.DbHeading();
         if (questionnaire.IsOnCommandSurvey()) {
             GenerateInputStart(Buffer, Question, name, appearance);
-            Buffer.Append(QStringLiteral(" /> ") + Label);
+            Buffer.Append(QStringLiteral(" /> ") + HtmlFragment::fromAuthored(Label).html());
             return;
         }
         if (Visibility == 2)
-            Buffer.Append(
-                QStringLiteral("<span id=") + attr(Question.XmlHeading() + u'C' + QString::number(Index)) + u'>');
+            Buffer.Append(QStringLiteral("<span id=")
+                + QuotedHtmlAttribute(Question.XmlHeading() + u'C' + QString::number(Index)) + u'>');
         Buffer.Append(QStringLiteral("<label class=\"choice-text\""));
         if (questionnaire.Properties()->AccessibleHtml)
-            Buffer.Append(QStringLiteral(" for=") + attr(id));
+            Buffer.Append(QStringLiteral(" for=") + QuotedHtmlAttribute(id));
         Buffer.Append(QStringLiteral(">"));
         GenerateInputStart(Buffer, Question, name, appearance);
-        Buffer.Append(QStringLiteral(" id=") + attr(id));
+        Buffer.Append(QStringLiteral(" id=") + QuotedHtmlAttribute(id));
+        // A button whose label is not shown (a point of a scale) is named by it all the same.
+        if (!ShowLabel)
+            Buffer.Append(WebText::ariaLabel(Question, { Label }));
         GenerateOnClick(Buffer, questionnaire, Question);
         Buffer.Append(QStringLiteral(" /> "));
         if (ShowLabel)
-            Buffer.Append(Label);
+            Buffer.Append(HtmlFragment::fromAuthored(Label).html());
         const QString gotoText = questionnaire.Labels()->GotoText;
         if (!gotoText.isEmpty()) {
             if (Destination == QLatin1String("End")) {
                 const auto& questions = questionnaire.Questions();
                 if (questions->Count() > 0 && pageOf(Question) == pageOf(*questions->Item(questions->Count())))
                     Buffer.Append(QStringLiteral(" <a href=\"#End\">")
-                        + QString(gotoText).replace(QStringLiteral("%Q"), QStringLiteral("End"))
+                        + EscapeHtml(QString(gotoText).replace(QStringLiteral("%Q"), QStringLiteral("End")))
                         + QStringLiteral("</a>"));
             } else if (const auto target = samePageTarget(questionnaire, Question, Destination)) {
-                Buffer.Append(QStringLiteral(" <a href=") + attr(u'#' + target->XmlHeading()) + u'>'
-                    + QString(gotoText).replace(QStringLiteral("%Q"), EscapeHtml(target->Heading()))
+                Buffer.Append(QStringLiteral(" <a href=") + QuotedHtmlAttribute(u'#' + target->XmlHeading()) + u'>'
+                    + EscapeHtml(QString(gotoText).replace(QStringLiteral("%Q"), target->Heading()))
                     + QStringLiteral("</a>"));
             }
         }
@@ -137,7 +142,7 @@ void ChoiceResponse::GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& q
         QString script;
         if (appearance == QLatin1String("radio") && questionnaire.Properties()->AutoJump) {
             if (const auto target = samePageTarget(questionnaire, Question, Destination))
-                script = QStringLiteral("window.location.hash='#") + scriptInAttr(target->XmlHeading())
+                script = QStringLiteral("window.location.hash='#") + EscapeJavaScriptInAttribute(target->XmlHeading())
                     + QStringLiteral("';");
         }
         if (appearance == QLatin1String("checkbox") && HasExclusiveChoice(Question)) {
@@ -147,8 +152,9 @@ void ChoiceResponse::GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& q
                 if (other.Visibility == 1)
                     continue;
                 if (Exclusive ? other.Index != Index : other.Exclusive)
-                    ids.append(
-                        u'\'' + scriptInAttr(Question.DbHeading() + u'_' + QString::number(other.Index)) + u'\'');
+                    ids.append(u'\''
+                        + EscapeJavaScriptInAttribute(Question.DbHeading() + u'_' + QString::number(other.Index))
+                        + u'\'');
             }
             script = QStringLiteral("VlmClearCheckboxes(") + ids.join(QStringLiteral(", ")) + u')';
         }
@@ -167,19 +173,21 @@ void ChoiceResponse::GenerateSpecifiedField(CoreStringBuilder& Buffer, IQuestion
         if (appearanceOf(Question) == QLatin1String("checkbox"))
             script += EscapeHtmlAttribute(FormFieldReference(box)) + QStringLiteral(".checked=true;");
         else
-            script += QStringLiteral("VlmGetElement('") + scriptInAttr(box) + QStringLiteral("').checked = true;");
+            script += QStringLiteral("VlmGetElement('") + EscapeJavaScriptInAttribute(box)
+                + QStringLiteral("').checked = true;");
         Buffer.Indent();
-        TextField->GenerateHtml(Buffer, field, QStringLiteral(" onchange=") + CoreStringUtil::Enquote(script));
+        TextField->GenerateHtml(Buffer, field,
+            QStringLiteral(" onchange=") + CoreStringUtil::Enquote(script) + WebText::ariaLabel(Question, { Label }));
         Buffer.Outdent();
     });
 }
 
 void ChoiceResponse::GenerateListItem(CoreStringBuilder& Buffer)
 {
-    Buffer.Append(QStringLiteral("<option value=") + attr(QString::number(DbValue())));
+    Buffer.Append(QStringLiteral("<option value=") + QuotedHtmlAttribute(QString::number(DbValue())));
     if (Preselected)
-        Buffer.Append(QStringLiteral(" selected=") + attr(QStringLiteral("selected")));
-    Buffer.Append(u'>' + Label);
+        Buffer.Append(QStringLiteral(" selected=") + QuotedHtmlAttribute(QStringLiteral("selected")));
+    Buffer.Append(u'>' + HtmlFragment::fromAuthored(Label).html());
     Buffer.AppendLine(QStringLiteral("</option>"));
 }
 

@@ -9,12 +9,10 @@
 #include "model/QuestionProperties.h"
 #include "textlib/String_Escape.h"
 
-using WebText::attr;
-
 void GenerateHtml_HiddenInput(CoreStringBuilder& Buffer, const QString& Name, const QString& Value)
 {
-    Buffer.Append(
-        QStringLiteral("<input type=\"hidden\" name=") + attr(Name) + QStringLiteral(" value=") + attr(Value));
+    Buffer.Append(QStringLiteral("<input type=\"hidden\" name=") + QuotedHtmlAttribute(Name) + QStringLiteral(" value=")
+        + QuotedHtmlAttribute(Value));
     Buffer.AppendLine(QStringLiteral(" />"));
 }
 
@@ -23,7 +21,7 @@ void GenerateHtml_AnchorRow(CoreStringBuilder& Buffer, const AnchorList& Anchors
     guarded(QStringLiteral("GenerateHtml_AnchorRow"), [&] {
         const int count = Anchors.Count();
         if (count == 0) {
-            Buffer.Append(QStringLiteral("<th colspan=") + attr(QString::number(Columns))
+            Buffer.Append(QStringLiteral("<th colspan=") + QuotedHtmlAttribute(QString::number(Columns))
                 + QStringLiteral(" class=\"anchor-row\">"));
             Buffer.AppendLine(QStringLiteral("</th>"));
             return;
@@ -37,6 +35,10 @@ void GenerateHtml_AnchorRow(CoreStringBuilder& Buffer, const AnchorList& Anchors
             int span = anchor.span != 0 ? int(anchor.span) : defaultSpan;
             if (i == count && anchor.span == 0)
                 span = std::max(1, Columns - covered);
+            // An anchor's own span never reaches past the scale, leaving a column for each anchor
+            // after it: the row would be wider than the table's columns.
+            if (anchor.span != 0)
+                span = std::max(1, std::min(span, Columns - covered - (count - i)));
             covered += span;
             QString alignment;
             if (anchor.span == 0 && i == 1)
@@ -57,7 +59,7 @@ void GenerateHtml_AddListPlaceholder(
             Buffer.Append(QStringLiteral(" selected=\"selected\""));
         Buffer.Append(QStringLiteral(">"));
         if (Appearance == QLatin1String("combobox"))
-            Buffer.Append(Question.Properties()->ListCaption());
+            Buffer.Append(EscapeHtml(Question.Properties()->ListCaption()));
         Buffer.AppendLine(QStringLiteral("</option>"));
     });
 }

@@ -16,9 +16,10 @@ void GenerateHtml_HiddenInput(CoreStringBuilder& Buffer, const QString& Name, co
 // The header cells of an anchor row over Columns scale columns: one empty cell over all columns
 // without anchors; else one cell per anchor, each spanning its own span or the default span
 // (Columns / anchors, a half to the even number), aligned "left" (first) and "right" (last) when
-// they have no span of their own. The last anchor without a span of its own takes the columns
-// the cells before it leave, at least one: the row then covers every column, and more only when
-// the cells before it already need more. Reported as "GenerateHtml_AnchorRow".
+// they have no span of their own. An anchor's own span is cut to the columns the cells before it
+// leave less one for each anchor after it, at least one, and the last anchor without a span of
+// its own takes the columns left, at least one: the row covers every column, and more only when
+// the default spans or the anchors themselves need more. Reported as "GenerateHtml_AnchorRow".
 void GenerateHtml_AnchorRow(CoreStringBuilder& Buffer, const AnchorList& Anchors, int16_t Columns);
 
 // The first option of a select box, value "0": the question's list caption for a drop-down box

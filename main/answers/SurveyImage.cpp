@@ -1,13 +1,10 @@
 #include "answers/SurveyImage.h"
 
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/xml/XML_Extensions.h"
 #include "textlib/String_Escape.h"
 
 #include <QDir>
-#include <QRegularExpression>
-#include <QUrl>
 #include <memory>
 
 namespace {
@@ -16,26 +13,31 @@ QString lastPart(const QString& path)
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(cut + 1);
 }
-
-// An attribute value between double quotes, escaped.
-QString attr(const QString& value)
-{
-    return CoreStringUtil::Enquote(EscapeHtmlAttribute(value));
-}
 } // namespace
 
 QString SurveyImage_FileUrl(const QString& path)
 {
+    // The path as stored, folders separated by "/". An absolute path of this system brings its
+    // own first "/", so "/pics/a.gif" gives "file:///pics/a.gif" as "C:\pics\a.gif" gives
+    // "file:///C:/pics/a.gif". Nothing depends on the current folder.
     QString p = path;
     p.replace(u'\\', u'/');
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/"));
-    QString prefix = QStringLiteral("file://");
-    if (drive.match(p).hasMatch())
-        prefix = QStringLiteral("file:///");
-    else if (!p.startsWith(u'/'))
-        p = QDir::current().absoluteFilePath(p);
-    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(p, QByteArrayLiteral("/:@!$&'()*+,;=-._~")));
+    return (p.startsWith(u'/') ? QStringLiteral("file://") : QStringLiteral("file:///")) + p;
 }
+
+namespace {
+
+// The file a stored path names: a relative path lies in BaseFolder (the questionnaire's folder).
+QString resolvedPath(const QString& path, const QString& BaseFolder)
+{
+    QString p = path;
+    p.replace(u'\\', u'/');
+    if (QDir::isAbsolutePath(p) || BaseFolder.isEmpty())
+        return p;
+    return QDir(BaseFolder).absoluteFilePath(p);
+}
+
+} // namespace
 
 SurveyImage::SurveyImage(const QString& imagePath)
     : mImagePath(imagePath)
@@ -92,39 +94,46 @@ QString SurveyImage::TXTag() const
 {
     QString address = SurveyImage_FileUrl(mImagePath);
     address.replace(u' ', QLatin1String("%20"));
-    address.replace(u'&', QLatin1String("&amp;"));
-    return QLatin1String("<img src=") + CoreStringUtil::Enquote(address) + QLatin1String(" alt=\"[image]\">");
+    // "&" becomes "&amp;" here, and a quote or a bracket of the name the references the
+    // designer's HTML holds for them.
+    return QLatin1String("<img src=") + QuotedHtmlAttribute(address) + QLatin1String(" alt=\"[image]\">");
 }
 
-QString SurveyImage::ImageTag(bool UseLocalPath, const QString& RemotePath) const
+QString SurveyImage::ImageTag(bool UseLocalPath, const QString& RemotePath, const QString& BaseFolder) const
 {
+    // A local file as an address a browser loads; a published file by its name, escaped as a
+    // part of an address, after the folder the caller gives.
+    const auto source = [&](const QString& path, const QString& name) {
+        return UseLocalPath ? LocalFileUrl(resolvedPath(path, BaseFolder)) : RemotePath + EscapeUrlPath(name);
+    };
     QString tag;
-    if (!Hyperlink.isEmpty()) {
-        tag += QLatin1String("<a href=") + attr(Hyperlink);
+    // A link that would run a script (javascript:, data:) is left out; the picture stays.
+    const bool link = !Hyperlink.isEmpty() && IsSafeLinkAddress(Hyperlink);
+    if (link) {
+        tag += QLatin1String("<a href=") + QuotedHtmlAttribute(Hyperlink);
         if (!LinkTarget.isEmpty())
-            tag += QLatin1String(" target=") + attr(LinkTarget);
+            tag += QLatin1String(" target=") + QuotedHtmlAttribute(LinkTarget);
         tag += u'>';
     }
-    tag += QLatin1String("<img src=") + attr(UseLocalPath ? SurveyImage_FileUrl(mImagePath) : RemotePath + ImageName());
+    tag += QLatin1String("<img src=") + QuotedHtmlAttribute(source(mImagePath, ImageName()));
     if (!alignment.isEmpty())
-        tag += QLatin1String(" align=") + attr(alignment);
+        tag += QLatin1String(" align=") + QuotedHtmlAttribute(alignment);
     if (!AltTag.isEmpty())
-        tag += QLatin1String(" alt=") + attr(AltTag);
+        tag += QLatin1String(" alt=") + QuotedHtmlAttribute(AltTag);
     if (Border != 0)
-        tag += QLatin1String(" border=") + attr(QString::number(Border));
+        tag += QLatin1String(" border=") + QuotedHtmlAttribute(QString::number(Border));
     if (HSpace != 0)
-        tag += QLatin1String(" hspace=") + attr(QString::number(HSpace));
+        tag += QLatin1String(" hspace=") + QuotedHtmlAttribute(QString::number(HSpace));
     if (VSpace != 0)
-        tag += QLatin1String(" vspace=") + attr(QString::number(VSpace));
+        tag += QLatin1String(" vspace=") + QuotedHtmlAttribute(QString::number(VSpace));
     if (!VideoPath.isEmpty()) {
-        tag += QLatin1String(" dynsrc=")
-            + attr(UseLocalPath ? SurveyImage_FileUrl(VideoPath) : RemotePath + VideoName());
-        tag += QLatin1String(" loopdelay=") + attr(QString::number(VideoLoopDelay));
-        tag += QLatin1String(" loop=") + attr(VideoLoop);
-        tag += QLatin1String(" start=") + attr(VideoStart);
+        tag += QLatin1String(" dynsrc=") + QuotedHtmlAttribute(source(VideoPath, VideoName()));
+        tag += QLatin1String(" loopdelay=") + QuotedHtmlAttribute(QString::number(VideoLoopDelay));
+        tag += QLatin1String(" loop=") + QuotedHtmlAttribute(VideoLoop);
+        tag += QLatin1String(" start=") + QuotedHtmlAttribute(VideoStart);
     }
     tag += u'>';
-    if (!Hyperlink.isEmpty())
+    if (link)
         tag += QLatin1String("</a>");
     return tag;
 }

@@ -44,13 +44,16 @@ public:
     QString ImageName() const;
     QString VideoName() const;
     // The tag the designer's text view holds for the picture:
-    // <img src="file:///..." alt="[image]"> with the address's blanks as "%20" and "&" as
-    // "&amp;". The page generator finds it (ignoring case) and puts ImageTag in its place.
+    // <img src="file:///..." alt="[image]">, the address being SurveyImage_FileUrl of the path as
+    // stored with its blanks as "%20", written as an attribute value ("&" as "&amp;"). The page
+    // generator finds it (ignoring case) and puts ImageTag in its place.
     QString TXTag() const;
     // The picture's tag for a survey page: an optional link around an img element whose source is
-    // the local file address (UseLocalPath) or RemotePath followed by the file name. Every value
-    // is escaped for an HTML attribute: the alternative text and the link are the user's texts.
-    QString ImageTag(bool UseLocalPath, const QString& RemotePath) const;
+    // the local file's address (UseLocalPath: a preview; a relative path is taken from
+    // BaseFolder, the questionnaire's folder) or RemotePath followed by the file name escaped as
+    // a part of an address. Every value is escaped for an HTML attribute: the alternative text and
+    // the link are the user's texts. A link that would run a script is left out.
+    QString ImageTag(bool UseLocalPath, const QString& RemotePath, const QString& BaseFolder = QString()) const;
     // Takes every field but the path over from the image of the previous parse.
     void AddProperties(ISurveyImage& OldImage) override;
 
@@ -58,7 +61,8 @@ private:
     QString mImagePath;
 };
 
-// The "file:" address of a local path: "\" separates folders like "/", a Windows drive path
-// keeps its drive ("C:\a b.gif" gives "file:///C:/a%20b.gif"), a relative path is taken from the
-// current folder, and every character an address cannot hold is percent-encoded.
+// The picture's file address as the designer names it: "file:///" and the path as stored, "\"
+// turned into "/" and nothing else changed ("C:\a b.gif" gives "file:///C:/a b.gif", "/pics/a.gif"
+// gives "file:///pics/a.gif", a relative "a.gif" gives "file:///a.gif"). It names the picture in
+// the designer's HTML; it is not an address a browser is given (LocalFileUrl is).
 QString SurveyImage_FileUrl(const QString& path);

@@ -3,11 +3,11 @@
 #include "answers/InputType.h"
 #include "appenv/ApplicationData.h"
 #include "files/FileName.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/XML_Extensions.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 #include "textlib/String_Pieces.h"
 
@@ -39,12 +39,12 @@ QString TextResponse::XMLType() const
 
 QString TextResponse::DDPlainText() const
 {
-    return String_StripTags(CoreStringUtil::HtmlDecode(Label));
+    return AuthoredDictionaryText(Label);
 }
 
 QString TextResponse::DisplayText() const
 {
-    return String_FromHTM(CoreStringUtil::HtmlDecode(Label));
+    return AuthoredPlainText(Label);
 }
 
 void TextResponse::AddProperties(const TextResponse& OldTextResponse, Questionnaire& questionnaire)
@@ -84,6 +84,14 @@ bool TextResponse::UsesAutoDropdown() const
 {
     if (DropdownFile == kNone || XMLType() != QLatin1String("text"))
         return false;
+    // A label that cannot be a file's name names no list: only a list named on purpose (and
+    // outside the folder) is reported.
+    if (DropdownFile.isEmpty()) {
+        const QString name = DropdownFileName();
+        if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String(".."))
+            || name.contains(u'\n') || name.contains(u'\r'))
+            return false;
+    }
     const QString path = DropFilepath();
     return !path.isEmpty() && QFileInfo(path).isFile();
 }

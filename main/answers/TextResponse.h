@@ -52,9 +52,9 @@ public:
 
     // The XML type of the field's input type.
     QString XMLType() const;
-    // The label with its entities decoded and its tags removed.
+    // The label as the reader sees it, as plain text: for the data dictionary
+    // (AuthoredDictionaryText) and for display (AuthoredPlainText: "&&" read as "&").
     QString DDPlainText() const;
-    // The label with its entities decoded, as plain text.
     QString DisplayText() const;
     // Takes the input type (the questionnaire's type of the old field's xml type), Validation,
     // Required, Minimum, Maximum, Preselection, DropdownFile and alignment over from the field of

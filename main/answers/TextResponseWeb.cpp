@@ -20,12 +20,11 @@
 #include "model/QuestionProperties.h"
 #include "model/QuestionX.h"
 #include "model/ReadTableFromFile.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 
 #include <algorithm>
-
-using WebText::attr;
 
 namespace {
 
@@ -69,21 +68,21 @@ void TextResponse::GeneratateTextField(
     guarded(QStringLiteral("GeneratateTextField"), [&] {
         Buffer.Append(XMLType() == QLatin1String("password") ? QStringLiteral("<input type=\"password\"")
                                                              : QStringLiteral("<input type=\"text\""));
-        Buffer.Append(
-            QStringLiteral(" name=") + attr(QuestionHeading) + QStringLiteral(" id=") + attr(QuestionHeading));
+        Buffer.Append(QStringLiteral(" name=") + QuotedHtmlAttribute(QuestionHeading) + QStringLiteral(" id=")
+            + QuotedHtmlAttribute(QuestionHeading));
         if (!Preselection.isEmpty())
-            Buffer.Append(QStringLiteral(" value=") + attr(Preselection));
+            Buffer.Append(QStringLiteral(" value=") + QuotedHtmlAttribute(Preselection));
         // A limit below one character (a negative one from a file) would make the field
         // unusable; such a field is limited to 255 like one without a limit.
         const double maximum = Rt::roundHalfEven(Rt::val(Maximum));
         if (maximum >= 1 && IsTextualField()) {
             const int length = int(std::min(maximum, 255.0));
-            Buffer.Append(QStringLiteral(" maxlength=") + attr(QString::number(length)));
+            Buffer.Append(QStringLiteral(" maxlength=") + QuotedHtmlAttribute(QString::number(length)));
         } else {
             Buffer.Append(QStringLiteral(" maxlength=\"255\""));
         }
         if (Size != 0 && IncludeSize)
-            Buffer.Append(QStringLiteral(" size=") + attr(QString::number(Size)));
+            Buffer.Append(QStringLiteral(" size=") + QuotedHtmlAttribute(QString::number(Size)));
         if (!alignment.isEmpty())
             Buffer.Append(QStringLiteral(" style=\"text-align: ") + EscapeHtmlAttribute(alignment.toLower())
                 + QStringLiteral(";\""));
@@ -102,8 +101,8 @@ void TextResponse::GeneratateTextField(
 void TextResponse::GenerateDropdown(CoreStringBuilder& Buffer, const QString& QuestionHeading)
 {
     guarded(QStringLiteral("GenerateDropdown"), [&] {
-        Buffer.Append(
-            QStringLiteral("<select name=") + attr(QuestionHeading) + QStringLiteral(" id=") + attr(QuestionHeading));
+        Buffer.Append(QStringLiteral("<select name=") + QuotedHtmlAttribute(QuestionHeading) + QStringLiteral(" id=")
+            + QuotedHtmlAttribute(QuestionHeading));
         Buffer.AppendLine(QStringLiteral(">"));
         Buffer.Indent();
         const TextDictionary table = ReadTableFromFile(DropFilepath());
@@ -111,13 +110,14 @@ void TextResponse::GenerateDropdown(CoreStringBuilder& Buffer, const QString& Qu
         if (Preselection.isEmpty())
             Buffer.Append(QStringLiteral(" selected=\"selected\""));
         const std::shared_ptr<IQuestion> parent = Parent.lock();
-        Buffer.Append(u'>' + (parent ? parent->Properties()->ListCaption() : QuestionProperties::defaultListCaption()));
+        Buffer.Append(
+            u'>' + EscapeHtml(parent ? parent->Properties()->ListCaption() : QuestionProperties::defaultListCaption()));
         Buffer.AppendLine(QStringLiteral("</option>"));
         const QStringList keys = table.Keys();
         const QStringList values = table.Items();
         for (int i = 0; i < keys.size(); ++i) {
             const QString value = values.at(i).isEmpty() ? keys.at(i) : values.at(i);
-            Buffer.Append(QStringLiteral("<option value=") + attr(value));
+            Buffer.Append(QStringLiteral("<option value=") + QuotedHtmlAttribute(value));
             if (!Preselection.isEmpty() && value == Preselection)
                 Buffer.Append(QStringLiteral(" selected=\"selected\""));
             Buffer.Append(QStringLiteral("> ") + EscapeHtml(keys.at(i)));
@@ -132,17 +132,18 @@ void TextResponse::GenerateTableCell(CoreStringBuilder& Buffer, const QString& Q
 {
     guarded(QStringLiteral("TextResponse.GenerateTableCell"), [&] {
         const QString symbol = parentOf(Parent)->Properties()->Symbol;
-        const QString label = QStringLiteral("<td><label class=\"topic-text\" for=") + attr(QuestionHeading) + u'>'
-            + Label + QStringLiteral("</label></td>");
+        const QString label = QStringLiteral("<td><label class=\"topic-text\" for=")
+            + QuotedHtmlAttribute(QuestionHeading) + u'>' + HtmlFragment::fromAuthored(Label).html()
+            + QStringLiteral("</label></td>");
         if (TopicFirst) {
             Buffer.Append(label + QStringLiteral("<td>"));
             GenerateHtml(Buffer, QuestionHeading, QString());
             Buffer.Append(QStringLiteral("</td>"));
             if (!symbol.isEmpty())
-                Buffer.Append(QStringLiteral("<td>") + symbol + QStringLiteral("</td>"));
+                Buffer.Append(QStringLiteral("<td>") + EscapeHtml(symbol) + QStringLiteral("</td>"));
         } else {
             if (!symbol.isEmpty())
-                Buffer.Append(QStringLiteral("<td>") + symbol + QStringLiteral("</td>"));
+                Buffer.Append(QStringLiteral("<td>") + EscapeHtml(symbol) + QStringLiteral("</td>"));
             Buffer.Append(QStringLiteral("<td align=\"right\">"));
             GenerateHtml(Buffer, QuestionHeading, QString());
             Buffer.Append(QStringLiteral("</td>") + label);

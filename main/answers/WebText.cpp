@@ -1,20 +1,30 @@
 #include "answers/WebText.h"
 
-#include "host/CoreStringUtil.h"
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
+
+#include <QStringList>
 
 namespace WebText {
 
-QString attr(const QString& value)
+QString visibleText(const QString& authoredHtml)
 {
-    return CoreStringUtil::Enquote(EscapeHtmlAttribute(value));
+    return AuthoredPlainText(authoredHtml).simplified();
 }
 
-QString scriptInAttr(const QString& text)
+QString ariaLabel(IQuestion& question, const QStringList& parts)
 {
-    return EscapeHtmlAttribute(EscapeJavaScript(text));
+    QStringList name;
+    const QString body = visibleText(question.Body());
+    name.append(body.isEmpty() ? question.Heading() : question.Heading() + QLatin1String(". ") + body);
+    for (const QString& part : parts) {
+        const QString text = visibleText(part);
+        if (!text.isEmpty())
+            name.append(text);
+    }
+    return QLatin1String(" aria-label=") + QuotedHtmlAttribute(name.join(QLatin1String(", ")));
 }
 
 QString buttonType(IQuestion& question)

@@ -1,17 +1,17 @@
 #include "appenv/AboutPage.h"
 
 #include "appenv/ApplicationData.h"
-#include "host/CoreStringUtil.h"
 #include "host/HostPaths.h"
+#include "textlib/String_Escape.h"
 
 QString AboutPage_Fill(const QString& templateText, const QString& appPath, const QString& customerName,
     const QString& customerCompany, const QString& version)
 {
     QString page = templateText;
-    page.replace(QLatin1String("%APPPATH%"), CoreStringUtil::HtmlEncode(appPath));
-    page.replace(QLatin1String("%CUSTOMERNAME%"), CoreStringUtil::HtmlEncode(customerName));
-    page.replace(QLatin1String("%CUSTOMERCOMPANY%"), CoreStringUtil::HtmlEncode(customerCompany));
-    page.replace(QLatin1String("%VERSION%"), CoreStringUtil::HtmlEncode(version));
+    page.replace(QLatin1String("%APPPATH%"), EscapeHtmlAttribute(appPath));
+    page.replace(QLatin1String("%CUSTOMERNAME%"), EscapeHtmlAttribute(customerName));
+    page.replace(QLatin1String("%CUSTOMERCOMPANY%"), EscapeHtmlAttribute(customerCompany));
+    page.replace(QLatin1String("%VERSION%"), EscapeHtmlAttribute(version));
     return page;
 }
 

@@ -6,7 +6,6 @@
 #include "files/File_ReadWrite.h"
 #include "files/Shell_Execute.h"
 #include "host/AppError.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/SettingsStore.h"
 #include "host/gui/CommandBar.h"
@@ -16,6 +15,7 @@
 #include "textlib/LstPair_PairList.h"
 #include "textlib/Lst_Edit.h"
 #include "textlib/StrList.h"
+#include "textlib/String_Escape.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -56,7 +56,7 @@ void replaceWith(QString& page, const char* placeholder, const std::function<QSt
     if (!page.contains(key, Qt::CaseSensitive))
         return;
     try {
-        page.replace(key, CoreStringUtil::HtmlEncode(value()), Qt::CaseSensitive);
+        page.replace(key, EscapeHtmlAttribute(value()), Qt::CaseSensitive);
     } catch (const std::exception&) {
     }
 }
@@ -83,13 +83,13 @@ QString TechSupportPage_Fill(QString page)
         QStringList lines;
         if (auto* store = dynamic_cast<MemorySettingsStore*>(&appEnv().settings()))
             lines = store->lines();
-        const QString block = crlf + QStringLiteral("--- START INI FILE ---") + crlf
-            + CoreStringUtil::HtmlEncode(lines.join(crlf)) + crlf + QStringLiteral("--- END INI FILE ---");
+        const QString block = crlf + QStringLiteral("--- START INI FILE ---") + crlf + EscapeHtml(lines.join(crlf))
+            + crlf + QStringLiteral("--- END INI FILE ---");
         page.replace(ini, block, Qt::CaseSensitive);
     }
     const ApplicationBranding& branding = appBranding();
     if (branding.IsBranded())
-        page.replace(QLatin1String(kMakerSupportAddress), CoreStringUtil::HtmlEncode(branding.TechSupportEmailAddress),
+        page.replace(QLatin1String(kMakerSupportAddress), EscapeHtmlAttribute(branding.TechSupportEmailAddress),
             Qt::CaseInsensitive);
     return page;
 }

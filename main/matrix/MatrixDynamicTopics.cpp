@@ -16,6 +16,7 @@
 #include "host/Runtime.h"
 #include "model/FormFieldReference.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 
@@ -24,7 +25,7 @@ QString QMatrix::dynamicTopicText()
     const std::shared_ptr<CoreCollection> stored = TopicList()->Topics();
     if (stored->Count() != 1)
         return QString();
-    return String_FromHTM(CoreStringUtil::HtmlDecode(stored->Item(1).toString()));
+    return AuthoredPlainText(stored->Item(1).toString());
 }
 
 bool QMatrix::IsDynamicTopicList()

@@ -15,6 +15,7 @@
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "questions/QuestionSlideParts.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 #include "textlib/String_Pieces.h"
 
@@ -33,7 +34,7 @@ QString q(int value)
 // A stored topic (an HTML fragment) as plain text.
 QString topicLabel(const CoreCollection& Topics, int n)
 {
-    return String_FromHTM(CoreStringUtil::HtmlDecode(Topics.Item(n).toString()));
+    return AuthoredPlainText(Topics.Item(n).toString());
 }
 
 const std::shared_ptr<ChoiceResponse>& choiceAt(const ChoiceCollection& choices, int position)
@@ -87,7 +88,7 @@ void TextTable::AddSlide(
         for (int n = 1; n <= Topics.Count(); ++n) {
             QString topic = Topics.Item(n).toString();
             topic.remove(u'"');
-            const QString topicText = String_FromHTM(CoreStringUtil::HtmlDecode(topic));
+            const QString topicText = AuthoredPlainText(topic);
             const QString title = Title + QStringLiteral(" - ") + topicText;
             const QString caption = ownHeading + u' ' + topicText;
             const QString field = cellFieldName(n);
@@ -124,9 +125,9 @@ void ChoiceTable::AddBannerSlide(
 QString ChoiceTable::slideTitle(const QString& Title) const
 {
     // A group without a category is named by its column letter.
-    const QString groupLabel
-        = mCategory.isEmpty() ? String_LetterIndex(mTableIndex) : String_FromHTM(CoreStringUtil::HtmlDecode(mCategory));
-    return String_FromHTM(Title + QStringLiteral(" - ") + groupLabel);
+    const QString groupLabel = mCategory.isEmpty() ? String_LetterIndex(mTableIndex) : AuthoredPlainText(mCategory);
+    // Both are plain text already: decoding them again would turn a typed "&lt;" into "<".
+    return Title + QStringLiteral(" - ") + groupLabel;
 }
 
 void ChoiceTable::appendChoiceSlideHead(
@@ -170,9 +171,8 @@ void ChoiceTable::AddSingleChoiceSlide(
         appendChoiceSlideHead(chart, title, parentHeading, true);
         chart.AppendLine(choiceHeader + QStringLiteral("</tr>"));
         for (int n = 1; n <= Topics.Count(); ++n) {
-            // The chart's row label is the stored topic encoded and made plain again, so markup
-            // typed into the topic reaches the chart reader as text; the table decodes instead.
-            const QString rowLabel = String_FromHTM(CoreStringUtil::HtmlEncode(Topics.Item(n).toString()));
+            // The chart's row label is the topic as the reader sees it, encoded for the element.
+            const QString rowLabel = slideText(AuthoredPlainText(Topics.Item(n).toString()));
             chart.AppendLine(QStringLiteral("<tr><td>") + rowLabel + QStringLiteral("</td>")
                 + cells(q(cellFieldName(n))) + QStringLiteral("</tr>"));
         }

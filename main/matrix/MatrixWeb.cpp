@@ -18,9 +18,8 @@
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 #include "questions/QuestionWeb.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
-
-using WebText::attr;
 
 namespace {
 
@@ -93,11 +92,12 @@ void QMatrix::GenerateTable(CoreStringBuilder& Buffer)
             // A row kept only so that row n stays the row of choice n is never shown.
             const QString hidden
                 = dynamic && RowAlwaysHidden(t) ? QStringLiteral(" style=\"display:none\"") : QString();
-            Buffer.AppendLine(QStringLiteral("id=") + attr(XmlHeading() + u'T' + QString::number(t)) + hidden + u'>');
+            Buffer.AppendLine(
+                QStringLiteral("id=") + QuotedHtmlAttribute(XmlHeading() + u'T' + QString::number(t)) + hidden + u'>');
             Buffer.Indent();
             Buffer.Append(
                 QStringLiteral("<td") + wrapAttribute(TopicList()->Wrap) + QStringLiteral(" align=\"left\">"));
-            Buffer.Append(topics->Item(t).toString());
+            Buffer.Append(HtmlFragment::fromAuthored(topics->Item(t).toString()).html());
             Buffer.AppendLine(QStringLiteral("</td>"));
             for (const auto& entry : *TableElements())
                 entry.item->GenerateHtml(Buffer, t);
@@ -137,18 +137,18 @@ void QMatrix::GenerateTableStart(CoreStringBuilder& Buffer)
         const int groupWidth = int(Rt::roundHalfEven(double(100 - topicWidth) / groups));
         Buffer.Append(QStringLiteral("<div"));
         if (!alignment.isEmpty())
-            Buffer.Append(QStringLiteral(" align=") + attr(alignment));
+            Buffer.Append(QStringLiteral(" align=") + QuotedHtmlAttribute(alignment));
         Buffer.AppendLine(QStringLiteral(" class=\"response-set\">"));
         Buffer.Append(QStringLiteral("<table"));
         if (!Width.isEmpty())
-            Buffer.Append(QStringLiteral(" width=") + attr(Width));
-        Buffer.Append(QStringLiteral(" border=") + attr(QString::number(Border)));
-        Buffer.Append(QStringLiteral(" rules=") + attr(Rules));
-        Buffer.Append(QStringLiteral(" cellspacing=") + attr(QString::number(CellSpacing)));
-        Buffer.AppendLine(QStringLiteral(" cellpadding=") + attr(QString::number(CellPadding)) + u'>');
+            Buffer.Append(QStringLiteral(" width=") + QuotedHtmlAttribute(Width));
+        Buffer.Append(QStringLiteral(" border=") + QuotedHtmlAttribute(QString::number(Border)));
+        Buffer.Append(QStringLiteral(" rules=") + QuotedHtmlAttribute(Rules));
+        Buffer.Append(QStringLiteral(" cellspacing=") + QuotedHtmlAttribute(QString::number(CellSpacing)));
+        Buffer.AppendLine(QStringLiteral(" cellpadding=") + QuotedHtmlAttribute(QString::number(CellPadding)) + u'>');
         Buffer.Indent();
         Buffer.Append(QStringLiteral("<colgroup class=\"topic-col\" span=\"1\" width="));
-        Buffer.Append(attr(QString::number(topicWidth) + u'%'));
+        Buffer.Append(QuotedHtmlAttribute(QString::number(topicWidth) + u'%'));
         Buffer.AppendLine(QStringLiteral("></colgroup>"));
         for (const auto& entry : *TableElements())
             entry.item->GenerateColgroup(Buffer, automatic ? groupWidth : entry.item->Width());
@@ -177,8 +177,9 @@ void QMatrix::GenerateHeading(CoreStringBuilder& Buffer)
             Buffer.Indent();
             if (topicCell) {
                 const int rows = 1 + (anchor ? 1 : 0) + (choice ? 1 : 0);
-                Buffer.AppendLine(QStringLiteral("<th class=\"topic-col\" rowspan=") + attr(QString::number(rows))
-                    + u'>' + TopicCell + QStringLiteral("</th>"));
+                Buffer.AppendLine(QStringLiteral("<th class=\"topic-col\" rowspan=")
+                    + QuotedHtmlAttribute(QString::number(rows)) + u'>' + HtmlFragment::fromAuthored(TopicCell).html()
+                    + QStringLiteral("</th>"));
             } else {
                 Buffer.AppendLine(QStringLiteral("<th></th>"));
             }
@@ -215,10 +216,10 @@ void QMatrix::GenerateRandomRows(CoreStringBuilder& Buffer)
         QStringList rows;
         for (int t = 1; t <= topics->Count(); ++t) {
             CoreStringBuilder row(Buffer.indentWidth());
-            row.Append(
-                QStringLiteral("<tr align=\"center\" id=") + attr(XmlHeading() + u'T' + QString::number(t)) + u'>');
+            row.Append(QStringLiteral("<tr align=\"center\" id=")
+                + QuotedHtmlAttribute(XmlHeading() + u'T' + QString::number(t)) + u'>');
             row.Append(QStringLiteral("<td") + wrapAttribute(TopicList()->Wrap) + QStringLiteral(" align=\"left\">"));
-            row.Append(topics->Item(t).toString());
+            row.Append(HtmlFragment::fromAuthored(topics->Item(t).toString()).html());
             row.Append(QStringLiteral("</td>"));
             for (const auto& entry : *TableElements())
                 entry.item->GenerateHtml(row, t);

@@ -2,7 +2,6 @@
 
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
@@ -11,6 +10,7 @@
 #include "matrix/TextTable.h"
 #include "model/QuestionX.h"
 #include "model/QuestionXml.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 #include "textlib/String_Pieces.h"
 
@@ -180,7 +180,7 @@ QString QMatrix::GetQuestionText(const QString& ColHeading_zs)
             n = (n - 1) / count + 1;
         }
         const QString topic = Topics()->Item(n).toString();
-        return DisplayText() + QLatin1String("\r\n\r\n") + String_FromHTM(CoreStringUtil::HtmlDecode(topic));
+        return DisplayText() + QLatin1String("\r\n\r\n") + AuthoredPlainText(topic);
     });
 }
 

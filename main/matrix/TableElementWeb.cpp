@@ -19,9 +19,9 @@
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "model/QuestionProperties.h"
+#include "textlib/HtmlFragment.h"
+#include "textlib/String_Escape.h"
 #include "textlib/String_Pieces.h"
-
-using WebText::attr;
 
 namespace {
 
@@ -30,6 +30,13 @@ const QString kCombobox = QStringLiteral("combobox");
 QString nowrap(bool wrap)
 {
     return wrap ? QString() : QStringLiteral(" nowrap=\"nowrap\"");
+}
+
+// The row's text of a cell, for its accessible name.
+QString topicText(IQuestion& matrix, int TopicIndex)
+{
+    const std::shared_ptr<CoreCollection> topics = matrix.Topics();
+    return TopicIndex >= 1 && TopicIndex <= topics->Count() ? topics->Item(TopicIndex).toString() : QString();
 }
 
 QString columnClass(int tableIndex)
@@ -52,15 +59,15 @@ int cellWidth(int percentage, int choices)
 
 void TextTable::GenerateColgroup(CoreStringBuilder& Buffer, int ElementPercentage)
 {
-    Buffer.Append(QStringLiteral("<colgroup class=") + attr(columnClass(mTableIndex)));
+    Buffer.Append(QStringLiteral("<colgroup class=") + QuotedHtmlAttribute(columnClass(mTableIndex)));
     Buffer.Append(QStringLiteral(" span=\"1\" width="));
-    Buffer.AppendLine(attr(QString::number(ElementPercentage) + u'%') + QStringLiteral("></colgroup>"));
+    Buffer.AppendLine(QuotedHtmlAttribute(QString::number(ElementPercentage) + u'%') + QStringLiteral("></colgroup>"));
 }
 
 void TextTable::GenerateCategoryRow(CoreStringBuilder& Buffer)
 {
     Buffer.Append(QStringLiteral("<th class=\"category-row\">"));
-    Buffer.Append(mCategory);
+    Buffer.Append(HtmlFragment::fromAuthored(mCategory).html());
     Buffer.AppendLine(QStringLiteral("</th>"));
 }
 
@@ -72,7 +79,7 @@ void TextTable::GenerateAnchorRow(CoreStringBuilder& Buffer)
 void TextTable::GenerateChoiceRow(CoreStringBuilder& Buffer)
 {
     Buffer.Append(QStringLiteral("<th class=\"choice-row\"") + nowrap(mWrap) + u'>');
-    Buffer.Append(TextField ? TextField->Label : QString());
+    Buffer.Append(HtmlFragment::fromAuthored(TextField ? TextField->Label : QString()).html());
     Buffer.AppendLine(QStringLiteral("</th>"));
 }
 
@@ -88,7 +95,9 @@ void TextTable::GenerateHtml(CoreStringBuilder& Buffer, int TopicIndex)
             TextField->Preselection = mCells->at(TopicIndex - 1);
         }
         Buffer.Append(QStringLiteral("<td>"));
-        TextField->GeneratateTextField(Buffer, name, false, QString());
+        const std::shared_ptr<IQuestion> matrix = parentOrThrow();
+        TextField->GeneratateTextField(Buffer, name, false,
+            WebText::ariaLabel(*matrix, { topicText(*matrix, TopicIndex), mCategory, TextField->Label }));
         Buffer.AppendLine(QStringLiteral("</td>"));
     });
 }
@@ -109,23 +118,24 @@ QList<QPair<int, std::shared_ptr<ChoiceResponse>>> ChoiceTable::shownChoices()
 void ChoiceTable::GenerateColgroup(CoreStringBuilder& Buffer, int ElementPercentage)
 {
     guarded(QStringLiteral("GenerateColgroup"), [&] {
-        const QString cls = attr(columnClass(mTableIndex));
+        const QString cls = QuotedHtmlAttribute(columnClass(mTableIndex));
         if (mAppearance == kCombobox) {
             Buffer.Append(QStringLiteral("<colgroup class=") + cls);
             Buffer.Append(QStringLiteral(" span=\"1\" width="));
-            Buffer.Append(attr(QString::number(ElementPercentage) + u'%'));
-            Buffer.AppendLine(QStringLiteral(" />"));
+            Buffer.Append(QuotedHtmlAttribute(QString::number(ElementPercentage) + u'%'));
+            Buffer.AppendLine(QStringLiteral("></colgroup>"));
             return;
         }
-        const QString width = attr(QString::number(cellWidth(ElementPercentage, int(Choices()->Count()))) + u'%');
+        const QString width
+            = QuotedHtmlAttribute(QString::number(cellWidth(ElementPercentage, int(Choices()->Count()))) + u'%');
         int run = 0;
         const auto flush = [&] {
             if (run == 0)
                 return;
             Buffer.Append(QStringLiteral("<colgroup class=") + cls);
-            Buffer.Append(QStringLiteral(" span=") + attr(QString::number(run)));
+            Buffer.Append(QStringLiteral(" span=") + QuotedHtmlAttribute(QString::number(run)));
             Buffer.Append(QStringLiteral(" width=") + width);
-            Buffer.AppendLine(QStringLiteral(" />"));
+            Buffer.AppendLine(QStringLiteral("></colgroup>"));
             run = 0;
         };
         for (const auto& entry : *Choices()) {
@@ -136,7 +146,7 @@ void ChoiceTable::GenerateColgroup(CoreStringBuilder& Buffer, int ElementPercent
             flush();
             Buffer.Append(QStringLiteral("<colgroup class=\"coded-choice\" span=\"1\""));
             Buffer.Append(QStringLiteral(" width=") + width);
-            Buffer.AppendLine(QStringLiteral(" />"));
+            Buffer.AppendLine(QStringLiteral("></colgroup>"));
         }
         flush();
     });
@@ -146,12 +156,12 @@ void ChoiceTable::GenerateCategoryRow(CoreStringBuilder& Buffer)
 {
     Buffer.Append(QStringLiteral("<th class=\"category-row\""));
     if (mAppearance == kCombobox) {
-        Buffer.AppendLine(u'>' + mCategory + QStringLiteral("</th>"));
+        Buffer.AppendLine(u'>' + HtmlFragment::fromAuthored(mCategory).html() + QStringLiteral("</th>"));
         return;
     }
     Buffer.Append(QStringLiteral(" colspan="));
-    Buffer.Append(attr(QString::number(Choices()->Count())) + u'>');
-    Buffer.Append(mCategory);
+    Buffer.Append(QuotedHtmlAttribute(QString::number(Choices()->Count())) + u'>');
+    Buffer.Append(HtmlFragment::fromAuthored(mCategory).html());
     Buffer.AppendLine(QStringLiteral("</th>"));
 }
 
@@ -189,7 +199,7 @@ void ChoiceTable::GenerateChoiceRow(CoreStringBuilder& Buffer)
     for (const auto& [k, choice] : shownChoices()) {
         if (ShowChoices) {
             Buffer.Append(QStringLiteral("<th class=\"choice-row\"") + nowrap(mWrap) + u'>');
-            Buffer.Append(choice->Label);
+            Buffer.Append(HtmlFragment::fromAuthored(choice->Label).html());
         } else {
             Buffer.Append(QStringLiteral("<th class=\"choice-row\">"));
         }
@@ -218,7 +228,8 @@ void ChoiceTable::GenerateHtml(CoreStringBuilder& Buffer, int TopicIndex)
                     choice->Preselected = cell(number) != 0;
                 }
                 Buffer.Append(QStringLiteral("<td>"));
-                choice->GenerateMatrixButton(Buffer, *matrix, name, mAppearance, name);
+                choice->GenerateMatrixButton(Buffer, *matrix, name, mAppearance, name,
+                    { topicText(*matrix, TopicIndex), mCategory, choice->Label });
                 Buffer.AppendLine(QStringLiteral("</td>"));
             }
             return;
@@ -233,7 +244,8 @@ void ChoiceTable::GenerateHtml(CoreStringBuilder& Buffer, int TopicIndex)
         if (mAppearance != kCombobox) {
             for (const auto& [k, choice] : shownChoices()) {
                 Buffer.Append(QStringLiteral("<td>"));
-                choice->GenerateMatrixButton(Buffer, *matrix, row, mAppearance, row + u'_' + QString::number(k));
+                choice->GenerateMatrixButton(Buffer, *matrix, row, mAppearance, row + u'_' + QString::number(k),
+                    { topicText(*matrix, TopicIndex), mCategory, choice->Label });
                 Buffer.AppendLine(QStringLiteral("</td>"));
             }
             return;
@@ -241,7 +253,8 @@ void ChoiceTable::GenerateHtml(CoreStringBuilder& Buffer, int TopicIndex)
         bool anyPreselected = false;
         for (const auto& entry : *Choices())
             anyPreselected = anyPreselected || entry.item->Preselected;
-        Buffer.AppendLine(QStringLiteral("<td><select name=") + attr(row) + u'>');
+        Buffer.AppendLine(QStringLiteral("<td><select name=") + QuotedHtmlAttribute(row)
+            + WebText::ariaLabel(*matrix, { topicText(*matrix, TopicIndex), mCategory }) + u'>');
         GenerateHtml_AddListPlaceholder(Buffer, *matrix, mAppearance, !anyPreselected);
         for (const auto& [k, choice] : shownChoices())
             choice->GenerateListItem(Buffer);
@@ -253,26 +266,28 @@ void ChoiceTable::GenerateTableResults(CoreStringBuilder& Buffer)
 {
     guarded(QStringLiteral("GenerateTableResults"), [&] {
         const int count = int(Choices()->Count());
-        const QString width = attr(QString::number(cellWidth(80, count)) + u'%');
+        const QString width = QuotedHtmlAttribute(QString::number(cellWidth(80, count)) + u'%');
         const QString stem = XmlHeading();
         const std::shared_ptr<CoreCollection> topics = parentOrThrow()->Topics();
         Buffer.AppendLine(QStringLiteral("<div class=\"response-set\">"));
         Buffer.Indent();
         Buffer.AppendLine(QStringLiteral("<table>"));
         Buffer.Append(QStringLiteral("<colgroup span=\"1\" width="));
-        Buffer.AppendLine(attr(QStringLiteral("20%")) + QStringLiteral("></colgroup>"));
+        Buffer.AppendLine(QuotedHtmlAttribute(QStringLiteral("20%")) + QStringLiteral("></colgroup>"));
         for (int k = 1; k <= count; ++k) {
             Buffer.Append(QStringLiteral("<colgroup span=\"1\" width="));
             Buffer.AppendLine(width + QStringLiteral("></colgroup>"));
         }
         Buffer.Append(QStringLiteral("<tr align=\"center\"><th></th>"));
         for (const auto& entry : *Choices())
-            Buffer.Append(QStringLiteral("<th>") + entry.item->Label + QStringLiteral("</th>"));
+            Buffer.Append(QStringLiteral("<th>") + HtmlFragment::fromAuthored(entry.item->Label).html()
+                + QStringLiteral("</th>"));
         Buffer.AppendLine(QStringLiteral("</tr>"));
         for (int t = 1; t <= topics->Count(); ++t) {
             Buffer.AppendLine(t % 2 == 0 ? QStringLiteral("<tr class=\"even-row\" align=\"center\">")
                                          : QStringLiteral("<tr class=\"odd-row\" align=\"center\">"));
-            Buffer.Append(QStringLiteral("<td align=\"left\">") + topics->Item(t).toString() + QStringLiteral("</td>"));
+            Buffer.Append(QStringLiteral("<td align=\"left\">")
+                + HtmlFragment::fromAuthored(topics->Item(t).toString()).html() + QStringLiteral("</td>"));
             for (int k = 1; k <= count; ++k) {
                 const QString cell = mXmlType == QLatin1String("single")
                     ? stem + u'_' + QString::number(t) + u'_' + QString::number(k)

@@ -1,7 +1,6 @@
 #include "model/QuestionBase.h"
 
-#include "host/CoreStringUtil.h"
-#include "textlib/String_Html.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Pieces.h"
 
 QString QuestionBase::DbHeading() const
@@ -11,10 +10,10 @@ QString QuestionBase::DbHeading() const
 
 QString QuestionBase::DisplayText() const
 {
-    return String_TrimCR(String_FromHTM(CoreStringUtil::HtmlDecode(mBody)));
+    return String_TrimCR(AuthoredPlainText(mBody));
 }
 
 QString QuestionBase::DDPlainText() const
 {
-    return String_StripTags(CoreStringUtil::HtmlDecode(String_TrimCR(mBody)));
+    return AuthoredDictionaryText(String_TrimCR(mBody));
 }

@@ -31,12 +31,12 @@ public:
     QString XmlHeading() const override { return mXmlHeading; }
     // The main response field: the same as XmlHeading.
     QString DbHeading() const override;
-    // The body as plain display text: entities decoded, then made plain (tags removed, an image
-    // leaving its alt text, "&&" read as "&", entities decoded once more), then control
-    // characters and blanks removed at both ends.
+    // The body as plain display text (AuthoredPlainText: the author's typed tags repaired, tags
+    // removed with an image leaving its alt text, "&&" read as "&", entities decoded once), then
+    // control characters and blanks removed at both ends. A typed "<x>" reads "<x>".
     QString DisplayText() const override;
-    // The body for the data dictionary: control characters and blanks removed at both ends,
-    // entities decoded once, tags removed (an image leaving its alt text); "&&" stays.
+    // The body for the data dictionary: control characters and blanks removed at both ends, then
+    // AuthoredDictionaryText ("&&" stays).
     QString DDPlainText() const override;
 
 private:

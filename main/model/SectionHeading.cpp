@@ -1,15 +1,16 @@
 #include "model/SectionHeading.h"
 
 #include "host/CoreStringBuilder.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/xml/XML_Extensions.h"
+#include "textlib/HtmlFragment.h"
+#include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 
 void SectionHeading::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire&)
 {
     Buffer.Append(QStringLiteral("<p><a class=\"section-heading\" name=")
-        + CoreStringUtil::Enquote(QLatin1String("Sect") + id) + u'>' + Body);
+        + QuotedHtmlAttribute(QLatin1String("Sect") + id) + u'>' + HtmlFragment::fromAuthored(Body).html());
     Buffer.AppendLine(QStringLiteral("</a></p>"));
 }
 
@@ -20,7 +21,7 @@ void SectionHeading::GenerateResultsPage(CoreStringBuilder& Buffer, Questionnair
 
 void SectionHeading::GenerateText(CoreStringBuilder& Buffer, const TextDictionary&, bool)
 {
-    Buffer.AppendLine(String_FromHTM(Body));
+    Buffer.AppendLine(AuthoredPlainText(Body));
 }
 
 ::XmlNode SectionHeading::XmlNode(XmlDocument& XmlDoc)

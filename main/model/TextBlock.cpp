@@ -3,16 +3,17 @@
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/CoreStringBuilder.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/xml/XML_Extensions.h"
 #include "model/HandheldHarvest.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
+#include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 
 QString TextBlock::DisplayText() const
 {
-    return String_FromHTM(CoreStringUtil::HtmlDecode(Body));
+    return AuthoredPlainText(Body);
 }
 
 void TextBlock::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire)
@@ -21,10 +22,10 @@ void TextBlock::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionn
         Buffer.Append(QStringLiteral("<div style='position : absolute; top : 128px; left : 64px; width : 196px; "
                                      "text-align : center; font : 14pt Verdana, Arial; color : #C0C0C0; z-index : 2; "
                                      "visibility: visible;' >")
-            + Body + QLatin1String("</div>"));
+            + HtmlFragment::fromAuthored(Body).html() + QLatin1String("</div>"));
     } else {
-        Buffer.Append(QLatin1String("<span class=\"text-block\">") + Body);
-        Buffer.AppendLine(QStringLiteral("<br /></span>"));
+        Buffer.Append(QLatin1String("<div class=\"text-block\">") + HtmlFragment::fromAuthored(Body).html());
+        Buffer.AppendLine(QStringLiteral("<br /></div>"));
     }
 }
 
@@ -38,7 +39,8 @@ void TextBlock::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire&, bool)
     if (Body.isEmpty())
         return;
     Buffer.AppendLine(QStringLiteral("Q:"));
-    Buffer.AppendLine(QLatin1String("E:") + String_FromHTM(Body).replace(QLatin1String("\r\n"), QLatin1String("^p^p")));
+    Buffer.AppendLine(
+        QLatin1String("E:") + AuthoredPlainText(Body).replace(QLatin1String("\r\n"), QLatin1String("^p^p")));
     Buffer.AppendLine(QStringLiteral("A:"));
 }
 

@@ -9,11 +9,12 @@ class TextBlock : public SimplePageElement {
 public:
     QString Body; // an HTML fragment
 
-    // The body as plain text: entities decoded, tags removed.
+    // The body as the reader sees it, as plain text (AuthoredPlainText).
     QString DisplayText() const;
 
     // In an on-command survey an absolutely positioned div without a line end; otherwise
-    // <span class="text-block">Body<br /></span> and a line end.
+    // <div class="text-block">Body<br /></div> and a line end (a division: the body may hold
+    // paragraphs).
     void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     // DisplayText as one line (an empty line for an empty body).
     void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;

@@ -1,10 +1,10 @@
 #include "questions/PlainTextSurvey.h"
 
 #include "host/CoreStringBuilder.h"
-#include "host/CoreStringUtil.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
 #include "model/FieldDictionary.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 
 namespace {
@@ -61,7 +61,7 @@ void PlainTextSurvey::writeHead(CoreStringBuilder& Buffer, const QString& name, 
 
 QString PlainTextSurvey::plainText(const QString& html)
 {
-    return String_FromHTM(CoreStringUtil::HtmlDecode(html));
+    return AuthoredPlainText(html);
 }
 
 QString PlainTextSurvey::textBox(const QString& text, int blanks)

@@ -4,7 +4,6 @@
 #include "answers/TextResponse.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
@@ -12,6 +11,7 @@
 #include "model/QuestionX.h"
 #include "model/QuestionXml.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 
 #include <cmath>
@@ -135,7 +135,7 @@ QString QFillIn::GetQuestionText(const QString& ColHeading_zs)
         const int n = Question_SubIndex(ColHeading_zs);
         if (n == 0)
             return DisplayText();
-        return DisplayText() + QLatin1String("\r\n\r\n") + String_FromHTM(CoreStringUtil::HtmlDecode(Field(n)->Label));
+        return DisplayText() + QLatin1String("\r\n\r\n") + AuthoredPlainText(Field(n)->Label);
     });
 }
 

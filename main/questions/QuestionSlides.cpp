@@ -18,6 +18,7 @@
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "model/QuestionX.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 
 namespace {
@@ -278,7 +279,7 @@ void QFillIn::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bo
         const QString questionText = UseBodyForTitle ? DisplayText() : QString();
         const int count = FieldCount();
         for (int n = 1; n <= count; ++n) {
-            const QString label = String_FromHTM(CoreStringUtil::HtmlDecode(Field(n)->Label));
+            const QString label = AuthoredPlainText(Field(n)->Label);
             const QString title = UseBodyForTitle ? questionText + QStringLiteral(" - ") + label
                                                   : QStringLiteral("Question ") + heading + u'-' + QString::number(n);
             QString bodyLabel = label;

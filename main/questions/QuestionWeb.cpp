@@ -109,13 +109,16 @@ void QEssay::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnair
         Buffer.AppendLine(QStringLiteral("<div class=\"response-set\">"));
         Buffer.Indent();
         Buffer.Append(QStringLiteral("<textarea name="));
-        Buffer.Append(WebText::attr(DbHeading()));
+        Buffer.Append(QuotedHtmlAttribute(DbHeading()));
         Buffer.Append(QStringLiteral(" rows="));
-        Buffer.Append(WebText::attr(Rows));
+        Buffer.Append(QuotedHtmlAttribute(Rows));
         Buffer.Append(QStringLiteral(" cols="));
-        Buffer.Append(WebText::attr(Cols));
-        Buffer.Append(QStringLiteral(" wrap=\"virtual\">"));
-        Buffer.Append(CoreStringUtil::HtmlEncode(preselection));
+        Buffer.Append(QuotedHtmlAttribute(Cols));
+        Buffer.Append(QStringLiteral(" wrap=\"soft\"") + WebText::ariaLabel(*this) + u'>');
+        // A browser drops one line break right after the start tag: one more keeps the text's own.
+        if (preselection.startsWith(u'\r') || preselection.startsWith(u'\n'))
+            Buffer.Append(QStringLiteral("\r\n"));
+        Buffer.Append(EscapeHtml(preselection));
         Buffer.AppendLine(QStringLiteral("</textarea>"));
         Buffer.Outdent();
         Buffer.AppendLine(QStringLiteral("</div>"));
@@ -158,12 +161,13 @@ void QFillIn::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnai
         const QString symbol = Properties()->Symbol;
         const bool total = Properties()->Validation == QLatin1String("allocation") && IncludeTotal;
         if (total) {
-            Buffer.Append(QStringLiteral("<tr><td>") + TotalLabel + QStringLiteral("</td><td align=\"right\" id="));
-            Buffer.Append(WebText::attr(XmlHeading() + QStringLiteral("TOTAL")));
+            Buffer.Append(
+                QStringLiteral("<tr><td>") + EscapeHtml(TotalLabel) + QStringLiteral("</td><td align=\"right\" id="));
+            Buffer.Append(QuotedHtmlAttribute(XmlHeading() + QStringLiteral("TOTAL")));
             // The cell's start tag is closed before the (empty) cell ends.
             Buffer.Append(QStringLiteral("></td>"));
             if (!symbol.isEmpty())
-                Buffer.Append(QStringLiteral("<td>") + symbol + QStringLiteral("</td>"));
+                Buffer.Append(QStringLiteral("<td>") + EscapeHtml(symbol) + QStringLiteral("</td>"));
             Buffer.AppendLine(QStringLiteral("</tr>"));
         }
         Buffer.Outdent();

@@ -14,6 +14,7 @@
 #include "model/QuestionProperties.h"
 #include "model/QuestionX.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "websettings/WebProperties.h"
 
@@ -27,7 +28,7 @@ void GenerateHtml_QuestionHeading(CoreStringBuilder& Buffer, Questionnaire& ques
             Buffer.Append(QStringLiteral(
                 "<div style=\"position : absolute; top : 128px; left : 59px; width : 196px; text-align : center; "
                 "font : 14pt Verdana, Arial; color : #C0C0C0; z-index : 2; visibility: visible;\">"));
-            Buffer.Append(Question.Body());
+            Buffer.Append(HtmlFragment::fromAuthored(Question.Body()).html());
             Buffer.AppendLine(QStringLiteral("</div>"));
             return;
         }
@@ -36,16 +37,16 @@ void GenerateHtml_QuestionHeading(CoreStringBuilder& Buffer, Questionnaire& ques
             Buffer.AppendLine(QStringLiteral("<fieldset><legend>"));
         if (Question.Properties()->HideHeading) {
             Buffer.Append(QStringLiteral("<a name="));
-            Buffer.Append(WebText::attr(Question.XmlHeading()));
-            Buffer.Append(QStringLiteral(" />"));
+            Buffer.Append(QuotedHtmlAttribute(Question.XmlHeading()));
+            Buffer.Append(QStringLiteral("></a>"));
         } else {
             Buffer.Append(QStringLiteral("<a class=\"question-heading\" name="));
-            Buffer.Append(WebText::attr(Question.XmlHeading()));
+            Buffer.Append(QuotedHtmlAttribute(Question.XmlHeading()));
             Buffer.Append(QStringLiteral(">"));
-            Buffer.Append(Question.Heading() + QStringLiteral(". </a>"));
+            Buffer.Append(EscapeHtml(Question.Heading()) + QStringLiteral(". </a>"));
         }
         Buffer.Append(QStringLiteral("<span class=\"question-text\">"));
-        Buffer.Append(Question.Body());
+        Buffer.Append(HtmlFragment::fromAuthored(Question.Body()).html());
         Buffer.AppendLine(QStringLiteral("</span>"));
         if (accessible)
             Buffer.AppendLine(QStringLiteral("</legend>"));
@@ -163,8 +164,8 @@ void writePipedLabels(CoreStringBuilder& Buffer, const QString& XmlHeading, IQue
     const std::shared_ptr<ChoiceCollection> choices = Question.Choices();
     for (int i = 1; i <= choices->Count(); ++i) {
         const ChoiceResponse& choice = *choices->Item(i);
-        GenerateHtml_HiddenInput(
-            Buffer, XmlHeading + QStringLiteral("LBL_") + QString::number(choice.Index), choice.Label);
+        GenerateHtml_HiddenInput(Buffer, XmlHeading + QStringLiteral("LBL_") + QString::number(choice.Index),
+            RepairAuthoredTags(choice.Label));
     }
 }
 

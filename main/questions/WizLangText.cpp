@@ -2,10 +2,10 @@
 
 #include "host/AppError.h"
 #include "host/CoreStringBuilder.h"
-#include "host/CoreStringUtil.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
 #include "questions/WizLangServices.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 
 namespace {
@@ -43,7 +43,7 @@ QString WizLang_LineText(const QString& text)
 
 QString WizLang_PlainText(const QString& html)
 {
-    return WizLang_LineText(String_FromHTM(CoreStringUtil::HtmlDecode(html)));
+    return WizLang_LineText(AuthoredPlainText(html));
 }
 
 QString WizLang_RequiredMessage(const TextDictionary* Messages, const QString& Step)

@@ -8,6 +8,7 @@
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Transforms.h"
 #include "webgen/HtmlPage.h"
@@ -69,19 +70,19 @@ QString ResultsThankYouPage(Questionnaire& questionnaire, bool UseCharts)
 QString HtmlPage::FillConfirmationTemplate(::Questionnaire& q, const QString& Title, const QString& Form)
 {
     const QString charset = q.Labels()->Charset;
-    QString text = PageFile_ReadTemplate(q.Properties()->TemplatePath(), charset);
+    const QString text = PageFile_ReadTemplate(q.Properties()->TemplatePath(), charset);
     // The confirmation page refers to the published files, whatever the survey page was for.
     mPreview = false;
-    text.replace(QLatin1String("%CHARSET%"), charset);
-    text.replace(QLatin1String("%STYLE%"), GenerateStyleSection());
-    text.replace(QLatin1String("%TITLE%"), Title);
-    text.replace(QLatin1String("%SCRIPT%"), QString());
-    text.replace(QLatin1String("%BODYTAG%"), QLatin1String("<body>"));
-    text.replace(QLatin1String("%ONLOAD%"), QString());
-    text.replace(QLatin1String("%FORM%"), Form);
-    text.replace(QLatin1String("%HEADER%"), q.Header);
-    text.replace(QLatin1String("%FOOTER%"), q.Footer);
-    return text;
+    PageTemplateValues values;
+    values.charset = EscapeHtmlAttribute(charset);
+    values.style = GenerateStyleSection();
+    values.title = Title;
+    values.bodyTag = QStringLiteral("<body>");
+    values.form = Form;
+    values.header = HtmlFragment::fromAuthored(q.Header).html();
+    values.footer = HtmlFragment::fromAuthored(q.Footer).html();
+    values.language = EscapeHtmlAttribute(PageLanguageTag(q.Properties()->Language));
+    return FillPageTemplate(text, values);
 }
 
 QString HtmlPage::GenerateStandardThankYouPage()
@@ -131,6 +132,6 @@ QString HtmlPage::GenerateResultsPage(bool UseCharts)
             GenerateTagLine(mBuffer);
         // The title is the author's text and lands in the page's HTML (its <title>, and wherever the
         // template places it), so it is encoded as the survey pages encode it.
-        return FillConfirmationTemplate(q, CoreStringUtil::HtmlEncode(q.Properties()->SurveyTitle), mBuffer.Text());
+        return FillConfirmationTemplate(q, EscapeHtml(q.Properties()->SurveyTitle), mBuffer.Text());
     });
 }

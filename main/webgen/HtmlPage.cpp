@@ -8,6 +8,7 @@
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "model/Questionnaire.h"
+#include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 #include "webgen/PageFile.h"
@@ -16,8 +17,9 @@
 #include "websettings/WebProperties.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
-#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -27,85 +29,68 @@ QString threeDigits(int n)
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
-// Where a case-insensitive search for the text starts to match at `from` or later; -1 when not.
-qsizetype findCi(const QString& text, QLatin1String what, qsizetype from)
+} // namespace
+
+QString PageLanguageTag(const QString& Language)
 {
-    // An entity's "&" has no other case and no other character folds to it: a plain search for
-    // it, much quicker over a whole page than one without regard to case, finds every place
-    // where the entity can start.
-    if (what.isEmpty() || what.front() != '&')
-        return text.indexOf(what, from, Qt::CaseInsensitive);
-    const QStringView view(text);
-    for (qsizetype i = text.indexOf(u'&', from); i >= 0; i = text.indexOf(u'&', i + 1)) {
-        if (view.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0)
-            return i;
+    // "English (U.S.)": the language's name as the locale names it, then the region in brackets.
+    const qsizetype bracket = Language.indexOf(u'(');
+    const QString name = (bracket < 0 ? Language : Language.left(bracket)).trimmed();
+    QString region = bracket < 0 ? QString() : Language.mid(bracket + 1).section(u')', 0, 0);
+    region.remove(u'.').remove(u' ');
+    if (name.isEmpty())
+        return QString();
+    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
+        const auto language = QLocale::Language(l);
+        if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QString tag = QLocale::languageToCode(language);
+        if (region.compare(QLatin1String("UK"), Qt::CaseInsensitive) == 0)
+            region = QStringLiteral("GB");
+        if (region.size() == 2 && region.at(0).isLetter() && region.at(1).isLetter())
+            tag += u'-' + region.toUpper();
+        return tag;
     }
-    return -1;
+    return QString();
 }
 
-bool isTagStart(QChar c)
+QString FillPageTemplate(const QString& Template, const PageTemplateValues& values)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'/';
-}
-
-// One line's authors' tags: the stretch from the first "&lt;" followed by a letter or "/" to the
-// last "&gt;" of the line (at least one character between), decoded with the named entities,
-// until the line holds no such stretch or decoding changes nothing (an entity the table does not
-// know, such as "&LT;", would otherwise be found again and again).
-QString fixLineTags(QString line)
-{
-    for (;;) {
-        qsizetype start = -1;
-        for (qsizetype i = findCi(line, QLatin1String("&lt;"), 0); i >= 0;
-             i = findCi(line, QLatin1String("&lt;"), i + 1)) {
-            if (i + 4 < line.size() && isTagStart(line.at(i + 4))) {
-                start = i;
+    // One pass over the template: each placeholder is replaced where the template has it, and the
+    // text put in its place is never searched again, so a question that mentions "%FOOTER%" or a
+    // respondent's answer that holds "%TITLE%" stays as it is.
+    static const char* const kNames[]
+        = { "CHARSET", "TITLE", "STYLE", "SCRIPT", "FORM", "HEADER", "FOOTER", "BODYTAG", "ONLOAD", "LANGUAGE" };
+    const QString* const kValues[] = { &values.charset, &values.title, &values.style, &values.script, &values.form,
+        &values.header, &values.footer, &values.bodyTag, &values.onLoad, &values.language };
+    QString out;
+    out.reserve(Template.size() + values.form.size() + values.style.size() + values.script.size() + 256);
+    const QStringView view(Template);
+    qsizetype copied = 0;
+    for (qsizetype i = Template.indexOf(u'%'); i >= 0 && i < Template.size(); i = Template.indexOf(u'%', i)) {
+        const QStringView rest = view.mid(i + 1);
+        int found = -1;
+        qsizetype length = 0;
+        for (int k = 0; k < int(std::size(kNames)); ++k) {
+            const QLatin1String name(kNames[k]);
+            if (rest.startsWith(name) && rest.size() > name.size() && rest.at(name.size()) == u'%') {
+                found = k;
+                length = name.size() + 2;
                 break;
             }
         }
-        if (start < 0)
-            return line;
-        const qsizetype end = line.lastIndexOf(QLatin1String("&gt;"), -1, Qt::CaseInsensitive);
-        if (end < start + 5)
-            return line;
-        const QString part = line.mid(start, end + 4 - start);
-        const QString fixed = String_ConvertHTM(part, false);
-        if (fixed == part)
-            return line;
-        line = line.left(start) + fixed + line.mid(end + 4);
+        if (found < 0) {
+            ++i;
+            continue;
+        }
+        out += view.mid(copied, i - copied);
+        out += *kValues[found];
+        i += length;
+        copied = i;
     }
+    out += view.mid(copied);
+    return out;
 }
-
-// The placeholders the page template still holds once the form is in (FillTemplate).
-const char* const kAfterFormPlaceholders[] = { "%HEADER%", "%FOOTER%", "%BODYTAG%", "%ONLOAD%" };
-
-// Whether no replacement after the form's can change the form or match across its ends: the
-// form holds none of those placeholders, and its first and last characters occur in none of
-// them, so no match can reach into it from the text beside it.
-bool formStandsApart(const QString& form)
-{
-    if (form.isEmpty())
-        return false;
-    const auto inPlaceholder = [](QChar c) {
-        for (const char* placeholder : kAfterFormPlaceholders)
-            if (c.unicode() < 0x80 && std::strchr(placeholder, char(c.unicode())))
-                return true;
-        return false;
-    };
-    if (inPlaceholder(form.front()) || inPlaceholder(form.back()))
-        return false;
-    // A form holds many "%" (the fields of earlier pages): only one followed by a placeholder's
-    // second letter is compared further.
-    const QStringView view(form);
-    for (qsizetype i = form.indexOf(u'%'); i >= 0 && i + 1 < form.size(); i = form.indexOf(u'%', i + 1)) {
-        for (const char* placeholder : kAfterFormPlaceholders)
-            if (form.at(i + 1) == QLatin1Char(placeholder[1]) && view.mid(i).startsWith(QLatin1String(placeholder)))
-                return false;
-    }
-    return true;
-}
-
-} // namespace
 
 HtmlPage::HtmlPage()
     : PageElements(std::make_shared<PageElementList>())
@@ -218,7 +203,7 @@ bool HtmlPage::GenerateHtml(
 
         if (props.ShowSurveyTitle) {
             mBuffer.Append(QStringLiteral("<h1>"));
-            mBuffer.Append(CoreStringUtil::HtmlEncode(props.SurveyTitle));
+            mBuffer.Append(EscapeHtml(props.SurveyTitle));
             mBuffer.AppendLine(QStringLiteral("</h1>"));
         }
         GenerateFormTag(PageCount);
@@ -231,9 +216,10 @@ bool HtmlPage::GenerateHtml(
                 + QString::number(PageCount));
             mBuffer.AppendLine(QStringLiteral("</div>"));
         }
+        // Each element repairs the tags its author typed in its own texts (HtmlFragment): the
+        // page as a whole is never decoded, so what an element escaped stays escaped.
         for (int32_t i = 1; i <= PageElements->Count(); ++i)
             PageElements->Item(i)->GenerateHtml(mBuffer, q);
-        FixUserTags(mBuffer);
         GenerateHiddenFields(PageFields);
         if (onCommand)
             GenerateHtml_HiddenInput(mBuffer, QStringLiteral("QPreviousPage"), QStringLiteral("%QPreviousPage%"));
@@ -267,62 +253,21 @@ bool HtmlPage::GenerateHtml(
 
 QString HtmlPage::FillTemplate(::Questionnaire& q, const QString& Template)
 {
-    QString text = Template;
-    text.replace(QLatin1String("%CHARSET%"), q.Labels()->Charset);
-    text.replace(QLatin1String("%TITLE%"), CoreStringUtil::HtmlEncode(q.Properties()->SurveyTitle));
-    text.replace(QLatin1String("%STYLE%"), GenerateStyleSection());
-    text.replace(QLatin1String("%SCRIPT%"), GenerateJavaScript());
-    const QString onLoad = mOnLoad ? QStringLiteral("VlmLoadPage();") : QString();
-    const auto afterForm = [&](QString& part) {
-        part.replace(QLatin1String("%HEADER%"), q.Header);
-        part.replace(QLatin1String("%FOOTER%"), q.Footer);
-        part.replace(QLatin1String("%BODYTAG%"), QLatin1String("<body onLoad=\"%ONLOAD%\">"));
-        part.replace(QLatin1String("%ONLOAD%"), onLoad);
-    };
-    const QString& form = mBuffer.Text();
-    if (!formStandsApart(form)) {
-        text.replace(QLatin1String("%FORM%"), form);
-        afterForm(text);
-        return text;
-    }
-    // The form is most of the page. When none of the later replacements can touch it, they are
-    // made in the template's parts around it, and the form is copied once, when the parts are
-    // joined; otherwise each of them would search the whole page and move the form.
-    QStringList parts = text.split(QLatin1String("%FORM%"));
-    for (QString& part : parts)
-        afterForm(part);
-    return parts.join(form);
+    PageTemplateValues values;
+    values.charset = EscapeHtmlAttribute(q.Labels()->Charset);
+    values.title = EscapeHtml(q.Properties()->SurveyTitle);
+    values.style = GenerateStyleSection();
+    values.script = GenerateJavaScript(); // sets the on-load flag
+    values.form = mBuffer.Text();
+    values.header = HtmlFragment::fromAuthored(q.Header).html();
+    values.footer = HtmlFragment::fromAuthored(q.Footer).html();
+    values.onLoad = mOnLoad ? QStringLiteral("VlmLoadPage();") : QString();
+    values.bodyTag = QLatin1String("<body onLoad=\"") + values.onLoad + QLatin1String("\">");
+    values.language = EscapeHtmlAttribute(PageLanguageTag(q.Properties()->Language));
+    return FillPageTemplate(Template, values);
 }
 
 // ---- Repairs -----------------------------------------------------------------------------------
-
-void HtmlPage::FixUserTags(CoreStringBuilder& Buffer)
-{
-    guarded(QStringLiteral("FixUserTags"), [&] {
-        // A tag stretch never crosses a line end, so each line is repaired on its own: one pass
-        // over the page instead of a whole-page search and replace per stretch. Only the lines
-        // that hold "&lt;" are looked at; the text between them is copied as it is.
-        const QString& text = Buffer.Text();
-        qsizetype found = findCi(text, QLatin1String("&lt;"), 0);
-        if (found < 0)
-            return;
-        QString out;
-        out.reserve(text.size());
-        qsizetype copied = 0; // the text before this is in out
-        while (found >= 0) {
-            const qsizetype start = found == 0 ? 0 : text.lastIndexOf(u'\n', found - 1) + 1;
-            qsizetype end = text.indexOf(u'\n', found);
-            if (end < 0)
-                end = text.size();
-            out.append(text.constData() + copied, start - copied);
-            out += fixLineTags(text.mid(start, end - start));
-            copied = end;
-            found = end < text.size() ? findCi(text, QLatin1String("&lt;"), end) : -1;
-        }
-        out.append(text.constData() + copied, text.size() - copied);
-        Buffer.SetText(out);
-    });
-}
 
 void HtmlPage::FixImageLinks(QString& PageText)
 {
@@ -339,16 +284,18 @@ void HtmlPage::FixImageLinks(QString& PageText)
         } else if (!easy) {
             remotePath = ServerFolder();
         }
+        // A picture stored with a relative path lies beside the questionnaire file.
+        const QString folder = q.QueFilepath.isEmpty() ? QString() : QFileInfo(q.QueFilepath).absolutePath();
         const auto images = q.Images();
         for (int32_t i = 1; i <= images->Count(); ++i) {
             const auto image = std::dynamic_pointer_cast<SurveyImage>(images->Item(i));
             if (!image)
                 continue;
             const QString txTag = image->TXTag();
-            const QString imageTag = image->ImageTag(mPreview, remotePath);
+            const QString imageTag = image->ImageTag(mPreview, remotePath, folder);
             PageText.replace(txTag, imageTag, Qt::CaseInsensitive);
-            PageText.replace(CoreStringUtil::HtmlEncode(txTag),
-                CoreStringUtil::HtmlEncode(easy ? image->AltTag : imageTag), Qt::CaseInsensitive);
+            PageText.replace(
+                EscapeHtmlAttribute(txTag), EscapeHtmlAttribute(easy ? image->AltTag : imageTag), Qt::CaseInsensitive);
         }
     });
 }
@@ -379,7 +326,7 @@ QString HtmlPage::GenerateStyleSection()
         if (!QFileInfo(path).isFile()) {
             link(path);
         } else if (mPreview) {
-            link(SurveyImage_FileUrl(path));
+            link(LocalFileUrl(QFileInfo(path).absoluteFilePath()));
         } else if (!EmbedFiles && props.ResponseHandling() != 0) {
             link(ServerFolder() + WebFileName(path, QStringLiteral("css")));
         } else {

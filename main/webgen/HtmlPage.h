@@ -1,6 +1,6 @@
 // One page of one web-survey output run: turns the page's elements into the body of the survey
 // form, adds the hidden fields, buttons, progress table and tag line, fills the page template,
-// repairs the authors' tags and the image links and writes the page file. The confirmation pages
+// swaps the designer's picture tags for the survey's and writes the page file. The confirmation pages
 // use fresh objects of the class for the standard page and the results page.
 //
 // The creating code keeps this order: make the page (held by std::shared_ptr, since every page
@@ -8,11 +8,17 @@
 // output) or EmbedFiles (single page); CurrentPageFieldData of every page of the run into one
 // shared buffer; then GenerateHtml of each page once, since the page buffer only grows.
 //
-// The page template holds nine placeholders, replaced in this order, every occurrence, exactly
-// and case-sensitively, each on the result of the one before (so text an earlier replacement
-// brings in is subject to the later ones):
-//   %CHARSET% %TITLE% %STYLE% %SCRIPT% %FORM% %HEADER% %FOOTER% %BODYTAG% %ONLOAD%
-// A placeholder the template lacks is no error: what it stands for is not on the page.
+// The page template's placeholders are filled in one pass over the template (FillPageTemplate):
+//   %CHARSET% %TITLE% %STYLE% %SCRIPT% %FORM% %HEADER% %FOOTER% %BODYTAG% %ONLOAD% %LANGUAGE%
+// every occurrence, exactly and case-sensitively; the text put in a placeholder's place is never
+// searched for placeholders again. A placeholder the template lacks is no error: what it stands
+// for is not on the page. %BODYTAG% brings the on-load call with it, so a template need not
+// write %ONLOAD%; %LANGUAGE% is the survey's language as a language tag ("en-US").
+//
+// The texts of a page reach it through the escaper of their context (textlib/String_Escape.h);
+// the texts the questionnaire's author wrote are repaired by each element as it writes them
+// (HtmlFragment::fromAuthored), never the page as a whole. docs/WEB-OUTPUT.md lists the
+// contexts.
 //
 // Page file names: page 1 is the file root + ".htm", later pages the root + the page number
 // with at least three digits (survey.htm, survey002.htm, survey1000.htm). The survey form
@@ -35,6 +41,16 @@ class IPageElement;
 class QuestionFinder;
 using PageElementList = KeyedList<IPageElement>;
 using QuestionList = KeyedList<IQuestion>;
+
+// What the page template's placeholders are replaced by, each already in the form its place takes.
+struct PageTemplateValues {
+    QString charset, title, style, script, form, header, footer, bodyTag, onLoad, language;
+};
+// The template with every placeholder replaced in one pass (see above).
+QString FillPageTemplate(const QString& Template, const PageTemplateValues& values);
+// The language tag of a survey language's name: "English (U.S.)" gives "en-US", "German" gives
+// "de"; the empty text for a name no locale knows.
+QString PageLanguageTag(const QString& Language);
 
 class HtmlPage : public IPage, public std::enable_shared_from_this<HtmlPage> {
 public:
@@ -113,7 +129,6 @@ private:
 
     // Page repairs.
     void CheckPanelPiping(const QString& PageText);
-    void FixUserTags(CoreStringBuilder& Buffer);
     void FixImageLinks(QString& PageText);
 
     // Survey form (HtmlPageForm.cpp).
@@ -150,7 +165,7 @@ private:
 
     // The questionnaire; AppError 91 when it is gone or was never set.
     ::Questionnaire& doc() const;
-    // The template with its nine placeholders filled (the survey page's order).
+    // The template with its placeholders filled for the survey page.
     QString FillTemplate(::Questionnaire& q, const QString& Template);
     // A confirmation page's template filled in its own order; preview is switched off first.
     QString FillConfirmationTemplate(::Questionnaire& q, const QString& Title, const QString& Form);

@@ -25,18 +25,6 @@
 
 namespace {
 
-// An attribute value in double quotes.
-QString quotedAttr(const QString& value)
-{
-    return CoreStringUtil::Quote(EscapeHtmlAttribute(value));
-}
-
-// A text that stands inside a script string ('...') of an attribute value.
-QString scriptTextInAttr(const QString& text)
-{
-    return EscapeHtmlAttribute(EscapeJavaScript(text));
-}
-
 // The line GenerateHtml_HiddenInput writes, built in one piece: a page repeats every field of
 // the pages before it, thousands of lines on the last pages of a long survey.
 void hidden(CoreStringBuilder& buffer, const QString& name, const QString& value = QString())
@@ -75,7 +63,7 @@ void HtmlPage::GenerateFormTag(int16_t PageCount)
         case 0:
         case 1:
             b.Append(QStringLiteral("<form name=\"VlmSurvey\" action="));
-            b.Append(quotedAttr(props.PerlPath()));
+            b.Append(QuotedHtmlAttribute(props.PerlPath()));
             if (UsesProcessPage(PageCount))
                 b.Append(QLatin1String(kProcessPageCall));
             b.AppendLine(QStringLiteral(" method=\"post\">"));
@@ -88,7 +76,7 @@ void HtmlPage::GenerateFormTag(int16_t PageCount)
             b.AppendLine(QStringLiteral("<!--WEBBOT BOT=\"SaveResults\""));
             if (props.StoreToTSV) {
                 b.Append(QStringLiteral(" U-File="));
-                b.AppendLine(quotedAttr(props.TsvFilename));
+                b.AppendLine(QuotedHtmlAttribute(props.TsvFilename));
                 b.AppendLine(QStringLiteral(" S-Format=\"TEXT/TSV\""));
                 b.AppendLine(QStringLiteral(" S-Label-Fields=\"TRUE\""));
                 b.AppendLine(QStringLiteral(" S-Builtin-Fields=\"Date Time REMOTE_NAME REMOTE_USER HTTP_USER_AGENT\""));
@@ -97,24 +85,24 @@ void HtmlPage::GenerateFormTag(int16_t PageCount)
             if (props.SendEmailResponse) {
                 b.AppendLine(QStringLiteral(" S-Email-Format=\"TEXT/PRE\""));
                 b.Append(QStringLiteral(" S-Email-Address="));
-                b.AppendLine(quotedAttr(props.EmailAddress));
+                b.AppendLine(QuotedHtmlAttribute(props.EmailAddress));
                 b.AppendLine(QStringLiteral(" B-Email-Label-Fields=\"TRUE\""));
                 b.AppendLine(QStringLiteral(" B-Email-ReplyTo-From-Field=\"TRUE\""));
                 b.Append(QStringLiteral(" S-Email-ReplyTo="));
-                b.AppendLine(quotedAttr(QStringLiteral("VlmAdminEmlAdr")));
+                b.AppendLine(QuotedHtmlAttribute(QStringLiteral("VlmAdminEmlAdr")));
                 b.AppendLine(QStringLiteral(" B-Email-Subject-From-Field=\"TRUE\""));
                 b.Append(QStringLiteral(" S-Email-Subject="));
-                b.AppendLine(quotedAttr(QStringLiteral("VlmProjectID")));
+                b.AppendLine(QuotedHtmlAttribute(QStringLiteral("VlmProjectID")));
             }
             if (props.ConfirmationPageOption == 3) {
                 b.Append(QStringLiteral(" U-Confirmation-Url="));
-                b.AppendLine(quotedAttr(props.ConfirmationPage));
+                b.AppendLine(QuotedHtmlAttribute(props.ConfirmationPage));
             }
             b.AppendLine(QStringLiteral("-->"));
             break;
         case 3:
             b.Append(QStringLiteral("<form name=\"VlmSurvey\" action="));
-            b.Append(quotedAttr(
+            b.Append(QuotedHtmlAttribute(
                 QLatin1String("mailto:") + (props.EmailAddress.isEmpty() ? props.AdminEmail : props.EmailAddress)));
             if (UsesProcessPage(PageCount))
                 b.Append(QLatin1String(kProcessPageCall));
@@ -296,20 +284,20 @@ void HtmlPage::GenerateSubmitButtons()
         b.AppendLine(QStringLiteral("<p></p>"));
         if (!q.IsOnCommandSurvey()) {
             const bool zazarezi = UsesZazarezi(q);
-            b.AppendLine(QStringLiteral("<a name=\"END\" />"));
+            b.AppendLine(QStringLiteral("<a name=\"END\"></a>"));
             if (mPageNumber != 1 && zazarezi && labels.ShowBackButton) {
                 b.Append(QStringLiteral(" <input class=\"submit-button\" type=\"submit\" name=\"back\" value="));
-                b.Append(quotedAttr(labels.BackCaption));
+                b.Append(QuotedHtmlAttribute(labels.BackCaption));
                 b.Append(QStringLiteral(" onclick=\"document.VlmSurvey.VlmButtonPressed.value='back';"));
                 b.Append(QStringLiteral("document.VlmSurvey.VlmNextPage.value ='"));
-                b.Append(scriptTextInAttr(ServerPagePath(mPageNumber - 1)));
+                b.Append(EscapeJavaScriptInAttribute(ServerPagePath(mPageNumber - 1)));
                 b.Append(QStringLiteral("';"));
                 b.Append(QStringLiteral("\""));
                 b.AppendLine(QStringLiteral(" />"));
             }
             if (mLastPage) {
                 b.Append(QStringLiteral("<input class=\"submit-button\" type=\"submit\" name=\"submit\" value="));
-                b.Append(quotedAttr(labels.SubmitCaption));
+                b.Append(QuotedHtmlAttribute(labels.SubmitCaption));
                 b.Append(QStringLiteral(" onclick=\"document.VlmSurvey.VlmButtonPressed.value='submit';"));
                 if (props.SurveyType == WebProperties::SurveyOpen && props.PreventMultipleCompletes && !mPreview
                     && !props.AllowUserKeys)
@@ -318,19 +306,19 @@ void HtmlPage::GenerateSubmitButtons()
                 b.AppendLine(QStringLiteral(" />"));
             } else {
                 b.Append(QStringLiteral("<input class=\"submit-button\" type=\"submit\" name=\"next\" value="));
-                b.Append(quotedAttr(labels.NextCaption));
+                b.Append(QuotedHtmlAttribute(labels.NextCaption));
                 b.Append(QStringLiteral(" onclick=\"document.VlmSurvey.VlmButtonPressed.value='next';\""));
                 b.AppendLine(QStringLiteral(" />"));
                 if (mPageNumber != 1 && zazarezi && labels.ShowSaveButton) {
                     b.Append(QStringLiteral(" <input class=\"submit-button\" type=\"submit\" name=\"save\" value="));
-                    b.Append(quotedAttr(labels.SaveCaption));
+                    b.Append(QuotedHtmlAttribute(labels.SaveCaption));
                     b.Append(QStringLiteral(" onclick=\"document.VlmSurvey.VlmButtonPressed.value='save';\""));
                     b.AppendLine(QStringLiteral(" />"));
                 }
             }
             if (labels.ShowResetButton) {
                 b.Append(QStringLiteral("<input class=\"submit-button\" type=\"reset\" name=\"reset\" value="));
-                b.Append(quotedAttr(labels.ResetCaption));
+                b.Append(QuotedHtmlAttribute(labels.ResetCaption));
                 b.AppendLine(QStringLiteral(" />"));
             }
             return;

@@ -26,6 +26,8 @@
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const char* const kScriptOpen = "<script type=\"text/javascript\" language=\"JavaScript1.3\"><!--";
@@ -64,7 +66,7 @@ QString HtmlPage::GenerateJavaScript()
             if (!props.ScriptPath.isEmpty())
                 src = props.ScriptPath;
             else if (mPreview)
-                src = SurveyImage_FileUrl(library);
+                src = LocalFileUrl(QFileInfo(library).absoluteFilePath());
             else
                 src = ServerFolder() + QLatin1String("velmora6.js");
             out.Append(QStringLiteral("<script type=\"text/javascript\" src="));

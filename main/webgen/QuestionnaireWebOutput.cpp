@@ -175,7 +175,13 @@ bool CopyForPublishing(Questionnaire& questionnaire, const QString& OutputFolder
         }
         // Published name (case-insensitive, as web servers and users treat them) -> source file.
         QHash<QString, QString> published;
-        const auto publish = [&](const QString& source, const QString& name) {
+        // A picture stored with a relative path lies beside the questionnaire file.
+        const QDir base
+            = questionnaire.QueFilepath.isEmpty() ? QDir() : QFileInfo(questionnaire.QueFilepath).absoluteDir();
+        const auto publish = [&](QString source, const QString& name) {
+            source.replace(u'\\', u'/');
+            if (!source.isEmpty() && QDir::isRelativePath(source) && !questionnaire.QueFilepath.isEmpty())
+                source = base.absoluteFilePath(source);
             if (source.isEmpty() || !QFileInfo(source).isFile())
                 return;
             const QString key = name.toLower();

@@ -2,11 +2,13 @@
 // hand: a JavaScript engine, a regular-expression engine, a URL parser.
 #include "DiagnosticsProbe.h"
 #include "host/AppEnvironment.h"
+#include "host/CoreStringUtil.h"
 #include "testsupport/QtPrinters.h"
 #include "textlib/String_Escape.h"
 
 #include <QJSEngine>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -188,4 +190,66 @@ TEST(StringEscape, HtmlTextAndAttributes)
     EXPECT_EQ(EscapeHtmlAttribute("x\" onload='y' <&>"), "x&quot; onload=&#39;y&#39; &lt;&amp;&gt;");
     EXPECT_EQ(EscapeHtml(QStringLiteral("café €")), QStringLiteral("café €")); // the page's code page carries these
     EXPECT_EQ(EscapeHtml(u(0x4E2D) + u(0x1F600)), "&#20013;&#128512;");
+    // Line breaks and tabs in a value are references, so a browser keeps them as they are.
+    EXPECT_EQ(EscapeHtmlAttribute("a\r\nb\tc\rd\ne"), "a&#10;b&#9;c&#10;d&#10;e");
+    EXPECT_EQ(EscapeHtml("a\r\nb\tc"), "a\r\nb\tc");
+    EXPECT_EQ(QuotedHtmlAttribute("say \"hi\""), "\"say &quot;hi&quot;\"");
+    EXPECT_EQ(EscapeJavaScriptInAttribute("it's \"x\" & <y>"), "it\\&#39;s \\&quot;x\\&quot; &amp; &lt;y&gt;");
+}
+
+TEST(StringEscape, HtmlAttributeThenDecodeGivesBackHostileText)
+{
+    const QString cases[] = {
+        "<script>alert('x&y')</script>",
+        "\"><img src=x onerror=alert(1)>",
+        "&amp; &lt; &#39; &#x41; literally",
+        "&&&;;;&#;&#x;",
+        "' OR '1'='1",
+        "line\r\nbreak\nand\rtab\t",
+        QString::fromUtf8("Stra\u00dfe \u00a0 \U0001F600 \u2013"),
+        QString::fromUtf8("nul\0in the middle", 17),
+        "",
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const QString encoded = EscapeHtmlAttribute(text);
+        for (QChar reserved : { u'<', u'>', u'"', u'\'', u'\r', u'\n' })
+            EXPECT_FALSE(encoded.contains(reserved));
+        // Every line break reads back as LF, as a browser reads it.
+        EXPECT_EQ(CoreStringUtil::HtmlDecode(encoded),
+            QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
+    }
+}
+
+TEST(StringEscape, LinkAddressesThatRunNoScript)
+{
+    for (const char* safe : { "http://example.com/a?b#c", "HTTPS://x", "mailto:a@b", "ftp://f", "file:///a.gif",
+             "page2.htm", "/surveys/a:b.htm", "#End", "?q=javascript:x", "", "a b/c:d" })
+        EXPECT_TRUE(IsSafeLinkAddress(QString::fromLatin1(safe))) << safe;
+    for (const char* unsafe : { "javascript:alert(1)", " JavaScript:alert(1)", "java\tscript:x", "java\r\nscript:x",
+             "\x01javascript:x", "data:text/html,<script>", "vbscript:msgbox" })
+        EXPECT_FALSE(IsSafeLinkAddress(QString::fromLatin1(unsafe))) << unsafe;
+}
+
+TEST(StringEscape, UrlPathsAndLocalFileAddresses)
+{
+    // clang-format off
+    const struct { const char* path; const char* escaped; const char* file; } cases[] = {
+        { "logo one.png", "logo%20one.png", "file:///logo%20one.png" },
+        { "/home/ann/cup & saucer.gif", "/home/ann/cup%20&%20saucer.gif", "file:///home/ann/cup%20&%20saucer.gif" },
+        { "C:\\pics\\a#1?.gif", "C:%5Cpics%5Ca%231%3F.gif", "file:///C:/pics/a%231%3F.gif" },
+        { "50%\"<x>\r\n.gif", "50%25%22%3Cx%3E%0D%0A.gif", "file:///50%25%22%3Cx%3E%0D%0A.gif" },
+        { "caf\xc3\xa9.png", "caf%C3%A9.png", "file:///caf%C3%A9.png" },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(EscapeUrlPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.escaped));
+        EXPECT_EQ(LocalFileUrl(QString::fromUtf8(c.path)), QString::fromUtf8(c.file));
+        // A URL parser reads the path back as it was written, "\\" as "/".
+        const QUrl url(LocalFileUrl(QString::fromUtf8(c.path)));
+        ASSERT_TRUE(url.isValid());
+        EXPECT_EQ(url.path(QUrl::FullyDecoded),
+            (QString::fromUtf8(c.path).startsWith(u'/') ? "" : "/") + QString::fromUtf8(c.path).replace(u'\\', u'/'));
+    }
 }

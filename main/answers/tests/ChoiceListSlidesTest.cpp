@@ -71,9 +71,9 @@ TEST_F(ChoiceListSlides, OneVerbatimSlidePerSpecifyField)
 TEST_F(ChoiceListSlides, HostileTextsAreEncodedWhereTheyLand)
 {
     // Plain texts reach the markup: a quote, "<", ">" or "&" is encoded for the title attribute,
-    // "<" and "&" for the bold text; an apostrophe stays.
-    auto list
-        = colours(QStringLiteral("Say &quot;hi&quot; &amp; 1 &amp;lt; 2"), QStringLiteral("Don't &amp;lt;3&amp;gt;"));
+    // "<" and "&" for the bold text; an apostrophe stays. The texts are decoded once: what the
+    // author typed is what the slide shows.
+    auto list = colours(QStringLiteral("Say &quot;hi&quot; &amp; 1 &lt; 2"), QStringLiteral("Don't &lt;3&gt;"));
     CoreCollection collection;
     list->AddSlides(collection, true, true);
     ASSERT_EQ(collection.Count(), 2);

@@ -136,14 +136,14 @@ TEST_F(ChoicePieces, ButtonsOptionsAndTableInputs)
     choice(*q, 2).Visibility = 1;
     q->Properties()->Preselection = "Alone [Go to question 6]";
 
-    // An exclusive box whose other choices are all hidden clears nothing; without its label the
-    // go-to link still follows.
+    // An exclusive box whose other choices are all hidden clears nothing; without its label shown
+    // the go-to link still follows, and the box is named by its label for a reader.
     CoreStringBuilder button;
     bool showLabel = false;
     choice(*q, 1).GenerateButton(button, doc(), *q, false, false, showLabel);
     EXPECT_EQ(button.Text(),
         "<label class=\"choice-text\"><input type=\"checkbox\" name=\"Q5_1\" value=\"1\" id=\"Q5_1\" "
-        "onclick=\"VlmClearCheckboxes()\" />  <a href=\"#Q6\">go to 6</a></label>");
+        "aria-label=\"5, Alone\" onclick=\"VlmClearCheckboxes()\" />  <a href=\"#Q6\">go to 6</a></label>");
 
     // The question's preselection text ticks a button but selects no option.
     choice(*q, 1).Label = "Alone";

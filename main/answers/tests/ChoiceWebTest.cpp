@@ -211,7 +211,9 @@ TEST_F(ChoiceWeb, AnchorRowFillsEveryColumn)
         { 7, { 0, 0 }, "4 3" }, { 10, { 0, 0, 0 }, "3 3 4" }, { 8, { 0, 0, 0 }, "3 3 2" },
         { 20, { 0, 0, 0, 0, 0, 0 }, "3 3 3 3 3 5" }, { 5, { 0 }, "5" },
         // The last default anchor counts the own spans of those before it.
-        { 7, { 5, 0 }, "5 2" }, { 7, { 1, 0, 0 }, "1 2 4" }, { 4, { 5, 0 }, "5 1" },
+        { 7, { 5, 0 }, "5 2" }, { 7, { 1, 0, 0 }, "1 2 4" },
+        // An own span never reaches past the scale, leaving a column for each anchor after it.
+        { 4, { 5, 0 }, "3 1" }, { 2, { 1, 2 }, "1 1" }, { 3, { 0, 9 }, "2 1" },
         // A last anchor with a span of its own keeps it.
         { 7, { 0, 2 }, "4 2" },
     };

@@ -33,16 +33,18 @@ TEST_F(SurveyImageTest, FileAddresses)
 {
     // clang-format off
     const std::pair<const char*, const char*> cases[] = {
+        // The path as stored, "\\" as "/", nothing else changed: the designer's tag is found by it.
         { "/pics/a.gif",               "file:///pics/a.gif" },
-        { "C:\\pics\\a b.gif",         "file:///C:/pics/a%20b.gif" },
-        { "/pics/x&y #1.gif",          "file:///pics/x&y%20%231.gif" },
-        { "/pics/50%.gif",             "file:///pics/50%25.gif" },
+        { "C:\\pics\\a b.gif",         "file:///C:/pics/a b.gif" },
+        { "/pics/x&y #1.gif",          "file:///pics/x&y #1.gif" },
+        { "/pics/50%.gif",             "file:///pics/50%.gif" },
+        // A relative path does not depend on the current folder.
+        { "cup & saucer.gif",          "file:///cup & saucer.gif" },
+        { "rel\\a.gif",                 "file:///rel/a.gif" },
     };
     // clang-format on
     for (const auto& [path, url] : cases)
         EXPECT_EQ(SurveyImage_FileUrl(QString::fromUtf8(path)), QString::fromUtf8(url)) << path;
-    EXPECT_EQ(SurveyImage_FileUrl(QStringLiteral("rel/a.gif")),
-        QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/rel/a.gif"));
 }
 
 TEST_F(SurveyImageTest, TheDesignerTagAlwaysSaysImage)
@@ -70,7 +72,13 @@ TEST_F(SurveyImageTest, SurveyPageTags)
           "<img src=\"file:///pics/logo.gif\" alt=\"[image]\">" },
         { "blank and ampersand in the path",
           [](SurveyImage& i) { i.setImagePath(QStringLiteral("/pics/my logo&co.gif")); }, false,
-          "<img src=\"/surveys/my logo&amp;co.gif\" alt=\"[image]\">" },
+          "<img src=\"/surveys/my%20logo&amp;co.gif\" alt=\"[image]\">" },
+        { "a name that would end the address or the attribute",
+          [](SurveyImage& i) { i.setImagePath(QStringLiteral("/pics/a\" b#1?.gif")); }, false,
+          "<img src=\"/surveys/a%22%20b%231%3F.gif\" alt=\"[image]\">" },
+        { "a link that would run a script is left out",
+          [](SurveyImage& i) { i.Hyperlink = QStringLiteral(" JavaScript:alert(1)"); }, false,
+          "<img src=\"/surveys/logo.gif\" alt=\"[image]\">" },
         { "blank and ampersand in the local path",
           [](SurveyImage& i) { i.setImagePath(QStringLiteral("/pics/my logo&co.gif")); }, true,
           "<img src=\"file:///pics/my%20logo&amp;co.gif\" alt=\"[image]\">" },
@@ -104,6 +112,16 @@ TEST_F(SurveyImageTest, SurveyPageTags)
         c.set(image);
         EXPECT_EQ(image.ImageTag(c.local, QStringLiteral("/surveys/")), QString::fromUtf8(c.tag)) << c.what;
     }
+}
+
+TEST_F(SurveyImageTest, ARelativePictureIsPreviewedFromTheQuestionnairesFolder)
+{
+    SurveyImage image(QStringLiteral("pics\\cup & saucer.gif"));
+    EXPECT_EQ(image.TXTag(), QStringLiteral("<img src=\"file:///pics/cup%20&amp;%20saucer.gif\" alt=\"[image]\">"));
+    EXPECT_EQ(image.ImageTag(true, QString(), QStringLiteral("/home/ann/my surveys")),
+        QStringLiteral("<img src=\"file:///home/ann/my%20surveys/pics/cup%20&amp;%20saucer.gif\" alt=\"[image]\">"));
+    EXPECT_EQ(image.ImageTag(false, QStringLiteral("/surveys/"), QStringLiteral("/home/ann/my surveys")),
+        QStringLiteral("<img src=\"/surveys/cup%20&amp;%20saucer.gif\" alt=\"[image]\">"));
 }
 
 TEST_F(SurveyImageTest, SettingsComeFromTheImageOfThePreviousParse)

@@ -101,7 +101,7 @@ TEST_F(MatrixSlides, AddSlideGoldenMarkup)
         "<slide><chart type=\"STACKED COLUMN\" top=\"Question 5 - A\" right=\"Rate these\">\n"
         "<table title=\"Question 5 - A\" heading=\"Q5\">\n"
         "<tr><th>Topic</th><th stat=cnt format=\"0\">Good</th><th stat=cnt format=\"0\">Bad</th></tr>\n"
-        "<tr><td><b>Strong</b> taste</td><td stat=cnt choice=\"1\" field=\"Q5_A_1\">NA</td>"
+        "<tr><td>Strong taste</td><td stat=cnt choice=\"1\" field=\"Q5_A_1\">NA</td>"
         "<td stat=cnt choice=\"2\" field=\"Q5_A_1\">NA</td></tr>\n"
         "</table></chart></slide>\n",
         "<slide><table title=\"Question 5 - A\" heading=\"Q5\">\n"
@@ -161,7 +161,7 @@ TEST_F(MatrixSlides, AddSlideGoldenMarkup)
         { "text group with its own heading", ownHeading, false, true, "", textPair(QStringLiteral("Q7 Price"), QStringLiteral("Price"), 1)
             .replaceInStrings(QStringLiteral("Q5_A_1"), QStringLiteral("Q7_A_1")) },
         { "multiple group", colours, true, false, "BAR", multipleA },
-        // The chart row label is the topic encoded and made plain again: the markup comes back.
+        // The chart row label is the topic as plain text, as the table has it.
         { "topic with bold markup", [&] { return rated({ "<b>Strong</b> taste" }, { goodBad(QString()) }); }, false, false, "", boldTopic },
         { "no topics", [&] { return rated({}, { goodBad(QString()) }); }, false, true, "", noTopics },
         { "group without choices", [&] { return rated({ "Car" }, { choiceGroup(QStringLiteral("multiple"), {}) }); }, false, true, "", noChoices },
@@ -297,9 +297,9 @@ TEST_F(MatrixSlides, AMatrixGivesNoBannerColumns)
 TEST_F(MatrixSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
 {
     // Stored as HTML: topic Size & "fit" <cm> it's; category Fit & feel "x"; choice Don't "care" <>.
-    const QString topic = QStringLiteral("Size &amp; &quot;fit&quot; &amp;lt;cm&amp;gt; it's");
+    const QString topic = QStringLiteral("Size &amp; &quot;fit&quot; &lt;cm&gt; it's");
     const auto make = [&](const QString& kind) {
-        auto group = choiceGroup(kind, { "Don&#39;t &quot;care&quot; &amp;lt;&amp;gt;" });
+        auto group = choiceGroup(kind, { "Don&#39;t &quot;care&quot; &lt;&gt;" });
         group->setCategory(QStringLiteral("Fit &amp; feel &quot;x&quot;"));
         return rated({ topic }, { textGroup(), group });
     };
@@ -322,9 +322,9 @@ TEST_F(MatrixSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
     const Case cases[] = {
         { "text slide title and caption", "single", 1,
           { "<text title=\"Question 5 - Size &amp; &quot;fit&quot; &lt;cm&gt; it's\">", "<b>Q. Size &amp; \"fit\" &lt;cm> it's</b>" } },
-        { "chart: title attribute, choice header; the row label as documented", "single", 3,
+        { "chart: title attribute, choice header; the row label as text", "single", 3,
           { "top=\"Question 5 - Fit &amp; feel &quot;x&quot;\"", "<th stat=cnt format=\"0\">Don't \"care\" &lt;></th>",
-            "<tr><td>Size &amp; \"fit\" &amp;lt;cm&amp;gt; it's</td>" } },
+            "<tr><td>Size &amp; \"fit\" &lt;cm> it's</td>" } },
         { "single table: topic label as text", "single", 4,
           { "<table title=\"Question 5 - Fit &amp; feel &quot;x&quot;\"", "<tr><td>Size &amp; \"fit\" &lt;cm> it's</td>" } },
         { "single banner: title attribute and clean label", "single", 5,

@@ -76,7 +76,7 @@ TEST_F(MatrixWeb, TheWorkedExampleIsWrittenLineByLine)
         R"(<div class="response-set">)",
         R"(<table border="0" rules="none" cellspacing="0" cellpadding="3">)",
         R"(  <colgroup class="topic-col" span="1" width="20%"></colgroup>)",
-        R"(  <colgroup class="colA" span="3" width="27%" />)",
+        R"(  <colgroup class="colA" span="3" width="27%"></colgroup>)",
         R"(<thead>)",
         R"(  <tr align="center"><th></th>)",
         R"(    <th class="choice-row">Poor</th>)",
@@ -86,15 +86,15 @@ TEST_F(MatrixWeb, TheWorkedExampleIsWrittenLineByLine)
         R"(</thead>)",
         R"(  <tr class="odd-row" align="center" id="Q5T1">)",
         R"(    <td align="left">Price</td>)",
-        R"(    <td><input type="radio" name="Q5_A_1" value="1" id="Q5_A_1_1" /></td>)",
-        R"(    <td><input type="radio" name="Q5_A_1" value="2" id="Q5_A_1_2" /></td>)",
-        R"(    <td><input type="radio" name="Q5_A_1" value="3" id="Q5_A_1_3" /></td>)",
+        R"(    <td><input type="radio" name="Q5_A_1" value="1" id="Q5_A_1_1" aria-label="5, Price, Poor" /></td>)",
+        R"(    <td><input type="radio" name="Q5_A_1" value="2" id="Q5_A_1_2" aria-label="5, Price, Fair" /></td>)",
+        R"(    <td><input type="radio" name="Q5_A_1" value="3" id="Q5_A_1_3" aria-label="5, Price, Good" /></td>)",
         R"(  </tr>)",
         R"(  <tr class="even-row" align="center" id="Q5T2">)",
         R"(    <td align="left">Service</td>)",
-        R"(    <td><input type="radio" name="Q5_A_2" value="1" id="Q5_A_2_1" /></td>)",
-        R"(    <td><input type="radio" name="Q5_A_2" value="2" id="Q5_A_2_2" /></td>)",
-        R"(    <td><input type="radio" name="Q5_A_2" value="3" id="Q5_A_2_3" /></td>)",
+        R"(    <td><input type="radio" name="Q5_A_2" value="1" id="Q5_A_2_1" aria-label="5, Service, Poor" /></td>)",
+        R"(    <td><input type="radio" name="Q5_A_2" value="2" id="Q5_A_2_2" aria-label="5, Service, Fair" /></td>)",
+        R"(    <td><input type="radio" name="Q5_A_2" value="3" id="Q5_A_2_3" aria-label="5, Service, Good" /></td>)",
         R"(  </tr>)",
         R"(</table></div>)",
     });
@@ -284,7 +284,9 @@ TEST_F(MatrixWeb, AWidthSumBeyondSixteenBitsIsReportedAndTheRowsFollow)
         EXPECT_EQ(reports.count("GenerateTableStart"), 1) << what << reports.toStdString();
         // The failed start writes nothing; the table's rows are still written.
         EXPECT_FALSE(text.contains("response-set")) << what;
-        EXPECT_TRUE(text.contains(R"(<input type="radio" name="Q5_A_1" value="2" id="Q5_A_1_2" />)")) << what;
+        EXPECT_TRUE(
+            text.contains(R"(<input type="radio" name="Q5_A_1" value="2" id="Q5_A_1_2" aria-label="5, A, No" />)"))
+            << what;
     }
 }
 

@@ -130,7 +130,7 @@ TEST_F(PageElementsTest, GoldenOutputs)
     const QString hyphens(22, u'-');
     // clang-format off
     const struct { const char* name; std::shared_ptr<IPageElement> element; Output output; QString expected; } cases[] = {
-        { "empty text block",  textBlock(""),              Output::Html,     "<span class=\"text-block\"><br /></span>\r\n" },
+        { "empty text block",  textBlock(""),              Output::Html,     "<div class=\"text-block\"><br /></div>\r\n" },
         { "empty text block",  textBlock(""),              Output::Text,     "\r\n" },
         { "empty text block",  textBlock(""),              Output::WizLang,  "" },
         { "empty text block",  textBlock(""),              Output::Results,  "" },

@@ -10,12 +10,14 @@ using ModelTest::BareQuestion;
 
 namespace {
 
-TEST(QuestionText, DisplayTextDecodesTwiceAndDictionaryTextKeepsDoubleAmpersands)
+TEST(QuestionText, DisplayTextDecodesOnceAndDictionaryTextKeepsDoubleAmpersands)
 {
     // clang-format off
     const struct { const char* body; const char* display; const char* dictionary; } cases[] = {
         { " <b>Age</b> && sex\r\n",             "Age & sex",          "Age && sex" },
-        { "Tom &amp;amp; Jerry",                "Tom & Jerry",        "Tom &amp; Jerry" },
+        // Decoded once: what the author typed is what the text says.
+        { "Tom &amp;amp; Jerry",                "Tom &amp; Jerry",    "Tom &amp; Jerry" },
+        { "a &lt;x&gt; b",                      "a <x> b",            "a <x> b" },
         { "&lt;b&gt;bold&lt;/b&gt; text",       "bold text",          "bold text" },
         { "Pick <img src=\"a.gif\" alt=\"[image]\"> one", "Pick [image] one", "Pick [image] one" },
         { "\t Caf\u00e9 &#8364;5 \r\n",         "Caf\u00e9 \u20ac5",  "Caf\u00e9 \u20ac5" },

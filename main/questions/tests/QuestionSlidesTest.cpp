@@ -328,9 +328,10 @@ TEST_F(QuestionSlides, BannerDefinitionSeries)
 
 TEST_F(QuestionSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
 {
-    // Question text as plain text: Rate "A" & B's <x>; choice label: Don't "know" <> & more.
-    const QString body = QStringLiteral("Rate &quot;A&quot; &amp; B's &amp;lt;x&amp;gt;");
-    const QString label = QStringLiteral("Don&#39;t &quot;know&quot; &amp;lt;&amp;gt; &amp; more");
+    // Question text as plain text: Rate "A" & B's <x>; choice label: Don't "know" <> & more. The
+    // stored texts are decoded once.
+    const QString body = QStringLiteral("Rate &quot;A&quot; &amp; B's &lt;x&gt;");
+    const QString label = QStringLiteral("Don&#39;t &quot;know&quot; &lt;&gt; &amp; more");
     struct Case {
         const char* name;
         std::function<QStringList()> produce;
@@ -386,7 +387,7 @@ TEST_F(QuestionSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
               return addSlide(q); },
           { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x&gt;\">", "<b>Q.5 Rate \"A\" &amp; B's &lt;x></b>" } },
         { "fill-in: the body label drops double quotes, the title keeps them encoded", [&] {
-              auto q = fillIn({ "&quot;Home&quot; town &amp; &amp;lt;zip&amp;gt;" });
+              auto q = fillIn({ "&quot;Home&quot; town &amp; &lt;zip&gt;" });
               q->setBody(body);
               return addSlide(q); },
           { "<text title=\"Rate &quot;A&quot; &amp; B's &lt;x&gt; - &quot;Home&quot; town &amp; &lt;zip&gt;\">",

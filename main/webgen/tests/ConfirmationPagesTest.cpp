@@ -78,8 +78,8 @@ TEST_F(Confirmation, StandardPageTexts)
     // clang-format off
     const struct { const char* name; const char* title; const char* text; QString expected; } cases[] = {
         { "empty title and text", "", "", standard(QString(), QStringLiteral("Thank you for completing this survey.")) },
-        // The text goes in before the header, so the header's placeholder in it is filled.
-        { "a text holding the header's placeholder", "T", "see %HEADER%", standard(QStringLiteral("T"), QStringLiteral("see H")) },
+        // The template is filled in one pass: a placeholder inside the text stays as it is.
+        { "a text holding the header's placeholder", "T", "see %HEADER%", standard(QStringLiteral("T"), QStringLiteral("see %HEADER%")) },
         { "markup unchanged", "<i>T</i>", "a &amp; b", standard(QStringLiteral("<i>T</i>"), QStringLiteral("a &amp; b")) },
     };
     // clang-format on

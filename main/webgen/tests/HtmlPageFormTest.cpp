@@ -261,8 +261,8 @@ TEST_F(SurveyForm, OnCommandTriggerMessage)
     doc().Triggers()->Add(std::make_shared<Trigger>());
     // A choose-many question without choices gives its numbered body and an empty line.
     EXPECT_EQ(HtmlPageTestAccess::OnCommandTrigger(*p),
-        QStringLiteral("<input type=\"hidden\" name=\"VlmTriggerMsg\" value=\"1. Colour?\r\n%Q1LBL%\r\n\r\n"
-                       "2. Sports?\r\n\r\n\" />\r\n"));
+        QStringLiteral("<input type=\"hidden\" name=\"VlmTriggerMsg\" value=\"1. Colour?&#10;%Q1LBL%&#10;&#10;"
+                       "2. Sports?&#10;&#10;\" />\r\n"));
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "PageTestSupport.h"
 
 #include "answers/SurveyImage.h"
+#include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 #include "model/TextBlock.h"
+#include "questions/QEssay.h"
 
 namespace {
 
@@ -37,37 +39,42 @@ TEST_F(Pages, NamesByNumberAndPublishPrefix)
     }
 }
 
-TEST_F(Pages, PlaceholdersInTheirOrderOnEveryOccurrence)
+TEST_F(Pages, PlaceholdersFilledInOnePassOnEveryOccurrence)
 {
     doc().Header = QStringLiteral("HEAD");
     doc().Footer = QStringLiteral("FOOT");
     props().SurveyTitle = QStringLiteral("Fish & Chips");
+    props().Language = QStringLiteral("English (U.S.)");
     labels().Charset = QStringLiteral("windows-1252");
     // clang-format off
     const struct { const char* name; const char* templ; const char* body; const char* header; const char* footer;
                    const char* expected; } cases[] = {
-        { "all nine", "%CHARSET%|%TITLE%|%SCRIPT%|%HEADER%|%BODYTAG%%FORM%|%FOOTER%|%ONLOAD%", "BODY", nullptr, nullptr,
-          "windows-1252|Fish &amp; Chips|<script type=\"text/javascript\" src=\"/surveys/velmora6.js\"></script>\r\n"
+        { "all ten", "%LANGUAGE%|%CHARSET%|%TITLE%|%SCRIPT%|%HEADER%|%BODYTAG%%FORM%|%FOOTER%|%ONLOAD%", "BODY", nullptr,
+          nullptr, "en-US|windows-1252|Fish &amp; Chips|<script type=\"text/javascript\" src=\"/surveys/velmora6.js\"></script>\r\n"
           "|HEAD|<body onLoad=\"\">BODY|FOOT|" },
         { "no form", "<title>%TITLE%</title>%HEADER%", "BODY", nullptr, nullptr,
           "<title>Fish &amp; Chips</title>HEAD" },
         { "title twice", "%TITLE%-%TITLE%", "", nullptr, nullptr, "Fish &amp; Chips-Fish &amp; Chips" },
         { "lower case stays", "%title% %Form% %FORM%", "BODY", nullptr, nullptr, "%title% %Form% BODY" },
+        // What a placeholder brings in is never searched again: a question, a header or a
+        // respondent's answer that mentions a placeholder shows it as it is.
         { "a question holding the footer's placeholder", "%FORM%", "see %FOOTER% here", nullptr, nullptr,
-          "see FOOT here" },
+          "see %FOOTER% here" },
         { "a footer holding the form's placeholder", "%FORM%/%FOOTER%", "BODY", nullptr, "end %FORM%",
           "BODY/end %FORM%" },
         { "a header holding the body tag's placeholder", "%HEADER%", "", "<i>%BODYTAG%</i>", nullptr,
-          "<i><body onLoad=\"\"></i>" },
-        { "a body holding a placeholder filled before it stays", "%FORM%", "%TITLE% %CHARSET%", nullptr, nullptr,
+          "<i>%BODYTAG%</i>" },
+        { "a body holding a placeholder filled before it", "%FORM%", "%TITLE% %CHARSET%", nullptr, nullptr,
           "%TITLE% %CHARSET%" },
-        // A placeholder made whole by the body and the template beside it is filled as well.
-        { "a footer's placeholder completed after the body", "%FORM%TER%", "<b>see %FOO", nullptr, nullptr,
-          "<b>see FOOT" },
-        { "a header's placeholder completed before the body", "%HEA%FORM%", "DER% <b>x</b>", nullptr, nullptr,
-          "HEAD <b>x</b>" },
+        { "a footer's placeholder split by the body", "%FORM%TER%", "<b>see %FOO", nullptr, nullptr,
+          "<b>see %FOOTER%" },
+        { "a header's placeholder split by the body", "%HEA%FORM%", "DER% <b>x</b>", nullptr, nullptr,
+          "%HEADER% <b>x</b>" },
         { "a body twice around the footer", "%FORM%|%FOOTER%|%FORM%", "<b>B</b>", nullptr, nullptr,
           "<b>B</b>|FOOT|<b>B</b>" },
+        // The header and footer are the author's texts: typed tags repaired, nothing else.
+        { "typed tags of the header", "%HEADER%", "", "&lt;b&gt;Caf\xe9&lt;/b&gt; &lt;script&gt;", nullptr,
+          "<b>Caf\xe9</b> &lt;script&gt;" },
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -80,49 +87,47 @@ TEST_F(Pages, PlaceholdersInTheirOrderOnEveryOccurrence)
     }
 }
 
-TEST_F(Pages, FixUserTagsTurnsEncodedTagsIntoTagsLineByLine)
+TEST_F(Pages, LanguageTagsOfSurveyLanguages)
 {
     // clang-format off
-    const struct { const char* in; const char* out; } cases[] = {
-        { "Say &lt;b&gt;yes&lt;/b&gt; now", "Say <b>yes</b> now" },
-        { "less &lt;1 and more &gt; stay", "less &lt;1 and more &gt; stay" },
-        { "&lt;a href=&quot;x.htm&quot;&gt;link&lt;/a&gt;", "<a href=\"x.htm\">link</a>" },
-        // The stretch never crosses a line end; each line is repaired on its own.
-        { "a &lt;i&gt;x\r\n&lt;/i&gt; b", "a <i>x\r\n</i> b" },
-        { "open &lt;b\r\n&gt; close", "open &lt;b\r\n&gt; close" },
-        // From the first opening to the last closing of the line, whatever lies between.
-        { "&lt;u&gt; 3 &lt;4 &lt;/u&gt;", "<u> 3 <4 </u>" },
-        // Found again after the first decoding, as long as a pass changes something.
-        { "&lt;b&gt;&amp;lt;i&amp;gt;&lt;/b&gt;", "<b><i></b>" },
-        // An entity spelled in capitals is found but not decoded: left as it is, and done.
-        { "&LT;b&GT;loud&LT;/b&GT;", "&LT;b&GT;loud&LT;/b&GT;" },
-        { "", "" },
-        { "no tags at all\r\n", "no tags at all\r\n" },
+    const struct { const char* name; const char* tag; } cases[] = {
+        { "English (U.S.)", "en-US" }, { "English (U.K.)", "en-GB" }, { "German", "de" }, { "french", "fr" },
+        { "Spanish (MX)", "es-MX" }, { "Klingon", "" }, { "", "" },
     };
     // clang-format on
-    auto p = page(1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        CoreStringBuilder b;
-        b.Append(QString::fromLatin1(c.in));
-        HtmlPageTestAccess::FixUserTags(*p, b);
-        EXPECT_EQ(b.Text(), QString::fromLatin1(c.out));
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(PageLanguageTag(QString::fromLatin1(c.name)), QString::fromLatin1(c.tag)) << c.name;
 }
 
-TEST_F(Pages, FixUserTagsRepairsEveryLineOfALongPage)
+TEST_F(Pages, OnlyTheAuthorsTypedTagsBecomeMarkup)
 {
-    // Every line holds a tag pair and a lone "&lt;" before a digit: each pair is repaired on its
-    // own line and every lone sign stays, on the last line (without a line end) too.
-    const QString line = QStringLiteral("&lt;b&gt;bold&lt;/b&gt; and 1 &lt;2");
-    CoreStringBuilder b;
-    for (int i = 0; i < 2000; ++i)
-        b.AppendLine(line);
-    b.Append(line);
-    auto p = page(1);
-    HtmlPageTestAccess::FixUserTags(*p, b);
-    const QString fixed = QStringLiteral("<b>bold</b> and 1 &lt;2");
-    EXPECT_EQ(b.Text(), (fixed + QLatin1String("\r\n")).repeated(2000) + fixed);
+    // A page of the real question classes: what a respondent, a profile or a panel put into a
+    // preselection stays text, in a hidden field as in a text area; the tags the author typed
+    // into a text block and a question become markup.
+    auto block = std::make_shared<TextBlock>();
+    block->Body = QStringLiteral("Say &lt;b&gt;yes&lt;/b&gt; &lt;script&gt;alert(3)&lt;/script&gt; 1 &lt;2");
+    auto hidden = make<QEssay>(QStringLiteral("textarea"));
+    hidden->setHeading(QStringLiteral("1"));
+    hidden->Properties()->HideQuestion = true;
+    hidden->Properties()->Preselection = QStringLiteral("<b>\" onfocus=\"alert(1)\" <i>");
+    auto shown = make<QEssay>(QStringLiteral("textarea"));
+    shown->setHeading(QStringLiteral("2"));
+    shown->setBody(QStringLiteral("Tell &lt;i&gt;us&lt;/i&gt;"));
+    shown->Properties()->Preselection = QStringLiteral("</textarea><script>alert(2)</script>");
+    auto p = page(1, { block, hidden, shown });
+    ASSERT_TRUE(generate(*p, 1)) << TestEnv::diagnostics().toStdString();
+    const QString text = textOf(*p);
+    EXPECT_TRUE(text.contains(
+        QLatin1String("<div class=\"text-block\">Say <b>yes</b> &lt;script&gt;alert(3)&lt;/script&gt; 1 &lt;2")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String(
+        "<input type=\"hidden\" name=\"Q1\" value=\"&lt;b&gt;&quot; onfocus=&quot;alert(1)&quot; &lt;i&gt;\" />")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("<span class=\"question-text\">Tell <i>us</i></span>")));
+    EXPECT_TRUE(text.contains(QLatin1String(">&lt;/textarea&gt;&lt;script&gt;alert(2)&lt;/script&gt;</textarea>")))
+        << text.toStdString();
+    for (const char* live : { "<script>alert", "onfocus=\"", "<i>\"" })
+        EXPECT_FALSE(text.contains(QLatin1String(live))) << live;
 }
 
 TEST_F(Pages, FixImageLinksByEnvironmentEmbeddingAndPreview)
@@ -135,18 +140,18 @@ TEST_F(Pages, FixImageLinksByEnvironmentEmbeddingAndPreview)
     const struct { const char* name; const char* environment; bool embed; bool preview; const char* in;
                    const char* out; } cases[] = {
         { "published beside the pages", "Office", false, false, "a <IMG SRC=\"FILE:///pics/my%20photo.gif\" alt=\"[image]\"> b",
-          "a <img src=\"/surveys/my photo.gif\" alt=\"[image]\"> b" },
+          "a <img src=\"/surveys/my%20photo.gif\" alt=\"[image]\"> b" },
         { "form handler: site root", "Hosted", false, false, "<img src=\"file:///pics/my%20photo.gif\" alt=\"[image]\">",
-          "<img src=\"/my photo.gif\" alt=\"[image]\">" },
+          "<img src=\"/my%20photo.gif\" alt=\"[image]\">" },
         { "embedded: the publish location", "Office", true, false, "<img src=\"file:///pics/my%20photo.gif\" alt=\"[image]\">",
-          "<img src=\"http://intranet.example/surveys/my photo.gif\" alt=\"[image]\">" },
+          "<img src=\"http://intranet.example/surveys/my%20photo.gif\" alt=\"[image]\">" },
         { "easy environment: bare name", "Easy (Velmora Server)", false, false,
-          "<img src=\"file:///pics/my%20photo.gif\" alt=\"[image]\">", "<img src=\"my photo.gif\" alt=\"[image]\">" },
+          "<img src=\"file:///pics/my%20photo.gif\" alt=\"[image]\">", "<img src=\"my%20photo.gif\" alt=\"[image]\">" },
         { "preview: the local file", "Office", false, true, "<img src=\"file:///pics/my%20photo.gif\" alt=\"[image]\">",
           "<img src=\"file:///pics/my%20photo.gif\" alt=\"[image]\">" },
         { "encoded form", "Office", false, false,
           "&lt;img src=&quot;file:///pics/my%20photo.gif&quot; alt=&quot;[image]&quot;&gt;",
-          "&lt;img src=&quot;/surveys/my photo.gif&quot; alt=&quot;[image]&quot;&gt;" },
+          "&lt;img src=&quot;/surveys/my%20photo.gif&quot; alt=&quot;[image]&quot;&gt;" },
         { "encoded form, easy environment: the alternative text", "Easy (Velmora Server)", false, false,
           "&lt;img src=&quot;file:///pics/my%20photo.gif&quot; alt=&quot;[image]&quot;&gt;", "[image]" },
         { "a path without its %20 is not the tag", "Office", false, false,

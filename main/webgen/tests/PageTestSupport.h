@@ -21,7 +21,6 @@
 
 // The page's private procedures, for their own tables.
 struct HtmlPageTestAccess {
-    static void FixUserTags(HtmlPage& p, CoreStringBuilder& b) { p.FixUserTags(b); }
     static void FixImageLinks(HtmlPage& p, QString& text) { p.FixImageLinks(text); }
     static void CheckPanelPiping(HtmlPage& p, const QString& text) { p.CheckPanelPiping(text); }
     static QString ServerPagePath(HtmlPage& p, int n) { return p.ServerPagePath(n); }
