@@ -70,7 +70,7 @@ LAYERS = [
                                              ["files", "hostgui", "PkgConfig::XLSXWRITER"]),
     Layer("main/appenv",      "appenv",      ["host", "textlib"],
                                              ["files", "registry", "hostxml", "Qt6::Sql", "PkgConfig::ODBC"], core=True),
-    Layer("main/richtext",    "richtext",    ["Qt6::Gui"], ["host", "appenv", "textlib"], core=True),
+    Layer("main/richtext",    "richtext",    ["Qt6::Gui"], ["host", "appenv", "textlib", "files"], core=True),
     Layer("main/websettings", "websettings", ["textlib", "hostxml"], ["appenv", "files"], core=True),
     Layer("main/model",       "model",       ["host", "hostxml"], ["websettings", "appenv", "textlib"], core=True),
     Layer("main/answers",     "answers",     ["model"], ["websettings", "appenv", "files", "textlib", "hostspss"], core=True),
@@ -89,7 +89,8 @@ LAYERS = [
     Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
-                                                  "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml"]),
+                                                  "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
+                                                  "richtext"]),
 ]
 # fmt: on
 

@@ -19,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -581,6 +582,9 @@ RichTextMemory RichText::SaveToMemory(RichTextFormat format) const
     case RichTextFormat::Html:
         memory.text = DocumentHtml();
         break;
+    case RichTextFormat::Rtf:
+        memory.text = QString::fromLatin1(toRtf());
+        break;
     case RichTextFormat::Plain:
     case RichTextFormat::PlainText:
         memory.text = Text();
@@ -628,6 +632,8 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
             setSelStart(0);
         }
         return true;
+    case RichTextFormat::Rtf:
+        return loadRtf(memory.text.toLatin1(), atSelection);
     case RichTextFormat::Plain:
     case RichTextFormat::PlainText:
         if (atSelection)
@@ -675,6 +681,63 @@ bool RichText::insertHtml(const QString& html)
     cursor.endEditBlock();
     afterEdit(cursor);
     return true;
+}
+
+QTextDocument* RichText::scaledCopy(int percent, QObject* parent) const
+{
+    const qreal factor = std::clamp(percent, 1, 1000) / 100.0;
+    RichTextProperties::loadPictures(*mDoc, 0, TextLength() + 1);
+    QTextDocument* copy = mDoc->clone(parent);
+    QFont font = copy->defaultFont();
+    const qreal defaultPoints = font.pointSizeF() > 0 ? font.pointSizeF() : 12;
+    font.setPointSizeF(std::max(defaultPoints * factor, 1.0));
+    copy->setDefaultFont(font);
+    QTextOption option = copy->defaultTextOption();
+    option.setTabStopDistance(option.tabStopDistance() * factor);
+    copy->setDefaultTextOption(option);
+    // The changes are gathered first: a format changed while the fragments are walked would
+    // split and merge them under the walk.
+    QList<std::pair<std::pair<int, int>, QTextCharFormat>> characters;
+    QList<std::pair<int, QTextBlockFormat>> paragraphs;
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat paragraph = block.blockFormat();
+        paragraph.setLeftMargin(paragraph.leftMargin() * factor);
+        paragraph.setRightMargin(paragraph.rightMargin() * factor);
+        paragraph.setTextIndent(paragraph.textIndent() * factor);
+        QList<QTextOption::Tab> tabs = paragraph.tabPositions();
+        for (QTextOption::Tab& tab : tabs)
+            tab.position *= factor;
+        paragraph.setTabPositions(tabs);
+        paragraphs.append({ block.position(), paragraph });
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                QTextImageFormat image = format.toImageFormat();
+                const QImage picture = copy->resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+                const qreal width = image.hasProperty(QTextFormat::ImageWidth) ? image.width() : picture.width();
+                const qreal height = image.hasProperty(QTextFormat::ImageHeight) ? image.height() : picture.height();
+                image.setWidth(width * factor);
+                image.setHeight(height * factor);
+                format = image;
+            } else {
+                const qreal points = format.fontPointSize() > 0 ? format.fontPointSize() : defaultPoints;
+                format.setFontPointSize(std::max(points * factor, 1.0));
+            }
+            characters.append({ { fragment.position(), fragment.position() + fragment.length() }, format });
+        }
+    }
+    QTextCursor cursor(copy);
+    for (const auto& [position, paragraph] : std::as_const(paragraphs)) {
+        cursor.setPosition(position);
+        cursor.setBlockFormat(paragraph);
+    }
+    for (const auto& [range, format] : std::as_const(characters)) {
+        cursor.setPosition(range.first);
+        cursor.setPosition(range.second, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+    return copy;
 }
 
 void RichText::clearDocument()

@@ -28,6 +28,7 @@ class QPainter;
 class QTextDocument;
 class QTextTable;
 class RichTextDocument;
+struct RtDocument;
 
 // The file and memory formats of the control (its load, save and memory-copy codes).
 enum class RichTextFormat : int {
@@ -294,9 +295,47 @@ public:
     // The picture kinds the control reads, as "Description (*.ext)|*.ext|" pairs.
     static QString ImageFilters();
 
+    // --- Files ------------------------------------------------------------------------------
+    // Why a load gave nothing.
+    enum class LoadError {
+        None,
+        Missing, // no such file
+        Unreadable, // the file cannot be read
+        NotThisFormat, // the bytes are not in the format asked for
+        EarlierEditor, // a document of the suite's earlier editor ("VELMORA TX5 FILE FORMAT")
+        LaterVersion, // a native file of a later version of the program
+        Damaged, // a native file that is not whole
+        NeedsOffice, // a Word document, and LibreOffice is not installed to read it
+        ConversionFailed, // LibreOffice did not turn the Word document into RTF
+    };
+    struct LoadResult {
+        LoadError error = LoadError::None;
+        QString detail; // what went wrong, for the diagnostics
+        explicit operator bool() const { return error == LoadError::None; }
+    };
+    // Loads the file from `offset` in the format (Plain, PlainText, Native, Html, Rtf, Word),
+    // replacing the document, or with `atSelection` the selection. Plain text is Windows-1252
+    // (UTF-8 after a byte-order mark); a Word document that is not RTF inside is converted by
+    // LibreOffice. A whole-document load gives a control with a page the file's page.
+    LoadResult Load(const QString& path, qint64 offset, RichTextFormat format, bool atSelection = false);
+    // The load given only a path: the content tells the format (native, RTF, HTML, else plain
+    // text); a document of the earlier editor is refused.
+    LoadResult Load(const QString& path);
+    // Writes the whole document in the format, replacing the file only once it is whole. Plain
+    // text is Windows-1252 with CR LF; Word is RTF. AppError when the file cannot be written.
+    void Save(const QString& path, RichTextFormat format) const;
+    // The plain-text import: the file's text (as Load with Plain) in place of the document, in
+    // the typing format; the formatting switch goes off. AppError when the file cannot be read.
+    void ImportText(const QString& path);
+    // The document as RTF and in the native format, and the RTF read into the selection (or in
+    // place of the document); false when the bytes are no RTF.
+    QByteArray toRtf() const;
+    QByteArray toNative() const;
+    bool loadRtf(const QByteArray& rtf, bool atSelection);
+
     // --- Memory and HTML ---------------------------------------------------------------------
     // Copy keeps everything (fields, pictures, tables, page breaks); Plain and PlainText give
-    // Text(), Html the document in the control's HTML.
+    // Text(), Html the document in the control's HTML, Rtf its RTF.
     RichTextMemory SaveToMemory(RichTextFormat format) const;
     // Replaces the document, or with `atSelection` the selection, by the memory's content.
     // False for a format it cannot load.
@@ -310,6 +349,9 @@ public:
     bool insertHtml(const QString& html);
     // Empties the document: no text, default formats, no undo steps.
     void clearDocument();
+    // A copy of the document for showing at the zoom (percent): fonts, pictures, indents and
+    // column widths scaled, laid out on the device that shows it. Owned by `parent`.
+    QTextDocument* scaledCopy(int percent, QObject* parent) const;
 
     // The family and size text without a format of its own shows in: the designer's default
     // font (the setting "QD.Default Font"), 12 points.
@@ -333,6 +375,8 @@ private:
     QList<QTextCharFormat> selectionFormats() const;
     void mergeFormat(const QTextCharFormat& format);
     void resetRoot();
+    LoadResult loadBytes(const QByteArray& bytes, RichTextFormat format, bool atSelection, const QString& path);
+    void loadModel(RtDocument model, bool atSelection);
     void clearUndo();
     QMargins effectiveMargins() const;
     void applyLayout();

@@ -158,6 +158,9 @@ void insertDocument(QTextCursor& cursor, const QTextDocument& source)
 
 void renumber(QTextDocument& document)
 {
+    // One edit for all the changes: the layout runs once, not after each of them.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     QSet<int> tables;
     QList<QTextTable*> renumbered;
     forTables(document.rootFrame(), [&](QTextTable* table) {
@@ -205,6 +208,7 @@ void renumber(QTextDocument& document)
         cursor.setPosition(stretch.end, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     }
+    edit.endEditBlock();
 }
 
 int nextFieldId(const QTextDocument& document)

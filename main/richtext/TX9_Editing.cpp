@@ -3,6 +3,12 @@
 #include "richtext/RichText.h"
 #include "richtext/TX9_TextHelpers.h"
 
+#include "appenv/ApplicationData.h"
+#include "files/Shell_Execute.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+
 int TX9_TableInsert(RichText& tx, int rows, int columns)
 {
     const int id = tx.TableInsert(rows, columns);
@@ -39,4 +45,15 @@ void TX9_ClearAll(RichText& tx)
         TX9_TableDelete(tx);
     tx.select(0, -1);
     tx.setSelText(QString());
+}
+
+void TX9_PublishWithWord(RichText& tx)
+{
+    guarded(QStringLiteral("TX9_PublishWithWord"), [&] {
+        const QString file = appData().RandomFile(QStringLiteral("doc"));
+        if (file.isEmpty())
+            throw AppError(Rt::ErrPathFileAccess, QStringLiteral("No temporary file for the Word document."));
+        tx.Save(file, RichTextFormat::Word);
+        Shell_OpenFile(file);
+    });
 }

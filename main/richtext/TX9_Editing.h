@@ -1,6 +1,7 @@
 // The table and emptying operations over a rich-text control that the generators of the
 // questionnaire's rich text need: a table fitted to the page, the table at the caret selected or
-// deleted, the control emptied. Each takes the control first.
+// deleted, the control emptied; and the document handed to the word processor. Each takes the
+// control first.
 #pragma once
 
 class RichText;
@@ -15,3 +16,7 @@ void TX9_TableSelect(RichText& tx);
 void TX9_TableDelete(RichText& tx);
 // Empties the control: a table at its start deleted first, then all the text.
 void TX9_ClearAll(RichText& tx);
+// Saves the document as a Word document (RTF inside) under a new temporary name and opens it
+// with the program the desktop associates with it. The file stays in the temporary folder.
+// Failures are reported as "TX9_PublishWithWord".
+void TX9_PublishWithWord(RichText& tx);

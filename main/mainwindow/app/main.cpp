@@ -13,6 +13,8 @@
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MailServices.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/NewQuestionnairePreview.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "matrix/MatrixClasses.h"
@@ -71,6 +73,8 @@ int main(int argc, char** argv)
     // save dialog asks where to save when they cannot.
     olderFormatServices().backupOldVersionFiles = BackupOldVersionFiles;
     olderFormatServices().fileSave = Prompt_FileSave;
+    // The new-questionnaire dialog previews a template's RTF in a rich-text copy.
+    newQuestionnaireServices().loadPreview = NewQuestionnaire_LoadPreview;
     // Choosing a questionnaire to open goes through the main window's recent-files dialog.
     setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // Text printing goes to the printer the print dialogs set up.

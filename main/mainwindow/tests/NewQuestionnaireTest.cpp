@@ -6,6 +6,7 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/NewQuestionnairePreview.h"
 #include "mainwindow/frmNewQuestionnaire.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -153,6 +156,39 @@ TEST(NewQuestionnaire, ListsTemplatesWithSizesAndPreviews)
     EXPECT_EQ(d.items()->rowCount(), 0);
     EXPECT_TRUE(d.SeePreview()->isVisible());
     EXPECT_FALSE(d.cmdOK()->isEnabled());
+}
+
+TEST(NewQuestionnaire, ThePreviewShowsTheTemplatesRtfScaledToTheZoom)
+{
+    Templates t({ "General" });
+    // A template's first page: a bold title, a question and its choices with their marks.
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Wingdings;}}"
+                     "\\pard\\qc\\plain\\f0\\fs40\\b Customer Awareness Survey\\par"
+                     "\\pard\\plain\\f0\\fs24\\par 1. How did you hear about us?\\par";
+    for (const char* choice : { "A friend", "The web", "A newspaper", "Other" })
+        rtf += QByteArray("\\plain\\f1\\fs24 m\\plain\\f0\\fs24\\tab ") + choice + "\\par";
+    rtf += "\\par 2. How satisfied are you?\\par";
+    for (const char* choice : { "Very", "Somewhat", "Not at all" })
+        rtf += QByteArray("\\plain\\f1\\fs24 m\\plain\\f0\\fs24\\tab ") + choice + "\\par";
+    rtf += "}";
+    TestEnv::writeBytes(t.dir + "General/Awareness.rtf", rtf);
+    newQuestionnaireServices().loadPreview = NewQuestionnaire_LoadPreview;
+    frmNewQuestionnaire d;
+    d.show();
+    d.selectRow(1);
+    ASSERT_TRUE(d.TXPreview()->isVisible());
+    const QTextDocument* shown = d.TXPreview()->document();
+    EXPECT_TRUE(shown->toPlainText().startsWith("Customer Awareness Survey\n\n1. How did you hear about us?"));
+    const QTextCharFormat title = shown->begin().begin().fragment().charFormat();
+    EXPECT_DOUBLE_EQ(title.fontPointSize(), 20 * 0.2) << "the copy is scaled to the dialog's zoom of 20 %";
+    // A template without RTF text: no preview, and the copy shown before goes.
+    EXPECT_FALSE(NewQuestionnaire_LoadPreview(d.TXPreview(), t.dir + "General/Benefits.rtf", 20));
+    EXPECT_FALSE(NewQuestionnaire_LoadPreview(d.NoPreview(), t.dir + "General/Awareness.rtf", 20));
+
+    const QImage shot = d.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        shot.save(out + "/frmNewQuestionnaire-Preview.png");
 }
 
 TEST(NewQuestionnaire, LabelEditsAreUndoneAndSortingToggles)

@@ -7,6 +7,7 @@
 
 #include "appenv/App_Init.h"
 #include "appenv/ApplicationBranding.h"
+#include "appenv/tests/ProgramDataGuard.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
