@@ -34,6 +34,19 @@ QString familyOf(const QTextCharFormat& format, const QTextDocument& document)
     return document.defaultFont().family();
 }
 
+// A family name as it may stand in a style declaration and a face attribute: the characters CSS
+// and the clean-up of the exported HTML read as syntax (";" ends a declaration, quotes, braces,
+// parentheses, backslashes, colons) are left out, so a name from a document cannot add
+// declarations of its own.
+QString safeFamily(const QString& family)
+{
+    QString out;
+    for (const QChar c : family)
+        if (c.unicode() >= 32 && c.unicode() != 127 && !QStringLiteral(";:\"'{}()\\<>&").contains(c))
+            out += c;
+    return out.trimmed();
+}
+
 QString pointsText(double points)
 {
     return points == double(qRound(points)) ? QString::number(qRound(points)) : QString::number(points, 'g', 4);
@@ -43,7 +56,7 @@ class BodyWriter {
 public:
     BodyWriter(const QTextDocument& document, const QString& defaultFamily)
         : mDocument(document)
-        , mDefaultFamily(defaultFamily)
+        , mDefaultFamily(safeFamily(defaultFamily))
     {
     }
 
@@ -132,7 +145,7 @@ private:
     RunLook lookOf(const QTextCharFormat& format) const
     {
         RunLook look;
-        look.family = familyOf(format, mDocument);
+        look.family = safeFamily(familyOf(format, mDocument));
         look.points = format.fontPointSize() > 0 ? format.fontPointSize() : mDocument.defaultFont().pointSizeF();
         look.color = format.foreground().style() == Qt::NoBrush ? 0 : RichText::colorValue(format.foreground().color());
         look.bold = format.fontWeight() >= QFont::DemiBold;
@@ -149,7 +162,9 @@ private:
     void linkFor(const QTextCharFormat& format)
     {
         const int field = RichTextProperties::fieldOf(format);
-        const bool link = field != 0 && format.intProperty(RichTextProperties::FieldKind) == RichText::FieldHyperlink;
+        // An address that would run a script in a page is no link (its text stays).
+        const bool link = field != 0 && format.intProperty(RichTextProperties::FieldKind) == RichText::FieldHyperlink
+            && IsSafeLinkAddress(format.stringProperty(RichTextProperties::FieldData));
         if ((link && field == mLinkField) || (!link && mLinkField == 0))
             return;
         closeLink();
@@ -158,7 +173,7 @@ private:
         flush();
         mLinkField = field;
         mHref = format.stringProperty(RichTextProperties::FieldData);
-        mOut += QLatin1String("<a href=\"") + EscapeHtmlAttribute(mHref) + QLatin1String("\">");
+        mOut += QLatin1String("<a href=") + QuotedHtmlAttribute(mHref) + u'>';
     }
 
     void closeLink()
@@ -173,7 +188,7 @@ private:
 
     void writePicture(const QTextImageFormat& format)
     {
-        mOut += QLatin1String("<img src=\"") + EscapeHtmlAttribute(format.name()) + u'"';
+        mOut += QLatin1String("<img src=") + QuotedHtmlAttribute(format.name());
         if (format.hasProperty(QTextFormat::ImageWidth))
             mOut += QLatin1String(" width=\"") + QString::number(qRound(format.width())) + u'"';
         if (format.hasProperty(QTextFormat::ImageHeight))
@@ -194,7 +209,7 @@ private:
     {
         mOut += QLatin1String("<font");
         if (look.family.compare(mDefaultFamily, Qt::CaseInsensitive) != 0)
-            mOut += QLatin1String(" face=\"") + EscapeHtmlAttribute(look.family) + u'"';
+            mOut += QLatin1String(" face=") + QuotedHtmlAttribute(look.family);
         mOut += QLatin1String(" style=\"font-family:") + EscapeHtmlAttribute(look.family) + QLatin1String(";font-size:")
             + pointsText(look.points) + QLatin1String("pt;");
         if (look.color != 0)

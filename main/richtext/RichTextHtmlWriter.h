@@ -6,7 +6,9 @@
 // "color:#rrggbb;" when not black) and with a face attribute when the family is not the default
 // one, bold, italic and underline as <b>, <i>, <u> inside it, hyperlink fields as <a href>,
 // pictures as <img src> named by their files, tables as <table>, <tr>, <td>. Text and attribute
-// values are escaped for their place.
+// values are escaped for their place; the pages take this HTML as the designer's own markup, so a
+// link whose address would run a script is written as its text, and family names lose the
+// characters CSS reads as syntax.
 #pragma once
 
 #include <QString>

@@ -98,6 +98,35 @@ TEST(Html, TablesAreWrittenCellByCell)
     EXPECT_EQ(back.TableAtCaret(), 1);
 }
 
+TEST(Html, NothingFromADocumentBecomesScriptOrStyleOfAPage)
+{
+    // The pages take this HTML as the designer's own markup: a link that would run a script is
+    // its text alone, a family name cannot add declarations, text and values stay text.
+    RichText tx;
+    tx.setSelText(QStringLiteral("<script>x</script> "));
+    const int bad = tx.FieldInsert(QStringLiteral("click"));
+    tx.setFieldKind(bad, RichText::FieldHyperlink);
+    tx.setFieldData(bad, QStringLiteral(" JavaScript:alert(1)"));
+    tx.setSelText(QStringLiteral(" "));
+    const int good = tx.FieldInsert(QStringLiteral("site"));
+    tx.setFieldKind(good, RichText::FieldHyperlink);
+    tx.setFieldData(good, QStringLiteral("http://a.example/?q=\"x\" onmouseover=\"y"));
+    tx.setSelText(QStringLiteral(" "));
+    const int start = tx.SelStart();
+    tx.setSelText(QStringLiteral("styled"));
+    tx.select(start, 6);
+    tx.setFontName(QStringLiteral("Evil;background:url(javascript:alert(1))\"><b"));
+    tx.select(0, -1);
+    const QString raw = tx.SelectionHtml();
+    // The clean-up drops style attributes: the writer's own declaration keeps the name whole.
+    EXPECT_TRUE(raw.contains("style=\"font-family:Evilbackgroundurljavascriptalert1b;font-size:")) << raw.toStdString();
+    const QString clean = CleanTxHtml(raw);
+    EXPECT_EQ(clean,
+        "&lt;script&gt;x&lt;/script&gt; click <a href=\"http://a.example/?q=&quot;x&quot; "
+        "onmouseover=&quot;y\">site</a> "
+        "<font face=\"Evilbackgroundurljavascriptalert1b\">styled</font>");
+}
+
 TEST(Html, PicturesAreReadOnlyFromRegularFiles)
 {
     RichText tx;
