@@ -70,6 +70,8 @@ public:
     int16_t Timeout() const { return mTimeout; }
     void setTimeout(int16_t seconds);
     bool Busy() const { return mBusy; }
+    // The control connection is open (the server may still have closed it unseen).
+    bool IsConnected() const;
     // The continuation text of the last multi-line reply (a greeting's lines); reading empties it.
     QString WelcomeMessage();
 

@@ -87,6 +87,11 @@ bool CFtpConnection::Connect()
     return loggedIn;
 }
 
+bool CFtpConnection::IsConnected() const
+{
+    return wscControl->state() == SocketControl::Connected;
+}
+
 bool CFtpConnection::SetCurrentDirectory(const QString& strNewDirectory)
 {
     if (mBusy) {

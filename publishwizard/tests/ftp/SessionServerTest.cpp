@@ -1,0 +1,208 @@
+// The publishing session against a real server (pyftpdlib on loopback, label ftp): a first
+// publication into an empty folder, a republication over an older version, the log with and
+// without the protocol, text and binary transfers, and the roll-back when the connection breaks in
+// the middle of the upload (a relay cuts it in the third STOR). Without a server the tests skip.
+#include "ControlRelay.h"
+
+#include "publishwizard/PublishLog.h"
+#include "publishwizard/WebServerObject.h"
+#include "publishwizard/ftp/tests/ftp/FtpServerSupport.h"
+
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SessionServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto info = FtpServer::fromEnvironment();
+        if (!info)
+            GTEST_SKIP() << "No FTP server: scripts/test.sh starts pyftpdlib for the run and names it in "
+                            "QUORVEX_FTP_PORT (package python3-pyftpdlib).";
+        server = *info;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = QStringLiteral("s-%1-%2").arg(QLatin1String(test->name())).arg(QCoreApplication::applicationPid());
+        auto setup = FtpServer::connectionTo(server);
+        ASSERT_TRUE(setup->Connect());
+        ASSERT_TRUE(setup->CreateDirectory(folder));
+        setup->CloseConnection();
+        local = TestEnv::freshDir(QStringLiteral("survey"));
+    }
+
+    void TearDown() override
+    {
+        profile.reset();
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(FtpServer::removeTree(server, folder));
+        }
+    }
+
+    // A profile for the test's folder, through the relay's port when one is given.
+    WebServerObject& makeProfile(int16_t port = 0)
+    {
+        profile = std::make_unique<WebServerObject>();
+        profile->setServerName(server.host);
+        profile->setPortNumber(port ? port : server.port);
+        profile->setUserName(server.user);
+        profile->setPassword(server.password);
+        profile->setDefaultDirectory(folder);
+        profile->setPassiveMode(true);
+        profile->setTimeout(10);
+        log.clear();
+        profile->SpecifyLogTextBox(&log);
+        return *profile;
+    }
+
+    // The survey's files in the local folder, in this version; their full paths in name order.
+    QStringList version(const QByteArray& mark)
+    {
+        const QList<QPair<QString, QByteArray>> files {
+            { QStringLiteral("README"), "read me " + mark + "\r\nline two\r\n" },
+            { QStringLiteral("data.xml"), "<data>" + mark + "</data>\r\n<more/>\r\n" },
+            { QStringLiteral("index.HTM"), "<html>" + mark + "\r\n</html>\r\n" },
+            { QStringLiteral("logo.gif"), "GIF89a\r\n" + mark + QByteArray("\0\r\n\x80", 4) },
+            { QStringLiteral("script.Js"), "var v = '" + mark + "';\r\n" },
+        };
+        QStringList paths;
+        for (const auto& [name, bytes] : files) {
+            TestEnv::writeBytes(local + u'/' + name, bytes);
+            paths << local + u'/' + name;
+        }
+        return paths;
+    }
+
+    QByteArray stored(const QString& name) const
+    {
+        QFile file(server.root + u'/' + folder + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList storedNames() const { return QDir(server.root + u'/' + folder).entryList(QDir::Files, QDir::Name); }
+    QStringList logLines() const { return log.text().split(QLatin1String("\r\n")); }
+
+    FtpServer::Info server;
+    QString folder;
+    QString local;
+    std::unique_ptr<WebServerObject> profile;
+    PublishLog log;
+};
+
+TEST_F(SessionServerTest, AFirstPublicationIntoAnEmptyFolder)
+{
+    ScriptedPrompter prompter;
+    WebServerObject& p = makeProfile();
+    ASSERT_TRUE(p.Connect());
+    ASSERT_TRUE(p.PublishFiles(version("v1"), true));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    // Archives that could not be made (nothing to keep) and could not be deleted pass silently.
+    EXPECT_EQ(logLines(),
+        (QStringList { QString(), QStringLiteral("Connecting to ") + server.host + QLatin1String(" ..."),
+            QStringLiteral("Successfully connected to ") + server.host + QLatin1String(" in the directory /") + folder,
+            QStringLiteral("Before uploading local files, archiving remote files with the same names."), QString() }));
+    EXPECT_EQ(storedNames(), (QStringList { "README", "data.xml", "index.HTM", "logo.gif", "script.Js" }));
+    // Text types were sent as text (the server keeps its own line ends), the others byte for byte.
+    EXPECT_EQ(stored(QStringLiteral("index.HTM")), QByteArray("<html>v1\n</html>\n"));
+    EXPECT_EQ(stored(QStringLiteral("script.Js")), QByteArray("var v = 'v1';\n"));
+    EXPECT_EQ(stored(QStringLiteral("data.xml")), QByteArray("<data>v1</data>\n<more/>\n"));
+    EXPECT_EQ(stored(QStringLiteral("logo.gif")), QByteArray("GIF89a\r\nv1") + QByteArray("\0\r\n\x80", 4));
+    EXPECT_EQ(stored(QStringLiteral("README")), QByteArray("read me v1\r\nline two\r\n"));
+}
+
+TEST_F(SessionServerTest, ARepublicationArchivesTheOlderVersionThenDeletesTheArchives)
+{
+    ScriptedPrompter prompter;
+    for (const bool messages : { false, true }) {
+        SCOPED_TRACE(messages ? "with the protocol" : "without the protocol");
+        WebServerObject& p = makeProfile();
+        p.setLogFTPMessages(messages);
+        ASSERT_TRUE(p.Connect());
+        ASSERT_TRUE(p.PublishFiles(version(messages ? "v3" : "v2"), true));
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_EQ(stored(QStringLiteral("index.HTM")), QByteArray("<html>") + (messages ? "v3" : "v2") + "\n</html>\n");
+        EXPECT_EQ(storedNames().filter(QStringLiteral(".archive")), QStringList());
+        const QStringList lines = logLines();
+        const bool archived = lines.contains(QStringLiteral("RNTO index.HTM.archive"));
+        EXPECT_EQ(archived, messages);
+        EXPECT_EQ(lines.contains(QStringLiteral("DELE index.HTM.archive")), messages);
+        EXPECT_EQ(lines.contains(QStringLiteral("Transfer completed.")), messages);
+        EXPECT_EQ(lines.contains(QStringLiteral("TYPE A")), messages);
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains(server.password)) << line.toStdString();
+    }
+}
+
+class RollBackTest : public SessionServerTest {
+protected:
+    // Publishes the first version directly, then the second through a relay that cuts the control
+    // connection in the third upload; the user says No to retrying and `restore` to restoring.
+    void publishAndBreak(bool restore)
+    {
+        {
+            ScriptedPrompter quiet;
+            WebServerObject& first = makeProfile();
+            ASSERT_TRUE(first.Connect());
+            ASSERT_TRUE(first.PublishFiles(version("old"), true));
+            first.Disconnect();
+        }
+        for (const QString& name : storedNames())
+            before.insert(name, stored(name));
+        ControlRelay relay(server.host, quint16(server.port));
+        ASSERT_TRUE(relay.listening());
+        relay.cutAfter(QStringLiteral("STOR"), 3);
+        ScriptedPrompter prompter;
+        prompter.queueAnswer(PromptAnswer::No); // publish the file again?
+        prompter.queueAnswer(restore ? PromptAnswer::Yes : PromptAnswer::No); // restore?
+        WebServerObject& second = makeProfile(relay.port());
+        ASSERT_TRUE(second.Connect());
+        EXPECT_FALSE(second.PublishFiles(version("new"), true));
+        EXPECT_TRUE(relay.cut());
+        for (const PromptMessage& m : prompter.messages())
+            questions << m.text;
+    }
+
+    QMap<QString, QByteArray> before;
+    QStringList questions;
+};
+
+TEST_F(RollBackTest, ARestoreLeavesThePreviousSurveyAsItWas)
+{
+    publishAndBreak(true);
+    ASSERT_EQ(questions.size(), 2) << questions.join(u'\n').toStdString();
+    EXPECT_TRUE(questions[0].startsWith(QLatin1String("An error occurred while publishing the file ")));
+    EXPECT_TRUE(questions[0].contains(QLatin1String("index.HTM")));
+    EXPECT_EQ(questions[1],
+        QStringLiteral("Publishing was unsuccessful.  Would you like to restore all files to their original version "
+                       "proir to this publishing attempt?"));
+    EXPECT_EQ(storedNames(), QStringList(before.keys()));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(stored(it.key()), it.value()) << it.key().toStdString();
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Restoring files to state they were in before attempt to publish.")));
+    bool reconnected = false;
+    for (const QString& line : lines)
+        reconnected
+            = reconnected || line.contains(QLatin1String("was lost or interrupted. Connecting again to restore"));
+    EXPECT_TRUE(reconnected) << log.text().toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Unarchiving the files failed. The connection to the ftp server may "
+                                               "have been lost.")));
+}
+
+TEST_F(RollBackTest, WithoutARestoreTheArchivesStayBesideTheUploads)
+{
+    publishAndBreak(false);
+    const QStringList names = storedNames();
+    // Every file of the old version was moved aside; the first two new ones arrived.
+    for (const QString& name : before.keys())
+        EXPECT_TRUE(names.contains(name + QLatin1String(".archive"))) << name.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("README.archive")), before.value(QStringLiteral("README")));
+    EXPECT_EQ(stored(QStringLiteral("README")), QByteArray("read me new\r\nline two\r\n"));
+    EXPECT_EQ(stored(QStringLiteral("data.xml")), QByteArray("<data>new</data>\n<more/>\n"));
+}
+
+} // namespace
