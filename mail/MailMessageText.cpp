@@ -298,9 +298,11 @@ QStringList lines(const MailMessageParts& parts)
         attachments << attachmentPart(path);
 
     QStringList out;
-    out << folded(QStringLiteral("From"),
-        (parts.displayName.isEmpty() ? QString() : phrase(parts.displayName) + u' ') + u'<'
-            + withoutLineBreaks(parts.senderAddress) + u'>');
+    // Without a sender the program that delivers the message (sendmail) writes the From line.
+    if (!parts.senderAddress.isEmpty())
+        out << folded(QStringLiteral("From"),
+            (parts.displayName.isEmpty() ? QString() : phrase(parts.displayName) + u' ') + u'<'
+                + withoutLineBreaks(parts.senderAddress) + u'>');
     out << folded(
         QStringLiteral("To"), parts.to.isEmpty() ? QStringLiteral("undisclosed-recipients:;") : addressList(parts.to));
     if (!parts.cc.isEmpty())

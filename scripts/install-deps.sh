@@ -15,8 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer's runtime
   clang libclang-rt-14-dev
-  # the SMTP server the mail tests send to (label smtp)
-  python3-aiosmtpd
+  # the SMTP server the mail tests send to (label smtp); the desktop's mail composer (xdg-email)
+  python3-aiosmtpd xdg-utils
   # the FTP server the publishing wizard's tests upload to (label ftp)
   python3-pyftpdlib
   # programs that open what the suite exports

@@ -163,6 +163,13 @@ template <typename T> T* child(QWidget* w, const char* name)
     return c;
 }
 
+// Lets the windows that closed themselves go (they are deleted later, by the event loop).
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 inline void screenshot(QWidget& window, const QString& file)
 {
     QApplication::processEvents();

@@ -1,0 +1,31 @@
+// The mail client on Linux, behind the session and messages controls: a profile names a Maildir
+// folder ("Default": ~/Maildir; others: the value "Maildir" of the profile's key under the
+// profiles key of MapiProfileNames). Sending without a dialog writes the message as the SMTP
+// sender does and hands it to the system's sendmail; with the dialog it opens the desktop's mail
+// composer (xdg-email). The inbox is read from the Maildir's new and cur folders; the address
+// book is the vCard file of AddressBookFile. New-mail download does nothing: the local mail
+// system fills the Maildir.
+#pragma once
+
+#include "mail/MapiControls.h"
+
+#include <QString>
+#include <memory>
+
+namespace LocalMailClient {
+
+// What the two controls of one client share: the folder signed on to.
+struct State {
+    QString maildir;
+    bool signedOn = false;
+};
+
+std::unique_ptr<MapiSessionControl> session(std::shared_ptr<State> state);
+std::unique_ptr<MapiMessagesControl> messages(std::shared_ptr<State> state);
+
+// The Maildir of a profile ("Default": $HOME/Maildir); empty when the profile has none.
+QString maildirOf(const QString& profile);
+// The sendmail program: on PATH, else /usr/sbin/sendmail or /usr/lib/sendmail; empty when none.
+QString sendmailProgram();
+
+} // namespace LocalMailClient

@@ -1,0 +1,52 @@
+// The sender of the mail-client provider and, for every provider, the reader of the inbox, the
+// address book and the send dialog: everything goes through the mail client's session and
+// messages controls (MapiControls). On Linux those are the local layer: sendmail and the
+// desktop's mail composer for sending, a Maildir folder for the inbox, a vCard file for the
+// address book.
+#pragma once
+
+#include "mail/MailTray.h"
+#include "mail/MapiControls.h"
+#include "mail/frmStatus.h"
+#include "mail/iSendMail.h"
+
+#include <QPointer>
+#include <memory>
+
+class _VlmMessage;
+
+class VlmMAPI : public iMailClient {
+public:
+    struct Options {
+        MapiControls controls = MapiControls::local();
+        MailTrayFactory tray = systemMailTray();
+    };
+
+    VlmMAPI();
+    explicit VlmMAPI(Options options);
+    ~VlmMAPI() override;
+
+    void Register(VlmMailSession* Parent) override;
+    bool Send(const VlmCollection& Messages, bool ShowDialog) override;
+    void CheckNow() override;
+    VlmCollection GetMessages(bool CheckNow, bool WithAttachments, bool IncludeBody) override;
+    VlmCollection AddressBook() override;
+
+    // The status window of the last job, while it is open.
+    frmStatus* StatusWindow() const { return mStatusWindow; }
+
+    static const QString kNoMailClient; // the 30000 message
+
+private:
+    bool Logon(bool DownloadMail);
+    void sendMessage(_VlmMessage& Message, bool ShowDialog);
+    void AddAttachment(const QString& Path);
+    void AddRecipient(const QString& Address, int32_t RecipientType);
+    QString profile() const;
+
+    Options mOptions;
+    std::unique_ptr<MapiSessionControl> SessionControl;
+    std::unique_ptr<MapiMessagesControl> MessagesControl;
+    VlmMailSession* Parent = nullptr;
+    QPointer<frmStatus> mStatusWindow;
+};
