@@ -4,6 +4,8 @@
 #include "host/Runtime.h"
 #include "host/SettingsStore.h"
 
+#include <algorithm>
+
 namespace {
 AppEnvironment* gInstalled = nullptr;
 QString gQuoteChar;
@@ -138,6 +140,51 @@ void App_SetStatusText(const QString& text)
         gLastStatus = text;
         if (appUi().setStatusMessage)
             appUi().setStatusMessage(text);
+    } catch (...) {
+    }
+}
+
+void App_ProgressOpen(const QString& title, const QString& message, bool allowCancel)
+{
+    try {
+        if (appUi().openProgress)
+            appUi().openProgress(title, message, allowCancel);
+    } catch (...) {
+    }
+}
+
+void App_ProgressSet(double fraction)
+{
+    try {
+        if (appUi().setProgress)
+            appUi().setProgress(fraction >= 0 ? std::min(fraction, 1.0) : 0.0); // NaN gives 0
+    } catch (...) {
+    }
+}
+
+void App_ProgressMessage(const QString& message)
+{
+    try {
+        if (appUi().setProgressMessage)
+            appUi().setProgressMessage(message);
+    } catch (...) {
+    }
+}
+
+bool App_ProgressCancelled()
+{
+    try {
+        return appUi().progressCancelled && appUi().progressCancelled();
+    } catch (...) {
+        return false;
+    }
+}
+
+void App_ProgressHide()
+{
+    try {
+        if (appUi().hideProgress)
+            appUi().hideProgress();
     } catch (...) {
     }
 }

@@ -46,6 +46,21 @@ void App_ResetRun();
 struct AppUi {
     std::function<void(bool wait)> setWaitCursor;
     std::function<void(const QString&)> setStatusMessage;
+    // The shared progress window, for long work in any layer (grid loading, exports, imports,
+    // document writers). The program maps these to its one progress window; code calls them
+    // through the App_Progress functions below (or AppProgress, host/AppProgress.h), which do
+    // nothing while a hook is empty.
+    //
+    // Shows the window with the title and the message, the bar at 0 and Cancel enabled when
+    // allowCancel is true, and clears the cancel flag.
+    std::function<void(const QString& title, const QString& message, bool allowCancel)> openProgress;
+    // Moves the bar to a fraction of the work done, 0 to 1, and lets the window's pending events
+    // run (so a press of Cancel arrives).
+    std::function<void(double fraction)> setProgress;
+    // Replaces the message under the title.
+    std::function<void(const QString& message)> setProgressMessage;
+    // True once the user pressed Cancel since openProgress.
+    std::function<bool()> progressCancelled;
     // Hides the shared progress window (creating it when needed).
     std::function<void()> hideProgress;
     std::function<QObject*()> mainWindow;
@@ -64,3 +79,12 @@ void App_ShowWaitCursor(const QString& status = QString());
 void App_RestoreCursor();
 // Passes the text to the main window's status label when it differs from the last one set here.
 void App_SetStatusText(const QString& text);
+
+// The progress window's operations (AppUi above); each does nothing, and App_ProgressCancelled
+// gives false, while its hook is empty. Failures of the window are ignored.
+void App_ProgressOpen(const QString& title, const QString& message, bool allowCancel);
+// A fraction outside 0 to 1 is taken as the nearer end.
+void App_ProgressSet(double fraction);
+void App_ProgressMessage(const QString& message);
+bool App_ProgressCancelled();
+void App_ProgressHide();

@@ -85,6 +85,8 @@ struct GridRowProps {
     bool hidden = false;
     bool selected = false; // the row's mark in the list-box selection
     bool subtotal = false; // an outline node
+    bool hasData = false; // whether `data` was set
+    int64_t data = 0; // the row's data: a number the program keeps with the row (a record's id)
 };
 
 class GridStore {

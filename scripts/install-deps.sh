@@ -19,8 +19,8 @@ packages=(
   python3-aiosmtpd xdg-utils
   # the FTP server the publishing wizard's tests upload to (label ftp)
   python3-pyftpdlib
-  # programs that open what the suite exports
-  libreoffice-calc-nogui libreoffice-writer-nogui pspp
+  # programs that open what the suite exports (sqlite3: the response databases)
+  libreoffice-calc-nogui libreoffice-writer-nogui pspp sqlite3
   # the Nu HTML Checker's runtime (scripts/install-web-checkers.sh installs the checker)
   openjdk-17-jre-headless
   # running windows headless and looking at them

@@ -93,7 +93,8 @@ public:
             setDefaultPrintSurface(nullptr);
         }
         AppUi& ui = appUi();
-        if (ui.setWaitCursor || ui.setStatusMessage || ui.hideProgress || ui.mainWindow || ui.showHelpTopic) {
+        if (ui.setWaitCursor || ui.setStatusMessage || ui.openProgress || ui.setProgress || ui.setProgressMessage
+            || ui.progressCancelled || ui.hideProgress || ui.mainWindow || ui.showHelpTopic) {
             left << QStringLiteral("main-window hooks (appUi)");
             ui = AppUi {};
         }

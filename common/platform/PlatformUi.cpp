@@ -18,6 +18,12 @@ void installPlatformUi()
                 QGuiApplication::restoreOverrideCursor();
         }
     };
+    ui.openProgress = [](const QString& title, const QString& message, bool allowCancel) {
+        ProgressDialog::instance().Af_Open(title, message, allowCancel);
+    };
+    ui.setProgress = [](double fraction) { ProgressDialog::instance().SetPercentComplete(float(fraction)); };
+    ui.setProgressMessage = [](const QString& message) { ProgressDialog::instance().SetMessageLabel(message); };
+    ui.progressCancelled = [] { return ProgressDialog::instance().Cancelled; };
     ui.hideProgress = [] { ProgressDialog::instance().Af_Hide(); };
     installPlatformDialogs();
 }

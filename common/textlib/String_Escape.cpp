@@ -358,3 +358,17 @@ QString String_RTFText(const QString& text)
     }
     return out;
 }
+
+QString EscapeSqlIdentifier(const QString& name, QChar open, QChar close)
+{
+    QString out;
+    out.reserve(name.size() + 2);
+    out += open;
+    for (const QChar c : name) {
+        out += c;
+        if (c == close)
+            out += c;
+    }
+    out += close;
+    return out;
+}

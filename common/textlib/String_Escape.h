@@ -3,7 +3,8 @@
 // regular-expression patterns, comma-separated fields and RTF body text. Each makes any text safe
 // in its own context and nowhere else, so text from users and respondents goes through the one
 // that matches where it lands. All but the CSV field keep the text exact. docs/WEB-OUTPUT.md
-// lists which context of a survey page takes which procedure.
+// lists which context of a survey page takes which procedure. Values never go into SQL text (they
+// are bound); names do, through EscapeSqlIdentifier.
 #pragma once
 
 #include <QString>
@@ -54,3 +55,8 @@ QString String_ToRTF(const QString& text);
 // One RTF text run as it stands: "\", "{" and "}" escaped and characters above 127 written as in
 // String_ToRTF; line breaks and tabs are left as they are.
 QString String_RTFText(const QString& text);
+// An SQL identifier (a table or column name) between the opening and closing quote characters
+// of the target database ("" for standard SQL, [] for SQL Server, `` for MySQL): the closing
+// character is doubled inside, so the name cannot end the quotes. Callers check the name against
+// their naming rules first; this keeps it one identifier whatever it holds.
+QString EscapeSqlIdentifier(const QString& name, QChar open, QChar close);

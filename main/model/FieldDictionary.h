@@ -1,6 +1,10 @@
-// A dictionary of texts by response field name, keys compared without regard to letter case,
-// in the order the keys were added: the record that the reply readers fill while importing and
-// the field list of the SPSS export (field name to variable name).
+// A dictionary of texts by response field name, in the order the keys were added: the record
+// table that stores take and give back (field name to value), the record that the reply readers
+// fill while importing, and the field list of the SPSS export (field name to variable name).
+//
+// Keys are compared without regard to letter case (CompareMode::Text, the default) or exactly
+// (CompareMode::Binary, what the file stores' GetRecord returns); a key present already is
+// refused.
 #pragma once
 
 #include <QHash>
@@ -9,7 +13,15 @@
 
 class FieldDictionary {
 public:
-    // Throws AppError(457) when the key is present already (in any letter case).
+    enum class CompareMode { Binary, Text };
+
+    explicit FieldDictionary(CompareMode mode = CompareMode::Text)
+        : mMode(mode)
+    {
+    }
+
+    CompareMode compareMode() const { return mMode; }
+    // Throws AppError(457) when the key is present already (in any letter case in text mode).
     void Add(const QString& key, const QString& item);
     bool Exists(const QString& key) const { return mIndex.contains(fold(key)); }
     // The item of the key; the empty text when the key is absent.
@@ -22,8 +34,9 @@ public:
     const QStringList& Items() const { return mItems; }
 
 private:
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    QString fold(const QString& key) const { return mMode == CompareMode::Text ? key.toCaseFolded() : key; }
 
+    CompareMode mMode;
     QStringList mKeys;
     QStringList mItems; // parallel to mKeys
     QHash<QString, int> mIndex; // folded key -> position in mKeys

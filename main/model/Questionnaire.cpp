@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/GridStore.h"
 #include "host/Runtime.h"
 #include "model/IFillInQuestion.h"
 #include "model/IMatrixQuestion.h"
@@ -339,6 +340,22 @@ std::shared_ptr<FieldCatalogue> Questionnaire::FieldData()
         for (const auto& entry : *Questions())
             entry.item->AddFieldData(*catalogue);
         return catalogue;
+    });
+}
+
+void Questionnaire::SetColumnHeadings(GridStore& flexGrid)
+{
+    guarded(QStringLiteral("Questionnaire.SetColumnHeadings"), [&] {
+        const std::shared_ptr<FieldCatalogue> fields = FieldData();
+        if (!fields)
+            throw AppError(
+                Rt::ErrObjectNotSet, QStringLiteral("The questionnaire's response fields cannot be listed."));
+        flexGrid.resize(std::max(flexGrid.rows(), 1), fields->Count() + 2);
+        for (int n = 1; n <= fields->Count(); ++n) {
+            const QString name = fields->key(n);
+            flexGrid.setText(0, n + 1, name);
+            flexGrid.column(n + 1).key = name;
+        }
     });
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class GridStore;
 class QuestionBase;
 class WebLabels;
 class WebProperties;
@@ -125,6 +126,11 @@ public:
     // Every response field (keys without regard to case) with the object that supplies it, in
     // question order; null after a repeated field or another failure, reported as "FieldData".
     std::shared_ptr<FieldCatalogue> FieldData();
+    // Lays out the response grid's field columns: the grid gets the number of response fields + 2
+    // columns (and a heading row when it has none), and from column 2 on each field name, in the
+    // order of FieldData, becomes the column's heading text in row 0 and its key; columns 0 and 1
+    // keep what they hold. Failures are reported as "Questionnaire.SetColumnHeadings".
+    void SetColumnHeadings(GridStore& flexGrid);
     // A question that is present and not hidden.
     bool IsValidDestination(const QString& heading);
     // The first image with exactly the path; with create, a new one is appended when there is

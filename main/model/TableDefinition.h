@@ -7,12 +7,22 @@
 #include <QString>
 #include <optional>
 
-// The data type codes the stores use for answer columns.
+// The data type codes of columns, as the stores and their callers name them: the codes the
+// Access-file stores create answer columns with, and those the database layer reports for the
+// columns it reads (a SQL store writes a value by its column's code).
 namespace AdoType {
-constexpr int Integer = 3;
+constexpr int SmallInt = 2; // 16-bit whole number
+constexpr int Integer = 3; // 32-bit whole number (Long)
+constexpr int Single = 4;
 constexpr int Double = 5;
+constexpr int Date = 7;
+constexpr int Boolean = 11;
+constexpr int BigInt = 20; // 64-bit whole number
+constexpr int Numeric = 131; // exact decimal number
+constexpr int DBTimeStamp = 135; // date and time
 constexpr int VarWChar = 202; // variable-length text of a defined size
 constexpr int LongVarWChar = 203; // long text
+constexpr int LongVarBinary = 205; // bytes
 } // namespace AdoType
 
 struct ColumnDefinition {

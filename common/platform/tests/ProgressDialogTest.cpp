@@ -145,6 +145,29 @@ TEST_F(Progress, AReportHidesTheWindowWithoutTellingTheOperation)
     EXPECT_FALSE(dlg().Cancelled);
 }
 
+TEST_F(Progress, TheLowerLayersReachTheWindowThroughAppUi)
+{
+    App_ProgressOpen(QStringLiteral("Database"), QStringLiteral("Loading Database"), true);
+    EXPECT_TRUE(dlg().isVisible());
+    EXPECT_EQ(dlg().windowTitle(), QStringLiteral("Database"));
+    EXPECT_TRUE(cancelButton()->isEnabled());
+    App_ProgressSet(0.5);
+    EXPECT_FLOAT_EQ(dlg().value(), 0.5f);
+    App_ProgressMessage(QStringLiteral("Saving to Access database..."));
+    EXPECT_EQ(dlg().findChild<QLabel*>(QStringLiteral("MessageLabel"))->text(),
+        QStringLiteral("Saving to Access database..."));
+    EXPECT_FALSE(App_ProgressCancelled());
+    QTest::mouseClick(cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(App_ProgressCancelled());
+
+    App_ProgressOpen(QStringLiteral("Database"), QString(), false);
+    EXPECT_FALSE(App_ProgressCancelled());
+    EXPECT_FALSE(cancelButton()->isEnabled());
+    App_ProgressHide();
+    EXPECT_FALSE(dlg().isVisible());
+    EXPECT_TRUE(diagnostics().isEmpty());
+}
+
 TEST_F(Progress, WindowShowsItsControls)
 {
     dlg().Af_Open(QStringLiteral("Exporting to SPSS"), QStringLiteral("Writing 1200 records"), true);

@@ -8,6 +8,8 @@
 
 #include <QJSEngine>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -252,4 +254,39 @@ TEST(StringEscape, UrlPathsAndLocalFileAddresses)
         EXPECT_EQ(url.path(QUrl::FullyDecoded),
             (QString::fromUtf8(c.path).startsWith(u'/') ? "" : "/") + QString::fromUtf8(c.path).replace(u'\\', u'/'));
     }
+}
+
+// Each quoting style names exactly the table it was given, whatever the name holds; SQLite reads
+// all three styles, so one real database checks them (a "]" inside brackets only as text: SQLite
+// has no escape for it there).
+TEST(StringEscape, SqlIdentifiersStayOneName)
+{
+    const QString connection = QStringLiteral("escape-test");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        const QStringList names = { "plain", "with \"quote\"", "a]; DROP TABLE plain; --", "back`tick", "x\"\"]`" };
+        const struct {
+            QChar open, close;
+        } styles[] = { { u'"', u'"' }, { u'[', u']' }, { u'`', u'`' } };
+        for (const auto& style : styles) {
+            for (const QString& name : names) {
+                if (style.close == u']' && name.contains(u']'))
+                    continue; // SQLite reads no doubled "]"; SQL Server does (below)
+                QSqlQuery q(db);
+                const QString quoted = EscapeSqlIdentifier(name, style.open, style.close);
+                ASSERT_TRUE(q.exec(QLatin1String("CREATE TABLE ") + quoted + QLatin1String(" (v)")))
+                    << quoted.toStdString();
+                ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM sqlite_master")));
+                QStringList tables;
+                while (q.next())
+                    tables.append(q.value(0).toString());
+                EXPECT_EQ(tables, QStringList { name }) << quoted.toStdString();
+                ASSERT_TRUE(q.exec(QLatin1String("DROP TABLE ") + quoted));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    EXPECT_EQ(EscapeSqlIdentifier(QStringLiteral("a]; DROP"), u'[', u']'), QStringLiteral("[a]]; DROP]"));
 }

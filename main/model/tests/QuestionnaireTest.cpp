@@ -3,6 +3,7 @@
 // take-over of settings from the previous parse.
 #include "QuestionnaireTestSupport.h"
 
+#include "host/GridStore.h"
 #include "model/Comment.h"
 #include "model/PageBreak.h"
 #include "model/QuestionFinder.h"
@@ -193,6 +194,46 @@ TEST_F(QuestionnaireTest, FieldDataRefusesFieldsThatDifferOnlyInCase)
     const QString reports = reportsOf([&] { clash = doc().FieldData(); });
     EXPECT_EQ(clash, nullptr);
     EXPECT_TRUE(reports.contains("'FieldData', 457,")) << reports.toStdString();
+}
+
+TEST_F(QuestionnaireTest, ColumnHeadingsAreTheFieldsFromColumnTwoOn)
+{
+    auto a = question("1");
+    a->fields = QStringList { "Q1_1", "Q1_2" };
+    doc().AddQuestion(a);
+    doc().AddQuestion(question("2"));
+
+    GridStore grid; // empty: the heading row is made
+    doc().SetColumnHeadings(grid);
+    ASSERT_EQ(grid.rows(), 1);
+    ASSERT_EQ(grid.cols(), 5);
+    QStringList headings, keys;
+    for (int c = 0; c < grid.cols(); ++c) {
+        headings.append(grid.text(0, c));
+        keys.append(grid.column(c).key);
+    }
+    EXPECT_EQ(headings, (QStringList { "", "", "Q1_1", "Q1_2", "Q2" }));
+    EXPECT_EQ(keys, headings);
+
+    // A grid that held more: the key columns stay, the data rows too, extra columns go.
+    GridStore wide;
+    wide.resize(3, 9);
+    wide.setText(0, 1, QStringLiteral("RecordId"));
+    wide.setText(2, 1, QStringLiteral("17"));
+    wide.column(8).key = QStringLiteral("Q99");
+    doc().SetColumnHeadings(wide);
+    EXPECT_EQ(wide.rows(), 3);
+    EXPECT_EQ(wide.cols(), 5);
+    EXPECT_EQ(wide.text(0, 1), QStringLiteral("RecordId"));
+    EXPECT_EQ(wide.text(2, 1), QStringLiteral("17"));
+    EXPECT_EQ(wide.column(4).key, QStringLiteral("Q2"));
+
+    // Fields that cannot be listed leave the grid as it was and are reported.
+    a->fields = QStringList { "Q2" };
+    GridStore untouched;
+    const QString reports = reportsOf([&] { doc().SetColumnHeadings(untouched); });
+    EXPECT_EQ(untouched.cols(), 0);
+    EXPECT_TRUE(reports.contains("'Questionnaire.SetColumnHeadings', 91,")) << reports.toStdString();
 }
 
 TEST_F(QuestionnaireTest, TextLookupIgnoredNamesAndDestinations)

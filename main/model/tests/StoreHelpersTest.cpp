@@ -60,6 +60,19 @@ TEST(FieldDictionaries, KeysIgnoreCaseAndTheFirstValueStays)
     EXPECT_EQ(record.Items(), (QStringList { "5", "blue", "x" }));
 }
 
+TEST(FieldDictionaries, BinaryModeTellsCaseApart)
+{
+    FieldDictionary record(FieldDictionary::CompareMode::Binary);
+    EXPECT_EQ(record.compareMode(), FieldDictionary::CompareMode::Binary);
+    EXPECT_EQ(FieldDictionary().compareMode(), FieldDictionary::CompareMode::Text);
+    record.Add(QStringLiteral("Q5_1"), QStringLiteral("3"));
+    record.Add(QStringLiteral("q5_1"), QStringLiteral("4")); // another key in this mode
+    EXPECT_EQ(TestEnv::errorOf([&] { record.Add(QStringLiteral("Q5_1"), QStringLiteral("5")); }), 457);
+    EXPECT_EQ(record.Item(QStringLiteral("q5_1")), QStringLiteral("4"));
+    EXPECT_FALSE(record.Exists(QStringLiteral("Q5_1 ")));
+    EXPECT_EQ(record.Count(), 2);
+}
+
 } // namespace
 
 namespace {

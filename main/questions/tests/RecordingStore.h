@@ -1,18 +1,18 @@
 // For the tests of test records: a store that records every UpdateField call in order (and can
-// be told to fail for one field), record keys, and a seeded program random source that is put
-// back as it was when the test ends.
+// be told to fail for one field; every other operation is neutral), record keys, and a seeded
+// program random source that is put back as it was when the test ends.
 #pragma once
 
 #include "appenv/ApplicationData.h"
 #include "host/CoreCollection.h"
 #include "host/CoreRandom.h"
-#include "model/IDataConnection.h"
+#include "model/tests/NeutralDataConnection.h"
 
 #include <QStringList>
 
 namespace QuestionsTest {
 
-class RecordingStore : public IDataConnection {
+class RecordingStore : public ModelTest::NeutralDataConnection {
 public:
     // Each call as "key field=value".
     QStringList writes;

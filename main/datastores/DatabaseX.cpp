@@ -1,0 +1,219 @@
+#include "datastores/DatabaseX.h"
+
+#include "datastores/DbConnection.h"
+#include "datastores/DbErrors.h"
+#include "datastores/DbValues.h"
+#include "datastores/ResponseGrid.h"
+#include "host/AppError.h"
+#include "host/AppProgress.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kDatabaseError = QStringLiteral("Database Error");
+
+QString selectFrom(DbConnection& connection, const QString& what, const QString& table, const QString& orderBy)
+{
+    QString sql = QLatin1String("SELECT ") + what + QLatin1String(" FROM ") + connection.quote(table);
+    if (!orderBy.isEmpty())
+        sql += QLatin1String(" ORDER BY ") + connection.quote(orderBy);
+    return sql;
+}
+
+// Runs `work`; a failure is shown as a database error with the context and reported.
+template <typename F> bool reportingDatabaseErrors(const QString& context, const QString& procedure, F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const AppError& e) {
+        db_ReportError(e.number(), e.text(), context, procedure);
+    } catch (const std::bad_alloc&) {
+        db_ReportError(7, Rt::errorText(7), context, procedure);
+    }
+    return false;
+}
+
+} // namespace
+
+void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure)
+{
+    Prompt_Message(context + QLatin1String("\r\n\r\n") + description, kDatabaseError, PromptIcon::Critical);
+    Debug_Log(number, QString::number(number), context + QLatin1String(" In Method: ") + procedure);
+}
+
+QString db_RespondentTableName(const QString& base)
+{
+    return base + QLatin1String("_RSP");
+}
+
+QString db_DictionaryTableName(const QString& base)
+{
+    return (base.size() > 26 ? base.left(27) : base) + QLatin1String("_DD");
+}
+
+bool db_TableExists(DbConnection& connection, const QString& table)
+{
+    try {
+        DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + connection.quote(table));
+        rows.next();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString db_NowLiteral(const QDateTime& now)
+{
+    const QTime t = now.time();
+    return QLatin1Char('\'') + now.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + QString::number(t.hour()) + QLatin1Char(':') + QString::number(t.minute()) + QLatin1Char(':')
+        + QString::number(t.second()) + QLatin1Char('\'');
+}
+
+bool db_IsHiddenField(const QString& name)
+{
+    // clang-format off
+    static const char* const hidden[] = {
+        "VLMPROJECTID", "VLMAPPVER", "QHTTP_USER_AGENT", "QREMOTE_ADDR", "QREMOTE_HOST", "QREMOTE_NAME",
+        "QREMOTE_USER", "QEMAIL_DATE_RECEIVED", "QEMAIL_ADDRESS_RECEIVED_FROM", "QTEXT_EMAIL_RESPONSE",
+        "QTEXT_EMAIL_VALIDATION_ERRORS",
+    };
+    // clang-format on
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("TIME_SUBMITTED"))
+        return false;
+    for (const char* h : hidden)
+        if (upper == QLatin1String(h))
+            return true;
+    return false;
+}
+
+int64_t GetRecordCount(DbConnection& connection, const QString& table)
+{
+    int64_t count = 0;
+    const QString context = QLatin1String("Error getting the row count for table: ") + table;
+    reportingDatabaseErrors(context, QStringLiteral("GetRecordCount"), [&] {
+        DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + connection.quote(table));
+        if (rows.fieldCount() < 1 || !rows.next())
+            throw AppError(kDbErrorNumber, QStringLiteral("The row count gave no value."));
+        count = rows.value(0).toLongLong();
+    });
+    return count;
+}
+
+std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader)
+{
+    std::vector<int> shown;
+    for (int f = 0; f < reader.fieldCount(); ++f)
+        if (!db_IsHiddenField(reader.fieldName(f)))
+            shown.push_back(f);
+    ResponseGrid g(grid);
+    if (g.Rows() < 1)
+        g.setRows(1);
+    g.setCols(int(shown.size()) + 1);
+    g.setCell(0, 0, QString());
+    g.setColKey(0, QString());
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const QString name = reader.fieldName(shown[k]);
+        g.setCell(0, int(k) + 1, name);
+        g.setColKey(int(k) + 1, name);
+    }
+    return shown;
+}
+
+void AddTableToGrid(GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy)
+{
+    ResponseGrid g(grid);
+    g.setRows(1);
+    AppProgress progress(QStringLiteral("Database"), QStringLiteral("Loading Database"), true);
+    const QString context = QLatin1String("Error loading the data table: ") + table;
+    try {
+        const int64_t total = GetRecordCount(connection, table);
+        DbReader rows = connection.read(selectFrom(connection, QStringLiteral("*"), table, orderBy));
+        const std::vector<int> shown = db_SetGridColumns(grid, rows);
+        const QString fourBlanks(4, u' ');
+        QStringList cells;
+        int64_t done = 0;
+        while (rows.next()) {
+            cells.clear();
+            cells.append(QString());
+            for (int f : shown) {
+                QString text = db_ValueText(rows.value(f));
+                if (text.contains(u'\t'))
+                    text.replace(u'\t', fourBlanks);
+                cells.append(text);
+            }
+            if (progress.cancelled())
+                break;
+            progress.step(done, total);
+            const int row = grid.rows();
+            grid.insertRow(row);
+            grid.setRowTexts(row, 0, cells);
+            ++done;
+        }
+    } catch (const AppError& e) {
+        db_ReportError(e.number(), e.text(), context, QStringLiteral("AddTableToGrid"));
+        Debug_Log(e.number(), e.text(), QStringLiteral("AddTableToGrid"));
+    } catch (const std::bad_alloc&) {
+        db_ReportError(7, Rt::errorText(7), context, QStringLiteral("AddTableToGrid"));
+        Debug_Log(7, Rt::errorText(7), QStringLiteral("AddTableToGrid"));
+    }
+}
+
+std::optional<CoreCollection> GetFieldData(DbConnection& connection, const QString& column, const QString& sql)
+{
+    std::optional<DbReader> rows;
+    try {
+        rows.emplace(connection.read(sql));
+    } catch (...) {
+        Debug_Log(0, QLatin1String("Error finding data for the field: ") + column, QStringLiteral("GetFieldData"));
+        return std::nullopt;
+    }
+    return guarded(QStringLiteral("GetFieldData"), std::optional<CoreCollection>(), [&] {
+        int field = rows->indexOf(column);
+        if (field < 0 && rows->fieldCount() == 1)
+            field = 0;
+        if (field < 0)
+            throw AppError(kDbErrorNumber, QLatin1String("The rows have no field ") + column + QLatin1Char('.'));
+        CoreCollection values;
+        while (rows->next())
+            values.Add(QVariant(db_ValueText(rows->value(field))));
+        return std::optional<CoreCollection>(std::move(values));
+    });
+}
+
+std::vector<double> GetFieldDataAsDoubleArray(
+    DbConnection& connection, const QString& selectExpression, const QString& table, const QString& orderBy)
+{
+    return guarded(QStringLiteral("GetFieldDataAsDoubleArray"), std::vector<double>(), [&] {
+        DbReader rows = connection.read(selectFrom(connection, selectExpression, table, orderBy));
+        if (rows.fieldCount() < 1)
+            throw AppError(kDbErrorNumber, QStringLiteral("The statement gave no column."));
+        std::vector<double> values;
+        while (rows.next()) {
+            const QVariant v = rows.value(0);
+            double number = kNoNumericValue;
+            if (!v.isNull()) {
+                bool isNumber = false;
+                double d = 0;
+                if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+                    if (const std::optional<double> read = db_NumberFromText(v.toString())) {
+                        d = *read;
+                        isNumber = true;
+                    }
+                } else {
+                    d = v.toDouble(&isNumber);
+                }
+                if (isNumber && d > 0)
+                    number = d;
+            }
+            values.push_back(number);
+        }
+        return values;
+    });
+}

@@ -1,0 +1,75 @@
+// The routines the response stores share: the database error box, the names of a survey's side
+// tables, the table test, the current time as an SQL literal, the row count, loading a whole
+// table into the response grid, and reading one column as texts or as numbers. Those that read
+// the database catch their own failures and give a neutral result; the small conversions pass a
+// failure on to their caller. Table and column names are checked and quoted by the connection
+// (DbNames.h); record fingerprints and duplicates are in RecordFingerprint.h.
+#pragma once
+
+#include "host/CoreCollection.h"
+
+#include <QDateTime>
+#include <QString>
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class DbConnection;
+class DbReader;
+class GridStore;
+
+// The missing-value marker of the numeric field arrays: the double just below the largest one
+// (high word 0x7FEFFFFF, low word 0xFFFFFFB0), which the statistics leave out and show as "NA".
+inline constexpr double kNoNumericValue = std::bit_cast<double>(uint64_t(0x7FEFFFFFFFFFFFB0ULL));
+
+// Shows the "Database Error" box (context, a blank line, the description) and reports the
+// failure as context + " In Method: " + procedure, with the error number as its text.
+void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure);
+
+// The respondent table of a survey's data table: base + "_RSP", the base never shortened.
+QString db_RespondentTableName(const QString& base);
+// The data dictionary table: base + "_DD", the base cut to its first 27 characters when longer
+// than 26, so the name has at most 30.
+QString db_DictionaryTableName(const QString& base);
+// Whether the table can be read; any failure, a bad name too, is false. Reports nothing.
+bool db_TableExists(DbConnection& connection, const QString& table);
+// The local time as a quoted SQL text: '2009-03-07 9:5:3' (the date with its zeros, the time
+// without).
+QString db_NowLiteral(const QDateTime& now = QDateTime::currentDateTime());
+// Whether the column is one of the eleven that the server and the mail import add to a response
+// table (VlmProjectID, VlmAppVer, QHTTP_USER_AGENT, QREMOTE_ADDR, QREMOTE_HOST, QREMOTE_NAME,
+// QREMOTE_USER, QEMAIL_DATE_RECEIVED, QEMAIL_ADDRESS_RECEIVED_FROM, QTEXT_EMAIL_RESPONSE,
+// QTEXT_EMAIL_VALIDATION_ERRORS; compared without regard to case): never shown in the grid nor
+// given as record data. TIME_SUBMITTED and RecordId are not among them.
+bool db_IsHiddenField(const QString& name);
+
+// The number of rows of the table; 0 after a failure, which shows "Error getting the row count
+// for table: " and the table in the "Database Error" box.
+int64_t GetRecordCount(DbConnection& connection, const QString& table);
+
+// Replaces the grid's rows with the table's, under the progress window ("Database", "Loading
+// Database", Cancel allowed): the heading row keeps only the columns (db_SetGridColumns), then
+// one row per table row in the order of the column `orderBy` (the database's order when empty),
+// column 0 blank and the values, as text, from column 1 on; a tab inside a value arrives as four
+// blanks. Cancel keeps the rows loaded so far. A failure shows "Error loading the data table: "
+// and the table ("Database Error") and keeps the rows loaded before it.
+void AddTableToGrid(
+    GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy = QString());
+// Lays out the grid's columns for the rows of the reader: column 0 blank, then every field that
+// is not a metadata column (db_IsHiddenField) from column 1 on, its name as heading text (row 0)
+// and column key; the grid gets exactly those columns. The positions of the fields shown, in
+// order.
+std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader);
+
+// The values of the column in the rows of the statement, as texts (null as the empty text); no
+// value when the statement cannot be run ("Error finding data for the field: " and the column,
+// reported as an assertion) or a row cannot be read (reported).
+std::optional<CoreCollection> GetFieldData(DbConnection& connection, const QString& column, const QString& sql);
+// One element per row of the table, in the order of the column `orderBy` (the database's order
+// when empty): the value of the select expression (SQL, names quoted by the caller) when it is a
+// number above 0 (a text that reads as a number counts), else kNoNumericValue. Empty after a
+// failure (reported). Element i belongs to the table's row i + 1, so a statistic over the array
+// can be filtered by record.
+std::vector<double> GetFieldDataAsDoubleArray(DbConnection& connection, const QString& selectExpression,
+    const QString& table, const QString& orderBy = QString());

@@ -1,0 +1,357 @@
+#include "datastores/DbConnection.h"
+
+#include "datastores/DbErrors.h"
+#include "datastores/DbValues.h"
+#include "host/AppError.h"
+#include "host/Runtime.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace {
+
+// Prepared statements kept per connection; a store uses a handful over and over.
+constexpr size_t kKeptStatements = 64;
+
+QString newConnectionName()
+{
+    static std::atomic<int> counter { 0 };
+    return QStringLiteral("quorvex-store-") + QString::number(++counter);
+}
+
+// Whether the statement changes the tables' columns: its first word is CREATE, ALTER or DROP.
+bool changesColumns(const QString& sql)
+{
+    const QString first = sql.trimmed().section(u' ', 0, 0).toUpper();
+    return first == QLatin1String("CREATE") || first == QLatin1String("ALTER") || first == QLatin1String("DROP");
+}
+
+void bindAll(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+}
+
+} // namespace
+
+DbConnection::DbConnection()
+    : mConnectionName(newConnectionName())
+{
+}
+
+DbConnection::~DbConnection()
+{
+    close();
+    mDb = QSqlDatabase();
+    if (QSqlDatabase::contains(mConnectionName))
+        QSqlDatabase::removeDatabase(mConnectionName);
+}
+
+void DbConnection::openWith(const QString& name, DbKind kind)
+{
+    close();
+    if (!QSqlDatabase::contains(mConnectionName))
+        mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
+    if (!mDb.isValid())
+        throw AppError(kDbErrorNumber, QStringLiteral("The SQLite database driver of Qt (QSQLITE) is not installed."));
+    mKind = kind;
+    mDb.setDatabaseName(name);
+    mDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!mDb.open())
+        throw dbError(mDb.lastError());
+}
+
+void DbConnection::openFile(const QString& path, bool create)
+{
+    if (!create && !QFileInfo(path).isFile())
+        throw AppError(
+            Rt::ErrFileNotFound, QLatin1String("The database file ") + path + QLatin1String(" does not exist."));
+    openWith(path, DbKind::SQLite);
+}
+
+void DbConnection::openMemory()
+{
+    openWith(QStringLiteral(":memory:"), DbKind::SQLite);
+}
+
+bool DbConnection::isOpen() const
+{
+    return mDb.isValid() && mDb.isOpen();
+}
+
+void DbConnection::close()
+{
+    mStatements.clear();
+    mColumns.clear();
+    if (isOpen()) {
+        if (mDepth > 0)
+            mDb.rollback();
+        mDb.close();
+    }
+    mDepth = 0;
+    mLastInsertId = -1;
+}
+
+QString DbConnection::databaseName() const
+{
+    return mDb.isValid() ? mDb.databaseName() : QString();
+}
+
+QSqlQuery& DbConnection::prepared(const QString& sql)
+{
+    auto found = mStatements.find(sql);
+    if (found != mStatements.end())
+        return found->second;
+    if (mStatements.size() >= kKeptStatements)
+        mStatements.clear();
+    QSqlQuery query(mDb);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw dbError(query.lastError());
+    return mStatements.emplace(sql, std::move(query)).first->second;
+}
+
+int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
+{
+    if (!isOpen())
+        throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
+    if (changesColumns(sql)) {
+        mColumns.clear();
+        mStatements.clear();
+    }
+    QSqlQuery& query = prepared(sql);
+    bindAll(query, values);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        throw dbError(error);
+    }
+    const int64_t changed = query.numRowsAffected();
+    const QVariant id = query.lastInsertId();
+    mLastInsertId = id.isValid() && !id.isNull() ? id.toLongLong() : -1;
+    query.finish();
+    return changed;
+}
+
+DbReader DbConnection::read(const QString& sql, const QVariantList& values)
+{
+    if (!isOpen())
+        throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
+    QSqlQuery query(mDb);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw dbError(query.lastError());
+    bindAll(query, values);
+    if (!query.exec())
+        throw dbError(query.lastError());
+    return DbReader(std::move(query));
+}
+
+QStringList DbConnection::tables()
+{
+    if (!isOpen())
+        throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
+    QStringList names;
+    if (mKind == DbKind::SQLite) {
+        // In the order they were made, which is the order the stores made them in.
+        DbReader rows = read(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        while (rows.next()) {
+            const QString name = rows.value(0).toString();
+            if (!name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                names.append(name);
+        }
+        return names;
+    }
+    names = mDb.tables(QSql::Tables);
+    if (mDb.lastError().isValid())
+        throw dbError(mDb.lastError());
+    return names;
+}
+
+const DbConnection::TableColumns& DbConnection::tableColumns(const QString& table)
+{
+    const QString key = table.toCaseFolded();
+    if (auto found = mColumns.find(key); found != mColumns.end())
+        return found->second;
+    TableColumns columns;
+    if (mKind == DbKind::SQLite) {
+        DbReader rows = read(QLatin1String("PRAGMA table_info(") + quote(table) + QLatin1Char(')'));
+        while (rows.next())
+            columns.list.push_back({ rows.value(1).toString(), db_AdoTypeOfDeclared(rows.value(2).toString()) });
+    } else {
+        db_CheckName(mKind, table);
+        const QSqlRecord record = mDb.record(table);
+        for (int i = 0; i < record.count(); ++i)
+            columns.list.push_back({ record.fieldName(i), db_AdoTypeOfField(record.field(i), mKind) });
+    }
+    if (columns.list.empty())
+        throw AppError(kDbErrorNumber, QLatin1String("The database has no table ") + table + QLatin1Char('.'));
+    for (int i = int(columns.list.size()) - 1; i >= 0; --i) // the first of two equal names wins
+        columns.index.insert(columns.list[size_t(i)].name.toCaseFolded(), i);
+    return mColumns.emplace(key, std::move(columns)).first->second;
+}
+
+const std::vector<DbColumn>& DbConnection::columns(const QString& table)
+{
+    return tableColumns(table).list;
+}
+
+const DbColumn* DbConnection::column(const QString& table, const QString& name)
+{
+    const TableColumns& columns = tableColumns(table);
+    const int position = columns.index.value(name.toCaseFolded(), -1);
+    return position < 0 ? nullptr : &columns.list[size_t(position)];
+}
+
+QStringList DbConnection::quotedNames(const QString& table, const QStringList& names, QVariantList& values)
+{
+    if (names.size() != values.size())
+        throw AppError(Rt::ErrInvalidCall, QStringLiteral("Each field needs one value."));
+    QStringList quoted;
+    quoted.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        const DbColumn* c = column(table, names.at(i));
+        if (!c)
+            throw AppError(3265,
+                QLatin1String("The table ") + table + QLatin1String(" has no field ") + names.at(i) + QLatin1Char('.'));
+        values[i] = db_ColumnValue(c->type, values.at(i), c->name);
+        quoted.append(quote(c->name));
+    }
+    return quoted;
+}
+
+int64_t DbConnection::insertRow(const QString& table, const QStringList& names, const QVariantList& values)
+{
+    QVariantList bound = values;
+    const QStringList quoted = quotedNames(table, names, bound);
+    QString sql = QLatin1String("INSERT INTO ") + quote(table);
+    if (quoted.isEmpty()) {
+        sql += QLatin1String(" DEFAULT VALUES");
+    } else {
+        sql += QLatin1String(" (") + quoted.join(QLatin1String(", ")) + QLatin1String(") VALUES (");
+        for (int i = 0; i < quoted.size(); ++i)
+            sql += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+        sql += QLatin1Char(')');
+    }
+    execute(sql, bound);
+    return mLastInsertId;
+}
+
+int64_t DbConnection::updateRows(const QString& table, const QStringList& names, const QVariantList& values,
+    const QString& keyColumn, const QVariant& key)
+{
+    QVariantList bound = values;
+    const QStringList quoted = quotedNames(table, names, bound);
+    if (quoted.isEmpty())
+        return 0;
+    QStringList keyName { keyColumn };
+    QVariantList keyValue { key };
+    const QString quotedKey = quotedNames(table, keyName, keyValue).constFirst();
+    QString sql = QLatin1String("UPDATE ") + quote(table) + QLatin1String(" SET ");
+    for (int i = 0; i < quoted.size(); ++i)
+        sql += (i == 0 ? QString() : QStringLiteral(", ")) + quoted.at(i) + QLatin1String(" = ?");
+    sql += QLatin1String(" WHERE ") + quotedKey + QLatin1String(" = ?");
+    bound.append(keyValue.constFirst());
+    return execute(sql, bound);
+}
+
+void DbConnection::createTable(const TableDefinition& table, const QString& autoIncrementKey)
+{
+    if (table.Columns.isEmpty())
+        throw AppError(Rt::ErrInvalidCall, QLatin1String("The table ") + table.Name + QLatin1String(" has no column."));
+    QStringList columns;
+    for (const ColumnDefinition& c : table.Columns) {
+        QString type;
+        switch (c.Type) {
+        case AdoType::SmallInt:
+        case AdoType::Integer:
+        case AdoType::Boolean:
+        case AdoType::BigInt:
+            type = QStringLiteral("INTEGER");
+            break;
+        case AdoType::Single:
+        case AdoType::Double:
+            type = QStringLiteral("REAL");
+            break;
+        case AdoType::Numeric:
+            type = QStringLiteral("NUMERIC");
+            break;
+        case AdoType::LongVarWChar:
+            type = QStringLiteral("TEXT");
+            break;
+        case AdoType::LongVarBinary:
+            type = QStringLiteral("BLOB");
+            break;
+        case AdoType::Date:
+        case AdoType::DBTimeStamp:
+            type = QStringLiteral("DATETIME");
+            break;
+        default:
+            type = c.DefinedSize ? QLatin1String("VARCHAR(") + QString::number(*c.DefinedSize) + QLatin1Char(')')
+                                 : QStringLiteral("VARCHAR");
+            break;
+        }
+        QString column = quote(c.Name) + QLatin1Char(' ') + type;
+        if (!autoIncrementKey.isEmpty() && c.Name.compare(autoIncrementKey, Qt::CaseInsensitive) == 0) {
+            if (c.Type != AdoType::Integer && c.Type != AdoType::BigInt)
+                throw AppError(
+                    Rt::ErrInvalidCall, QLatin1String("The key ") + c.Name + QLatin1String(" is no whole number."));
+            column = quote(c.Name) + QLatin1String(" INTEGER PRIMARY KEY AUTOINCREMENT");
+        } else if (!c.Nullable) {
+            column += QLatin1String(" NOT NULL");
+        }
+        columns.append(column);
+    }
+    execute(QLatin1String("CREATE TABLE ") + quote(table.Name) + QLatin1String(" (") + columns.join(QLatin1String(", "))
+        + QLatin1Char(')'));
+}
+
+void DbConnection::begin()
+{
+    if (!isOpen())
+        throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
+    if (mDepth == 0) {
+        if (!mDb.transaction())
+            throw dbError(mDb.lastError());
+    } else {
+        execute(QLatin1String("SAVEPOINT quorvex_") + QString::number(mDepth));
+    }
+    ++mDepth;
+}
+
+void DbConnection::commit()
+{
+    if (mDepth == 1) {
+        if (!mDb.commit())
+            throw dbError(mDb.lastError());
+    } else {
+        execute(QLatin1String("RELEASE SAVEPOINT quorvex_") + QString::number(mDepth - 1));
+    }
+    --mDepth;
+}
+
+void DbConnection::rollback()
+{
+    // The level ends whether or not the database accepts the rollback.
+    const int level = mDepth--;
+    if (level == 1) {
+        mStatements.clear(); // no statement of the transaction stays pending
+        if (!mDb.rollback())
+            throw dbError(mDb.lastError());
+    } else {
+        const QString name = QLatin1String("quorvex_") + QString::number(level - 1);
+        ++mDepth; // execute runs inside the level still
+        try {
+            execute(QLatin1String("ROLLBACK TO SAVEPOINT ") + name);
+            execute(QLatin1String("RELEASE SAVEPOINT ") + name);
+        } catch (...) {
+            --mDepth;
+            throw;
+        }
+        --mDepth;
+    }
+}

@@ -1,0 +1,112 @@
+// One store's connection to its database, over QtSql: a named connection of its own (made with
+// the object, removed with it), statements with their values bound, forward-only reads, the list
+// of tables, the columns of a table with their type codes, rows written with their values
+// converted by the columns' types, and transactions (DbTransaction). Embedded response databases
+// are SQLite files; ODBC data sources come with the SQL stores.
+//
+// Every failure throws AppError: the database's failures with kDbErrorNumber and the database's
+// text (DbErrors.h), a name that breaks the naming rules with 3125 (DbNames.h), a value a column
+// cannot take with 13 or 6 (DbValues.h), a missing file with 53.
+#pragma once
+
+#include "datastores/DbNames.h"
+#include "datastores/DbReader.h"
+#include "model/TableDefinition.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// A column of a table: its name as the table spells it and its type code (AdoType).
+struct DbColumn {
+    QString name;
+    int type = 0;
+};
+
+class DbConnection {
+public:
+    DbConnection();
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Opens the SQLite database file; with `create` false a missing file is refused (53) instead
+    // of made. An open connection is closed first.
+    void openFile(const QString& path, bool create = false);
+    // A database in memory, gone when closed (for work that needs no file).
+    void openMemory();
+    bool isOpen() const;
+    // Closes the connection; what is not committed is rolled back. Harmless when not open.
+    void close();
+    DbKind kind() const { return mKind; }
+    // The file or data source the connection was opened on.
+    QString databaseName() const;
+
+    // The name, checked and quoted for this database (DbNames.h).
+    QString quote(const QString& name) const { return db_QuoteName(mKind, name); }
+
+    // Runs a statement that gives no rows, the values bound in order to its "?" placeholders;
+    // the number of rows it changed (-1 when the database cannot tell). A statement that
+    // creates, alters or drops a table makes the columns be read again.
+    int64_t execute(const QString& sql, const QVariantList& values = {});
+    // Runs a statement that gives rows, to be read once, forward only.
+    DbReader read(const QString& sql, const QVariantList& values = {});
+    // The id of the row the last INSERT added (its autoincrement column); -1 when it gave none.
+    int64_t lastInsertId() const { return mLastInsertId; }
+
+    // The tables, in the database's order, without the database's own.
+    QStringList tables();
+    // The columns of the table in their order; an unknown table throws. Read once and kept: the
+    // list stays valid until a statement creates, alters or drops a table, or the connection
+    // closes.
+    const std::vector<DbColumn>& columns(const QString& table);
+    // The column of that name (without regard to case), null when the table has none.
+    const DbColumn* column(const QString& table, const QString& name);
+
+    // Creates the table with its columns in order. On SQLite the types are declared so that the
+    // columns read back with the same codes: whole numbers INTEGER, decimals REAL, exact decimals
+    // NUMERIC, text of a defined size VARCHAR(size) (VARCHAR without one), long text TEXT, bytes
+    // BLOB, dates DATETIME. The column `autoIncrementKey`, when given, becomes the table's
+    // autoincrement key (its numbers never reused, also after the last row was deleted).
+    void createTable(const TableDefinition& table, const QString& autoIncrementKey = QString());
+
+    // Adds a row: each named column gets its value converted by the column's type (a column the
+    // table lacks throws 3265). The id of the new row (lastInsertId).
+    int64_t insertRow(const QString& table, const QStringList& names, const QVariantList& values);
+    // Sets the named columns, their values converted alike, of the rows whose column keyColumn
+    // equals key; the number of rows changed.
+    int64_t updateRows(const QString& table, const QStringList& names, const QVariantList& values,
+        const QString& keyColumn, const QVariant& key);
+
+    // How deep the transactions are nested (0: none running); DbTransaction keeps it.
+    int transactionDepth() const { return mDepth; }
+
+private:
+    friend class DbTransaction;
+    struct TableColumns {
+        std::vector<DbColumn> list;
+        QHash<QString, int> index; // case-folded name -> position in list
+    };
+
+    void begin();
+    void commit();
+    void rollback();
+
+    void openWith(const QString& name, DbKind kind);
+    const TableColumns& tableColumns(const QString& table);
+    QSqlQuery& prepared(const QString& sql);
+    QStringList quotedNames(const QString& table, const QStringList& names, QVariantList& values);
+
+    QString mConnectionName;
+    QSqlDatabase mDb;
+    DbKind mKind = DbKind::SQLite;
+    int64_t mLastInsertId = -1;
+    int mDepth = 0;
+    std::map<QString, TableColumns> mColumns; // by table name, case-folded
+    std::map<QString, QSqlQuery> mStatements; // prepared statements by their text
+};

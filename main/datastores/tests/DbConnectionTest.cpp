@@ -1,0 +1,215 @@
+// The database layer on real SQLite files: values bound and converted by the columns' types (what
+// SQLite itself would accept, the stores refuse), numbers exact, texts exact, names refused
+// before any statement is built, transactions that leave nothing of failed work, and one
+// connection per object.
+#include "StoreTestSupport.h"
+
+#include "datastores/DbErrors.h"
+#include "datastores/DbTransaction.h"
+#include "host/Runtime.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+using StoreTest::rowsOf;
+using TestEnv::errorOf;
+
+namespace {
+
+class DbConnectionTest : public StoreTest::DatabaseFile {
+protected:
+    void SetUp() override
+    {
+        DatabaseFile::SetUp();
+        TableDefinition table;
+        table.Name = QStringLiteral("Answers0");
+        AddColumn(table, QStringLiteral("RecordId"), AdoType::Integer, 0);
+        AddColumn(table, QStringLiteral("Q1"), AdoType::Integer, 0);
+        AddColumn(table, QStringLiteral("Q2"), AdoType::Double, 0);
+        AddColumn(table, QStringLiteral("Q3"), AdoType::LongVarWChar, 0);
+        AddColumn(table, QStringLiteral("Q4-a"), AdoType::VarWChar, 50);
+        db.createTable(table, QStringLiteral("RecordId"));
+    }
+
+    // The values of the new row, read back as texts.
+    QStringList stored(const QStringList& names, const QVariantList& values)
+    {
+        const int64_t id = db.insertRow(QStringLiteral("Answers0"), names, values);
+        const QList<QStringList> rows = rowsOf(db,
+            QStringLiteral("SELECT Q1, Q2, Q3, \"Q4-a\" FROM Answers0 WHERE RecordId = ?"), { QVariant(qint64(id)) });
+        return rows.value(0);
+    }
+
+    int64_t count() { return rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM Answers0")).at(0).at(0).toLongLong(); }
+};
+
+TEST_F(DbConnectionTest, ValuesAreConvertedByTheColumnsTypes)
+{
+    // clang-format off
+    const struct { const char* column; QVariant value; const char* stored; int error; } cases[] = {
+        { "Q1", "2.5",          "2",            0 },  // halves to the even neighbour
+        { "Q1", "-2.5",         "-2",           0 },
+        { "Q1", "3.5",          "4",            0 },
+        { "Q1", 2.5,            "2",            0 },
+        { "Q1", "123456789",    "123456789",    0 },  // never through single precision
+        { "Q1", "99999999",     "99999999",     0 },
+        { "Q1", " 1,250 ",      "1250",         0 },  // grouping commas, blanks around
+        { "Q1", "&H10",         "16",           0 },
+        { "Q1", "2147483647",   "2147483647",   0 },
+        { "Q1", "2147483648",   nullptr,        Rt::ErrOverflow },
+        { "Q1", "abc",          nullptr,        Rt::ErrTypeMismatch },
+        { "Q1", "12abc",        nullptr,        Rt::ErrTypeMismatch },
+        { "Q1", "",             "",             0 },  // the empty text stores no value
+        { "Q2", "123456789.25", "123456789.25", 0 },
+        { "Q2", "99999999",     "99999999",     0 },
+        { "Q2", "1,250.5",      "1250.5",       0 },
+        { "Q2", 0.1,            "0.1",          0 },
+        { "Q2", "1e300",        "1e+300",       0 },
+        { "Q2", "x",            nullptr,        Rt::ErrTypeMismatch },
+        { "Q3", "O'Brien said \"hi\" \\ back\\slash; --", "O'Brien said \"hi\" \\ back\\slash; --", 0 },
+        { "Q3", 2.5,            "2.5",          0 },  // a number into text: written as C would
+        { "Q3", "",             "",             0 },
+        { "Q4-a", "a\tb\r\nc",  "a\tb\r\nc",    0 },
+    };
+    // clang-format on
+    const QStringList columns { "Q1", "Q2", "Q3", "Q4-a" };
+    for (const auto& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        const int64_t before = count();
+        QStringList row;
+        const int error = errorOf([&] { row = stored({ column }, { c.value }); });
+        EXPECT_EQ(error, c.error) << c.column << " " << c.value.toString().toStdString();
+        if (c.error) {
+            EXPECT_EQ(count(), before) << c.value.toString().toStdString();
+            continue;
+        }
+        EXPECT_EQ(row.value(int(columns.indexOf(column))), QString::fromUtf8(c.stored))
+            << c.column << " " << c.value.toString().toStdString();
+    }
+}
+
+TEST_F(DbConnectionTest, TheGuardLeavesNoRowOfWorkThatFailed)
+{
+    {
+        DbTransaction work(db);
+        db.insertRow(QStringLiteral("Answers0"), { "Q3" }, { "first part" });
+        EXPECT_EQ(errorOf([&] { db.insertRow(QStringLiteral("Answers0"), { "Q1" }, { "abc" }); }), Rt::ErrTypeMismatch);
+        EXPECT_EQ(count(), 1); // inside the transaction the first part is there
+    } // not committed: rolled back
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(db.transactionDepth(), 0);
+
+    // Nested: the inner failure undoes the inner work alone.
+    {
+        DbTransaction batch(db);
+        db.insertRow(QStringLiteral("Answers0"), { "Q3" }, { "kept" });
+        {
+            DbTransaction record(db);
+            db.insertRow(QStringLiteral("Answers0"), { "Q3" }, { "refused" });
+        }
+        {
+            DbTransaction record(db);
+            db.insertRow(QStringLiteral("Answers0"), { "Q3" }, { "also kept" });
+            record.commit();
+        }
+        batch.commit();
+    }
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT Q3 FROM Answers0 ORDER BY RecordId")),
+        (QList<QStringList> { { "kept" }, { "also kept" } }));
+
+    // Reopened, the file holds what was committed.
+    db.close();
+    db.openFile(path);
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DbConnectionTest, KeysComeFromTheTableAndAreNeverReused)
+{
+    const int64_t first = db.insertRow(QStringLiteral("Answers0"), {}, {});
+    const int64_t second = db.insertRow(QStringLiteral("Answers0"), { "Q1" }, { 7 });
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(db.execute(QStringLiteral("DELETE FROM Answers0 WHERE RecordId = ?"), { QVariant(2) }), 1);
+    EXPECT_EQ(db.insertRow(QStringLiteral("Answers0"), {}, {}), 3);
+    // An explicit key is written as given.
+    EXPECT_EQ(db.insertRow(QStringLiteral("Answers0"), { "RecordId", "Q1" }, { "17", "5" }), 17);
+    EXPECT_EQ(
+        db.updateRows(QStringLiteral("Answers0"), { "Q1", "Q3" }, { "8.5", "" }, QStringLiteral("recordid"), "17"), 1);
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT Q1, Q3 IS NULL FROM Answers0 WHERE RecordId = 17")),
+        (QList<QStringList> { { "8", "1" } }));
+    EXPECT_EQ(db.updateRows(QStringLiteral("Answers0"), { "Q1" }, { "1" }, QStringLiteral("RecordId"), "99"), 0);
+}
+
+TEST_F(DbConnectionTest, NamesAreRefusedBeforeAnyStatementIsBuilt)
+{
+    // clang-format off
+    const char* const refused[] = { "a;drop", "Answers0; DROP TABLE Answers0", "", "1abc", "_x", "Q 1", "Q1\"", "Q.1",
+                                    "a]b" };
+    // clang-format on
+    for (const char* name : refused) {
+        const QString n = QString::fromUtf8(name);
+        EXPECT_EQ(errorOf([&] { db.insertRow(n, { "Q1" }, { 1 }); }), 3125) << name;
+        EXPECT_EQ(errorOf([&] { db.insertRow(QStringLiteral("Answers0"), { n }, { 1 }); }), 3265)
+            << name; // a column the table lacks, whatever its name
+        EXPECT_EQ(errorOf([&] { db.quote(n); }), 3125) << name;
+    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(db.tables(), QStringList { "Answers0" });
+    EXPECT_EQ(db.quote(QStringLiteral("Q4-a")), QStringLiteral("\"Q4-a\""));
+}
+
+TEST_F(DbConnectionTest, ColumnsKeepTheirTypesAndFailuresCarryTheDatabasesText)
+{
+    const std::vector<DbColumn>& columns = db.columns(QStringLiteral("answers0"));
+    QStringList described;
+    for (const DbColumn& c : columns)
+        described.append(c.name + u'=' + QString::number(c.type));
+    EXPECT_EQ(described, (QStringList { "RecordId=3", "Q1=3", "Q2=5", "Q3=203", "Q4-a=202" }));
+    ASSERT_NE(db.column(QStringLiteral("Answers0"), QStringLiteral("q4-A")), nullptr);
+    EXPECT_EQ(db.column(QStringLiteral("Answers0"), QStringLiteral("Q9")), nullptr);
+
+    try {
+        db.read(QStringLiteral("SELECT * FROM Missing"));
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), kDbErrorNumber);
+        EXPECT_TRUE(e.text().contains(QLatin1String("no such table: Missing"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(errorOf([&] { db.columns(QStringLiteral("Missing")); }), kDbErrorNumber);
+
+    // A new column is seen after the table changed.
+    db.execute(QStringLiteral("ALTER TABLE Answers0 ADD COLUMN Q5 REAL"));
+    EXPECT_EQ(db.columns(QStringLiteral("Answers0")).size(), 6u);
+}
+
+TEST(DbConnection, AMissingFileIsRefusedNotMade)
+{
+    const QString path = TestEnv::freshDir(QStringLiteral("store")) + QLatin1String("/none.mdb");
+    DbConnection db;
+    EXPECT_EQ(errorOf([&] { db.openFile(path); }), Rt::ErrFileNotFound);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("SELECT 1")); }), kDbErrorNumber);
+    db.close(); // harmless when not open
+}
+
+TEST(DbConnection, EachObjectHasAConnectionOfItsOwnForItsLife)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("store"));
+    const QStringList before = QSqlDatabase::connectionNames();
+    {
+        DbConnection a;
+        DbConnection b;
+        a.openFile(dir + QLatin1String("/a.mdb"), true);
+        b.openFile(dir + QLatin1String("/a.mdb"));
+        a.execute(QStringLiteral("CREATE TABLE t (v INTEGER)"));
+        a.insertRow(QStringLiteral("t"), { "v" }, { 5 });
+        EXPECT_EQ(rowsOf(b, QStringLiteral("SELECT v FROM t")), (QList<QStringList> { { "5" } }));
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
+        b.close();
+        EXPECT_TRUE(a.isOpen());
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+}
+
+} // namespace
