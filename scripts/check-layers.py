@@ -78,7 +78,7 @@ LAYERS = [
     Layer("main/matrix",      "matrix",      ["questions"], ["appenv", "textlib", "hostspss"], core=True),
     Layer("main/webgen",      "webgen",      ["websettings", "model"], ["answers", "matrix", "appenv", "files", "textlib"], core=True),
     Layer("main/ruleedit",    "ruleedit",    ["Qt6::Core"], ["model", "answers", "questions", "matrix", "appenv", "host"], core=True),
-    Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib"], core=True),
+    Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"],
@@ -93,7 +93,7 @@ LAYERS = [
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext"]),
+                                                  "richtext", "datastores"]),
 ]
 # fmt: on
 

@@ -50,13 +50,6 @@ int rowHeight(const GridStore& grid, const GridLook& look, int row)
     return h >= 0 ? h : look.defaultRowHeight;
 }
 
-// A first row or column before the grid is the grid's index error.
-void checkStart(int32_t firstRow, int32_t firstCol)
-{
-    if (firstRow < 0 || firstCol < 0)
-        throw AppError(381);
-}
-
 // A fraction in the "#%" pattern: whole percent, a half rounded away from zero, no digits for 0.
 QString percentText(double fraction)
 {
@@ -179,39 +172,6 @@ QString cellLine(const GridStore& grid, const GridLook& look, int r, int c, doub
 
 } // namespace
 
-bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& separator, int32_t firstRow,
-    int32_t firstCol, bool skipHidden)
-{
-    QString text;
-    const bool built = guarded(QStringLiteral("fg_SaveAs"), false, [&] {
-        checkStart(firstRow, firstCol);
-        const QString quote = QuoteChar().isEmpty() ? QStringLiteral("\"") : QuoteChar();
-        const bool commas = separator.contains(u',');
-        const int last = lastCol(grid);
-        CoreStringBuilder out;
-        for (int r = firstRow; r <= lastRow(grid); ++r) {
-            if (skipHidden && grid.rowProps(r).hidden)
-                continue;
-            for (int c = firstCol; c <= last; ++c) {
-                QString cell = grid.displayText(r, c);
-                if (!cell.isEmpty()) {
-                    cell.replace(quote, QStringLiteral("'"));
-                    cell.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
-                    if (commas && cell.contains(u','))
-                        cell = CoreStringUtil::Quote(cell);
-                    out.Append(cell);
-                }
-                if (c != last)
-                    out.Append(separator);
-            }
-            out.AppendLine();
-        }
-        text = out.Text();
-        return true;
-    });
-    return built && File_Output(fileName, text, true);
-}
-
 bool fg_FileSave(const GridStore& grid, const QString& fileName)
 {
     return guarded(QStringLiteral("fg_FileSave"), false, [&] {
@@ -304,20 +264,4 @@ bool fg_FileExportXLS(const GridStore& grid, const QString& fileName)
         Debug_Log(e.number(), e.text(), QStringLiteral("fg_FileExportXLS"));
         return false;
     }
-}
-
-bool fg_SaveAllRecords(const GridStore& grid)
-{
-    return guarded(QStringLiteral("fg_SaveAllRecords"), false, [&] {
-        for (int r = 1; r <= lastRow(grid); ++r) {
-            if (!grid.rowProps(r).hidden)
-                continue;
-            const PromptAnswer answer = Prompt_Message(
-                QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"
-                               "Do you want to save only the records you are viewing?"),
-                QStringLiteral("Save Filtered Database"), PromptIcon::None, PromptButtons::YesNo);
-            return answer != PromptAnswer::Yes;
-        }
-        return true;
-    });
 }

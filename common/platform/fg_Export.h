@@ -12,14 +12,8 @@
 class GridStore;
 struct GridLook;
 
-// Writes rows from firstRow and columns from firstCol (every row, or only the rows shown with
-// `skipHidden`; hidden columns are written) as Windows-1252 text, one line per row ending in CR
-// LF, the cells' shown texts separated by `separator` (a tab, "," or ", ") with none after the
-// grid's last column. In a cell, double quotes become apostrophes and line breaks and tabs
-// blanks; with a comma separator a text holding a comma is enclosed in double quotes. True when
-// the file was written; a failure is reported and gives False.
-bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& separator, int32_t firstRow,
-    int32_t firstCol, bool skipHidden);
+// The delimited text of a grid (fg_SaveAs) and the question whether a filtered grid is saved
+// whole (fg_SaveAllRecords) are in files/fg_SaveAs.h, below the windows, for the stores.
 // Writes every data row as one line of its texts from column 1 on, separated by tabs. True when
 // written; a file that cannot be written is reported as "fg_FileSave" and gives False.
 bool fg_FileSave(const GridStore& grid, const QString& fileName);
@@ -34,8 +28,3 @@ void fg_SaveAsHTML(const GridStore& grid, const GridLook& look, const QString& t
 // Writes the grid (all rows, hidden ones too) as a one-sheet workbook. True when saved; a
 // failure is told to the user ("Excel Save Error"), reported and gives False.
 bool fg_FileExportXLS(const GridStore& grid, const QString& fileName);
-// True when the whole grid is to be saved: at once when no data row is hidden, else when the
-// user answers No to saving only the rows shown ("Save Filtered Database"). A failure is
-// reported and gives False. Callers ask it before a save that may leave hidden rows out and
-// pass the answer to the writer (VLMExcel::AddSheetVS).
-bool fg_SaveAllRecords(const GridStore& grid);

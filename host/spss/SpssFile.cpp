@@ -1,5 +1,6 @@
 #include "host/spss/SpssFile.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringList>
@@ -461,6 +462,17 @@ int spssSetVarPrintFormat(int32_t handle, const QString& varName, int printType,
     return defineVariable(handle, varName, [&](Variable& v) {
         if (!v.numeric)
             return int(SpssNumericExpected);
+        if (printType == SpssFormatDateTime) {
+            // Day, month, year and time of day need 17 characters; seconds fractions take the
+            // decimals after a point of their own.
+            if (printWid < 17 || printWid > 40 || printDec < 0 || printDec > 6
+                || (printDec > 0 && printWid < 21 + printDec))
+                return int(SpssInvalidFormat);
+            v.format = QByteArray("DATETIME") + QByteArray::number(printWid);
+            if (printDec > 0)
+                v.format += '.' + QByteArray::number(printDec);
+            return int(SpssOk);
+        }
         const char* letters = printType == SpssFormatF ? "F"
             : printType == SpssFormatComma             ? "COMMA"
             : printType == SpssFormatDollar            ? "DOLLAR"
@@ -631,4 +643,24 @@ int32_t spssReplacedValues(int32_t handle)
 {
     const SpssWriter* w = writerOf(handle);
     return w ? w->replaced : 0;
+}
+
+int spssConvertDate(int day, int month, int year, double& date)
+{
+    date = 0;
+    const QDate d(year, month, day);
+    static const QDate origin(1582, 10, 14);
+    if (!d.isValid() || d < origin)
+        return int(SpssInvalidDate);
+    date = double(origin.daysTo(d)) * 86400.0;
+    return int(SpssOk);
+}
+
+int spssConvertTime(int day, int hour, int minute, double second, double& time)
+{
+    time = 0;
+    if (!std::isfinite(second))
+        return int(SpssInvalidTime);
+    time = double(day) * 86400.0 + double(hour) * 3600.0 + double(minute) * 60.0 + second;
+    return int(SpssOk);
 }

@@ -38,10 +38,14 @@ enum SpssCode : int {
     SpssInvalidFormat = 19, // a print format the layer does not write
     SpssHeaderCommitted = 20, // the dictionary is committed: no more definitions
     SpssHeaderNotCommitted = 21, // values before the dictionary is committed
+    SpssInvalidDate = 36, // no date of the calendar SPSS counts from
+    SpssInvalidTime = 37, // a part of a time span is no number
 };
 
 // The SPSS print-format types the layer writes (the numbers of the format codes).
-enum SpssFormatType : int { SpssFormatComma = 3, SpssFormatDollar = 4, SpssFormatF = 5 };
+// A date-and-time variable (DATETIME) holds seconds since 14 October 1582, 00:00, and is shown
+// as "07-MAR-2009 09:05:03" at width 20.
+enum SpssFormatType : int { SpssFormatComma = 3, SpssFormatDollar = 4, SpssFormatF = 5, SpssFormatDateTime = 22 };
 
 // Opens `fileName` for writing: its temporary file; the target is replaced only by spssCloseWrite.
 int spssOpenWrite(const QString& fileName, int32_t& handle);
@@ -72,6 +76,14 @@ int spssCommitCaseRecord(int32_t handle);
 int spssCloseWrite(int32_t handle);
 // Closes the handle without writing anything: the target keeps what it held before.
 int spssDiscardWrite(int32_t handle);
+
+// The date as SPSS counts it: the seconds from 14 October 1582 to the start of that day in the
+// proleptic Gregorian calendar. A day, month or year that makes no date of 1582-10-14 or later is
+// refused (SpssInvalidDate) and leaves `date` 0.
+int spssConvertDate(int day, int month, int year, double& date);
+// A span of time in seconds: days, hours, minutes and seconds, each of any size (negative ones
+// too), added up; refused (SpssInvalidTime) when a part is no finite number.
+int spssConvertTime(int day, int hour, int minute, double second, double& time);
 
 // The replacement note of an export: a caller that wrote the missing value in place of a value
 // it could not write as it stood counts it here, so that the export can tell the user once.

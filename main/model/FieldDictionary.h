@@ -24,6 +24,8 @@ public:
     // Throws AppError(457) when the key is present already (in any letter case in text mode).
     void Add(const QString& key, const QString& item);
     bool Exists(const QString& key) const { return mIndex.contains(fold(key)); }
+    // The position of the key in Keys() and Items(); -1 when absent.
+    int IndexOf(const QString& key) const { return mIndex.value(fold(key), -1); }
     // The item of the key; the empty text when the key is absent.
     QString Item(const QString& key) const;
     // Changes the item of a present key, or adds the key at the end.

@@ -100,4 +100,11 @@ public:
     virtual bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) = 0;
     // 24. Whether the store has a column for the field.
     virtual bool FieldExists(const QString& FieldName) = 0;
+
+    // Outside the slots: bulk work (exports, imports). Between BeginBatch and EndBatch a store that
+    // can keeps its writes in one transaction with a savepoint per record, so a refused record
+    // rolls back alone and EndBatch makes the records added so far lasting (a Cancel keeps whole
+    // records). A store without transactions does nothing. False when the store refused.
+    virtual bool BeginBatch() { return true; }
+    virtual bool EndBatch() { return true; }
 };

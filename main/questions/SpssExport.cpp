@@ -7,6 +7,8 @@
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <memory>
 
 namespace {
@@ -14,6 +16,51 @@ namespace {
 void exportBox(const QString& text, PromptIcon icon = PromptIcon::Critical)
 {
     Prompt_Message(text, QStringLiteral("SPSS Export"), icon, PromptButtons::Ok);
+}
+
+const QString kTimeVariable = QStringLiteral("time_sub");
+
+void timeBox(const QString& text)
+{
+    Prompt_Message(text, QStringLiteral("Exporting to SPSS"), PromptIcon::Critical, PromptButtons::Ok);
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The date and time the text gives: ISO first (what the stores and the survey server write),
+// then the user's own formats.
+QDateTime readTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDateTime();
+    QDateTime read = QDateTime::fromString(t, Qt::ISODate);
+    if (read.isValid())
+        return read;
+    for (const char* format : { "yyyy-M-d H:m:s", "yyyy-M-d H:m", "yyyy-M-d" }) {
+        read = QDateTime::fromString(t, QLatin1String(format));
+        if (read.isValid())
+            return read;
+    }
+    // A format with a two-digit year reads "09" as 1909; such years are taken as 1950 to 2049.
+    const QLocale locale;
+    auto century = [](QDate date, const QString& format) {
+        if (date.isValid() && !format.contains(QLatin1String("yyyy")) && date.year() < 1950)
+            date = date.addYears(100);
+        return date;
+    };
+    for (QLocale::FormatType type : { QLocale::ShortFormat, QLocale::LongFormat }) {
+        read = locale.toDateTime(t, type);
+        if (read.isValid())
+            return QDateTime(century(read.date(), locale.dateTimeFormat(type)), read.time());
+        const QDate date = locale.toDate(t, type);
+        if (date.isValid())
+            return QDateTime(century(date, locale.dateFormat(type)), QTime(0, 0));
+    }
+    return QDateTime();
 }
 
 // A column that is written: its position in the rows, its field and variable names and the
@@ -28,7 +75,7 @@ struct Column {
 } // namespace
 
 bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, const QStringList& FieldNames,
-    const SpssRecordSource& NextRecord)
+    const SpssRecordSource& NextRecord, SpssTimeSubmitted TimeSubmitted)
 {
     int32_t handle = 0;
     bool open = false;
@@ -38,6 +85,8 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
             return false;
         }
         open = true;
+        if (TimeSubmitted == SpssTimeSubmitted::Variable && !SPSSTimeSubmittedCreateHeading(handle))
+            return false;
         FieldDictionary fieldList;
         int32_t fieldIndex = 0;
         const auto questions = questionnaire.Questions();
@@ -52,8 +101,14 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
 
         // Each column's question is found once, not once per record.
         std::vector<Column> columns;
+        std::vector<int> timeColumns;
         for (int c = 0; c < FieldNames.size(); ++c) {
             const QString& field = FieldNames.at(c);
+            if (field.compare(QLatin1String("TIME_SUBMITTED"), Qt::CaseInsensitive) == 0) {
+                if (TimeSubmitted != SpssTimeSubmitted::Ignored)
+                    timeColumns.push_back(c);
+                continue;
+            }
             if (!fieldList.Exists(field))
                 continue;
             auto question = questionnaire.GetQuestion(field);
@@ -72,6 +127,10 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
                 return false;
             if (step != SpssRecordStep::Record)
                 break;
+            for (int position : timeColumns) {
+                if (!SPSSTimeSubmittedSetValue(handle, position < row.size() ? row.at(position) : none))
+                    return false;
+            }
             for (const Column& column : columns) {
                 const QString& value = column.position < row.size() ? row.at(column.position) : none;
                 if (!column.question->SPSSSetValue(handle, column.field, column.variable, value))
@@ -110,5 +169,58 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
             return SpssRecordStep::End;
         row = Rows[next++];
         return SpssRecordStep::Record;
+    });
+}
+
+bool SPSSTimeSubmittedCreateHeading(int32_t handle)
+{
+    return guarded(QStringLiteral("SPSSTimeSubmittedCreateHeading"), false, [&] {
+        if (spssSetVarName(handle, kTimeVariable, 0) != SpssOk) {
+            timeBox(
+                QLatin1String("Unable to set Variable Name ") + kTimeVariable + QLatin1String(" For time_submitted"));
+            return false;
+        }
+        if (spssSetVarLabel(handle, kTimeVariable, QStringLiteral("Time Submitted")) != SpssOk) {
+            timeBox(QLatin1String("Unable to set Variable Label for Variable ") + kTimeVariable
+                + QLatin1String(" For time_submitted"));
+            return false;
+        }
+        if (spssSetVarPrintFormat(handle, kTimeVariable, SpssFormatDateTime, 0, 20) != SpssOk) {
+            timeBox(QLatin1String("Unable to format Variable  ") + quoted(kTimeVariable));
+            return false;
+        }
+        return true;
+    });
+}
+
+double SPSSTimeSubmittedValue(const QString& text)
+{
+    const QDateTime time = readTime(text);
+    if (!time.isValid())
+        return 0;
+    double date = 0;
+    double clock = 0;
+    if (spssConvertDate(time.date().day(), time.date().month(), time.date().year(), date) != SpssOk)
+        date = 0;
+    const QTime t = time.time();
+    if (spssConvertTime(0, t.hour(), t.minute(), t.second() + t.msec() / 1000.0, clock) != SpssOk)
+        clock = 0;
+    return date + clock;
+}
+
+bool SPSSTimeSubmittedSetValue(int32_t handle, const QString& text)
+{
+    return guarded(QStringLiteral("SPSSTimeSubmittedSetValue"), false, [&] {
+        const double value = SPSSTimeSubmittedValue(text);
+        double variable = 0;
+        if (spssGetVarHandle(handle, kTimeVariable, variable) != SpssOk) {
+            timeBox(QLatin1String("Unable to find Variable ") + quoted(kTimeVariable));
+            return false;
+        }
+        if (spssSetValueNumeric(handle, variable, value) != SpssOk) {
+            timeBox(QLatin1String("Unable to set value for Variable ") + quoted(kTimeVariable));
+            return false;
+        }
+        return true;
     });
 }

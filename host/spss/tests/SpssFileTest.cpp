@@ -396,3 +396,55 @@ TEST(SpssFile, CasesGoToTheFileAsTheyAreCommitted)
         EXPECT_EQ(f.value(i, QStringLiteral("S")).toString(), QString::number(i)) << i;
     }
 }
+
+TEST(SpssDates, DatesCountSecondsFromTheFirstGregorianDays)
+{
+    // clang-format off
+    const struct { int day, month, year; int code; double seconds; } dates[] = {
+        { 14, 10, 1582, SpssOk, 0 },
+        { 15, 10, 1582, SpssOk, 86400 },
+        { 7, 3, 2009, SpssOk, 155738.0 * 86400 },
+        { 29, 2, 2000, SpssOk, 152444.0 * 86400 },
+        { 13, 10, 1582, SpssInvalidDate, 0 },   // before the calendar SPSS counts from
+        { 29, 2, 1900, SpssInvalidDate, 0 },    // no leap day
+        { 0, 1, 2000, SpssInvalidDate, 0 },
+        { 1, 13, 2000, SpssInvalidDate, 0 },
+    };
+    // clang-format on
+    for (const auto& d : dates) {
+        double value = -1;
+        EXPECT_EQ(spssConvertDate(d.day, d.month, d.year, value), d.code) << d.year << '-' << d.month << '-' << d.day;
+        EXPECT_EQ(value, d.seconds) << d.year << '-' << d.month << '-' << d.day;
+    }
+    double time = -1;
+    EXPECT_EQ(spssConvertTime(0, 9, 5, 3, time), SpssOk);
+    EXPECT_EQ(time, 9 * 3600 + 5 * 60 + 3);
+    EXPECT_EQ(spssConvertTime(2, -1, 0, 0.5, time), SpssOk);
+    EXPECT_EQ(time, 2 * 86400 - 3600 + 0.5);
+    EXPECT_EQ(spssConvertTime(0, 0, 0, std::nan(""), time), SpssInvalidTime);
+    EXPECT_EQ(time, 0);
+}
+
+TEST(SpssDates, ADateTimeVariableIsWrittenAsDateTime)
+{
+    const QString path = savIn(QStringLiteral("datetime"));
+    int32_t h = 0;
+    ASSERT_EQ(spssOpenWrite(path, h), SpssOk);
+    ASSERT_EQ(spssSetVarName(h, QStringLiteral("time_sub"), 0), SpssOk);
+    EXPECT_EQ(spssSetVarPrintFormat(h, QStringLiteral("time_sub"), SpssFormatDateTime, 0, 16), SpssInvalidFormat);
+    EXPECT_EQ(spssSetVarPrintFormat(h, QStringLiteral("time_sub"), SpssFormatDateTime, 2, 20), SpssInvalidFormat);
+    ASSERT_EQ(spssSetVarPrintFormat(h, QStringLiteral("time_sub"), SpssFormatDateTime, 0, 20), SpssOk);
+    ASSERT_EQ(spssCommitHeader(h), SpssOk);
+    double var = 0, date = 0, time = 0;
+    ASSERT_EQ(spssGetVarHandle(h, QStringLiteral("time_sub"), var), SpssOk);
+    ASSERT_EQ(spssConvertDate(7, 3, 2009, date), SpssOk);
+    ASSERT_EQ(spssConvertTime(0, 9, 5, 3, time), SpssOk);
+    ASSERT_EQ(spssSetValueNumeric(h, var, date + time), SpssOk);
+    ASSERT_EQ(spssCommitCaseRecord(h), SpssOk);
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+
+    const SavFile file = readSav(path);
+    ASSERT_TRUE(file.ok) << file.error.toStdString();
+    EXPECT_EQ(file.var(QStringLiteral("time_sub")).format, QStringLiteral("DATETIME20"));
+    EXPECT_EQ(file.value(0, QStringLiteral("time_sub")).toDouble(), 13455795903.0);
+}

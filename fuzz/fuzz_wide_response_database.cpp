@@ -1,0 +1,48 @@
+// Wide response database files (JetDataConnection): the file opened by its header, its answer
+// tables and fields indexed, the stored questionnaire read into a questionnaire through the
+// registered classes, the first versions' questions rebuilt, the grid filled side by side by
+// RecordId, duplicates found, and the first records and every field read back.
+#include "FuzzSupport.h"
+#include "answers/AnswerClasses.h"
+#include "datastores/JetDataConnection.h"
+#include "host/GridStore.h"
+#include "matrix/MatrixClasses.h"
+#include "model/Questionnaire.h"
+#include "questions/QuestionClasses.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::initialize(argc, argv);
+    registerAnswerClasses();
+    registerQuestionClasses();
+    registerMatrixClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = fuzz::writeInput(data, size, QStringLiteral("input.mdb"));
+    JetDataConnection store;
+    if (!store.OpenConnection(path))
+        return 0;
+    auto questionnaire = std::make_shared<Questionnaire>();
+    store.GetQuestionnaire(*questionnaire);
+    store.GetLegacyQuestionnaire();
+    GridStore grid;
+    store.FillGrid(grid);
+    store.DuplicateRecords();
+    store.GetRecordCount();
+    for (int row = 1; row < grid.rows() && row <= 3; ++row) {
+        const QString key = grid.text(row, 1);
+        store.GetRecord(key);
+        store.GetRecordData(key);
+    }
+    for (int col = 2; col < grid.cols(); ++col) {
+        const QString field = grid.column(col).key;
+        store.GetFieldData(field);
+        store.GetFieldDataAsDoubleArray(field);
+    }
+    return 0;
+}

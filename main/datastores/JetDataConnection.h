@@ -1,0 +1,125 @@
+// The wide response database: one row per respondent and one column per response field, in an
+// SQLite file named ".mdb" (so the file kinds, recent files and dialogs of the program treat it
+// as the response database it is). The file holds:
+//
+//   VlmQuestions (Sequence INTEGER PRIMARY KEY AUTOINCREMENT, XmlData TEXT): the questionnaire,
+//     one row per child element of its document's root, in document order;
+//   Answers0, Answers1, ...: RecordId (INTEGER PRIMARY KEY, autoincrement in Answers0) and one
+//     nullable column per response field: N INTEGER, F REAL, M TEXT, any other VARCHAR (text).
+//
+// The fields are split over the answer tables in the order of Questionnaire::FieldData: each
+// table holds RecordId and at most L - 1 fields, L being the setting "Maximum Number Of Fields
+// Per Table" (10 to 1000; any other value counts as 75). A record is one row in every answer
+// table under the same RecordId: Answers0 numbers it and the later tables are given that number,
+// every add, delete and update of a record runs in one transaction, and the tables are read side
+// by side by RecordId, never by position.
+//
+// Opening looks at the file's first bytes: an SQLite database opens; an Access file of earlier
+// versions of the program ("Standard Jet DB" or "Standard ACE DB" at offset 4) is refused with a
+// message saying so, and any other file is refused as not a response database.
+//
+// Bulk work (exports, imports) brackets its records with BeginBatch and EndBatch: one
+// transaction for the batch, a savepoint per record, so a refused record rolls back alone.
+#pragma once
+
+#include "datastores/DbConnection.h"
+#include "model/IDataConnection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DbTransaction;
+class XmlDocument;
+
+class JetDataConnection : public IDataConnection {
+public:
+    JetDataConnection();
+    ~JetDataConnection() override;
+
+    QString AddBlankRecord() override;
+    bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
+        Questionnaire* Questionnaire = nullptr) override;
+    void CloseConnection() override;
+    bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
+    QString DataSource() override { return mPath; }
+    bool DeleteRecord(const QString& Key) override;
+    bool DoesTableExist(const QString& TableName) override;
+    CoreCollection DuplicateRecords() override;
+    bool OpenConnection(const QString& ConnectionString) override;
+    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
+    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
+    QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
+    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
+    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
+    int64_t GetRecordCount() override;
+    CoreCollection GetRecordData(const QString& Key) override;
+    QString Label() override;
+    void SaveAs(const QString& FileName, const QString& Delimiter) override;
+    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
+    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
+    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
+    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
+    bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) override;
+    bool FieldExists(const QString& FieldName) override;
+
+    bool BeginBatch() override;
+    bool EndBatch() override;
+
+    // The path the store was opened with.
+    QString DatabasePath() const { return mPath; }
+    // Writes the records as tab-separated text: the field names, then one line per record
+    // (the key column left out).
+    void SaveAsTSV(const QString& FileName);
+    // The answer tables, in the order of their numbers ("Answers2" before "Answers10"); read
+    // again from the database by GetAnswerTables.
+    const QStringList& AnswerTables() const { return mTables; }
+    void GetAnswerTables();
+    // "RecordId" in a database with the questionnaire table, else "FileName".
+    const QString& KeyField() const { return mKeyField; }
+    // The questionnaire of a database written by the first versions of the program, rebuilt from
+    // its Questions table; null after a failure ("Error loading the questions from: ").
+    std::shared_ptr<Questionnaire> GetLegacyQuestionnaire();
+    // The stored questionnaire as a document under a root "Questionnaire" without attributes;
+    // no value when a row is no element or cannot be read (reported).
+    std::optional<XmlDocument> XmlQuestionData();
+
+    // The number of columns of an answer table, RecordId counted: the setting read as above.
+    static int MaximumFieldsPerTable();
+
+    // What the first bytes of a file say it is.
+    enum class FileKind { Missing, ResponseDatabase, AccessDatabase, Other };
+    static FileKind SniffFile(const QString& path);
+
+    // The connection, for the exports and tests that read the file beside the store.
+    DbConnection& connection() { return mDb; }
+
+private:
+    void Initialize();
+    QString tableOfField(const QString& field) const;
+    int64_t recordId(const QString& key) const;
+    void addMultipleTablesToGrid(GridStore& grid);
+    void prepareInserts();
+
+    DbConnection mDb;
+    QString mPath;
+    bool mConnected = false;
+    QStringList mTables;
+    QString mKeyField;
+    QHash<QString, QString> mFieldTables; // case-folded field name -> answer table
+    // How a record is added to each answer table: the statement that binds every column but the
+    // key (and the key first in the later tables), the columns' types and the record-table names
+    // they are filled from ("-" read as "_").
+    struct TableInsert {
+        QString sql;
+        std::vector<int> types;
+        QStringList columns;
+        QStringList lookups;
+    };
+    std::vector<TableInsert> mInserts;
+    std::unique_ptr<DbTransaction> mBatch;
+};

@@ -1,0 +1,35 @@
+// The grid's SPSS export with the time of submission, opened by PSPP: the variables with their
+// labels, formats and missing values, the value labels, and the cases with the time shown as a
+// date and time. Skips where PSPP is not installed.
+#include "../ExportTestSupport.h"
+
+#include "datastores/GridExports.h"
+#include "host/spss/tests/PsppRun.h"
+
+using StoreTest::ExportFixture;
+
+namespace {
+
+class GridExportPspp : public ExportFixture { };
+
+TEST_F(GridExportPspp, PsppListsTheVariablesAndTheTime)
+{
+    if (SavTest::psppPath().isEmpty())
+        GTEST_SKIP() << "pspp is not installed";
+    GridStore grid;
+    fill(grid, { "TIME_SUBMITTED", "Q1", "Q1Specified_2", "Q2_1", "Q3", "Q4_1", "Q4_3", "Unclaimed" },
+        { { "2009-03-07 09:05:03", "20", "teal", "1", "Naïve ✓", "12", "1,250.5", "x" },
+            { "not a time", "", "", "0", "", "", "", "y" } });
+    const QString sav = path(QStringLiteral("grid.sav"));
+    ASSERT_TRUE(SaveGridAsSPSS(doc(), grid, sav, true));
+
+    QString log;
+    const QString dir = TestEnv::freshDir(QStringLiteral("pspp"));
+    const QString csv
+        = SavTest::runPspp(QStringLiteral("GET FILE='%1'.\nDISPLAY DICTIONARY.\nLIST.\n").arg(sav), dir, &log);
+    ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
+    EXPECT_EQ(
+        csv, QString::fromUtf8(TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/pspp/grid-export.csv"))));
+}
+
+} // namespace
