@@ -16,6 +16,7 @@
 #include "answers/ChoiceResponse.h"
 #include "host/KeyedList.h"
 #include "host/xml/XmlDocument.h"
+#include "model/IQuestionPane.h"
 #include "model/ModelTypes.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ class TextDictionary;
 
 using AnchorList = KeyedList<ChoiceAnchor>;
 
-class ChoiceList {
+class ChoiceList : public IQuestionPane {
 public:
     int32_t Layout = 0; // 0 list, 1 columns, 2 rows, 3 table row, 4 scale
     int16_t Cols = 1; // columns of the columns layout
@@ -59,6 +60,19 @@ public:
     // place whose display text is the same (ignoring case). Failures are reported as
     // "AddProperties".
     void AddProperties(ChoiceList& OldChoiceList);
+
+    // The property pane (ChoiceListPane.cpp). AddHeading appends one row per choice after the
+    // question's own: the question's heading, the choice's position, "0" and its display text,
+    // with the picture of the question's type, an outline node at level 3; a failure ends the
+    // rows and is reported as "ChoiceList.AddHeading". SetItemView fills the choice tab for the
+    // choice at the position Choice: its destination list (a destination that cannot be shown is
+    // emptied, without marking the questionnaire changed), Exclusive (choose-many), the answer
+    // code list (choose-one; the special codes -1 to -3 offered while no other choice has them,
+    // read without storing any choice's code), Fixed Position, Preselected (choose-many) and the
+    // visibility options ("Conditional" and its button only for the maker's own brand). A failure
+    // is reported as "ChoiceList.SetItemView" and ends the fill.
+    void AddHeading(PaneRowList& HeadingList, int Level) override;
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
 
     void ClearPreselection();
     // The position of the last preselected choice; 0 when none.

@@ -46,6 +46,8 @@ public:
     // The answer code. While none is stored (0), reading stores the current Index and returns it,
     // so the code stays when the choice later moves.
     int16_t DbValue();
+    // The code DbValue gives, without storing the position (for looking at other choices' codes).
+    int16_t DbValueWithoutStoring() const { return mDbValue == 0 ? Index : mDbValue; }
     // Stores any code, negative ones included.
     void setDbValue(int16_t value) { mDbValue = value; }
 

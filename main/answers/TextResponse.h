@@ -19,6 +19,7 @@
 
 #include "host/xml/XmlDocument.h"
 #include "model/IDataView.h"
+#include "model/IQuestionPane.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,7 +32,7 @@ class IQuestion;
 class Questionnaire;
 class TextDictionary;
 
-class TextResponse : public IDataView {
+class TextResponse : public IDataView, public IQuestionPane {
 public:
     // A new field has its own InputType object (type "text", description "Text", code "T"), and
     // Required is set when the program runs as the scanner RDC variant.
@@ -104,6 +105,29 @@ public:
     // question. Limits are written only when they are numbers. Reported as
     // "GenerateValidationScript".
     void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages, int16_t Index);
+
+    // The property pane (TextResponsePane.cpp). AddHeading adds nothing: a field's row is its
+    // question's. SetItemView fills the fill-in tab: the input-type list TRType (the categories
+    // and types of the questionnaire, then the Auto Dropdown folder's lists), the field's type or
+    // list selected (a list the label names becomes the field's setting; a list no longer in the
+    // folder turns the field to the type "text"), alignment, preselection, the bound labels with
+    // their defaults ("0" and "0" for a number, "0" and "255" for a text), the bounds in their
+    // colours and the required box. It changes the field without marking the questionnaire
+    // changed. A failure up to the bounds is reported as "TextResponse.SetItemView" and ends the
+    // fill; the last three steps are each tried on their own.
+    void AddHeading(PaneRowList& HeadingList, int Level) override;
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
+    // The colours of the two bound boxes (0x00BBGGRR): dark blue, or red for a minimum below the
+    // lower bound or above the maximum and a maximum above the upper bound or below the minimum.
+    // The bounds are -2147483647 and 2147483647 for a numeric field, 0 and 255 for any other; a box
+    // that holds no number leaves both dark blue. Compared as double precision numbers.
+    struct BoundColors {
+        int32_t minimum = 0;
+        int32_t maximum = 0;
+    };
+    static BoundColors BoundsColors(const QString& MinText, const QString& MaxText, bool numeric);
+    static constexpr int32_t kValidBound = 0x00C00000; // dark blue
+    static constexpr int32_t kInvalidBound = 0x000000FF; // red
 
     // IDataView: no value list; the type's field code.
     QString ColComboList(bool ViewAsText) override;

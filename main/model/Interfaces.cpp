@@ -6,6 +6,7 @@
 #include "model/IMatrixQuestion.h"
 #include "model/IPage.h"
 #include "model/IPageElement.h"
+#include "model/IPaneView.h"
 #include "model/IQuestion.h"
 #include "model/IQuestionPane.h"
 #include "model/ISurveyImage.h"
@@ -14,6 +15,7 @@
 IPage::~IPage() = default;
 IDataView::~IDataView() = default;
 IQuestionPane::~IQuestionPane() = default;
+IPaneView::~IPaneView() = default;
 IPageElement::~IPageElement() = default;
 IQuestion::~IQuestion() = default;
 ITableElement::~ITableElement() = default;

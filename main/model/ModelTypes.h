@@ -11,7 +11,6 @@ class ACScannerProperties; // the survey settings of the scanner variant
 class ChoiceList;
 class ChoiceResponse;
 class Glossary;
-class Grid; // the grid control of the property pane's question list
 class IDataConnection;
 class IDataView;
 class InputTypeManager; // the questionnaire's named input types of text fields
@@ -19,7 +18,6 @@ class IPage;
 class IQuestion;
 class Questionnaire;
 class QuestionProperties;
-class QuestionPropertyPane; // the property pane window
 class RichText; // the rich-text control of the designer's views
 class TextResponse;
 class Trigger; // an e-mail trigger

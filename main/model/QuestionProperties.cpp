@@ -4,6 +4,7 @@
 #include "host/Debug.h"
 #include "host/xml/XML_Extensions.h"
 #include "model/IFillInQuestion.h"
+#include "model/IPaneView.h"
 #include "model/IQuestion.h"
 
 namespace {
@@ -153,4 +154,18 @@ QString QuestionProperties::GetDescriptiveAppearance() const
         if (Appearance == QLatin1String(n.code))
             return QString::fromLatin1(n.name);
     return QString();
+}
+
+void QuestionProperties::SetQuestionPropertyPane(IPaneView& QstPropPane)
+{
+    guarded(QStringLiteral("SetQuestionPropertyPane"), [&] {
+        QstPropPane.setTick(QStringLiteral("HideQuestionCheckbox"), tickOf(HideQuestion));
+        QstPropPane.setTick(QStringLiteral("HideHeadingCheckbox"), tickOf(HideHeading));
+        QstPropPane.setTick(QStringLiteral("RequiredCheckbox"), tickOf(Required()));
+        const std::shared_ptr<IQuestion> question = Parent();
+        const bool matrix = question && question->XMLType() == QLatin1String("matrix");
+        QstPropPane.setCaption(QStringLiteral("RandomizeCheckbox"),
+            matrix ? QStringLiteral("Randomize Table Rows") : QStringLiteral("Randomize Choices"));
+        QstPropPane.setTick(QStringLiteral("RandomizeCheckbox"), tickOf(Randomize));
+    });
 }

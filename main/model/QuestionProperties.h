@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+class IPaneView;
+
 class QuestionProperties {
 public:
     // Required follows the installation (true in the scanner-panel RDC variant); the list caption
@@ -68,6 +70,13 @@ public:
     void SetDescriptiveAppearance(const QString& DescriptiveText);
     // The display name of Appearance; empty for any other code.
     QString GetDescriptiveAppearance() const;
+
+    // The property pane's question tab, in this order: the ticks of HideQuestionCheckbox,
+    // HideHeadingCheckbox and RequiredCheckbox from HideQuestion, HideHeading and Required; the
+    // caption of RandomizeCheckbox ("Randomize Table Rows" for a matrix, else "Randomize
+    // Choices") and its tick from Randomize. A failure is reported as "SetQuestionPropertyPane";
+    // the boxes set before keep their values.
+    void SetQuestionPropertyPane(IPaneView& QstPropPane);
 
     static QString defaultListCaption() { return QStringLiteral("(Click here to choose)"); }
 

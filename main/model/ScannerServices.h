@@ -21,3 +21,13 @@ struct ScannerServices {
 
 // The installed services (empty until installed).
 ScannerServices& scannerServices();
+
+// The scanner id of the next question by the questionnaire alone, for ACNextQuestion until the
+// scanner publishing brings its own: "0" for the destination "End"; another destination without
+// its first character (the "Q" of an XML heading); for the empty destination the heading of the
+// question after the one with the heading, except that a question inside a scanner loop (a loop
+// parent of more than one character, not the loop's start) whose next question lies outside its
+// loop goes back to its loop parent (without the "Q"); after the last question (or for a heading
+// no question has) the loop parent without the "Q", or "0" without one. The empty text after a
+// failure reported as "ACNextQuestion".
+QString ACNextQuestionOfQuestionnaire(Questionnaire& questionnaire, const QString& Heading, const QString& Destination);

@@ -8,9 +8,10 @@
 
 #include "answers/ChoiceList.h"
 #include "model/IChoiceQuestion.h"
+#include "model/IQuestionPane.h"
 #include "questions/QuestionCore.h"
 
-class ChoiceQuestion : public QuestionCore, public IChoiceQuestion {
+class ChoiceQuestion : public QuestionCore, public IChoiceQuestion, public IQuestionPane {
 public:
     std::shared_ptr<ChoiceCollection> Choices() override;
     // The owned list, created when first read (never null); its Parent is this question.
@@ -42,6 +43,17 @@ public:
     // destination; a position without a choice throws AppError(9).
     void SetChoiceDestination(int Index, const QString& Destination) override;
 
+    // The property pane (ChoiceQuestionPane.cpp). AddHeading: the question's row, then its choice
+    // list's rows. SetItemView: the question tab for Choice 0, the choice tab (the choice list's
+    // view) for a choice, the fill-in tab (the specify field's view) for FillIn 1 and then the
+    // question tab as well. The question tab: the common boxes, the controls of the class
+    // (questionControls), the destination list, then the randomize, reverse-order and scanner
+    // controls. A list that cannot show its stored value is left without a selection and
+    // reported, and the fill goes on. Failures are reported as className() & ".AddHeading" or
+    // ".SetItemView" and end the operation.
+    void AddHeading(PaneRowList& HeadingList, int Level) override;
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
+
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
     // Linear in the element: the common part, then the first ChoiceList child.
     void XmlLoad(const ::XmlNode& QstElement) override;
@@ -67,6 +79,11 @@ protected:
     // The variables of choice j's specify field (XmlHeading & "Specified_" & j); true when the
     // choice has none.
     bool spssCreateSpecified(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex, int j);
+
+    // The question tab's controls from the type list to the custom validation, in the order the
+    // pane's views set them; whether randomizing may be switched.
+    virtual void questionControls(IPaneView& pane, const QString& procedure) = 0;
+    virtual bool randomizeEnabled() = 0;
 
     // The class name used in reports ("QChooseOne", "QChooseMany").
     virtual QString className() const = 0;

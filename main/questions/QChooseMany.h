@@ -83,6 +83,10 @@ public:
 protected:
     QChooseMany() = default;
     QString className() const override { return QStringLiteral("QChooseMany"); }
+    // The question tab (ChoiceQuestionPane.cpp): check boxes, no caption and no preselection list,
+    // the layout without "Scale" with its columns, custom validation.
+    void questionControls(IPaneView& pane, const QString& procedure) override;
+    bool randomizeEnabled() override;
     bool cutsValueNumbers(const QString&) const override { return false; }
 
 private:

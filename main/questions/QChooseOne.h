@@ -87,5 +87,10 @@ public:
 protected:
     QChooseOne() = default;
     QString className() const override { return QStringLiteral("QChooseOne"); }
+    // The question tab (ChoiceQuestionPane.cpp): the input type (radio buttons, drop-down box or
+    // list box; switched off while a choice has a specify field), the caption of a drop-down box,
+    // the preselection list, the layout (radio buttons only) with its columns, custom validation.
+    void questionControls(IPaneView& pane, const QString& procedure) override;
+    bool randomizeEnabled() override;
     bool cutsValueNumbers(const QString& CmdString_zs) const override;
 };

@@ -6,9 +6,10 @@
 #pragma once
 
 #include "model/IDataView.h"
+#include "model/IQuestionPane.h"
 #include "questions/QuestionCore.h"
 
-class QEssay : public QuestionCore, public IDataView {
+class QEssay : public QuestionCore, public IDataView, public IQuestionPane {
 public:
     static std::shared_ptr<QEssay> create();
 
@@ -91,6 +92,12 @@ public:
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+
+    // The property pane (QEssayPane.cpp). AddHeading: the question's row. SetItemView: the
+    // question tab whatever the arguments, with the preselected text and everything about choices
+    // switched off; failures are reported as "QEssay.AddHeading" and "QEssay.SetItemView".
+    void AddHeading(PaneRowList& HeadingList, int Level) override;
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
 
 protected:
     QEssay() = default;

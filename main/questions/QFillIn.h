@@ -7,11 +7,12 @@
 #pragma once
 
 #include "model/IFillInQuestion.h"
+#include "model/IQuestionPane.h"
 #include "questions/QuestionCore.h"
 
 class XmlNode;
 
-class QFillIn : public QuestionCore, public IFillInQuestion {
+class QFillIn : public QuestionCore, public IFillInQuestion, public IQuestionPane {
 public:
     static std::shared_ptr<QFillIn> create();
 
@@ -130,6 +131,20 @@ public:
     // The name of the first wizard step: XmlHeading for the handheld's one step, else
     // XmlHeading & "_1"; "%NQ%" (what follows) when the question has no field to ask.
     QString WizLangFirstStep(bool ForDuduviDuzir);
+
+    // The property pane (QFillInPane.cpp). AddHeading: the question's row, then one row per field
+    // (heading, the field's position, "0", its label as plain text) at level 3. SetItemView: the
+    // fill-in tab of field Choice (its own view), or for Choice 0 the question tab: the caption,
+    // the symbol, the handheld layout, the required state of the fields (ChildrenRequired), the
+    // allocation with its total and running total, the destination list and, in the scanner
+    // variants, the scanner question type. Failures are reported as "QFillIn.AddHeading" and
+    // "QFillIn.SetItemView" and end the operation.
+    void AddHeading(PaneRowList& HeadingList, int Level) override;
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
+    // 0 when no field is required (no fields included), 1 when every field is, 2 when some are:
+    // the three states of the "Answer Required" box. 0 after a failure reported as
+    // "QFillIn.ChildrenRequired".
+    int16_t ChildrenRequired();
 
 protected:
     QFillIn() = default;

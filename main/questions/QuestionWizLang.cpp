@@ -164,11 +164,8 @@ void QFillIn::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& question
         WizLang_OpenSteps(Buffer, first);
         if (first == heading) {
             // The handheld's one screen of all fields, required when every field is.
-            bool everyRequired = count > 0;
-            for (int n = 1; n <= count; ++n)
-                everyRequired = everyRequired && Field(n)->Required;
             Buffer.AppendLine(QLatin1String("Q:") + heading);
-            if (everyRequired)
+            if (ChildrenRequired() == 1)
                 Buffer.AppendLine(QLatin1String("R:") + WizLang_RequiredMessage(messages, heading));
             Buffer.AppendLine(QLatin1String("E:") + text);
             for (int n = 1; n <= count; ++n)

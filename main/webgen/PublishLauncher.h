@@ -28,8 +28,3 @@ QString CuteFtpMacro(
 // page in order, with the page file's path as its one argument, waiting for each run. Failures
 // end the post-processing and are reported as "QD_PostProcess".
 void QD_PostProcess(const HtmlPageList& pages);
-
-// The image-list entry of a question type ("single", "multiple", "text", "textarea", "matrix",
-// compared exactly) with the scanner question type: 1 choose-one, 2 choose-many, 3 fill-in of
-// scanner type 0, 7 of type 1, 6 of types 2 and 3, 4 essay, 5 matrix; 0 for none.
-int QuestionTypeIcon(const QString& TypeText, int ACQuestionType);

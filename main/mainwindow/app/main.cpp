@@ -20,6 +20,7 @@
 #include "matrix/MatrixClasses.h"
 #include "model/OlderFormatServices.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/ScannerServices.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/PlatformUi.h"
@@ -67,6 +68,10 @@ int main(int argc, char** argv)
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();
+    // The scanner ids of the questions a destination leads to, by the questionnaire's own order
+    // (the pane's views of the scanner variant show them), until scanner publishing brings its own.
+    if (!scannerServices().ACNextQuestion)
+        scannerServices().ACNextQuestion = ACNextQuestionOfQuestionnaire;
     // The questions' interview-script jumps resolve their destinations through the outputs.
     WizLang_InstallServices();
     // Converting older questionnaire file sets: the old files move to a backup folder, and the

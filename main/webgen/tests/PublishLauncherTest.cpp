@@ -49,24 +49,6 @@ TEST(PublishRules, FiveFilesGiveTheFifteenLineMacro)
     EXPECT_EQ(lines.mid(12, 3), (QStringList { "Upload", "Disconnect", "SHUTDOWN" }));
 }
 
-TEST(PublishRules, QuestionTypePictures)
-{
-    struct Case {
-        const char* type;
-        int scanner;
-        int icon;
-    };
-    // clang-format off
-    const Case cases[] = {
-        { "single", 9, 1 }, { "multiple", 0, 2 }, { "text", 0, 3 }, { "text", 1, 7 }, { "text", 2, 6 },
-        { "text", 3, 6 }, { "text", 4, 0 }, { "textarea", 0, 4 }, { "matrix", 2, 5 }, { "Single", 0, 0 },
-        { "", 0, 0 },
-    };
-    // clang-format on
-    for (const Case& c : cases)
-        EXPECT_EQ(QuestionTypeIcon(QString::fromLatin1(c.type), c.scanner), c.icon) << c.type << " " << c.scanner;
-}
-
 class PostProcess : public PageFixture { };
 
 TEST_F(PostProcess, RunsOncePerPageInOrderAndOnlyWhenConfigured)
