@@ -238,7 +238,7 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
     const QSet<QString> notInTheLayout = {
         QStringLiteral("miChildWindow"), // the window list's entries, added at run time
         QStringLiteral("miFRecentFile"), // the prefix of miFRecentFile1 to miFRecentFile9
-        // The rule dialogs' own bar (BranchingDialog): its toolbar and its five tools.
+        // The rule dialogs' own bar (RuleDialog): its toolbar and its five tools.
         QStringLiteral("tbMain"),
         QStringLiteral("miBAdd"),
         QStringLiteral("miBInsert"),

@@ -2,7 +2,7 @@
 // the grid's own editors (drop-down lists and typed text), the tools of the command bar, OK with
 // its check and its framed cells, Cancel, Escape and the close box; its controls, layout and
 // re-layout. QUORVEX_SCREENSHOT_DIR names a folder for pictures of the dialog.
-#include "ruleedit/tests/RuleEditTestSupport.h"
+#include "RuleDialogTestSupport.h"
 
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
@@ -26,95 +26,16 @@ using namespace RuleEditTest;
 
 namespace {
 
-class BranchingDialogTest : public RulesFixture {
+class BranchingDialogTest : public RuleDialogTest::RuleDialogFixture<BranchingDialog> {
 protected:
-    void TearDown() override
-    {
-        mDialog.reset();
-        RulesFixture::TearDown();
-    }
-
     // The dialog opened (not modally) on the fixture's questionnaire.
     BranchingDialog& openDialog(const QString& fixture = QStringLiteral("rules.que"), bool withoutRules = false)
     {
-        mDocument = open(fixture);
-        if (withoutRules)
-            mDocument->Branches()->Clear();
-        mDialog = std::make_unique<BranchingDialog>();
-        mDialog->OpenBranching(*mDocument);
-        mDialog->show();
-        QApplication::processEvents();
-        return *mDialog;
+        return RuleDialogFixture::openDialog(fixture, [withoutRules](Questionnaire& q) {
+            if (withoutRules)
+                q.Branches()->Clear();
+        });
     }
-    BranchingDialog& dialog() { return *mDialog; }
-    Grid& grid() { return mDialog->grid(); }
-    QWidget* view() { return grid().view()->viewport(); }
-
-    // A click on the cell.
-    void click(int row, int col)
-    {
-        QTableView* table = grid().view();
-        const QModelIndex index = table->model()->index(row - 1, col);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
-        QApplication::processEvents();
-    }
-    // Ends the open edit as the grid's editor ends it, then lets the dialog's rules run.
-    void commit(QWidget* editor)
-    {
-        QAbstractItemDelegate* delegate = grid().view()->itemDelegate();
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Chooses the entry of the cell's drop-down list; false when the edit was refused.
-    bool choose(int row, int col, const QString& entry)
-    {
-        click(row, col);
-        grid().editCell();
-        auto* combo = view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
-        if (!combo)
-            return false;
-        const int index = combo->findText(entry);
-        EXPECT_GE(index, 0) << entry.toStdString();
-        combo->setCurrentIndex(index);
-        commit(combo);
-        return true;
-    }
-    // The entries the cell's drop-down list offers; empty when the edit was refused.
-    QStringList offered(int row, int col)
-    {
-        click(row, col);
-        grid().editCell();
-        auto* combo = view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
-        QStringList entries;
-        if (!combo)
-            return entries;
-        for (int i = 0; i < combo->count(); ++i)
-            entries.append(combo->itemText(i));
-        emit grid().view()->itemDelegate()->closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return entries;
-    }
-    void type(int row, int col, const QString& text)
-    {
-        click(row, col);
-        grid().editCell();
-        auto* line = view()->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->setText(text);
-        commit(line);
-    }
-    void tool(const char* name)
-    {
-        dialog().bar().tool(QString::fromLatin1(name)).action()->trigger();
-        QApplication::processEvents();
-    }
-    bool enabled(const char* name) { return dialog().bar().tool(QString::fromLatin1(name)).enabled(); }
-    QString statement() { return dialog().findChild<QLabel*>(QStringLiteral("LblExp"))->text(); }
-
-    std::unique_ptr<BranchingDialog> mDialog;
 };
 
 TEST_F(BranchingDialogTest, ShowsTheRulesWithItsControlsInPlace)

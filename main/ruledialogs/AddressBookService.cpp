@@ -1,0 +1,7 @@
+#include "ruledialogs/AddressBookService.h"
+
+AddressBookService& addressBookService()
+{
+    static AddressBookService service;
+    return service;
+}
