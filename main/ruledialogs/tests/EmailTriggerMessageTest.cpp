@@ -4,6 +4,8 @@
 // picture of the dialog.
 #include "ruleedit/tests/RuleEditTestSupport.h"
 
+#include "host/AppError.h"
+#include "model/tests/ModelTestSupport.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "ruledialogs/AddressBookService.h"
 #include "ruledialogs/EmailTriggerMessage.h"
@@ -220,6 +222,21 @@ TEST_F(EmailTriggerMessageTest, ToAppendsThePickedAddresses)
         EXPECT_EQ(d.addressText(), c.result) << c.what;
     }
     EXPECT_EQ(messages(), QStringList());
+}
+
+TEST_F(EmailTriggerMessageTest, AFailingAddressBookIsReportedAndTheDialogStays)
+{
+    addressBookService().pick = []() -> std::optional<QStringList> {
+        throw AppError(429, QStringLiteral("The mail library could not be loaded."));
+    };
+    EmailTriggerMessage d;
+    d.setBoxes(QStringLiteral("x@y.org"), QString());
+    d.show();
+    const QString reports = ModelTest::reportsOf([&] { d.CmdTo_Click(); });
+    EXPECT_TRUE(reports.contains(QLatin1String("EmailTriggerMessage.CmdTo_Click"))) << reports.toStdString();
+    EXPECT_TRUE(reports.contains(QLatin1String("429"))) << reports.toStdString();
+    EXPECT_EQ(d.addressText(), QStringLiteral("x@y.org"));
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(EmailTriggerMessageTest, WithoutAnAddressBookToSaysSoAndChangesNothing)
