@@ -62,7 +62,7 @@ bool Glossary::XmlLoad(const QString& FileName)
     });
 }
 
-bool Glossary::XmlSave(const QString& FileName) const
+bool Glossary::XmlSave(const QString& FileName, QString* failure) const
 {
     return guarded(QStringLiteral("XmlSave"), false, [&] {
         XmlDocument doc = XML_NewDocument(QStringLiteral("windows-1252"));
@@ -75,7 +75,13 @@ bool Glossary::XmlSave(const QString& FileName) const
             root.appendChild(element);
         }
         doc.appendChild(root);
-        doc.save(FileName);
+        try {
+            doc.save(FileName);
+        } catch (const AppError& e) {
+            if (failure)
+                *failure = e.text();
+            throw;
+        }
         return true;
     });
 }

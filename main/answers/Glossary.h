@@ -35,8 +35,9 @@ public:
     // these cases; the items read before a failure stay.
     bool XmlLoad(const QString& FileName);
     // Writes the glossary to the file, replacing it atomically (the old file stays whole when
-    // the write fails). Failures are reported as "XmlSave" and give false; no message box.
-    bool XmlSave(const QString& FileName) const;
+    // the write fails). Failures are reported as "XmlSave" and give false; no message box. The
+    // reason of a failure, for a caller that tells the user, goes into `failure` when given.
+    bool XmlSave(const QString& FileName, QString* failure = nullptr) const;
 
 private:
     ItemList mItems;
