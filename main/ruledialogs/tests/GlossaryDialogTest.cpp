@@ -194,7 +194,8 @@ TEST_F(GlossaryDialogTest, ASaveThatFailsIsToldAndKeepsTheDialogOpenWithTheEdits
     dialog().OKButton_Click();
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Saving Glossary|3|The glossary could not be saved to ") + file))
+    EXPECT_TRUE(
+        shown.first().startsWith(QStringLiteral("Saving Glossary|3|The glossary could not be saved to ") + file))
         << shown.first().toStdString();
     EXPECT_TRUE(dialog().isVisible());
     EXPECT_EQ(gridRows(), QStringList { QStringLiteral("Kept||") });
