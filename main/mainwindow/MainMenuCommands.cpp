@@ -291,7 +291,7 @@ bool MainMenuCommands::ToolsMenuCommands(CommandBarTool& Tool)
     if (name == QLatin1String("miTAutoCorrect"))
         return run(proc, [&] { MainWindowServices_Call(services.autoCorrectEdit); });
     if (name == QLatin1String("miTOptions"))
-        return run(proc, [&] { MainWindowServices_Call(services.options); });
+        return run(proc, [&] { MainWindowServices_Call(services.options, 0); });
     if (name == QLatin1String("miTConfigWebEnvironments"))
         return run(proc, [&] { MainWindowServices_Call(services.environmentEditor, QString()); });
     if (name == QLatin1String("miTPanelAdministration") || name == QLatin1String("miTDatabaseAdministration")) {

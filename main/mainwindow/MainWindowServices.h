@@ -50,8 +50,9 @@ struct MainWindowServices {
     std::function<void(bool local)> openDatabase;
     // A new presentation window asking for a local database (true) or a server data source.
     std::function<void(bool local)> newPresentation;
-    // The options dialog, modal.
-    std::function<void()> options;
+    // The options dialog, modal, on its tab (0 General from the Tools menu, 1 Applications from
+    // the property pane, 7 from the scanner-panel code).
+    std::function<void(int tab)> options;
     // The web environment editor: "" over all environments, else the environment of the name.
     std::function<void(const QString& environmentName)> environmentEditor;
     // The panel administration dialog on its tab (0 panel, 2 database).

@@ -3,14 +3,18 @@
 #include "answers/AnswerClasses.h"
 #include "appdialogs/AppDialogs.h"
 #include "appdialogs/HelpWindow.h"
+#include "appdialogs/frmOptions.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
 #include "homepage/HomePage.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "mainwindow/HelpServices.h"
+#include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/MailServices.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
@@ -49,6 +53,26 @@ int main(int argc, char** argv)
     services.helpInit = [](const QString& helpFile) { HtmlHelp_Init(helpFile); };
     services.aboutBox = [] { AppDialogs_ShowAbout(frmMain::current()); };
     services.enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(frmMain::current()); };
+    // The options dialog clears the recent files and asks the active document window to re-apply
+    // its settings through the main window.
+    services.options = [](int tab) {
+        OptionsDialogHooks hooks;
+        hooks.recentFilesClear = [] { RecentFiles_Clear(); };
+        hooks.activeWindowUpdate = [] {
+            QWidget* window = frmMain::current() ? frmMain::current()->activeChildWindow() : nullptr;
+            IDocumentCalls* calls = window ? IDocumentCalls::of(window) : nullptr;
+            if (!calls)
+                return;
+            try {
+                calls->Af_Update();
+            } catch (const AppError& e) {
+                // A window without the operation is passed over; its own failure is reported.
+                if (e.number() != IDocumentCalls::kNotOffered)
+                    Debug_Log(e.number(), e.text(), QStringLiteral("cmdOK_Click"));
+            }
+        };
+        AppDialogs_ShowOptions(tab, std::move(hooks), frmMain::current());
+    };
     services.howDoIToolbar = [] {
         HowDo_ShowTB(frmMain::current()->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
     };

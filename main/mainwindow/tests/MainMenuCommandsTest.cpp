@@ -67,7 +67,7 @@ public:
         s.createDatabase = record("create database");
         s.openDatabase = recordLocal("open database");
         s.newPresentation = recordLocal("new presentation");
-        s.options = record("options");
+        s.options = [](int tab) { calls() << QStringLiteral("options %1").arg(tab); };
         s.environmentEditor = [](const QString& name) { calls() << "environments [" + name + "]"; };
         s.panelAdministration = [](int tab) { calls() << QStringLiteral("panel administration %1").arg(tab); };
         s.scannerAdministration = record("scanner administration");
@@ -352,7 +352,7 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
         { "miTThesaurus", Open::Designer, { "thesaurus TXNormal", untouched, text } },
         { "miTAutoCorrect", Open::Nothing, { "autocorrect" } },
         { "miTPublishWithWord", Open::Designer, { "publish with word TXNormal", untouched, text } },
-        { "miTOptions", Open::Nothing, { "options" } },
+        { "miTOptions", Open::Nothing, { "options 0" } },
         { "miTConfigWebEnvironments", Open::Nothing, { "environments []" } },
         { "miTPanelAdministration", Open::Nothing, { "panel administration 0" } },
         { "miTPanelAdministration", Open::Nothing, { "scanner administration" }, true },
