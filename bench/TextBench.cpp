@@ -133,6 +133,24 @@ void SeparatedFileOpenQuotes(benchmark::State& state)
 }
 TEXT_BENCH(SeparatedFileOpenQuotes);
 
+// Rows whose first column rises and falls again: a partition sort around the middle row's text
+// was quadratic on them.
+void VlmTableSortRisingAndFalling(benchmark::State& state)
+{
+    const int rows = int(state.range(0) / 8);
+    for (auto _ : state) {
+        state.PauseTiming();
+        VlmTable table;
+        for (int i = 0; i < rows; ++i)
+            table.SetCell(i, 0, QStringLiteral("%1").arg(i < rows / 2 ? i : rows - 1 - i, 7, 10, QLatin1Char('0')));
+        state.ResumeTiming();
+        table.Sort(0);
+        benchmark::DoNotOptimize(table.Cell(0, 0));
+    }
+    setBytes(state);
+}
+TEXT_BENCH(VlmTableSortRisingAndFalling);
+
 // A layout whose band names every tool: each name was once looked up by scanning the tools.
 void CommandBarLayoutCheck(benchmark::State& state)
 {

@@ -74,10 +74,15 @@ QString brandedEntry(const QString& key)
     const QString company = appEnv().companyNameShort();
     if (key == QLatin1String("inv"))
         return company + QLatin1String(" Invitation|*.inv");
+    // A questionnaire is a file of the branding's extension or an ".xml" file (the designer and
+    // the questionnaire reader take both): every dialog that asks for one lists both.
+    const QString questionnaires = QLatin1String("*.") + appEnv().fileExtension()
+        + (appEnv().fileExtension().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                            : QStringLiteral(";*.xml"));
     if (key == QLatin1String("vlm"))
-        return company + QLatin1String("~|*.") + appEnv().fileExtension() + QLatin1String(";*.mdb;*.pre;*.inv");
+        return company + QLatin1String("~|") + questionnaires + QLatin1String(";*.mdb;*.pre;*.inv");
     if (key == QLatin1String("que"))
-        return QLatin1String("Questionnaire~|*.") + appEnv().fileExtension();
+        return QLatin1String("Questionnaire~|") + questionnaires;
     return company + QLatin1String(" Word Processing File|*.wrd"); // wrd
 }
 

@@ -267,12 +267,17 @@ void File_Move(const QString& source, const QString& target)
 
 bool File_CheckExists(const QString& path)
 {
+    return File_CheckExists(path, QStringLiteral("File Not Found"));
+}
+
+bool File_CheckExists(const QString& path, const QString& title)
+{
     if (!path.isEmpty() && QFileInfo(path).isFile())
         return true;
     try {
         Prompt_Message(QLatin1String("The file ") + path
                 + QLatin1String(" does not exist or is not in the current directory.") + missingFileHint(path),
-            QStringLiteral("File Not Found"), PromptIcon::Warning, PromptButtons::Ok);
+            title, PromptIcon::Warning, PromptButtons::Ok);
     } catch (...) {
     }
     return false;

@@ -36,6 +36,8 @@ void File_Delete(const QString& path);
 void File_Move(const QString& source, const QString& target);
 // True when the file exists; otherwise explains in a "File Not Found" message and gives False.
 bool File_CheckExists(const QString& path);
+// The same under another title (the refusals to open a document share one).
+bool File_CheckExists(const QString& path, const QString& title);
 // Closes the file when it is open; a null device stands for "no file". Never fails.
 void File_CloseIfOpen(QIODevice* file);
 void File_CloseIfOpen(QIODevice& file);

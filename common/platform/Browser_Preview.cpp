@@ -5,6 +5,7 @@
 #include "files/Shell_Execute.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
+#include "host/AppError.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
@@ -17,10 +18,15 @@
 #include "textlib/LstPair_PairList.h"
 #include "textlib/String_Pieces.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -56,6 +62,67 @@ QString pickProgramFile(const QString& title, const QString& extensions)
 bool fileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// How long after its start a browser that ends with a failure is taken to have died at once.
+constexpr int kWatchMs = 6000;
+constexpr int kWatchStepMs = 200;
+
+// Starts the browser on its own, through a shell that keeps the browser's messages and, once the
+// browser ends, its exit code, in files of the temporary folder. A browser that fails within the
+// first seconds (Chromium refuses to run as root without switching its sandbox off, a browser
+// finds no display) is told to the user with its last messages; one that hands the page to a
+// browser already running ends at once too, but well, and is not told. The browser runs on after
+// the program ends.
+void startWatched(const QString& browser, const QString& address)
+{
+    const QString base
+        = HostPaths::tempDir() + QLatin1String("/browser-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString messages = base + QLatin1String(".err");
+    const QString code = base + QLatin1String(".code");
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({ QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\" 2>\"$2\"; echo $? >\"$3\""), browser,
+        address, messages, code });
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        throw AppError(Rt::ErrFileNotFound, QLatin1String("The browser could not be started: ") + browser);
+    auto* watch = new QTimer(QCoreApplication::instance());
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, watch, [=] {
+        *waited += kWatchStepMs;
+        QFile done(code);
+        const bool ended = done.open(QIODevice::ReadOnly) && done.size() > 0;
+        if (!ended && *waited < kWatchMs)
+            return;
+        watch->stop();
+        watch->deleteLater();
+        if (!ended)
+            return; // still running: it shows the page
+        const int status = done.readAll().trimmed().toInt();
+        if (status == 0)
+            return;
+        QFile said(messages);
+        QStringList lines;
+        if (said.open(QIODevice::ReadOnly)) {
+            const QByteArray text = said.read(64 * 1024);
+            for (const QByteArray& line : text.split('\n'))
+                if (!line.trimmed().isEmpty())
+                    lines.append(QString::fromLocal8Bit(line.trimmed()));
+        }
+        while (lines.size() > 3)
+            lines.removeFirst();
+        QString text = QLatin1String("The browser ") + QFileInfo(browser).fileName()
+            + QLatin1String(" closed at once without showing the page (it ended with code ") + QString::number(status)
+            + QLatin1String(").");
+        if (!lines.isEmpty())
+            text += QLatin1String("\r\n\r\nIt reported: ") + lines.join(QLatin1String("\r\n"));
+        if (lines.join(u' ').contains(QLatin1String("--no-sandbox")))
+            text += QLatin1String("\r\n\r\nThis browser does not run for the root user. Run the suite as a normal "
+                                  "user, or choose another browser for previews.");
+        Prompt_Message(text, QStringLiteral("Browser Error"), PromptIcon::Warning, PromptButtons::Ok);
+    });
+    watch->start(kWatchStepMs);
 }
 
 QString slashes(QString path)
@@ -175,7 +242,10 @@ void File_PreviewInBrowser(const QString& path, bool chooseBrowser)
             browser = AppCon_GetStr(kWebBrowser, QString());
         }
         // The address is percent-encoded, so it holds no blank or quote and stays one argument.
-        Shell_Execute(browser, CoreStringUtil::Quote(PathToFileUrl(path)), QString(), SW_SHOWNORMAL);
+        if (QFileInfo(browser).isExecutable())
+            startWatched(browser, PathToFileUrl(path));
+        else
+            Shell_Execute(browser, CoreStringUtil::Quote(PathToFileUrl(path)), QString(), SW_SHOWNORMAL);
     } catch (const std::exception&) {
         Prompt_Message(QLatin1String("Error previewing ") + FileName_Capitalize(path)
                 + QLatin1String(" in the browser ") + FileName_Capitalize(browser),

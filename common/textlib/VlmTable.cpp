@@ -22,8 +22,8 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
-#include <functional>
 
 namespace {
 
@@ -337,38 +337,12 @@ void VlmTable::quickSort(int32_t column)
             keys[size_t(r)] = Cell(r, column).toUpper();
             order[size_t(r)] = r;
         }
-        const auto keyAt = [&](int32_t pos) -> const QString& { return keys[size_t(order[size_t(pos)])]; };
-        // Hoare partition around the middle row's text; the smaller side is sorted by recursion
-        // and the larger by the loop, so the depth stays logarithmic.
-        std::function<void(int32_t, int32_t)> sortRange = [&](int32_t first, int32_t last) {
-            while (first < last) {
-                const int32_t middle = int32_t(Rt::roundHalfEven((double(first) + double(last)) / 2.0));
-                const QString pivot = keyAt(middle);
-                int32_t i = first;
-                int32_t j = last;
-                do {
-                    while (QString::compare(keyAt(i), pivot, Qt::CaseSensitive) < 0)
-                        ++i;
-                    while (QString::compare(keyAt(j), pivot, Qt::CaseSensitive) > 0)
-                        --j;
-                    if (i <= j) {
-                        std::swap(order[size_t(i)], order[size_t(j)]);
-                        ++i;
-                        --j;
-                    }
-                } while (i <= j);
-                if (j - first < last - i) {
-                    if (first < j)
-                        sortRange(first, j);
-                    first = i;
-                } else {
-                    if (i < last)
-                        sortRange(i, last);
-                    last = j;
-                }
-            }
-        };
-        sortRange(0, n - 1);
+        // A merge sort of the row order: n log n whatever the order of the rows (a partition
+        // sort around the middle row's text is quadratic on rows that rise and fall again), and
+        // rows with equal texts keep their order.
+        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            return QString::compare(keys[size_t(a)], keys[size_t(b)], Qt::CaseSensitive) < 0;
+        });
         std::vector<QStringList> sorted(static_cast<size_t>(n));
         for (int32_t pos = 0; pos < n; ++pos)
             sorted[size_t(pos)] = std::move(mRows[size_t(order[size_t(pos)])]);

@@ -52,7 +52,8 @@ public:
     // text is written from the device's start and the device stays open.
     void SaveFixedFormat(const QString& fileName, const CoreCollection& widths, QIODevice* device = nullptr) const;
     // Sorts the rows by the column's text (upper-cased, then character code by character code)
-    // when there are at least two rows. The order of rows with equal texts is not kept.
+    // when there are at least two rows; rows with equal texts keep their order. n log n for any
+    // order of the rows.
     void Sort(int32_t column);
 
     // A new element "Table" of the document (not attached) with one "tr" per row and, in each,

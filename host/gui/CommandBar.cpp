@@ -7,9 +7,11 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/CommandBarWindowState.h"
+#include "host/gui/ToolPictures.h"
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,7 +86,7 @@ void CommandBar::load(const CommandBarLayout& layout)
     QHash<QString, QIcon> pictures;
     for (const CommandBarToolDef& def : layout.tools) {
         if (!def.picture.isEmpty())
-            pictures.insert(def.name, picture(def));
+            pictures.insert(def.name, fadedWhenDisabled(picture(def)));
     }
 
     mBuiltIn = layout;
@@ -136,6 +138,25 @@ void CommandBar::load(const CommandBarLayout& layout)
         showMenuBarFor(nullptr);
 }
 
+QIcon CommandBar::fadedWhenDisabled(const QIcon& icon)
+{
+    // The style's own disabled look leaves a black-on-white picture nearly as it was, so a
+    // tool that cannot be used looked usable: a disabled picture is grey and faint.
+    QIcon faded = icon;
+    for (const int size : { 16, 20, 22, 24, 32, 48 }) {
+        QImage image = icon.pixmap(size, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = 96 + qGray(line[x]) * 5 / 8;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+            }
+        }
+        faded.addPixmap(QPixmap::fromImage(image), QIcon::Disabled);
+    }
+    return faded;
+}
+
 QIcon CommandBar::picture(const CommandBarToolDef& def) const
 {
     // "glyph:" and a short text: the text drawn as the picture (B, I, U for the font styles).
@@ -150,6 +171,14 @@ QIcon CommandBar::picture(const CommandBarToolDef& def) const
         painter.setPen(mWindow->palette().color(QPalette::WindowText));
         painter.drawText(pixmap.rect(), Qt::AlignCenter, def.picture.mid(6));
         return QIcon(pixmap);
+    }
+    // "draw:" and a name: one of the suite's own pictures (ToolPictures.h).
+    if (def.picture.startsWith(QLatin1String("draw:"))) {
+        const QIcon icon = ToolPicture(def.picture.mid(5));
+        if (icon.isNull())
+            throw AppError(
+                kErrBadFormat, QStringLiteral("Tool %1 names the unknown picture %2.").arg(def.name, def.picture));
+        return icon;
     }
     bool ok = false;
     const int sp = QMetaEnum::fromType<QStyle::StandardPixmap>().keyToValue(def.picture.toLatin1().constData(), &ok);

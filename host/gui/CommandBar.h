@@ -83,6 +83,7 @@ signals:
 private:
     CommandBarTool* createTool(const CommandBarToolDef& def, bool builtIn);
     QIcon picture(const CommandBarToolDef& def) const;
+    static QIcon fadedWhenDisabled(const QIcon& icon);
     void showMenuBar(CommandBarBand* band);
     // Whether the tools, meant for the menu bar, still hold every menu its installed layout has.
     bool keepsItsMenus(const CommandBarBand& bar, const QList<std::pair<QString, int>>& tools) const;

@@ -239,8 +239,14 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
 
     const pugi::xml_parse_result result
         = d->doc().load_buffer(utf8.constData(), size_t(utf8.size()), kParseOptions, pugi::encoding_utf8);
-    if (!result)
+    if (!result) {
+        // Whatever the parser calls it, an error after which no tag closes is the document
+        // ending too soon: a file cut short in a tag, a value, a character reference or the
+        // text between elements (the parser stops at the last character then). A file broken
+        // inside goes on with complete tags after the failure.
+        d->error.endOfInput = utf8.indexOf('>', qMin<qsizetype>(result.offset + 1, utf8.size())) < 0;
         return fail(result.status, QString::fromUtf8(result.description()), result.offset);
+    }
 
     // The declaration the parser found must be the one the bytes were decoded by: first in the
     // file, named exactly "xml" (the parser also takes "<?XML"), naming the same encoding.

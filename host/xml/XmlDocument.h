@@ -26,6 +26,8 @@ struct XmlParseError {
     };
     int code = None;
     QString reason;
+    // The parser ran out of input before the document was complete: a file cut short.
+    bool endOfInput = false;
     int line = 0;
     int column = 0;
     QString url;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace XmlInternal {
 namespace {
@@ -220,36 +221,65 @@ private:
     // here too: otherwise "<a></a>" would save as "<a/>" after a reload.
     static bool isEmptyText(const pugi::xml_node& c) { return c.type() == pugi::node_pcdata && *c.value() == 0; }
 
-    void element(const pugi::xml_node& n, int depth, bool inlineMode)
+    // An element with everything inside it. The tree is walked with a stack of the open
+    // elements instead of recursion, so a document built deeper than the stack could hold (the
+    // reader refuses such files, a program can still make one) is written like any other.
+    void element(const pugi::xml_node& top, int topDepth, bool topInline)
     {
-        mOut.ascii('<');
-        name(n.name());
-        attributes(n);
-        bool empty = true;
-        bool holdsText = inlineMode;
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (isEmptyText(c))
+        struct Open {
+            pugi::xml_node element;
+            pugi::xml_node next; // the next child to write
+            int depth;
+            bool holdsText;
+        };
+        std::vector<Open> open;
+        // Writes the start tag; an element with content stays open on the stack.
+        const auto start = [&](const pugi::xml_node& n, int depth, bool inlineMode) {
+            mOut.ascii('<');
+            name(n.name());
+            attributes(n);
+            const pugi::xml_node first = nextWritten(n.first_child());
+            if (!first) {
+                mOut.ascii(QLatin1String("/>"));
+                return;
+            }
+            bool holdsText = inlineMode;
+            for (pugi::xml_node c = first; c && !holdsText; c = c.next_sibling())
+                holdsText = (c.type() == pugi::node_pcdata && !isEmptyText(c)) || c.type() == pugi::node_cdata;
+            mOut.ascii('>');
+            open.push_back({ n, first, depth, holdsText });
+        };
+        start(top, topDepth, topInline);
+        while (!open.empty()) {
+            Open& current = open.back();
+            if (!current.next) {
+                if (!current.holdsText)
+                    newline(current.depth);
+                mOut.ascii(QLatin1String("</"));
+                name(current.element.name());
+                mOut.ascii('>');
+                open.pop_back();
                 continue;
-            empty = false;
-            holdsText = holdsText || c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata;
-        }
-        if (empty) {
-            mOut.ascii(QLatin1String("/>"));
-            return;
-        }
-        mOut.ascii('>');
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (isEmptyText(c))
-                continue;
+            }
+            const pugi::xml_node child = current.next;
+            const int depth = current.depth + 1;
+            const bool holdsText = current.holdsText;
+            current.next = nextWritten(child.next_sibling());
             if (!holdsText)
-                newline(depth + 1);
-            node(c, depth + 1, holdsText);
+                newline(depth);
+            if (child.type() == pugi::node_element)
+                start(child, depth, holdsText); // may move the stack: `current` is not used after
+            else
+                node(child, depth, holdsText);
         }
-        if (!holdsText)
-            newline(depth);
-        mOut.ascii(QLatin1String("</"));
-        name(n.name());
-        mOut.ascii('>');
+    }
+
+    // The node, or the first sibling after it, that writes anything.
+    static pugi::xml_node nextWritten(pugi::xml_node c)
+    {
+        while (c && isEmptyText(c))
+            c = c.next_sibling();
+        return c;
     }
 
     void attributes(const pugi::xml_node& n)

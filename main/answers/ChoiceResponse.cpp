@@ -1,6 +1,8 @@
 #include "answers/ChoiceResponse.h"
 
 #include "answers/TextResponse.h"
+#include "host/AppError.h"
+#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/XML_Extensions.h"
@@ -67,9 +69,21 @@ void ChoiceResponse::XmlLoad(const ::XmlNode& ChoiceElement, int16_t ListPositio
             TextField = field;
             field->XmlLoad(child, questionnaire);
         } else if (child.name() == QLatin1String("Condition")) {
+            // A condition with a criterion that cannot be read (an expression that is missing
+            // or no number) is left out whole, since part of it would hide the choice by another
+            // rule than the author's; the choice's other conditions and its field are read all
+            // the same, so that a save keeps them.
             auto condition = std::make_shared<ChoiceCondition>();
-            Conditions()->Add(condition);
-            condition->XmlLoad(child);
+            try {
+                condition->XmlLoad(child);
+                Conditions()->Add(condition);
+            } catch (const AppError& e) {
+                Debug_Log(e.number(),
+                    QLatin1String("A condition of the choice \"") + DDPlainText()
+                        + QLatin1String("\" was left out: one of its criteria cannot be read (") + e.text()
+                        + QLatin1String(")."),
+                    QStringLiteral("ChoiceResponse.XmlLoad"));
+            }
         }
     }
 }

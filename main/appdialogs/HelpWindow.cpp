@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -92,8 +93,30 @@ HelpWindow::HelpWindow(QWidget* parent)
         [this](QListWidgetItem* item) { showPage(item->data(Qt::UserRole).toString()); });
 }
 
+QRect HelpWindow::firstPlace() const
+{
+    const QObject* main = appUi().mainWindow ? appUi().mainWindow() : nullptr;
+    const auto* mainWidget = qobject_cast<const QWidget*>(main);
+    const QScreen* screen
+        = mainWidget && mainWidget->screen() ? mainWidget->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, width(), height());
+    const QRect over = mainWidget && mainWidget->isVisible() ? mainWidget->frameGeometry() : free;
+    QRect place(QPoint(0, 0), size().boundedTo(free.size()));
+    place.moveCenter(over.center());
+    // Kept on the screen's free area.
+    place.moveLeft(qBound(free.left(), place.left(), free.right() - place.width() + 1));
+    place.moveTop(qBound(free.top(), place.top(), free.bottom() - place.height() + 1));
+    return place;
+}
+
 void HelpWindow::present()
 {
+    // The first opening is placed by the program: left to the window manager, it went to the
+    // screen's top left corner, over the main window's menus.
+    if (!mPlaced) {
+        mPlaced = true;
+        setGeometry(firstPlace());
+    }
     show();
     raise();
     activateWindow();

@@ -28,6 +28,9 @@ public:
     QStringList search(const QString& query);
 
     QTextBrowser* browser() const { return mBrowser; }
+    // The place the window first opens at: centred over the main window (the screen when there
+    // is none), never beyond the screen's free area.
+    QRect firstPlace() const;
 
 private:
     void present();
@@ -38,6 +41,7 @@ private:
     QPushButton* mContents;
     QListWidget* mResults;
     QTextBrowser* mBrowser;
+    bool mPlaced = false;
 };
 
 // The program's help: a help window made on the first request, installed as the help viewer;

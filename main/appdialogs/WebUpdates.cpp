@@ -8,20 +8,26 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
 #include "websettings/WebEnvironment.h"
 #include "websettings/WebEnvironmentMerge.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kCloseId = QStringLiteral("cmdClose");
+// How long the window waits for the check of the browser engine that start-up began.
+constexpr int kEngineWaitMs = 90000;
 
 int twipsToPixels(int twips, double dpi)
 {
@@ -35,17 +41,41 @@ WebUpdates::WebUpdates(QWidget* parent)
 {
     setObjectName(QStringLiteral("WebUpdates"));
     setWindowTitle(QStringLiteral("WebUpdates"));
-    WebBrowser1 = new WebBrowser(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(WebBrowser1); // always fills the window's inner area
+}
+
+WebBrowser* WebUpdates::browser()
+{
+    if (WebBrowser1 || !BrowserEngine::waitUntilDecided(kEngineWaitMs))
+        return WebBrowser1;
+    WebBrowser1 = new WebBrowser(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    layout()->addWidget(WebBrowser1); // always fills the window's inner area
     WebBrowser1->watchClicks({ kCloseId });
     connect(WebBrowser1, &WebBrowser::elementClicked, this, [this](const QString& id) {
         if (id == kCloseId)
             close();
     });
     connect(WebBrowser1, &WebBrowser::documentComplete, this, [this](bool ok) { WebBrowser1_DocumentComplete(ok); });
+    return WebBrowser1;
+}
+
+QTextBrowser* WebUpdates::textViewer()
+{
+    if (TextViewer)
+        return TextViewer;
+    TextViewer = new QTextBrowser(this);
+    TextViewer->setObjectName(QStringLiteral("TextViewer"));
+    TextViewer->setOpenExternalLinks(true);
+    TextViewer->setFrameShape(QFrame::NoFrame);
+    layout()->addWidget(TextViewer);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setObjectName(QStringLiteral("cmdClose"));
+    buttons->setContentsMargins(8, 0, 8, 8);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::close);
+    layout()->addWidget(buttons);
+    return TextViewer;
 }
 
 bool WebUpdates::prepare(int Mode, int Height, int Width)
@@ -57,9 +87,26 @@ bool WebUpdates::prepare(int Mode, int Height, int Width)
         switch (Mode) {
         case 0:
             setWindowTitle(QStringLiteral("Velmora Quorvex Updates"));
+            if (!browser())
+                textViewer();
             break;
         case 1: {
             setWindowTitle(QStringLiteral("Retrieving Enterprise Settings"));
+            if (!EnterpriseServiceConfigured()) {
+                Prompt_Message(QStringLiteral("Enterprise settings cannot be retrieved: no enterprise settings service "
+                                              "is set up for this installation.\r\n\r\nYour administrator can name "
+                                              "the address of your organisation's service as the installation's "
+                                              "setting \"EnterpriseUpdateService\"."),
+                    appBranding().ProductNameLong, PromptIcon::Information);
+                return false;
+            }
+            if (!browser()) {
+                Prompt_Message(QLatin1String("Enterprise settings cannot be retrieved, because the built-in browser "
+                                             "could not start.\r\n\r\n")
+                        + BrowserEngine::problem(),
+                    appBranding().ProductNameLong, PromptIcon::Warning);
+                return false;
+            }
             const ApplicationData& data = appData();
             WebBrowser1->navigate(
                 EnterpriseRequestUrl(EnterpriseServiceBase(), data.CustomerName, data.CustomerCompany));
@@ -102,7 +149,15 @@ bool WebUpdates::LoadLocalFile(const QString& Path)
         const QString page = AboutPage_FillFromApplication(File_Read(Path));
         if (!File_Output(temp, page, true))
             throw AppError(Rt::ErrPathFileAccess, QLatin1String("The About page cannot be written to ") + temp);
-        WebBrowser1->navigate(QUrl::fromLocalFile(temp));
+        // The About page is the program's own static page: a simple viewer shows it, in every
+        // window and whether or not the browser engine can start (a second window's web view
+        // stays black on displays without graphics hardware). Its close button is the window's
+        // own OK button.
+        static const QRegularExpression buttons(QStringLiteral("<button\\b[^>]*>.*?</button>"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        QTextBrowser* viewer = textViewer();
+        viewer->setSearchPaths({ QFileInfo(Path).absolutePath() });
+        viewer->setHtml(QString(page).remove(buttons));
         QCoreApplication::processEvents();
         return true;
     });
@@ -121,6 +176,18 @@ void WebUpdates::WebBrowser1_DocumentComplete(bool ok)
     guarded(QStringLiteral("WebBrowser1_DocumentComplete"), [&] {
         if (mMode != 1)
             return;
+        if (!ok) {
+            // The engine's own error page speaks of sites and proxies; the user is told what
+            // did not happen and what to do.
+            const QString service = EnterpriseServiceBase().toHtmlEscaped();
+            WebBrowser1->setHtml(QLatin1String("<html><body style=\"font-family:sans-serif;font-size:10pt\">"
+                                               "<p><b>The enterprise settings could not be retrieved.</b></p>"
+                                               "<p>The enterprise settings service at ")
+                + service
+                + QLatin1String(" could not be reached. Check the network connection, then choose Get Enterprise "
+                                "Settings again.</p><p><button id=\"cmdClose\">Close</button></p></body></html>"));
+            return;
+        }
         // The page's fields are read from its markup by the program's own linear reader.
         QPointer<WebUpdates> self(this);
         WebBrowser1->pageHtml([self](const QString& html) {

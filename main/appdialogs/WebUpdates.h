@@ -6,12 +6,22 @@
 //   mode 2  About box               "About " + the product's base name: the reserved about.htm
 //           with its placeholders filled
 // In every mode an element with the id "cmdClose" closes the window when clicked.
+//
+// The window makes its browser only when the browser engine can start (host/web/BrowserEngine.h);
+// when it cannot, the enterprise download tells the user why it cannot run. The About page, a
+// static page of the program's own, is always shown by a simple HTML viewer (`TextViewer`) with
+// the window's own OK button: it needs no engine, and a web view in a second window stays black
+// on displays without graphics hardware. Without an enterprise
+// settings service set up for the installation (the registry value "EnterpriseUpdateService")
+// the download says so instead of trying an address that leads nowhere; a service that cannot
+// be reached is told in words of the program's own instead of the engine's error page.
 #pragma once
 
 #include "appenv/EnterpriseFiles.h"
 
 #include <QDialog>
 
+class QTextBrowser;
 class WebBrowser;
 
 class WebUpdates : public QDialog {
@@ -36,7 +46,10 @@ public:
 
     int mode() const { return mMode; }
 
-    WebBrowser* WebBrowser1;
+    // The browser; nullptr when the engine cannot start.
+    WebBrowser* WebBrowser1 = nullptr;
+    // The simple viewer used instead; nullptr while there is a browser.
+    QTextBrowser* TextViewer = nullptr;
 
 signals:
     // The files of a completed enterprise page were stored (how many).
@@ -46,6 +59,10 @@ signals:
 
 private:
     void WebBrowser1_DocumentComplete(bool ok);
+    // The browser, made on first use when the engine can start (else nullptr).
+    WebBrowser* browser();
+    // The simple viewer with the window's own OK button, made on first use.
+    QTextBrowser* textViewer();
 
     int mMode = -1;
 };

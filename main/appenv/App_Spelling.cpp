@@ -5,6 +5,7 @@
 #include "host/AppCon.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Runtime.h"
 
 #include <QFile>
@@ -80,8 +81,11 @@ void SetSpellCheck()
         }
         if (!custom.isEmpty()) {
             QFile created(custom);
-            if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                // The user's own words stay the user's: private in the private data folder.
+                HostPaths::limitToFolderAccess(created, custom);
                 created.close();
+            }
         }
         if (isFile(custom)) {
             spell.setCustomDictionary(custom);

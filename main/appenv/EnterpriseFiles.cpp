@@ -194,6 +194,11 @@ QString EnterpriseServiceBase()
     return configured.isEmpty() ? QStringLiteral("https://updates.velmora.example") : configured;
 }
 
+bool EnterpriseServiceConfigured()
+{
+    return !appData().GetRegistryValue(QStringLiteral("EnterpriseUpdateService"), QString()).trimmed().isEmpty();
+}
+
 QList<QPair<QString, QString>> EnterprisePage_HiddenFields(const QString& pageText)
 {
     QList<QPair<QString, QString>> fields;

@@ -40,6 +40,9 @@ QUrl EnterpriseRequestUrl(const QString& serviceBase, const QString& customerNam
 // The installation's service address: the registry value "EnterpriseUpdateService" of the
 // product key, else the maker's service.
 QString EnterpriseServiceBase();
+// Whether the installation names a service of its own. The maker's address stands for a
+// service this suite does not have, so the download runs only with one set up.
+bool EnterpriseServiceConfigured();
 
 // The hidden fields of the page's first form, in order, as (name, value) with the attribute
 // value decoded once. One pass over the text: linear in its length. Entry point for fuzzing.

@@ -187,6 +187,10 @@ void SettingsFileStore::load()
         QStringList lines = list.items();
         for (QString& line : lines)
             line = decodeLine(line);
+        // An empty file holds no setting, not one empty line: saved again it would start with a
+        // blank line (the sort puts it first) and keep it for ever.
+        if (lines == QStringList { QString() } && QFileInfo(mPath).size() == 0)
+            lines.clear();
         setLines(lines);
         newGeneration(); // the run's settings: values kept from earlier ones are read again
         return;

@@ -32,7 +32,7 @@ public:
     const QString& path() const { return mPath; }
 
     // Creates a missing file empty, then replaces the store by the file's lines (an empty file
-    // gives one empty line). When the file cannot be read, the store holds one empty line and a
+    // gives none). When the file cannot be read, the store holds one empty line and a
     // copy of the file is kept as QUORVEXA.IN1 beside it; when no copy can be made the file is
     // moved there, and when neither works the file is left alone and `save` will not replace it.
     // The user is told once what happened and where the old file is, and the failure is written

@@ -2,13 +2,16 @@
 
 #include "appenv/ApplicationData.h"
 #include "files/File_ReadWrite.h"
+#include "files/Shell_Execute.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
+#include "host/Runtime.h"
 #include "host/gui/CommandBar.h"
+#include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstallationFacts.h"
@@ -24,9 +27,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 
@@ -144,14 +149,11 @@ HomePage::HomePage(QWidget* parent, bool withBrowser)
     setObjectName(QStringLiteral("HomePage"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (withBrowser) {
-        mViewer = new WebBrowser(this);
-        mViewer->setObjectName(QStringLiteral("HTMLViewer"));
-        mViewer->setNavigationFilter([this](const QUrl& url, bool) { return linkRequested(url); });
-        layout->addWidget(mViewer);
-    }
+    mLayout = new QVBoxLayout(this);
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    mLayout->setSpacing(0);
+    if (withBrowser)
+        makeViewer();
     mTimer.setObjectName(QStringLiteral("Timer1"));
     mTimer.setSingleShot(true);
     mTimer.setInterval(kTimerInterval);
@@ -185,6 +187,114 @@ WebBrowser* HomePage::HTMLViewer() const
     return mViewer.data();
 }
 
+QTextBrowser* HomePage::HTMLFallback() const
+{
+    return mFallback.data();
+}
+
+QLabel* HomePage::BrowserProblem() const
+{
+    return mProblem.data();
+}
+
+void HomePage::makeViewer()
+{
+    switch (BrowserEngine::state()) {
+    case BrowserEngine::State::NotChecked:
+    case BrowserEngine::State::Ready:
+        useBrowser();
+        return;
+    case BrowserEngine::State::Checking:
+        // The page shows at once in the simple viewer; the browser takes over once the check
+        // has found that it can start.
+        useFallback(QString());
+        connect(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided, this, [this](bool ready) {
+            if (ready)
+                useBrowser();
+            else
+                useFallback(BrowserEngine::problem());
+        });
+        return;
+    case BrowserEngine::State::Unavailable:
+        useFallback(BrowserEngine::problem());
+        return;
+    }
+}
+
+void HomePage::useBrowser()
+{
+    if (mViewer)
+        return;
+    mViewer = new WebBrowser(this);
+    mViewer->setObjectName(QStringLiteral("HTMLViewer"));
+    mViewer->setNavigationFilter([this](const QUrl& url, bool) { return linkRequested(url); });
+    mLayout->addWidget(mViewer);
+    if (mFallback && mLocation.isValid()) {
+        // The simple viewer keeps showing the page until the browser has it, so the page never
+        // goes blank in between.
+        mViewer->hide();
+        QPointer<QTextBrowser> fallback = mFallback;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(mViewer, &WebBrowser::documentComplete, this, [this, fallback, once](bool) {
+            disconnect(*once);
+            mViewer->show();
+            if (fallback)
+                fallback->deleteLater();
+        });
+    } else if (mFallback) {
+        mFallback->deleteLater();
+    }
+    if (mLocation.isValid())
+        mViewer->navigate(mLocation);
+}
+
+void HomePage::useFallback(const QString& problem)
+{
+    if (!mFallback) {
+        mFallback = new QTextBrowser(this);
+        mFallback->setObjectName(QStringLiteral("HTMLFallback"));
+        mFallback->setOpenLinks(false);
+        mFallback->setFrameShape(QFrame::NoFrame);
+        mFallback->setContextMenuPolicy(Qt::NoContextMenu);
+        connect(mFallback, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+            // A link that is no command leaves the home page for the user's own browser.
+            if (linkRequested(link))
+                Shell_OpenURL(link.toString());
+        });
+        mLayout->addWidget(mFallback);
+        if (mLocation.isValid())
+            mFallback->setSource(mLocation);
+    }
+    if (problem.isEmpty() || mProblem)
+        return;
+    mProblem = new QLabel(this);
+    mProblem->setObjectName(QStringLiteral("BrowserProblem"));
+    mProblem->setWordWrap(true);
+    mProblem->setTextFormat(Qt::PlainText);
+    mProblem->setMargin(8);
+    mProblem->setStyleSheet(QStringLiteral("background:#fff4ce;color:#3b3000;"));
+    mProblem->setText(
+        problem + QLatin1String("\nSo the home page is shown in a simple form; its links work as usual."));
+    mLayout->insertWidget(0, mProblem);
+    Debug_Log(Rt::ErrInvalidCall, problem, QStringLiteral("HomePage.HTMLViewer"));
+}
+
+void HomePage::display(const QUrl& address)
+{
+    if (mFallback) {
+        if (mFallback->source() == address)
+            mFallback->reload();
+        else
+            mFallback->setSource(address);
+    }
+    if (mViewer) {
+        if (mViewer->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == address)
+            mViewer->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+        else
+            mViewer->navigate(address);
+    }
+}
+
 QUrl HomePage::location() const
 {
     return mViewer ? mViewer->url() : mLocation;
@@ -204,18 +314,14 @@ void HomePage::LoadPage()
         const QString tip = mTips.value(mTipIndex);
         const QString style = QUrl::fromLocalFile(folder + HomePage_StyleFile(screenWidth())).toString();
         const QString target = HomePage_GeneratedPage();
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        // Private like the rest of the user's folder: the page and its tips are the user's.
+        if (!HostPaths::makePrivateFolder(QFileInfo(target).absolutePath()))
             throw AppError(76, QLatin1String("Path not found: ") + QFileInfo(target).absolutePath());
         if (!File_Output(target, HomePage_Fill(pageTemplate, tip, style), true))
             return;
         const QUrl address = QUrl::fromLocalFile(target);
         mLocation = address;
-        if (mViewer) {
-            if (mViewer->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == address)
-                mViewer->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
-            else
-                mViewer->navigate(address);
-        }
+        display(address);
         QCoreApplication::processEvents();
     });
 }
@@ -363,8 +469,7 @@ void HomePage_Show()
             auto* page = new HomePage();
             gHomePage = page;
             main->commandBar().registerMenuBar(page, MenuState::menuBarOf(WindowKind::HomePage));
-            QMdiSubWindow* sub = area->addSubWindow(page);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* sub = main->adoptChild(page);
             // Every activation sets the no-document state of the command bar.
             QObject::connect(area, &QMdiArea::subWindowActivated, page, [page](QMdiSubWindow* active) {
                 if (active && active->widget() == page)

@@ -14,6 +14,11 @@
 // browser reaches does nothing.
 //
 // "Last Tip" (settings) keeps the tip shown last: every opening shows the next one, wrapping.
+//
+// The browser is QtWebEngine, which the program only uses once a check has shown that it can
+// start (host/web/BrowserEngine.h). Until then, and for good when it cannot start, the page is
+// shown by a simple HTML viewer (`HTMLFallback`) whose links run the same commands; when the
+// engine cannot start, a line above the page (`BrowserProblem`) says why.
 #pragma once
 
 #include <QPointer>
@@ -26,6 +31,9 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QTextBrowser;
+class QVBoxLayout;
 class WebBrowser;
 
 // What the commands reach outside the home page. The defaults use the main window's dialogs
@@ -103,7 +111,12 @@ public:
     // page.
     bool linkRequested(const QUrl& link);
 
+    // The browser; nullptr while the page is shown by the simple viewer.
     WebBrowser* HTMLViewer() const;
+    // The simple viewer, while it shows the page; else nullptr.
+    QTextBrowser* HTMLFallback() const;
+    // The line that tells why the browser is missing; nullptr while there is none.
+    QLabel* BrowserProblem() const;
     QTimer& Timer1() { return mTimer; }
     const QStringList& tips() const { return mTips; }
     int tipIndex() const { return mTipIndex; }
@@ -117,10 +130,19 @@ protected:
 
 private:
     void timerTick();
+    // The browser when the engine may be used; the simple viewer (and, when the engine cannot
+    // start, the reason) otherwise.
+    void makeViewer();
+    void useBrowser();
+    void useFallback(const QString& problem);
+    void display(const QUrl& address);
     void openFromDocument(const std::function<void(const QString&)>& open);
     int screenWidth() const;
 
+    QVBoxLayout* mLayout = nullptr;
     QPointer<WebBrowser> mViewer;
+    QPointer<QTextBrowser> mFallback;
+    QPointer<QLabel> mProblem;
     QTimer mTimer;
     QStringList mTips;
     int mTipIndex = 0;

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QVariant>
 
 #include <cerrno>
@@ -85,6 +86,33 @@ void tile(QMdiArea& area, Qt::Orientation orientation)
             w->setGeometry(left, 0, right - left, r.height());
         }
     }
+}
+
+// Cascades the windows that are not minimised, in the order they were opened: each two thirds
+// of the area wide and high (never smaller than it can be shown, never larger than the area),
+// each one caption bar further down and to the right, starting again at the top left when the
+// next would leave the area. The frame's own cascade sizes a window to what its contents ask
+// for, which shrank the home page to a caption bar.
+void cascade(QMdiArea& area)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (w->isVisible() && !w->isMinimized())
+            windows.append(w);
+    }
+    const QRect r = area.viewport()->rect();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* w = windows.at(i);
+        w->showNormal();
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        const QSize size = QSize(r.width() * 2 / 3, r.height() * 2 / 3).expandedTo(least).boundedTo(r.size());
+        const int step = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + 4;
+        const int fit = qMax(1, qMin((r.width() - size.width()) / step, (r.height() - size.height()) / step) + 1);
+        const int k = i % fit;
+        w->setGeometry(r.left() + k * step, r.top() + k * step, size.width(), size.height());
+    }
+    if (!windows.isEmpty() && area.activeSubWindow())
+        area.activeSubWindow()->raise();
 }
 
 // Lines the minimised windows up along the bottom of the area, left to right.
@@ -157,15 +185,30 @@ int DocumentWindows::kindOf(const QWidget* window)
     return ok ? kind : 0;
 }
 
+const char* const DocumentWindows::kCannotOpenTitle = "Cannot Open File";
+
+QString DocumentWindows::missingWindowText(int kind, const QString& path)
+{
+    static const char* const windows[]
+        = { "", "questionnaire designer", "invitation manager", "response data window", "presentation window" };
+    const QString window = QLatin1String(kind >= 1 && kind <= 4 ? windows[kind] : "window for it");
+    return QLatin1String("The file ") + path + QLatin1String(" cannot be opened yet: the ") + window
+        + QLatin1String(" is not part of this version of ") + appEnv().productNameLong() + u'.'
+        + (kind == DocumentKind::Questionnaire
+                ? QStringLiteral("\r\n\r\nA questionnaire can already be previewed and published from the Survey "
+                                 "Home Page.")
+                : QString());
+}
+
 bool DocumentWindows::checkReadable(const QString& path)
 {
-    const QString title = QStringLiteral("Cannot Open File");
+    const QString title = QLatin1String(kCannotOpenTitle);
     struct stat st;
     errno = 0;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const int error = path.isEmpty() ? ENOENT : errno;
         if (error == ENOENT || error == ENOTDIR) {
-            File_CheckExists(path); // "File Not Found", with the hint where it may have gone
+            File_CheckExists(path, title); // with the hint where it may have gone
             Debug_ConditionFailure(QStringLiteral("Win_FileOpen"));
         } else {
             // A folder on the way that may not be entered, a loop of links, ...
@@ -234,7 +277,7 @@ void Win_Arrange()
         case 0:
             break;
         case 1:
-            area.cascadeSubWindows();
+            cascade(area);
             break;
         case 2:
             tile(area, Qt::Horizontal);
@@ -284,9 +327,10 @@ bool Win_FileOpen(const QString& FileName)
         const int kind = DocumentWindows::kindOfExtension(FileName_Ext(FileName));
         const DocumentWindowKind* entry = kind ? DocumentWindows::registered(kind) : nullptr;
         if (!entry) {
-            Prompt_Message(QLatin1String("Can't open the file ") + FileName
-                    + QLatin1String(", since its format isn't recognized."),
-                appEnv().productNameLong(), PromptIcon::Critical);
+            Prompt_Message(kind ? DocumentWindows::missingWindowText(kind, FileName)
+                                : QLatin1String("Can't open the file ") + FileName
+                        + QLatin1String(", since its format isn't recognized."),
+                QLatin1String(DocumentWindows::kCannotOpenTitle), PromptIcon::Critical);
             return false;
         }
         frmMain& main = mainWindow();
@@ -297,6 +341,35 @@ bool Win_FileOpen(const QString& FileName)
         if (entry->openFile)
             entry->openFile(window, FileName);
         return true;
+    });
+}
+
+void Win_WindowList()
+{
+    guarded(QStringLiteral("Win_WindowList"), [] {
+        frmMain& main = mainWindow();
+        const QList<QMdiSubWindow*> windows = main.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        if (windows.isEmpty()) {
+            Prompt_Message(QStringLiteral("No window is open."), appEnv().productNameLong(), PromptIcon::Information);
+            return;
+        }
+        CoreCollection titles;
+        int current = 1;
+        for (int i = 0; i < windows.size(); ++i) {
+            QString title = windows.at(i)->windowTitle();
+            if (windows.at(i)->isMinimized())
+                title += QLatin1String(" (minimized)");
+            titles.Add(title);
+            if (windows.at(i) == main.activeChild())
+                current = i + 1;
+        }
+        const int chosen = ListDialog::GetChoiceIndex(titles, 0, QStringLiteral("Window List"), current, false);
+        if (chosen < 1 || chosen > windows.size())
+            return;
+        QMdiSubWindow* window = windows.at(chosen - 1);
+        if (window->isMinimized())
+            window->showNormal();
+        main.mdiArea()->setActiveSubWindow(window);
     });
 }
 

@@ -7,8 +7,8 @@
 //
 // A document window carries its kind as the text of its "Tag" property; the home page and the
 // dialogs carry none. Every opening makes a new window: a window already open on the same file
-// is not looked for. A kind whose window is not registered opens nothing, with the message for
-// a file whose format is not recognised.
+// is not looked for. A kind whose window is not registered opens nothing and says that the
+// file cannot be opened yet (missingWindowText). Every refusal is titled "Cannot Open File".
 #pragma once
 
 #include <QString>
@@ -36,6 +36,11 @@ struct DocumentWindowKind {
 class DocumentWindows {
 public:
     static const char* const kTagProperty; // "Tag"
+    // The title of every refusal to open a document.
+    static const char* const kCannotOpenTitle; // "Cannot Open File"
+    // What the user is told when the window of the kind is not built yet: the file cannot be
+    // opened yet, and what can be done with it meanwhile.
+    static QString missingWindowText(int kind, const QString& path);
 
     // Registers (or replaces) the window of a kind (1 to 4).
     static void registerKind(int kind, DocumentWindowKind entry);
@@ -62,6 +67,10 @@ bool Win_ActivateFromType(int Kind);
 // Asks how to arrange the windows (cascade, tile, icons, maximise or minimise the active one).
 // Reported as "Win_Arrange".
 void Win_Arrange();
+// Lists the open windows by caption, the active one preselected, and brings the chosen one to
+// the front (a minimised one restored). With no window open the user is told so. Reported as
+// "Win_WindowList".
+void Win_WindowList();
 // A new window's caption: for kind 1 "Untitled Questionnaire n" when there is no file or the
 // file is a template (extension TEM), for kind 2 "Untitled Invitation n" when there is no file,
 // else the file's name without its folder. The two counters start at 0, are raised just before
@@ -69,8 +78,9 @@ void Win_Arrange();
 void Win_SetCaption(QWidget* Form, int Kind, const QString& FileName);
 // Opens the file in a new window of the kind its extension names; true when a window was made
 // and given the file. A file that cannot be read is told to the user as it is (missing, a
-// folder, unreadable: DocumentWindows::checkReadable); an extension without a window gets
-// "Can't open the file <name>, since its format isn't recognized." Reported as "Win_FileOpen".
+// folder, unreadable: DocumentWindows::checkReadable); an extension of no kind gets "Can't open
+// the file <name>, since its format isn't recognized.", one of a kind whose window is not built
+// yet missingWindowText. Reported as "Win_FileOpen".
 bool Win_FileOpen(const QString& FileName);
 // The open-file dialog over the program's document types; the chosen file goes to
 // Win_FileOpen. Reported as "Win_FileOpenDialog".

@@ -324,7 +324,7 @@ bool MainMenuCommands::WindowMenuCommands(CommandBarTool& Tool)
     if (Tool.name() == QLatin1String("miWArrangeWindows"))
         return run(proc, [] { Win_Arrange(); });
     if (Tool.name() == QLatin1String("miWWindowList"))
-        return true;
+        return run(proc, [] { Win_WindowList(); });
     return false;
 }
 

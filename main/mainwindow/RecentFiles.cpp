@@ -39,9 +39,19 @@ QStringList readEntries(RegAccess& key)
     return list;
 }
 
+// Whether the entry is a file of the extension; a questionnaire extension takes questionnaire
+// files of both forms (the questionnaire's own extension and "xml"), as the open dialogs list
+// both.
 bool hasExtension(const QString& path, const QString& extension)
 {
-    return FileName_Ext(path) == extension.toUpper();
+    const QString ext = FileName_Ext(path);
+    const QString wanted = extension.toUpper();
+    if (ext == wanted)
+        return true;
+    const bool questionnaire = wanted == QLatin1String("QUE") || wanted == appEnv().fileExtension().toUpper()
+        || wanted == QLatin1String("XML");
+    return questionnaire
+        && (ext == QLatin1String("QUE") || ext == QLatin1String("XML") || ext == appEnv().fileExtension().toUpper());
 }
 
 QString fileNameOf(const QString& path)

@@ -14,6 +14,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/ToolPictures.h"
 #include "mainwindow/CommandBarConfig.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/IDocumentCalls.h"
@@ -41,6 +42,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QTextEdit>
 
@@ -103,6 +105,21 @@ template <typename F> void ignoringFailure(F&& step)
     }
 }
 
+// The style of the document windows: a maximised one keeps its own caption bar inside the
+// main window instead of moving its window buttons into the menu bar, where they would take
+// the place of the far end of the bar ("How Do I?"), grow the bar (so the toolbars below
+// jump) and put the window's caption into the main window's caption.
+class ChildWindowStyle : public QProxyStyle {
+public:
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // A start-up step supplied by a later layer; skipped while none is registered.
 template <typename F, typename... A> void runService(const F& service, A&&... args)
 {
@@ -121,6 +138,7 @@ frmMain::frmMain(QWidget* parent)
     , mPrgBar(new QProgressBar(this))
     , mMainTX(new RichText(this))
     , mImageHolder(new QLabel(mHiddenControls))
+    , mChildStyle(std::make_unique<ChildWindowStyle>())
     , mArguments(QCoreApplication::arguments().mid(1))
     , mProgramEnd([](int code) { QCoreApplication::exit(code); })
     , mClock([] { return QDateTime::currentDateTime(); })
@@ -167,7 +185,11 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
-    // The children outlive this part of the object: their signals must not reach it.
+    // The children outlive this part of the object: their signals must not reach it, nor may
+    // they keep the style that goes with it.
+    for (QMdiSubWindow* sub : mMdi->subWindowList())
+        if (sub->style() == mChildStyle.get())
+            sub->setStyle(nullptr);
     mMdi->disconnect(this);
     mActiveBar->disconnect(this);
     AppUi& ui = appUi();
@@ -208,6 +230,9 @@ frmMain::LoadResult frmMain::MDIForm_Load()
             return end(1);
         }
         QGuiApplication::setApplicationDisplayName(branding.ProductNameLong);
+        // The suite's own icon for every window, and the desktop entry that names it.
+        QGuiApplication::setWindowIcon(ApplicationIcon());
+        QGuiApplication::setDesktopFileName(QStringLiteral("quorvex"));
         appData().Initialize();
         App_Init();
         MarksFont_Register(); // reports its own failure; the marks then show as letters
@@ -401,12 +426,19 @@ void frmMain::showMenuBarOf(QMdiSubWindow* sub)
 
 QMdiSubWindow* frmMain::addDocumentWindow(QWidget* window)
 {
+    QMdiSubWindow* sub = adoptChild(window);
+    sub->show();
+    mMdi->setActiveSubWindow(sub);
+    return sub;
+}
+
+QMdiSubWindow* frmMain::adoptChild(QWidget* window)
+{
     if (!window)
         throw AppError(Rt::ErrObjectNotSet);
     QMdiSubWindow* sub = mMdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    mMdi->setActiveSubWindow(sub);
+    sub->setStyle(mChildStyle.get());
     return sub;
 }
 

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class CommandBar;
 class CommandBarBand;
@@ -26,6 +27,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
+class QProxyStyle;
 class RichText;
 struct SearchDescription;
 
@@ -118,6 +120,11 @@ public:
     // --- Children --------------------------------------------------------------------------
     // Makes the window an MDI child (closing it deletes it) and shows it.
     QMdiSubWindow* addDocumentWindow(QWidget* window);
+    // Makes the window an MDI child that closing deletes, not yet shown. A maximised child keeps
+    // its own caption bar inside the main window: its window buttons never take the place of
+    // the menu bar's far end ("How Do I?"), the bar keeps its height as children open and close,
+    // and the main window's caption stays the program's name.
+    QMdiSubWindow* adoptChild(QWidget* window);
     // The active MDI child, also while the application is not the active one; nullptr when
     // there is no child.
     QMdiSubWindow* activeChild() const;
@@ -150,6 +157,7 @@ private:
     QProgressBar* mPrgBar;
     RichText* mMainTX;
     QLabel* mImageHolder;
+    std::unique_ptr<QProxyStyle> mChildStyle;
 
     QStringList mArguments;
     std::function<void(int)> mProgramEnd;

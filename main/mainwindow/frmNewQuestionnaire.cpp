@@ -8,6 +8,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "mainwindow/NewQuestionnaire.h"
 #include "mainwindow/frmMain.h"
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QMap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -36,6 +38,15 @@ const QLatin1String frmNewQuestionnaire::kTabKey("NewQuestionnaire.Tab");
 namespace {
 
 constexpr int kOriginalText = Qt::UserRole + 1;
+constexpr int kTemplatePath = Qt::UserRole + 2;
+
+// The folders that hold templates, the user's first: the user's own templates and the ones the
+// installation ships, each category (sub-folder) of either shown as one tab. A template of the
+// user's hides the installation's of the same name.
+QStringList templateRoots()
+{
+    return { appData().TemplatesDir, HostPaths::installDataDir() + QLatin1String("/Templates/") };
+}
 
 QStringList sortedNames(const std::optional<CoreCollection>& names)
 {
@@ -72,11 +83,15 @@ frmNewQuestionnaire::frmNewQuestionnaire(QWidget* parent)
     mIcons = new QListView(mListView);
     mIcons->setModel(mModel);
     mIcons->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // A click selects the template's whole row (name, size and type): the dialog reads the
+    // selection by rows, and a click that selected the name alone chose nothing.
+    mIcons->setSelectionBehavior(QAbstractItemView::SelectRows);
     mDetails = new QTreeView(mListView);
     mDetails->setModel(mModel);
     mDetails->setSelectionModel(mIcons->selectionModel());
     mDetails->setRootIsDecorated(false);
     mDetails->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    mDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
     mDetails->header()->setSectionsClickable(true);
     mDetails->header()->setSortIndicatorShown(true);
     mListView->addWidget(mIcons);
@@ -178,7 +193,15 @@ void frmNewQuestionnaire::Form_Load()
 void frmNewQuestionnaire::InitializeTabs()
 {
     guarded(QStringLiteral("InitializeTabs"), [&] {
-        const QStringList folders = sortedNames(Dir_GetSubFolders(appData().TemplatesDir));
+        QStringList folders;
+        for (const QString& root : templateRoots()) {
+            if (!QFileInfo(root).isDir())
+                continue;
+            for (const QString& f : sortedNames(Dir_GetSubFolders(root)))
+                if (!folders.contains(f))
+                    folders.append(f);
+        }
+        folders.sort(Qt::CaseInsensitive);
         // "General" (exact case) comes first, the other categories in name order.
         if (folders.contains(QLatin1String("General")))
             mTabs->addTab(QStringLiteral("General"));
@@ -219,7 +242,7 @@ void frmNewQuestionnaire::Toolbar_ButtonClick(int index)
 
 QString frmNewQuestionnaire::category() const
 {
-    return appData().TemplatesDir + mTabs->tabText(mTabs->currentIndex());
+    return mTabs->tabText(mTabs->currentIndex());
 }
 
 void frmNewQuestionnaire::TabStrip_Click()
@@ -230,16 +253,27 @@ void frmNewQuestionnaire::TabStrip_Click()
         mSeePreview->show();
         mModel->removeRows(0, mModel->rowCount());
         if (mTabs->currentIndex() >= 0) {
-            const QString folder = category();
-            const QStringList files = sortedNames(Dir_GetFiles(folder, QStringLiteral("que"), false));
+            // The category's templates of every folder by name, the user's where both have one.
+            QMap<QString, QString> templates;
+            for (const QString& root : templateRoots()) {
+                const QString folder = root + category();
+                if (!QFileInfo(folder).isDir())
+                    continue;
+                for (const QString& file : sortedNames(Dir_GetFiles(folder, QStringLiteral("que"), false))) {
+                    const QString name = QFileInfo(file).completeBaseName();
+                    if (!templates.contains(name.toLower()))
+                        templates.insert(name.toLower(), folder + u'/' + QFileInfo(file).fileName());
+                }
+            }
             const QIcon icon = style()->standardIcon(
                 appBranding().IsVelmora() ? QStyle::SP_FileIcon : QStyle::SP_FileDialogInfoView);
             const QString type = appBranding().ProductNameLong + QLatin1String(" Questionnaire");
-            for (const QString& file : files) {
-                const QString name = QFileInfo(file).completeBaseName();
+            for (const QString& path : std::as_const(templates)) {
+                const QString name = QFileInfo(path).completeBaseName();
                 auto* item = new QStandardItem(icon, name);
                 item->setData(name, kOriginalText);
-                auto* size = new QStandardItem(FormatFileSize(int32_t(Shell_GetFileSize(folder + u'/' + file))));
+                item->setData(path, kTemplatePath);
+                auto* size = new QStandardItem(FormatFileSize(int32_t(Shell_GetFileSize(path))));
                 auto* kind = new QStandardItem(type);
                 size->setEditable(false);
                 kind->setEditable(false);
@@ -268,7 +302,9 @@ void frmNewQuestionnaire::ListView_Click()
     guarded(QStringLiteral("ListView_Click"), [&] {
         const QModelIndexList rows = mIcons->selectionModel()->selectedRows(0);
         const QString name = rows.isEmpty() ? QString() : rows.last().data(kOriginalText).toString();
-        const QString rtf = category() + u'/' + name + QLatin1String(".rtf");
+        const QString path = rows.isEmpty() ? QString() : rows.last().data(kTemplatePath).toString();
+        // The preview stands beside the template, under its name.
+        const QString rtf = QFileInfo(path).absolutePath() + u'/' + name + QLatin1String(".rtf");
         mSeePreview->hide();
         bool shown = false;
         if (!name.isEmpty() && Shell_GetFileSize(rtf) > 0) {
@@ -298,7 +334,9 @@ void frmNewQuestionnaire::cmdOK_Click()
         const QModelIndexList rows = mIcons->selectionModel()->selectedRows(0);
         if (rows.isEmpty() || mTabs->currentIndex() < 0)
             throw AppError(91, QStringLiteral("No template is selected."));
-        mResult = category() + u'/' + rows.last().data(kOriginalText).toString() + QLatin1String(".que");
+        // The template as it is on the disk (its name's letter case and its folder, the user's or
+        // the installation's).
+        mResult = rows.last().data(kTemplatePath).toString();
         accept();
     });
 }
@@ -325,7 +363,8 @@ QString frmNewQuestionnaire::Af_Open()
 void QstWri_FileNew_Dlg()
 {
     guarded(QStringLiteral("QstWri_FileNew_Dlg"), [&] {
-        if (!QFileInfo(appData().TemplatesDir).isDir()) {
+        if (!QFileInfo(appData().TemplatesDir).isDir()
+            && !QFileInfo(HostPaths::installDataDir() + QLatin1String("/Templates")).isDir()) {
             Prompt_Message(
                 QStringLiteral("Templates Not Found"), appEnv().productNameLong(), PromptIcon::None, PromptButtons::Ok);
             return;

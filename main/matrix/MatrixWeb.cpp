@@ -34,9 +34,13 @@ void QMatrix::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnai
 {
     guarded(QStringLiteral("GenerateHtml"), [&] {
         if (Properties()->HideQuestion) {
-            const int topics = int(Topics()->Count());
-            for (int n = 1; n <= topics; ++n)
-                GenerateHtml_HiddenInput(Buffer, XmlHeading() + u'_' + QString::number(n), Properties()->Preselection);
+            // The fields the columns own, each empty, so that the page sends every field the
+            // response store has and no other: the question's own numbered fields ("Q5_1") belong
+            // to no column and were never stored.
+            FieldCatalogue fields;
+            AddFieldData(fields);
+            for (const auto& entry : fields)
+                GenerateHtml_HiddenInput(Buffer, entry.key, QString());
             return;
         }
         GenerateHtml_QuestionHeading(Buffer, questionnaire, *this);

@@ -142,7 +142,11 @@ void QMatrix::AddFieldData(FieldCatalogue& FieldData)
 
 std::shared_ptr<ChoiceCollection> QMatrix::Choices()
 {
-    return std::make_shared<ChoiceCollection>();
+    // Empty at every read: a caller that added to it keeps what it added, the next one gets a
+    // fresh collection.
+    if (!mNoChoices || !mNoChoices->isEmpty())
+        mNoChoices = std::make_shared<ChoiceCollection>();
+    return mNoChoices;
 }
 
 void QMatrix::setChoiceList(const std::shared_ptr<::ChoiceList>&)
@@ -187,9 +191,15 @@ QString QMatrix::GetQuestionText(const QString& ColHeading_zs)
 bool QMatrix::MatchesHeading(const QString& QuestionHeading)
 {
     return guarded(QStringLiteral("MatchesHeading"), false, [&] {
-        for (const auto& entry : *TableElements())
+        // A group with a heading of its own names its cells after it ("Q5Left_A_1"): the field
+        // name cut before its first "_" is that heading, which finds the matrix too.
+        for (const auto& entry : *TableElements()) {
             if (entry.item->XmlHeading() == QuestionHeading)
                 return true;
+            const auto* core = dynamic_cast<const TableElementCore*>(entry.item.get());
+            if (core && !core->storedHeading().isEmpty() && core->storedHeading() == QuestionHeading)
+                return true;
+        }
         return false;
     });
 }

@@ -74,7 +74,8 @@ public:
     void AddSpecified(const QString&) override { }
     // Each group's fields in column order. Reported as "AddFieldData".
     void AddFieldData(FieldCatalogue& FieldData) override;
-    // Always a new, empty collection.
+    // The matrix's own choices are its groups': the same empty collection at every call, so that
+    // a caller may keep a reference to it.
     std::shared_ptr<ChoiceCollection> Choices() override;
     std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
     // Raises the not-implemented error.
@@ -88,7 +89,8 @@ public:
     // number is first turned into its row. Empty after a failure reported as
     // "QMatrix.GetQuestionText" (no group, a group without choices, no such topic).
     QString GetQuestionText(const QString& ColHeading_zs) override;
-    // Whether some group's XmlHeading equals the name exactly (case included).
+    // Whether some group's XmlHeading, or the heading of its own (with its "Q") that names its
+    // cells, equals the name exactly (case included).
     bool MatchesHeading(const QString& QuestionHeading) override;
     // A line "^GET DROPDOWN n, choice 1, ..., choice n, topic 1, ..." (separator ", "), or the
     // stored command of an older data dictionary (separator TAB, n the third item): one single
@@ -212,4 +214,5 @@ private:
 
     std::shared_ptr<TableElementList> mTableElements;
     std::shared_ptr<::TopicList> mTopicList;
+    std::shared_ptr<ChoiceCollection> mNoChoices;
 };

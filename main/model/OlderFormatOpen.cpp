@@ -4,6 +4,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "host/Prompter.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,9 +42,9 @@ bool OpenOlderQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QStri
         ? path
         : fileIgnoringCase(info.absoluteDir(), info.completeBaseName() + u'.' + extension.toUpper());
     if (oldFile.isEmpty()) {
-        Prompt_Message(
-            QLatin1String("This does not appear to be a ") + productName() + QLatin1String(" questionnaire file."),
-            QStringLiteral("Survey Error"), PromptIcon::Critical);
+        Questionnaire_TellCannotOpen(path,
+            QLatin1String("It is not a questionnaire: it is neither a ") + productName()
+                + QLatin1String(" questionnaire file nor a questionnaire of an earlier version."));
         return false;
     }
     const PromptAnswer answer

@@ -163,11 +163,16 @@ public:
     // Types, Branch*, Trigger*, the page elements, Image*).
     //
     // Saves the whole questionnaire to the path (atomically: the old file stays whole when the
-    // save fails), with a kept version appends a dated Version to the backup file of the same
-    // base name, then writes the settings to "user.xml". False after a save failure, shown as
+    // save fails), with a kept version appends a dated Version to the file's backup file
+    // (BackupFile), then writes the settings to "user.xml". False after a save failure, shown as
     // "Error saving the questionnaire: ". A backup that fails is reported on its own: the save
     // still counts, and a backup file that cannot be read is moved aside and a new one started.
     bool XmlSave(const QString& path, bool keepVersion);
+    // The backup file of the questionnaire file at the path, in the backup folder: its base
+    // name, "-", eight hexadecimal digits of a hash of its whole path (made absolute, links
+    // resolved when the file exists) and ".xml". Two questionnaires of one name in different
+    // folders keep separate histories.
+    static QString BackupFile(const QString& path);
     // A new document holding the whole questionnaire; no value after a failure reported as
     // "XmlSaveDocument".
     std::optional<XmlDocument> XmlSaveDocument();

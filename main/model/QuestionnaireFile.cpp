@@ -19,15 +19,18 @@
 #include "model/PageBreak.h"
 #include "model/QuestionBase.h"
 #include "model/QuestionRegistry.h"
+#include "model/QuestionnaireOpen.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -113,7 +116,7 @@ void appendVersion(const QString& savedPath, XmlDocument& saved, const QString& 
     if (!QDir().mkpath(folder))
         throw AppError(
             Rt::ErrPathFileAccess, QLatin1String("The backup folder ") + folder + QLatin1String(" cannot be made."));
-    const QString backupPath = QDir(folder).filePath(QFileInfo(savedPath).completeBaseName() + QLatin1String(".xml"));
+    const QString backupPath = Questionnaire::BackupFile(savedPath);
 
     XmlDocument backup;
     ::XmlNode root;
@@ -151,6 +154,16 @@ QString failureText(const std::exception& e)
 }
 
 } // namespace
+
+QString Questionnaire::BackupFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    const QString whole = canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+    const QByteArray hash = QCryptographicHash::hash(whole.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return QDir(appData().BackupDir)
+        .filePath(QFileInfo(whole).completeBaseName() + u'-' + QString::fromLatin1(hash) + QLatin1String(".xml"));
+}
 
 std::shared_ptr<Questionnaire> Questionnaire::New()
 {
@@ -319,28 +332,27 @@ void Questionnaire::addLoadedQuestion(const std::shared_ptr<QuestionBase>& quest
 bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate)
 {
     mLoadError.clear();
-    const QString notValid
-        = QLatin1String("This file is not a valid ") + productName() + QLatin1String(" questionnaire.");
+    // The file's path, for the messages that refuse it.
+    const QString path
+        = document.parseError().url.isEmpty() ? QString() : QUrl(document.parseError().url).toLocalFile();
     try {
         const ::XmlNode root = document.documentElement();
         if (root.isNull()) {
-            const XmlParseError& e = document.parseError();
-            Prompt_Message(notValid + kCrLf + kCrLf + e.reason + kCrLf + QLatin1String("Position: ") + e.positionText()
-                    + kCrLf + e.url,
-                QStringLiteral("File Error"), PromptIcon::Warning);
+            Questionnaire_TellCannotOpen(path, Questionnaire_ParseProblem(document.parseError()));
             return false;
         }
         if (root.name() != QLatin1String("Questionnaire")) {
-            Prompt_Message(notValid + kCrLf + kCrLf + QLatin1String("Missing root Questionnaire element."),
-                QStringLiteral("File Error"), PromptIcon::Warning);
+            Questionnaire_TellCannotOpen(path,
+                QLatin1String("It is not a questionnaire: it holds a document of another kind (\"") + root.name()
+                    + QLatin1String("\")."));
             return false;
         }
         const int version = fileVersion(root);
         if (version > kFileVersion) {
-            Prompt_Message(QLatin1String("This survey cannot be opened, as it was created with a newer version of ")
-                    + productName() + QLatin1String(".") + kCrLf + kCrLf + QLatin1String("Please contact ")
-                    + appBranding().CompanyNameShort + QLatin1String(" for information about upgrading your software."),
-                QStringLiteral("Newer Questionnaire Version"), PromptIcon::Warning);
+            Questionnaire_TellCannotOpen(path,
+                QLatin1String("It was made with a newer version of ") + productName() + QLatin1String(".") + kCrLf
+                    + kCrLf + QLatin1String("Please contact ") + appBranding().CompanyNameShort
+                    + QLatin1String(" for information about upgrading your software."));
             return false;
         }
 

@@ -1,13 +1,14 @@
 #include "model/QuestionnaireOpen.h"
 
-#include "appenv/ApplicationBranding.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Win1252.h"
+#include "host/xml/XmlDocument.h"
 #include "model/OlderFormatServices.h"
 #include "model/Questionnaire.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -24,9 +25,10 @@ RecentFilesOpenDialog& openDialog()
     return dialog;
 }
 
-QString productName()
+RecentFilesAdd& addToRecent()
 {
-    return appBranding().ProductNameShort.isEmpty() ? QStringLiteral("Quorvex") : appBranding().ProductNameShort;
+    static RecentFilesAdd add;
+    return add;
 }
 
 // The file's first line as text: a UTF-8 or UTF-16 byte-order mark selects that encoding,
@@ -58,10 +60,54 @@ QString firstLine(const QString& path)
 
 } // namespace
 
+const QLatin1String kCannotOpenTitle("Cannot Open File");
+
+void Questionnaire_TellCannotOpen(const QString& path, const QString& why)
+{
+    const QString file = path.isEmpty() ? QStringLiteral("The questionnaire")
+                                        : QLatin1String("The file ") + QDir::toNativeSeparators(path);
+    Prompt_Message(
+        file + QLatin1String(" cannot be opened.") + kCrLf + kCrLf + why, kCannotOpenTitle, PromptIcon::Warning);
+}
+
+QString Questionnaire_ParseProblem(const XmlParseError& e)
+{
+    const QString where
+        = e.line > 0 ? QStringLiteral(" (at line %1, character %2)").arg(e.line).arg(e.column) : QString();
+    switch (e.code) {
+    case XmlParseError::FileUnreadable:
+        return e.reason + u'.';
+    case XmlParseError::UnsupportedEncoding:
+        return QStringLiteral("It is written in a character set the program cannot read.");
+    case XmlParseError::BadEncodedByte:
+        return QLatin1String("Some of its characters do not belong to the character set it names") + where
+            + QLatin1String(". It may have been changed by a program that wrote it in another character set.");
+    case XmlParseError::NestedTooDeep:
+        return QStringLiteral("Its parts are nested far deeper than any questionnaire's: it is not a questionnaire.");
+    default:
+        break;
+    }
+    if (e.code == 16 && e.line <= 1 && e.column <= 1) // the parser's "no document element"
+        return QStringLiteral("The file is empty.");
+    if (e.endOfInput)
+        return QStringLiteral("The file ends before the questionnaire does: it was cut short, probably while it was "
+                              "being copied, downloaded or saved. A copy made before, or a saved version of the "
+                              "questionnaire, may still be whole.");
+    return QLatin1String("The file is damaged: its questionnaire format is broken") + where
+        + QLatin1String(". It may have been changed outside the program.");
+}
+
 RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog)
 {
     RecentFilesOpenDialog before = std::move(openDialog());
     openDialog() = std::move(dialog);
+    return before;
+}
+
+RecentFilesAdd setRecentFilesAdd(RecentFilesAdd add)
+{
+    RecentFilesAdd before = std::move(addToRecent());
+    addToRecent() = std::move(add);
     return before;
 }
 
@@ -73,11 +119,17 @@ bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire)
         : QString();
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).isFile())
-        return OpenQuestionnaire(questionnaire, path);
-    Prompt_Message(QLatin1String("Can not locate the file. Please select 'Open other file...' and choose another file.")
-            + kCrLf + kCrLf + path,
-        QStringLiteral("File Not Found"), PromptIcon::Warning);
+    if (QFileInfo(path).isFile()) {
+        if (!OpenQuestionnaire(questionnaire, path))
+            return false;
+        // A converted older file may have been saved under a new name (or under none).
+        if (addToRecent() && !path.isEmpty())
+            addToRecent()(path);
+        return true;
+    }
+    Questionnaire_TellCannotOpen(path,
+        QStringLiteral("It is no longer there: it was moved, renamed or deleted. Choose 'Open other file...' to find "
+                       "it where it is now."));
     return false;
 }
 
@@ -95,9 +147,8 @@ bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& p
             // The reader tells the user about files it cannot take; an error that ended the
             // reading is told here.
             if (!opened->LoadErrorText().isEmpty())
-                Prompt_Message(QLatin1String("The questionnaire could not be read.") + kCrLf + kCrLf
-                        + opened->LoadErrorText() + kCrLf + kCrLf + path,
-                    QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
+                Questionnaire_TellCannotOpen(
+                    path, QLatin1String("Part of the questionnaire cannot be read: ") + opened->LoadErrorText());
             return false;
         }
         opened->QueFilepath = path;
@@ -105,9 +156,7 @@ bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& p
         return true;
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), QStringLiteral("OpenQuestionnaire"));
-        Prompt_Message(QLatin1String("This file is not a valid ") + productName() + QLatin1String(" questionnaire.")
-                + kCrLf + kCrLf + e.text() + kCrLf + kCrLf + path,
-            QStringLiteral("File Error"), PromptIcon::Warning);
+        Questionnaire_TellCannotOpen(path, e.text());
         return false;
     }
 }

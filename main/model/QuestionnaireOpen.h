@@ -9,6 +9,16 @@
 #include <memory>
 
 class Questionnaire;
+struct XmlParseError;
+
+// Every refusal to open a questionnaire file is told the same way: under one title, naming the
+// file as a path and saying what is wrong in a user's words ("The file /home/ann/survey.que
+// cannot be opened." and the reason).
+extern const QLatin1String kCannotOpenTitle; // "Cannot Open File"
+void Questionnaire_TellCannotOpen(const QString& path, const QString& why);
+// Why the file reader could not take the file, in a user's words: empty, cut short, damaged at a
+// line, in a character set the program cannot read.
+QString Questionnaire_ParseProblem(const XmlParseError& error);
 
 // The main window's recent-files open dialog (kind word, extension, title → the chosen path, or
 // the empty text). The main window lies above the model and installs it at start-up; without
@@ -17,9 +27,15 @@ using RecentFilesOpenDialog
     = std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)>;
 RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog);
 
+// The main window's addition of a file to the recent files, installed like the dialog; without
+// one nothing is added. Returns the one installed before.
+using RecentFilesAdd = std::function<void(const QString& Path)>;
+RecentFilesAdd setRecentFilesAdd(RecentFilesAdd add);
+
 // Lets the user choose a questionnaire in the recent-files dialog ("Select a Questionnaire") and
-// opens it; a chosen file that does not exist is told ("File Not Found"). False when nothing was
-// opened; the caller's questionnaire is then the one it had.
+// opens it; a chosen file that does not exist is told ("File Not Found"). A questionnaire opened
+// joins the recent files (the user chose it to work on, to preview or to publish). False when
+// nothing was opened; the caller's questionnaire is then the one it had.
 bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire);
 
 // Opens the file into a new questionnaire (made from the user's defaults) and hands it to the

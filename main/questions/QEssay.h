@@ -21,7 +21,9 @@ public:
     // keep the new values). Failures are reported as "AddProperties".
     void AddProperties(IQuestion& OldQuestion) override;
     void AddSpecified(const QString&) override { }
-    std::shared_ptr<ChoiceCollection> Choices() override { return std::make_shared<ChoiceCollection>(); }
+    // An essay has no choices: the same empty collection at every call, so that a caller may keep
+    // a reference to it.
+    std::shared_ptr<ChoiceCollection> Choices() override;
     std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
     // An essay has no choice list: raises "Not supported" (error 438) to the caller.
     void setChoiceList(const std::shared_ptr<::ChoiceList>& cList) override;
@@ -101,4 +103,7 @@ public:
 
 protected:
     QEssay() = default;
+
+private:
+    std::shared_ptr<ChoiceCollection> mNoChoices;
 };

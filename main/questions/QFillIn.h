@@ -27,7 +27,9 @@ public:
     // Failures are reported as "AddProperties".
     void AddProperties(IQuestion& OldQuestion) override;
     void AddSpecified(const QString&) override { }
-    std::shared_ptr<ChoiceCollection> Choices() override { return std::make_shared<ChoiceCollection>(); }
+    // A fill-in has no choices: the same empty collection at every call, so that a caller may
+    // keep a reference to it.
+    std::shared_ptr<ChoiceCollection> Choices() override;
     std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
     void setChoiceList(const std::shared_ptr<::ChoiceList>&) override { }
     // The question's preselection; the fields keep theirs.
@@ -152,4 +154,5 @@ protected:
 private:
     void appendField(const std::shared_ptr<TextResponse>& field);
     std::shared_ptr<CoreCollection> mTopics;
+    std::shared_ptr<ChoiceCollection> mNoChoices;
 };

@@ -164,8 +164,9 @@ void QFillIn::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnai
             Buffer.Append(
                 QStringLiteral("<tr><td>") + EscapeHtml(TotalLabel) + QStringLiteral("</td><td align=\"right\" id="));
             Buffer.Append(QuotedHtmlAttribute(XmlHeading() + QStringLiteral("TOTAL")));
-            // The cell's start tag is closed before the (empty) cell ends.
-            Buffer.Append(QStringLiteral("></td>"));
+            // The total shows 0 until a field changes and the page's script counts again: an empty
+            // cell left the symbol ("%") standing without a number.
+            Buffer.Append(QStringLiteral(">0</td>"));
             if (!symbol.isEmpty())
                 Buffer.Append(QStringLiteral("<td>") + EscapeHtml(symbol) + QStringLiteral("</td>"));
             Buffer.AppendLine(QStringLiteral("</tr>"));

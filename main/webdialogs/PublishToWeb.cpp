@@ -52,6 +52,13 @@ void tellBusy()
         appData().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
 }
 
+// After a tool that did not run: nothing was published, and the user is told why.
+void tellNotPublished(const QString& why)
+{
+    Prompt_Message(QLatin1String("The survey was not published.\r\n\r\n") + why, appData().productNameLong(),
+        PromptIcon::Warning, PromptButtons::Ok);
+}
+
 // Removes the generated folder with every file in it.
 void removeFolder(const QString& folder)
 {
@@ -130,9 +137,22 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
         QD_PostProcess(*output.Pages);
         const QStringList arguments = PublishArguments(folder);
         switch (publishingOption()) {
-        case 0:
-            Shell_ExecuteWait(toolFolder() + QStringLiteral("/sendwright"), arguments, SW_SHOWNORMAL);
+        case 0: {
+            // The publishing wizard program uploads the survey; without it nothing is published,
+            // and the user is told so plainly rather than by the path of a missing program.
+            const QString wizard = toolFolder() + QStringLiteral("/sendwright");
+            if (!QFileInfo(wizard).isFile()) {
+                tellNotPublished(QStringLiteral("The publishing wizard, which uploads a survey to your web server, is "
+                                                "not part of this version yet. Meanwhile a survey can be looked at in "
+                                                "your browser with \"Preview a questionnaire in your browser\" on the "
+                                                "Survey Home Page."));
+                break;
+            }
+            if (!Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL))
+                tellNotPublished(
+                    QLatin1String("The publishing wizard ") + wizard + QLatin1String(" could not be started."));
             break;
+        }
         case 1: {
             QString wizard = File_ProgramPath(QStringLiteral("Web Publish/wpwiz.exe"), false);
             if (appData().settings().isPresent(QStringLiteral("Web Publishing Wizard")))
@@ -142,7 +162,9 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
                 File_DownloadWindowsComponent(QStringLiteral("Web Publishing Wizard"), QStringLiteral("mwpw.exe"));
                 return 0;
             }
-            Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL);
+            if (!Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL))
+                tellNotPublished(
+                    QLatin1String("The web publishing wizard ") + wizard + QLatin1String(" could not be started."));
             break;
         }
         default:

@@ -59,17 +59,21 @@ int16_t Qst_GetNum(const QString& QstNam)
     for (int i = 1; i <= table.count(); ++i)
         if (table.at(i).QstNam.toUpper() == upper)
             return int16_t(i);
+    // No question stands in for a missing one: answering question 1 in its place would
+    // overwrite the user's first answer.
     Debug_Programmer(QStringLiteral("The question ") + upper
-            + QStringLiteral(" was referenced in a command but could not be found (the current question is reset to ")
-            + (table.count() > 0 ? table.at(1).QstNam : QString()) + QStringLiteral(")."),
+            + QStringLiteral(" was referenced in a command but could not be found."),
         QStringLiteral("Qst_GetNum"));
-    return 1;
+    return 0;
 }
 
 QString Wizard_GetAns(const QString& QstNam, int16_t Which)
 {
     return guarded(QStringLiteral("Wizard_GetAns"), QString(), [&] {
-        const WizardQuestion& q = wizardTable().at(Qst_GetNum(QstNam));
+        const int16_t number = Qst_GetNum(QstNam);
+        if (number == 0)
+            return QString();
+        const WizardQuestion& q = wizardTable().at(number);
         if (Which == 1)
             return q.AnsTxt;
         if (Which == 2)
@@ -82,7 +86,10 @@ QString Wizard_GetAns(const QString& QstNam, int16_t Which)
 void Wizard_SetAns(const QString& QstNam, int16_t Which, const QString& Value)
 {
     guarded(QStringLiteral("Wizard_SetAns"), [&] {
-        WizardQuestion& q = wizardTable().at(Qst_GetNum(QstNam));
+        const int16_t number = Qst_GetNum(QstNam);
+        if (number == 0)
+            return;
+        WizardQuestion& q = wizardTable().at(number);
         if (Which == 1) {
             q.AnsTxt = Value;
         } else if (Which == 2) {

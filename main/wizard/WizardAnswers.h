@@ -21,9 +21,11 @@
 #include <cstdint>
 
 // The record number of the name (without regard to case); an unknown name is reported as a
-// programmer error and gives 1.
+// programmer error and gives 0 (no question): reading its answer gives "", setting it changes
+// nothing, and a jump to it goes on to the next question.
 int16_t Qst_GetNum(const QString& QstNam);
-// Which 1: the answer text, 2: the answer value. "" after a reported failure.
+// Which 1: the answer text, 2: the answer value. "" for an unknown name and after a reported
+// failure.
 QString Wizard_GetAns(const QString& QstNam, int16_t Which);
 // Which 1 sets the answer text; 2 the answer value, only when Value is a plain decimal number.
 void Wizard_SetAns(const QString& QstNam, int16_t Which, const QString& Value);

@@ -12,7 +12,9 @@
 #include "textlib/String_Numbers.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -168,13 +170,43 @@ QString ExpandedAnswers(const QString& text, const WizardTable& table, int quest
 {
     QString result = text;
     guarded(QStringLiteral("ExpandedAnswers"), [&] {
-        for (int i = 1; i <= questionCount; ++i) {
-            const WizardQuestion& q = table.at(i);
-            // A record without a name (a skipped answer-file record) has no placeholder: "_"
-            // alone would replace every underscore of the text.
-            if (!q.QstNam.isEmpty())
-                result.replace(u'_' + q.QstNam, q.AnsTxt);
+        // The names by their first character, longest first, so that "_Q10" is question Q10's
+        // placeholder and never Q1's followed by "0". A record without a name (a skipped
+        // answer-file record) has no placeholder: "_" alone would take every underscore.
+        QHash<QChar, QList<int>> byFirst;
+        for (int i = 1; i <= questionCount; ++i)
+            if (!table.at(i).QstNam.isEmpty())
+                byFirst[table.at(i).QstNam.at(0)].append(i);
+        for (QList<int>& list : byFirst)
+            std::stable_sort(list.begin(), list.end(),
+                [&](int a, int b) { return table.at(a).QstNam.size() > table.at(b).QstNam.size(); });
+        // One pass over the text: an answer put in is not searched again, so an answer that
+        // holds "_Q2" stays as the respondent typed it.
+        QString out;
+        out.reserve(text.size());
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const QChar c = text.at(i);
+            const auto candidates
+                = c == u'_' && i + 1 < text.size() ? byFirst.constFind(text.at(i + 1)) : byFirst.cend();
+            int found = 0;
+            if (candidates != byFirst.cend()) {
+                for (const int q : *candidates) {
+                    if (QStringView(text).mid(i + 1).startsWith(table.at(q).QstNam)) {
+                        found = q;
+                        break;
+                    }
+                }
+            }
+            if (found == 0) {
+                out += c;
+                ++i;
+                continue;
+            }
+            out += table.at(found).AnsTxt;
+            i += 1 + table.at(found).QstNam.size();
         }
+        result = out;
     });
     return result;
 }

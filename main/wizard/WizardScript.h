@@ -27,9 +27,11 @@ QStringList WizardScript_Lines(const QString& text);
 // This is the entry point for fuzzing the script reader.
 WizardScriptInfo WizardScript_Parse(const QString& text, WizardTable& table);
 
-// The text with "_" + name replaced by the answer text of questions 1..questionCount in order
-// (exact case, every occurrence). Failures are reported as "ExpandedAnswers" and give what was
-// replaced so far.
+// The text with every "_" + name replaced by the answer text of that question among questions
+// 1..questionCount (exact case). Where several names fit at one place the longest is taken
+// ("_Q10" is Q10's, not Q1's followed by "0"), and the text is read once: an answer put in is
+// not searched for placeholders again. Failures are reported as "ExpandedAnswers" and give the
+// text unchanged.
 QString ExpandedAnswers(const QString& text, const WizardTable& table, int questionCount);
 QString ExpandedAnswers(const QString& text);
 

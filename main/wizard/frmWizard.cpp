@@ -584,7 +584,7 @@ void frmWizard::cmdNext_Click()
                     String_ConvertToNumber(head.mid(1), choice, problem);
                     if (!problem.isEmpty())
                         Debug_Programmer(problem, QStringLiteral("frmWizard.cmdNext_Click"));
-                    else if (Qst_AnsIsChoice(tested, choice))
+                    else if (tested > 0 && Qst_AnsIsChoice(tested, choice))
                         next = Qst_GetNum(target);
                 } else if (!head.isEmpty()) {
                     Debug_IllegalCase(head, QStringLiteral("frmWizard.cmdNext_Click"));

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -103,6 +104,37 @@ TEST_F(BrowserPreviewTest, PreviewStartsTheChosenBrowserWithTheFileAddress)
     EXPECT_EQ(QUrl(args.at(0)).toLocalFile(), page);
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(prompts.lists().isEmpty()) << "no choice while the stored browser exists";
+}
+
+// A browser that ends with a failure right after its start (Chromium as root without its sandbox
+// switched off) is told to the user with what it said; one that ends well at once (it handed the
+// page to a browser already running) is not.
+TEST_F(BrowserPreviewTest, ABrowserThatDiesAtOnceIsTold)
+{
+    const QString page = mDir + QLatin1String("/page.htm");
+    TestEnv::writeBytes(page, "<html></html>");
+    const QString dying = mDir + QLatin1String("/chromium");
+    TestEnv::writeBytes(dying,
+        "#!/bin/sh\necho 'starting' >&2\necho 'Running as root without --no-sandbox is not supported.' >&2\nexit 1\n");
+    QFile::setPermissions(dying, QFile::permissions(dying) | QFile::ExeOwner);
+    settings().setVal(QStringLiteral("Web Browser"), dying);
+    ScriptedPrompter prompts;
+    File_PreviewInBrowser(page, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages().isEmpty(); }, 10000)) << "nothing was told";
+    const PromptMessage& told = prompts.messages().first();
+    EXPECT_EQ(told.title, QStringLiteral("Browser Error"));
+    EXPECT_TRUE(told.text.startsWith(
+        QStringLiteral("The browser chromium closed at once without showing the page (it ended with code 1).")))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("Running as root without --no-sandbox is not supported.")));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("This browser does not run for the root user.")));
+
+    prompts.clear();
+    settings().setVal(QStringLiteral("Web Browser"), standIn(QStringLiteral("handing over")));
+    File_PreviewInBrowser(page, false);
+    EXPECT_EQ(recordedArguments(), QStringList({ PathToFileUrl(page) }));
+    QTest::qWait(1500);
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(BrowserPreviewTest, FirstPreviewDetectsBrowsersAndOffersThemSorted)

@@ -109,8 +109,8 @@ TEST_F(CommonDialogs, SaveShowsTheBaseNameAndReturnsExactlyWhatWasTyped)
     const QString chosen = Prompt_FileSave(QStringLiteral("Save Survey"), QStringLiteral("que"), QStringLiteral("que"),
         QStringLiteral("/somewhere/else/Survey1.que"));
     EXPECT_EQ(shown, QStringLiteral("Survey1"));
-    EXPECT_EQ(
-        filters, (QStringList { QStringLiteral("Questionnaire Files (*.que)"), QStringLiteral("All Files (*)") }));
+    EXPECT_EQ(filters,
+        (QStringList { QStringLiteral("Questionnaire Files (*.que *.xml)"), QStringLiteral("All Files (*)") }));
     EXPECT_EQ(chosen, dir + QLatin1String("/My Survey")); // no extension added
     // The folder is remembered for the multi-file open of the same title.
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("InitDir(Save Survey)"), QString()), dir);

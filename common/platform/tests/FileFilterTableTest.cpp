@@ -31,8 +31,8 @@ TEST(FileFilterTable, ExpandFilterRows)
         { "int", "Interview Files (*.int; *.qdb; *.iv?)|*.int;*.qdb;*.iv?" }, // the wildcard kept verbatim
         { "iv?", "Interview Backups (*.iv?)|*.iv?" },
         { "htm", "HTML Web Files (*.htm; *.html)|*.htm;*.html" },
-        { "que", "Questionnaire Files (*.que)|*.que" },
-        { "vlm", "Velmora Files (*.que; *.mdb; *.pre; *.inv)|*.que;*.mdb;*.pre;*.inv" },
+        { "que", "Questionnaire Files (*.que; *.xml)|*.que;*.xml" },
+        { "vlm", "Velmora Files (*.que; *.xml; *.mdb; *.pre; *.inv)|*.que;*.xml;*.mdb;*.pre;*.inv" },
         { "inv", "Velmora Invitation (*.inv)|*.inv" },
         { "wrd", "Velmora Word Processing File (*.wrd)|*.wrd" },
         { "sur", "Partner Web Survey Files (*.sur)|*.sur" },
@@ -63,9 +63,9 @@ TEST(FileFilterTable, BrandedRowsReadTheBrandingAtEachUse)
         QString fileExtension() const override { return QStringLiteral("aqx"); }
     } partner;
     AppEnvironment* previous = setAppEnv(&partner);
-    EXPECT_EQ(ExpandFilter(QStringLiteral("que")), QStringLiteral("Questionnaire Files (*.aqx)|*.aqx"));
+    EXPECT_EQ(ExpandFilter(QStringLiteral("que")), QStringLiteral("Questionnaire Files (*.aqx; *.xml)|*.aqx;*.xml"));
     EXPECT_EQ(ExpandFilter(QStringLiteral("vlm")),
-        QStringLiteral("Acme Files (*.aqx; *.mdb; *.pre; *.inv)|*.aqx;*.mdb;*.pre;*.inv"));
+        QStringLiteral("Acme Files (*.aqx; *.xml; *.mdb; *.pre; *.inv)|*.aqx;*.xml;*.mdb;*.pre;*.inv"));
     EXPECT_EQ(ExpandFilter(QStringLiteral("inv")), QStringLiteral("Acme Invitation (*.inv)|*.inv"));
     setAppEnv(previous);
 }
@@ -77,7 +77,7 @@ TEST(FileFilterTable, ExpandedFiltersEndWithAllFiles)
         QStringLiteral("Text Files (*.txt; *.asc)|*.txt;*.asc|Tab-Separated Values (*.tsv; *.txt)|*.tsv;*.txt|"
                        "Comma-Separated Values (*.csv)|*.csv|All Files (*.*)|*.*|"));
     EXPECT_EQ(ExpandedFilters(QStringLiteral("que")),
-        QStringLiteral("Questionnaire Files (*.que)|*.que|All Files (*.*)|*.*|"));
+        QStringLiteral("Questionnaire Files (*.que; *.xml)|*.que;*.xml|All Files (*.*)|*.*|"));
     // The one caller with no kinds relies on the "All Files" row.
     EXPECT_EQ(ExpandedFilters(QString()), QStringLiteral("All Files (*.*)|*.*|"));
     EXPECT_TRUE(diagnostics().isEmpty());

@@ -278,6 +278,25 @@ TEST_F(VlmTableTest, SortKeepsRowsWholeOnLargeTables)
     }
 }
 
+// Rows whose texts rise and then fall again (the order that made the old partition sort
+// quadratic) come out sorted, each row whole, equal texts in the order they had.
+TEST_F(VlmTableTest, SortOfRisingAndFallingRows)
+{
+    VlmTable t;
+    const int half = 5000;
+    for (int i = 0; i < 2 * half; ++i) {
+        const int k = i < half ? i : 2 * half - 1 - i;
+        t.SetCell(i, 0, QStringLiteral("k%1").arg(k, 5, 10, QLatin1Char('0')));
+        t.SetCell(i, 1, QString::number(i));
+    }
+    t.Sort(0);
+    for (int i = 0; i < 2 * half; ++i) {
+        const int k = i / 2;
+        ASSERT_EQ(t.Cell(i, 0), QStringLiteral("k%1").arg(k, 5, 10, QLatin1Char('0'))) << i;
+        ASSERT_EQ(t.Cell(i, 1), QString::number(i % 2 == 0 ? k : 2 * half - 1 - k)) << i;
+    }
+}
+
 TEST_F(VlmTableTest, FindRowMatchesCellsExactly)
 {
     VlmTable t = tableOf({ { "a", "1" }, { "b", "1" }, { "a", "2" }, { "A", "3" } });

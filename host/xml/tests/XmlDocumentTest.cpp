@@ -10,8 +10,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -210,6 +212,63 @@ TEST(XmlDocument, NestingTooDeepIsRefusedNotACrash)
     ASSERT_TRUE(ordinary.loadBytes(nested(200)));
     XmlDocument again;
     EXPECT_TRUE(again.loadBytes(ordinary.toBytes()));
+}
+
+// A file cut short is told apart from one broken inside: after the failure no tag closes.
+TEST(XmlDocument, AFileCutShortIsToldApartFromADamagedOne)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool cutShort;
+    } cases[] = {
+        { "between elements", "<a><b/>", true },
+        { "in a start tag", "<a><b x=", true },
+        { "in an attribute value", "<a><b x=\"1", true },
+        { "in a character reference", "<a>t &am", true },
+        { "in an end tag", "<a><b/></", true },
+        { "broken attribute, more follows", "<a><b x=1/><c/></a>", false },
+        { "tags that do not match", "<a><b></c></a>", false },
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        EXPECT_FALSE(doc.loadBytes(c.bytes)) << c.what;
+        EXPECT_EQ(doc.parseError().endOfInput, c.cutShort) << c.what;
+    }
+}
+
+// A document a program builds deeper than any file may be (the reader refuses those) is written
+// without recursion: on a thread whose stack holds a few thousand calls at most, as text and as
+// bytes. Shallow ones keep their layout. (The deep elements stand inside text, so they are written
+// inline, without an indent a level.)
+TEST(XmlDocument, DeepBuiltDocumentIsWritten)
+{
+    constexpr int kDepth = 20000;
+    XmlDocument doc;
+    XmlNode node = doc.appendChild(doc.createElement(QStringLiteral("a")));
+    node.appendChild(doc.createTextNode(QStringLiteral("t")));
+    for (int i = 1; i < kDepth; ++i)
+        node = node.appendChild(doc.createElement(QStringLiteral("a")));
+    node.appendChild(doc.createTextNode(QStringLiteral("x")));
+    QByteArray bytes;
+    QString text;
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        bytes = doc.toBytes();
+        text = doc.xml();
+    }));
+    writer->setStackSize(256 * 1024);
+    writer->start();
+    ASSERT_TRUE(writer->wait(60000));
+    EXPECT_TRUE(bytes.startsWith("<a>t<a><a>"));
+    EXPECT_EQ(bytes.count("<a>"), kDepth);
+    EXPECT_EQ(bytes.count("</a>"), kDepth);
+    EXPECT_TRUE(bytes.contains("<a>x</a></a>"));
+    EXPECT_EQ(text.count(QLatin1String("</a>")), kDepth);
+
+    XmlDocument shallow;
+    ASSERT_TRUE(shallow.loadBytes("<r><a><b/><c>t<d/></c></a><e/></r>"));
+    EXPECT_EQ(
+        shallow.toBytes(), QByteArray("<r>\r\n  <a>\r\n    <b/>\r\n    <c>t<d/></c>\r\n  </a>\r\n  <e/>\r\n</r>\r\n"));
 }
 
 // Every truncated copy of a valid file, and copies with bytes overwritten at random, load or fail

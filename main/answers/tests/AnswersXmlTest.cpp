@@ -164,6 +164,37 @@ TEST_F(AnswersXmlTest, ChoicesAreKeyedByIndexAndTakeTheirParts)
     EXPECT_TRUE(list->IsDynamic());
 }
 
+// A criterion without its expression (or with one that is no number) cannot be read: the
+// condition holding it is left out with a report, and everything after it (the choice's other
+// conditions and its field) is read, so that the next save keeps them.
+TEST_F(AnswersXmlTest, AnUnreadableCriterionLeavesOutItsConditionOnly)
+{
+    XmlDocument in;
+    const std::shared_ptr<ChoiceList> list = listOf();
+    const QString reports = reportsOf([&] {
+        list->XmlLoad(parse(in,
+            "<Question><ChoiceList><Choice>A"
+            "<Condition><Criteria heading=\"Q1\" expression=\"0\" rule=\"1\"/>"
+            "<Criteria heading=\"Q2\" value=\"3\"/></Condition>"
+            "<Condition><Criteria heading=\"Q3\" expression=\"x\"/></Condition>"
+            "<Condition><Criteria heading=\"Q4\" expression=\"2\" value=\"1\"/></Condition>"
+            "<TextField>Other</TextField></Choice><Choice>B</Choice></ChoiceList></Question>"));
+    });
+    ASSERT_EQ(list->Choices()->Count(), 2);
+    ChoiceResponse& a = *list->Choices()->Item(1);
+    ASSERT_EQ(a.Conditions()->Count(), 1);
+    EXPECT_EQ(a.Conditions()->Item(1)->Criteria().Item(1)->Heading, QStringLiteral("Q4"));
+    EXPECT_EQ(a.Conditions()->Item(1)->Criteria().Item(1)->Expression, 2);
+    ASSERT_TRUE(a.HasTextField());
+    EXPECT_EQ(a.TextField->Label, QStringLiteral("Other"));
+    EXPECT_EQ(reports.count(QLatin1String("A condition of the choice \"A\" was left out")), 2) << reports.toStdString();
+
+    XmlDocument out;
+    const QString written = list->XmlNode(out).xml();
+    EXPECT_TRUE(written.contains(QLatin1String("heading=\"Q4\""))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QLatin1String("heading=\"Q1\"")));
+}
+
 TEST_F(AnswersXmlTest, TextFieldsOfOneQuestionnaireShareItsTypeObjects)
 {
     XmlDocument in;

@@ -13,11 +13,14 @@
 #include "host/AppEnvironment.h"
 #include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
+#include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
+#include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -141,19 +144,19 @@ TEST_F(AppDialogs, EnterpriseDownloadStoresThePagesFiles)
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
 }
 
+// The About page is the program's own static page, shown without the browser engine, with the
+// window's own OK button in place of the page's.
 TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 {
     appData().CustomerName = "<b>Ann</b> & Co";
     appData().CustomerCompany = "Survey Works";
     WebUpdates window;
-    QSignalSpy complete(window.WebBrowser1, &WebBrowser::documentComplete);
     ASSERT_TRUE(window.prepare(2, 5730, 5910));
     EXPECT_EQ(window.windowTitle(), "About Quorvex");
+    EXPECT_EQ(window.WebBrowser1, nullptr);
+    ASSERT_NE(window.TextViewer, nullptr);
     window.show();
-    if (complete.isEmpty()) {
-        ASSERT_TRUE(complete.wait(30000));
-    }
-    const QString text = pageText(*window.WebBrowser1);
+    const QString text = window.TextViewer->toPlainText();
     const QString version = appData().FormattedVersion();
     EXPECT_EQ(text.count(version), 2) << text.toStdString();
     EXPECT_FALSE(text.contains('%'));
@@ -161,8 +164,67 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
     EXPECT_TRUE(text.contains("Survey Works"));
     QTest::qWait(200);
     saveScreenshot(window, "about-box");
+    auto* buttons = window.findChild<QDialogButtonBox*>("cmdClose");
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+}
+
+// Without a service of the installation's own the download is not tried: the user is told the
+// service is not set up, and no window shows.
+TEST_F(AppDialogs, EnterpriseDownloadWithoutAServiceSaysSo)
+{
+    WebUpdates window;
+    EXPECT_FALSE(window.prepare(1, 3570, 4770));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.contains("no enterprise settings service is set up"))
+        << prompter.messages().at(0).text.toStdString();
+    EXPECT_EQ(window.WebBrowser1, nullptr);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// A service that cannot be reached is told in the program's words, not by the engine's error page.
+TEST_F(AppDialogs, EnterpriseServiceOutOfReachIsToldPlainly)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString base = "http://127.0.0.1:" + QString::number(closed.serverPort());
+    closed.close(); // nothing answers there now
+    ASSERT_EQ(appData().SetRegistryValue("EnterpriseUpdateService", base, true, ""), "True");
+    WebUpdates window;
+    ASSERT_TRUE(window.prepare(1, 3570, 4770));
+    QSignalSpy complete(window.WebBrowser1, &WebBrowser::documentComplete);
+    window.show();
+    // The failed load, then the program's own page in its place.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return complete.size() >= 2 || (complete.size() == 1 && complete.at(0).at(0).toBool()); }, 60000));
+    EXPECT_FALSE(complete.at(0).at(0).toBool());
+    const QString text = pageText(*window.WebBrowser1);
+    EXPECT_TRUE(text.contains("could not be retrieved")) << text.toStdString();
+    EXPECT_TRUE(text.contains("127.0.0.1")) << text.toStdString();
     window.WebBrowser1->clickElement("cmdClose");
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+}
+
+// When the browser engine cannot start, the download says why and no window shows; the About
+// box still shows its page.
+TEST_F(AppDialogs, WithoutTheBrowserEngineTheDownloadSaysWhy)
+{
+    ASSERT_EQ(appData().SetRegistryValue("EnterpriseUpdateService", "http://127.0.0.1:9", true, ""), "True");
+    BrowserEngine::setStateForTesting(BrowserEngine::State::Unavailable, "The engine said no.");
+    struct PutBack {
+        ~PutBack() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
+    } putBack;
+    WebUpdates download;
+    EXPECT_FALSE(download.prepare(1, 3570, 4770));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.contains("the built-in browser could not start"));
+    EXPECT_TRUE(prompter.messages().at(0).text.contains("The engine said no."));
+    EXPECT_EQ(download.WebBrowser1, nullptr);
+    WebUpdates about;
+    ASSERT_TRUE(about.prepare(2, 5730, 5910));
+    ASSERT_NE(about.TextViewer, nullptr);
+    EXPECT_TRUE(about.TextViewer->toPlainText().contains(appData().FormattedVersion()));
 }
 
 TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)

@@ -148,7 +148,11 @@ TEST(SettingsStore, InitCreatesAMissingFileAndReadsEveryLine)
     env.store().setLines({ "old=1" });
     AppCon_Init();
     EXPECT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(env.store().lines(), QStringList { "" }); // an empty file is one empty line
+    // An empty file holds no line, so the file saved at exit does not start with a blank line.
+    EXPECT_EQ(env.store().lines(), QStringList());
+    AppCon_SetVal("Key", "value");
+    AppCon_Save(true);
+    EXPECT_EQ(TestEnv::readBytes(path), "Key=value\r\n");
 
     TestEnv::writeBytes(path, "b=1\r\n\r\n\tA=\xE9\rC=3\nD\r\n");
     AppCon_Init();

@@ -230,6 +230,12 @@ TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
         EXPECT_EQ(spell.calls, c.calls);
         for (const QString& line : c.after)
             EXPECT_EQ(AppCon_GetStr(line.section('=', 0, 0), "?"), line.section('=', 1));
+        // The dictionary made for the user's own words is the user's alone.
+        if (QFile::exists(custom)) {
+            EXPECT_EQ(QFile::permissions(custom)
+                    & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                QFile::Permissions());
+        }
     }
     EXPECT_FALSE(QFile::exists(data.DictionaryDir + "other.dic"));
 

@@ -3,9 +3,13 @@
 #include "HomePageTestSupport.h"
 
 #include "host/Debug.h"
+#include "host/web/BrowserEngine.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace HomePageTest;
 
@@ -68,6 +72,12 @@ TEST(HomePage, PageGoesToTheUserFolderWithTheStyleSheetByScreenWidth)
     }
     EXPECT_TRUE(HomePage_GeneratedPage().startsWith(TestEnv::root()));
     EXPECT_FALSE(HomePage_GeneratedPage().startsWith(inst.folder));
+    // The page and its folder are the user's alone, whatever the umask.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    const QFileInfo folder(QFileInfo(HomePage_GeneratedPage()).absolutePath());
+    EXPECT_EQ(folder.permissions() & others, QFile::Permissions());
+    EXPECT_EQ(QFileInfo(HomePage_GeneratedPage()).permissions() & others, QFile::Permissions());
     EXPECT_EQ(page.location(), QUrl::fromLocalFile(HomePage_GeneratedPage()));
     EXPECT_EQ(page.tipIndex(), 1);
 }
@@ -258,4 +268,50 @@ TEST(HomePage, ALinkRunsItsCommandFromTheTimerAndOnlyTheLastOfTwo)
     // Ordinary links are followed; none starts the timer.
     EXPECT_TRUE(page.linkRequested(QUrl("https://example.com/page.htm")));
     EXPECT_FALSE(page.Timer1().isActive());
+}
+
+// While the browser engine is being checked the page shows at once in the simple viewer; when
+// the engine cannot start, a line above the page says why, the reason goes to the diagnostics
+// file, and the page's links still run their commands.
+TEST(HomePage, WithoutTheBrowserEngineThePageShowsInTheSimpleViewer)
+{
+    Installation inst(eightTips(), { "Last Tip=2" });
+    RecordedTargets r;
+    BrowserEngine::setStateForTesting(BrowserEngine::State::Checking);
+    struct PutBack {
+        ~PutBack() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
+    } putBack;
+    HomePage page;
+    EXPECT_EQ(page.HTMLViewer(), nullptr);
+    ASSERT_NE(page.HTMLFallback(), nullptr);
+    EXPECT_EQ(page.BrowserProblem(), nullptr);
+    EXPECT_EQ(page.HTMLFallback()->source(), QUrl::fromLocalFile(HomePage_GeneratedPage()));
+    EXPECT_TRUE(page.HTMLFallback()->toPlainText().contains("[Tip 3]"))
+        << page.HTMLFallback()->toPlainText().toStdString();
+
+    TestEnv::clearDiagnostics();
+    BrowserEngine::setStateForTesting(
+        BrowserEngine::State::Unavailable, "The built-in browser could not start. It reported: no helper program.");
+    emit BrowserEngine::notifier().decided(false);
+    EXPECT_EQ(page.HTMLViewer(), nullptr);
+    ASSERT_NE(page.BrowserProblem(), nullptr);
+    EXPECT_TRUE(page.BrowserProblem()->text().contains("shown in a simple form; its links work as usual"));
+    EXPECT_TRUE(page.BrowserProblem()->text().contains("no helper program"));
+    EXPECT_TRUE(TestEnv::diagnostics().contains("HomePage.HTMLViewer")) << TestEnv::diagnostics().toStdString();
+
+    // A link of the page, clicked in the viewer: its command runs from the timer.
+    QUrl link = QUrl::fromLocalFile(HomePage_GeneratedPage());
+    link.setQuery("Command=3");
+    emit page.HTMLFallback()->anchorClicked(link);
+    QTRY_COMPARE_WITH_TIMEOUT(r.calls.size(), 1, 5000);
+    EXPECT_TRUE(r.calls.at(0).startsWith("chooseRecent questionnaire"));
+
+    // Building the page again (next tip) shows it again in the viewer.
+    page.ProcessCommand(15);
+    EXPECT_TRUE(page.HTMLFallback()->toPlainText().contains("[Tip 4]"));
+
+    // A page made while the engine is known to be missing says so at once.
+    HomePage later;
+    ASSERT_NE(later.BrowserProblem(), nullptr);
+    EXPECT_EQ(later.HTMLViewer(), nullptr);
 }

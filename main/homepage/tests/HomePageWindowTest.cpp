@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 
 TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
 {
@@ -45,4 +46,43 @@ TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
     QApplication::processEvents();
     EXPECT_EQ(appEnv().settings().getStr("Last Tip", ""), "2");
     EXPECT_EQ(HomePage_Current(), nullptr);
+}
+
+// Restored and maximised again, the home page fills the window area with its own caption bar:
+// its window buttons stay out of the menu bar, whose far end ("How Do I?") stays where it was,
+// and the bars below the menu keep their place.
+//
+// QUORVEX_SCREENSHOT_DIR names a folder for a picture of the main window after the re-maximise.
+TEST(HomePageWindow, MaximisedAgainItKeepsTheMenuBarAsItWas)
+{
+    MainWindowTest::FixtureInstallation installation;
+    HomePage_Install();
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
+    ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+    frmMain& main = *program.window;
+    main.resize(1000, 700);
+    main.show();
+    QApplication::processEvents();
+    QMdiArea* area = main.mdiArea();
+    QMdiSubWindow* sub = area->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(sub->isMaximized());
+    QMenuBar* menus = main.menuBar();
+    const QWidget* corner = menus->cornerWidget(Qt::TopRightCorner);
+    const int menuHeight = menus->height();
+    const QRect areaPlace = area->geometry();
+
+    sub->showNormal();
+    QApplication::processEvents();
+    sub->showMaximized();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), area->viewport()->rect());
+    EXPECT_EQ(menus->cornerWidget(Qt::TopRightCorner), corner);
+    EXPECT_EQ(menus->height(), menuHeight);
+    EXPECT_EQ(area->geometry(), areaPlace);
+    EXPECT_EQ(main.windowTitle(), "Quorvexer");
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        main.grab().save(out + "/home-page-maximised-again.png");
 }

@@ -13,6 +13,7 @@
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
+#include "host/web/BrowserEngine.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/MailServices.h"
@@ -40,9 +41,20 @@
 
 int main(int argc, char** argv)
 {
+    // The browser engine's flags are read once, when it first starts: they are set before
+    // anything else. The check of the engine is this program started again with its argument.
+    BrowserEngine::prepareProcess();
+    if (BrowserEngine::isCheckRun(argc, argv))
+        return BrowserEngine::runCheck(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvexer"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+
+    // The windows that show web pages make a browser only once this check has found that the
+    // engine starts (a failing engine would end the whole program); meanwhile they show their
+    // pages without it.
+    BrowserEngine::startCheck(QCoreApplication::applicationFilePath());
 
     QtPrompter prompter;
     setPrompter(&prompter);
@@ -106,6 +118,8 @@ int main(int argc, char** argv)
     newQuestionnaireServices().loadPreview = NewQuestionnaire_LoadPreview;
     // Choosing a questionnaire to open goes through the main window's recent-files dialog.
     setRecentFilesOpenDlg(RecentFiles_OpenDlg);
+    // A questionnaire chosen to preview or publish joins the recent files, as one opened does.
+    setRecentFilesAdd(RecentFiles_Add);
     // Text printing goes to the printer the print dialogs set up.
     QtPrintSurface printSurface(CmnDlg().printer());
     setDefaultPrintSurface(&printSurface);

@@ -62,12 +62,14 @@ TEST(DocumentWindows, FilesOpenInTheWindowOfTheirExtension)
             ASSERT_EQ(program.prompts.messages().size(), 1);
             const PromptMessage& m = program.prompts.messages().first();
             EXPECT_EQ(m.text, "Can't open the file " + file + ", since its format isn't recognized.");
-            EXPECT_EQ(m.title, "Quorvexer");
+            EXPECT_EQ(m.title, "Cannot Open File");
             EXPECT_EQ(m.icon, PromptIcon::Critical);
         }
     }
 }
 
+// A file of a kind whose window is not built yet names the file and says why it cannot be
+// opened yet, under the title of every refusal.
 TEST(DocumentWindows, AKindWithoutItsWindowGetsTheMessageNotACrash)
 {
     StartedProgram program;
@@ -76,8 +78,19 @@ TEST(DocumentWindows, AKindWithoutItsWindowGetsTheMessageNotACrash)
     Win_FileOpen(file);
     EXPECT_TRUE(program.openChildren().isEmpty());
     ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().first().title, "Cannot Open File");
     EXPECT_EQ(program.prompts.messages().first().text,
-        "Can't open the file " + file + ", since its format isn't recognized.");
+        "The file " + file + " cannot be opened yet: the invitation manager is not part of this version of Quorvexer.");
+
+    // Without the designer a questionnaire is told the same way, with what can be done meanwhile.
+    program.prompts.clear();
+    DocumentWindows::registerKind(DocumentKind::Questionnaire, {});
+    const QString survey = makeFile(TestEnv::root() + "/docs", "survey.que");
+    Win_FileOpen(survey);
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_TRUE(program.prompts.messages().first().text.startsWith(
+        "The file " + survey + " cannot be opened yet: the questionnaire designer is not part of this version"));
+    EXPECT_TRUE(program.prompts.messages().first().text.contains("previewed and published from the Survey Home Page"));
 }
 
 TEST(DocumentWindows, AMissingFileOpensNothing)
@@ -90,7 +103,8 @@ TEST(DocumentWindows, AMissingFileOpensNothing)
     EXPECT_TRUE(program.openChildren().isEmpty());
     EXPECT_TRUE(calls().isEmpty());
     ASSERT_EQ(program.prompts.messages().size(), 1);
-    EXPECT_EQ(program.prompts.messages().first().title, "File Not Found");
+    EXPECT_EQ(program.prompts.messages().first().title, "Cannot Open File");
+    EXPECT_TRUE(program.prompts.messages().first().text.startsWith("The file " + file + " does not exist"));
     EXPECT_TRUE(diagnosticsText().contains("'Win_FileOpen', 0, \"Condition failure.\""));
 }
 
@@ -227,6 +241,74 @@ TEST(DocumentWindows, ArrangingTheWindows)
     program.prompts.queueChoice(6);
     Win_Arrange();
     EXPECT_TRUE(windows.last()->isMinimized());
+}
+
+// Cascading sizes every window to two thirds of the area, a caption bar apart, whatever its
+// contents ask for: a maximised window that asks for almost nothing (as the home page's browser
+// does) keeps a size that shows it, and so does a restored one.
+TEST(DocumentWindows, CascadeKeepsEveryWindowLargeEnoughToUse)
+{
+    StartedProgram program;
+    frmMain& main = *program.window;
+    main.resize(1000, 800);
+    main.show();
+    auto* home = new QWidget;
+    home->setObjectName("Home");
+    main.adoptChild(home)->showMaximized();
+    program.add("A", DocumentKind::Questionnaire);
+    program.add("B", DocumentKind::Questionnaire);
+    const QRect area = main.mdiArea()->viewport()->rect();
+    program.prompts.queueChoice(1); // cascade
+    Win_Arrange();
+    const QList<QMdiSubWindow*> windows = main.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    for (int i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect g = windows.at(i)->geometry();
+        EXPECT_FALSE(windows.at(i)->isMaximized());
+        EXPECT_EQ(g.size(), QSize(area.width() * 2 / 3, area.height() * 2 / 3));
+        EXPECT_TRUE(area.contains(g));
+        if (i > 0) {
+            const QPoint step = g.topLeft() - windows.at(i - 1)->geometry().topLeft();
+            EXPECT_GT(step.x(), 10);
+            EXPECT_EQ(step.x(), step.y());
+        }
+    }
+    // Again with every window maximised in turn, and in a small frame: the same sizes.
+    windows.first()->showMaximized();
+    program.prompts.queueChoice(1);
+    Win_Arrange();
+    EXPECT_EQ(windows.first()->geometry().size(), QSize(area.width() * 2 / 3, area.height() * 2 / 3));
+}
+
+// The window list names every window and brings the chosen one forward, a minimised one
+// restored; with no window it says so.
+TEST(DocumentWindows, WindowListBringsTheChosenWindowForward)
+{
+    StartedProgram program;
+    frmMain& main = *program.window;
+    Win_WindowList();
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().first().text, "No window is open.");
+    EXPECT_TRUE(program.prompts.lists().isEmpty());
+
+    program.add("A", DocumentKind::Questionnaire)->setWindowTitle("Survey A");
+    program.add("B", DocumentKind::Invitations)->setWindowTitle("Invitation B");
+    QMdiSubWindow* first = main.mdiArea()->subWindowList(QMdiArea::CreationOrder).first();
+    first->showMinimized();
+    program.prompts.queueChoice(1);
+    Win_WindowList();
+    ASSERT_EQ(program.prompts.lists().size(), 1);
+    const PromptList& list = program.prompts.lists().first();
+    EXPECT_EQ(list.title, "Window List");
+    EXPECT_EQ(list.choices, QStringList({ "Survey A (minimized)", "Invitation B" }));
+    EXPECT_EQ(main.activeChild(), first);
+    EXPECT_FALSE(first->isMinimized());
+
+    // Cancel changes nothing.
+    program.prompts.queueChoice(0);
+    Win_WindowList();
+    EXPECT_EQ(main.activeChild(), first);
 }
 
 } // namespace

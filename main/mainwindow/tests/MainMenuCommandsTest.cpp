@@ -364,7 +364,7 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
         { "miTACConfigParams", Open::Nothing, { "scanner parameters" }, true },
         // Window
         { "miWArrangeWindows", Open::Designer, { "list Arrange Windows", untouched, text } },
-        { "miWWindowList", Open::Nothing, {} },
+        { "miWWindowList", Open::Nothing, { "message No window is open." } },
         // Help
         { "miHVelmoraQuorvexTopics", Open::Nothing, { "help XX/H/Topics" } },
         { "miHHowDoIDrop", Open::Nothing, { "pop-up popHowDoI" } },
@@ -619,7 +619,13 @@ TEST(MainMenuCommands, AnEmptyServiceTellsTheUserAndTheToolIsHandled)
             CommandBarTool& tool = bar.tool(name);
             EXPECT_TRUE((commands.*MainMenuCommands::procedureFor(tool.category()))(tool));
             ASSERT_EQ(program.prompts.messages().size(), 1);
-            EXPECT_EQ(program.prompts.messages().at(0).text, kNotAvailable);
+            // A new questionnaire needs the designer, which says so itself.
+            if (QString::fromLatin1(name) == "miFNewShortcut") {
+                EXPECT_TRUE(program.prompts.messages().at(0).text.startsWith(
+                    "A new questionnaire cannot be written yet: the questionnaire designer is not part of this"));
+            } else {
+                EXPECT_EQ(program.prompts.messages().at(0).text, kNotAvailable);
+            }
             EXPECT_EQ(reports(), QStringList());
         }
     }

@@ -291,7 +291,7 @@ TEST(StartUp, OpeningAndPrintingSayWhatHappenedToTheFile)
 
     const auto running = frmMain::LoadResult::Running;
     const auto ended = frmMain::LoadResult::Ended;
-    const QString notFound = "File Not Found";
+    const QString notFound = "Cannot Open File";
     const QString cannotOpen = "Cannot Open File";
     const QString cannotRead = "The file %1 cannot be read (%2).";
     const struct {

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -29,9 +30,12 @@ const bool kDesignerRestored = TestEnv::restoredAfterEveryTest(
     [] { return std::function<void()>([saved = newQuestionnaireServices()] { newQuestionnaireServices() = saved; }); });
 
 // The templates folder with the sub-folders given; "General" (when given) holds three templates
-// of 900, 3,500 and 1,536 bytes, a preview for the second and a file that is no template.
+// of 900, 3,500 and 1,536 bytes, a preview for the second and a file that is no template. The
+// installation is one of the test's own, without templates unless a test adds some.
 struct Templates {
     explicit Templates(const QStringList& folders, const QStringList& settings = {})
+        : install(TestEnv::freshDir("installation"))
+        , env("QUORVEX_DATA_DIR", install)
     {
         appData().Initialize();
         resetSettings(settings);
@@ -47,6 +51,8 @@ struct Templates {
             TestEnv::writeBytes(dir + "General/readme.txt", "not a template");
         }
     }
+    QString install;
+    TestEnv::ScopedEnv env;
     QString dir;
 };
 
@@ -295,4 +301,87 @@ TEST(NewQuestionnaire, NoTemplatesFolderIsTold)
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).text, "Templates Not Found");
     EXPECT_FALSE(dialogShown);
+}
+
+// The installation's templates are listed beside the user's: the categories of both, a user's
+// template hiding the installation's of the same name; the preview and the chosen file are the
+// template's own, in whichever folder it is. Without the designer, choosing one tells the user
+// why nothing opens.
+TEST(NewQuestionnaire, TheInstallationsTemplatesStandBesideTheUsers)
+{
+    Templates t({ "General" });
+    TestEnv::writeBytes(t.install + "/Templates/General/Blank Questionnaire.que", QByteArray(100, 'x'));
+    TestEnv::writeBytes(t.install + "/Templates/General/Awareness.que", QByteArray(10, 'x')); // the user's wins
+    TestEnv::writeBytes(t.install + "/Templates/Customer/Customer Satisfaction.que", QByteArray(2048, 'x'));
+    TestEnv::writeBytes(t.install + "/Templates/Customer/Customer Satisfaction.rtf", "{\\rtf1 preview}");
+    QStringList loaded;
+    newQuestionnaireServices().loadPreview = [&](QWidget*, const QString& file, int) {
+        loaded << file;
+        return true;
+    };
+    frmNewQuestionnaire d;
+    EXPECT_EQ(tabs(d), QStringList({ "General", "Customer" }));
+    EXPECT_EQ(column(d, 0), QStringList({ "Awareness", "Benefits", "Blank Questionnaire", "Customer Feedback" }));
+    EXPECT_EQ(column(d, 1), QStringList({ "3 KB", "2 KB", "100 bytes", "900 bytes" }));
+
+    d.TabStrip()->setCurrentIndex(1);
+    d.TabStrip_Click();
+    EXPECT_EQ(column(d, 0), QStringList({ "Customer Satisfaction" }));
+    d.selectRow(1);
+    EXPECT_EQ(loaded, QStringList({ t.install + "/Templates/Customer/Customer Satisfaction.rtf" }));
+    EXPECT_FALSE(d.NoPreview()->isVisibleTo(&d));
+    d.cmdOK_Click();
+    EXPECT_EQ(d.resultPath(), t.install + "/Templates/Customer/Customer Satisfaction.que");
+
+    // Only the installation has templates: the dialog still opens on them.
+    TestEnv::removeTree(t.dir);
+    frmNewQuestionnaire only;
+    EXPECT_EQ(tabs(only), QStringList({ "General", "Customer" }));
+
+    // Without the designer, the chosen template is told to the user by name.
+    newQuestionnaireServices().openInDesigner = nullptr;
+    ScriptedPrompter prompter;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frmNewQuestionnaire*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->TabStrip()->setCurrentIndex(0);
+        dialog->TabStrip_Click();
+        dialog->selectRow(1);
+        dialog->cmdOK_Click();
+    });
+    QstWri_FileNew_Dlg();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Cannot Open File");
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("The file " + t.install
+        + "/Templates/General/Awareness.que cannot be opened yet: the questionnaire designer is not part of this "
+          "version"))
+        << prompter.messages().at(0).text.toStdString();
+}
+
+// A click on a template in any of the three views chooses it: the preview follows and OK takes
+// it (a click used to select the name alone, and OK found nothing chosen).
+TEST(NewQuestionnaire, AClickOnATemplateChoosesIt)
+{
+    Templates t({ "General" });
+    QStringList loaded;
+    newQuestionnaireServices().loadPreview = [&](QWidget*, const QString& file, int) {
+        loaded << QFileInfo(file).fileName();
+        return true;
+    };
+    for (int view = 1; view <= 3; ++view) {
+        SCOPED_TRACE(view);
+        loaded.clear();
+        frmNewQuestionnaire d;
+        d.Toolbar_ButtonClick(view);
+        d.show();
+        QAbstractItemView* list = view == 3 ? static_cast<QAbstractItemView*>(d.detailsView())
+                                            : static_cast<QAbstractItemView*>(d.iconView());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(d.items()->index(0, 0)).center());
+        EXPECT_EQ(loaded, QStringList({ "Awareness.rtf" }));
+        EXPECT_TRUE(d.cmdOK()->isEnabled());
+        d.cmdOK_Click();
+        EXPECT_EQ(d.resultPath(), t.dir + "General/Awareness.que");
+        EXPECT_FALSE(MainWindowTest::diagnosticsText().contains("cmdOK_Click"))
+            << MainWindowTest::diagnosticsText().toStdString();
+    }
 }

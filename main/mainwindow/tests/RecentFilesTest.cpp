@@ -6,11 +6,15 @@
 #include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
+#include "mainwindow/DocumentWindows.h"
 #include "registry/RegAccess.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QTimer>
+#include <functional>
 
 using namespace MainWindowTest;
 
@@ -205,6 +209,72 @@ TEST(RecentFiles, PickersOfferTheEntriesOfTheirExtension)
     EXPECT_EQ(RecentFiles_OpenDlg("survey invitation", "inv", "Select an Inivitation"), "");
     EXPECT_EQ(title, "Open Survey invitation");
     EXPECT_EQ(program.prompts.lists().size(), 3);
+}
+
+// A questionnaire is a file of the questionnaire extension or an ".xml" file: every dialog that
+// asks for one lists both in the filter it shows first, and the recent-files picker offers recent
+// files of both forms.
+TEST(RecentFiles, EveryDialogThatAsksForAQuestionnaireListsBothForms)
+{
+    StartedProgram program;
+    const struct {
+        const char* dialog;
+        std::function<void()> ask;
+        int row; // the filter row (from 1) that must take both forms
+    } cases[] = {
+        { "File > Open", [] { Win_FileOpenDialog(); }, 1 },
+        { "home page: open a questionnaire; preview; publish",
+            [] { RecentFiles_OpenDlg("questionnaire", "que", "Select a Questionnaire"); }, 1 },
+        { "designer: the questionnaire of a library",
+            [] { RecentFiles_OpenDlg("Questionnaire", "que", "Specify The Questionnaire"); }, 1 },
+        { "new database",
+            [] {
+                RecentFiles_OpenDlg("questionnaire", appEnv().fileExtension(),
+                    "Select the Questionnaire to use in creating a new database.");
+            },
+            1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        QStringList filters;
+        QString selected;
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                selected = dialog->selectedNameFilter();
+                timer->stop();
+                timer->deleteLater();
+                dialog->reject();
+            }
+        });
+        timer->start();
+        c.ask();
+        ASSERT_FALSE(filters.isEmpty()) << "no file dialog came up";
+        EXPECT_EQ(selected, filters.first());
+        const auto rowTaking = [&](const QString& file) {
+            for (int i = 0; i < filters.size(); ++i) {
+                const QString patterns = filters.at(i).section(u'(', -1).chopped(1);
+                if (QDir::match(patterns.split(u' '), file))
+                    return i + 1;
+            }
+            return 0;
+        };
+        EXPECT_EQ(rowTaking("survey.que"), c.row) << filters.join(" | ").toStdString();
+        EXPECT_EQ(rowTaking("survey.xml"), c.row) << filters.join(" | ").toStdString();
+    }
+
+    const QString que = makeFile(docs(), "first.que");
+    const QString xml = makeFile(docs(), "second.xml");
+    makeFile(docs(), "notes.txt");
+    RecentFiles_Add(que);
+    RecentFiles_Add(xml);
+    RecentFiles_Add(docs() + "/notes.txt");
+    program.prompts.queueChoice(0);
+    RecentFiles_OpenDlg("questionnaire", "que", "Select a Questionnaire");
+    ASSERT_EQ(program.prompts.lists().size(), 1);
+    EXPECT_EQ(program.prompts.lists().first().choices, QStringList({ xml, que, "Open other file..." }));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // new matrix has taken its settings over.
 #include "MatrixTestSupport.h"
 
+#include "model/QuestionFinder.h"
+
 using namespace MatrixTest;
 
 namespace {
@@ -34,6 +36,24 @@ TEST_F(InQuestionnaire, CellsAndTheirAnswerTypes)
     EXPECT_EQ(names, QStringList({ "Q5_A_1", "Q5_A_2", "Q5_B_1", "Q5_B_2", "Q5_B_3", "Q5_B_4" }));
     EXPECT_EQ(doc().GetXmlTypeFromHeading(QStringLiteral("Q5_B_3")), QStringLiteral("multiple"));
     EXPECT_EQ(doc().GetXmlTypeFromHeading(QStringLiteral("q5_a_1")), QStringLiteral("single"));
+}
+
+// A column with a heading of its own names its cells after it: the questionnaire finds the matrix
+// behind them, as the answer writers and the page scripts ask it.
+TEST_F(InQuestionnaire, CellsOfAColumnWithItsOwnHeadingFindTheMatrix)
+{
+    const std::shared_ptr<QMatrix> m = addMatrix(doc());
+    m->TableElements()->Item(2)->setHeading(QStringLiteral("5Left"));
+    QStringList names;
+    const std::shared_ptr<FieldCatalogue> fields = doc().FieldData();
+    for (const auto& entry : *fields)
+        names.append(entry.key);
+    ASSERT_TRUE(names.contains(QStringLiteral("Q5Left_B_1"))) << names.join(u' ').toStdString();
+    EXPECT_EQ(doc().GetQuestion(QStringLiteral("Q5Left_B_1")).get(), static_cast<IQuestion*>(m.get()));
+    EXPECT_EQ(doc().GetQuestion(QStringLiteral("Q5_A_2")).get(), static_cast<IQuestion*>(m.get()));
+    EXPECT_EQ(doc().GetXmlTypeFromHeading(QStringLiteral("Q5Left_B_3")), QStringLiteral("multiple"));
+    EXPECT_EQ(QuestionFinder(doc()).GetQuestion(QStringLiteral("Q5Left_B_1")).get(), static_cast<IQuestion*>(m.get()));
+    EXPECT_EQ(doc().GetQuestion(QStringLiteral("Q5Right_B_1")), nullptr);
 }
 
 TEST_F(InQuestionnaire, ReparseKeepsSettingsAfterTheOlderQuestionnaireIsGone)

@@ -31,7 +31,7 @@ TEST_F(MatrixMembers, QuestionMembers)
     EXPECT_EQ(m->XmlHeading(), QStringLiteral("Q5"));
     EXPECT_EQ(m->DbHeading(), QStringLiteral("Q5"));
     EXPECT_EQ(m->Choices()->Count(), 0);
-    EXPECT_NE(m->Choices(), m->Choices()); // a new collection every time
+    EXPECT_EQ(m->Choices(), m->Choices()); // one collection, which a caller may keep
     EXPECT_EQ(m->ChoiceList(), nullptr);
     EXPECT_EQ(m->GetItemIndex(QStringLiteral("Yes")), 0);
     EXPECT_EQ(m->SubHeadingCount(), 2);

@@ -464,9 +464,10 @@ TEST_F(OlderFormatsTest, AFileWithoutAnOlderQuestionnaireBesideItIsRefused)
     EXPECT_FALSE(OpenQuestionnaire(callers, other));
     EXPECT_EQ(callers, before);
     ASSERT_EQ(prompts().messages().size(), 1);
-    EXPECT_EQ(prompts().messages().at(0).title, "Survey Error");
+    EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
     EXPECT_EQ(prompts().messages().at(0).text,
-        "This does not appear to be a " + appBranding().ProductNameShort + " questionnaire file.");
+        "The file " + other + " cannot be opened.\r\n\r\nIt is not a questionnaire: it is neither a "
+            + appBranding().ProductNameShort + " questionnaire file nor a questionnaire of an earlier version.");
 }
 
 } // namespace

@@ -81,12 +81,25 @@ TEST_F(OpenQuestionnaireTest, EveryTruncationGivesAMessageAndLeavesTheCallersQue
     const QByteArray rich = fixtureBytes("rich.que");
     // Every cut up to the end of the root's closing tag (what follows it is only a line end).
     const qsizetype whole = rich.lastIndexOf(">") + 1;
+    const qsizetype rootStart = rich.indexOf("<Questionnaire");
     for (qsizetype n = 0; n < whole; ++n) {
         SCOPED_TRACE(n);
         prompts().clear();
         EXPECT_FALSE(open(rich.left(n)));
         expectUntouched();
-        EXPECT_GE(prompts().messages().size(), 1);
+        ASSERT_GE(prompts().messages().size(), 1);
+        // Each refusal names the file (before the declaration is whole the file is offered for
+        // conversion as an older questionnaire instead); once the questionnaire has begun, the
+        // file is said to be cut short, in a user's words, not in the parser's.
+        const PromptMessage& told = prompts().messages().last();
+        if (told.title == "Cannot Open File") {
+            EXPECT_TRUE(told.text.contains(mPath)) << told.text.toStdString();
+        }
+        if (n > rootStart) {
+            EXPECT_EQ(told.title, "Cannot Open File");
+            EXPECT_TRUE(told.text.contains("The file ends before the questionnaire does")) << told.text.toStdString();
+            EXPECT_FALSE(told.text.contains("Error parsing")) << told.text.toStdString();
+        }
         if (HasFailure())
             break;
     }
@@ -96,13 +109,13 @@ TEST_F(OpenQuestionnaireTest, FilesThatAreNotOfTheCurrentFormat)
 {
     // clang-format off
     const struct { const char* name; QByteArray bytes; const char* title; } cases[] = {
-        {"empty file", "", "File Error"},
+        {"empty file", "", "Cannot Open File"},
         // Older files: the conversion is offered, and nobody agrees.
         {"older command file", "^QUESTION 1\r\nHow are you?\r\n", "Survey Conversion"},
         {"declaration in other case", "<?XML version=\"1.0\"?><Questionnaire/>", "Survey Conversion"},
-        {"another root", "<?xml version=\"1.0\"?><Survey/>", "File Error"},
-        {"newer version", "<?xml version=\"1.0\"?><Questionnaire version=\"12\"/>", "Newer Questionnaire Version"},
-        {"reading ended by an error", "<?xml version=\"1.0\"?><Questionnaire><Question name=\"Q1\" type=\"nope\"/></Questionnaire>", "Questionnaire Error"},
+        {"another root", "<?xml version=\"1.0\"?><Survey/>", "Cannot Open File"},
+        {"newer version", "<?xml version=\"1.0\"?><Questionnaire version=\"12\"/>", "Cannot Open File"},
+        {"reading ended by an error", "<?xml version=\"1.0\"?><Questionnaire><Question name=\"Q1\" type=\"nope\"/></Questionnaire>", "Cannot Open File"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -112,7 +125,24 @@ TEST_F(OpenQuestionnaireTest, FilesThatAreNotOfTheCurrentFormat)
         expectUntouched();
         ASSERT_EQ(prompts().messages().size(), 1);
         EXPECT_EQ(prompts().messages().at(0).title, c.title);
+        if (QString(c.title) == "Cannot Open File") {
+            EXPECT_TRUE(prompts().messages().at(0).text.startsWith("The file " + mPath + " cannot be opened.\r\n\r\n"))
+                << prompts().messages().at(0).text.toStdString();
+        }
     }
+}
+
+// A text file given a questionnaire's name is refused by name, in a user's words.
+TEST_F(OpenQuestionnaireTest, ATextFileRenamedXmlIsRefusedByName)
+{
+    QString renamed = path("notes.xml");
+    TestEnv::writeBytes(renamed, "Shopping list\r\nmilk\r\n");
+    EXPECT_FALSE(OpenQuestionnaire(mCallers, renamed));
+    expectUntouched();
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
+    EXPECT_TRUE(prompts().messages().at(0).text.startsWith("The file " + renamed + " cannot be opened."));
+    EXPECT_TRUE(prompts().messages().at(0).text.contains("It is not a questionnaire"));
 }
 
 TEST_F(OpenQuestionnaireTest, AMissingFileGivesFalseWithoutAMessage)
@@ -138,18 +168,30 @@ TEST_F(OpenQuestionnaireTest, SelectQuestionnaireAsksTheRecentFilesDialog)
     expectUntouched();
     EXPECT_TRUE(prompts().messages().isEmpty());
 
+    QStringList recent;
+    const RecentFilesAdd before = setRecentFilesAdd([&](const QString& file) { recent << file; });
     chosen = path("Gone.que");
     EXPECT_FALSE(SelectQuestionnaire(mCallers));
     expectUntouched();
     ASSERT_EQ(prompts().messages().size(), 1);
-    EXPECT_EQ(prompts().messages().at(0).title, "File Not Found");
+    EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
     EXPECT_EQ(prompts().messages().at(0).text,
-        "Can not locate the file. Please select 'Open other file...' and choose another file.\r\n\r\n" + chosen);
+        "The file " + chosen
+            + " cannot be opened.\r\n\r\nIt is no longer there: it was moved, renamed or deleted. Choose 'Open "
+              "other file...' to find it where it is now.");
 
+    TestEnv::writeBytes(path("Broken.xml"), "<?xml version=\"1.0\"?><Questionnaire>");
+    chosen = path("Broken.xml");
+    EXPECT_FALSE(SelectQuestionnaire(mCallers));
+    EXPECT_TRUE(recent.isEmpty()) << "a file that did not open joins no list";
+
+    // A questionnaire chosen (to preview or publish) joins the recent files, as one opened does.
     chosen = path("Chosen.que");
     EXPECT_TRUE(SelectQuestionnaire(mCallers));
     EXPECT_EQ(mCallers->QueFilepath, chosen);
     EXPECT_EQ(mCallers->Questions()->Count(), 5);
+    EXPECT_EQ(recent, QStringList({ chosen }));
+    setRecentFilesAdd(before);
 }
 
 } // namespace

@@ -75,12 +75,13 @@ TEST_F(QuestionnaireFile, DocumentTable)
         {"version 4 reads as 6", document(" version=\"4\"", kTwoQuestions), true, "T Q1 Q2", "", "new", ""},
         {"version 5 adds text blocks", document(" version=\"5\"", kTwoQuestions), true, "T Q1 T Q2 T", "", "new", ""},
         {"version 6", document(" version=\"6\"", kTwoQuestions), true, "T Q1 Q2", "", "new", ""},
-        {"version 7 is newer", document(" version=\"7\"", kTwoQuestions), false, "T", "Newer Questionnaire Version", "old", "newer version of Quorvex"},
-        {"version 10 is newer, not 1", document(" version=\"10\"", kTwoQuestions), false, "T", "Newer Questionnaire Version", "old", "Please contact"},
+        {"version 7 is newer", document(" version=\"7\"", kTwoQuestions), false, "T", "Cannot Open File", "old", "newer version of Quorvex"},
+        {"version 10 is newer, not 1", document(" version=\"10\"", kTwoQuestions), false, "T", "Cannot Open File", "old", "Please contact"},
         {"version 6.1 reads as 6", document(" version=\"6.1\"", kTwoQuestions), true, "T Q1 Q2", "", "new", ""},
         {"version without a number", document(" version=\"x\"", kTwoQuestions), false, "T", "", "old", ""},
-        {"wrong root", QByteArray("<?xml version=\"1.0\"?><Survey version=\"6\"/>"), false, "T", "File Error", "old", "Missing root Questionnaire element."},
-        {"not well-formed", QByteArray("<?xml version=\"1.0\"?><Questionnaire><Header>"), false, "T", "File Error", "old", "Position: "},
+        {"wrong root", QByteArray("<?xml version=\"1.0\"?><Survey version=\"6\"/>"), false, "T", "Cannot Open File", "old", "It is not a questionnaire: it holds a document of another kind (\"Survey\")."},
+        {"cut short", QByteArray("<?xml version=\"1.0\"?><Questionnaire><Header>"), false, "T", "Cannot Open File", "old", "The file ends before the questionnaire does"},
+        {"broken inside", QByteArray("<?xml version=\"1.0\"?><Questionnaire><Header a=1/></Questionnaire>"), false, "T", "Cannot Open File", "old", "broken (at line 1, character 47)"},
         {"unknown element", document(" version=\"6\"", "<Foo/><Question name=\"Q1\" type=\"textarea\">One</Question>"), true, "T Q1", "Questionnaire Error", "new", "Invalid node in the Quorvex questionnaire file.\r\n\r\nFoo\r\nfile://"},
         {"repeated heading renamed", document("", "<Question name=\"Q1\" type=\"textarea\">One</Question><Question name=\"Q1\" type=\"single\">Two</Question>"), true, "T Q1 QDuplicateHeading1", "Questionnaire Warning", "new", "1 -> DuplicateHeading1"},
         {"unknown question type ends the reading", document("", "<Question name=\"Q1\" type=\"textarea\">One</Question><Question name=\"Q2\" type=\"Single\"/><PageBreak/>"), false, "T Q1", "", "new", ""},
@@ -221,7 +222,8 @@ protected:
         EXPECT_TRUE(q->XmlLoad(fixturePath("rich.que")));
         return q;
     }
-    QString backupFile(const QString& base) const { return QDir(appData().BackupDir).filePath(base + ".xml"); }
+    // The backup file of a questionnaire file of the test folder.
+    QString backupFile(const QString& base) const { return Questionnaire::BackupFile(path(base + ".que")); }
     QString userFile() const { return QDir(appData().UserDir).filePath("user.xml"); }
 };
 
@@ -250,6 +252,27 @@ TEST_F(QuestionnaireSave, TwoKeptVersionsAppendTwoVersionsAndWriteTheDefaults)
     EXPECT_FALSE(user.contains("title=\"Rich survey\""));
     EXPECT_FALSE(user.contains("<ScannerProperties"));
     EXPECT_TRUE(prompts().messages().isEmpty());
+}
+
+// Two questionnaires of one name in different folders keep a history each; a path that reaches
+// the file through a link finds the same history.
+TEST_F(QuestionnaireSave, EachFileKeepsItsOwnHistory)
+{
+    auto q = rich();
+    const QString other = TestEnv::freshDir(QStringLiteral("other")) + QLatin1String("/Survey.que");
+    ASSERT_TRUE(q->XmlSave(path("Survey.que"), true));
+    q->Header = QStringLiteral("elsewhere");
+    ASSERT_TRUE(q->XmlSave(other, true));
+    ASSERT_NE(Questionnaire::BackupFile(other), backupFile("Survey"));
+    EXPECT_TRUE(QFileInfo(Questionnaire::BackupFile(other)).fileName().startsWith(QLatin1String("Survey-")));
+    for (const QString& file : { backupFile("Survey"), Questionnaire::BackupFile(other) }) {
+        XmlDocument backup;
+        ASSERT_TRUE(backup.load(file));
+        EXPECT_EQ(backup.documentElement().childElements("Version").size(), 1) << file.toStdString();
+    }
+    const QString link = path("Linked.que");
+    ASSERT_TRUE(QFile::link(other, link));
+    EXPECT_EQ(Questionnaire::BackupFile(link), Questionnaire::BackupFile(other));
 }
 
 TEST_F(QuestionnaireSave, TheScannerVariantKeepsItsSettingsInTheDefaults)
@@ -287,7 +310,8 @@ TEST_F(QuestionnaireSave, AnUnreadableBackupIsSetAsideAndTheSaveStillCounts)
     EXPECT_TRUE(q->XmlSave(path("Survey.que"), true));
     EXPECT_EQ(fileBytes(path("Survey.que")), fixtureBytes("rich.que"));
     EXPECT_TRUE(QFileInfo::exists(userFile()));
-    const QStringList aside = QDir(appData().BackupDir).entryList({ "Survey.xml.unreadable-*" });
+    const QStringList aside
+        = QDir(appData().BackupDir).entryList({ QFileInfo(backupFile("Survey")).fileName() + ".unreadable-*" });
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(fileBytes(QDir(appData().BackupDir).filePath(aside.at(0))), "<Backup><Version>");
     XmlDocument backup;

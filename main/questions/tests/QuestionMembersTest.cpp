@@ -138,6 +138,19 @@ TEST_F(QuestionMembers, QuestionTextOfAResponseColumn)
     EXPECT_EQ(essay->GetQuestionText(QStringLiteral("Q1_2")), QStringLiteral("Age"));
 }
 
+// Questions without a choice list hand out one empty collection, the same at every call: a
+// caller that keeps a reference to it (as to a choice question's list) reads live memory.
+TEST_F(QuestionMembers, QuestionsWithoutChoicesKeepOneEmptyCollection)
+{
+    auto essay = make<QEssay>(QStringLiteral("textarea"));
+    auto fill = fillIn({ "Name" });
+    for (IQuestion* q : { static_cast<IQuestion*>(essay.get()), static_cast<IQuestion*>(fill.get()) }) {
+        const ChoiceCollection& kept = *q->Choices();
+        EXPECT_EQ(q->Choices().get(), &kept) << q->XMLType().toStdString();
+        EXPECT_EQ(kept.Count(), 0);
+    }
+}
+
 TEST_F(QuestionMembers, DestinationsMatchingAndLookUp)
 {
     auto one = chooseOne({ "A", "B", "C" });

@@ -147,13 +147,28 @@ TEST_F(Publish, ASecondPublicationWhileTheToolRunsIsRefused)
     EXPECT_EQ(leftFolders(), QStringList());
 }
 
+// Without the publishing wizard the user learns that nothing was published and why, not only a
+// path; a wizard that cannot be started is told with that too. The folder goes either way.
 TEST_F(Publish, AMissingWizardProgramIsToldAndTheFolderStillGoes)
 {
     ScriptedPrompter prompter;
     set("Web Publishing Option", QStringLiteral("0"));
     QD_PublishToWeb(doc());
     ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith(
+        QStringLiteral("The survey was not published.\r\n\r\nThe publishing wizard, which uploads a survey to "
+                       "your web server, is not part of this version yet.")))
+        << prompter.messages().at(0).text.toStdString();
+    EXPECT_EQ(leftFolders(), QStringList());
+
+    prompter.clear();
+    TestEnv::writeBytes(mTools + QLatin1String("/sendwright"), "not a program");
+    QD_PublishToWeb(doc());
+    ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages().at(0).text, QStringLiteral("Unable to launch application ") + mTools + "/sendwright");
+    EXPECT_EQ(prompter.messages().at(1).text,
+        QStringLiteral("The survey was not published.\r\n\r\nThe publishing wizard ") + mTools
+            + QStringLiteral("/sendwright could not be started."));
     EXPECT_EQ(leftFolders(), QStringList());
 }
 
@@ -439,8 +454,9 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
     set("Browser Path(1)", browser);
     const QString fixture = QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que");
     const QString missing = TestEnv::root() + QLatin1String("/gone.que");
-    const QString notFound = QStringLiteral(
-        "Can not locate the file. Please select 'Open other file...' and choose another file.\r\n\r\n");
+    const QString gone = QStringLiteral("The file ") + missing
+        + QStringLiteral(" cannot be opened.\r\n\r\nIt is no longer there: it was moved, renamed or deleted. Choose "
+                         "'Open other file...' to find it where it is now.");
 
     enum class Command { Publish, Preview };
     const struct {
@@ -457,8 +473,8 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
         { "preview", Command::Preview, fixture, { "arg:file://" } },
         { "publish, nothing chosen", Command::Publish, QString(), {} },
         { "preview, nothing chosen", Command::Preview, QString(), {} },
-        { "publish, missing file", Command::Publish, missing, {}, { notFound + missing } },
-        { "preview, missing file", Command::Preview, missing, {}, { notFound + missing } },
+        { "publish, missing file", Command::Publish, missing, {}, { gone } },
+        { "preview, missing file", Command::Preview, missing, {}, { gone } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

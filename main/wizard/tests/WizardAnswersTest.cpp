@@ -212,10 +212,16 @@ TEST_F(WizardAnswers, LookupsByName)
     EXPECT_EQ(Wizard_GetAns(QStringLiteral("Many"), 2), QStringLiteral("0|2|"));
     EXPECT_EQ(Wizard_GetAns(QStringLiteral("Many"), 1), QString());
     EXPECT_EQ(Wizard_GetAns(QStringLiteral("Many"), 3), QString());
-    // An unknown name addresses question 1, with a programmer report.
-    EXPECT_EQ(Qst_GetNum(QStringLiteral("Nobody")), 1);
+    // An unknown name addresses no question, with a programmer report: reading gives nothing and
+    // setting changes no answer (question 1 stands in for nobody).
+    EXPECT_EQ(Qst_GetNum(QStringLiteral("Nobody")), 0);
     EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("The question NOBODY was referenced")));
-    EXPECT_EQ(Wizard_GetAns(QStringLiteral("Nobody"), 1), QStringLiteral("b"));
+    EXPECT_EQ(Wizard_GetAns(QStringLiteral("Nobody"), 1), QString());
+    Wizard_SetAns(QStringLiteral("Nobody"), 1, QStringLiteral("overwritten"));
+    Wizard_SetAns(QStringLiteral("Nobody"), 2, QStringLiteral(" 9"));
+    EXPECT_EQ(table.at(1).AnsTxt, QStringLiteral("b"));
+    EXPECT_EQ(table.at(1).AnsVal, QStringLiteral(" 1"));
+    EXPECT_FALSE(TestEnv::diagnostics().contains(QStringLiteral("Subscript")));
 
     Wizard_SetAns(QStringLiteral("Many"), 2, QStringLiteral("1|"));
     EXPECT_EQ(table.at(2).AnsVal, QStringLiteral("0|2|"));

@@ -104,12 +104,17 @@ TEST_F(WizardLoad, NameCaptionQuestionTextAndPlaceholders)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Demo Wizard"));
     EXPECT_EQ(wizardTable().at(1).QstNam, QStringLiteral("Q1"));
     EXPECT_EQ(wizardTable().at(2).QstTxt, QStringLiteral("End. Then\r\nline\tTab \"_Q10\" & _AppTtlAbr / _AppTtl"));
-    // "_Q1" is replaced inside "_Q10" first: the answer of Q1 followed by the digit 0.
-    EXPECT_EQ(ExpandedAnswers(QStringLiteral("[_Q10]")), QStringLiteral("[one0]"));
+    // The longest name fits: "_Q10" is Q10's placeholder, "_Q1" before another character Q1's;
+    // an answer is never searched again.
+    EXPECT_EQ(ExpandedAnswers(QStringLiteral("[_Q10|_Q1|_Q1x|_Q100|_Q|__Q1]")),
+        QStringLiteral("[ten|one|onex|ten0|_Q|_one]"));
+    wizardTable().at(1).AnsTxt = QStringLiteral("see _Q10");
+    EXPECT_EQ(ExpandedAnswers(QStringLiteral("_Q1/_Q10")), QStringLiteral("see _Q10/ten"));
+    wizardTable().at(1).AnsTxt = QStringLiteral("one");
     window.cmdNext->click();
     EXPECT_EQ(window.currentQuestion(), 2);
     EXPECT_EQ(window.lblQuestion->text(),
-        QStringLiteral("End. Then\r\nline     Tab \"one0\" & ") + appEnv().productNameShort() + QStringLiteral(" / ")
+        QStringLiteral("End. Then\r\nline     Tab \"ten\" & ") + appEnv().productNameShort() + QStringLiteral(" / ")
             + appEnv().productNameLong());
 }
 

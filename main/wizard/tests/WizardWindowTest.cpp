@@ -49,6 +49,27 @@ protected:
     QString output;
 };
 
+// A jump to a question the script does not hold goes on to the next question, and a choice
+// tested on such a question never jumps; the answers already given stay as they are.
+TEST_F(WizardWindow, JumpsToUnknownQuestionsGoOnToTheNext)
+{
+    wizardRun().ScriptFile = writeScript(dir, QStringLiteral("unknown.wzu"),
+        { "N:Unknown", "Q:First", "A:TEXT", "J:Nowhere", "Q:Second", "A:TEXT", "M:Missing", "J1:Third", "Q:Fourth",
+            "A:TEXT", "Q:Third", "A:TEXT" });
+    ScriptedPrompter prompts;
+    frmWizard w;
+    ASSERT_TRUE(w.Form_Load());
+    w.txtOneAnswer->setText(QStringLiteral("kept"));
+    w.cmdNext->click();
+    EXPECT_EQ(w.currentQuestion(), 2);
+    w.cmdNext->click();
+    EXPECT_EQ(w.currentQuestion(), 3);
+    EXPECT_EQ(wizardTable().at(1).AnsTxt, QStringLiteral("kept"));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("The question NOWHERE was referenced")));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("The question MISSING was referenced")));
+    EXPECT_FALSE(TestEnv::diagnostics().contains(QStringLiteral("Subscript")));
+}
+
 TEST_F(WizardWindow, JumpScriptRunToFinish)
 {
     ScriptedPrompter prompts;

@@ -1,0 +1,256 @@
+#include "host/gui/ToolPictures.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <functional>
+
+namespace {
+
+// Every picture is drawn on a square of 32 units; the painter scales it to the size asked.
+constexpr qreal kUnits = 32.0;
+
+const QColor kInk(0x37, 0x3f, 0x47); // outlines
+const QColor kPaper(0xff, 0xff, 0xff); // sheets
+const QColor kBlue(0x2f, 0x6f, 0xc0); // the accent of each picture
+const QColor kLightBlue(0xd6, 0xe6, 0xfa);
+const QColor kWood(0xc8, 0x8a, 0x3c);
+
+QPen ink(qreal width = 1.6)
+{
+    return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// A sheet with a folded corner, its text lines drawn across it.
+void sheet(QPainter& p, const QRectF& r, int lines)
+{
+    const qreal fold = r.width() * 0.3;
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(ink());
+    p.setBrush(kPaper);
+    p.drawPath(path);
+    p.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
+    p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
+    p.setPen(QPen(kBlue, 1.4, Qt::SolidLine, Qt::RoundCap));
+    const qreal step = (r.height() - fold - 4) / qMax(1, lines);
+    for (int i = 0; i < lines; ++i) {
+        const qreal y = r.top() + fold + 2 + step * (i + 0.5);
+        p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3 - (i % 2) * 3, y));
+    }
+}
+
+void drawPrint(QPainter& p)
+{
+    // The sheet coming out of the top, the printer's body and its tray.
+    sheet(p, QRectF(9, 3, 14, 12), 2);
+    p.setPen(ink());
+    p.setBrush(kLightBlue);
+    p.drawRoundedRect(QRectF(3, 12, 26, 12), 2.5, 2.5);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(8, 20, 16, 9));
+    p.setPen(QPen(kBlue, 1.2));
+    p.drawLine(QPointF(11, 24), QPointF(21, 24));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3a, 0xa6, 0x55));
+    p.drawEllipse(QPointF(25, 16), 1.4, 1.4);
+}
+
+void drawCut(QPainter& p)
+{
+    // Two blades crossing, two finger rings below.
+    p.setPen(ink(1.8));
+    p.drawLine(QPointF(11, 3), QPointF(20, 20));
+    p.drawLine(QPointF(21, 3), QPointF(12, 20));
+    p.setBrush(kLightBlue);
+    p.setPen(QPen(kBlue, 2.2));
+    p.drawEllipse(QPointF(9.5, 24.5), 4.2, 4.2);
+    p.drawEllipse(QPointF(22.5, 24.5), 4.2, 4.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(16, 11.5), 1.3, 1.3);
+}
+
+void drawCopy(QPainter& p)
+{
+    sheet(p, QRectF(4, 3, 16, 20), 3);
+    sheet(p, QRectF(12, 9, 16, 20), 3);
+}
+
+void drawPaste(QPainter& p)
+{
+    // A clipboard with its clip, and a sheet laid on it.
+    p.setPen(ink());
+    p.setBrush(kWood);
+    p.drawRoundedRect(QRectF(4, 5, 20, 24), 2, 2);
+    p.setBrush(QColor(0xd0, 0xd4, 0xd8));
+    p.drawRoundedRect(QRectF(9, 2.5, 10, 5.5), 1.5, 1.5);
+    sheet(p, QRectF(13, 11, 15, 19), 3);
+}
+
+void drawPainter(QPainter& p)
+{
+    // A paint brush: bristles, ferrule and handle, held at a slant.
+    p.save();
+    p.translate(16, 16);
+    p.rotate(35);
+    p.setPen(ink());
+    p.setBrush(kWood);
+    p.drawRoundedRect(QRectF(-2.5, 1, 5, 14), 2, 2);
+    p.setBrush(QColor(0xb8, 0xbe, 0xc6));
+    p.drawRect(QRectF(-4, -4, 8, 5));
+    QPainterPath bristles;
+    bristles.moveTo(-4, -4);
+    bristles.lineTo(-4.5, -11);
+    bristles.quadTo(0, -15, 4.5, -11);
+    bristles.lineTo(4, -4);
+    bristles.closeSubpath();
+    p.setBrush(kBlue);
+    p.drawPath(bristles);
+    p.restore();
+}
+
+// A curved arrow turning back to the left (undo) or on to the right (redo).
+void drawTurn(QPainter& p, bool right)
+{
+    p.save();
+    if (right) {
+        p.translate(kUnits, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath arc;
+    arc.moveTo(8, 13);
+    arc.cubicTo(14, 7, 26, 8, 26, 17);
+    arc.cubicTo(26, 24, 19, 27, 13, 26);
+    p.setPen(QPen(kBlue, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    QPainterPath head;
+    head.moveTo(3, 11);
+    head.lineTo(12, 5);
+    head.lineTo(12, 18);
+    head.closeSubpath();
+    p.setPen(QPen(kBlue, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kBlue);
+    p.drawPath(head);
+    p.restore();
+}
+
+void drawHome(QPainter& p)
+{
+    // A house: roof, walls, a door and a window.
+    QPainterPath roof;
+    roof.moveTo(2.5, 15);
+    roof.lineTo(16, 3.5);
+    roof.lineTo(29.5, 15);
+    p.setPen(QPen(QColor(0xb0, 0x3a, 0x2e), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roof);
+    p.setPen(ink());
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(7, 14, 18, 14));
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(10.5, 19, 5, 9));
+    p.setBrush(kLightBlue);
+    p.drawRect(QRectF(18, 17.5, 4.5, 4.5));
+}
+
+// The suite's icon: a questionnaire sheet with three boxes, two of them ticked.
+void drawApplication(QPainter& p)
+{
+    QPainterPath back;
+    back.addRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawPath(back);
+    p.setPen(QPen(QColor(0x1d, 0x4b, 0x86), 1.2));
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(6.5, 4.5, 19, 23), 1.5, 1.5);
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 8 + i * 6.5;
+        p.setPen(QPen(kInk, 1.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(9, y, 4, 4));
+        p.setPen(QPen(QColor(0x9a, 0xa4, 0xae), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(15, y + 2), QPointF(23 - (i % 2) * 2.5, y + 2));
+        if (i != 1) {
+            p.setPen(QPen(QColor(0x2e, 0x9d, 0x4f), 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPainterPath tick;
+            tick.moveTo(9.6, y + 2);
+            tick.lineTo(11, y + 3.6);
+            tick.lineTo(13.8, y - 0.6);
+            p.drawPath(tick);
+        }
+    }
+}
+
+using Drawing = std::function<void(QPainter&)>;
+
+const QHash<QString, Drawing>& drawings()
+{
+    static const QHash<QString, Drawing> table = {
+        { QStringLiteral("print"), drawPrint },
+        { QStringLiteral("cut"), drawCut },
+        { QStringLiteral("copy"), drawCopy },
+        { QStringLiteral("paste"), drawPaste },
+        { QStringLiteral("painter"), drawPainter },
+        { QStringLiteral("undo"), [](QPainter& p) { drawTurn(p, false); } },
+        { QStringLiteral("redo"), [](QPainter& p) { drawTurn(p, true); } },
+        { QStringLiteral("home"), drawHome },
+    };
+    return table;
+}
+
+QPixmap drawn(const Drawing& drawing, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / kUnits, size / kUnits);
+    drawing(p);
+    return pixmap;
+}
+
+QIcon iconOf(const Drawing& drawing)
+{
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48 })
+        icon.addPixmap(drawn(drawing, size));
+    return icon;
+}
+
+} // namespace
+
+QIcon ToolPicture(const QString& name)
+{
+    const auto it = drawings().constFind(name);
+    return it == drawings().cend() ? QIcon() : iconOf(*it);
+}
+
+QStringList ToolPicture_Names()
+{
+    QStringList names = drawings().keys();
+    names.sort();
+    return names;
+}
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
+        icon.addPixmap(ApplicationIcon_Pixmap(size));
+    return icon;
+}
+
+QPixmap ApplicationIcon_Pixmap(int size)
+{
+    return drawn(drawApplication, size);
+}

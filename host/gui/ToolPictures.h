@@ -1,0 +1,19 @@
+// The pictures of the suite's own drawing: the tools whose meaning the style's standard pictures
+// do not show (print, cut, copy, paste, the format painter, undo, redo, the home page) and the
+// suite's icon. Drawn with lines and fills at any size, so they stay sharp on every screen and
+// need no picture files; the disabled look comes from the style, as for every other picture.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+// The picture of the name ("print", "cut", "copy", "paste", "painter", "undo", "redo", "home"),
+// at 16, 24, 32 and 48 pixels; a null icon for a name it does not know.
+QIcon ToolPicture(const QString& name);
+// The names ToolPicture knows.
+QStringList ToolPicture_Names();
+// The suite's icon: a questionnaire sheet with ticked boxes.
+QIcon ApplicationIcon();
+// One size of the suite's icon (for the files of a desktop entry).
+QPixmap ApplicationIcon_Pixmap(int size);

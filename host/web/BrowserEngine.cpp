@@ -1,0 +1,192 @@
+#include "host/web/BrowserEngine.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace BrowserEngine {
+namespace {
+
+constexpr const char* kFlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr const char* kNoSandbox = "--no-sandbox";
+// How long the check may take: the engine's first start reads its resources from disk, which
+// a cold or busy machine makes slow.
+constexpr int kCheckTimeoutMs = 60000;
+// What of the check's output is kept to tell the user: its last lines.
+constexpr int kKeptLines = 3;
+constexpr qsizetype kKeptBytes = 16 * 1024;
+
+State gState = State::NotChecked;
+QString gProblem;
+QPointer<QProcess> gCheck;
+
+bool flagsHoldNoSandbox()
+{
+    const QByteArray flags = qgetenv(kFlagsVariable);
+    for (const QByteArray& flag : flags.split(' '))
+        if (flag == kNoSandbox)
+            return true;
+    return false;
+}
+
+// The last few lines the check wrote, blank lines and the engine's harmless chatter left out.
+QString lastLines(const QByteArray& output)
+{
+    QStringList kept;
+    const QList<QByteArray> lines = output.split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend() && kept.size() < kKeptLines; ++it) {
+        const QString line = QString::fromLocal8Bit(it->trimmed());
+        if (line.isEmpty())
+            continue;
+        kept.prepend(line);
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+void decide(bool ready, const QString& problem)
+{
+    gState = ready ? State::Ready : State::Unavailable;
+    gProblem = ready ? QString() : problem;
+    emit notifier().decided(ready);
+}
+
+} // namespace
+
+void prepareProcess()
+{
+    // Web views in more than one window (the home page, the About box) share one graphics
+    // context; without it the views of later windows stay black.
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() != 0 || sandboxDisabled())
+        return;
+    QByteArray flags = qgetenv(kFlagsVariable).trimmed();
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv(kFlagsVariable, flags + kNoSandbox);
+}
+
+bool sandboxDisabled()
+{
+    return flagsHoldNoSandbox() || qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0;
+}
+
+bool isCheckRun(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], kCheckArgument) == 0)
+            return true;
+    return false;
+}
+
+int runCheck(int argc, char** argv)
+{
+    // The check never shows a window, whatever display the program has.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int result = 2;
+    {
+        QWebEngineProfile profile; // no storage name: nothing is written to disk
+        QWebEnginePage page(&profile);
+        QObject::connect(&page, &QWebEnginePage::loadFinished, &app, [&](bool ok) {
+            result = ok ? 0 : 1;
+            QCoreApplication::exit(result);
+        });
+        QTimer::singleShot(kCheckTimeoutMs, &app, [] { QCoreApplication::exit(3); });
+        page.setHtml(QStringLiteral("<p>ok</p>"));
+        QCoreApplication::exec();
+    }
+    return result;
+}
+
+State state()
+{
+    return gState;
+}
+
+QString problem()
+{
+    return gProblem;
+}
+
+void startCheck(const QString& program)
+{
+    if (gState != State::NotChecked)
+        return;
+    gState = State::Checking;
+    auto* process = new QProcess(qApp);
+    gCheck = process;
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    auto output = std::make_shared<QByteArray>();
+    QObject::connect(process, &QProcess::readyRead, process, [process, output] {
+        *output += process->readAll();
+        if (output->size() > kKeptBytes)
+            *output = output->right(kKeptBytes);
+    });
+    QObject::connect(
+        process, &QProcess::finished, process, [process, output](int exitCode, QProcess::ExitStatus status) {
+            *output += process->readAll();
+            process->deleteLater();
+            if (status == QProcess::NormalExit && exitCode == 0) {
+                decide(true, QString());
+                return;
+            }
+            QString why = QStringLiteral("The built-in browser could not start");
+            if (status != QProcess::NormalExit)
+                why += QStringLiteral(" (it ended abnormally)");
+            else if (exitCode == 3)
+                why += QStringLiteral(" (it did not answer within a minute)");
+            else
+                why += QStringLiteral(" (exit code %1)").arg(exitCode);
+            const QString said = lastLines(*output);
+            decide(false, said.isEmpty() ? why + u'.' : why + QLatin1String(". It reported:\n") + said);
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        decide(false, QLatin1String("The built-in browser could not be checked: ") + process->errorString());
+    });
+    QTimer::singleShot(kCheckTimeoutMs + 10000, process, [process] {
+        if (gState == State::Checking)
+            process->kill();
+    });
+    process->start(program, { QString::fromLatin1(kCheckArgument) });
+}
+
+bool waitUntilDecided(int timeoutMs)
+{
+    if (gState == State::Checking) {
+        QEventLoop loop;
+        QObject::connect(&notifier(), &Notifier::decided, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return usable();
+}
+
+bool usable()
+{
+    return gState == State::NotChecked || gState == State::Ready;
+}
+
+Notifier& notifier()
+{
+    static Notifier instance;
+    return instance;
+}
+
+void setStateForTesting(State state, const QString& problem)
+{
+    gState = state;
+    gProblem = problem;
+}
+
+} // namespace BrowserEngine

@@ -1,0 +1,68 @@
+// Whether the browser engine (QtWebEngine) can start in this program, and what it needs to.
+//
+// QtWebEngine cannot fail softly: when its helper program or its resources are missing, or the
+// system refuses its sandbox, it ends the whole process at the first web view, silently for the
+// user. So the program never risks its own process on it. Before the first web view it starts a
+// copy of itself that only opens a blank page in an off-screen web view (the argument
+// kCheckArgument); only when that copy reports success do windows make web views. When it fails,
+// windows show their pages without the engine or say why they cannot, and the reason is kept.
+//
+// As root, Chromium refuses to start with its sandbox ("Running as root without --no-sandbox is
+// not supported") and ends the process. prepareProcess therefore adds "--no-sandbox" to the
+// engine's flags when the program runs as root: the pages the program shows are its own files,
+// the home page, the About page and the enterprise service's page.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace BrowserEngine {
+
+// The argument that makes the program run the check and nothing else.
+constexpr const char* kCheckArgument = "--check-browser";
+
+// Before the application object: the engine flags this process needs (no sandbox as root) and
+// the graphics context that the web views of several windows share.
+void prepareProcess();
+// Whether the sandbox is off for the engine of this process (the flags or the variable that
+// turns it off).
+bool sandboxDisabled();
+
+// Whether the program was started to run the check.
+bool isCheckRun(int argc, char** argv);
+// The check: an off-screen web view loads a blank page; 0 when it loaded. Makes its own
+// application object.
+int runCheck(int argc, char** argv);
+
+enum class State {
+    NotChecked, // no check was started: web views are made as asked (tests, tools)
+    Checking,
+    Ready,
+    Unavailable,
+};
+State state();
+// Why the engine cannot start, in a user's words with the engine's last message; "" unless
+// Unavailable.
+QString problem();
+
+// Starts the check in the background: the program at the path run with kCheckArgument. Once per
+// process; a second call does nothing.
+void startCheck(const QString& program);
+// Waits (the event loop running) until the check has ended, at most `timeoutMs`; true when the
+// engine is ready, or when no check was started.
+bool waitUntilDecided(int timeoutMs);
+// True when a web view may be made now: no check was started, or it succeeded.
+bool usable();
+
+// Tells when the check has ended.
+class Notifier : public QObject {
+    Q_OBJECT
+signals:
+    void decided(bool ready);
+};
+Notifier& notifier();
+
+// For tests: the state and problem as a check would leave them.
+void setStateForTesting(State state, const QString& problem = QString());
+
+} // namespace BrowserEngine

@@ -1,0 +1,113 @@
+// The check of the browser engine, with stand-ins for the program that runs it: a check that
+// ends well makes the engine usable, one that fails or crashes leaves it unavailable with the
+// last lines it wrote as the reason; and the flags a process running as root needs.
+#include "host/web/BrowserEngine.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct FreshState {
+    FreshState() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
+    ~FreshState() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
+};
+
+QString standIn(const QString& name, const QByteArray& body)
+{
+    const QString path = TestEnv::freshDir("checks") + '/' + name;
+    TestEnv::writeBytes(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+TEST(BrowserEngine, TheCheckDecidesWhetherWebViewsAreMade)
+{
+    const struct {
+        const char* what;
+        QByteArray script;
+        BrowserEngine::State state;
+        const char* inProblem;
+    } cases[] = {
+        { "a check that loads its page", "test \"$1\" = --check-browser || exit 9\nexit 0\n",
+            BrowserEngine::State::Ready, "" },
+        { "a helper program that is missing",
+            "echo 'chatter'\necho 'The following paths were searched for Qt WebEngine Process:' >&2\n"
+            "echo '  /nowhere/QtWebEngineProcess' >&2\necho 'but could not find it.' >&2\nkill -ABRT $$\n",
+            BrowserEngine::State::Unavailable,
+            "ended abnormally). It reported:\nThe following paths were searched for Qt WebEngine Process:\n"
+            "/nowhere/QtWebEngineProcess\nbut could not find it." },
+        { "root without the sandbox switch",
+            "echo 'Running as root without --no-sandbox is not supported.' >&2\nexit 1\n",
+            BrowserEngine::State::Unavailable,
+            "(exit code 1). It reported:\nRunning as root without --no-sandbox is not supported." },
+        { "a page that does not load", "exit 1\n", BrowserEngine::State::Unavailable, "(exit code 1)." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshState fresh;
+        QSignalSpy decided(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided);
+        BrowserEngine::startCheck(standIn("check.sh", c.script));
+        EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Checking);
+        EXPECT_FALSE(BrowserEngine::usable());
+        const bool ready = BrowserEngine::waitUntilDecided(30000);
+        EXPECT_EQ(BrowserEngine::state(), c.state);
+        EXPECT_EQ(ready, c.state == BrowserEngine::State::Ready);
+        EXPECT_EQ(decided.size(), 1);
+        EXPECT_TRUE(BrowserEngine::problem().contains(QString::fromLatin1(c.inProblem)))
+            << BrowserEngine::problem().toStdString();
+        if (c.state == BrowserEngine::State::Ready) {
+            EXPECT_TRUE(BrowserEngine::problem().isEmpty());
+        }
+        // A second start does nothing.
+        BrowserEngine::startCheck(QStringLiteral("/nonexistent"));
+        EXPECT_EQ(BrowserEngine::state(), c.state);
+    }
+    // No check started: web views are made as asked.
+    FreshState fresh;
+    EXPECT_TRUE(BrowserEngine::usable());
+    EXPECT_TRUE(BrowserEngine::waitUntilDecided(0));
+}
+
+TEST(BrowserEngine, AProgramThatCannotStartLeavesTheEngineUnavailable)
+{
+    FreshState fresh;
+    BrowserEngine::startCheck(TestEnv::root() + "/no such program");
+    EXPECT_FALSE(BrowserEngine::waitUntilDecided(30000));
+    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Unavailable);
+    EXPECT_TRUE(BrowserEngine::problem().startsWith("The built-in browser could not be checked"))
+        << BrowserEngine::problem().toStdString();
+}
+
+// As root the engine refuses its sandbox and ends the process: the flag that turns it off is
+// added, after any flags already given. Others keep the sandbox.
+TEST(BrowserEngine, RootRunsTheEngineWithoutItsSandbox)
+{
+    const struct {
+        const char* flags;
+        const char* asRoot;
+    } cases[] = {
+        { "", "--no-sandbox" },
+        { "--disable-gpu", "--disable-gpu --no-sandbox" },
+        { "--no-sandbox --disable-gpu", "--no-sandbox --disable-gpu" },
+    };
+    for (const auto& c : cases) {
+        TestEnv::ScopedEnv env;
+        env.set("QTWEBENGINE_CHROMIUM_FLAGS", c.flags).unset("QTWEBENGINE_DISABLE_SANDBOX");
+        BrowserEngine::prepareProcess();
+        EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), ::geteuid() == 0 ? QByteArray(c.asRoot) : QByteArray(c.flags))
+            << c.flags;
+        EXPECT_EQ(BrowserEngine::sandboxDisabled(), ::geteuid() == 0 || QByteArray(c.flags).contains("--no-sandbox"));
+    }
+    TestEnv::ScopedEnv env;
+    env.set("QTWEBENGINE_CHROMIUM_FLAGS", "").set("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    BrowserEngine::prepareProcess();
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray());
+    EXPECT_TRUE(BrowserEngine::sandboxDisabled());
+}

@@ -1,0 +1,154 @@
+// The program as a new user starts it, as the user the test runs as (root included): on a
+// fresh folder with no settings, under Xvfb and openbox, the main window comes up with the home
+// page, and stays up; its caption names the program once. When the browser engine cannot start
+// (here: its helper program is missing), the program still comes up and runs on, and the home
+// page says why the browser is missing (written to the diagnostics file too). Skips where Xvfb
+// or openbox is missing.
+//
+// QUORVEX_SCREENSHOT_DIR=<folder> also saves pictures of the screen (through xwd, when it is
+// installed).
+#include "OpenboxSupport.h"
+
+#include "host/HostPaths.h"
+#include "host/Win1252.h"
+
+#include <QFile>
+
+using namespace OpenboxTest;
+
+namespace {
+
+QString diagnostics()
+{
+    return Win1252::decode(TestEnv::readBytes(HostPaths::userDataDir() + QStringLiteral("/Reserved/TUNEUP.VLM")));
+}
+
+// The processes whose parent is the process and whose name begins with the name.
+int childrenNamed(qint64 parent, const QByteArray& name)
+{
+    int count = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: the name may hold blanks, so it is read between the brackets.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest.at(1).toLongLong() == parent
+            && line.mid(open + 1, close - open - 1).startsWith(name))
+            ++count;
+    }
+    return count;
+}
+
+struct Started {
+    Child program;
+};
+
+// The program's main window: its client window that carries a caption (the first native window
+// of the program can be replaced by another once the browser needs a window it can draw into).
+xcb_window_t mainWindowOf(Screen& screen, Started& started)
+{
+    for (const xcb_window_t w : screen.x->windowsOf(started.program.process->processId()))
+        if (!screen.x->title(w).isEmpty())
+            return w;
+    return 0;
+}
+
+// Starts the program on the screen and waits for its main window.
+void start(Screen& screen, const QProcessEnvironment& env, Started& started)
+{
+    started.program.process->setProcessEnvironment(env);
+    started.program.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    started.program.process->start(QStringLiteral(QUORVEXER_PATH), {});
+    ASSERT_TRUE(started.program.process->waitForStarted(20000));
+    ASSERT_TRUE(waitFor([&] { return mainWindowOf(screen, started) != 0; }, 60000)) << "the main window did not appear";
+}
+
+void closeThroughTheWindowManager(Screen& screen, Started& started)
+{
+    screen.x->requestClose(mainWindowOf(screen, started));
+    ASSERT_TRUE(started.program.process->waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(started.program.process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(started.program.process->exitCode(), 0);
+}
+
+class StartUnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!screen.skip.isEmpty())
+            GTEST_SKIP() << screen.skip.toStdString();
+        ASSERT_FALSE(screen.display.isEmpty()) << "Xvfb did not start";
+        ASSERT_TRUE(screen.managed) << "openbox did not take the screen";
+        // A fresh user: no settings, no data.
+        ASSERT_FALSE(QFile::exists(HostPaths::configDir() + QStringLiteral("/QUORVEXA.INI")));
+    }
+    Screen screen;
+};
+
+} // namespace
+
+TEST_F(StartUnderWindowManager, AFreshUserSeesTheMainWindowAndTheHomePage)
+{
+    Started started;
+    start(screen, screen.programEnvironment(), started);
+    const qint64 pid = started.program.process->processId();
+    // The home page's browser is the program's own engine (its helper processes are the
+    // program's children); where the engine cannot run as this user, the page says so instead.
+    bool browser = false;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            browser = childrenNamed(pid, "QtWebEngineProc") > 0;
+            return browser || diagnostics().contains(QLatin1String("HomePage.HTMLViewer"));
+        },
+        120000))
+        << "the home page made no browser and told no reason";
+    QThread::msleep(3000); // a program that was to die has done so
+    ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
+    // The window turns to drawing through the graphics layer once it holds a browser, and paints
+    // again after that: the picture waits for the page, when pictures are taken at all.
+    if (!qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR").isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("xwd")).isEmpty()) {
+        waitFor(
+            [&] {
+                const QImage screen_ = screenshot(screen.display);
+                return !screen_.isNull() && screen_.pixel(screen_.width() / 2, screen_.height() / 2) != qRgb(0, 0, 0);
+            },
+            60000);
+    }
+    EXPECT_EQ(screen.x->title(mainWindowOf(screen, started)), QStringLiteral("Quorvexer"));
+    if (browser) {
+        EXPECT_FALSE(diagnostics().contains(QLatin1String("HomePage.HTMLViewer"))) << diagnostics().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(HostPaths::userDataDir() + QStringLiteral("/Home Page/temp.htm")));
+    saveScreenshot(screen.display, QStringLiteral("start-fresh-user.png"));
+    closeThroughTheWindowManager(screen, started);
+}
+
+TEST_F(StartUnderWindowManager, ABrowserThatCannotStartLeavesTheProgramRunningAndSaysWhy)
+{
+    QProcessEnvironment env = screen.programEnvironment();
+    env.insert(
+        QStringLiteral("QTWEBENGINEPROCESS_PATH"), TestEnv::root() + QStringLiteral("/missing/QtWebEngineProcess"));
+    Started started;
+    start(screen, env, started);
+    ASSERT_TRUE(waitFor([&] { return diagnostics().contains(QLatin1String("HomePage.HTMLViewer")); }, 120000))
+        << "the home page did not say why the browser is missing";
+    EXPECT_TRUE(diagnostics().contains(QLatin1String("The built-in browser could not start")))
+        << diagnostics().toStdString();
+    EXPECT_TRUE(diagnostics().contains(QLatin1String("missing/QtWebEngineProcess"))) << diagnostics().toStdString();
+    QThread::msleep(3000);
+    ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
+    EXPECT_EQ(childrenNamed(started.program.process->processId(), "QtWebEngineProc"), 0);
+    EXPECT_EQ(screen.x->title(mainWindowOf(screen, started)), QStringLiteral("Quorvexer"));
+    saveScreenshot(screen.display, QStringLiteral("start-without-browser.png"));
+    closeThroughTheWindowManager(screen, started);
+}
