@@ -72,10 +72,33 @@ void start(Screen& screen, const QProcessEnvironment& env, Started& started)
     ASSERT_TRUE(waitFor([&] { return mainWindowOf(screen, started) != 0; }, 60000)) << "the main window did not appear";
 }
 
+// The main window's caption, once it has one: the window may be between its two native windows
+// for a moment (a busy machine makes the moment long).
+QString captionOf(Screen& screen, Started& started)
+{
+    QString caption;
+    waitFor(
+        [&] {
+            const xcb_window_t w = mainWindowOf(screen, started);
+            caption = w ? screen.x->title(w) : QString();
+            return !caption.isEmpty();
+        },
+        60000);
+    return caption;
+}
+
+// Asks the main window to close, again while the program runs on: a request sent to a native
+// window that was just replaced reaches nobody.
 void closeThroughTheWindowManager(Screen& screen, Started& started)
 {
-    screen.x->requestClose(mainWindowOf(screen, started));
-    ASSERT_TRUE(started.program.process->waitForFinished(60000)) << "the program did not end";
+    const bool ended = waitFor(
+        [&] {
+            if (const xcb_window_t w = mainWindowOf(screen, started))
+                screen.x->requestClose(w);
+            return started.program.process->waitForFinished(3000);
+        },
+        90000);
+    ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_EQ(started.program.process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(started.program.process->exitCode(), 0);
 }
@@ -124,7 +147,7 @@ TEST_F(StartUnderWindowManager, AFreshUserSeesTheMainWindowAndTheHomePage)
             },
             60000);
     }
-    EXPECT_EQ(screen.x->title(mainWindowOf(screen, started)), QStringLiteral("Quorvexer"));
+    EXPECT_EQ(captionOf(screen, started), QStringLiteral("Quorvexer"));
     if (browser) {
         EXPECT_FALSE(diagnostics().contains(QLatin1String("HomePage.HTMLViewer"))) << diagnostics().toStdString();
     }
@@ -148,7 +171,7 @@ TEST_F(StartUnderWindowManager, ABrowserThatCannotStartLeavesTheProgramRunningAn
     QThread::msleep(3000);
     ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
     EXPECT_EQ(childrenNamed(started.program.process->processId(), "QtWebEngineProc"), 0);
-    EXPECT_EQ(screen.x->title(mainWindowOf(screen, started)), QStringLiteral("Quorvexer"));
+    EXPECT_EQ(captionOf(screen, started), QStringLiteral("Quorvexer"));
     saveScreenshot(screen.display, QStringLiteral("start-without-browser.png"));
     closeThroughTheWindowManager(screen, started);
 }
