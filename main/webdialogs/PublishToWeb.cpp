@@ -138,14 +138,16 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
         const QStringList arguments = PublishArguments(folder);
         switch (publishingOption()) {
         case 0: {
-            // The publishing wizard program uploads the survey; without it nothing is published,
-            // and the user is told so plainly rather than by the path of a missing program.
+            // The publishing wizard program uploads the survey; without it (an installation that
+            // lost it) nothing is published, and the user is told so plainly.
             const QString wizard = toolFolder() + QStringLiteral("/sendwright");
             if (!QFileInfo(wizard).isFile()) {
-                tellNotPublished(QStringLiteral("The publishing wizard, which uploads a survey to your web server, is "
-                                                "not part of this version yet. Meanwhile a survey can be looked at in "
-                                                "your browser with \"Preview a questionnaire in your browser\" on the "
-                                                "Survey Home Page."));
+                tellNotPublished(QLatin1String("The publishing wizard, which uploads a survey to your web server, is "
+                                               "missing: it was not found at ")
+                    + wizard
+                    + QLatin1String(". Reinstall the program to get it back. Meanwhile a survey can be looked at in "
+                                    "your browser with \"Preview a questionnaire in your browser\" on the Survey "
+                                    "Home Page."));
                 break;
             }
             if (!Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL))

@@ -157,7 +157,7 @@ TEST_F(Publish, AMissingWizardProgramIsToldAndTheFolderStillGoes)
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith(
         QStringLiteral("The survey was not published.\r\n\r\nThe publishing wizard, which uploads a survey to "
-                       "your web server, is not part of this version yet.")))
+                       "your web server, is missing: it was not found at ")))
         << prompter.messages().at(0).text.toStdString();
     EXPECT_EQ(leftFolders(), QStringList());
 
