@@ -153,6 +153,21 @@ public:
     // line. Failures are reported as "GenerateText"; the lines written before stay.
     void GenerateText(CoreStringBuilder& Buffer, const QString& XMLType, bool IsProfileReport);
 
+    // The designer's rich text (ChoiceListTx.cpp), inserted at the caret after the question's
+    // heading and text; each choice is a line of the quick style "Choose Many" when the question
+    // is "multiple", else "Choose One", its label, and for a specify field a blank and Size
+    // underscores. Normal view: every anchor a "Choice Group" line followed by the choices its
+    // span covers; choices no span covers follow the last anchor. Failures are reported as
+    // "GenerateTxFormat"; what was inserted stays.
+    void GenerateTxFormat(RichText& txControl);
+    // The paper form: in reverse order when the question reverses its choices, each choice with
+    // the questionnaire's goto text (its "%Q" replaced by the destination) when it has a
+    // destination; an anchor heads a run of its span (or, for no span or one of every choice,
+    // its share of the choices) as a tab and its label in bold, the last anchor without a span
+    // every choice left. Reversed anchors head runs of the reversed order, from its start.
+    // Failures are reported as "GenerateTxPaper".
+    void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire);
+
 private:
     // Web page layouts.
     void GenerateLayout(Questionnaire& questionnaire, CoreStringBuilder& Buffer);
@@ -171,6 +186,11 @@ private:
     void GenerateOnCommandRadioButton(
         CoreStringBuilder& Buffer, ChoiceResponse& Choice, int Position, IQuestion& Question, const QString& Label);
     std::shared_ptr<IQuestion> parentQuestion() const;
+    // One run of choice lines, from position First to Last by Step (1 or -1); positions outside
+    // the list are passed over. With GotoTexts a choice with a destination gets the goto text.
+    // A failure is reported as "CreateTxButtons" and ends the run.
+    void CreateTxButtons(RichText& txControl, int QuickStyle, int First, int Last, int Step, bool GotoTexts,
+        Questionnaire* questionnaire);
 
     QString parentXmlType() const;
     bool parentReverses() const;

@@ -30,6 +30,7 @@ class FieldDictionary;
 class InputType;
 class IQuestion;
 class Questionnaire;
+class RichText;
 class TextDictionary;
 
 class TextResponse : public IDataView, public IQuestionPane {
@@ -105,6 +106,11 @@ public:
     // question. Limits are written only when they are numbers. Reported as
     // "GenerateValidationScript".
     void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages, int16_t Index);
+    // The designer's rich text (TextResponseTx.cpp), at the caret: a tab, then the label (HTML)
+    // and Size underscores, the label first or last as TopicFirst says, with a blank between
+    // them when the label is not empty; a line end when NewRow. Reported as
+    // "TextResponse.GenerateTxFormat".
+    void GenerateTxFormat(RichText& txControl, bool NewRow);
 
     // The property pane (TextResponsePane.cpp). AddHeading adds nothing: a field's row is its
     // question's. SetItemView fills the fill-in tab: the input-type list TRType (the categories

@@ -164,12 +164,22 @@ public:
     void GenerateWizLang(
         CoreStringBuilder& Buffer, bool ForDuduviDuzir, const TextDictionary& ValidationMessages) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
-    // Handheld form and rich-text views.
+    // Handheld form.
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
-    void GenerateTxFormat(RichText&, int, int) override { }
-    void GenerateTxPaper(RichText&) override { }
+    // The designer's rich text (MatrixTx.cpp). Normal view, in column Element + 1 of the
+    // matrix's table: in a three-row table the group's heading line on top, in a two- or
+    // three-row table its category above the answer row, and in the answer row its anchors
+    // ("Choice Group" lines, each followed by the choices of its span) and choices ("Choose
+    // Many" marks for a "multiple" group, else "Choose One"), a line break between lines.
+    // Paper form: the category, then a ruled grid of the matrix's topics by the choices with an
+    // empty mark in every answer cell. Reported as "GenerateTxFormat" and "GenerateTxPaper".
+    void GenerateTxFormat(RichText& txControl, int TableID, int Element) override;
+    void GenerateTxPaper(RichText& txControl) override;
 
 private:
+    // Choices First to Last, each its mark and label, a line break after every one but the
+    // group's last choice. A failure is reported as "CreateTxButtons" and ends the run.
+    void CreateTxButtons(RichText& txControl, int Symbol, int First, int Last);
     // Client checks (MatrixScripts.cpp), reported under "ChoiceTable." and their names.
     void GenerateRequiredAnswer(CoreStringBuilder& Buffer, const TextDictionary& ValidationMessages);
     void GenerateRankOrder(CoreStringBuilder& Buffer, const TextDictionary& ValidationMessages);

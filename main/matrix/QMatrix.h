@@ -180,10 +180,17 @@ public:
     // caller.
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
-    // Scanner markup and rich-text views: a matrix has no scanner element.
+    // Scanner markup: a matrix has no scanner element.
     ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }
-    void GenerateTxFormat(RichText&) override { }
-    void GenerateTxPaper(RichText&, Questionnaire&) override { }
+    // The designer's rich text (MatrixTx.cpp). Normal view: the heading line and text, then a
+    // table of one row (topics and answers), two (the top-left text and the categories above)
+    // or three (the column groups' question headings on top, when some group names another
+    // question); its first column holds the stored topics, each further column one group. The
+    // caret ends after the table. Paper form (nothing for a hidden matrix): the heading line and
+    // text, a line end, then each group's paper form. Failures are reported as
+    // "GenerateTxFormat" and "GenerateTxPaper"; a failing group does not stop the next one.
+    void GenerateTxFormat(RichText& txControl) override;
+    void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
 
     // Reported as "QMatrix.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;

@@ -96,11 +96,17 @@ public:
     // line per topic and "A:FILLINTHEBLANK". Failures are reported as "TextTable.GenerateWizLang".
     void GenerateWizLang(
         CoreStringBuilder& Buffer, bool ForDuduviDuzir, const TextDictionary& ValidationMessages) override;
-    // Server-side markup, handheld form and rich-text views. A text group has no markup.
+    // Server-side markup and handheld form. A text group has no markup.
     void GenerateOstrunML(CoreStringBuilder&) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
-    void GenerateTxFormat(RichText&, int, int) override { }
-    void GenerateTxPaper(RichText&) override { }
+    // The designer's rich text (MatrixTx.cpp). Normal view, in column Element + 1 of the
+    // matrix's table: the heading line and category as a choice group writes them, then in the
+    // answer row the field's label (when it has one) and a blank, and Size underscores. Paper
+    // form: the category and a line end, then per topic of the matrix the topic, a blank and
+    // Size underscores, and a line end; a last empty line. Reported as "GenerateTxFormat" and
+    // "GenerateTxPaper".
+    void GenerateTxFormat(RichText& txControl, int TableID, int Element) override;
+    void GenerateTxPaper(RichText& txControl) override;
 
 private:
     std::optional<QStringList> mCells;

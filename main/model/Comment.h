@@ -14,7 +14,8 @@ public:
     // "--" of the note is written "- -", because "--" (as in "-->" or "--!>") would end the
     // comment early and show the rest of the note to respondents.
     void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
-    // The paper form leaves notes out.
+    // ";", the note (HTML) when there is one and a line end; the paper form leaves notes out.
+    void GenerateTxFormat(RichText& txControl) override;
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
     // The null node after a failure reported as "Comment.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;

@@ -12,6 +12,10 @@ public:
     void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
     // The line "NP:" (new page).
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
+    // A form feed in place of the line end the element before wrote (the character before the
+    // caret); where there is none (the start of the text, the end of a table) the form feed is
+    // written at the caret.
+    void GenerateTxFormat(RichText& txControl) override;
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
     void XmlLoad(const ::XmlNode&) override { }
 };

@@ -16,6 +16,8 @@ public:
     void GenerateResultsPage(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool UseCharts) override;
     // The title as plain text, one line.
     void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    // "S. ", the title (HTML) and a line end.
+    void GenerateTxFormat(RichText& txControl) override;
     // The null node after a failure reported as "Section Heading.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;
     // A missing id or text reads as empty.

@@ -18,10 +18,8 @@ public:
     void GenerateHtml(CoreStringBuilder&, Questionnaire&) override { }
     void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
-    // The designer's Normal view and the paper form are written by the rich-text layer, which
-    // this folder does not link: until it takes them over, asking for them fails to the calling
-    // generator (AppError 445) instead of leaving the view silently incomplete.
-    void GenerateTxFormat(RichText&) override;
+    // The paper form shows a simple element as the Normal view does (PageElementsTx.cpp).
+    // Errors go to the calling generator.
     void GenerateTxPaper(RichText& txControl, Questionnaire&) override { GenerateTxFormat(txControl); }
     void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }

@@ -18,6 +18,8 @@ public:
     void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     // DisplayText as one line (an empty line for an empty body).
     void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) override;
+    // The body (HTML) when there is one and a line end.
+    void GenerateTxFormat(RichText& txControl) override;
     // Lines "Q:", "E:" with the plain text (line ends written "^p^p"), "A:"; nothing for an
     // empty body.
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;

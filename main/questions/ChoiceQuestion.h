@@ -71,6 +71,11 @@ public:
     void GenerateResultsPage(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool UseCharts) override;
     void GeneratePipedLabels(CoreStringBuilder& Buffer) override;
     bool IsDynamicQuestion() override;
+    // The designer's rich text (QuestionTx.cpp): the heading line and text, then the choice
+    // list's Normal view or paper form; on paper nothing for a hidden question. Failures are
+    // reported as "GenerateTxFormat" and "GenerateTxPaper"; what was inserted stays.
+    void GenerateTxFormat(RichText& txControl) override;
+    void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
 
 protected:
     // SPSS export (QuestionSpss.cpp): a ...Specified_k field is written by choice k's specify

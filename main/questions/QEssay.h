@@ -94,6 +94,12 @@ public:
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+    // The designer's rich text (QuestionTx.cpp): the heading line and text, then Rows lines of a
+    // tab, Cols underscores and a line end; on paper nothing for a hidden question. Rows or Cols
+    // that are no whole number are reported as "GenerateTxFormat" or "GenerateTxPaper" after
+    // the heading.
+    void GenerateTxFormat(RichText& txControl) override;
+    void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
 
     // The property pane (QEssayPane.cpp). AddHeading: the question's row. SetItemView: the
     // question tab whatever the arguments, with the preselected text and everything about choices

@@ -130,6 +130,11 @@ public:
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+    // The designer's rich text (QuestionTx.cpp): the heading line and text, then the fields, each
+    // after a tab; fields in a row of equal Row values share a line. On paper nothing for a
+    // hidden question. Failures are reported as "GenerateTxFormat" and "GenerateTxPaper".
+    void GenerateTxFormat(RichText& txControl) override;
+    void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
     // The name of the first wizard step: XmlHeading for the handheld's one step, else
     // XmlHeading & "_1"; "%NQ%" (what follows) when the question has no field to ask.
     QString WizLangFirstStep(bool ForDuduviDuzir);

@@ -1,7 +1,7 @@
 // What the four single-question classes share beyond the common members: the owned property
 // set, the take-over of the previous parse's property set, the question's own skip destination
 // and the members whose outputs other folders of the questions library add (until then they
-// write nothing and report no field).
+// write nothing and report no field). Each class writes its own rich-text views.
 //
 // A question is held by shared_ptr: its property set, its choice list and its fields refer back
 // to it by weak reference, so the classes are made through their create() functions, which set
@@ -22,8 +22,6 @@ public:
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
 
-    void GenerateTxFormat(RichText&) override { }
-    void GenerateTxPaper(RichText&, Questionnaire&) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
 
 protected:

@@ -72,6 +72,12 @@ enum class TableInsertAt : int { Before = 1, After = 2 };
 enum class TableCellAttribute : int {
     TextDistanceLeft = 0, // the space between the cell's left edge and its text
     Width = 1,
+    // The lines along a cell's edges, their width in twips (0 none; any other value draws at
+    // least a hairline), as the paper form rules its grids.
+    BorderLeft = 5,
+    BorderTop = 6,
+    BorderRight = 7,
+    BorderBottom = 8,
 };
 
 class RichText : public QObject {

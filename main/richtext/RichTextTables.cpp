@@ -2,6 +2,7 @@
 // property of its format; the control finds it by that id, never by its place.
 #include "richtext/RichText.h"
 
+#include "richtext/RichTextCellBorders.h"
 #include "richtext/RichTextDocument.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
@@ -242,6 +243,12 @@ void RichText::setCellAttribute(int id, int row, int column, TableCellAttribute 
         t->setFormat(format);
         break;
     }
+    case TableCellAttribute::BorderLeft:
+    case TableCellAttribute::BorderTop:
+    case TableCellAttribute::BorderRight:
+    case TableCellAttribute::BorderBottom:
+        forCells(t, row, column, [&](int r, int c) { RichTextCellBorders::set(t->cellAt(r, c), attribute, value); });
+        break;
     }
     edit.endEditBlock();
 }
@@ -263,6 +270,11 @@ int RichText::CellAttribute(int id, int row, int column, TableCellAttribute attr
             ? RichTextUnits::toTwips(widths.at(column - 1).rawValue())
             : 0;
     }
+    case TableCellAttribute::BorderLeft:
+    case TableCellAttribute::BorderTop:
+    case TableCellAttribute::BorderRight:
+    case TableCellAttribute::BorderBottom:
+        return RichTextCellBorders::get(t->cellAt(row - 1, column - 1), attribute);
     }
     return 0;
 }
