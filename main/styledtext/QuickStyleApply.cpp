@@ -1,0 +1,141 @@
+#include "styledtext/QuickStyleApply.h"
+
+#include "questions/CleanTxHtml.h"
+
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "richtext/QuickStyles.h"
+#include "richtext/RichText.h"
+#include "richtext/TX9_TextHelpers.h"
+#include "textlib/String_Escape.h"
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+
+// The HTML of the stretch of text as the control exports it, cleaned to a fragment; "Untitled"
+// when the stretch is empty.
+QString itemHtml(RichText& tx, int start, int length)
+{
+    if (length <= 0)
+        return kUntitled;
+    tx.select(start, length);
+    return CleanTxHtml(tx.SelectionHtml());
+}
+
+int trailingBlanks(const QString& text)
+{
+    int n = 0;
+    while (n < text.size() && (text.at(text.size() - 1 - n) == u' ' || text.at(text.size() - 1 - n) == u'\t'))
+        ++n;
+    return n;
+}
+
+// The items of one paragraph that starts at `start` and reads `text`.
+void collectItems(RichText& tx, int start, const QString& text, QStringList& items)
+{
+    const int style = QStyleEx_GetTextStyle(text);
+    const QuickStyle& present = QuickStyles().at(style);
+    switch (style) {
+    case QuickStyleNo::SectionHeading:
+    case QuickStyleNo::ChoiceGroup:
+    case QuickStyleNo::ChooseOne:
+    case QuickStyleNo::ChooseOneSpecify:
+    case QuickStyleNo::ChooseMany:
+    case QuickStyleNo::ChooseManySpecify:
+        for (const QRegularExpressionMatch& m : present.matches(text))
+            items << itemHtml(tx, start + int(m.capturedStart(4)), int(m.capturedLength(4)));
+        break;
+    case QuickStyleNo::QuestionHeading:
+        // The heading's text after "Q." or its number is plain text: escaped, so "<" or "&" in
+        // it stays text when the item is inserted again as HTML.
+        for (const QRegularExpressionMatch& m : present.matches(text))
+            items << EscapeHtml(m.captured(6));
+        break;
+    case QuickStyleNo::FillInLabelFirst:
+    case QuickStyleNo::Comment:
+        for (const QRegularExpressionMatch& m : present.matches(text)) {
+            const QString label = m.captured(2);
+            items << itemHtml(tx, start + int(m.capturedStart(2)), int(label.size()) - trailingBlanks(label));
+        }
+        break;
+    case QuickStyleNo::FillInBlankFirst:
+        for (const QRegularExpressionMatch& m : present.matches(text))
+            items << itemHtml(tx, start + int(m.capturedStart(3)), int(m.capturedLength(3)));
+        break;
+    case QuickStyleNo::Essay:
+    case QuickStyleNo::PageBreak:
+        break;
+    default:
+        if (!text.isEmpty())
+            items << itemHtml(tx, start, int(text.size()));
+        break;
+    }
+}
+
+void refuse(const QuickStyle& target, const QString& why)
+{
+    Prompt_Message(QStringLiteral("The style ") + target.Name + QStringLiteral(" can not be applied to the ") + why,
+        QStringLiteral("Apply Style"), PromptIcon::Information);
+}
+
+} // namespace
+
+void QStyleEx_Apply(RichText& tx, int style)
+{
+    guarded(QStringLiteral("QStyle_ExQStyleEx_Apply"), [&] {
+        if (style < 0 || style >= kQuickStyleSlots)
+            throw AppError(9, QStringLiteral("There is no quick style %1.").arg(style));
+        const RichTextBracket bracket(tx);
+        const QuickStyle& target = QuickStyles().at(style);
+        switch (style) {
+        case QuickStyleNo::SectionHeading:
+        case QuickStyleNo::QuestionHeading:
+        case QuickStyleNo::QuestionText:
+        case QuickStyleNo::ChoiceGroup:
+        case QuickStyleNo::ChooseOne:
+        case QuickStyleNo::ChooseOneSpecify:
+        case QuickStyleNo::ChooseMany:
+        case QuickStyleNo::ChooseManySpecify:
+        case QuickStyleNo::FillInLabelFirst:
+        case QuickStyleNo::FillInBlankFirst:
+        case QuickStyleNo::Comment:
+            break;
+        default:
+            refuse(target, QStringLiteral("selected text"));
+            return;
+        }
+
+        const int selStart = tx.SelStart();
+        const int selLength = tx.SelLength();
+        const int firstLine = tx.LineFromPosition(selStart);
+        const int lastLine = std::max(firstLine, tx.LineFromPosition(selStart + std::max(selLength, 1) - 1));
+        QStringList items;
+        int line = firstLine;
+        int endLine = firstLine;
+        while (line <= lastLine && line < tx.LineCount()) {
+            const int start = tx.LineFirstPosition(line);
+            tx.setSelStart(start);
+            const TxLineText paragraph = TX9_GetLineText(tx, line);
+            collectItems(tx, start, paragraph.text, items);
+            endLine = line;
+            ++line;
+        }
+
+        if ((style == QuickStyleNo::SectionHeading || style == QuickStyleNo::QuestionHeading) && items.size() != 1) {
+            tx.select(selStart, selLength);
+            refuse(target, QStringLiteral("multiple lines"));
+            return;
+        }
+
+        // The paragraphs' text goes; the end of the last one stays for the items to fill.
+        const int from = tx.LineFirstPosition(firstLine);
+        const int to = endLine + 1 < tx.LineCount() ? tx.LineFirstPosition(endLine + 1) - 1 : tx.TextLength();
+        tx.select(from, std::max(to - from, 0));
+        tx.setSelText(QString());
+        TX9_ResetFont(tx);
+        for (const QString& item : items)
+            QStyleEx_Insert(tx, style, item.trimmed(), false);
+    });
+}

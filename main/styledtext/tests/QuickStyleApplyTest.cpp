@@ -1,0 +1,125 @@
+// Re-styling lines of the designer's styled text: what each line says and its formatting stay,
+// the styles that cannot take the lines are refused with a message and change nothing.
+#include "richtext/tests/FontRuns.h"
+
+#include "styledtext/QuickStyleApply.h"
+
+#include "host/ScriptedPrompter.h"
+#include "richtext/QuickStyles.h"
+#include "richtext/RichText.h"
+
+#include "testsupport/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using FontRunsTest::fontRuns;
+
+// Three "Choose One" lines, the second one's text in bold.
+void writeChoices(RichText& tx)
+{
+    QStyleEx_Insert(tx, QuickStyleNo::ChooseOne, QStringLiteral("Red"), false);
+    QStyleEx_Insert(tx, QuickStyleNo::ChooseOne, QStringLiteral("<b>Green</b>"), false);
+    QStyleEx_Insert(tx, QuickStyleNo::ChooseOne, QStringLiteral("Blue"), false);
+}
+
+TEST(QuickStyleApply, ChoicesTakeAnotherStyleWithTheirTextsAndBold)
+{
+    RichText tx;
+    writeChoices(tx);
+    ASSERT_EQ(fontRuns(tx), "\\t{Wingdings|m}\\tRed\n\\t{Wingdings|m}\\t{b|Green}\n\\t{Wingdings|m}\\tBlue");
+    tx.select(0, tx.TextLength());
+    QStyleEx_Apply(tx, QuickStyleNo::ChooseMany);
+    EXPECT_EQ(fontRuns(tx), "\\t{Wingdings|q}\\tRed\n\\t{Wingdings|q}\\t{b|Green}\n\\t{Wingdings|q}\\tBlue");
+    EXPECT_FALSE(tx.Bracket());
+
+    // A selection inside the second line alone re-styles that line only.
+    tx.select(tx.Text().indexOf(QLatin1String("Green")) + 1, 2);
+    QStyleEx_Apply(tx, QuickStyleNo::Comment);
+    EXPECT_EQ(fontRuns(tx), "\\t{Wingdings|q}\\tRed\n;{b|Green}\n\\t{Wingdings|q}\\tBlue");
+
+    // Plain text lines become choices whole; a specify choice gives up its text without the
+    // underscores.
+    RichText plain;
+    plain.setSelText(QStringLiteral("Often\n\tm\tOther ___________"));
+    plain.select(0, plain.TextLength());
+    QStyleEx_Apply(plain, QuickStyleNo::ChooseOne);
+    EXPECT_EQ(fontRuns(plain), "\\t{Wingdings|m}\\tOften\n\\t{Wingdings|m}\\tOther");
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
+}
+
+TEST(QuickStyleApply, StylesThatCannotTakeTheLinesAreRefused)
+{
+    ScriptedPrompter prompts;
+    RichText tx;
+    writeChoices(tx);
+    const QString before = fontRuns(tx);
+    struct Case {
+        int style;
+        QString message;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { QuickStyleNo::QuestionHeading, "The style Question Heading can not be applied to the multiple lines" },
+        { QuickStyleNo::SectionHeading,  "The style Section Heading can not be applied to the multiple lines" },
+        { QuickStyleNo::PageBreak,       "The style Page Break can not be applied to the selected text" },
+        { QuickStyleNo::Essay,           "The style Essay Question can not be applied to the selected text" },
+        { QuickStyleNo::TableQuestion,   "The style Table Question can not be applied to the selected text" },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        prompts.clear();
+        tx.select(0, tx.Text().indexOf(QLatin1String("Green")));
+        QStyleEx_Apply(tx, c.style);
+        ASSERT_EQ(prompts.messages().size(), 1) << c.style;
+        EXPECT_EQ(prompts.messages().at(0).text, c.message);
+        EXPECT_EQ(prompts.messages().at(0).title, "Apply Style");
+        EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Information);
+        EXPECT_EQ(fontRuns(tx), before) << c.style;
+        EXPECT_FALSE(tx.Bracket());
+    }
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
+}
+
+TEST(QuickStyleApply, AHeadingKeepsWhatItSaysThroughAnotherStyle)
+{
+    struct Case {
+        QString line;
+        int style;
+        QString result;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "Q. Under <5 years & more", QuickStyleNo::QuestionHeading, "Q. Under <5 years & more" },
+        { "7. Under <5 years", QuickStyleNo::QuestionHeading, "Q. Under <5 years" },
+        { "Q. Under <5 years", QuickStyleNo::SectionHeading, "S. Under <5 years" },
+        { "S. Background", QuickStyleNo::QuestionHeading, "Q. Background" },
+        { "What is your age?", QuickStyleNo::QuestionHeading, "Q. What is your age?" },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        RichText tx;
+        tx.setSelText(c.line);
+        tx.setSelStart(2);
+        QStyleEx_Apply(tx, c.style);
+        EXPECT_EQ(tx.Text(), c.result) << c.line.toStdString();
+    }
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
+}
+
+TEST(QuickStyleApply, TheBracketSwitchComesBackAfterAFailure)
+{
+    RichText tx;
+    tx.setSelText(QStringLiteral("text"));
+    tx.setBracket(false);
+    QStyleEx_Apply(tx, 40);
+    EXPECT_FALSE(tx.Bracket());
+    tx.setBracket(true);
+    QStyleEx_Apply(tx, -1);
+    EXPECT_TRUE(tx.Bracket());
+    EXPECT_EQ(TestEnv::diagnostics().count(QLatin1String("QStyle_ExQStyleEx_Apply")), 2);
+    EXPECT_EQ(tx.Text(), "text");
+}
+
+} // namespace
