@@ -165,12 +165,14 @@ void CommandBarTool::clearList()
     if (mList.isEmpty())
         return;
     mList.clear();
+    mItemData.clear();
     emit changed();
 }
 
-void CommandBarTool::addItem(const QString& item)
+void CommandBarTool::addItem(const QString& item, int data)
 {
     mList.append(item);
+    mItemData.append(data);
     emit changed();
 }
 

@@ -48,7 +48,10 @@ public:
     void setText(const QString& text);
     const QStringList& list() const { return mList; }
     void clearList();
-    void addItem(const QString& item);
+    // An entry with its item data (a number the program stores with it; 0 when not given).
+    void addItem(const QString& item, int data = 0);
+    // The item data of the entry at the 0-based index; 0 outside the list.
+    int itemData(int index) const { return mItemData.value(index); }
 
     // Pane and control tools: the window or control shown in the tool's place (not owned).
     QWidget* hostedWidget() const;
@@ -89,6 +92,7 @@ private:
     bool mChecked = false;
     QString mText;
     QStringList mList;
+    QList<int> mItemData; // beside mList, one per entry
     QPointer<QWidget> mHosted;
     int mWidth = 0;
     QAction* mAction;

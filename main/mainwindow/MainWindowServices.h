@@ -17,8 +17,6 @@ struct MainWindowServices {
     std::function<void()> howDoIToolbar;
     // The autocorrect list (AutoCorrect_UpdateGrid).
     std::function<void()> autoCorrectList;
-    // The quick-style table and the style combo (QStyleEx_Init, QStyleEx_LoadStyleCombo).
-    std::function<void()> quickStyles;
     // Removes the answer files of changed wizard scripts (Wizard_DelAnsIfChanged).
     std::function<void()> wizardAnswers;
     // Sets up the help viewer with the branding's help file (HtmlHelp_Init).

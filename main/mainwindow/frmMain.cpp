@@ -23,6 +23,7 @@
 #include "mainwindow/MainMenuCommands.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/MenuState.h"
+#include "mainwindow/QuickStyleCombo.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/SearchDescription.h"
 #include "mainwindow/StandardKeys.h"
@@ -32,6 +33,7 @@
 #include "platform/TextSelection.h"
 #include "platform/WindowPlacement.h"
 #include "richtext/MarksFont.h"
+#include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
 
 #include <QApplication>
@@ -251,7 +253,8 @@ frmMain::LoadResult frmMain::MDIForm_Load()
         runService(services.howDoIToolbar);
         RecentFileList_Update(*mActiveBar);
         runService(services.autoCorrectList);
-        runService(services.quickStyles);
+        QStyleEx_Init();
+        QStyleEx_LoadStyleCombo(*mActiveBar);
         Ctl_FillFontCombos();
         runService(services.wizardAnswers);
         const QString homePage

@@ -47,14 +47,12 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
     services.autoCorrectList = [&] {
         steps << "autoCorrect";
         EXPECT_EQ(tool("miFRecentFile1").caption(), "&1 recent.que");
-    };
-    services.quickStyles = [&] {
-        steps << "quickStyles";
-        EXPECT_TRUE(tool("cbFont").list().isEmpty());
+        EXPECT_TRUE(tool("cbStyle").list().isEmpty());
     };
     services.wizardAnswers = [&] {
         steps << "wizardAnswers";
         EXPECT_FALSE(tool("cbFont").list().isEmpty());
+        EXPECT_EQ(tool("cbStyle").list().size(), 14); // the quick styles are in their combo
         EXPECT_FALSE(AppCon_IsPresent("Show Survey HomePage at Startup"));
     };
     services.showHomePage = [&] {
@@ -80,8 +78,8 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
     services = MainWindowServices();
 
     EXPECT_EQ(steps,
-        QStringList({ "howDoI", "autoCorrect", "quickStyles", "wizardAnswers", "homePage", "help Help/index.htm",
-            "open survey.que" }));
+        QStringList(
+            { "howDoI", "autoCorrect", "wizardAnswers", "homePage", "help Help/index.htm", "open survey.que" }));
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(appData().UserDir, HostPaths::configDir() + "/");
     EXPECT_EQ(QuoteChar(), "\""); // App_Init ran
