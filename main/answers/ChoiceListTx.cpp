@@ -25,8 +25,8 @@ int choiceStyle(const QString& xmlType)
 
 } // namespace
 
-void ChoiceList::CreateTxButtons(RichText& txControl, int QuickStyle, int First, int Last, int Step, bool GotoTexts,
-    Questionnaire* questionnaire)
+void ChoiceList::CreateTxButtons(
+    RichText& txControl, int QuickStyle, int First, int Last, int Step, bool GotoTexts, Questionnaire* questionnaire)
 {
     guarded(QStringLiteral("CreateTxButtons"), [&] {
         if (Step == 0)

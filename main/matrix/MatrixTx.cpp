@@ -43,7 +43,8 @@ int insertTable(RichText& tx, int rows, int columns)
 {
     const int table = TX9_TableInsert(tx, rows, columns);
     if (table == 0)
-        throw AppError(5, QStringLiteral("A table of %1 rows and %2 columns cannot be inserted here.").arg(rows).arg(columns));
+        throw AppError(
+            5, QStringLiteral("A table of %1 rows and %2 columns cannot be inserted here.").arg(rows).arg(columns));
     return table;
 }
 

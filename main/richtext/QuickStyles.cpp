@@ -92,8 +92,7 @@ void QStyleEx_Init()
         const Table& built = table();
         if (!built.badPatterns.isEmpty())
             throw AppError(5,
-                QStringLiteral("The pattern of quick style %1 is no valid expression.")
-                    .arg(built.badPatterns.first()));
+                QStringLiteral("The pattern of quick style %1 is no valid expression.").arg(built.badPatterns.first()));
     });
 }
 
