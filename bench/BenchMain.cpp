@@ -1,5 +1,8 @@
 // The benchmarks' main: a QApplication (offscreen unless the caller chose a platform), every
-// folder the program writes pointed at a temporary root, then Google Benchmark.
+// folder the program writes pointed at a temporary root, the heap set up as the program sets it
+// up at start, then Google Benchmark.
+#include "host/ProcessMemory.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -7,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    ProcessMemory_KeepLargeBlocks();
     QTemporaryDir root(QDir::tempPath() + QLatin1String("/quorvex-bench-XXXXXX"));
     if (!root.isValid())
         return 2;

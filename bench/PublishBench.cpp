@@ -5,7 +5,8 @@
 // against a floor: copying the same files into another folder, their bytes read and written
 // without syncing, as cp -r does. The time shown is the publishing alone. Counters: "ratio", the
 // publishing's time over the floor's; "growth" (on 5 000), its time over the time of 500
-// questions (linear: 10).
+// questions (linear: 10); "floorGrowth", the same for the floor (the bytes written grow with
+// the questions times the pages, each page carrying the fields of those before it).
 #include "GeneratedQuestionnaire.h"
 
 #include "answers/AnswerClasses.h"
@@ -80,8 +81,9 @@ bool copyUnsynced(const QString& from, const QStringList& files, const QString& 
     return true;
 }
 
-// The mean publishing time of 500 questions, for the growth of the larger survey.
+// The mean publishing and floor times of 500 questions, for the growth of the larger survey.
 double gPublish500 = 0;
+double gFloor500 = 0;
 
 void BM_Publish(benchmark::State& state)
 {
@@ -133,13 +135,20 @@ void BM_Publish(benchmark::State& state)
     if (state.error_occurred() || state.iterations() == 0)
         return;
     const double mean = publish / double(state.iterations());
-    if (questions == 500)
+    const double meanFloor = floor / double(state.iterations());
+    if (questions == 500) {
         gPublish500 = mean;
+        gFloor500 = meanFloor;
+    }
     state.counters["files"] = double(files);
     state.counters["bytes"] = double(bytes);
     state.counters["ratio"] = floor > 0 ? publish / floor : 0;
     if (questions != 500 && gPublish500 > 0)
         state.counters["growth"] = mean / gPublish500;
+    // Every page carries the answers of the pages before it as hidden fields, so the bytes grow
+    // faster than the questions: the floor's own growth is the least the publishing can show.
+    if (questions != 500 && gFloor500 > 0)
+        state.counters["floorGrowth"] = meanFloor / gFloor500;
 }
 BENCHMARK(BM_Publish)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

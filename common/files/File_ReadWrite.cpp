@@ -14,6 +14,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 
@@ -25,6 +26,28 @@ const QLatin1String kLineEnd("\r\n");
 // renamed over the target only when all of it has been written, so a failure part-way leaves
 // the previous content. A target that is not a regular file (a device, a pipe) cannot be
 // renamed over and is written directly.
+// The same without the sync QSaveFile makes at commit, for File_UnsyncedFolder: a temporary file
+// in the target's folder, renamed over the target once all of it is written.
+void replaceFileUnsynced(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    QTemporaryFile file(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    errno = 0;
+    if (!file.open())
+        throw FileErrors::openError(path, true, errno);
+    HostPaths::limitToFolderAccess(file, path);
+    FileErrors::writeAll(file, bytes); // a throw removes the temporary file
+    errno = 0;
+    if (!file.flush())
+        throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
+    errno = 0;
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
+    file.setAutoRemove(false); // it has the target's name now
+}
+
+thread_local File_UnsyncedFolder* tUnsynced = nullptr;
+
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
@@ -34,6 +57,10 @@ void replaceFile(const QString& path, const QByteArray& bytes)
         if (!direct.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileErrors::openError(path, true, errno);
         FileErrors::writeAll(direct, bytes);
+        return;
+    }
+    if (File_UnsyncedFolder::covers(path)) {
+        replaceFileUnsynced(path, bytes);
         return;
     }
     QSaveFile file(path);
@@ -295,4 +322,27 @@ void File_CloseIfOpen(QIODevice* file)
 void File_CloseIfOpen(QIODevice& file)
 {
     File_CloseIfOpen(&file);
+}
+
+File_UnsyncedFolder::File_UnsyncedFolder(const QString& folder)
+    : mOuter(tUnsynced)
+{
+    if (!folder.isEmpty()) {
+        mFolder = QDir::cleanPath(QDir(folder).absolutePath());
+        if (!mFolder.endsWith(u'/'))
+            mFolder += u'/';
+    }
+    tUnsynced = this;
+}
+
+File_UnsyncedFolder::~File_UnsyncedFolder()
+{
+    tUnsynced = mOuter;
+}
+
+bool File_UnsyncedFolder::covers(const QString& path)
+{
+    if (!tUnsynced || tUnsynced->mFolder.isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(tUnsynced->mFolder);
 }

@@ -41,3 +41,24 @@ bool File_CheckExists(const QString& path, const QString& title);
 // Closes the file when it is open; a null device stands for "no file". Never fails.
 void File_CloseIfOpen(QIODevice* file);
 void File_CloseIfOpen(QIODevice& file);
+
+// While one lives (held on the stack), the files File_Write and File_Output replace inside the
+// folder or any folder below it are not synced to the disk one by one: for a folder of the
+// program's own that is handed over and then thrown away (a survey being published, a
+// preview), where a sync per file only makes the user wait. Each file is still written through
+// a temporary file renamed over it, so nobody reads half a file. Files elsewhere are synced as
+// always. Per thread; an inner one takes over until it ends. An empty folder changes nothing.
+class File_UnsyncedFolder {
+public:
+    explicit File_UnsyncedFolder(const QString& folder);
+    ~File_UnsyncedFolder();
+    File_UnsyncedFolder(const File_UnsyncedFolder&) = delete;
+    File_UnsyncedFolder& operator=(const File_UnsyncedFolder&) = delete;
+
+    // True when a file at the path is written unsynced now.
+    static bool covers(const QString& path);
+
+private:
+    QString mFolder; // absolute, clean, ending with "/"; empty for none
+    File_UnsyncedFolder* mOuter;
+};

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 
 #include <sys/stat.h>
@@ -42,11 +43,51 @@ QByteArray nativePath(const QString& path)
     return QFile::encodeName(path);
 }
 
+// What a FolderLookupCache keeps while it lives.
+struct FolderLookups {
+    QHash<QString, bool> entries; // path -> something has the name
+    QHash<QString, bool> existing; // path -> it exists (links followed)
+    QHash<QString, QStringList> listings; // folder -> its entries
+};
+FolderLookups* gFolderLookups = nullptr;
+
 // True when something (a file, folder or link, even a dangling one) has this name.
 bool entryExists(const QString& path)
 {
+    if (gFolderLookups) {
+        if (const auto known = gFolderLookups->entries.constFind(path); known != gFolderLookups->entries.constEnd())
+            return *known;
+    }
     struct stat st;
-    return ::lstat(nativePath(path).constData(), &st) == 0;
+    const bool exists = ::lstat(nativePath(path).constData(), &st) == 0;
+    if (gFolderLookups)
+        gFolderLookups->entries.insert(path, exists);
+    return exists;
+}
+
+bool pathExists(const QString& path)
+{
+    if (!gFolderLookups)
+        return QFileInfo::exists(path);
+    const auto known = gFolderLookups->existing.constFind(path);
+    if (known != gFolderLookups->existing.constEnd())
+        return *known;
+    const bool exists = QFileInfo::exists(path);
+    gFolderLookups->existing.insert(path, exists);
+    return exists;
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    if (gFolderLookups) {
+        if (const auto known = gFolderLookups->listings.constFind(folder); known != gFolderLookups->listings.constEnd())
+            return *known;
+    }
+    const QStringList entries
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (gFolderLookups)
+        gFolderLookups->listings.insert(folder, entries);
+    return entries;
 }
 
 // `relative` inside `folder` (which ends with "/"): each component is the existing entry of that
@@ -73,8 +114,7 @@ QString resolved(const QString& folder, const QString& relative)
         const QString& part = parts.at(i);
         if (searching && !entryExists(path + part)) {
             searching = false;
-            const QStringList entries
-                = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries = folderEntries(path);
             for (const QString& entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     path += entry;
@@ -183,12 +223,28 @@ QString ApplicationData::programFile(
     const QString& userFolder, const QString& installFolder, const QString& fileName) const
 {
     const QString user = resolved(userFolder, fileName);
-    if (QFileInfo::exists(user))
+    if (pathExists(user))
         return user;
     const QString installed = resolved(installFolder, fileName);
-    if (QFileInfo::exists(installed))
+    if (pathExists(installed))
         return installed;
     return user;
+}
+
+FolderLookupCache::FolderLookupCache()
+{
+    if (!gFolderLookups) {
+        gFolderLookups = new FolderLookups;
+        mOwner = true;
+    }
+}
+
+FolderLookupCache::~FolderLookupCache()
+{
+    if (mOwner) {
+        delete gFolderLookups;
+        gFolderLookups = nullptr;
+    }
 }
 
 QString ApplicationData::AutoDropdownFile(const QString& fileName) const

@@ -158,5 +158,21 @@ private:
     CoreRandom mRandom;
 };
 
+// While one lives, the program's folders are taken to stay as they are: the lookups of its files
+// by name (AutoDropdownFile, StyleFile, ReservedFile, ...) read each folder's entries and test
+// each path once, however often they are asked. For a run that asks for many names at once (an
+// output run asks for every text field's drop-down list); held on the stack only. An inner one
+// uses the outer one's.
+class FolderLookupCache {
+public:
+    FolderLookupCache();
+    ~FolderLookupCache();
+    FolderLookupCache(const FolderLookupCache&) = delete;
+    FolderLookupCache& operator=(const FolderLookupCache&) = delete;
+
+private:
+    bool mOwner = false;
+};
+
 // The program's one application-data object, created on first use.
 ApplicationData& appData();

@@ -58,6 +58,10 @@ public:
     // point or destination that names no question, under "Branch.GenerateJS". The condition is
     // written as BranchCriteria::ConditionJS repairs it.
     void GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const;
+    // The only page GenerateJS writes the rule on: its check point's; 0 when the check point or
+    // the destination names no question or stands on no page (GenerateJS then reports the rule
+    // on every page). Reports nothing.
+    int CheckPage(Questionnaire& questionnaire) const;
 
 private:
     KeyedList<BranchCriteria> mCriteria;

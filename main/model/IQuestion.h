@@ -130,4 +130,16 @@ public:
     virtual QString XmlHeading() const = 0;
     // 43. The class's type name: "single", "multiple", "textarea", "text" or "matrix".
     virtual QString XMLType() const = 0;
+
+    // What MatchesHeading accepts, for the lookups that index the questions instead of asking
+    // each in turn (QuestionFinder): the names it accepts as they are (letter case included) into
+    // `exact`, and into `prefixes` the texts every name that starts with one of them (without
+    // regard to case) is accepted for. Returns false when the question cannot list them; the
+    // index then asks MatchesHeading.
+    virtual bool HeadingMatches(QStringList& exact, QStringList& prefixes)
+    {
+        Q_UNUSED(exact);
+        Q_UNUSED(prefixes);
+        return false;
+    }
 };

@@ -19,6 +19,8 @@
 #include "websettings/WebProperties.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 
 namespace {
 
@@ -166,6 +168,8 @@ bool equalIgnoringCase(const QString& a, const QString& b)
 
 std::shared_ptr<IQuestion> Questionnaire::GetQuestion(const QString& name)
 {
+    if (mLookup)
+        return mLookup->GetQuestion(name);
     const QString base = Question_BaseHeading(name);
     const std::shared_ptr<QuestionList>& questions = Questions();
     if (std::shared_ptr<IQuestion> q = questions->find(base))
@@ -248,8 +252,43 @@ QString foldedAsCompared(const QString& text)
 
 QString Questionnaire::GetXmlTypeFromHeading(const QString& field)
 {
+    if (mLookup)
+        return mLookup->GetXmlTypeFromHeading(field);
     return guarded(QStringLiteral("Questionnaire.GetXmlTypeFromHeading"), QString(),
         [&] { return fieldXmlType(GetQuestion(field), field); });
+}
+
+namespace {
+
+// Keeps the position of the first question that gives the key.
+void insertFirst(QHash<QString, qsizetype>& table, const QString& key, qsizetype position)
+{
+    if (!table.contains(key))
+        table.insert(key, position);
+}
+
+} // namespace
+
+int Questionnaire::XmlHeadingPosition(const QString& xmlHeading)
+{
+    if (mLookup)
+        return mLookup->XmlHeadingPosition(xmlHeading);
+    int position = 0;
+    for (const auto& entry : *Questions()) {
+        ++position;
+        if (entry.item->XmlHeading() == xmlHeading)
+            return position;
+    }
+    return 0;
+}
+
+std::vector<int> Questionnaire::BranchesForPage(int pageNumber)
+{
+    if (mLookup)
+        return mLookup->BranchesForPage(*this, pageNumber);
+    std::vector<int> all(size_t(std::max(0, Branches()->Count())));
+    std::iota(all.begin(), all.end(), 1);
+    return all;
 }
 
 QuestionFinder::QuestionFinder(Questionnaire& questionnaire)
@@ -258,13 +297,25 @@ QuestionFinder::QuestionFinder(Questionnaire& questionnaire)
 {
     mHeadings.reserve(mItems.size());
     mXmlHeadings.reserve(mItems.size());
+    mExactXmlHeadings.reserve(mItems.size());
+    QStringList exact;
+    QStringList prefixes;
     for (qsizetype i = 0; i < mItems.size(); ++i) {
-        const QString heading = mItems.at(i)->Heading();
-        if (!mHeadings.contains(heading))
-            mHeadings.insert(heading, i);
-        const QString xml = foldedAsCompared(mItems.at(i)->XmlHeading());
-        if (!mXmlHeadings.contains(xml))
-            mXmlHeadings.insert(xml, i);
+        IQuestion& question = *mItems.at(i);
+        insertFirst(mHeadings, question.Heading(), i);
+        const QString xml = question.XmlHeading();
+        insertFirst(mXmlHeadings, foldedAsCompared(xml), i);
+        insertFirst(mExactXmlHeadings, xml, i);
+        exact.clear();
+        prefixes.clear();
+        if (!question.HeadingMatches(exact, prefixes)) {
+            mAsked.push_back(i);
+            continue;
+        }
+        for (const QString& name : std::as_const(exact))
+            insertFirst(mAccepted, name, i);
+        for (const QString& prefix : std::as_const(prefixes))
+            insertFirst(mAcceptedPrefixes[prefix.size()], foldedAsCompared(prefix), i);
     }
 }
 
@@ -282,18 +333,72 @@ std::shared_ptr<IQuestion> QuestionFinder::findBase(const QString& base) const
 {
     if (std::shared_ptr<IQuestion> q = mQuestions->find(base))
         return q;
-    // The first question whose heading or XML heading fits comes from the tables; a question
-    // before it can still accept the name through MatchesHeading, which only the question itself
-    // can tell, so those are asked in order as GetQuestion asks them.
+    // GetQuestion's answer is the first question that fits in any of its ways: the least of the
+    // first positions each table gives. The questions that cannot list what MatchesHeading
+    // accepts are asked in order, those before that position only.
     qsizetype first = mItems.size();
-    if (const auto h = mHeadings.constFind(base); h != mHeadings.constEnd())
-        first = std::min(first, *h);
-    if (const auto x = mXmlHeadings.constFind(foldedAsCompared(base)); x != mXmlHeadings.constEnd())
-        first = std::min(first, *x);
-    for (qsizetype i = 0; i < first; ++i)
-        if (mItems.at(i)->MatchesHeading(base))
-            return mItems.at(i);
+    const auto consider = [&first](const QHash<QString, qsizetype>& table, const QString& key) {
+        if (const auto at = table.constFind(key); at != table.constEnd())
+            first = std::min(first, *at);
+    };
+    consider(mHeadings, base);
+    const QString folded = foldedAsCompared(base);
+    consider(mXmlHeadings, folded);
+    consider(mAccepted, base);
+    for (auto byLength = mAcceptedPrefixes.cbegin(); byLength != mAcceptedPrefixes.cend(); ++byLength)
+        if (byLength.key() <= folded.size())
+            consider(byLength.value(), folded.left(byLength.key()));
+    for (const qsizetype i : mAsked) {
+        if (i >= first)
+            break;
+        if (mItems.at(i)->MatchesHeading(base)) {
+            first = i;
+            break;
+        }
+    }
     return first < mItems.size() ? mItems.at(first) : nullptr;
+}
+
+int QuestionFinder::XmlHeadingPosition(const QString& xmlHeading) const
+{
+    const auto at = mExactXmlHeadings.constFind(xmlHeading);
+    return at == mExactXmlHeadings.constEnd() ? 0 : int(*at) + 1;
+}
+
+std::vector<int> QuestionFinder::BranchesForPage(Questionnaire& questionnaire, int pageNumber) const
+{
+    if (!mBranchPagesTaken) {
+        mBranchPagesTaken = true;
+        const std::shared_ptr<BranchList>& branches = questionnaire.Branches();
+        for (int i = 1; i <= branches->Count(); ++i) {
+            const int page = branches->Item(i)->CheckPage(questionnaire);
+            if (page == 0)
+                mBranchesEverywhere.push_back(i);
+            else
+                mBranchPages[page].push_back(i);
+        }
+    }
+    const std::vector<int> onPage = mBranchPages.value(pageNumber);
+    std::vector<int> rules;
+    rules.reserve(onPage.size() + mBranchesEverywhere.size());
+    std::merge(onPage.begin(), onPage.end(), mBranchesEverywhere.begin(), mBranchesEverywhere.end(),
+        std::back_inserter(rules));
+    return rules;
+}
+
+QuestionLookupScope::QuestionLookupScope(Questionnaire& questionnaire)
+    : mQuestionnaire(questionnaire)
+{
+    if (!questionnaire.mLookup) {
+        questionnaire.mLookup = std::make_shared<const QuestionFinder>(questionnaire);
+        mOwner = true;
+    }
+}
+
+QuestionLookupScope::~QuestionLookupScope()
+{
+    if (mOwner)
+        mQuestionnaire.mLookup.reset();
 }
 
 QString QuestionFinder::GetXmlTypeFromHeading(const QString& field) const

@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class GridStore;
 class QuestionBase;
+class QuestionFinder;
 class WebLabels;
 class WebProperties;
 
@@ -117,6 +119,14 @@ public:
     // n-th text field (n after the first "_"), else the question's own; empty when there is none
     // or after a failure reported as "Questionnaire.GetXmlTypeFromHeading".
     QString GetXmlTypeFromHeading(const QString& field);
+    // The 1-based position of the first question whose XML heading equals the text exactly
+    // (letter case included); 0 when none.
+    int XmlHeadingPosition(const QString& xmlHeading);
+    // The positions (1-based, in order) of the skip rules whose scripts the page writes
+    // (Branch::GenerateJS): those checked on that page, and those that name no question or stand
+    // on no page, which are reported on every page. Every rule without an open QuestionLookupScope;
+    // with one, the rules' pages are taken once, at the first call.
+    std::vector<int> BranchesForPage(int pageNumber);
     // A new question of the registered class, its Parent this questionnaire and its properties'
     // Parent the question; added nowhere. An unregistered name is reported as an assertion under
     // "Questionnaire.QuestionFactory" and gives null.
@@ -240,6 +250,9 @@ private:
     std::shared_ptr<TextDictionary> mValidationMessages;
     std::shared_ptr<InputTypeManager> mInputTypes;
     std::shared_ptr<QuestionList> mQuestions;
+    // The lookups' index while a QuestionLookupScope is open (QuestionFinder.h).
+    std::shared_ptr<const QuestionFinder> mLookup;
+    friend class QuestionLookupScope;
     int32_t mSectionCount = 0;
     ::XmlNode mScannerElement;
     QString mLoadError;

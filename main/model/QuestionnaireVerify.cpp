@@ -2,7 +2,8 @@
 // triggers, choice conditions, destinations and loop settings carried over from the previous
 // parse are checked against the questions as they now are, and whatever no longer fits is
 // dropped silently (a rule whole). Lists are walked from their end, so removing an item keeps
-// the positions of those not yet visited.
+// the positions of those not yet visited. Each pass looks its names up through one index of the
+// questions (QuestionLookupScope): it removes rules, never questions.
 #include "model/Questionnaire.h"
 
 #include "host/AppError.h"
@@ -12,6 +13,7 @@
 #include "model/ChoiceCondition.h"
 #include "model/IFillInQuestion.h"
 #include "model/IMatrixQuestion.h"
+#include "model/QuestionFinder.h"
 #include "model/QuestionProperties.h"
 #include "model/QuestionRegistry.h"
 #include "model/QuestionX.h"
@@ -135,6 +137,7 @@ bool anyCriterionFails(Questionnaire& questionnaire, const KeyedList<BranchCrite
 void Questionnaire::VerifyDestinations()
 {
     guarded(QStringLiteral("VerifyDestinations"), [&] {
+        const QuestionLookupScope lookups(*this);
         // A destination that names a hidden question is cleared too: the respondent would
         // never reach it.
         const auto fits = [&](const QString& destination) {
@@ -158,6 +161,7 @@ void Questionnaire::VerifyDestinations()
 void Questionnaire::VerifyBranching()
 {
     guarded(QStringLiteral("VerifyBranching"), [&] {
+        const QuestionLookupScope lookups(*this);
         const std::shared_ptr<BranchList>& branches = Branches();
         for (int n = branches->Count(); n >= 1; --n) {
             const Branch& branch = *branches->Item(n);
@@ -174,6 +178,7 @@ void Questionnaire::VerifyBranching()
 void Questionnaire::VerifyTriggers()
 {
     guarded(QStringLiteral("VerifyTriggers"), [&] {
+        const QuestionLookupScope lookups(*this);
         const std::shared_ptr<TriggerList>& triggers = Triggers();
         for (int n = triggers->Count(); n >= 1; --n)
             if (anyCriterionFails(*this, triggers->Item(n)->Criteria(), RulePass::Triggers))
@@ -184,6 +189,7 @@ void Questionnaire::VerifyTriggers()
 void Questionnaire::VerifyChoiceConditions()
 {
     guarded(QStringLiteral("VerifyChoiceConditions"), [&] {
+        const QuestionLookupScope lookups(*this);
         for (const auto& entry : *Questions()) {
             if (!isChoiceQuestion(*entry.item))
                 continue;
@@ -201,6 +207,7 @@ void Questionnaire::VerifyChoiceConditions()
 void Questionnaire::VerifyLooping()
 {
     guarded(QStringLiteral("VerifyLooping"), [&] {
+        const QuestionLookupScope lookups(*this);
         // Every question with a loop parent follows a question with the same parent or the
         // parent itself; every loop start is named as parent; every loop exit names a question
         // or is "End". The first question where that breaks is the cut: from there on every

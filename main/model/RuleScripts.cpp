@@ -309,6 +309,20 @@ QString BranchCriteria::ConditionJS(
     return builder.Text();
 }
 
+int Branch::CheckPage(Questionnaire& questionnaire) const
+{
+    const std::shared_ptr<IQuestion> checkPoint = questionnaire.GetQuestion(CheckPoint);
+    const std::shared_ptr<IPage> checkPage = checkPoint ? checkPoint->Page() : nullptr;
+    if (!checkPage)
+        return 0;
+    if (Destination != QLatin1String("End")) {
+        const std::shared_ptr<IQuestion> target = questionnaire.GetQuestion(Destination);
+        if (!target || !target->Page())
+            return 0;
+    }
+    return checkPage->PageNumber();
+}
+
 void Branch::GenerateJS(Questionnaire& questionnaire, CoreStringBuilder& builder, int PageNumber) const
 {
     guarded(QStringLiteral("Branch.GenerateJS"), [&] {

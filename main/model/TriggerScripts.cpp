@@ -47,15 +47,8 @@ int16_t Trigger::StartPage(Questionnaire& questionnaire) const
         if (questions->Count() == 0)
             throw AppError(9, QStringLiteral("The questionnaire has no questions."));
         int position = 1;
-        for (const auto& entry : mCriteria) {
-            const QString base = Question_BaseHeading(entry.item->Heading);
-            for (int i = 1; i <= questions->Count(); ++i) {
-                if (questions->Item(i)->XmlHeading() == base) {
-                    position = std::max(position, i);
-                    break;
-                }
-            }
-        }
+        for (const auto& entry : mCriteria)
+            position = std::max(position, questionnaire.XmlHeadingPosition(Question_BaseHeading(entry.item->Heading)));
         const std::shared_ptr<IPage> page = questions->Item(position)->Page();
         if (!page)
             throw AppError(91, QStringLiteral("The question stands on no page."));

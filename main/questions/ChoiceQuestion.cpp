@@ -62,6 +62,12 @@ bool ChoiceQuestion::MatchesHeading(const QString& QuestionHeading)
         && name.mid(own.size(), specified.size()).compare(specified, Qt::CaseInsensitive) == 0;
 }
 
+bool ChoiceQuestion::HeadingMatches(QStringList&, QStringList& prefixes)
+{
+    prefixes.append(XmlHeading() + QLatin1String("Specified"));
+    return true;
+}
+
 void ChoiceQuestion::AddSpecified(const QString& Choices)
 {
     ::AddSpecified(Choices, *ChoiceList());

@@ -27,6 +27,8 @@ public:
     int GetItemIndex(const QString& Item) override;
     // Whether the name begins with XmlHeading & "Specified", ignoring case.
     bool MatchesHeading(const QString& QuestionHeading) override;
+    // Every name starting with the XML heading and "Specified": the specify fields.
+    bool HeadingMatches(QStringList& exact, QStringList& prefixes) override;
     // "^GET MULTITEXT" lines give the choices they name a specify field; see AddSpecified.
     void AddSpecified(const QString& Choices) override;
     // The items of the command from its first double quote on, split at the delimiter outside

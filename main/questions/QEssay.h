@@ -32,6 +32,8 @@ public:
     int GetItemIndex(const QString&) override { return 0; }
     QString GetQuestionText(const QString&) override { return DisplayText(); }
     bool MatchesHeading(const QString&) override { return false; }
+    // It accepts no other name: nothing to list.
+    bool HeadingMatches(QStringList&, QStringList&) override { return true; }
     void ParseCommandString(const QString&, const QString&) override { }
     // SIZE: a series of items each ended by "|"; Rows the number of items, Cols the first one.
     // Failures are reported as "QEssay.ParseFormatCommands".

@@ -42,6 +42,8 @@ public:
     // the empty text.
     QString GetQuestionText(const QString& ColHeading_zs) override;
     bool MatchesHeading(const QString&) override { return false; }
+    // It accepts no other name: nothing to list.
+    bool HeadingMatches(QStringList&, QStringList&) override { return true; }
     // Each item of the command (from its first double quote on, split at the delimiter outside
     // double quotes) becomes a new field labelled with it; "^GET VALUE" is read as one field
     // labelled "#". Failures are reported as "QFillIn.ParseCommandString".

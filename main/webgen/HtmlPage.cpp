@@ -7,10 +7,12 @@
 #include "host/AppError.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
+#include "model/QuestionFinder.h"
 #include "model/Questionnaire.h"
 #include "textlib/HtmlFragment.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
+#include "webgen/OutputRunCache.h"
 #include "webgen/PageFile.h"
 #include "websettings/WebEnvironment.h"
 #include "websettings/WebLabels.h"
@@ -196,6 +198,9 @@ bool HtmlPage::GenerateHtml(
     mTemplateMissing = false;
     const bool written = guarded(QStringLiteral("GenerateHtml"), false, [&] {
         ::Questionnaire& q = doc();
+        // The page's lookups by heading and field name go through one index of the questions
+        // (the output run's when it has one): the questionnaire stays as it is while it is written.
+        const QuestionLookupScope lookups(q);
         const WebProperties& props = *q.Properties();
         mInterviewer = IsInterviewer;
         mLastPage = mPageNumber == PageCount;
@@ -242,7 +247,7 @@ bool HtmlPage::GenerateHtml(
         const QString charset = q.Labels()->Charset;
         const QString templatePath = props.TemplatePath();
         mTemplateMissing = !QFileInfo(templatePath).isFile();
-        QString page = FillTemplate(q, PageFile_ReadTemplate(templatePath, charset));
+        QString page = FillTemplate(q, OutputRunCache::readTemplate(templatePath, charset));
         FixImageLinks(page);
         if (props.SurveyType == WebProperties::SurveyMasterPanel && props.StoreToTable)
             CheckPanelPiping(page);
@@ -331,7 +336,7 @@ QString HtmlPage::GenerateStyleSection()
             link(ServerFolder() + WebFileName(path, QStringLiteral("css")));
         } else {
             out.AppendLine(QStringLiteral("<style type=\"text/css\">"));
-            out.Append(File_Read(path));
+            out.Append(OutputRunCache::readFile(path));
             out.AppendLine(QStringLiteral("</style>"));
         }
         return out.Text();

@@ -38,7 +38,6 @@
 #include <memory>
 
 class IPageElement;
-class QuestionFinder;
 using PageElementList = KeyedList<IPageElement>;
 using QuestionList = KeyedList<IQuestion>;
 
@@ -70,10 +69,6 @@ public:
     std::shared_ptr<FieldCatalogue> PreviousFieldData;
     // The style sheet and the main page script are written into the page instead of linked.
     bool EmbedFiles = false;
-    // The question lookups of an output run, shared by its pages: the questionnaire stays as it
-    // is while they are written. A page without one makes its own.
-    std::shared_ptr<const QuestionFinder> Finder;
-
     // The questionnaire the page belongs to. Not owned: set once, right after creation.
     std::shared_ptr<::Questionnaire> questionnaire() const { return mQuestionnaire.lock(); }
     void setQuestionnaire(const std::shared_ptr<::Questionnaire>& q) { mQuestionnaire = q; }

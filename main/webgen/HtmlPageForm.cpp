@@ -19,6 +19,7 @@
 #include "textlib/MiscHelpers.h"
 #include "textlib/String_Escape.h"
 #include "webgen/ConfirmationPages.h"
+#include "webgen/OutputRunCache.h"
 #include "webgen/SurveyConfig.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -152,19 +153,16 @@ void HtmlPage::GenerateHiddenFields(const CoreStringBuilder& PageFields)
             hidden(b, QStringLiteral("VlmPanelId"), QStringLiteral("%VlmPanelId%"));
         hidden(b, QStringLiteral("VlmCurrentPage"), ServerPagePath(mPageNumber));
         hidden(b, QStringLiteral("VlmButtonPressed"));
-        if (PreviousFieldData) {
-            // hidden(name, "%" + name + "%") with the name escaped once and one line buffer
-            // for all: "%" needs no escape. These are most of a late page's hidden fields.
-            QString line;
-            for (const auto& field : *PreviousFieldData) {
-                const QString name = EscapeHtmlAttribute(field.key);
-                line.truncate(0);
-                line += QLatin1String("<input type=\"hidden\" name=\"");
-                line += name;
-                line += QLatin1String("\" value=\"%");
-                line += name;
-                line += QLatin1String("%\" />");
-                b.AppendLine(line);
+        if (PreviousFieldData && !PreviousFieldData->isEmpty()) {
+            // hidden(name, "%" + name + "%") for every field of the earlier pages: most of a
+            // late page. The lines are made once per output run, not once per page.
+            if (b.indentLevel() == 0) {
+                QString lines = OutputRunCache::previousFieldLines(*PreviousFieldData);
+                lines.chop(2); // AppendLine ends the last line
+                b.AppendLine(lines);
+            } else {
+                for (const auto& field : *PreviousFieldData)
+                    hidden(b, field.key, u'%' + field.key + u'%');
             }
         }
         if (handling == 2 || handling == 3)
@@ -188,8 +186,9 @@ void HtmlPage::GenerateHiddenFields(const CoreStringBuilder& PageFields)
             hidden(b, QStringLiteral("VlmInvalidAccess"), labels.InvalidAccessMessage);
         if (props.SendRespondentEmail)
             hidden(b, QStringLiteral("VlmRspEmlMsg"), labels.RespondentEmailMessage);
-        const QString thankYou = (mPageNumber == 1 && q.IsOnCommandSurvey()) ? QStringLiteral("Location:%Qret%")
-                                                                             : ThankYouPage(q, SaveFolder, mPreview);
+        const QString thankYou = (mPageNumber == 1 && q.IsOnCommandSurvey())
+            ? QStringLiteral("Location:%Qret%")
+            : OutputRunCache::thankYouPage(q, SaveFolder, mPreview);
         hidden(b, QStringLiteral("VlmThankYouPage"), thankYou);
     });
 }
@@ -207,15 +206,15 @@ void HtmlPage::CurrentPageFieldData(CoreStringBuilder& Buffer)
 void HtmlPage::AddZeroFieldInfo()
 {
     guarded(QStringLiteral("AddZeroFieldInfo"), [&] {
-        // One finder for the page's fields: looking each up on its own compares it with every
-        // question of the questionnaire.
-        const std::shared_ptr<const QuestionFinder> finder
-            = Finder ? Finder : std::make_shared<const QuestionFinder>(doc());
+        // The page's fields through one index of the questions: looking each up on its own
+        // compares it with every question of the questionnaire.
+        ::Questionnaire& q = doc();
+        const QuestionLookupScope lookups(q);
         const auto fields = PageFieldData();
         QString list;
         for (int i = 1; i <= fields->Count(); ++i) {
             const QString name = fields->key(i);
-            const QString type = finder->GetXmlTypeFromHeading(name);
+            const QString type = q.GetXmlTypeFromHeading(name);
             if ((type == QLatin1String("multiple") || type == QLatin1String("single"))
                 && !name.contains(QLatin1String("Specified"), Qt::CaseInsensitive))
                 list += name + u';';

@@ -22,6 +22,7 @@
 #include "model/Questionnaire.h"
 #include "model/Trigger.h"
 #include "textlib/String_Escape.h"
+#include "webgen/OutputRunCache.h"
 #include "webgen/SurveyConfig.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -74,12 +75,12 @@ QString HtmlPage::GenerateJavaScript()
             out.AppendLine(QStringLiteral("></script>"));
         } else {
             out.AppendLine(QLatin1String(kScriptOpen));
-            out.AppendLine(File_Read(library));
+            out.AppendLine(OutputRunCache::readFile(library));
             out.AppendLine(QLatin1String(kScriptClose));
         }
         if (props.SubmissionOption == WebProperties::SubmitAfterFiveMinutes
             || props.SubmissionOption == WebProperties::ResetAfterFiveMinutes)
-            out.AppendLine(File_Read(appData().ReservedFile(QStringLiteral("vlmauto.js"))));
+            out.AppendLine(OutputRunCache::readFile(appData().ReservedFile(QStringLiteral("vlmauto.js"))));
         GenerateOnLoad(out);
         return out.Text();
     });
@@ -301,8 +302,9 @@ void HtmlPage::GenerateSkipLogic(CoreStringBuilder& Buffer)
             Buffer.AppendLine(jsQuoted(ServerPagePath(mPageNumber + 1)) + u';');
             Buffer.AppendLine(QString());
         }
+        // Only the rules this page writes, not every rule on every page.
         const auto branches = q.Branches();
-        for (int i = 1; i <= branches->Count(); ++i)
+        for (const int i : q.BranchesForPage(mPageNumber))
             branches->Item(i)->GenerateJS(q, Buffer, mPageNumber);
         const auto questions = PageQuestions();
         for (int i = 1; i <= questions->Count(); ++i) {

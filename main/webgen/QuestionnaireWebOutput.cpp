@@ -4,6 +4,7 @@
 #include "answers/SurveyImage.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "files/File_ReadWrite.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/xml/XmlDocument.h"
@@ -12,6 +13,7 @@
 #include "model/QuestionFinder.h"
 #include "model/QuestionX.h"
 #include "model/Questionnaire.h"
+#include "webgen/OutputRunCache.h"
 #include "webgen/SurveyConfig.h"
 #include "websettings/WebProperties.h"
 
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -98,7 +101,9 @@ void SetPreviousFieldData(HtmlPage& page, const HtmlPageList& EarlierPages)
 QStringList GetPipedQuestions(Questionnaire& questionnaire)
 {
     return guarded(QStringLiteral("GetPipedQuestions"), QStringList(), [&] {
+        const QuestionLookupScope lookups(questionnaire);
         QStringList piped;
+        QSet<QString> listed;
         if (questionnaire.IsOnCommandSurvey()) {
             for (const auto& question : questionnaire.Questions()->items()) {
                 const QString type = question->XMLType();
@@ -114,8 +119,10 @@ QStringList GetPipedQuestions(Questionnaire& questionnaire)
         auto matches = reference.globalMatch(document->xml());
         while (matches.hasNext()) {
             const QString heading = Question_BaseHeading(matches.next().captured(2));
-            if (!piped.contains(heading) && questionnaire.GetQuestion(heading))
+            if (!listed.contains(heading) && questionnaire.GetQuestion(heading)) {
+                listed.insert(heading);
                 piped.append(heading);
+            }
         }
         return piped;
     });
@@ -125,6 +132,7 @@ std::optional<HtmlPageList> HtmlPages(
     Questionnaire& questionnaire, const QString& OutputFolder, const QString& RootFilename)
 {
     return guarded(QStringLiteral("HtmlPages"), std::optional<HtmlPageList>(), [&]() -> std::optional<HtmlPageList> {
+        const QuestionLookupScope lookups(questionnaire);
         HtmlPageList pages;
         auto page = NewHtmlPage(questionnaire);
         int number = 1;
@@ -221,6 +229,16 @@ MultiPageOutput GenHtml_MultiPage(
         QStringLiteral("GenHtml_MultiPage"), std::optional<HtmlPageList>(), [&]() -> std::optional<HtmlPageList> {
             questionnaire.PipesFromPanelTable = false;
             questionnaire.Properties()->ReloadEnvironment();
+            // Every lookup of the run by heading or field name goes through one index of the
+            // questions, which stay as they are while the survey is written.
+            const QuestionLookupScope lookups(questionnaire);
+            // The files every page copies in and the confirmation page are read and made once;
+            // the program's folders (drop-down lists, styles) are listed once.
+            const OutputRunCache run;
+            const FolderLookupCache folders;
+            // A survey written into the program's temporary folder is handed over (published,
+            // previewed) and then thrown away: its files are not synced to the disk one by one.
+            const File_UnsyncedFolder unsynced(appData().TempDir);
             const QString folder = QFileInfo(OutputFilepath).absolutePath();
             const QString root = WebFileName(OutputFilepath, QString());
             std::optional<HtmlPageList> pages = HtmlPages(questionnaire, folder, root);
@@ -228,11 +246,8 @@ MultiPageOutput GenHtml_MultiPage(
                 return std::nullopt;
             bool whole = true;
             CoreStringBuilder pageFields;
-            const auto finder = std::make_shared<const QuestionFinder>(questionnaire);
-            for (const auto& page : *pages) {
+            for (const auto& page : *pages)
                 page->CurrentPageFieldData(pageFields);
-                page->Finder = finder;
-            }
             const auto count = int16_t(pages->size());
             for (const auto& page : *pages)
                 whole = page->GenerateHtml(count, pageFields, IsPreview, IsInterviewer) && whole;

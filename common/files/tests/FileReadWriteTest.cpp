@@ -5,6 +5,7 @@
 #include "host/ScriptedPrompter.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -75,6 +76,62 @@ TEST_F(FileReadWrite, ReplaceThatFailsPartWayKeepsTheOldFile)
     EXPECT_EQ(folderEntries(dir), QStringList { QStringLiteral("settings.ini") });
     EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("File_Write"), 61)));
     EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("File_Output"), 61)));
+}
+
+// A folder handed over and thrown away is written without a sync per file, but still whole:
+// the same replace, the same old file kept after a failure, nothing left behind, the same
+// private mode.
+TEST_F(FileReadWrite, UnsyncedFolderStillReplacesWholeAndKeepsTheOldFileOnFailure)
+{
+    const QString survey = path(QStringLiteral("survey"));
+    ASSERT_TRUE(QDir().mkpath(survey));
+    ::chmod(QFile::encodeName(survey).constData(), 0700);
+    const QString page = survey + QLatin1String("/page1.htm");
+    const File_UnsyncedFolder unsynced(survey);
+    ASSERT_TRUE(File_UnsyncedFolder::covers(page));
+    EXPECT_TRUE(File_Output(page, QStringLiteral("first \u00fc"), true));
+    EXPECT_EQ(TestEnv::readBytes(page), QByteArray("first \xfc"));
+    File_Write(page, true, QStringLiteral("second"));
+    EXPECT_EQ(TestEnv::readBytes(page), QByteArray("second\r\n"));
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(page).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(File_Output(page, QString(200000, u'x'), true));
+    }
+    EXPECT_EQ(TestEnv::readBytes(page), QByteArray("second\r\n"));
+    EXPECT_EQ(folderEntries(survey), QStringList { QStringLiteral("page1.htm") });
+    EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("File_Output"), 61)));
+}
+
+TEST_F(FileReadWrite, UnsyncedFolderCoversItsOwnFilesOnlyWhileItLives)
+{
+    const QString survey = path(QStringLiteral("survey"));
+    // clang-format off
+    const struct { QString path; bool covered; } cases[] = {
+        { survey + "/page1.htm",              true },
+        { survey + "/images/logo.gif",        true },  // below it
+        { survey + "/../survey/page2.htm",    true },  // the same folder, spelt another way
+        { survey + "2/page1.htm",             false }, // a folder whose name starts the same
+        { path("page1.htm"),                  false }, // beside it
+        { survey + "/../other/page1.htm",     false },
+    };
+    // clang-format on
+    {
+        const File_UnsyncedFolder unsynced(survey + QLatin1Char('/'));
+        for (const auto& c : cases)
+            EXPECT_EQ(File_UnsyncedFolder::covers(c.path), c.covered) << c.path.toStdString();
+        {
+            const File_UnsyncedFolder inner(path(QStringLiteral("other")));
+            EXPECT_FALSE(File_UnsyncedFolder::covers(survey + QLatin1String("/page1.htm")));
+            EXPECT_TRUE(File_UnsyncedFolder::covers(path(QStringLiteral("other/page1.htm"))));
+        }
+        EXPECT_TRUE(File_UnsyncedFolder::covers(survey + QLatin1String("/page1.htm")));
+        const File_UnsyncedFolder none { QString() };
+        EXPECT_FALSE(File_UnsyncedFolder::covers(survey + QLatin1String("/page1.htm")));
+    }
+    EXPECT_FALSE(File_UnsyncedFolder::covers(survey + QLatin1String("/page1.htm")));
 }
 
 TEST_F(FileReadWrite, WriteFailuresAreReportedWithTheirCause)

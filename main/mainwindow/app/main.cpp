@@ -10,6 +10,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/PrintSurface.h"
+#include "host/ProcessMemory.h"
 #include "host/Prompter.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
@@ -108,6 +109,9 @@ int main(int argc, char** argv)
     // (the pane's views of the scanner variant show them), until scanner publishing brings its own.
     if (!scannerServices().ACNextQuestion)
         scannerServices().ACNextQuestion = ACNextQuestionOfQuestionnaire;
+    // Survey pages, exports and documents are built in large buffers one after another: freed
+    // ones stay in the process for the next instead of being faulted in afresh.
+    ProcessMemory_KeepLargeBlocks();
     // The questions' interview-script jumps resolve their destinations through the outputs.
     WizLang_InstallServices();
     // Converting older questionnaire file sets: the old files move to a backup folder, and the

@@ -11,7 +11,9 @@
 #include "model/TextBlock.h"
 #include "websettings/WebProperties.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ModelTest;
 
@@ -90,7 +92,12 @@ TEST_F(QuestionnaireTest, QuestionFinderAnswersAsGetQuestionWhereOrderAndCaseDec
     auto umlaut = question(QString::fromUtf8("\xc3\xa4")); // a-umlaut
     auto k = question("k");
     auto renamed = question("19");
-    for (const auto& q : { choice8, named8, named9, choice9, umlaut, k, renamed })
+    auto grid = question("30"); // accepts its groups' headings, as a matrix does
+    grid->acceptedNames = QStringList { "Q30A", "Q9Specified" };
+    auto lateChoice = question("30A", "single");
+    const QList<std::shared_ptr<StandInQuestion>> all { choice8, named8, named9, choice9, umlaut, k, renamed, grid,
+        lateChoice };
+    for (const auto& q : all)
         doc().AddQuestion(q);
     renamed->setHeading("20"); // the key stays 19
     // clang-format off
@@ -106,14 +113,71 @@ TEST_F(QuestionnaireTest, QuestionFinderAnswersAsGetQuestionWhereOrderAndCaseDec
         { "19",             renamed },  // by key
         { "20",             renamed },  // by heading
         { "Q20_1",          renamed },
+        { "Q30A",           grid },     // accepted before the question of that XML heading
+        { "Q30A_1",         grid },
+        { "q30a",           lateChoice }, // accepted names keep their case, XML headings do not
+        { "30A",            lateChoice }, // by key
+        { "Q30_7",          grid },
+        { "Q9Specified_3",  named9 },   // the XML heading before the question that accepts it
         { "Q99",            nullptr },
         { "",               nullptr },
     };
     // clang-format on
-    const QuestionFinder finder(doc());
-    for (const auto& c : cases) {
-        EXPECT_EQ(doc().GetQuestion(c.name), c.found) << c.name.toStdString();
-        EXPECT_EQ(finder.GetQuestion(c.name), c.found) << c.name.toStdString();
+    // The index answers alike whether the questions list what they accept or are asked in
+    // turn, and with both kinds mixed, where order decides between them.
+    const struct {
+        const char* how;
+        std::function<bool(int)> lists;
+    } modes[] = {
+        { "all listed", [](int) { return true; } },
+        { "all asked", [](int) { return false; } },
+        { "every other asked", [](int i) { return i % 2 == 0; } },
+        { "every other listed", [](int i) { return i % 2 == 1; } },
+    };
+    for (const auto& mode : modes) {
+        for (int i = 0; i < all.size(); ++i)
+            all.at(i)->listsAccepted = mode.lists(i);
+        const QuestionFinder finder(doc());
+        for (const auto& c : cases) {
+            EXPECT_EQ(doc().GetQuestion(c.name), c.found) << c.name.toStdString();
+            EXPECT_EQ(finder.GetQuestion(c.name), c.found) << c.name.toStdString() << ", " << mode.how;
+        }
+    }
+    // The same through the questionnaire while a lookup scope is open, and after it closed.
+    {
+        const QuestionLookupScope scope(doc());
+        for (const auto& c : cases)
+            EXPECT_EQ(doc().GetQuestion(c.name), c.found) << c.name.toStdString() << ", in a scope";
+    }
+    auto added = question("31");
+    doc().AddQuestion(added);
+    EXPECT_EQ(doc().GetQuestion("Q31"), added);
+}
+
+TEST_F(QuestionnaireTest, XmlHeadingPositionFindsTheFirstExactXmlHeading)
+{
+    for (const char* heading : { "1", "2", "2x", "3" })
+        doc().AddQuestion(question(heading));
+    const auto twin = question("2x");
+    doc().AddQuestion(twin); // renamed DuplicateHeading1
+    const struct {
+        const char* xml;
+        int position;
+    } cases[] = {
+        { "Q1", 1 },
+        { "Q2x", 3 },
+        { "Q3", 4 },
+        { "q3", 0 },
+        { "Q3_1", 0 },
+        { "QDuplicateHeading1", 5 },
+        { "", 0 },
+    };
+    for (const bool scoped : { false, true }) {
+        std::optional<QuestionLookupScope> scope;
+        if (scoped)
+            scope.emplace(doc());
+        for (const auto& c : cases)
+            EXPECT_EQ(doc().XmlHeadingPosition(c.xml), c.position) << c.xml << (scoped ? " (scope)" : "");
     }
 }
 

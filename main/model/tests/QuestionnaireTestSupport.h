@@ -47,11 +47,24 @@ public:
             mProperties = std::make_shared<QuestionProperties>();
         return mProperties;
     }
-    // Choose-one and choose-many questions accept their specify fields.
+    // Choose-one and choose-many questions accept their specify fields; any question the names
+    // in `acceptedNames`, exactly (as a matrix accepts its column groups' headings).
     bool MatchesHeading(const QString& name) override
     {
-        return (mType == QLatin1String("single") || mType == QLatin1String("multiple"))
-            && name.startsWith(XmlHeading() + QLatin1String("Specified"), Qt::CaseInsensitive);
+        return ((mType == QLatin1String("single") || mType == QLatin1String("multiple"))
+                   && name.startsWith(XmlHeading() + QLatin1String("Specified"), Qt::CaseInsensitive))
+            || acceptedNames.contains(name);
+    }
+    // The same for the question index, unless `listsAccepted` is off (the index then asks
+    // MatchesHeading).
+    bool HeadingMatches(QStringList& exact, QStringList& prefixes) override
+    {
+        if (!listsAccepted)
+            return false;
+        if (mType == QLatin1String("single") || mType == QLatin1String("multiple"))
+            prefixes.append(XmlHeading() + QLatin1String("Specified"));
+        exact.append(acceptedNames);
+        return true;
     }
     // The question's own field, or the listed ones.
     void AddFieldData(FieldCatalogue& catalogue) override
@@ -68,6 +81,8 @@ public:
     QStringList fields;
     QStringList destinations;
     bool validates = false;
+    bool listsAccepted = true;
+    QStringList acceptedNames;
     IQuestion* adoptedFrom = nullptr;
 
 private:

@@ -15,6 +15,7 @@
 #include "model/ChoiceCondition.h"
 #include "model/FormFieldReference.h"
 #include "model/IPage.h"
+#include "model/QuestionFinder.h"
 #include "model/Trigger.h"
 #include "websettings/WebProperties.h"
 
@@ -264,6 +265,43 @@ TEST_F(RuleScripts, RuleStatementOnItsCheckPointsPageOnly)
     rule.GenerateJS(*mQ, onCommand, 1);
     EXPECT_TRUE(onCommand.Text().contains(
         "{document.VlmSurvey.VlmNextPage.value='';document.VlmSurvey.save.value='Save';return;}"));
+}
+
+TEST_F(RuleScripts, EachPageWritesTheRulesOfItsCheckPointsAndReportsTheBrokenOnes)
+{
+    // clang-format off
+    const struct { const char* checkPoint; const char* destination; } rules[] = {
+        { "Q1", "Q4" },   // 1: page 1
+        { "Q4", "End" },  // 2: page 2
+        { "Q6", "End" },  // 3: page 3
+        { "Q77", "Q4" },  // 4: no such check point: reported on every page
+        { "Q1", "Q77" },  // 5: no such destination: reported on every page
+        { "Q3", "Q6" },   // 6: page 1
+    };
+    // clang-format on
+    for (const auto& r : rules) {
+        auto rule = std::make_shared<Branch>();
+        rule->CheckPoint = r.checkPoint;
+        rule->Destination = r.destination;
+        rule->Criteria().Add(criterion("Q1", 0, "2"));
+        mQ->Branches()->Add(rule);
+    }
+    const std::vector<int> expected[] = { { 1, 4, 5, 6 }, { 2, 4, 5 }, { 3, 4, 5 } };
+    // Without an index every rule is asked on every page.
+    EXPECT_EQ(mQ->BranchesForPage(2), std::vector<int>({ 1, 2, 3, 4, 5, 6 }));
+    const auto pageScript = [&](int page, const std::vector<int>& positions) {
+        CoreStringBuilder b;
+        const Debug_ReportCounter reports;
+        for (const int i : positions)
+            mQ->Branches()->Item(i)->GenerateJS(*mQ, b, page);
+        return b.Text() + QString::number(reports.count()) + QLatin1String(" reports");
+    };
+    const QuestionLookupScope scope(*mQ);
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(mQ->BranchesForPage(page), expected[page - 1]) << page;
+        // The page's rules write exactly what all of them would.
+        EXPECT_EQ(pageScript(page, mQ->BranchesForPage(page)), pageScript(page, { 1, 2, 3, 4, 5, 6 })) << page;
+    }
 }
 
 TEST_F(RuleScripts, RulesThatCannotBeWrittenAreLeftOutAndReported)

@@ -2,7 +2,9 @@
 // response column, skip destinations, field-name matching and label look-up.
 #include "QuestionsTestSupport.h"
 
+#include "model/QuestionFinder.h"
 #include "model/tests/ModelTestSupport.h"
+#include "questions/QEssay.h"
 
 using namespace QuestionsTest;
 
@@ -149,6 +151,32 @@ TEST_F(QuestionMembers, QuestionsWithoutChoicesKeepOneEmptyCollection)
         EXPECT_EQ(q->Choices().get(), &kept) << q->XMLType().toStdString();
         EXPECT_EQ(kept.Count(), 0);
     }
+}
+
+// The question index lists what each class accepts instead of asking it: it must find what
+// asking finds.
+TEST_F(QuestionMembers, TheQuestionIndexFindsWhatEachClassAccepts)
+{
+    auto fill = fillIn({ "a" });
+    fill->setHeading(QStringLiteral("1Specified")); // its XML heading looks like a specify field
+    auto one = chooseOne({ "A" });
+    one->setHeading(QStringLiteral("1"));
+    auto essay = make<QEssay>(QStringLiteral("textarea"));
+    essay->setHeading(QStringLiteral("2"));
+    auto many = chooseMany({ "B" });
+    many->setHeading(QStringLiteral("3"));
+    for (const std::shared_ptr<QuestionBase>& q :
+        std::initializer_list<std::shared_ptr<QuestionBase>> { fill, one, essay, many })
+        doc().AddQuestion(q);
+    const QuestionFinder finder(doc());
+    for (const char* name : { "Q1Specified_1", "q1specified2", "Q1SPECIFIED", "Q2Specified_1", "Q3specified_4",
+             "Q3Specifie", "Q3", "q2", "Q4Specified", "Q1Spec" }) {
+        EXPECT_EQ(finder.GetQuestion(name), doc().GetQuestion(name)) << name;
+    }
+    EXPECT_EQ(finder.GetQuestion("q1specified2"), one);
+    EXPECT_EQ(finder.GetQuestion("Q1Specified_1"), fill); // its XML heading, and it comes first
+    EXPECT_EQ(finder.GetQuestion("Q3specified_4"), many);
+    EXPECT_EQ(finder.GetQuestion("Q2Specified_1"), nullptr); // an essay has no specify fields
 }
 
 TEST_F(QuestionMembers, DestinationsMatchingAndLookUp)

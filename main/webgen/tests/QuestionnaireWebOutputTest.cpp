@@ -5,6 +5,7 @@
 #include "AnswerClassesGuard.h"
 #include "answers/SurveyImage.h"
 #include "model/PageBreak.h"
+#include "webgen/OutputRunCache.h"
 #include "webgen/QuestionnaireWebOutput.h"
 
 #include <QDir>
@@ -128,6 +129,42 @@ TEST_F(WebOutput, EachPageKnowsTheFieldsOfTheEarlierPages)
     EXPECT_EQ(keys(*pages->at(0)), QStringList());
     EXPECT_EQ(keys(*pages->at(1)), QStringList { QStringLiteral("QA") });
     EXPECT_EQ(keys(*pages->at(2)), (QStringList { QStringLiteral("QA"), QStringLiteral("QB"), QStringLiteral("QC") }));
+}
+
+// An output run makes the hidden-field lines of the earlier pages once and hands each page the
+// part it needs: the same lines as made afresh, whatever order the catalogues come in.
+TEST(OutputRunLines, PreviousFieldLinesAreTheSameWithinARunAsAlone)
+{
+    const auto catalogue = [](const QStringList& names) {
+        FieldCatalogue fields;
+        for (const QString& name : names)
+            fields.Add(nullptr, name);
+        return fields;
+    };
+    // clang-format off
+    const QList<QStringList> sequence = {
+        { "Q1" },
+        { "Q1", "Q2_1", "Q2_2" },                 // grows from the one before
+        { "Q1", "Q2_1", "Q2_2", "Q3\"<b>&" },     // a name that needs escaping
+        { "Q1", "Q2_1" },                         // shorter
+        { "Q1", "Q9", "Q2_2" },                   // parts differ
+        {},
+        { "Q5", "Q1" },
+    };
+    // clang-format on
+    QStringList alone;
+    for (const QStringList& names : sequence)
+        alone.append(OutputRunCache::previousFieldLines(catalogue(names)));
+    EXPECT_EQ(alone.at(1),
+        "<input type=\"hidden\" name=\"Q1\" value=\"%Q1%\" />\r\n"
+        "<input type=\"hidden\" name=\"Q2_1\" value=\"%Q2_1%\" />\r\n"
+        "<input type=\"hidden\" name=\"Q2_2\" value=\"%Q2_2%\" />\r\n");
+    EXPECT_TRUE(alone.at(2).endsWith("name=\"Q3&quot;&lt;b&gt;&amp;\" value=\"%Q3&quot;&lt;b&gt;&amp;%\" />\r\n"))
+        << alone.at(2).toStdString();
+    EXPECT_EQ(alone.at(5), QString());
+    const OutputRunCache run;
+    for (qsizetype i = 0; i < sequence.size(); ++i)
+        EXPECT_EQ(OutputRunCache::previousFieldLines(catalogue(sequence.at(i))), alone.at(i)) << i;
 }
 
 TEST_F(WebOutput, PipedQuestionsAreTheQuestionsWhoseLabelsTheTextUses)
