@@ -5,6 +5,7 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "mail/Helpers.h"
+#include "mail/MailBatch.h"
 #include "mail/MailWait.h"
 #include "mail/VlmMailSession.h"
 #include "mail/VlmMessage.h"
@@ -106,43 +107,10 @@ bool VlmMAPI::Send(const VlmCollection& Messages, bool ShowDialog)
 {
     if (!Messages || Messages->Count() == 0 || !Logon(false))
         return false;
-    try {
-        if (!ShowDialog) {
-            mStatusWindow = new frmStatus(mOptions.tray);
-            mStatusWindow->Af_Open(QStringLiteral("Sending Messages to MAPI Client"));
-            mStatusWindow->SetTotal(Messages->Count());
-        }
-        bool stopped = false;
-        for (const QVariant& item : *Messages) {
-            MailWait::yield();
-            if (!ShowDialog) {
-                if (mStatusWindow && mStatusWindow->Cancelled) {
-                    stopped = true;
-                    break;
-                }
-                if (mStatusWindow)
-                    mStatusWindow->NextMessage(0);
-            }
-            _VlmMessage* message = VlmMail_cast<_VlmMessage>(CoreCollection::toObject<QObject>(item));
-            if (!message)
-                throw AppError(Rt::ErrTypeMismatch);
-            sendMessage(*message, ShowDialog);
-        }
-        if (!ShowDialog && mStatusWindow) {
-            mStatusWindow->SetStatus(QStringLiteral("Disconnecting..."));
-            mStatusWindow->Af_Hide();
-        }
-        return !stopped;
-    } catch (const AppError& e) {
-        if (!ShowDialog && mStatusWindow)
-            mStatusWindow->Af_Hide();
-        WriteEventLog(e.number(), e.text(), QStringLiteral("VlmMAPI.Send"));
-    } catch (const std::exception& e) {
-        if (!ShowDialog && mStatusWindow)
-            mStatusWindow->Af_Hide();
-        WriteEventLog(51, QString::fromLocal8Bit(e.what()), QStringLiteral("VlmMAPI.Send"));
-    }
-    return false;
+    const MailBatch batch { QStringLiteral("Sending Messages to MAPI Client"), QStringLiteral("VlmMAPI.Send"),
+        !ShowDialog, mOptions.tray };
+    return MailBatch_Send(
+        batch, Messages, mStatusWindow, [&](_VlmMessage& message) { sendMessage(message, ShowDialog); });
 }
 
 void VlmMAPI::sendMessage(_VlmMessage& Message, bool ShowDialog)

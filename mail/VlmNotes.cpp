@@ -5,6 +5,7 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "mail/Helpers.h"
+#include "mail/MailBatch.h"
 #include "mail/MailWait.h"
 #include "mail/VlmMessage.h"
 
@@ -76,42 +77,8 @@ bool VlmNotes::Send(const VlmCollection& Messages, bool ShowDialog)
 {
     if (!Messages || Messages->Count() == 0 || !Logon())
         return false;
-    try {
-        if (!ShowDialog) {
-            mStatusWindow = new frmStatus(mOptions.tray);
-            mStatusWindow->Af_Open(kOpeningText);
-            mStatusWindow->SetTotal(Messages->Count());
-        }
-        bool stopped = false;
-        for (const QVariant& item : *Messages) {
-            MailWait::yield();
-            if (!ShowDialog && mStatusWindow) {
-                if (mStatusWindow->Cancelled) {
-                    stopped = true;
-                    break;
-                }
-                mStatusWindow->NextMessage(0);
-            }
-            _VlmMessage* message = VlmMail_cast<_VlmMessage>(CoreCollection::toObject<QObject>(item));
-            if (!message)
-                throw AppError(Rt::ErrTypeMismatch);
-            sendMemo(*message);
-        }
-        if (!ShowDialog && mStatusWindow) {
-            mStatusWindow->SetStatus(QStringLiteral("Disconnecting..."));
-            mStatusWindow->Af_Hide();
-        }
-        return !stopped;
-    } catch (const AppError& e) {
-        if (!ShowDialog && mStatusWindow)
-            mStatusWindow->Af_Hide();
-        WriteEventLog(e.number(), e.text(), QStringLiteral("VlmNotes.iSendMail_Send"));
-    } catch (const std::exception& e) {
-        if (!ShowDialog && mStatusWindow)
-            mStatusWindow->Af_Hide();
-        WriteEventLog(51, QString::fromLocal8Bit(e.what()), QStringLiteral("VlmNotes.iSendMail_Send"));
-    }
-    return false;
+    const MailBatch batch { kOpeningText, QStringLiteral("VlmNotes.iSendMail_Send"), !ShowDialog, mOptions.tray };
+    return MailBatch_Send(batch, Messages, mStatusWindow, [&](_VlmMessage& message) { sendMemo(message); });
 }
 
 void VlmNotes::sendMemo(_VlmMessage& Message)
