@@ -319,8 +319,8 @@ bool DeepJetConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
             // A record given back its key (the undo of a deletion) gets its respondent row back
             // too, so that it is counted and shown again.
             id = recordId(Key);
-            DbReader found = mDb.read(QStringLiteral("SELECT 1 FROM VlmRespondentData WHERE response_id = ?"),
-                { QVariant(qlonglong(id)) });
+            DbReader found = mDb.read(
+                QStringLiteral("SELECT 1 FROM VlmRespondentData WHERE response_id = ?"), { QVariant(qlonglong(id)) });
             if (!found.next())
                 mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData (response_id) VALUES (?)"),
                     { QVariant(qlonglong(id)) });

@@ -111,12 +111,12 @@ bool VlmSurvey::OpenJetConnection(const QString& path)
             mDataConnection = std::move(store);
             return true;
         }
-        const PromptAnswer answer = Prompt_Message(
-            QStringLiteral("This appears to be a Quorvex database from a previous version.\r\n"
-                           "Do you want to convert the old file to the current version?\r\n\r\n"
-                           "If you click OK your old file will be backed up.\r\n"
-                           "A new file will be created in its place in the new Quorvex format."),
-            QStringLiteral("Data Conversion"), PromptIcon::Information, PromptButtons::OkCancel);
+        const PromptAnswer answer
+            = Prompt_Message(QStringLiteral("This appears to be a Quorvex database from a previous version.\r\n"
+                                            "Do you want to convert the old file to the current version?\r\n\r\n"
+                                            "If you click OK your old file will be backed up.\r\n"
+                                            "A new file will be created in its place in the new Quorvex format."),
+                QStringLiteral("Data Conversion"), PromptIcon::Information, PromptButtons::OkCancel);
         const bool converted = answer != PromptAnswer::Cancel && ConvertLegacyMdb(*store);
         if (!converted || mDataConnection != store)
             store->CloseConnection();
@@ -149,11 +149,11 @@ QString VlmSurvey::QueFilepath()
         if (extension.compare(QLatin1String("MDB"), Qt::CaseInsensitive) == 0) {
             // The questionnaire's extension in the case of the database's, then the other case.
             const QString base = source.left(source.size() - extension.size());
-            const bool upper = extension == QLatin1String("MDB");
-            for (const char* que : upper ? std::initializer_list<const char*> { "QUE", "que" }
-                                         : std::initializer_list<const char*> { "que", "QUE" }) {
-                if (QFileInfo(base + QLatin1String(que)).isFile()) {
-                    candidate = base + QLatin1String(que);
+            const QStringList cases
+                = extension == QLatin1String("MDB") ? QStringList { "QUE", "que" } : QStringList { "que", "QUE" };
+            for (const QString& que : cases) {
+                if (QFileInfo(base + que).isFile()) {
+                    candidate = base + que;
                     break;
                 }
             }

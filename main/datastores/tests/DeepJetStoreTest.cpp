@@ -9,8 +9,8 @@
 #include "datastores/DatabaseX.h"
 #include "datastores/DeepJetConnection.h"
 #include "host/ScriptedProgress.h"
-#include "matrix/MatrixClasses.h"
 #include "host/ScriptedPrompter.h"
+#include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
@@ -267,8 +267,9 @@ TEST_F(DeepStore, AnUndoneDeletionIsCountedAndShownAgain)
 
 TEST_F(DeepStore, AFailedAnswerLeavesNoTraceOfTheRecord)
 {
-    store.connection().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VlmResponseData "
-                                              "WHEN NEW.text_value = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    store.connection().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VlmResponseData "
+                       "WHEN NEW.text_value = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_FALSE(store.AddRecord(record({ f[0], f[1] }, { "1", "boom" })));
     EXPECT_EQ(store.GetRecordCount(), 0);
     EXPECT_TRUE(answerRows().isEmpty());
@@ -341,8 +342,9 @@ TEST_F(DeepStore, HostileNamesAndValuesAreKeptAsTyped)
     for (const QString& name : hostile)
         expected.append({ "1", name, name + QLatin1String(" again") });
     expected.append({ "1", "' OR 1=1 --", "'" });
-    EXPECT_EQ(rowsOf(other, QStringLiteral("SELECT response_id, question_name, text_value FROM VlmResponseData "
-                                           "ORDER BY rowid")),
+    EXPECT_EQ(rowsOf(other,
+                  QStringLiteral("SELECT response_id, question_name, text_value FROM VlmResponseData "
+                                 "ORDER BY rowid")),
         expected);
     EXPECT_EQ(store.GetFieldValue(QStringLiteral("1"), hostile.at(3)), hostile.at(3) + QLatin1String(" again"));
     const std::optional<CoreCollection> column = store.GetFieldData(hostile.at(2));
