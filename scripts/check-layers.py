@@ -86,6 +86,7 @@ LAYERS = [
                                              program="quorvexer"),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
+    Layer("main/dataview",    "dataview",    [WIDGETS], ["appenv", "platform", "mainwindow"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("publishwizard/ftp", "ftpclient",  ["host", "Qt6::Core", "Qt6::Network"], core=True),
     Layer("publishwizard",    "publishwizard", ["host", "ftpclient", WIDGETS], ["registry", "hostgui"],

@@ -104,6 +104,12 @@ RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog)
     return before;
 }
 
+QString RecentFiles_AskOpenDlg(const QString& DocKind, const QString& Extension, const QString& Title)
+{
+    const RecentFilesOpenDialog& dialog = openDialog();
+    return dialog ? dialog(DocKind, Extension, Title) : QString();
+}
+
 RecentFilesAdd setRecentFilesAdd(RecentFilesAdd add)
 {
     RecentFilesAdd before = std::move(addToRecent());

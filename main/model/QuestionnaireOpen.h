@@ -26,6 +26,8 @@ QString Questionnaire_ParseProblem(const XmlParseError& error);
 using RecentFilesOpenDialog
     = std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)>;
 RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog);
+// Asks the installed dialog; the empty text when none is installed.
+QString RecentFiles_AskOpenDlg(const QString& DocKind, const QString& Extension, const QString& Title);
 
 // The main window's addition of a file to the recent files, installed like the dialog; without
 // one nothing is added. Returns the one installed before.

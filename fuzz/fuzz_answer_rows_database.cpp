@@ -1,0 +1,54 @@
+// One-row-per-answer response database files (DeepJetConnection): the file opened by its header,
+// the stored questionnaire read through the registered classes, the answers pivoted into the
+// grid with the store's own questionnaire, duplicates found, the first records and every field
+// read back, and the survey object choosing the store of the file.
+#include "FuzzSupport.h"
+#include "answers/AnswerClasses.h"
+#include "datastores/DeepJetConnection.h"
+#include "datastores/VlmSurvey.h"
+#include "host/GridStore.h"
+#include "matrix/MatrixClasses.h"
+#include "model/Questionnaire.h"
+#include "questions/QuestionClasses.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::initialize(argc, argv);
+    registerAnswerClasses();
+    registerQuestionClasses();
+    registerMatrixClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = fuzz::writeInput(data, size, QStringLiteral("input.mdb"));
+    {
+        DeepJetConnection store;
+        if (!store.OpenConnection(path))
+            return 0;
+        auto questionnaire = std::make_shared<Questionnaire>();
+        store.GetQuestionnaire(*questionnaire);
+        GridStore grid;
+        store.FillGrid(grid);
+        GridStore withGiven;
+        store.FillGrid(withGiven, questionnaire.get());
+        store.DuplicateRecords();
+        store.GetRecordCount();
+        for (int row = 1; row < grid.rows() && row <= 3; ++row) {
+            const QString key = grid.text(row, 1);
+            store.GetRecord(key);
+            store.GetRecordData(key);
+        }
+        for (int col = 2; col < grid.cols(); ++col) {
+            const QString field = grid.column(col).key;
+            store.GetFieldData(field);
+            store.GetFieldDataAsDoubleArray(field);
+        }
+    }
+    VlmSurvey survey;
+    survey.Initialize(path);
+    return 0;
+}

@@ -1,0 +1,621 @@
+#include "datastores/DeepJetConnection.h"
+
+#include "datastores/DatabaseX.h"
+#include "datastores/DbTransaction.h"
+#include "datastores/DbValues.h"
+#include "datastores/GridExports.h"
+#include "datastores/JetDataConnection.h"
+#include "datastores/RecordFingerprint.h"
+#include "datastores/ResponseGrid.h"
+#include "files/fg_SaveAs.h"
+#include "host/AppError.h"
+#include "host/AppProgress.h"
+#include "host/Debug.h"
+#include "host/GridStore.h"
+#include "host/Runtime.h"
+#include "host/xml/XmlDocument.h"
+#include "model/Questionnaire.h"
+#include "model/TableDefinition.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+const QString kQuestions = QStringLiteral("VlmQuestions");
+const QString kRespondents = QStringLiteral("VlmRespondentData");
+const QString kAnswers = QStringLiteral("VlmResponseData");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Statements over the fixed tables; the values are always bound.
+const QString kAnswerRowsOfRecord = QStringLiteral("SELECT question_name, number_value, text_value FROM "
+                                                   "VlmResponseData WHERE response_id = ? ORDER BY rowid");
+const QString kInsertAnswer = QStringLiteral(
+    "INSERT INTO VlmResponseData (response_id, question_name, number_value, text_value) VALUES (?, ?, ?, ?)");
+
+QString procedure(const char* name)
+{
+    return QLatin1String("DeepJetConnection.") + QLatin1String(name);
+}
+
+template <typename R, typename F> R logged(const char* name, R neutral, F&& work)
+{
+    return guarded(procedure(name), std::move(neutral), std::forward<F>(work));
+}
+
+// Runs `work`; a failure shows the "Database Error" box with the context and gives false.
+template <typename F> bool reported(const QString& context, const char* name, F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const AppError& e) {
+        db_ReportError(e.number(), e.text(), context, procedure(name));
+    } catch (const std::bad_alloc&) {
+        db_ReportError(7, Rt::errorText(7), context, procedure(name));
+    }
+    return false;
+}
+
+// The value of an answer row from its number and text columns: the number when set, else the
+// text; no value for both null or an empty text.
+std::optional<QString> answerValue(const QVariant& number, const QVariant& text)
+{
+    if (!number.isNull()) {
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        return ok ? db_NumberText(value) : db_ValueText(number);
+    }
+    if (text.isNull())
+        return std::nullopt;
+    QString value = db_ValueText(text);
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+// The number and text columns of an answer: a numeric value as a double, any other as text.
+std::pair<QVariant, QVariant> answerColumns(const QString& value)
+{
+    if (value.isEmpty())
+        return { QVariant(), QVariant() };
+    if (Rt::isNumeric(value)) {
+        if (const std::optional<double> number = db_NumberFromText(value))
+            return { QVariant(*number), QVariant() };
+    }
+    return { QVariant(), QVariant(value) };
+}
+
+} // namespace
+
+DeepJetConnection::DeepJetConnection() = default;
+
+DeepJetConnection::~DeepJetConnection()
+{
+    CloseConnection();
+}
+
+int64_t DeepJetConnection::recordId(const QString& key) const
+{
+    bool ok = false;
+    const qlonglong id = key.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw AppError(13, QLatin1String("\"") + key + QLatin1String("\" is not a record key."));
+    return id;
+}
+
+// ---- creation --------------------------------------------------------------------------------
+
+bool DeepJetConnection::CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename)
+{
+    CloseConnection();
+    const QString context = QStringLiteral("The following error occurred while creating the database.\r\n"
+                                           "Please double check your questionnaire for proper question "
+                                           "headings and formatting.");
+    // Built in a temporary file beside the target and put in its place only when whole.
+    QString temporary;
+    const bool created = reported(context, "CreateDatabase", [&] {
+        const QFileInfo target(MdbFilename);
+        if (MdbFilename.isEmpty() || target.isDir())
+            throw AppError(75, QLatin1String("Cannot create the database ") + MdbFilename + QLatin1Char('.'));
+        QTemporaryFile file(target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw AppError(75, QLatin1String("Cannot create a file in ") + target.absolutePath() + QLatin1Char('.'));
+        temporary = file.fileName();
+        file.close();
+
+        const std::optional<XmlDocument> document = Questionnaire.XmlSaveDocument();
+        if (!document)
+            throw AppError(5, QStringLiteral("The questionnaire cannot be written."));
+
+        DbConnection db;
+        db.openFile(temporary, true);
+        DbTransaction transaction(db);
+        TableDefinition questions { kQuestions, {} };
+        AddColumn(questions, QStringLiteral("question_name"), AdoType::VarWChar, 50);
+        questions.Columns.append({ QStringLiteral("XmlData"), AdoType::LongVarWChar, std::nullopt, true });
+        db.createTable(questions);
+
+        TableDefinition answers { kAnswers, {} };
+        AddColumn(answers, QStringLiteral("response_id"), AdoType::Integer, 50);
+        AddColumn(answers, QStringLiteral("question_name"), AdoType::VarWChar, 50);
+        AddColumn(answers, QStringLiteral("number_value"), AdoType::Double, 50);
+        AddColumn(answers, QStringLiteral("text_value"), AdoType::LongVarWChar, 50);
+        db.createTable(answers);
+        // The reads of one record find its rows by the index, not by reading the whole table.
+        db.execute(QStringLiteral("CREATE INDEX VlmResponseData_response_id ON VlmResponseData (response_id)"));
+
+        TableDefinition respondents { kRespondents, {} };
+        respondents.Columns.append({ QStringLiteral("response_id"), AdoType::Integer, std::nullopt, false });
+        for (const char* name : { "time_submitted", "browser_string", "remote_addr", "remote_host", "remote_name" })
+            AddColumn(respondents, QLatin1String(name), AdoType::VarWChar, 50);
+        AddColumn(respondents, QStringLiteral("remote_user"), AdoType::LongVarWChar, 50);
+        db.createTable(respondents, QStringLiteral("response_id"));
+
+        for (const XmlNode& element : document->documentElement().childElements())
+            db.execute(QStringLiteral("INSERT INTO VlmQuestions (XmlData) VALUES (?)"), { element.xml() });
+        transaction.commit();
+        db.close();
+
+        std::error_code error;
+        std::filesystem::rename(temporary.toStdString(), MdbFilename.toStdString(), error);
+        if (error)
+            throw AppError(75,
+                QLatin1String("Cannot replace ") + MdbFilename + QLatin1String(": ")
+                    + QString::fromStdString(error.message()));
+        temporary.clear();
+    });
+    if (!temporary.isEmpty())
+        QFile::remove(temporary);
+    return created;
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+bool DeepJetConnection::OpenConnection(const QString& ConnectionString)
+{
+    CloseConnection();
+    const QString context = QLatin1String("Error connecting to the database.") + kCrLf + ConnectionString;
+    const bool opened = reported(context, "OpenConnection", [&] {
+        switch (JetDataConnection::SniffFile(ConnectionString)) {
+        case JetDataConnection::FileKind::Missing:
+            throw AppError(Rt::ErrFileNotFound, QStringLiteral("The file does not exist or cannot be read."));
+        case JetDataConnection::FileKind::AccessDatabase:
+            throw AppError(3343,
+                QStringLiteral("This is a Microsoft Access database, as earlier versions of the program wrote "
+                               "them. Response databases are now kept in another format, and Access files "
+                               "cannot be opened."));
+        case JetDataConnection::FileKind::Other:
+            throw AppError(3343, QStringLiteral("The file is not a response database."));
+        case JetDataConnection::FileKind::ResponseDatabase:
+            break;
+        }
+        mDb.openFile(ConnectionString, false);
+        mDb.tables(); // a damaged file is refused here rather than by the first read
+    });
+    if (!opened) {
+        mDb.close();
+        return false;
+    }
+    mPath = ConnectionString;
+    mOpen = true;
+    return true;
+}
+
+void DeepJetConnection::CloseConnection()
+{
+    mBatch.reset();
+    mDb.close();
+    mOpen = false;
+}
+
+bool DeepJetConnection::DoesTableExist(const QString& TableName)
+{
+    return logged("DoesTableExist", false, [&] {
+        if (!mOpen)
+            throw AppError(3704, QStringLiteral("The database is not open."));
+        return mDb.tables().contains(TableName, Qt::CaseInsensitive);
+    });
+}
+
+QString DeepJetConnection::Label()
+{
+    return QFileInfo(mPath).fileName();
+}
+
+bool DeepJetConnection::FieldExists(const QString&)
+{
+    return true;
+}
+
+bool DeepJetConnection::BeginBatch()
+{
+    return logged("BeginBatch", false, [&] {
+        if (!mBatch)
+            mBatch = std::make_unique<DbTransaction>(mDb);
+        return true;
+    });
+}
+
+bool DeepJetConnection::EndBatch()
+{
+    return logged("EndBatch", false, [&] {
+        if (!mBatch)
+            return true;
+        std::unique_ptr<DbTransaction> batch = std::move(mBatch);
+        batch->commit();
+        return true;
+    });
+}
+
+// ---- the stored questionnaire ----------------------------------------------------------------
+
+std::optional<XmlDocument> DeepJetConnection::XmlQuestionData()
+{
+    return logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
+        QString text = QStringLiteral("<?xml version='1.0'?><Questionnaire>");
+        DbReader rows = mDb.read(QStringLiteral("SELECT XmlData FROM VlmQuestions ORDER BY rowid"));
+        while (rows.next()) {
+            // Each row is a document of its own: one element, well-formed by itself.
+            XmlDocument element;
+            if (!element.loadBytes(db_ValueText(rows.value(0)).toUtf8()) || element.documentElement().isNull())
+                throw AppError(5,
+                    QLatin1String("A stored question element is not well-formed XML: ") + element.parseError().reason);
+            text += element.documentElement().xml();
+        }
+        text += QLatin1String("</Questionnaire>");
+        XmlDocument document;
+        if (!document.loadBytes(text.toUtf8()))
+            throw AppError(5, QStringLiteral("The stored questionnaire is not well-formed XML."));
+        return std::optional<XmlDocument>(std::move(document));
+    });
+}
+
+bool DeepJetConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
+{
+    return logged("GetQuestionnaire", false, [&] {
+        const std::optional<XmlDocument> document = XmlQuestionData();
+        return document && LinkedQuestionnaire.XmlLoadDocument(*document, false);
+    });
+}
+
+// ---- records ---------------------------------------------------------------------------------
+
+QString DeepJetConnection::AddBlankRecord()
+{
+    return logged("AddBlankRecord", QString(), [&] {
+        mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData DEFAULT VALUES"));
+        const int64_t id = mDb.lastInsertId();
+        if (id < 0)
+            throw AppError(3021, QStringLiteral("The new record got no key."));
+        return QString::number(id);
+    });
+}
+
+void DeepJetConnection::addAnswer(int64_t id, const QString& field, const QString& value)
+{
+    const auto [number, text] = answerColumns(value);
+    mDb.execute(kInsertAnswer, { QVariant(qlonglong(id)), QVariant(field), number, text });
+}
+
+bool DeepJetConnection::AddRecord(const FieldDictionary& RecordTable, const QString& Key, Questionnaire*)
+{
+    if (RecordTable.compareMode() != FieldDictionary::CompareMode::Text)
+        Debug_ConditionFailure(QStringLiteral("Must use text compare for field lookup."));
+    return logged("AddRecord", false, [&] {
+        DbTransaction transaction(mDb);
+        int64_t id = 0;
+        if (Key.isEmpty()) {
+            mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData DEFAULT VALUES"));
+            id = mDb.lastInsertId();
+            if (id < 0)
+                throw AppError(3021, QStringLiteral("The new record got no key."));
+        } else {
+            // A record given back its key (the undo of a deletion) gets its respondent row back
+            // too, so that it is counted and shown again.
+            id = recordId(Key);
+            DbReader found = mDb.read(
+                QStringLiteral("SELECT 1 FROM VlmRespondentData WHERE response_id = ?"), { QVariant(qlonglong(id)) });
+            if (!found.next())
+                mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData (response_id) VALUES (?)"),
+                    { QVariant(qlonglong(id)) });
+        }
+        for (int n = 0; n < RecordTable.Count(); ++n) {
+            const QString& value = RecordTable.Items().at(n);
+            if (!value.isEmpty())
+                addAnswer(id, RecordTable.Keys().at(n), value);
+        }
+        transaction.commit();
+        return true;
+    });
+}
+
+bool DeepJetConnection::DeleteRecord(const QString& Key)
+{
+    return logged("DeleteRecord", false, [&] {
+        const QVariant id(qlonglong(recordId(Key)));
+        DbTransaction transaction(mDb);
+        mDb.execute(QStringLiteral("DELETE FROM VlmResponseData WHERE response_id = ?"), { id });
+        mDb.execute(QStringLiteral("DELETE FROM VlmRespondentData WHERE response_id = ?"), { id });
+        transaction.commit();
+        return true;
+    });
+}
+
+std::optional<FieldDictionary> DeepJetConnection::GetRecord(const QString& Key)
+{
+    return logged("GetRecord", std::optional<FieldDictionary>(), [&] {
+        DbReader rows = mDb.read(kAnswerRowsOfRecord, { QVariant(qlonglong(recordId(Key))) });
+        FieldDictionary record(FieldDictionary::CompareMode::Binary);
+        while (rows.next()) {
+            const std::optional<QString> value = answerValue(rows.value(1), rows.value(2));
+            if (!value)
+                continue;
+            const QString name = db_ValueText(rows.value(0));
+            if (record.Exists(name))
+                record.setItem(name, *value);
+            else
+                record.Add(name, *value);
+        }
+        return std::optional<FieldDictionary>(std::move(record));
+    });
+}
+
+CoreCollection DeepJetConnection::GetRecordData(const QString& Key)
+{
+    return logged("GetRecordData", CoreCollection(), [&] {
+        const std::optional<FieldDictionary> record = GetRecord(Key);
+        if (!record)
+            throw AppError(3021, QLatin1String("The record ") + Key + QLatin1String(" cannot be read."));
+        CoreCollection values;
+        for (const QString& value : record->Items())
+            values.Add(QVariant(value));
+        return values;
+    });
+}
+
+std::optional<FieldDictionary> DeepJetConnection::GetRecordFromField(const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<CoreCollection> DeepJetConnection::GetFieldData(const QString& QstHeading)
+{
+    return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
+        DbReader rows = mDb.read(QStringLiteral("SELECT number_value, text_value FROM VlmResponseData "
+                                                "WHERE question_name = ? ORDER BY rowid"),
+            { QVariant(QstHeading) });
+        CoreCollection values;
+        while (rows.next())
+            if (const std::optional<QString> value = answerValue(rows.value(0), rows.value(1)))
+                values.Add(QVariant(*value));
+        return std::optional<CoreCollection>(std::move(values));
+    });
+}
+
+QString DeepJetConnection::GetFieldValue(const QString& Key, const QString& FieldHeading)
+{
+    return logged("GetFieldValue", QString(), [&] {
+        DbReader rows = mDb.read(QStringLiteral("SELECT number_value, text_value FROM VlmResponseData "
+                                                "WHERE question_name = ? AND response_id = ? ORDER BY rowid"),
+            { QVariant(FieldHeading), QVariant(qlonglong(recordId(Key))) });
+        QString found;
+        while (rows.next())
+            if (const std::optional<QString> value = answerValue(rows.value(0), rows.value(1)))
+                found = *value;
+        return found;
+    });
+}
+
+std::vector<double> DeepJetConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
+{
+    return logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
+        // One element per record, in record order; the field's value where it is a number above 0.
+        QHash<qlonglong, size_t> positions;
+        std::vector<double> values;
+        DbReader records = mDb.read(QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id"));
+        while (records.next()) {
+            positions.insert(records.value(0).toLongLong(), values.size());
+            values.push_back(kNoNumericValue);
+        }
+        DbReader rows = mDb.read(QStringLiteral("SELECT response_id, number_value, text_value FROM VlmResponseData "
+                                                "WHERE question_name = ? ORDER BY rowid"),
+            { QVariant(QstHeading) });
+        while (rows.next()) {
+            const auto found = positions.constFind(rows.value(0).toLongLong());
+            if (found == positions.cend())
+                continue;
+            const std::optional<QString> value = answerValue(rows.value(1), rows.value(2));
+            if (!value)
+                continue;
+            const std::optional<double> number = db_NumberFromText(*value);
+            values[*found] = number && *number > 0 ? *number : kNoNumericValue;
+        }
+        return values;
+    });
+}
+
+int64_t DeepJetConnection::GetRecordCount()
+{
+    return logged("GetRecordCount", int64_t(0), [&] { return ::GetRecordCount(mDb, kRespondents); });
+}
+
+void DeepJetConnection::setAnswer(int64_t id, const QString& field, const QString& value)
+{
+    // Every row of the field in the record takes the value, so every read agrees on it.
+    const auto [number, text] = answerColumns(value);
+    const int64_t changed = mDb.execute(QStringLiteral("UPDATE VlmResponseData SET number_value = ?, text_value = ? "
+                                                       "WHERE response_id = ? AND question_name = ?"),
+        { number, text, QVariant(qlonglong(id)), QVariant(field) });
+    if (changed < 1)
+        mDb.execute(kInsertAnswer, { QVariant(qlonglong(id)), QVariant(field), number, text });
+}
+
+bool DeepJetConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
+{
+    return reported(QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed. "),
+        "UpdateField", [&] {
+            const int64_t id = recordId(Key);
+            DbTransaction transaction(mDb);
+            setAnswer(id, QstHeading, NewValue);
+            transaction.commit();
+        });
+}
+
+bool DeepJetConnection::UpdateFields(const QString& Key, const FieldDictionary& FieldData)
+{
+    return logged("UpdateFields", false, [&] {
+        const int64_t id = recordId(Key);
+        DbTransaction transaction(mDb);
+        DbReader any = mDb.read(
+            QStringLiteral("SELECT 1 FROM VlmResponseData WHERE response_id = ? LIMIT 1"), { QVariant(qlonglong(id)) });
+        if (!any.next())
+            throw AppError(3021, QLatin1String("The record ") + Key + QLatin1String(" has no answers."));
+        for (int n = 0; n < FieldData.Count(); ++n) {
+            const QString& value = FieldData.Items().at(n);
+            if (!value.isEmpty())
+                setAnswer(id, FieldData.Keys().at(n), value);
+        }
+        transaction.commit();
+        return true;
+    });
+}
+
+CoreCollection DeepJetConnection::DuplicateRecords()
+{
+    return logged("DuplicateRecords", CoreCollection(), [&] {
+        // Each record's fingerprint: its answers with a value, sorted by field name, each as the
+        // field's name and its value. The times of sending are no part of the answers.
+        FingerprintMap map;
+        DbReader rows = mDb.read(QStringLiteral("SELECT response_id, question_name, number_value, text_value "
+                                                "FROM VlmResponseData ORDER BY response_id, question_name, rowid"));
+        while (rows.next()) {
+            const QString field = db_ValueText(rows.value(1));
+            if (field.compare(QLatin1String("TIME_SUBMITTED"), Qt::CaseInsensitive) == 0
+                || field.compare(QLatin1String("EMAIL_DATE_RECEIVED"), Qt::CaseInsensitive) == 0)
+                continue;
+            const QVariant number = rows.value(2);
+            QVariant value;
+            if (!number.isNull())
+                value = QVariant(number.toDouble());
+            else if (const std::optional<QString> text = answerValue(QVariant(), rows.value(3)))
+                value = QVariant(*text);
+            else
+                continue;
+            map.addPart(db_ValueText(rows.value(0)), db_FingerprintChar(QVariant(field)) + db_FingerprintChar(value));
+        }
+        return DuplicateKeys(map).value_or(CoreCollection());
+    });
+}
+
+// ---- the grid and the exports ----------------------------------------------------------------
+
+void DeepJetConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire)
+{
+    std::shared_ptr<class Questionnaire> own;
+    if (!Questionnaire) {
+        own = std::make_shared<class Questionnaire>();
+        if (!GetQuestionnaire(*own)) {
+            db_ReportError(5, QStringLiteral("The database holds no questionnaire to lay out the columns."),
+                QStringLiteral("Error loading the data table (VlmResponseData)"), procedure("AddTableToGrid"));
+            return;
+        }
+        Questionnaire = own.get();
+    }
+    Questionnaire->SetColumnHeadings(flexGrid);
+    ResponseGrid grid(flexGrid);
+    grid.setRows(1);
+    if (grid.Cols() < 2)
+        grid.setCols(2);
+    grid.setCell(0, 1, QStringLiteral("response_id"));
+    grid.setColKey(1, QStringLiteral("response_id"));
+
+    AppProgress progress(QStringLiteral("Database"), QStringLiteral("Loading Database"), true);
+    try {
+        const int64_t count = GetRecordCount();
+        grid.setRows(int(count) + 1);
+        const int64_t denominator = int64_t(grid.Cols()) * grid.Rows();
+
+        QHash<qlonglong, int> rowOf;
+        DbReader records = mDb.read(QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id"));
+        int row = 0;
+        while (records.next()) {
+            if (++row >= grid.Rows())
+                grid.setRows(row + 1);
+            const qlonglong id = records.value(0).toLongLong();
+            grid.setCell(row, 1, QString::number(id));
+            grid.setRowData(row, id);
+            rowOf.insert(id, row);
+        }
+        if (row + 1 < grid.Rows())
+            grid.setRows(row + 1);
+
+        QHash<QString, int> columnOf; // the first column of each key, as the grid's search finds it
+        for (int c = grid.Cols() - 1; c >= 2; --c)
+            columnOf.insert(grid.ColKey(c), c);
+
+        DbReader answers = mDb.read(QStringLiteral(
+            "SELECT response_id, question_name, number_value, text_value FROM VlmResponseData ORDER BY rowid"));
+        qlonglong last = 0;
+        int current = -1;
+        int64_t done = 0;
+        while (answers.next()) {
+            const qlonglong id = answers.value(0).toLongLong();
+            if (id != last || current < 0) {
+                current = rowOf.value(id, -1);
+                last = id;
+            }
+            // Answers of a record without a grid row are not shown.
+            const int column = current < 0 ? -1 : columnOf.value(db_ValueText(answers.value(1)), -1);
+            if (column >= 0)
+                if (const std::optional<QString> value = answerValue(answers.value(2), answers.value(3)))
+                    grid.setCell(current, column, *value);
+            if (progress.cancelled())
+                break;
+            progress.step(++done, denominator);
+        }
+    } catch (const AppError& e) {
+        progress.hide();
+        db_ReportError(e.number(), e.text(), QStringLiteral("Error loading the data table (VlmResponseData)"),
+            procedure("AddTableToGrid"));
+    }
+}
+
+void DeepJetConnection::SaveAs(const QString& FileName, const QString& Delimiter)
+{
+    logged("SaveAs", false, [&] {
+        GridStore grid;
+        FillGrid(grid);
+        if (grid.cols() < 3)
+            throw AppError(5, QStringLiteral("The records could not be laid out in columns."));
+        if (!fg_SaveAs(grid, FileName, Delimiter, 0, 2, false))
+            throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" could not be written."));
+        return true;
+    });
+}
+
+void DeepJetConnection::SaveAsTSV(const QString& FileName)
+{
+    SaveAs(FileName, QStringLiteral("\t"));
+}
+
+void DeepJetConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)
+{
+    logged("SaveAsMDB", false, [&] {
+        SaveGridAsMDB(Questionnaire, flexGrid, MdbFilename);
+        return true;
+    });
+}
+
+void DeepJetConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
+{
+    logged("SaveAsSPSS", false, [&] {
+        SaveGridAsSPSS(Questionnaire, flexGrid, NewFilename_zp, false);
+        return true;
+    });
+}

@@ -1,0 +1,93 @@
+// The one-row-per-answer response database: an SQLite file named ".mdb" (like the wide store's)
+// that keeps each answer as a row of its own. The file holds:
+//
+//   VlmQuestions (question_name VARCHAR, always null; XmlData TEXT): the questionnaire, one row
+//     per child element of its document's root, read back in rowid order (the order of
+//     insertion, which is the document order);
+//   VlmRespondentData (response_id INTEGER PRIMARY KEY AUTOINCREMENT, time_submitted,
+//     browser_string, remote_addr, remote_host, remote_name VARCHAR, remote_user TEXT): one row
+//     per record; the record key is the decimal text of response_id;
+//   VlmResponseData (response_id INTEGER, question_name VARCHAR, number_value REAL, text_value
+//     TEXT): one row per answer, indexed by response_id.
+//
+// An answer is numeric when the runtime's numeric test takes it ("1,250.5" is 1250.5 in every
+// locale); numeric answers go to number_value as doubles at full precision, the others to
+// text_value. The value of an answer row is number_value when set, else text_value; a row with
+// both null, or an empty text, has no value. When a record holds two rows of one field (added
+// with a key over answers that were there), the later row with a value is the field's value in
+// every read and in the grid, and an update writes all of them.
+//
+// Every add, delete and update runs in one transaction. A record added with a key that has no
+// respondent row gets one under that key (the undo of a deletion restores a record that is
+// counted and shown). Values and names are always bound, never put into the statement text.
+#pragma once
+
+#include "datastores/DbConnection.h"
+#include "model/IDataConnection.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DbTransaction;
+class XmlDocument;
+
+class DeepJetConnection : public IDataConnection {
+public:
+    DeepJetConnection();
+    ~DeepJetConnection() override;
+
+    QString AddBlankRecord() override;
+    bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
+        Questionnaire* Questionnaire = nullptr) override;
+    void CloseConnection() override;
+    bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
+    QString DataSource() override { return mPath; }
+    bool DeleteRecord(const QString& Key) override;
+    bool DoesTableExist(const QString& TableName) override;
+    CoreCollection DuplicateRecords() override;
+    bool OpenConnection(const QString& ConnectionString) override;
+    // Without a questionnaire the store's own questionnaire lays out the columns.
+    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
+    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
+    QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
+    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
+    // This store offers no lookup by another field's value: always no record.
+    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
+    int64_t GetRecordCount() override;
+    CoreCollection GetRecordData(const QString& Key) override;
+    QString Label() override;
+    void SaveAs(const QString& FileName, const QString& Delimiter) override;
+    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
+    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
+    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
+    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
+    bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) override;
+    // True for every name: the store can hold answers of any field.
+    bool FieldExists(const QString& FieldName) override;
+
+    bool BeginBatch() override;
+    bool EndBatch() override;
+
+    // Writes the records as tab-separated text, the questionnaire's fields as columns: the field
+    // names, then one line per record (the key column left out).
+    void SaveAsTSV(const QString& FileName);
+    // The stored questionnaire as a document under a root "Questionnaire" without attributes;
+    // no value when a row is no element or cannot be read (reported).
+    std::optional<XmlDocument> XmlQuestionData();
+
+    // The connection, for tests that read the file beside the store.
+    DbConnection& connection() { return mDb; }
+
+private:
+    int64_t recordId(const QString& key) const;
+    void addAnswer(int64_t id, const QString& field, const QString& value);
+    void setAnswer(int64_t id, const QString& field, const QString& value);
+
+    DbConnection mDb;
+    QString mPath;
+    bool mOpen = false;
+    std::unique_ptr<DbTransaction> mBatch;
+};
