@@ -26,6 +26,7 @@ constexpr qsizetype kKeptBytes = 16 * 1024;
 State gState = State::NotChecked;
 QString gProblem;
 QPointer<QProcess> gCheck;
+bool gLaunched = false; // startCheck ran in this process
 
 bool flagsHoldNoSandbox()
 {
@@ -116,10 +117,17 @@ QString problem()
     return gProblem;
 }
 
+void expectCheck()
+{
+    if (gState == State::NotChecked)
+        gState = State::Checking;
+}
+
 void startCheck(const QString& program)
 {
-    if (gState != State::NotChecked)
+    if (gLaunched || (gState != State::NotChecked && gState != State::Checking))
         return;
+    gLaunched = true;
     gState = State::Checking;
     auto* process = new QProcess(qApp);
     gCheck = process;
@@ -187,6 +195,7 @@ void setStateForTesting(State state, const QString& problem)
 {
     gState = state;
     gProblem = problem;
+    gLaunched = false;
 }
 
 } // namespace BrowserEngine

@@ -45,11 +45,16 @@ State state();
 // Unavailable.
 QString problem();
 
+// Announces the check before it starts: from now on windows show their pages without the
+// engine until startCheck's check has decided. For a program that starts the check only once its
+// main window is up, so that the check's process does not compete with the window's start.
+// Does nothing once a check was announced or has decided.
+void expectCheck();
 // Starts the check in the background: the program at the path run with kCheckArgument. Once per
-// process; a second call does nothing.
+// process; a second call does nothing, as does a call after the state was decided.
 void startCheck(const QString& program);
 // Waits (the event loop running) until the check has ended, at most `timeoutMs`; true when the
-// engine is ready, or when no check was started.
+// engine is ready, or when no check was started or announced.
 bool waitUntilDecided(int timeoutMs);
 // True when a web view may be made now: no check was started, or it succeeded.
 bool usable();

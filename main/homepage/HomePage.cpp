@@ -199,18 +199,20 @@ QLabel* HomePage::BrowserProblem() const
 
 void HomePage::makeViewer()
 {
+    // The page shows at once in the simple viewer; the browser is made only once the page has
+    // been painted, so that the main window is up before the browser engine starts, and only
+    // when the engine may be used.
     switch (BrowserEngine::state()) {
     case BrowserEngine::State::NotChecked:
     case BrowserEngine::State::Ready:
-        useBrowser();
+        useFallback(QString());
+        browserAfterFirstPaint();
         return;
     case BrowserEngine::State::Checking:
-        // The page shows at once in the simple viewer; the browser takes over once the check
-        // has found that it can start.
         useFallback(QString());
         connect(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided, this, [this](bool ready) {
             if (ready)
-                useBrowser();
+                browserAfterFirstPaint();
             else
                 useFallback(BrowserEngine::problem());
         });
@@ -219,6 +221,30 @@ void HomePage::makeViewer()
         useFallback(BrowserEngine::problem());
         return;
     }
+}
+
+void HomePage::browserAfterFirstPaint()
+{
+    if (mPainted) {
+        useBrowser();
+        return;
+    }
+    mBrowserWanted = true;
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !mPainted && mFallback && watched == mFallback->viewport()) {
+        mPainted = true;
+        watched->removeEventFilter(this);
+        if (mBrowserWanted)
+            // After the paint has reached the screen: the browser's start waits for the next turn.
+            QTimer::singleShot(0, this, [this] {
+                if (BrowserEngine::usable())
+                    useBrowser();
+            });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HomePage::useBrowser()
@@ -262,6 +288,8 @@ void HomePage::useFallback(const QString& problem)
                 Shell_OpenURL(link.toString());
         });
         mLayout->addWidget(mFallback);
+        if (!mPainted)
+            mFallback->viewport()->installEventFilter(this);
         if (mLocation.isValid())
             mFallback->setSource(mLocation);
     }

@@ -16,9 +16,10 @@
 // "Last Tip" (settings) keeps the tip shown last: every opening shows the next one, wrapping.
 //
 // The browser is QtWebEngine, which the program only uses once a check has shown that it can
-// start (host/web/BrowserEngine.h). Until then, and for good when it cannot start, the page is
-// shown by a simple HTML viewer (`HTMLFallback`) whose links run the same commands; when the
-// engine cannot start, a line above the page (`BrowserProblem`) says why.
+// start (host/web/BrowserEngine.h), and which the page makes only after it has first been
+// painted, so that the main window shows before the engine starts. Until then, and for good when
+// it cannot start, the page is shown by a simple HTML viewer (`HTMLFallback`) whose links run the
+// same commands; when the engine cannot start, a line above the page (`BrowserProblem`) says why.
 #pragma once
 
 #include <QPointer>
@@ -111,7 +112,8 @@ public:
     // page.
     bool linkRequested(const QUrl& link);
 
-    // The browser; nullptr while the page is shown by the simple viewer.
+    // The browser; nullptr while the page is shown by the simple viewer (always until the page
+    // has been painted).
     WebBrowser* HTMLViewer() const;
     // The simple viewer, while it shows the page; else nullptr.
     QTextBrowser* HTMLFallback() const;
@@ -127,6 +129,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first paint of the simple viewer lets the browser be made.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void timerTick();
@@ -134,6 +138,8 @@ private:
     // start, the reason) otherwise.
     void makeViewer();
     void useBrowser();
+    // Makes the browser now when the page has been painted, else right after its first paint.
+    void browserAfterFirstPaint();
     void useFallback(const QString& problem);
     void display(const QUrl& address);
     void openFromDocument(const std::function<void(const QString&)>& open);
@@ -150,6 +156,8 @@ private:
     int mScreenWidth = 0;
     QUrl mLocation;
     bool mTipStored = false;
+    bool mPainted = false;
+    bool mBrowserWanted = false;
 };
 
 // Shows the home page (creating it maximised in the main window when it is not open) and makes

@@ -204,6 +204,25 @@ bool QMatrix::MatchesHeading(const QString& QuestionHeading)
     });
 }
 
+bool QMatrix::HeadingMatches(QStringList& exact, QStringList&)
+{
+    // Listed from the same two names per group as MatchesHeading compares; a failure while
+    // listing leaves the matrix to be asked in order, where MatchesHeading reports it.
+    QStringList names;
+    try {
+        for (const auto& entry : *TableElements()) {
+            names.append(entry.item->XmlHeading());
+            const auto* core = dynamic_cast<const TableElementCore*>(entry.item.get());
+            if (core && !core->storedHeading().isEmpty())
+                names.append(core->storedHeading());
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    exact.append(names);
+    return true;
+}
+
 void QMatrix::ParseCommandString(const QString& CmdString_zs, const QString& Delimeter)
 {
     guarded(QStringLiteral("QMatrix.ParseCommandString"), [&] {

@@ -92,6 +92,9 @@ public:
     // Whether some group's XmlHeading, or the heading of its own (with its "Q") that names its
     // cells, equals the name exactly (case included).
     bool MatchesHeading(const QString& QuestionHeading) override;
+    // The names MatchesHeading accepts, all exact: every group's XmlHeading and the heading of its
+    // own. False (asked in order instead) when a group cannot give its names.
+    bool HeadingMatches(QStringList& exact, QStringList& prefixes) override;
     // A line "^GET DROPDOWN n, choice 1, ..., choice n, topic 1, ..." (separator ", "), or the
     // stored command of an older data dictionary (separator TAB, n the third item): one single
     // choice group of the n choices, the rest topics. With DROP-VALUE each choice keeps only the

@@ -75,6 +75,24 @@ TEST(BrowserEngine, TheCheckDecidesWhetherWebViewsAreMade)
     EXPECT_TRUE(BrowserEngine::waitUntilDecided(0));
 }
 
+// A check announced before its start holds web views back until it has run and decided; the
+// announcement changes nothing once the state is decided.
+TEST(BrowserEngine, AnAnnouncedCheckHoldsWebViewsBackUntilItHasRun)
+{
+    FreshState fresh;
+    BrowserEngine::expectCheck();
+    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Checking);
+    EXPECT_FALSE(BrowserEngine::usable());
+    EXPECT_FALSE(BrowserEngine::waitUntilDecided(50)); // nothing runs yet
+    QSignalSpy decided(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided);
+    BrowserEngine::startCheck(standIn("check.sh", "exit 0\n"));
+    EXPECT_TRUE(BrowserEngine::waitUntilDecided(30000));
+    EXPECT_EQ(decided.size(), 1);
+    BrowserEngine::expectCheck();
+    BrowserEngine::startCheck(QStringLiteral("/nonexistent"));
+    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Ready);
+}
+
 TEST(BrowserEngine, AProgramThatCannotStartLeavesTheEngineUnavailable)
 {
     FreshState fresh;

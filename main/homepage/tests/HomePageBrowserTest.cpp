@@ -29,8 +29,11 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
     HomePage page;
     page.resize(800, 600);
     page.show();
+    // The page shows in the simple viewer first; the browser comes once that has been painted.
+    EXPECT_EQ(page.HTMLViewer(), nullptr);
+    ASSERT_NE(page.HTMLFallback(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(page.HTMLViewer() != nullptr, 10000);
     WebBrowser* browser = page.HTMLViewer();
-    ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->objectName(), "HTMLViewer");
     EXPECT_EQ(browser->contextMenuPolicy(), Qt::NoContextMenu);
     QSignalSpy complete(browser, &WebBrowser::documentComplete);
@@ -86,6 +89,7 @@ TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
     HomePage page;
     page.resize(1000, 700);
     page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(page.HTMLViewer() != nullptr, 10000);
     WebBrowser* browser = page.HTMLViewer();
     QSignalSpy complete(browser, &WebBrowser::documentComplete);
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()), 30000);

@@ -4,12 +4,15 @@
 #include "mainwindow/tests/MainWindowTestSupport.h"
 
 #include "host/gui/CommandBar.h"
+#include "host/web/WebBrowser.h"
 #include "mainwindow/MenuState.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTest>
+#include <QWebEngineView>
 
 TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
 {
@@ -85,4 +88,62 @@ TEST(HomePageWindow, MaximisedAgainItKeepsTheMenuBarAsItWas)
     EXPECT_EQ(main.windowTitle(), "Quorvexer");
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
         main.grab().save(out + "/home-page-maximised-again.png");
+}
+
+// The main window is painted, with the home page in its simple viewer, before any browser exists;
+// the browser follows once the page has been painted.
+TEST(HomePageWindow, TheMainWindowIsPaintedBeforeAnyBrowserExists)
+{
+    // The browsers in existence at the main window's first paint and at the home page's.
+    struct FirstPaints : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (homePagePainted || event->type() != QEvent::Paint || !watched->isWidgetType())
+                return false;
+            auto* widget = static_cast<QWidget*>(watched);
+            if (!qobject_cast<frmMain*>(widget->window()))
+                return false;
+            if (!mainPainted) {
+                mainPainted = true;
+                browsersAtMain = browsers();
+            }
+            HomePage* page = HomePage_Current();
+            if (page && page->isAncestorOf(widget)) {
+                homePagePainted = true;
+                browsersAtHomePage = browsers();
+            }
+            return false;
+        }
+        static int browsers()
+        {
+            int count = 0;
+            for (QWidget* widget : QApplication::allWidgets())
+                if (qobject_cast<QWebEngineView*>(widget))
+                    ++count;
+            return count;
+        }
+        bool mainPainted = false;
+        bool homePagePainted = false;
+        int browsersAtMain = -1;
+        int browsersAtHomePage = -1;
+    } watch;
+    qApp->installEventFilter(&watch);
+    struct Remove {
+        QObject* filter;
+        ~Remove() { qApp->removeEventFilter(filter); }
+    } remove { &watch };
+
+    MainWindowTest::FixtureInstallation installation;
+    HomePage_Install();
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
+    ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+    HomePage* page = HomePage_Current();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->HTMLViewer(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.homePagePainted, 10000);
+    EXPECT_TRUE(watch.mainPainted);
+    EXPECT_EQ(watch.browsersAtMain, 0);
+    EXPECT_EQ(watch.browsersAtHomePage, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(page->HTMLViewer() != nullptr, 10000);
+    EXPECT_EQ(page->HTMLViewer()->objectName(), "HTMLViewer");
 }

@@ -39,6 +39,40 @@
 #include "wizard/WizardRun.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+// Runs `then` from the event loop once a widget of the window has been painted.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> then)
+        : mWindow(window)
+        , mThen(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~AfterFirstPaint() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!mDone && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == mWindow) {
+            mDone = true;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { mThen(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* mWindow;
+    std::function<void()> mThen;
+    bool mDone = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -52,10 +86,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quorvexer"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
 
-    // The windows that show web pages make a browser only once this check has found that the
+    // The windows that show web pages make a browser only once a check has found that the
     // engine starts (a failing engine would end the whole program); meanwhile they show their
-    // pages without it.
-    BrowserEngine::startCheck(QCoreApplication::applicationFilePath());
+    // pages without it. The check itself starts once the main window has been painted.
+    BrowserEngine::expectCheck();
 
     QtPrompter prompter;
     setPrompter(&prompter);
@@ -131,6 +165,9 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         frmMain window;
+        // The check of the browser engine runs a second copy of the program that starts the
+        // engine: started after the main window's first paint, it does not slow the window down.
+        AfterFirstPaint startCheck(&window, [] { BrowserEngine::startCheck(QCoreApplication::applicationFilePath()); });
         if (window.MDIForm_Load() == frmMain::LoadResult::Ended)
             rc = window.exitCode();
         else
