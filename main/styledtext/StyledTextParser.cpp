@@ -246,7 +246,7 @@ private:
             return i;
         }
         default:
-            Debug_IllegalCase(QStringLiteral("QStyle_Ex.ParseTx"), style);
+            Debug_IllegalCase(style, QStringLiteral("QStyle_Ex.ParseTx"));
             return i;
         }
     }

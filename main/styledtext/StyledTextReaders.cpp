@@ -184,7 +184,8 @@ std::shared_ptr<ChoiceList> GetQuestionChoices(TxText& text, int& paragraph, int
                 for (const QRegularExpressionMatch& m : styleOf(style).matches(p.text)) {
                     auto anchor = std::make_shared<ChoiceAnchor>();
                     const int from = p.start + int(m.capturedStart(4));
-                    anchor->Label = m.capturedLength(4) > 0 ? text.html(from, from + int(m.capturedLength(4))) : kUntitled;
+                    anchor->Label
+                        = m.capturedLength(4) > 0 ? text.html(from, from + int(m.capturedLength(4))) : kUntitled;
                     anchor->span = 0;
                     anchors.Add(anchor);
                 }
@@ -310,9 +311,7 @@ TxTable GetQuestionTable(TxText& text, int& paragraph)
         else
             it->second = k;
     }
-    const auto cell = [&](int row, int column) {
-        return cells.value(row * (columns + 1) + column, { -1, -2 });
-    };
+    const auto cell = [&](int row, int column) { return cells.value(row * (columns + 1) + column, { -1, -2 }); };
     const auto cellHtml = [&](int row, int column) {
         const auto [from, to] = cell(row, column);
         if (from < 0)
@@ -368,7 +367,8 @@ TxTable GetQuestionTable(TxText& text, int& paragraph)
             if (style == QuickStyleNo::ChooseOne || style == QuickStyleNo::ChooseMany) {
                 int reached = k - groupsBefore;
                 auto group = std::make_shared<ChoiceTable>();
-                group->setXmlType(style == QuickStyleNo::ChooseOne ? QStringLiteral("single") : QStringLiteral("multiple"));
+                group->setXmlType(
+                    style == QuickStyleNo::ChooseOne ? QStringLiteral("single") : QStringLiteral("multiple"));
                 group->setChoiceList(GetQuestionChoices(text, reached, to));
                 adopt(group);
                 k = std::max(reached, k);

@@ -6,8 +6,8 @@
 #include "styledtext/StyledTextParser.h"
 
 #include "host/ScriptedProgress.h"
-#include "model/Questionnaire.h"
 #include "model/QuestionProperties.h"
+#include "model/Questionnaire.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
 #include "richtext/TX9_Editing.h"
@@ -26,7 +26,8 @@ QString elementsXml(Questionnaire& questionnaire)
     static const QRegularExpression defaults(QStringLiteral(
         " (required|hideheading|hidequestion|randomize|reversechoices|appearance|preselection|listcaption|validation|"
         "requirespecifies|layout|symbol|xmltype|min|max|dropdownfile|alignment|cols=\"1\" layout|showlabels|border|"
-        "rules|width|cellpadding|cellspacing|repeatcategories|indicateoddeven|wrap|includetotal|totallabel)=\"[^\"]*\""));
+        "rules|width|cellpadding|cellspacing|repeatcategories|indicateoddeven|wrap|includetotal|totallabel)=\"[^\"]*"
+        "\""));
     QStringList kept;
     for (const QString& line : QString::fromUtf8(document->toBytes()).split(u'\n')) {
         const QString t = line.trimmed();
