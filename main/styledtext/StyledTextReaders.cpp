@@ -13,6 +13,7 @@
 #include "richtext/RichText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -92,7 +93,21 @@ QString TxText::html(int start, int end)
     if (end <= start)
         return QString();
     mTx.select(start, end - start);
-    return CleanTxHtml(mTx.SelectionHtml());
+    const QString html = CleanTxHtml(mTx.SelectionHtml());
+    // A stretch inside one table cell is exported wrapped in a table of that one cell: the
+    // stored text is the cell's content, not a table of its own.
+    QTextCursor from(mTx.document());
+    from.setPosition(start);
+    QTextCursor to(mTx.document());
+    to.setPosition(end);
+    const QTextTable* table = from.currentTable();
+    if (!table || table != to.currentTable() || table->cellAt(start) != table->cellAt(end))
+        return html;
+    static const QRegularExpression oneCell(
+        QStringLiteral("^\\s*<table[^>]*>\\s*<tr[^>]*>\\s*<td[^>]*>(.*)</td>\\s*</tr>\\s*</table>\\s*$"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = oneCell.match(html);
+    return m.hasMatch() ? m.captured(1) : html;
 }
 
 // --- Headings and texts -----------------------------------------------------------------------
