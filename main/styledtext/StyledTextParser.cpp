@@ -101,9 +101,9 @@ public:
         for (int i = 0; i < count; ++i) {
             window.show(i + 1, count);
             const TxParagraph& p = paras.at(i);
-            if (p.afterTable && p.text.isEmpty()) {
-                // The paragraph the control keeps after every table: a page break the views
-                // wrote after a matrix stands there; it is no text block.
+            if (p.besideTable()) {
+                // The paragraphs the control keeps around every table: a page break the views
+                // wrote after a matrix stands after it; they are no text blocks.
                 mState.pageBreak = p.pageBreak;
                 addPendingBreak();
                 continue;
@@ -270,8 +270,13 @@ StyledTextParse ParseTx(RichText& tx, Questionnaire* previous)
         QList<TxQuestionPlace> places;
         Parser(text, *questionnaire, places).run(window);
         QStyleEx_GetImages(tx, *questionnaire);
-        if (previous)
+        if (previous) {
+            // The fields take their input types over by name from the questionnaire's own list:
+            // without it the take-over would stop at the first fill-in field.
+            if (!questionnaire->InputTypes())
+                questionnaire->setInputTypes(previous->InputTypes());
             questionnaire->AddProperties(*previous);
+        }
         result.questionnaire = std::move(questionnaire);
         result.places = std::move(places);
     });

@@ -56,6 +56,8 @@ TxText::TxText(RichText& tx)
             column = cell.column() + 1;
         }
         const bool afterTable = !table && previousTable;
+        if (table && !previousTable && !mParagraphs.isEmpty())
+            mParagraphs.last().beforeTable = true;
         previousTable = table;
         // A line break inside a block ends a paragraph as a line end does.
         const QString text = block.text();
@@ -168,7 +170,7 @@ QString GetQuestionText(TxText& text, int& paragraph, int kind)
             const int style = text.lineStyle(k);
             if (style != QuickStyleNo::QuestionText && style != QuickStyleNo::Plain)
                 break;
-            if (paras.at(k).afterTable && paras.at(k).text.isEmpty())
+            if (paras.at(k).besideTable())
                 break;
             end = paras.at(k).start + int(paras.at(k).text.size());
             ++k;

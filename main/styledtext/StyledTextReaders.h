@@ -25,6 +25,9 @@ struct TxParagraph {
     int row = 0; // its cell, from 1, in a table
     int column = 0;
     bool afterTable = false; // the first paragraph after a table
+    bool beforeTable = false; // the last paragraph before a table
+    // The empty paragraph the control keeps before and after every table: no text of its own.
+    bool besideTable() const { return text.isEmpty() && (afterTable || beforeTable); }
 };
 
 // The control's text read once into paragraphs; the stored texts are HTML fragments of the

@@ -4,6 +4,7 @@
 #include "matrix/tests/MatrixTestSupport.h"
 
 #include "styledtext/StyledTextParser.h"
+#include "styledtext/StyledTextReaders.h"
 
 #include "answers/AnswerClasses.h"
 #include "answers/ChoiceList.h"
@@ -31,7 +32,7 @@ namespace {
 
 // The page elements of the questionnaire's file, one a line, without the attributes that only
 // the property pane sets (they are the defaults in every case here).
-QString elementsXml(Questionnaire& questionnaire)
+QString elementsXml(Questionnaire& questionnaire, bool withDefaults = false)
 {
     const std::optional<XmlDocument> document = questionnaire.XmlSaveDocument();
     if (!document)
@@ -47,7 +48,7 @@ QString elementsXml(Questionnaire& questionnaire)
               QStringLiteral("<PageBreak"), QStringLiteral("<Comment"), QStringLiteral("<Image") };
     QStringList kept;
     for (const QString& line : QString::fromUtf8(document->toBytes()).split(u'\n')) {
-        const QString t = QString(line.trimmed()).remove(defaults);
+        const QString t = withDefaults ? line.trimmed() : QString(line.trimmed()).remove(defaults);
         const bool start = std::any_of(starts.begin(), starts.end(), [&](const QString& s) { return t.startsWith(s); });
         if (start)
             kept << t;
@@ -309,6 +310,76 @@ TEST_F(StyledTextParser, PicturesBecomeOneImagePerFile)
     EXPECT_EQ(q->Images()->Item(2)->ImagePath(), b);
     EXPECT_EQ(std::dynamic_pointer_cast<SurveyImage>(q->Images()->Item(1))->AltTag, "[image]") << "fresh";
     EXPECT_EQ(std::dynamic_pointer_cast<SurveyImage>(q->Images()->Item(2))->AltTag, "Logo") << "taken over by path";
+}
+
+} // namespace
+
+namespace {
+
+class StyledTextRoundTrip : public MatrixTest::MatrixFixture {
+protected:
+    void SetUp() override
+    {
+        MatrixTest::MatrixFixture::SetUp();
+        mImageMaker = QuestionRegistry::imageMaker();
+        registerAnswerClasses();
+    }
+    void TearDown() override
+    {
+        QuestionRegistry::registerImage(mImageMaker);
+        MatrixTest::MatrixFixture::TearDown();
+    }
+
+private:
+    QuestionRegistry::ImageMaker mImageMaker;
+};
+
+// A questionnaire written as its Normal view and parsed back, with the previous questionnaire
+// passed as the designer does, is the same questionnaire except for what the view does not write.
+TEST_F(StyledTextRoundTrip, AStoredQuestionnaireWrittenAsItsNormalViewReadsBack)
+{
+    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
+    RichText tx;
+    GenTX_Normal(doc(), tx);
+    const StyledTextParse result = ParseTx(tx, &doc());
+    ASSERT_TRUE(result.questionnaire);
+
+    struct Difference {
+        const char* why;
+        QString stored;
+        QString read;
+    };
+    const QList<Difference> differences = {
+        { "a text block's paragraph markup: the text reads back as the fragment of its paragraph",
+            "<TextBlock>&lt;p&gt;Welcome&lt;/p&gt;</TextBlock>", "<TextBlock>Welcome</TextBlock>" },
+        { "a specify field's label is not written in the view, only its underscores",
+            "alignment=\"\">Why</TextField></Choice>", "alignment=\"\"/></Choice>" },
+        { "a column group's heading is written only in a table's heading row, which a table without "
+          "numbered group headings does not have; the group, taken over by its heading, starts fresh",
+            "<TextTable heading=\"Q6Left\" layout=\"1\" width=\"40\"",
+            "<TextTable heading=\"\" layout=\"0\" width=\"0\"" },
+        { "the field of a text column group reads back in row 1, as every fill-in paragraph's first row",
+            "Comment<TextField row=\"0\"", "Comment<TextField row=\"1\"" },
+        { "stored images that stand nowhere in the text: the parse takes the text's pictures only",
+            "\n<Image src=\"C:/pics/logo one.png\" alt=\"[image]\" alignment=\"left\" border=\"1\" hspace=\"2\" "
+            "vspace=\"3\" link=\"http://example.com\" target=\"_blank\" dynsrc=\"\" loopdelay=\"0\" loop=\"0\" "
+            "start=\"\"/>\n<Image src=\"/home/u/clip.gif\" alt=\"clip\" alignment=\"\" border=\"0\" hspace=\"0\" "
+            "vspace=\"0\" link=\"\" target=\"\" dynsrc=\"/home/u/clip.avi\" loopdelay=\"5\" loop=\"infinite\" "
+            "start=\"fileopen\"/>",
+            "" },
+    };
+    QString expected = elementsXml(doc(), true);
+    for (const Difference& d : differences) {
+        EXPECT_TRUE(expected.contains(d.stored)) << d.why;
+        expected.replace(d.stored, d.read);
+    }
+    EXPECT_EQ(elementsXml(*result.questionnaire, true), expected);
+
+    // Written again, the questionnaire read back gives the same view.
+    RichText again;
+    GenTX_Normal(*result.questionnaire, again);
+    EXPECT_EQ(again.Text(), tx.Text());
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
 }
 
 } // namespace
