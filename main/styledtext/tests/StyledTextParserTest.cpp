@@ -7,14 +7,18 @@
 #include "styledtext/StyledTextReaders.h"
 
 #include "answers/AnswerClasses.h"
+#include "answers/ChoiceAnchor.h"
 #include "answers/ChoiceList.h"
 #include "answers/ChoiceResponse.h"
 #include "answers/SurveyImage.h"
+#include "answers/TextResponse.h"
+#include "host/CoreCollection.h"
 #include "host/ScriptedProgress.h"
 #include "model/QuestionProperties.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 #include "questions/QChooseOne.h"
+#include "questions/QFillIn.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
 #include "richtext/TX9_Editing.h"
@@ -379,6 +383,87 @@ TEST_F(StyledTextRoundTrip, AStoredQuestionnaireWrittenAsItsNormalViewReadsBack)
     RichText again;
     GenTX_Normal(*result.questionnaire, again);
     EXPECT_EQ(again.Text(), tx.Text());
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
+}
+
+// The cases the stored questionnaire above lacks: anchors with and without a span, a blank-first
+// field, page breaks after a question and after a matrix, and matrices of one and three rows.
+TEST_F(StyledTextRoundTrip, AQuestionnaireOfEveryTableShapeReadsBack)
+{
+    doc().AddSection(QStringLiteral("Background"));
+    auto q1 = make<QChooseOne>(QStringLiteral("single"));
+    q1->setHeading(QStringLiteral("1"));
+    q1->setBody(QStringLiteral("How old are you?"));
+    const QStringList ages
+        = { QStringLiteral("Under 30"), QStringLiteral("Over 30"), QStringLiteral("Rather not say") };
+    for (int i = 0; i < ages.size(); ++i)
+        q1->ChoiceList()->AddChoice(ages.at(i), int16_t(i + 1));
+    auto anchor = [](const QString& label, int16_t span) {
+        auto a = std::make_shared<ChoiceAnchor>();
+        a->Label = label;
+        a->span = span;
+        return a;
+    };
+    q1->ChoiceList()->Anchors()->Add(anchor(QStringLiteral("Ages"), 2));
+    q1->ChoiceList()->Anchors()->Add(anchor(QStringLiteral("Others"), 0));
+    doc().AddQuestion(q1);
+    doc().AddPageBreak();
+
+    auto q2 = make<QFillIn>(QStringLiteral("text"));
+    q2->setHeading(QStringLiteral("2"));
+    q2->setBody(QStringLiteral("Your name"));
+    auto topics = std::make_shared<CoreCollection>();
+    for (const auto& [label, row, first] : { std::tuple { "First", 0, true }, { "town", 1, false } }) {
+        auto field = std::make_shared<TextResponse>();
+        field->Label = QString::fromLatin1(label);
+        field->Row = int16_t(row);
+        field->Size = 6;
+        field->TopicFirst = first;
+        topics->Add(QVariant::fromValue(field));
+    }
+    q2->setTopics(topics);
+    doc().AddQuestion(q2);
+
+    auto q3 = matrix(QStringLiteral("3"), { QStringLiteral("Price"), QStringLiteral("Speed") });
+    q3->setBody(QStringLiteral("Are you happy?"));
+    q3->AddTables(MatrixTest::groups(
+        { MatrixTest::choiceGroup(QStringLiteral("single"), { QStringLiteral("Yes"), QStringLiteral("No") }) }));
+    doc().AddQuestion(q3);
+    doc().AddPageBreak();
+
+    auto q4 = matrix(QStringLiteral("4"), { QStringLiteral("Home") });
+    q4->setBody(QStringLiteral("Where?"));
+    auto own = MatrixTest::choiceGroup(QStringLiteral("single"), { QStringLiteral("Own"), QStringLiteral("Rent") });
+    auto other = MatrixTest::choiceGroup(QStringLiteral("multiple"), { QStringLiteral("Yes"), QStringLiteral("No") });
+    other->setHeading(QStringLiteral("12"));
+    q4->AddTables(MatrixTest::groups({ own, other }));
+    doc().AddQuestion(q4);
+
+    RichText tx;
+    GenTX_Normal(doc(), tx);
+    const StyledTextParse result = ParseTx(tx, &doc());
+    ASSERT_TRUE(result.questionnaire);
+
+    struct Difference {
+        const char* why;
+        QString stored;
+        QString read;
+    };
+    const QList<Difference> differences = {
+        { "a last anchor without a span stands before the choices after it, which it then spans",
+            "<Anchor span=\"0\">Others</Anchor>", "<Anchor span=\"1\">Others</Anchor>" },
+        { "fill-in rows are counted from 1 in the text",
+            "<TextField row=\"0\" size=\"6\" TopicFirst=\"True\">First</TextField><TextField row=\"1\"",
+            "<TextField row=\"1\" size=\"6\" TopicFirst=\"True\">First</TextField><TextField row=\"2\"" },
+        { "a blank-first field's label keeps the blank between the underscores and the label",
+            "TopicFirst=\"False\">town", "TopicFirst=\"False\"> town" },
+    };
+    QString expected = elementsXml(doc());
+    for (const Difference& d : differences) {
+        EXPECT_TRUE(expected.contains(d.stored)) << d.why;
+        expected.replace(d.stored, d.read);
+    }
+    EXPECT_EQ(elementsXml(*result.questionnaire), expected);
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
 }
 
