@@ -249,8 +249,8 @@ TEST_F(StyledTextParser, EachQuestionsPlaceIsTheParagraphThatNamedIt)
     EXPECT_EQ(result.places.at(2).position, int(all.indexOf(QLatin1String("12."))));
 }
 
-// A long document is read whole: neither the paragraph count nor the choice numbers are bounded by
-// a small integer.
+// A long document is read whole: the paragraph count is bounded by no small integer, and a choice
+// past 32 767 is still labelled with its number.
 TEST_F(StyledTextParser, ALongDocumentIsReadWhole)
 {
     QString text;
