@@ -115,6 +115,15 @@ TEST_F(StyledTextParser, DocumentsReadAsTheirQuestionnaires)
             "<TextBlock>Before</TextBlock>\n<PageBreak/>\n<TextBlock>After</TextBlock>" },
         { "an empty paragraph ending in a form feed is an empty text block and a page break", "\fAfter",
             "<TextBlock/>\n<PageBreak/>\n<TextBlock>After</TextBlock>" },
+        { "a question's last paragraph ending in a form feed is followed by a page break, as the views write it",
+            "Q. Yes\n\tm Yes\fAfter",
+            "<Question name=\"QYes\" type=\"single\"><ChoiceList><Choice "
+            "value=\"1\">Yes</Choice></ChoiceList></Question>\n"
+            "<PageBreak/>\n<TextBlock>After</TextBlock>" },
+        { "a choice paragraph ending in a form feed inside the list breaks neither the list nor the page",
+            "Q. Yes\n\tm Yes\f\tm No",
+            "<Question name=\"QYes\" type=\"single\"><ChoiceList><Choice value=\"1\">Yes</Choice><Choice "
+            "value=\"2\">No</Choice></ChoiceList></Question>" },
         { "a comment mark alone is a comment without a body", ";", "<Comment/>" },
         { "a comment keeps the text after its mark", ";Check the wording", "<Comment>Check the wording</Comment>" },
         { "choice groups followed by their choices span them",
