@@ -251,9 +251,12 @@ bool Qst_AnsIsChoice(const WizardTable& table, int question, int choice)
         return !q.AnsVal.isEmpty() && Ser_Present(q.AnsVal, QString::number(index));
     if (!q.AnsFlg)
         return false;
-    // An answer beyond the range of whole numbers is no choice of any list.
-    const double answer = Wizard_LeadingNumber(q.AnsVal);
-    return answer > -2147483649.0 && answer < 2147483648.0 && int(answer) == index;
+    try {
+        return Wizard_WholeNumber(q.AnsVal) == index;
+    } catch (const AppError&) {
+        // An answer beyond the range of whole numbers is no choice of any list.
+        return false;
+    }
 }
 
 QString WizardOutput_Build(const QString& scriptText, const WizardTable& table, int questionCount)

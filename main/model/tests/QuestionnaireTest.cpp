@@ -59,8 +59,9 @@ TEST_F(QuestionnaireTest, AddQuestionRenamesEmptyLongAndTakenHeadings)
         for (const auto& a : added) {
             headings.append(a->Heading());
             EXPECT_EQ(a->Parent(), q);
-            if (!removed.contains(a))
+            if (!removed.contains(a)) {
                 EXPECT_EQ(q->Questions()->find(a->Heading()), a);
+            }
         }
         EXPECT_EQ(headings, c.expected) << c.added.join(u',').toStdString();
         EXPECT_EQ(q->PageElements()->Count(), added.size());
