@@ -96,7 +96,7 @@ LAYERS = [
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext"]),
+                                                  "richtext", "datastores", "styledtext", "wizard"]),
 ]
 # fmt: on
 

@@ -24,6 +24,26 @@ constexpr std::array<std::pair<const char*, const char*>, 21> kNumberWords = {{
 }};
 // clang-format on
 
+// Every occurrence of the word, left to right without overlaps, replaced by the digits, in one
+// pass that copies the text once (a replace in place moves the rest of the text at each match).
+QString replacedWord(const QString& text, QLatin1String word, QLatin1String digits)
+{
+    qsizetype at = text.indexOf(word);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        out.append(QStringView(text).mid(from, at - from));
+        out.append(digits);
+        from = at + word.size();
+        at = text.indexOf(word, from);
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -38,10 +58,12 @@ template <typename Int> void convertToNumber(const QString& text, Int& value, QS
 
         QString s = textlib::trimBlanks(text);
         s.remove(u',');
-        while (s.startsWith(u'$') || s.startsWith(u'+'))
-            s.remove(0, 1);
+        qsizetype signs = 0;
+        while (signs < s.size() && (s.at(signs) == u'$' || s.at(signs) == u'+'))
+            ++signs;
+        s.remove(0, signs);
         for (const auto& [word, digits] : kNumberWords)
-            s.replace(QLatin1String(word), QLatin1String(digits));
+            s = replacedWord(s, QLatin1String(word), QLatin1String(digits));
 
         const qsizetype length = s.size();
         bool seenPoint = false;

@@ -3,6 +3,7 @@
 // random order drawn by the page at load time), 1 columns, 2 rows, 3 table row, 4 scale.
 #include "answers/ChoiceList.h"
 
+#include "answers/ExclusiveChoices.h"
 #include "answers/QuestionHtml.h"
 #include "answers/WebText.h"
 #include "host/CoreStringBuilder.h"
@@ -51,6 +52,7 @@ void ChoiceList::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& question
 {
     guarded(QStringLiteral("GenerateHtml"), [&] {
         const std::shared_ptr<IQuestion> question = parentQuestion();
+        const ExclusiveChoicesScope exclusive(*question);
         const QString appearance = question->Properties()->Appearance;
         if (appearance == QLatin1String("list")
             || (appearance == QLatin1String("combobox") && question->XMLType() == QLatin1String("single")))

@@ -7,6 +7,7 @@
 // page's load script hides.
 #include "answers/ChoiceResponse.h"
 
+#include "answers/ExclusiveChoices.h"
 #include "answers/TextResponse.h"
 #include "answers/WebText.h"
 #include "host/CoreStringBuilder.h"
@@ -22,7 +23,18 @@
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
 
+#include <optional>
+
 namespace {
+
+// The open ExclusiveChoicesScope, innermost first.
+thread_local const ExclusiveChoicesScope* tExclusiveChoices = nullptr;
+
+// A check box's id as the on-click script names it: quoted, escaped for the attribute.
+QString choiceIdForScript(IQuestion& question, const ChoiceResponse& choice)
+{
+    return u'\'' + EscapeJavaScriptInAttribute(question.DbHeading() + u'_' + QString::number(choice.Index)) + u'\'';
+}
 
 int pageOf(const IQuestion& question)
 {
@@ -145,18 +157,25 @@ void ChoiceResponse::GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& q
                 script = QStringLiteral("window.location.hash='#") + EscapeJavaScriptInAttribute(target->XmlHeading())
                     + QStringLiteral("';");
         }
-        if (appearance == QLatin1String("checkbox") && HasExclusiveChoice(Question)) {
-            QStringList ids;
-            for (const auto& entry : *Question.Choices()) {
-                const ChoiceResponse& other = *entry.item;
-                if (other.Visibility == 1)
-                    continue;
-                if (Exclusive ? other.Index != Index : other.Exclusive)
-                    ids.append(u'\''
-                        + EscapeJavaScriptInAttribute(Question.DbHeading() + u'_' + QString::number(other.Index))
-                        + u'\'');
+        if (appearance == QLatin1String("checkbox")) {
+            std::optional<ExclusiveChoicesScope> own;
+            const ExclusiveChoicesScope* list = ExclusiveChoicesScope::current(Question);
+            if (!list)
+                list = &own.emplace(Question);
+            if (list->anyExclusive) {
+                // An exclusive box clears every other shown box, any other box the exclusive ones.
+                QStringList ids;
+                if (Exclusive) {
+                    for (const auto& entry : *Question.Choices()) {
+                        const ChoiceResponse& other = *entry.item;
+                        if (other.Visibility != 1 && other.Index != Index)
+                            ids.append(choiceIdForScript(Question, other));
+                    }
+                } else {
+                    ids = list->shownExclusiveIds;
+                }
+                script = QStringLiteral("VlmClearCheckboxes(") + ids.join(QStringLiteral(", ")) + u')';
             }
-            script = QStringLiteral("VlmClearCheckboxes(") + ids.join(QStringLiteral(", ")) + u')';
         }
         if (!script.isEmpty())
             Buffer.Append(QStringLiteral(" onclick=") + CoreStringUtil::Enquote(script));
@@ -189,6 +208,35 @@ void ChoiceResponse::GenerateListItem(CoreStringBuilder& Buffer)
         Buffer.Append(QStringLiteral(" selected=") + QuotedHtmlAttribute(QStringLiteral("selected")));
     Buffer.Append(u'>' + HtmlFragment::fromAuthored(Label).html());
     Buffer.AppendLine(QStringLiteral("</option>"));
+}
+
+ExclusiveChoicesScope::ExclusiveChoicesScope(IQuestion& question)
+    : mOuter(tExclusiveChoices)
+{
+    const std::shared_ptr<ChoiceCollection> choices = question.Choices();
+    list = choices.get();
+    if (choices) {
+        for (const auto& entry : *choices) {
+            const ChoiceResponse& choice = *entry.item;
+            if (!choice.Exclusive)
+                continue;
+            anyExclusive = true;
+            if (choice.Visibility != 1)
+                shownExclusiveIds.append(choiceIdForScript(question, choice));
+        }
+    }
+    tExclusiveChoices = this;
+}
+
+ExclusiveChoicesScope::~ExclusiveChoicesScope()
+{
+    tExclusiveChoices = mOuter;
+}
+
+const ExclusiveChoicesScope* ExclusiveChoicesScope::current(IQuestion& question)
+{
+    const ExclusiveChoicesScope* scope = tExclusiveChoices;
+    return scope && scope->list == question.Choices().get() ? scope : nullptr;
 }
 
 bool ChoiceResponse::HasExclusiveChoice(IQuestion& Question)

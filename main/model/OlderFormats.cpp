@@ -31,6 +31,7 @@
 #include "model/QuestionBase.h"
 #include "model/QuestionProperties.h"
 #include "model/QuestionX.h"
+#include "model/QuestionnaireReading.h"
 #include "model/TextBlock.h"
 #include "textlib/String_Pieces.h"
 #include "websettings/WebProperties.h"
@@ -163,6 +164,7 @@ bool Questionnaire::ReadQue(const QString& path)
 
 bool Questionnaire::ReadQml(const QString& path)
 {
+    const QuestionnaireReading reading(*this);
     QFile file(path);
     if (!file.exists())
         return false;
@@ -290,6 +292,7 @@ QString Questionnaire::CleanQMLBodyText(const QString& text)
 
 bool Questionnaire::ReadXML(const QString& path)
 {
+    const QuestionnaireReading reading(*this);
     return guarded(QStringLiteral("Questionnaire.ReadXML"), false, [&] {
         XmlDocument document;
         if (!document.load(path)) {

@@ -13,6 +13,7 @@
 #include "model/QuestionProperties.h"
 #include "model/QuestionRegistry.h"
 #include "model/QuestionX.h"
+#include "model/QuestionnaireReading.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "websettings/WebLabels.h"
@@ -35,6 +36,34 @@ template <class T> const std::shared_ptr<T>& created(std::shared_ptr<T>& member)
 }
 
 } // namespace
+
+namespace {
+
+// The open readings, innermost first.
+thread_local QuestionnaireReading* tReading = nullptr;
+
+} // namespace
+
+QuestionnaireReading::QuestionnaireReading(const Questionnaire& questionnaire)
+    : mQuestionnaire(&questionnaire)
+    , mOuter(tReading)
+{
+    tReading = this;
+}
+
+QuestionnaireReading::~QuestionnaireReading()
+{
+    tReading = mOuter;
+}
+
+int* QuestionnaireReading::lastNumber(const Questionnaire& questionnaire, const QString& word)
+{
+    QuestionnaireReading* outermost = nullptr;
+    for (QuestionnaireReading* r = tReading; r; r = r->mOuter)
+        if (r->mQuestionnaire == &questionnaire)
+            outermost = r;
+    return outermost ? &outermost->mLastNumbers[word] : nullptr;
+}
 
 Questionnaire::Questionnaire() = default;
 Questionnaire::~Questionnaire() = default;
@@ -81,7 +110,12 @@ void Questionnaire::AddQuestion(const std::shared_ptr<QuestionBase>& question)
         : !heading.isEmpty()                               ? QStringLiteral("DuplicateHeading")
                                                            : QStringLiteral("Untitled");
     const std::shared_ptr<QuestionList>& questions = Questions();
-    int counter = 0;
+    // While a file is read the numbers are tried from the last one handed out for the word, not
+    // from 1 again: a file of many questions with one heading would otherwise try every earlier
+    // number for each.
+    int fromOne = 0;
+    int* last = QuestionnaireReading::lastNumber(*this, prefix);
+    int& counter = last ? *last : fromOne;
     while (question->Heading().isEmpty() || question->Heading().size() >= kHeadingLimit
         || questions->ExistsKey(question->Heading())) {
         ++counter;

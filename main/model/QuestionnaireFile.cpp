@@ -20,6 +20,7 @@
 #include "model/QuestionBase.h"
 #include "model/QuestionRegistry.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireReading.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "websettings/WebLabels.h"
@@ -151,6 +152,19 @@ QString failureText(const std::exception& e)
     if (const auto* app = dynamic_cast<const AppError*>(&e))
         return app->text();
     return QString::fromLocal8Bit(e.what());
+}
+
+// Empty when the element, written into a questionnaire file, keeps every name; else why not.
+QString unwritableNameProblem(const ::XmlNode& element)
+{
+    XmlDocument document = XML_NewDocument(QString());
+    document.appendChild(element);
+    try {
+        document.toBytes();
+    } catch (const std::exception& e) {
+        return failureText(e);
+    }
+    return QString();
 }
 
 } // namespace
@@ -331,6 +345,7 @@ void Questionnaire::addLoadedQuestion(const std::shared_ptr<QuestionBase>& quest
 
 bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate)
 {
+    const QuestionnaireReading reading(*this);
     mLoadError.clear();
     // The file's path, for the messages that refuse it.
     const QString path
@@ -354,6 +369,20 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
                     + kCrLf + QLatin1String("Please contact ") + appBranding().CompanyNameShort
                     + QLatin1String(" for information about upgrading your software."));
             return false;
+        }
+
+        // The scanner settings are written back as the file has them, and a questionnaire file is
+        // always written in windows-1252: a name that set cannot hold would make every save fail,
+        // so such a file is refused before anything of it is taken over.
+        for (const ::XmlNode& scanner : root.childElements(QStringLiteral("ScannerProperties"))) {
+            const QString problem = unwritableNameProblem(scanner);
+            if (!problem.isEmpty()) {
+                Questionnaire_TellCannotOpen(path,
+                    QLatin1String("Its scanner settings use a name that a questionnaire file cannot hold, so it "
+                                  "could never be saved again.")
+                        + kCrLf + kCrLf + problem);
+                return false;
+            }
         }
 
         QStringList renamed;

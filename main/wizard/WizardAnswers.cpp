@@ -237,7 +237,7 @@ QString WizardExport_Build(const WizardTable& table, const QString& version)
         case WizNoAnswer:
             break;
         case WizChooseOne:
-            out += name + u'=' + QString::number(qint64(Wizard_LeadingNumber(q.AnsVal)) + 1) + kCrLf;
+            out += name + u'=' + QString::number(Wizard_WholeNumber(q.AnsVal) + 1) + kCrLf;
             break;
         case WizChooseAll: {
             if (q.AnsVal.isEmpty())
@@ -245,8 +245,8 @@ QString WizardExport_Build(const WizardTable& table, const QString& version)
             StrList items;
             Lst_ParseSer(q.AnsVal, items);
             for (int32_t k = 1; k <= items.count(); ++k)
-                out += name + u'_' + QString::number(qint64(Wizard_LeadingNumber(items.at(k))) + 1)
-                    + QStringLiteral("=1") + kCrLf;
+                out += name + u'_' + QString::number(Wizard_WholeNumber(items.at(k)) + 1) + QStringLiteral("=1")
+                    + kCrLf;
             break;
         }
         case WizTextLine:
@@ -273,7 +273,16 @@ void Wizard_ExportNamVal(const QString& FileName, int32_t& Error)
         return;
     }
     QString problem;
-    Error = Wizard_WriteText(FileName, WizardExport_Build(wizardTable(), appEnv().formattedVersion()), &problem);
+    QString text;
+    try {
+        text = WizardExport_Build(wizardTable(), appEnv().formattedVersion());
+    } catch (const AppError& e) {
+        // An answer that cannot be written (a choice number beyond range): no file at all.
+        Error = e.number();
+        Debug_Log(Error, e.text() + QStringLiteral(": ") + FileName, QStringLiteral("Wizard_ExportNamVal"));
+        return;
+    }
+    Error = Wizard_WriteText(FileName, text, &problem);
     if (Error != 0)
         Debug_Log(Error, problem + QStringLiteral(": ") + FileName, QStringLiteral("Wizard_ExportNamVal"));
 }

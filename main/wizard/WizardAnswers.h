@@ -43,7 +43,8 @@ int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTabl
 void Wizard_OpenAns(const QString& FileName, int32_t& Error);
 void Wizard_SaveAns(const QString& FileName, int32_t& Error);
 
-// The export text of the table (without writing).
+// The export text of the table (without writing). A choice number beyond 64 bits throws the
+// runtime's overflow error (AppError 6).
 QString WizardExport_Build(const WizardTable& table, const QString& version);
 void Wizard_ExportNamVal(const QString& FileName, int32_t& Error);
 

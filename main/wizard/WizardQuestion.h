@@ -66,6 +66,9 @@ WizardRunParams& wizardRun();
 
 // The leading number of a text after blanks and plus signs ("12abc" 12, " -3.5" -3.5, "x" 0).
 double Wizard_LeadingNumber(const QString& text);
+// The whole-number part of the text's leading number (as Wizard_LeadingNumber reads it, the
+// fraction cut off). A number beyond 64 bits throws the runtime's overflow error (AppError 6).
+qint64 Wizard_WholeNumber(const QString& text);
 // A 0-based index as stored in AnsVal: a blank before a number that is not negative.
 QString Wizard_SignedNumber(qint64 value);
 // The path with its extension replaced by `extension` (added when it has none).

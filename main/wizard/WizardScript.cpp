@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -65,7 +66,7 @@ void applyDefault(WizardQuestion& q, const QString& value)
     } else if (q.AnsTyp == WizChooseAll) {
         q.AnsVal = value;
     } else if (String_IsNumber(value)) {
-        q.AnsVal = Wizard_SignedNumber(qint64(Wizard_LeadingNumber(value)) - 1);
+        q.AnsVal = Wizard_SignedNumber(Wizard_WholeNumber(value) - 1);
         q.AnsTxt.clear();
     } else {
         q.AnsTxt = value;
@@ -89,6 +90,7 @@ WizardScriptInfo WizardScript_Parse(const QString& text, WizardTable& table)
     WizardScriptInfo info;
     table.resetToOne();
     int number = 0;
+    qint64 choiceSeparators = 0;
     const QStringList lines = WizardScript_Lines(text);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
@@ -114,6 +116,7 @@ WizardScriptInfo WizardScript_Parse(const QString& text, WizardTable& table)
             table.growTo(number);
             WizardQuestion& q = table.at(number);
             q = WizardQuestion();
+            choiceSeparators = 0;
             q.QstNam = trimControl(body);
             q.AnsFlg = false;
             break;
@@ -127,8 +130,10 @@ WizardScriptInfo WizardScript_Parse(const QString& text, WizardTable& table)
         case 'C': {
             WizardQuestion& q = table.at(number);
             q.ChoiceSer += body + u'|';
+            // The separators of the question's choices so far, counted as they arrive.
+            choiceSeparators += body.count(u'|') + 1;
             if (!q.DefKey.isEmpty() && body.trimmed() == q.AnsTxt.trimmed())
-                q.AnsVal = Wizard_SignedNumber(q.ChoiceSer.count(u'|') - 1);
+                q.AnsVal = Wizard_SignedNumber(choiceSeparators - 1);
             break;
         }
         case 'V':
@@ -166,48 +171,75 @@ WizardScriptInfo WizardScript_Parse(const QString& text, WizardTable& table)
     return info;
 }
 
+WizardPlaceholders::WizardPlaceholders(const WizardTable& table, int questionCount)
+    : mTable(table)
+{
+    mQuestion.push_back(0);
+    for (int i = 1; i <= questionCount; ++i) {
+        // A record without a name (a skipped answer-file record) has no placeholder: "_" alone
+        // would take every underscore.
+        const QString& name = table.at(i).QstNam;
+        if (name.isEmpty())
+            continue;
+        int node = 0;
+        for (const QChar c : name) {
+            const quint64 key = edgeKey(node, c);
+            const auto it = mEdges.constFind(key);
+            if (it != mEdges.cend()) {
+                node = *it;
+                continue;
+            }
+            mQuestion.push_back(0);
+            node = int(mQuestion.size()) - 1;
+            mEdges.insert(key, node);
+        }
+        // Of two questions of one name the first is meant.
+        if (mQuestion[size_t(node)] == 0)
+            mQuestion[size_t(node)] = i;
+    }
+}
+
+QString WizardPlaceholders::expanded(const QString& text) const
+{
+    // One pass over the text: an answer put in is not searched again, so an answer that holds
+    // "_Q2" stays as the respondent typed it. At each "_" the longest name that follows is taken,
+    // so that "_Q10" is question Q10's placeholder and never Q1's followed by "0".
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        int found = 0;
+        qsizetype length = 0;
+        if (c == u'_') {
+            int node = 0;
+            for (qsizetype j = i + 1; j < text.size(); ++j) {
+                const auto it = mEdges.constFind(edgeKey(node, text.at(j)));
+                if (it == mEdges.cend())
+                    break;
+                node = *it;
+                if (mQuestion[size_t(node)] != 0) {
+                    found = mQuestion[size_t(node)];
+                    length = j - i;
+                }
+            }
+        }
+        if (found == 0) {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += mTable.at(found).AnsTxt;
+        i += 1 + length;
+    }
+    return out;
+}
+
 QString ExpandedAnswers(const QString& text, const WizardTable& table, int questionCount)
 {
     QString result = text;
-    guarded(QStringLiteral("ExpandedAnswers"), [&] {
-        // The names by their first character, longest first, so that "_Q10" is question Q10's
-        // placeholder and never Q1's followed by "0". A record without a name (a skipped
-        // answer-file record) has no placeholder: "_" alone would take every underscore.
-        QHash<QChar, QList<int>> byFirst;
-        for (int i = 1; i <= questionCount; ++i)
-            if (!table.at(i).QstNam.isEmpty())
-                byFirst[table.at(i).QstNam.at(0)].append(i);
-        for (QList<int>& list : byFirst)
-            std::stable_sort(list.begin(), list.end(),
-                [&](int a, int b) { return table.at(a).QstNam.size() > table.at(b).QstNam.size(); });
-        // One pass over the text: an answer put in is not searched again, so an answer that
-        // holds "_Q2" stays as the respondent typed it.
-        QString out;
-        out.reserve(text.size());
-        qsizetype i = 0;
-        while (i < text.size()) {
-            const QChar c = text.at(i);
-            const auto candidates
-                = c == u'_' && i + 1 < text.size() ? byFirst.constFind(text.at(i + 1)) : byFirst.cend();
-            int found = 0;
-            if (candidates != byFirst.cend()) {
-                for (const int q : *candidates) {
-                    if (QStringView(text).mid(i + 1).startsWith(table.at(q).QstNam)) {
-                        found = q;
-                        break;
-                    }
-                }
-            }
-            if (found == 0) {
-                out += c;
-                ++i;
-                continue;
-            }
-            out += table.at(found).AnsTxt;
-            i += 1 + table.at(found).QstNam.size();
-        }
-        result = out;
-    });
+    guarded(
+        QStringLiteral("ExpandedAnswers"), [&] { result = WizardPlaceholders(table, questionCount).expanded(text); });
     return result;
 }
 
@@ -217,13 +249,30 @@ bool Qst_AnsIsChoice(const WizardTable& table, int question, int choice)
     const int index = choice - 1;
     if (q.AnsTyp == WizChooseAll)
         return !q.AnsVal.isEmpty() && Ser_Present(q.AnsVal, QString::number(index));
-    return q.AnsFlg && qint64(Wizard_LeadingNumber(q.AnsVal)) == index;
+    if (!q.AnsFlg)
+        return false;
+    try {
+        return Wizard_WholeNumber(q.AnsVal) == index;
+    } catch (const AppError&) {
+        // An answer beyond the range of whole numbers is no choice of any list.
+        return false;
+    }
 }
 
 QString WizardOutput_Build(const QString& scriptText, const WizardTable& table, int questionCount)
 {
     QString out;
     int number = 0;
+    // The placeholders indexed once for every W line; when they cannot be (a question count
+    // beyond the table), each line is reported and written unchanged as on its own.
+    std::optional<WizardPlaceholders> placeholders;
+    try {
+        placeholders.emplace(table, questionCount);
+    } catch (const AppError&) {
+    }
+    const auto expanded = [&](const QString& text) {
+        return placeholders ? placeholders->expanded(text) : ExpandedAnswers(text, table, questionCount);
+    };
     const QStringList lines = WizardScript_Lines(scriptText);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
@@ -253,7 +302,7 @@ QString WizardOutput_Build(const QString& scriptText, const WizardTable& table, 
         case 'W': {
             const qsizetype colon = line.indexOf(u':');
             const QString head = colon < 0 ? line : line.left(colon);
-            const QString text = ExpandedAnswers(colon < 0 ? QString() : line.mid(colon + 1), table, questionCount);
+            const QString text = expanded(colon < 0 ? QString() : line.mid(colon + 1));
             if (head == QLatin1String("W")) {
                 out += text + kCrLf;
                 break;

@@ -11,7 +11,9 @@
 
 #include "wizard/WizardQuestion.h"
 
+#include <QHash>
 #include <QString>
+#include <vector>
 
 struct WizardScriptInfo {
     QString name; // the N line's text; empty when the script has none
@@ -34,6 +36,24 @@ WizardScriptInfo WizardScript_Parse(const QString& text, WizardTable& table);
 // text unchanged.
 QString ExpandedAnswers(const QString& text, const WizardTable& table, int questionCount);
 QString ExpandedAnswers(const QString& text);
+
+// The placeholders of questions 1..questionCount read once, for ExpandedAnswers on many texts:
+// a text costs its own length, whatever the number of questions. Making one throws AppError 9
+// when the count is beyond the table. The table must outlive it and keep its names meanwhile.
+class WizardPlaceholders {
+public:
+    WizardPlaceholders(const WizardTable& table, int questionCount);
+    // As ExpandedAnswers, without its report.
+    QString expanded(const QString& text) const;
+
+private:
+    static quint64 edgeKey(int node, QChar c) { return (quint64(node) << 16) | c.unicode(); }
+
+    const WizardTable& mTable;
+    // The names as a tree of their characters: (node, character) -> next node, node 0 the root.
+    QHash<quint64, int> mEdges;
+    std::vector<int> mQuestion; // node -> the first question whose whole name ends there, 0 for none
+};
 
 // Whether the question's answer is the 1-based choice. Choose-all: the index is in AnsVal;
 // every other kind: the answer was accepted and AnsVal's integer value is the index. Throws

@@ -378,7 +378,13 @@ void frmWizard::CurQst_Display()
             Lst_ParseSer(q->ChoiceSer, items);
             for (int32_t i = 1; i <= items.count(); ++i)
                 lstOneAnswer->addItem(items.at(i));
-            lstOneAnswer->setCurrentRow(int(Wizard_LeadingNumber(q->AnsVal)));
+            // A stored answer beyond the range of rows (from an answer file) selects none.
+            qint64 row = -1;
+            try {
+                row = Wizard_WholeNumber(q->AnsVal);
+            } catch (const AppError&) {
+            }
+            lstOneAnswer->setCurrentRow(row >= 0 && row < lstOneAnswer->count() ? int(row) : -1);
             focus = lstOneAnswer;
             break;
         }

@@ -33,6 +33,11 @@ TEST(StringNumbers, ConvertToNumberReadsTypedNumbersOrExplains)
         { "fourteen", 14, "" },
         { "nineteen", 19, "" },
         { "5 dollars", 5, "" },
+        // The words are replaced one word after another in the table's order, each everywhere.
+        { "onetwothree", 123, "" },
+        { "oneight", 1, "" },
+        { "eightwo", 0, "It contains no digits." },
+        { "$$+$9", 9, "" },
         { "50%", 50, "" },
         { "2.5", 2, "" },
         { "3.5", 4, "" },

@@ -127,6 +127,35 @@ namespace {
 
 class ChoicePieces : public WebFixture { };
 
+// An exclusive box clears every other shown box; any other box clears the shown exclusive ones.
+// The whole list writes the same scripts as each box written on its own.
+TEST_F(ChoicePieces, CheckBoxesClearTheirExclusiveCounterparts)
+{
+    auto q = question("5", "multiple", "checkbox", { "A", "B", "C", "D", "E" });
+    choice(*q, 1).Exclusive = true;
+    choice(*q, 3).Exclusive = true;
+    choice(*q, 3).Visibility = 1;
+    choice(*q, 4).Exclusive = true;
+    const QString list = html(*q);
+    // clang-format off
+    const struct { int box; const char* cleared; } cases[] = {
+        { 1, "'Q5_2', 'Q5_4', 'Q5_5'" },
+        { 2, "'Q5_1', 'Q5_4'" },
+        { 4, "'Q5_1', 'Q5_2', 'Q5_5'" },
+        { 5, "'Q5_1', 'Q5_4'" },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        CoreStringBuilder button;
+        choice(*q, c.box).GenerateButton(button, doc(), *q, false, false, true);
+        const QString script
+            = QStringLiteral("id=\"Q5_%1\" onclick=\"VlmClearCheckboxes(%2)\"").arg(c.box).arg(c.cleared);
+        EXPECT_TRUE(button.Text().contains(script)) << button.Text().toStdString();
+        EXPECT_TRUE(list.contains(script)) << list.toStdString();
+    }
+}
+
 TEST_F(ChoicePieces, ButtonsOptionsAndTableInputs)
 {
     auto q = question("5", "multiple", "checkbox", { "Alone [Go to question 6]", "Hidden" });

@@ -84,6 +84,7 @@ TEST_F(QuestionnaireFile, DocumentTable)
         {"broken inside", QByteArray("<?xml version=\"1.0\"?><Questionnaire><Header a=1/></Questionnaire>"), false, "T", "Cannot Open File", "old", "broken (at line 1, character 47)"},
         {"unknown element", document(" version=\"6\"", "<Foo/><Question name=\"Q1\" type=\"textarea\">One</Question>"), true, "T Q1", "Questionnaire Error", "new", "Invalid node in the Quorvex questionnaire file.\r\n\r\nFoo\r\nfile://"},
         {"repeated heading renamed", document("", "<Question name=\"Q1\" type=\"textarea\">One</Question><Question name=\"Q1\" type=\"single\">Two</Question>"), true, "T Q1 QDuplicateHeading1", "Questionnaire Warning", "new", "1 -> DuplicateHeading1"},
+        {"repeated headings numbered on from the last number given", document("", "<Question name=\"QA\" type=\"textarea\">1</Question><Question name=\"QA\" type=\"textarea\">2</Question><Question name=\"QDuplicateHeading2\" type=\"textarea\">3</Question><Question name=\"QA\" type=\"textarea\">4</Question><Question name=\"QA\" type=\"textarea\">6</Question>"), true, "T QA QDuplicateHeading1 QDuplicateHeading2 QDuplicateHeading3 QDuplicateHeading4", "Questionnaire Warning", "new", "A -> DuplicateHeading4"},
         {"unknown question type ends the reading", document("", "<Question name=\"Q1\" type=\"textarea\">One</Question><Question name=\"Q2\" type=\"Single\"/><PageBreak/>"), false, "T Q1", "", "new", ""},
         {"a comment node ends the reading", document("", "<PageBreak/><!-- note --><PageBreak/>"), false, "T B", "", "new", ""},
         {"page elements of every kind", document("", "<Section id=\"3\">S</Section><TextBlock>x</TextBlock><PageBreak/><Comment>c</Comment>"), true, "T S T B C", "", "new", ""},
@@ -292,6 +293,52 @@ TEST_F(QuestionnaireSave, TheScannerVariantKeepsItsSettingsInTheDefaults)
     EXPECT_TRUE(fileBytes(path("Next.que")).contains(scanner));
     EXPECT_TRUE(fileBytes(userFile()).contains(scanner));
     EXPECT_TRUE(prompts().messages().isEmpty());
+}
+
+// Scanner settings are kept as the file has them and written back with every save, in the
+// file's own windows-1252: a UTF-8 file whose settings hold a name outside that set would load
+// and then fail every save. Such a file is refused when it is opened, with the reason; one whose
+// names fit loads and saves again with them.
+TEST_F(QuestionnaireSave, ScannerSettingsThatLoadAlsoSave)
+{
+    struct Case {
+        const char* label;
+        const char* scanner; // UTF-8
+        bool loads;
+        const char* savedName; // windows-1252, as the saved file holds it
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"ASCII names", "<ScannerProperties surveyid=\"S\"><Zone page=\"1\">x</Zone></ScannerProperties>", true, "<Zone page"},
+        {"an element name windows-1252 holds", "<ScannerProperties><Caf\xc3\xa9>1</Caf\xc3\xa9></ScannerProperties>", true, "<Caf\xe9>"},
+        {"an element name outside windows-1252", "<ScannerProperties><Zone><\xce\xa9mega>1</\xce\xa9mega></Zone></ScannerProperties>", false, ""},
+        {"an attribute name outside windows-1252", "<ScannerProperties \xc5\x8b=\"1\"/>", false, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prompts().clear();
+        TestEnv::writeBytes(path("in.que"),
+            QByteArray(
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Questionnaire version=\"6\"><Header>new</Header>")
+                + c.scanner + "<Question name=\"Q1\" type=\"textarea\">One</Question></Questionnaire>");
+        auto q = blank();
+        q->Header = QStringLiteral("old");
+        EXPECT_EQ(q->XmlLoad(path("in.que")), c.loads);
+        if (!c.loads) {
+            // Refused before anything is taken over, with the reason in the box.
+            EXPECT_EQ(q->Header, "old");
+            EXPECT_EQ(q->Questions()->Count(), 0);
+            ASSERT_EQ(prompts().messages().size(), 1);
+            EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
+            EXPECT_TRUE(prompts().messages().at(0).text.contains("scanner settings"))
+                << prompts().messages().at(0).text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(q->XmlSave(path("out.que"), false));
+        EXPECT_TRUE(prompts().messages().isEmpty());
+        EXPECT_TRUE(fileBytes(path("out.que")).contains(c.savedName));
+    }
 }
 
 TEST_F(QuestionnaireSave, WithoutAKeptVersionTheBackupFolderStaysUntouched)

@@ -25,6 +25,7 @@ TEST_F(QuestionnaireTest, AddQuestionRenamesEmptyLongAndTakenHeadings)
 {
     const QString h23(23, u'x');
     const QString h24(24, u'y');
+    // An entry "-name" takes the question of that key out of the list again (its number is free).
     // clang-format off
     const struct { QStringList added; QStringList expected; } cases[] = {
         { { "5", "5", "5" },             { "5", "DuplicateHeading1", "DuplicateHeading2" } },
@@ -33,12 +34,24 @@ TEST_F(QuestionnaireTest, AddQuestionRenamesEmptyLongAndTakenHeadings)
         { { "Untitled1", "" },           { "Untitled1", "Untitled2" } },
         { { "age", "AGE" },              { "age", "DuplicateHeading1" } },   // keys ignore case
         { { "DuplicateHeading1", "7", "7" }, { "DuplicateHeading1", "7", "DuplicateHeading2" } },
+        { { "7", "7", "DuplicateHeading3", "7", "7" }, { "7", "DuplicateHeading1", "DuplicateHeading3", "DuplicateHeading2", "DuplicateHeading4" } },
+        { { "7", "7", "", "7", "" },       { "7", "DuplicateHeading1", "Untitled1", "DuplicateHeading2", "Untitled2" } },
+        { { "7", "7", "7", "-DuplicateHeading1", "7", "7" }, { "7", "DuplicateHeading1", "DuplicateHeading2", "DuplicateHeading1", "DuplicateHeading3" } },
+        { { "7", "7", "7", "-7", "7", "7" }, { "7", "DuplicateHeading1", "DuplicateHeading2", "7", "DuplicateHeading3" } },
     };
     // clang-format on
     for (const auto& c : cases) {
         auto q = std::make_shared<Questionnaire>();
         QList<std::shared_ptr<StandInQuestion>> added;
+        QList<std::shared_ptr<StandInQuestion>> removed;
         for (const QString& h : c.added) {
+            if (h.startsWith(u'-')) {
+                const auto gone = q->Questions()->find(h.mid(1));
+                ASSERT_TRUE(gone);
+                q->Questions()->Remove(h.mid(1));
+                removed.append(std::dynamic_pointer_cast<StandInQuestion>(gone));
+                continue;
+            }
             added.append(question(h));
             q->AddQuestion(added.last());
         }
@@ -46,10 +59,12 @@ TEST_F(QuestionnaireTest, AddQuestionRenamesEmptyLongAndTakenHeadings)
         for (const auto& a : added) {
             headings.append(a->Heading());
             EXPECT_EQ(a->Parent(), q);
-            EXPECT_EQ(q->Questions()->find(a->Heading()), a);
+            if (!removed.contains(a)) {
+                EXPECT_EQ(q->Questions()->find(a->Heading()), a);
+            }
         }
         EXPECT_EQ(headings, c.expected) << c.added.join(u',').toStdString();
-        EXPECT_EQ(q->PageElements()->Count(), c.added.size());
+        EXPECT_EQ(q->PageElements()->Count(), added.size());
     }
 }
 

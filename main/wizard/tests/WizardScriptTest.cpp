@@ -3,7 +3,9 @@
 // the output lines.
 #include "wizard/WizardScript.h"
 #include "WizardTestSupport.h"
+#include "host/AppError.h"
 #include "host/ScriptedPrompter.h"
+#include "wizard/WizardAnswers.h"
 #include "wizard/frmWizard.h"
 
 using namespace WizardTest;
@@ -46,6 +48,8 @@ const LoadCase kLoadCases[] = {
         "Unknown Wizard type of Answer:  TEXT"},
     {"$ default before the C lines", {"Q:a", "A:CHOOSEONE", "V:$Colour", "C:Red", "C: Green ", "C:Blue", "Q:b"},
         1, 3, "Green", " 1", 2, false, ""},
+    {"$ default among choices holding the separator", {"Q:a", "A:CHOOSEONE", "V:$Colour", "C:Red|Pink", "C:Green", "Q:b"},
+        1, 3, "Green", " 2", 2, false, ""},
     {"$ default after the C lines", {"Q:a", "A:CHOOSEONE", "C:Red", "C:Green", "V:$Colour", "Q:b"},
         1, 3, "Green", "", 2, false, ""},
     {"number on choose-one", {"Q:a", "A:CHOOSEONE", "C:x", "C:y", "C:z", "V:3", "Q:b"}, 1, 3, "", " 2", 2, false, ""},
@@ -173,6 +177,62 @@ TEST(WizardOutput, ConditionalLinesFollowTheChoiceOfTheQuestionAbove)
     EXPECT_EQ(WizardOutput_Build(script, table, 3), QStringLiteral("head Ann\r\nname=Ann\r\npicked b\r\nmany 3\r\n"));
     // A conditional line before the first question refers to no question: nothing is produced.
     EXPECT_THROW(WizardOutput_Build(crlf({ "W1:x", "Q:a" }), table, 3), AppError);
+}
+
+// A choice number beyond 64 bits, in a script's default or in a stored answer: the default and
+// the export are overflows (error 6); an answer that large is no choice of a list.
+TEST(WizardNumbers, BeyondSixtyFourBitsAreOverflowsNotCasts)
+{
+    struct Case {
+        const char* number;
+        bool fits;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"3", true},
+        {"9007199254740993", true},
+        {"-9007199254740993", true},
+        {"12345678901234567890", false},
+        {"-99999999999999999999", false},
+        {"9223372036854775808", false},
+        {"1" "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000", false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString number = QString::fromLatin1(c.number);
+        WizardTable table;
+        const QString script = QStringLiteral("Q:Pick\r\nA:CHOOSEONE\r\nC:x\r\nV:") + number
+            + QStringLiteral("\r\nW1:first\r\nQ:Many\r\nA:CHOOSEALL\r\n");
+        int error = 0;
+        try {
+            WizardScript_Parse(script, table);
+        } catch (const AppError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, c.fits ? 0 : 6);
+
+        // The same number as a stored answer of each kind.
+        table.resetToOne();
+        table.growTo(2);
+        table.at(1).QstNam = QStringLiteral("Pick");
+        table.at(1).AnsTyp = WizChooseOne;
+        table.at(1).AnsFlg = true;
+        table.at(1).AnsVal = number;
+        table.at(2).QstNam = QStringLiteral("Many");
+        table.at(2).AnsTyp = WizChooseAll;
+        table.at(2).AnsFlg = true;
+        table.at(2).AnsVal = number + u'|';
+        EXPECT_FALSE(Qst_AnsIsChoice(table, 1, 1));
+        EXPECT_EQ(WizardOutput_Build(script, table, 2), QString());
+        error = 0;
+        try {
+            WizardExport_Build(table, QStringLiteral("6.0"));
+        } catch (const AppError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, c.fits ? 0 : 6);
+    }
 }
 
 TEST(WizardScriptLines, SplitAtCrLfOnly)
