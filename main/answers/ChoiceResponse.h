@@ -92,7 +92,6 @@ private:
         CoreStringBuilder& Buffer, IQuestion& Question, const QString& Name, const QString& InputType);
     void GenerateSpecifiedField(CoreStringBuilder& Buffer, IQuestion& Question);
     void GenerateOnClick(CoreStringBuilder& Buffer, Questionnaire& questionnaire, IQuestion& Question);
-    static bool HasExclusiveChoice(IQuestion& Question);
 
     int16_t mDbValue = 0;
     std::shared_ptr<ChoiceConditionList> mConditions;

@@ -239,10 +239,3 @@ const ExclusiveChoicesScope* ExclusiveChoicesScope::current(IQuestion& question)
     return scope && scope->list == question.Choices().get() ? scope : nullptr;
 }
 
-bool ChoiceResponse::HasExclusiveChoice(IQuestion& Question)
-{
-    for (const auto& entry : *Question.Choices())
-        if (entry.item->Exclusive)
-            return true;
-    return false;
-}
