@@ -84,6 +84,7 @@ LAYERS = [
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"],
                                              program="quorvexer"),
+    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS]),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
