@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QtMath>
 #include <memory>
 
@@ -421,8 +422,67 @@ void RichTextView::drawBackground(QPainter* painter, const QRectF& rect)
 
 void RichTextView::drawForeground(QPainter* painter, const QRectF& rect)
 {
+    if (mControl && mControl->TableGridLines())
+        drawGridLines(painter);
     if (mControl && mControl->FormattingMarks())
         drawMarks(painter, rect);
+}
+
+void RichTextView::drawGridLines(QPainter* painter) const
+{
+    QTextDocument* doc = mControl->document();
+    QAbstractTextDocumentLayout* docLayout = doc->documentLayout();
+    const QPointF origin = mItem->pos();
+    painter->save();
+    painter->setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 0, Qt::DotLine));
+    for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        // A cell spans from its row's top to its bottom and from its column's left to its right;
+        // rows and columns are found from the text the cells hold.
+        const int rows = table->rows();
+        const int columns = table->columns();
+        QList<qreal> top(rows, 1e9), bottom(rows, -1e9), left(columns, 1e9), right(columns, -1e9);
+        const qreal padding = table->format().cellPadding() + table->format().cellSpacing();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                    continue;
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    const QTextBlock block = it.currentBlock();
+                    if (!block.isValid())
+                        continue;
+                    const QRectF b = docLayout->blockBoundingRect(block);
+                    top[r] = std::min(top[r], b.top() - padding);
+                    bottom[r + cell.rowSpan() - 1] = std::max(bottom[r + cell.rowSpan() - 1], b.bottom() + padding);
+                    left[c] = std::min(left[c], b.left() - padding);
+                    right[c + cell.columnSpan() - 1] = std::max(right[c + cell.columnSpan() - 1], b.right() + padding);
+                }
+            }
+        }
+        // The table's columns are as wide as their widest text; its frame gives the last edge.
+        const QRectF whole = docLayout->frameBoundingRect(table);
+        for (int c = 0; c + 1 < columns; ++c)
+            right[c] = left[c + 1];
+        if (columns > 0)
+            right[columns - 1] = std::max(right[columns - 1], whole.right());
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                    continue;
+                const int lastRow = r + cell.rowSpan() - 1;
+                const int lastColumn = c + cell.columnSpan() - 1;
+                if (top[r] > bottom[lastRow] || left[c] > right[lastColumn])
+                    continue;
+                painter->drawRect(
+                    QRectF(QPointF(left[c], top[r]), QPointF(right[lastColumn], bottom[lastRow])).translated(origin));
+            }
+        }
+    }
+    painter->restore();
 }
 
 void RichTextView::drawMarks(QPainter* painter, const QRectF& rect) const
@@ -452,7 +512,7 @@ void RichTextView::drawMarks(QPainter* painter, const QRectF& rect) const
         }
         const QTextLine last = layout->lineAt(layout->lineCount() - 1);
         const bool pageBreak = block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
-        drawMark(last, last.x() + last.naturalTextWidth() + 1, 40,
+        drawMark(last, last.x() + last.naturalTextWidth() + 1, 200,
             pageBreak ? QStringLiteral("\u00b6 \u2500\u2500 page \u2500\u2500") : QStringLiteral("\u00b6"));
     }
     painter->restore();

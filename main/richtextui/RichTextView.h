@@ -4,7 +4,9 @@
 // own units, the same at every zoom.
 //
 // With a page width of 0 the lines wrap at the view's width over the zoom; with a page width
-// the view shows a sheet of that size with the text inside its margins.
+// the view shows a sheet of that size with the text inside its margins. With the control's grid
+// lines switched on, the edges of table cells show dotted; with formatting marks, paragraph ends
+// and tabs show as marks.
 //
 // The view raises the control's notifications for the window that holds it:
 //  - keyTyped(code): a character key, before the control inserts it; the handler may change the
@@ -90,6 +92,8 @@ private:
     void showControlSelection();
     QRectF sheetRect() const;
     void drawMarks(QPainter* painter, const QRectF& rect) const;
+    // The edges of table cells, dotted, for the tables' grid lines.
+    void drawGridLines(QPainter* painter) const;
 
     QPointer<RichText> mControl;
     QGraphicsScene* mScene;
