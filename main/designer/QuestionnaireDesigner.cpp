@@ -147,7 +147,11 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     });
 }
 
-QuestionnaireDesigner::~QuestionnaireDesigner() = default;
+QuestionnaireDesigner::~QuestionnaireDesigner()
+{
+    // The views go before the controls they show.
+    delete mTabView;
+}
 
 // --- Opening -----------------------------------------------------------------------------------
 

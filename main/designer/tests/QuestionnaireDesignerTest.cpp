@@ -16,6 +16,7 @@
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextUnits.h"
 #include "richtextui/RichTextView.h"
 #include "websettings/WebEnvironment.h"
 
@@ -220,6 +221,59 @@ TEST_F(Designer, OpensEachKindOfFileOrDiscardsTheWindow)
             break;
         }
     }
+}
+
+// The set-up gives each text view its font, page, editing and grid lines.
+TEST_F(Designer, TheViewsAreSetUpForTheirUse)
+{
+    QuestionnaireDesigner* w = newDesigner();
+    ASSERT_TRUE(w->Af_OpenFile(QString()));
+    struct Case {
+        const char* name;
+        RichText& tx;
+        QString font;
+        int pageWidth;
+        int margin;
+        bool readOnly;
+    };
+    const QString normalFont = RichText::defaultFamily();
+    const QList<Case> cases = {
+        { "Normal", w->TXNormal(), normalFont, 0, 0, false },
+        { "working copy", w->TXTemp(), normalFont, RichTextUnits::toTwips(w->width()), 0, false },
+        { "E-mail", w->TXEmail(), QStringLiteral("Courier"), 12240, 1440, true },
+        { "Paper", w->TXPaper(), normalFont, 12240, 1440, true },
+        { "Source", w->TXSource(), QStringLiteral("Courier"), 24480, 1440, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.tx.FontName(), c.font);
+        EXPECT_EQ(c.tx.PageWidth(), c.pageWidth);
+        EXPECT_EQ(c.tx.PageHeight(), 15840);
+        EXPECT_EQ(c.tx.PageMarginL(), c.margin);
+        EXPECT_EQ(c.tx.PageMarginR(), c.margin);
+        EXPECT_EQ(c.tx.ReadOnly(), c.readOnly);
+    }
+    EXPECT_TRUE(w->TXNormal().TableGridLines());
+    EXPECT_FALSE(w->TXPaper().TableGridLines()) << "the paper form shows only the rules it draws";
+    const QList<int> stops = { 720, 1080, 2160, 2880, 3600, 4320, 5040, 5760, 6480, 7200, 7920, 8640, 9360, 10080 };
+    EXPECT_EQ(w->TXNormal().TabStops(), stops);
+    EXPECT_EQ(w->TabView()->count(), 6);
+    EXPECT_EQ(w->TabView()->widget(0), w->ElasticNormal());
+    EXPECT_EQ(w->caption(), w->windowTitle().remove(QStringLiteral("[*]")));
+}
+
+TEST_F(Designer, AFeatureWithoutItsWindowTellsTheUser)
+{
+    QuestionnaireDesigner* w = newDesigner();
+    ASSERT_TRUE(w->Af_OpenFile(QString()));
+    int ran = 0;
+    designerRun([&](QuestionnaireDesigner&) { ++ran; }, *w, QStringLiteral("The interview wizard"));
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    designerRun({}, *w, QStringLiteral("The interview wizard"));
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_EQ(
+        prompts().messages()[0].text, QStringLiteral("The interview wizard is not available yet in this version."));
 }
 
 TEST_F(Designer, UntitledWindowsAreNumbered)

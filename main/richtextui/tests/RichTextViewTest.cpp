@@ -194,15 +194,17 @@ TEST_F(RichTextViewTest, ZoomScalesTheLineAndTheMouseFindsItsCharacters)
         heights[zoom] = inkHeight(shot);
         saveShot(QStringLiteral("richtextview-%1.png").arg(zoom));
 
-        // A click on a character puts the caret before it.
+        // A click on a character puts the caret before it. The clicks are further apart in time
+        // than a double click, which would select a word.
+        const int apart = QApplication::doubleClickInterval() + 50;
         for (int k : { 0, 3, 11 }) {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, overCharacter(k));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, overCharacter(k), apart);
             EXPECT_EQ(control.SelStart(), k) << "character " << k;
             EXPECT_EQ(view->positionAt(overCharacter(k)), k);
         }
 
         // A drag selects from the press to the release.
-        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, overCharacter(9));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, overCharacter(9), apart);
         QMouseEvent move(QEvent::MouseMove, overCharacter(13), view->viewport()->mapToGlobal(overCharacter(13)),
             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &move);
