@@ -6,6 +6,8 @@
 #include "appdialogs/frmOptions.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "designer/DesignerServices.h"
+#include "designer/DesignerWindows.h"
 #include "homepage/HomePage.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
@@ -15,6 +17,7 @@
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "host/web/BrowserEngine.h"
+#include "host/web/WebBrowser.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/MailServices.h"
@@ -32,6 +35,7 @@
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
+#include "styledtext/StyledTextParser.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webdialogs/EnvironmentEditor.h"
 #include "webdialogs/PublishToWeb.h"
@@ -40,7 +44,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -71,6 +78,49 @@ private:
     std::function<void()> mThen;
     bool mDone = false;
 };
+
+// The designer's Web and XML views in the program's browser.
+class DesignerWebBrowser final : public DesignerBrowser {
+public:
+    explicit DesignerWebBrowser(QWidget* parent)
+        : mView(new WebBrowser(parent))
+    {
+    }
+    QWidget* widget() override { return mView; }
+    void navigate(const QString& address) override
+    {
+        if (mView)
+            mView->navigate(address == QLatin1String("about:") ? QUrl(QStringLiteral("about:blank"))
+                                                               : QUrl::fromLocalFile(address));
+    }
+    void reload() override
+    {
+        if (mView)
+            mView->reload();
+    }
+    QString locationName() const override { return mView ? QFileInfo(mView->url().path()).fileName() : QString(); }
+
+private:
+    QPointer<WebBrowser> mView;
+};
+
+// The name to save a questionnaire under, from the save dialog; empty when cancelled.
+QString askQuestionnaireSaveName(const QString& suggested)
+{
+    CommonDialog& dialog = CmnDlg();
+    dialog.DialogTitle = QStringLiteral("Save Questionnaire As");
+    dialog.FileName = suggested;
+    dialog.Filter = QStringLiteral("Questionnaire (*.que)|*.que|Web Page (*.htm)|*.htm|");
+    dialog.FilterIndex = 1;
+    dialog.Flags = CommonDialog::OverwritePrompt | CommonDialog::HideReadOnly | CommonDialog::PathMustExist;
+    dialog.CancelError = true;
+    try {
+        dialog.ShowSave();
+    } catch (const AppError&) {
+        return QString();
+    }
+    return dialog.FileName;
+}
 
 } // namespace
 
@@ -131,6 +181,15 @@ int main(int argc, char** argv)
     // Mail set-up through the mail library, loaded from the program's folder at first use.
     MailServices_Install();
     Wizard_InstallServices();
+    // Questionnaire files open in the designer; its Web and XML views are browsers, and saving
+    // under a new name asks in the save dialog.
+    Designer_Install();
+    designerServices().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+        return std::make_unique<DesignerWebBrowser>(parent);
+    };
+    designerServices().askSaveName = askQuestionnaireSaveName;
+    designerServices().parse
+        = [](RichText& text, Questionnaire* previous) { return ParseTx(text, previous).questionnaire; };
     HomePage_Install();
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };

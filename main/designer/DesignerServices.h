@@ -1,0 +1,73 @@
+// The designer's neighbours that are built in other folders (or not yet): the styled-text parser,
+// the property pane, the saving of other formats than the questionnaire file, the browsers of
+// the Web and XML views, and the windows and dialogs the designer's commands open. The program
+// fills the entries at start-up (app/main.cpp); tests put fakes in. An empty entry of a feature
+// tells the user that the feature is not available yet (designerNotAvailable); the property
+// pane's entries are skipped when empty.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Questionnaire;
+class QuestionnaireDesigner;
+class QWidget;
+class RichText;
+
+// The browser of the Web and XML views.
+class DesignerBrowser {
+public:
+    virtual ~DesignerBrowser();
+    virtual QWidget* widget() = 0;
+    // Shows the page at the address (a file path or "about:"), without a history entry and past
+    // the cache.
+    virtual void navigate(const QString& address) = 0;
+    // Reloads the page shown, past the cache.
+    virtual void reload() = 0;
+    // The file name (without folder) of the page shown, empty when none.
+    virtual QString locationName() const = 0;
+};
+
+struct DesignerServices {
+    // The styled-text parser: a new questionnaire from the control's styled text, taking over the
+    // settings of the previous questionnaire; null when the parse failed (the parser has told the
+    // user why).
+    std::function<std::shared_ptr<Questionnaire>(RichText& text, Questionnaire* previous)> parse;
+
+    // The property pane: bind it to a questionnaire, bring it up to date, show one of its views,
+    // read the view it shows.
+    std::function<void(Questionnaire&)> paneConnect;
+    std::function<void()> paneUpdate;
+    std::function<void(int view)> paneSetView;
+    std::function<int()> paneCurrentView;
+
+    // The name to save a questionnaire under, the suggested name first in the box; empty when the
+    // user cancelled. Without an entry the program's save dialog asks.
+    std::function<QString(const QString& suggested)> askSaveName;
+    // Writes the designer's questionnaire in another format than the questionnaire file (web
+    // page, Word, RTF, plain text, handheld files): true when the file was written.
+    std::function<bool(QuestionnaireDesigner& designer, const QString& path)> exportAs;
+
+    // A new browser for the Web and XML views; without an entry the views stay empty.
+    std::function<std::unique_ptr<DesignerBrowser>(QWidget* parent)> makeBrowser;
+
+    // The windows and dialogs the designer's commands open.
+    std::function<void(QuestionnaireDesigner&)> interviewWizard;
+    std::function<void(QuestionnaireDesigner&)> logicDialogs;
+    std::function<void(QuestionnaireDesigner&)> responseStores;
+    std::function<void(QuestionnaireDesigner&)> handheldPublishing;
+    std::function<void(QuestionnaireDesigner&)> scannerPublishing;
+    std::function<void(QuestionnaireDesigner&)> panels;
+    std::function<void(QuestionnaireDesigner&)> sendByMail;
+    std::function<void(QuestionnaireDesigner&)> versionsDialog;
+};
+
+DesignerServices& designerServices();
+
+// Tells the user that the feature is not available yet in this version.
+void designerNotAvailable(const QString& feature);
+
+// Runs the entry with the designer, or tells the user that the feature is not available yet.
+void designerRun(
+    const std::function<void(QuestionnaireDesigner&)>& entry, QuestionnaireDesigner& designer, const QString& feature);

@@ -1,0 +1,31 @@
+#include "DesignerWindows.h"
+
+#include "QuestionnaireDesigner.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/frmMain.h"
+
+#include <QPointer>
+
+QuestionnaireDesigner* Designer_OpenFile(const QString& fileName, bool asTemplate)
+{
+    auto* designer = new QuestionnaireDesigner;
+    QPointer<QuestionnaireDesigner> guard(designer);
+    if (frmMain* main = frmMain::current())
+        main->addDocumentWindow(designer);
+    if (!designer->Af_OpenFile(fileName, asTemplate))
+        return nullptr;
+    return guard.data();
+}
+
+void Designer_Install()
+{
+    DocumentWindows::registerKind(DocumentKind::Questionnaire,
+        { [] { return static_cast<QWidget*>(new QuestionnaireDesigner); },
+            [](QWidget* window, const QString& fileName) {
+                if (auto* designer = qobject_cast<QuestionnaireDesigner*>(window))
+                    designer->Af_OpenFile(fileName, false);
+            } });
+    newQuestionnaireServices().openInDesigner
+        = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); };
+}

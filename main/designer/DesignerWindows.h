@@ -1,0 +1,14 @@
+// Makes the designer the window of questionnaire documents: the main window's opening by file
+// type (kind 1) and the new-questionnaire command (and with it the home page's designer
+// entries) open their files in a new designer window.
+#pragma once
+
+#include <QString>
+
+class QuestionnaireDesigner;
+
+// Opens the file (a template when asTemplate) in a new designer window of the main window; the
+// window, or nullptr when the opening discarded it.
+QuestionnaireDesigner* Designer_OpenFile(const QString& fileName, bool asTemplate);
+
+void Designer_Install();

@@ -1,0 +1,32 @@
+// What the property pane and the dialogs call on the active questionnaire designer: its file
+// tools, its parse and refresh, the caret sent to a question heading, the piped panel-field
+// prompt, and its two text controls (the Normal view and the hidden working copy). The designer
+// window implements it; activeDesignerHost() finds the main window's active one.
+#pragma once
+
+#include <QString>
+
+class RichText;
+
+class IDesignerHost {
+public:
+    virtual ~IDesignerHost();
+
+    // Brings the File tools and the unsaved-changes mark up to date.
+    virtual void UpdateFileMenu() = 0;
+    // Makes the questionnaire follow the Normal view's text when it changed.
+    virtual void QD_Parse() = 0;
+    // Brings the view shown up to date.
+    virtual void QD_Refresh() = 0;
+    // Puts the caret on the question heading.
+    virtual void GotoHeading(const QString& Heading) = 0;
+    // Asks for a panel field and pipes it into the question text.
+    virtual void QD_PromptPipedPanelField() = 0;
+    // The Normal view's control and the hidden working copy.
+    virtual RichText& TXNormal() = 0;
+    virtual RichText& TXTemp() = 0;
+};
+
+// The main window's active document window as a designer, or nullptr when the active window is
+// no designer or there is none.
+IDesignerHost* activeDesignerHost();

@@ -1,0 +1,529 @@
+#include "QuestionnaireDesigner.h"
+
+#include "DesignerServices.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "files/FileName.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/frmMain.h"
+#include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
+#include "richtext/RichTextProperties.h"
+#include "richtext/RichTextUnits.h"
+#include "richtext/TX9_TextHelpers.h"
+#include "richtextui/RichTextView.h"
+#include "webgen/RichTextViews.h"
+#include "websettings/WebEnvironment.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int kFileAccessError = 75;
+
+// Page sizes and margins of the views, in twips.
+constexpr int kLetterWidth = 12240;
+constexpr int kLetterHeight = 15840;
+constexpr int kInch = 1440;
+// The part of its width the Paper view's page fills.
+constexpr double kPaperFill = 0.9;
+
+QString procedure(const char* name)
+{
+    return QLatin1String("frmQstWri_Ex.") + QLatin1String(name);
+}
+
+// The tab stops of the Normal view and the paper form: a half inch, three quarters, then every
+// half inch from an inch and a half.
+QList<int> normalTabStops()
+{
+    QList<int> stops { 720, 1080 };
+    for (int n = 3; n <= 14; ++n)
+        stops << 720 * n;
+    return stops;
+}
+
+bool isQuestionnaireExtension(const QString& ext)
+{
+    const QString brand = appBranding().FileExtension.toUpper();
+    return ext == QLatin1String("QUE") || ext == QLatin1String("XML") || (!brand.isEmpty() && ext == brand);
+}
+
+// The formats the Normal view loads documents in, by extension; the two plain-text codes are one
+// format in the control.
+std::optional<RichTextFormat> documentFormat(const QString& ext)
+{
+    if (ext == QLatin1String("TXT") || ext == QLatin1String("ASC"))
+        return RichTextFormat::PlainText;
+    if (ext == QLatin1String("RTF"))
+        return RichTextFormat::Rtf;
+    if (ext == QLatin1String("WRD"))
+        return RichTextFormat::Native;
+    if (ext == QLatin1String("DOC"))
+        return RichTextFormat::Word;
+    return std::nullopt;
+}
+
+void tellInUse(const QString& fileName)
+{
+    Prompt_Message(QLatin1String("The document ") + fileName
+            + QLatin1String(" is in use by another application and cannot be accessed."),
+        appBranding().ProductNameBase, PromptIcon::Warning);
+}
+
+RichTextView* readOnlyView(RichText& control, QWidget* parent)
+{
+    auto* view = new RichTextView(&control, parent);
+    return view;
+}
+
+} // namespace
+
+QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
+    : QWidget(parent)
+    , mTabView(new QTabWidget(this))
+    , mElasticNormal(new QWidget)
+    , mTXNormalRuler(new QWidget(mElasticNormal))
+    , mTXNormalView(new RichTextView(&mTXNormal, mElasticNormal))
+    , mTXEmailView(readOnlyView(mTXEmail, nullptr))
+    , mTXPaperView(readOnlyView(mTXPaper, nullptr))
+    , mTXSourceView(readOnlyView(mTXSource, nullptr))
+{
+    setWindowTitle(QStringLiteral("Questionnaire"));
+    mTabView->setObjectName(QStringLiteral("TabView"));
+    mElasticNormal->setObjectName(QStringLiteral("ElasticNormal"));
+    mTXNormalRuler->setObjectName(QStringLiteral("TXNormalRuler"));
+    mTXNormalView->setObjectName(QStringLiteral("TXNormal"));
+    mTXEmailView->setObjectName(QStringLiteral("TXEmail"));
+    mTXPaperView->setObjectName(QStringLiteral("TXPaper"));
+    mTXSourceView->setObjectName(QStringLiteral("TXSource"));
+
+    auto* normal = new QVBoxLayout(mElasticNormal);
+    normal->setContentsMargins(0, 0, 0, 0);
+    normal->setSpacing(0);
+    normal->addWidget(mTXNormalRuler);
+    normal->addWidget(mTXNormalView, 1);
+    // The ruler has no drawing of its own yet; it takes no room until it has.
+    mTXNormalRuler->setFixedHeight(0);
+
+    auto browser = [this](const char* name) -> std::unique_ptr<DesignerBrowser> {
+        const auto& make = designerServices().makeBrowser;
+        std::unique_ptr<DesignerBrowser> b = make ? make(this) : nullptr;
+        if (b && b->widget())
+            b->widget()->setObjectName(QLatin1String(name));
+        return b;
+    };
+    mWebPreview = browser("WebPreview");
+    mXMLPreview = browser("XMLPreview");
+    auto page = [](DesignerBrowser* b) { return b && b->widget() ? b->widget() : new QWidget; };
+
+    mTabView->addTab(mElasticNormal, QStringLiteral("Normal"));
+    mTabView->addTab(page(mWebPreview.get()), QStringLiteral("Web"));
+    mTabView->addTab(mTXEmailView, QStringLiteral("E-mail"));
+    mTabView->addTab(mTXPaperView, QStringLiteral("Paper"));
+    mTabView->addTab(mTXSourceView, QStringLiteral("Source"));
+    mTabView->addTab(page(mXMLPreview.get()), QStringLiteral("XML"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mTabView);
+
+    connect(mTXNormalView, &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
+    // The tables follow the Normal view's width, which the view sets as it is laid out.
+    connect(&mTXNormal, &RichText::pageLayoutChanged, this, [this] {
+        if (!mUnloading && mTXNormal.ViewWidth() != mFittedWidth) {
+            mFittedWidth = mTXNormal.ViewWidth();
+            fitNormalTables();
+        }
+    });
+}
+
+QuestionnaireDesigner::~QuestionnaireDesigner()
+{
+    // The views go before the controls they show.
+    delete mTabView;
+}
+
+// --- Opening -----------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate)
+{
+    try {
+        if (!FileName.isEmpty() && !QFileInfo::exists(FileName)) {
+            Prompt_Message(QLatin1String("Can not locate the file. Please select 'Open other file...' and choose "
+                                         "another file.\r\n\r\n")
+                    + FileName,
+                QStringLiteral("File Error"), PromptIcon::Warning);
+            discard();
+            return false;
+        }
+        // Every opening makes sure there is a default web environment (the first use sets it up).
+        CreateDefaultEnvironment();
+
+        const QString ext = FileName_Ext(FileName).toUpper();
+        if (isQuestionnaireExtension(ext)) {
+            std::shared_ptr<Questionnaire> read;
+            QString path = FileName;
+            if (!OpenQuestionnaire(read, path) || !read) {
+                discard();
+                return false;
+            }
+            if (IsTemplate)
+                read->QueFilepath.clear();
+            else
+                RecentFiles_Add(FileName);
+            Af_Open(read, false);
+            return true;
+        }
+        if (const std::optional<RichTextFormat> format = documentFormat(ext)) {
+            mQuestionnaire = Questionnaire::New();
+            Form_Load();
+            const RichText::LoadResult loaded = [&] {
+                RichTextBracket quiet(mTXNormal);
+                return mTXNormal.Load(FileName, 0, *format);
+            }();
+            if (loaded.error == RichText::LoadError::Unreadable) {
+                tellInUse(FileName);
+            } else if (!loaded) {
+                Questionnaire_TellCannotOpen(FileName, loaded.detail);
+                discard();
+                return false;
+            }
+            Af_Open(mQuestionnaire, true);
+            return true;
+        }
+        if (ext.isEmpty()) {
+            Af_Open(Questionnaire::New(), false);
+            return true;
+        }
+        Prompt_Message(
+            QStringLiteral("Unrecognized Format"), QStringLiteral("Open Questionnaire"), PromptIcon::Warning);
+        discard();
+        return false;
+    } catch (const AppError& e) {
+        if (e.number() == kFileAccessError)
+            tellInUse(FileName);
+        Debug_Log(e.number(), e.text(), procedure("Af_OpenFile"));
+        return !mDiscarded;
+    }
+}
+
+void QuestionnaireDesigner::Af_Open(std::shared_ptr<Questionnaire> questionnaire, bool Parse)
+{
+    try {
+        mHtmlFile = appData().RandomFile(QStringLiteral("htm"));
+        mXmlFile = appData().RandomFile(QStringLiteral("xml"));
+        mQuestionnaire = std::move(questionnaire);
+        Form_Load();
+        setCaption(mQuestionnaire ? mQuestionnaire->QueFilepath : QString());
+        // What is rendered into the working copy is laid out for the window.
+        mTXTemp.setPageSize(RichTextUnits::toTwips(std::max(width(), 1)), mTXTemp.PageHeight());
+        if (Parse) {
+            mTextChanged = true;
+            QD_Parse();
+        } else if (mQuestionnaire) {
+            GenTX_Normal(*mQuestionnaire, mTXTemp);
+            RichTextBracket quiet(mTXNormal);
+            mTXNormal.LoadFromMemory(mTXTemp.SaveToMemory(RichTextFormat::Copy));
+            mTXNormal.setSelStart(0);
+            fitNormalTables();
+        }
+        if (mQuestionnaire)
+            mQuestionnaire->IsDirty = false;
+        mTextChanged = false;
+        UpdateFileMenu();
+        UpdateMenus();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("Af_Open"));
+    }
+}
+
+void QuestionnaireDesigner::Form_Load()
+{
+    if (mLoaded)
+        return;
+    mLoaded = true;
+    auto attempt = [](const auto& step) {
+        try {
+            step();
+        } catch (const AppError&) {
+        }
+    };
+    attempt([this] { DocumentWindows::setKind(this, kKind); });
+    const QString font = RichText::defaultFamily();
+    for (RichText* tx : { &mTXNormal, &mTXTemp }) {
+        attempt([&] {
+            RichTextBracket quiet(*tx);
+            tx->setFontName(font);
+            tx->setPageSize(0, kLetterHeight);
+            tx->setPageMargins(0, tx->PageMarginT(), 0, tx->PageMarginB());
+            tx->setTableGridLines(true);
+            tx->setReadOnly(false);
+            tx->setTabStops(normalTabStops());
+        });
+    }
+    mTXNormalView->setScrollBars(2);
+    attempt([this] {
+        for (RichText* tx : { &mTXEmail, &mTXSource }) {
+            tx->setFontName(QStringLiteral("Courier"));
+            tx->setFontSize(10);
+            tx->setReadOnly(true);
+        }
+        mTXEmail.setPageSize(kLetterWidth, kLetterHeight);
+        mTXSource.setPageSize(2 * kLetterWidth, kLetterHeight);
+        mTXPaper.setFontName(RichText::defaultFamily());
+        mTXPaper.setPageSize(kLetterWidth, kLetterHeight);
+        mTXPaper.setTableGridLines(false);
+        mTXPaper.setReadOnly(true);
+        mTXPaper.setTabStops(normalTabStops());
+        for (RichText* tx : { &mTXEmail, &mTXPaper, &mTXSource })
+            tx->setPageMargins(kInch, tx->PageMarginT(), kInch, tx->PageMarginB());
+    });
+    mTXEmailView->setScrollBars(3);
+    mTXPaperView->setScrollBars(2);
+    mTXSourceView->setScrollBars(3);
+    for (DesignerBrowser* b : { mWebPreview.get(), mXMLPreview.get() }) {
+        if (b)
+            attempt([b] { b->navigate(QStringLiteral("about:")); });
+    }
+    mStyleComboLive = true;
+}
+
+void QuestionnaireDesigner::discard()
+{
+    mDiscarded = true;
+    mUnloading = true;
+    mQuestionnaire.reset();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->deleteLater();
+    else
+        deleteLater();
+}
+
+// --- Parsing and the views ---------------------------------------------------------------------
+
+void QuestionnaireDesigner::QD_Parse()
+{
+    if (!mTextChanged)
+        return;
+    // The parse works on a copy, so the Normal view's caret and selection stay as they are.
+    mTXTemp.LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
+    const auto& parse = designerServices().parse;
+    if (!parse) {
+        designerNotAvailable(QStringLiteral("Reading the questionnaire from its text"));
+        return;
+    }
+    std::shared_ptr<Questionnaire> parsed = parse(mTXTemp, mQuestionnaire.get());
+    // A parse that gives nothing keeps the questionnaire the window has, and the text stays
+    // marked as changed, so the next parse tries again.
+    if (!parsed)
+        return;
+    mQuestionnaire = std::move(parsed);
+    mQuestionnaire->VerifyDestinations();
+    mQuestionnaire->VerifyBranching();
+    mQuestionnaire->VerifyTriggers();
+    mQuestionnaire->VerifyChoiceConditions();
+    if (appData().IsDOZedorid)
+        mQuestionnaire->VerifyLooping();
+    if (const auto& connect = designerServices().paneConnect)
+        connect(*mQuestionnaire);
+    mQuestionnaire->IsDirty = true;
+    mTextChanged = false;
+    UpdateFileMenu();
+}
+
+void QuestionnaireDesigner::QD_Refresh()
+{
+    QD_Parse();
+}
+
+void QuestionnaireDesigner::GotoHeading(const QString&)
+{
+    designerNotAvailable(QStringLiteral("Going to a question heading"));
+}
+
+void QuestionnaireDesigner::QD_PromptPipedPanelField()
+{
+    designerNotAvailable(QStringLiteral("Piping a panel field"));
+}
+
+void QuestionnaireDesigner::onNormalTextChanged()
+{
+    // Changes the window makes itself run under the bracket switch and are not the user's.
+    if (mTXNormal.Bracket())
+        return;
+    mTextChanged = true;
+    UpdateFileMenu();
+}
+
+void QuestionnaireDesigner::setCaption(const QString& path)
+{
+    Win_SetCaption(this, kKind, path);
+    setWindowTitle(windowTitle() + QLatin1String("[*]"));
+}
+
+QString QuestionnaireDesigner::caption() const
+{
+    return windowTitle().remove(QStringLiteral("[*]"));
+}
+
+bool QuestionnaireDesigner::hasUnsavedChanges() const
+{
+    return mTextChanged || (mQuestionnaire && mQuestionnaire->IsDirty);
+}
+
+void QuestionnaireDesigner::UpdateFileMenu()
+{
+    setWindowModified(hasUnsavedChanges());
+}
+
+void QuestionnaireDesigner::Af_Update()
+{
+    if (const auto& update = designerServices().paneUpdate)
+        update();
+}
+
+// --- Saving ------------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::QD_FileSave(const QString& path)
+{
+    if (!mQuestionnaire)
+        return false;
+    QD_Parse();
+    QString target = path;
+    if (target.isEmpty()) {
+        const QString suggested = caption() + QLatin1String(".que");
+        const auto& ask = designerServices().askSaveName;
+        if (!ask) {
+            designerNotAvailable(QStringLiteral("Saving under a new name"));
+            return false;
+        }
+        target = ask(suggested);
+        if (target.isEmpty())
+            return false;
+    }
+    if (!isQuestionnaireExtension(FileName_Ext(target).toUpper())) {
+        // Another format is an export: the file may be written, the questionnaire is not saved.
+        const auto& exportAs = designerServices().exportAs;
+        if (exportAs)
+            exportAs(*this, target);
+        else
+            designerNotAvailable(QStringLiteral("Saving in this format"));
+        return false;
+    }
+    if (!mQuestionnaire->XmlSave(target, false))
+        return false;
+    mQuestionnaire->QueFilepath = target;
+    mQuestionnaire->IsDirty = false;
+    mTextChanged = false;
+    setCaption(target);
+    RecentFiles_Add(target);
+    UpdateFileMenu();
+    return true;
+}
+
+// --- Resizing and closing ----------------------------------------------------------------------
+
+void QuestionnaireDesigner::Form_Resize()
+{
+    if (mUnloading)
+        return;
+    try {
+        const int pageWidth = mTXPaper.PageWidth();
+        const int controlWidth = RichTextUnits::toTwips(mTXPaperView->width());
+        if (pageWidth > 0 && controlWidth > 0)
+            mTXPaper.setZoomFactor(int(std::nearbyint(controlWidth * kPaperFill / pageWidth * 100.0)));
+    } catch (const AppError&) {
+    }
+    fitNormalTables();
+}
+
+void QuestionnaireDesigner::fitNormalTables()
+{
+    try {
+        // The window's own change: the text is not the user's.
+        RichTextBracket quiet(mTXNormal);
+        // Table ids are given from 1 upwards; the next one is past every table there is.
+        const int past = RichTextProperties::nextTableId(*mTXNormal.document());
+        for (int id = 1; id < past; ++id) {
+            if (mTXNormal.table(id))
+                TX9_TableFitColumns(mTXNormal, id);
+        }
+    } catch (const AppError&) {
+    }
+}
+
+void QuestionnaireDesigner::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void QuestionnaireDesigner::Form_Unload(bool& Cancel)
+{
+    try {
+        Cancel = false;
+        if (hasUnsavedChanges()) {
+            const QString shown = caption();
+            switch (Prompt_Message(
+                QLatin1String("Do you want to save the changes you made to ") + shown + QLatin1String("?"),
+                appBranding().ProductNameBase, PromptIcon::Warning, PromptButtons::YesNoCancel)) {
+            case PromptAnswer::Yes:
+                // Only the questionnaire file itself counts: an export chosen in the save dialog
+                // leaves the questionnaire unsaved, and the window open.
+                Cancel = !QD_FileSave(mQuestionnaire ? mQuestionnaire->QueFilepath : QString());
+                break;
+            case PromptAnswer::No:
+                break;
+            default:
+                Cancel = true;
+                break;
+            }
+        }
+        // The outcome of this request only; the next request asks again.
+        mCloseCancelled = Cancel;
+        if (Cancel)
+            return;
+        mUnloading = true;
+        mQuestionnaire.reset();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("Form_Unload"));
+    }
+}
+
+void QuestionnaireDesigner::closeEvent(QCloseEvent* event)
+{
+    if (mUnloading) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (frmMain* main = frmMain::current())
+        QMetaObject::invokeMethod(
+            main, [main] { main->Af_Activate(); }, Qt::QueuedConnection);
+}
+
+void QuestionnaireDesigner::Af_Unload(bool& Cancel)
+{
+    // The window's own close (or its MDI frame's, which closes the window first) runs the prompt;
+    // Cancel says whether the window is still there.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const bool closed = sub ? sub->close() : close();
+    Cancel = !closed;
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,140 @@
+// The questionnaire designer: the document window in which a questionnaire is written. It holds
+// one questionnaire and shows it in six views of the tab control TabView: the Normal view
+// (TXNormal, the styled text the user edits, under its ruler), the Web view (a browser), the
+// E-mail, Paper and Source views (read-only text) and the XML view (a browser). Only the Normal
+// view's text becomes the questionnaire, through the parse; TXTemp is a hidden working copy.
+//
+// A window is opened with Af_OpenFile (a questionnaire, template, text, RTF, native or Word file,
+// or nothing) or Af_Open (a questionnaire in hand); opening discards the window when the file
+// cannot be opened. Closing asks to save unsaved changes; the window stays open when the user
+// cancels or the questionnaire file is not written.
+#pragma once
+
+#include "designer/IDesignerHost.h"
+#include "mainwindow/IDocumentCalls.h"
+#include "mainwindow/IWindow.h"
+#include "richtext/RichText.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class DesignerBrowser;
+class Questionnaire;
+class QTabWidget;
+class RichTextView;
+
+class QuestionnaireDesigner : public QWidget, public IWindow, public IDocumentCalls, public IDesignerHost {
+    Q_OBJECT
+public:
+    explicit QuestionnaireDesigner(QWidget* parent = nullptr);
+    ~QuestionnaireDesigner() override;
+
+    // The window's kind tag.
+    static constexpr int kKind = 1;
+
+    // Opens the file (by its extension) in this window; an empty name opens an empty
+    // questionnaire. False when the window was discarded.
+    bool Af_OpenFile(const QString& FileName, bool IsTemplate = false);
+    // Binds the questionnaire (the same object); with Parse the text already in the Normal view is
+    // parsed into it, else the questionnaire is rendered into the Normal view.
+    void Af_Open(std::shared_ptr<Questionnaire> questionnaire, bool Parse);
+
+    // IDocumentCalls: Cancel is true when the window did not close.
+    void Af_Unload(bool& Cancel) override;
+    void Af_Update() override;
+
+    // IDesignerHost
+    void UpdateFileMenu() override;
+    void QD_Parse() override;
+    void QD_Refresh() override;
+    void GotoHeading(const QString& Heading) override;
+    void QD_PromptPipedPanelField() override;
+    RichText& TXNormal() override { return mTXNormal; }
+    RichText& TXTemp() override { return mTXTemp; }
+
+    // Saves the questionnaire under the path (asking for a name when it is empty). True only when
+    // the questionnaire file itself was written; a name of another format exports the
+    // questionnaire in that format and gives false, since the questionnaire is not saved.
+    bool QD_FileSave(const QString& path);
+
+    // The views.
+    QTabWidget* TabView() const { return mTabView; }
+    QWidget* ElasticNormal() const { return mElasticNormal; }
+    QWidget* TXNormalRuler() const { return mTXNormalRuler; }
+    RichTextView* TXNormalView() const { return mTXNormalView; }
+    RichText& TXEmail() { return mTXEmail; }
+    RichText& TXPaper() { return mTXPaper; }
+    RichText& TXSource() { return mTXSource; }
+    RichTextView* TXPaperView() const { return mTXPaperView; }
+    DesignerBrowser* WebPreview() const { return mWebPreview.get(); }
+    DesignerBrowser* XMLPreview() const { return mXMLPreview.get(); }
+
+    // The window's caption, without the unsaved-changes mark.
+    QString caption() const;
+
+    // The state the window's views and commands read.
+    Questionnaire* questionnaire() const { return mQuestionnaire.get(); }
+    std::shared_ptr<Questionnaire> questionnairePtr() const { return mQuestionnaire; }
+    bool textChanged() const { return mTextChanged; }
+    bool hasUnsavedChanges() const;
+    bool isDiscarded() const { return mDiscarded; }
+    bool isUnloading() const { return mUnloading; }
+    bool closeCancelled() const { return mCloseCancelled; }
+    QString htmlFile() const { return mHtmlFile; }
+    QString xmlFile() const { return mXmlFile; }
+    int currentStyle() const { return mCurrentStyle; }
+    bool styleComboLive() const { return mStyleComboLive; }
+
+    // Resizing: the Paper view's zoom fits its page to 90 % of its width; the Normal view's
+    // tables are fitted to its width. Nothing happens while the window unloads.
+    void Form_Resize();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The set-up of the controls, once, before their first use.
+    void Form_Load();
+    // Every unload comes here: asks about unsaved changes; Cancel when the window stays.
+    void Form_Unload(bool& Cancel);
+    // Fits the columns of every table of the Normal view to its width.
+    void fitNormalTables();
+    // Throws the window away after a failed opening.
+    void discard();
+    // Captions the window for the file (untitled without one) and keeps the place of the
+    // unsaved-changes mark.
+    void setCaption(const QString& path);
+    // The Normal view's text changed.
+    void onNormalTextChanged();
+
+    QTabWidget* mTabView;
+    QWidget* mElasticNormal;
+    QWidget* mTXNormalRuler;
+    RichText mTXNormal;
+    RichText mTXEmail;
+    RichText mTXPaper;
+    RichText mTXSource;
+    RichText mTXTemp;
+    RichTextView* mTXNormalView;
+    RichTextView* mTXEmailView;
+    RichTextView* mTXPaperView;
+    RichTextView* mTXSourceView;
+    std::unique_ptr<DesignerBrowser> mWebPreview;
+    std::unique_ptr<DesignerBrowser> mXMLPreview;
+
+    std::shared_ptr<Questionnaire> mQuestionnaire;
+    QString mHtmlFile;
+    QString mXmlFile;
+    int mCurrentStyle = 0;
+    bool mStyleComboLive = false;
+    bool mTextChanged = false;
+    int mPaneView = 0;
+    bool mCanPrintPreview = false;
+    bool mCloseCancelled = false;
+    bool mUnloading = false;
+    bool mLoaded = false;
+    bool mDiscarded = false;
+    int mFittedWidth = -1;
+};
