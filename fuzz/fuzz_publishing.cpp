@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString root = fuzz::root();
-    const QString folder = QDir(root).filePath(QStringLiteral("Published Survey"));
+    // Two levels below the root: a path that climbs out of the folder still lands under the root,
+    // where the check sees it.
+    const QString folder = QDir(root).filePath(QStringLiteral("site/surveys/Published Survey"));
     QDir(folder).removeRecursively();
     auto questionnaire = fuzz::newQuestionnaire();
     if (!questionnaire->XmlLoad(fuzz::writeInput(data, size, QStringLiteral("survey.que"))))
@@ -68,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         if (before.value(it.key(), Entry { -1 }) != it.value())
             std::fprintf(stderr, "written outside the survey's folder: %s\n", qPrintable(it.key()));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            std::fprintf(stderr, "removed outside the survey's folder: %s\n", qPrintable(it.key()));
     fuzz::require(after == before, "publishing writes nothing outside the survey's folder");
     QDirIterator published(
         folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
