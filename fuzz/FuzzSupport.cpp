@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 
 namespace fuzz {
@@ -75,6 +76,31 @@ QString textOf(const uint8_t* data, size_t size)
 QByteArray bytesOf(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+void require(bool holds, const char* what)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "fuzz property failed: %s\n", what);
+    std::abort();
+}
+
+void requireSameBytes(const QByteArray& first, const QByteArray& second, const char* what)
+{
+    if (first == second)
+        return;
+    qsizetype at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    const qsizetype from = qMax<qsizetype>(0, at - 60);
+    std::fprintf(stderr,
+        "fuzz property failed: %s\nthe writings differ at byte %lld (sizes %lld and %lld)\n"
+        "first:  ...%s...\nsecond: ...%s...\n",
+        what, static_cast<long long>(at), static_cast<long long>(first.size()), static_cast<long long>(second.size()),
+        first.mid(from, 160).toPercentEncoding(" <>=/\"'").constData(),
+        second.mid(from, 160).toPercentEncoding(" <>=/\"'").constData());
+    std::abort();
 }
 
 } // namespace fuzz

@@ -28,4 +28,11 @@ QString textOf(const uint8_t* data, size_t size);
 
 QByteArray bytesOf(const uint8_t* data, size_t size);
 
+// A property of the input that must hold: when it fails, says which and ends the run (libFuzzer
+// then keeps the input as a crash).
+void require(bool holds, const char* what);
+// Two writings of one thing that must be the same bytes: when they differ, says where, shows both
+// around the first difference and ends the run.
+void requireSameBytes(const QByteArray& first, const QByteArray& second, const char* what);
+
 } // namespace fuzz

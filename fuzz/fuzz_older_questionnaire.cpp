@@ -1,37 +1,64 @@
-// An older questionnaire file set: the input up to its first two NUL bytes as the QML file, the
-// rest as the older XML file, read into a new questionnaire through the registered classes.
+// An older questionnaire file set, converted as the program converts one: the input cut at its
+// first two NUL bytes into the QML file and the rest, which is cut again into the older XML file
+// and the web-properties (QUW) file; the set read into a new questionnaire made from the
+// installation's defaults, and the result saved in the current format. That save must open again
+// and save the same bytes.
+#include "FuzzQuestionnaire.h"
 #include "FuzzSupport.h"
-#include "answers/AnswerClasses.h"
-#include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
-#include "questions/QuestionClasses.h"
 
 #include <QDir>
 #include <QFile>
-#include <memory>
+
+namespace {
+
+// The next part of the input: up to the next two NUL bytes, or the rest; no value when the input
+// is used up.
+std::optional<QByteArray> nextPart(const QByteArray& input, qsizetype& from)
+{
+    if (from > input.size())
+        return std::nullopt;
+    const qsizetype split = input.indexOf(QByteArray("\0\0", 2), from);
+    const qsizetype end = split < 0 ? input.size() : split;
+    QByteArray part = input.mid(from, end - from);
+    from = split < 0 ? input.size() + 1 : split + 2;
+    return part;
+}
+
+void writePart(const std::optional<QByteArray>& part, const QString& name)
+{
+    QFile::remove(QDir(fuzz::root()).filePath(name));
+    if (part)
+        fuzz::writeInput(reinterpret_cast<const uint8_t*>(part->constData()), size_t(part->size()), name);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::initialize(argc, argv);
-    registerAnswerClasses();
-    registerQuestionClasses();
-    registerMatrixClasses();
+    fuzz::initializeQuestionnaires();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzz::bytesOf(data, size);
-    const qsizetype split = input.indexOf(QByteArray("\0\0", 2));
-    const QByteArray qml = split < 0 ? input : input.left(split);
-    fuzz::writeInput(reinterpret_cast<const uint8_t*>(qml.constData()), size_t(qml.size()), QStringLiteral("set.qml"));
-    QFile::remove(QDir(fuzz::root()).filePath(QStringLiteral("set.xml")));
-    if (split >= 0) {
-        const QByteArray xml = input.mid(split + 2);
-        fuzz::writeInput(
-            reinterpret_cast<const uint8_t*>(xml.constData()), size_t(xml.size()), QStringLiteral("set.xml"));
-    }
-    auto questionnaire = std::make_shared<Questionnaire>();
-    questionnaire->ReadQue(QDir(fuzz::root()).filePath(QStringLiteral("set.que")));
+    qsizetype from = 0;
+    writePart(nextPart(input, from), QStringLiteral("set.qml"));
+    writePart(nextPart(input, from), QStringLiteral("set.xml"));
+    writePart(nextPart(input, from), QStringLiteral("set.quw"));
+    auto questionnaire = fuzz::newQuestionnaire();
+    if (!questionnaire->ReadQue(QDir(fuzz::root()).filePath(QStringLiteral("set.que"))))
+        return 0;
+    const QByteArray saved = fuzz::savedBytes(*questionnaire);
+    fuzz::require(!saved.isEmpty(), "a converted questionnaire can be saved");
+
+    const QString savedPath = fuzz::writeInput(
+        reinterpret_cast<const uint8_t*>(saved.constData()), size_t(saved.size()), QStringLiteral("saved.que"));
+    auto again = fuzz::newQuestionnaire();
+    fuzz::require(again->XmlLoad(savedPath), "a converted and saved questionnaire opens again");
+    fuzz::requireSameBytes(
+        saved, fuzz::savedBytes(*again), "a converted questionnaire opened again saves the same bytes");
     return 0;
 }

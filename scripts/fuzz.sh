@@ -51,14 +51,27 @@ run_target() {
   for folder in ${seeds[$target]:-}; do
     [ -d "$folder" ] && dirs+=("$folder")
   done
-  local log="$findings/fuzz.log"
-  if TMPDIR="$scratch" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_FLAGS:-} "${dirs[@]}" >"$log" 2>&1; then
-    echo "== $target: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, nothing found"
+  local log="$findings/fuzz.log" stamp="$findings/.started"
+  touch "$stamp"
+  local status=0
+  TMPDIR="$scratch" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_FLAGS:-} "${dirs[@]}" >"$log" 2>&1 || status=$?
+  # Runs: the final statistics, or in fork mode (FUZZ_FLAGS=-fork=1 -ignore_crashes=1, which goes
+  # on after a finding) the last progress line.
+  local runs
+  runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' | tail -1 || true)
+  [ -n "$runs" ] || runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
+  # Every input the run kept (also when the fuzzer went on after it) is a finding.
+  local found
+  found=$(find "$findings" -maxdepth 1 -newer "$stamp" \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' \
+    -o -name 'leak-*' \) | sort || true)
+  if [ "$status" -eq 0 ] && [ -z "$found" ]; then
+    echo "== $target: ${runs:-?} runs, nothing found"
     return 0
   fi
-  echo "== $target: FAILED (log and the input in $findings)"
-  grep -E 'ERROR: (libFuzzer|AddressSanitizer|UndefinedBehaviorSanitizer)|runtime error|Test unit written' "$log" | head -5 || true
+  echo "== $target: FAILED after ${runs:-?} runs (log and the input in $findings)"
+  [ -z "$found" ] || echo "$found" | sed 's/^/   /'
+  grep -E 'ERROR: (libFuzzer|AddressSanitizer|UndefinedBehaviorSanitizer)|runtime error|fuzz property failed|Test unit written' "$log" | head -5 || true
   return 1
 }
 
