@@ -55,6 +55,33 @@ void appendWritten(::XmlNode parent, const ::XmlNode& child, const QString& what
     parent.appendChild(child);
 }
 
+// The questionnaire's validation messages, one per "Message" child: its name attribute as key,
+// its text as the message. A message without a name, a second message of one name, or a child
+// that is not an element is reported and skipped; the others are kept, so one damaged entry
+// cannot lose the user's own texts (the whole list would be gone, the defaults back at the next
+// opening).
+TextDictionary readValidationMessages(const ::XmlNode& element)
+{
+    TextDictionary messages;
+    for (const ::XmlNode& child : element.childNodes()) {
+        QString problem;
+        if (!child.isElement()) {
+            problem = QStringLiteral("The validation messages hold a node that is not an element.");
+        } else if (child.name() == QLatin1String("Message")) {
+            const std::optional<QString> name = child.attribute(QStringLiteral("name"));
+            if (!name)
+                problem = QStringLiteral("A validation message has no name attribute.");
+            else if (messages.Exists(*name))
+                problem = QLatin1String("The validation message \"") + *name + QLatin1String("\" is given twice.");
+            else
+                messages.Add(*name, XML_GetText(child, QString()));
+        }
+        if (!problem.isEmpty())
+            Debug_Log(94, problem + QLatin1String(" It is skipped."), QStringLiteral("XmlLoadDocument"));
+    }
+    return messages;
+}
+
 const AnswerParts& answerParts()
 {
     const AnswerParts& parts = QuestionRegistry::answerParts();
@@ -459,8 +486,7 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
                 mScannerElement = own.appendChild(child);
             } else if (name == QLatin1String("ValidationMessages")) {
                 if (!isTemplate) {
-                    const std::optional<TextDictionary> messages = XML_LoadDictionary(child, QStringLiteral("Message"));
-                    mValidationMessages = messages ? std::make_shared<TextDictionary>(*messages) : nullptr;
+                    mValidationMessages = std::make_shared<TextDictionary>(readValidationMessages(child));
                 }
             } else if (name == QLatin1String("Types")) {
                 if (!isTemplate)

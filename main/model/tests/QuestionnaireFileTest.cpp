@@ -2,6 +2,7 @@
 // the reader's table of documents (versions, roots, templates, unknown elements, repeated
 // headings); the saves with their backups and the user's defaults.
 #include "FileTestSupport.h"
+#include "ModelTestSupport.h"
 
 #include "appenv/ApplicationData.h"
 #include "model/Comment.h"
@@ -386,6 +387,58 @@ TEST_F(QuestionnaireSave, ASaveCutShortKeepsTheOldFile)
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Questionnaire Error");
     EXPECT_TRUE(prompts().messages().at(0).text.startsWith("Error saving the questionnaire: \r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// One damaged validation message is skipped with a report; the others stay, and what is saved
+// opens as the same questionnaire (the whole list used to be dropped, and the defaults came back
+// at the next opening).
+TEST_F(QuestionnaireFile, ADamagedValidationMessageLosesOnlyItself)
+{
+    struct Case {
+        const char* what;
+        const char* messages;
+        QStringList keys;
+        const char* reqAns;
+        const char* report;
+    };
+    const QList<Case> cases = {
+        { "a message without a name",
+            "<Message title=\"ReqAns\">lost</Message><Message name=\"ReqAns\">Answer %Q.</Message>", { "ReqAns" },
+            "Answer %Q.", "no name attribute" },
+        { "a name given twice",
+            "<Message name=\"ReqAns\">first</Message><Message name=\"MinLen\">Longer.</Message>"
+            "<Message name=\"ReqAns\">second</Message>",
+            { "ReqAns", "MinLen" }, "first", "\"ReqAns\" is given twice" },
+        { "a list of damaged messages only", "<Message>none</Message>", {}, "", "no name attribute" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv::writeBytes(path("messages.que"),
+            document("", (QByteArray("<ValidationMessages>") + c.messages + "</ValidationMessages>").constData()));
+        auto q = blank();
+        const QString reports = ModelTest::reportsOf([&] { ASSERT_TRUE(q->XmlLoad(path("messages.que"))); });
+        EXPECT_TRUE(reports.contains(QLatin1String(c.report))) << reports.toStdString();
+        ASSERT_NE(q->ValidationMessages(), nullptr);
+        EXPECT_EQ(q->ValidationMessages()->Keys(), c.keys);
+        if (!c.keys.isEmpty()) {
+            EXPECT_EQ(q->ValidationMessages()->Item(QStringLiteral("ReqAns")), QLatin1String(c.reqAns));
+        }
+
+        const QByteArray once = saved(*q, "once.que");
+        // Opened by the program, the questionnaire starts with the default messages: the saved
+        // list must replace them.
+        auto opened = Questionnaire::New();
+        ASSERT_TRUE(opened->XmlLoad(path("once.que")));
+        EXPECT_EQ(opened->ValidationMessages()->Keys(), c.keys);
+        const auto messagesOf = [](const QByteArray& bytes) {
+            return QString::fromLatin1(bytes.mid(bytes.indexOf("<ValidationMessages")));
+        };
+        EXPECT_EQ(messagesOf(saved(*opened, "twice.que")), messagesOf(once));
+    }
 }
 
 } // namespace
