@@ -1,7 +1,7 @@
 // The questionnaire's Normal view written into the rich-text control (GenTX_Normal) for generated
 // questionnaires (choose one, choose many, essay and fill-in in turn, a page break after every
-// 20th question) of 250 and of 1 000 questions. Counter "growth" (on 1 000): its time over the
-// time of 250 questions (linear: 4).
+// 20th question) of 250, 1 000 and 4 000 questions. Counter "growth" (on 1 000 and 4 000): its
+// time over the time of 250 questions (linear: 4 and 16).
 #include "GeneratedQuestionnaire.h"
 
 #include "answers/AnswerClasses.h"
@@ -72,10 +72,10 @@ void BM_NormalView(benchmark::State& state)
     if (questions == 250)
         gNormal250 = mean;
     state.counters["characters"] = double(control.TextLength());
-    if (questions == 1000 && gNormal250 > 0)
+    if (questions > 250 && gNormal250 > 0)
         state.counters["growth"] = mean / gNormal250;
 }
 
 } // namespace
 
-BENCHMARK(BM_NormalView)->Arg(250)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NormalView)->Arg(250)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -677,7 +677,7 @@ bool RichText::insertHtml(const QString& html)
     cursor.joinPreviousEditBlock();
     RichTextProperties::fieldsFromLinks(*mDoc, start, end);
     RichTextProperties::loadPictures(*mDoc, start, end);
-    RichTextProperties::renumber(*mDoc);
+    RichTextProperties::renumberInserted(*mDoc, start, end);
     cursor.endEditBlock();
     afterEdit(cursor);
     return true;

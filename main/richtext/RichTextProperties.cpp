@@ -102,6 +102,8 @@ void fieldsFromLinks(QTextDocument& document, int start, int end)
         else
             runs.append({ from, to, href });
     });
+    if (runs.isEmpty())
+        return;
     int id = nextFieldId(document);
     for (const Run& run : runs) {
         QTextCharFormat field;
@@ -209,6 +211,36 @@ void renumber(QTextDocument& document)
         cursor.mergeCharFormat(format);
     }
     edit.endEditBlock();
+}
+
+void renumberInserted(QTextDocument& document, int start, int end)
+{
+    // The rest of the document kept its ids distinct before the insert, so they can clash only
+    // where the inserted text brought a table or a field, or split a field into two stretches.
+    // Text with neither leaves every id as it was, and the walk over the whole document, which
+    // would make a series of inserts grow with the square of the document, is left out.
+    const auto fieldAt = [&document](int at) {
+        if (at < 0 || at >= document.characterCount() - 1)
+            return 0;
+        QTextCursor cursor(&document);
+        cursor.setPosition(at + 1);
+        return fieldOf(cursor.charFormat());
+    };
+    const int before = fieldAt(start - 1);
+    bool clash = before != 0 && before == fieldAt(end);
+    for (QTextBlock block = document.findBlock(start); !clash && block.isValid() && block.position() <= end;
+         block = block.next()) {
+        const int mark = block.position() + block.length() - 1;
+        const QChar c = document.characterAt(mark);
+        if (mark >= start && mark < end && c != QChar::ParagraphSeparator)
+            clash = true; // the start or end of a table or frame
+    }
+    forFragments(document, start, end, [&](const QTextFragment& fragment) {
+        if (fieldOf(fragment.charFormat()) != 0)
+            clash = true;
+    });
+    if (clash)
+        renumber(document);
 }
 
 int nextFieldId(const QTextDocument& document)

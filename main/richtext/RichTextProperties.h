@@ -43,6 +43,9 @@ void insertDocument(QTextCursor& cursor, const QTextDocument& source);
 // Gives every table without an id, or with an id an earlier table has, the next free id; the
 // same for every field whose id an earlier, separate stretch of text has.
 void renumber(QTextDocument& document);
+// The same after text went in between the positions of a document whose ids were distinct
+// before: the whole walk only when the text brought a table or a field, or split a field.
+void renumberInserted(QTextDocument& document, int start, int end);
 // The next free field and table ids.
 int nextFieldId(const QTextDocument& document);
 int nextTableId(const QTextDocument& document);

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,47 @@ TEST(Html, TablesAreWrittenCellByCell)
     EXPECT_EQ(back.Text(), tx.Text());
     back.select(back.CellStart(1, 2, 2) - 1, 0);
     EXPECT_EQ(back.TableAtCaret(), 1);
+}
+
+// The ids of fields and tables stay distinct whatever HTML goes in and wherever: text splitting a
+// field makes its second stretch a field of its own, links and tables brought in take the next
+// free ids, and text beside a field leaves every id as it was.
+TEST(Html, InsertedTextKeepsFieldAndTableIdsDistinct)
+{
+    RichText tx;
+    tx.setSelText(QStringLiteral("a "));
+    const int field = tx.FieldInsert(QStringLiteral("Insert Choices"));
+    tx.setSelText(QStringLiteral(" b"));
+
+    tx.setSelStart(tx.FieldEnd(field) + 1);
+    ASSERT_TRUE(tx.insertHtml(QStringLiteral("<b>beside</b>")));
+    EXPECT_EQ(tx.Fields(), QList<int>({ field }));
+
+    tx.setSelStart(tx.FieldStart(field) + 6);
+    ASSERT_TRUE(tx.insertHtml(QStringLiteral("<i>inside</i>")));
+    const QList<int> split = tx.Fields();
+    ASSERT_EQ(split.size(), 2);
+    EXPECT_EQ(split.first(), field);
+    EXPECT_NE(split.last(), field);
+    EXPECT_EQ(tx.FieldText(field), "Insert");
+    EXPECT_EQ(tx.FieldText(split.last()), " Choices");
+
+    for (int i = 0; i < 2; ++i) {
+        tx.setSelStart(tx.TextLength());
+        ASSERT_TRUE(tx.insertHtml(QStringLiteral("<a href=\"http://example.com/\">site</a>")));
+    }
+    QList<int> ids = tx.Fields();
+    EXPECT_EQ(ids.size(), 4);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+
+    for (int i = 0; i < 2; ++i) {
+        tx.setSelStart(tx.TextLength());
+        ASSERT_TRUE(tx.insertHtml(QStringLiteral("<table><tr><td>cell</td></tr></table>")));
+    }
+    ASSERT_NE(tx.table(1), nullptr);
+    ASSERT_NE(tx.table(2), nullptr);
+    EXPECT_NE(tx.table(1), tx.table(2));
 }
 
 TEST(Html, NothingFromADocumentBecomesScriptOrStyleOfAPage)
