@@ -158,8 +158,8 @@ int main(int argc, char** argv)
     setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // A questionnaire chosen to preview or publish joins the recent files, as one opened does.
     setRecentFilesAdd(RecentFiles_Add);
-    // Text printing goes to the printer the print dialogs set up.
-    QtPrintSurface printSurface(CmnDlg().printer());
+    // Text printing goes to the printer the print dialogs set up, made when first printed to.
+    QtPrintSurface printSurface([]() -> QPrinter& { return CmnDlg().printer(); });
     setDefaultPrintSurface(&printSurface);
 
     int rc = 0;

@@ -4,6 +4,7 @@
 #include "model/tests/FileTestSupport.h"
 
 #include "host/HostPaths.h"
+#include "host/web/WebBrowser.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
 #include "ruledialogs/LibraryDialog.h"
@@ -41,7 +42,9 @@ TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
     RichText target;
     LibraryDialog dialog;
     ASSERT_TRUE(dialog.OpenLibrary(target));
-    auto* view = dialog.findChild<QWebEngineView*>(QStringLiteral("HtmlPreview"));
+    auto* browser = dialog.findChild<WebBrowser*>(QStringLiteral("HtmlPreview"));
+    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    auto* view = qobject_cast<QWebEngineView*>(browser->engineWidget());
     ASSERT_NE(view, nullptr);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     dialog.resize(900, 560);
