@@ -1,6 +1,7 @@
 #include "host/web/WebEngineModule.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace WebEngineModule {
@@ -25,7 +26,10 @@ QFunctionPointer resolve(const char* entry)
         gLibrary = new QLibrary(libraryPath());
         if (!gLibrary->load()) {
             gProblem = QLatin1String("The built-in browser could not be loaded (") + libraryPath()
-                + QLatin1String("): ") + gLibrary->errorString();
+                + QLatin1String("): ")
+                + (QFileInfo::exists(libraryPath()) ? gLibrary->errorString()
+                                                    : QStringLiteral("the file is missing; reinstalling the program "
+                                                                     "brings it back."));
             return nullptr;
         }
     }

@@ -10,6 +10,7 @@
 #include "ruledialogs/LibraryDialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +76,29 @@ TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
     EXPECT_LE(loaded.count(), before + 1);
 
     DialogTest::screenshot(dialog, QStringLiteral("library-dialog.png"));
+    dialog.cmdCancel_Click();
+}
+
+// Without the browser engine's module the dialog still opens and lists the library's questions;
+// the preview's place says why it stays empty.
+TEST_F(LibraryPreviewInBrowserTest, WithoutTheEngineModuleThePreviewSaysWhy)
+{
+    const QString missing = QDir(appData().TempDir).filePath(QStringLiteral("libquorvexweb.so"));
+    WebEngineModule::setLibraryPath(missing);
+    struct PutBack {
+        ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
+    } putBack;
+    RichText target;
+    LibraryDialog dialog;
+    ASSERT_TRUE(dialog.OpenLibrary(target));
+    dialog.resize(900, 560);
+    EXPECT_EQ(dialog.findChild<WebBrowser*>(), nullptr);
+    auto* preview = dialog.findChild<QLabel*>(QStringLiteral("HtmlPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->text().startsWith(QStringLiteral("The question cannot be previewed here: ")));
+    EXPECT_TRUE(preview->text().contains(missing)) << preview->text().toStdString();
+    EXPECT_GT(dialog.questionList().count(), 0);
+    DialogTest::screenshot(dialog, QStringLiteral("library-dialog-no-browser.png"));
     dialog.cmdCancel_Click();
 }
 
