@@ -12,9 +12,22 @@ constexpr double kTwipsPerInch = 1440;
 }
 
 QtPrintSurface::QtPrintSurface(QPrinter& printer)
-    : mPrinter(printer)
+    : mPrinter(&printer)
 {
     mFont.name = QFont().family();
+}
+
+QtPrintSurface::QtPrintSurface(std::function<QPrinter&()> printer)
+    : mPrinterSource(std::move(printer))
+{
+    mFont.name = QFont().family();
+}
+
+QPrinter& QtPrintSurface::printer() const
+{
+    if (!mPrinter)
+        mPrinter = &mPrinterSource();
+    return *mPrinter;
 }
 
 QtPrintSurface::~QtPrintSurface()
@@ -43,32 +56,32 @@ QFont QtPrintSurface::qfont() const
 
 double QtPrintSurface::toPixels(double twips) const
 {
-    return twips * mPrinter.resolution() / kTwipsPerInch;
+    return twips * printer().resolution() / kTwipsPerInch;
 }
 
 double QtPrintSurface::toTwips(double pixels) const
 {
-    return pixels * kTwipsPerInch / mPrinter.resolution();
+    return pixels * kTwipsPerInch / printer().resolution();
 }
 
 double QtPrintSurface::scaleWidth() const
 {
-    return toTwips(mPrinter.pageLayout().paintRectPixels(mPrinter.resolution()).width());
+    return toTwips(printer().pageLayout().paintRectPixels(printer().resolution()).width());
 }
 
 double QtPrintSurface::scaleHeight() const
 {
-    return toTwips(mPrinter.pageLayout().paintRectPixels(mPrinter.resolution()).height());
+    return toTwips(printer().pageLayout().paintRectPixels(printer().resolution()).height());
 }
 
 double QtPrintSurface::textWidth(const QString& text) const
 {
-    return toTwips(QFontMetricsF(qfont(), &mPrinter).horizontalAdvance(text));
+    return toTwips(QFontMetricsF(qfont(), &printer()).horizontalAdvance(text));
 }
 
 double QtPrintSurface::textHeight() const
 {
-    return toTwips(QFontMetricsF(qfont(), &mPrinter).height());
+    return toTwips(QFontMetricsF(qfont(), &printer()).height());
 }
 
 void QtPrintSurface::begin()
@@ -76,7 +89,7 @@ void QtPrintSurface::begin()
     if (mPainter && mPainter->isActive())
         return;
     mPainter = std::make_unique<QPainter>();
-    if (!mPainter->begin(&mPrinter)) {
+    if (!mPainter->begin(&printer())) {
         mPainter.reset();
         throw AppError(Rt::ErrPrinter);
     }
@@ -88,7 +101,7 @@ void QtPrintSurface::print(const QString& text, bool lineEnd)
 {
     begin();
     if (!text.isEmpty()) {
-        const QFontMetricsF metrics(qfont(), &mPrinter);
+        const QFontMetricsF metrics(qfont(), &printer());
         mPainter->drawText(QPointF(toPixels(mX), toPixels(mY) + metrics.ascent()), text);
         mX += toTwips(metrics.horizontalAdvance(text));
     }
@@ -101,7 +114,7 @@ void QtPrintSurface::print(const QString& text, bool lineEnd)
 void QtPrintSurface::newPage()
 {
     begin();
-    if (!mPrinter.newPage())
+    if (!printer().newPage())
         throw AppError(Rt::ErrPrinter);
     ++mPage;
     mX = 0;

@@ -6,6 +6,7 @@
 #include "host/PrintSurface.h"
 
 #include <QFont>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -15,6 +16,10 @@ class QtPrintSurface final : public PrintSurface {
 public:
     // The printer is not owned and must outlive the surface.
     explicit QtPrintSurface(QPrinter& printer);
+    // The printer is asked for when the surface is first used: making a QPrinter loads the
+    // system's print support (CUPS and what it needs), which a program should not pay for at
+    // start-up when it may never print.
+    explicit QtPrintSurface(std::function<QPrinter&()> printer);
     ~QtPrintSurface() override;
     QtPrintSurface(const QtPrintSurface&) = delete;
     QtPrintSurface& operator=(const QtPrintSurface&) = delete;
@@ -42,7 +47,10 @@ private:
     double toTwips(double pixels) const;
     void begin();
 
-    QPrinter& mPrinter;
+    QPrinter& printer() const;
+
+    std::function<QPrinter&()> mPrinterSource;
+    mutable QPrinter* mPrinter = nullptr; // once asked for
     std::unique_ptr<QPainter> mPainter;
     PrintFont mFont;
     double mX = 0;

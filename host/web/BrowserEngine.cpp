@@ -1,13 +1,14 @@
 #include "host/web/BrowserEngine.h"
 
+#include "host/web/WebEngineModule.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
 
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -92,19 +93,13 @@ int runCheck(int argc, char** argv)
     // The check never shows a window, whatever display the program has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int result = 2;
-    {
-        QWebEngineProfile profile; // no storage name: nothing is written to disk
-        QWebEnginePage page(&profile);
-        QObject::connect(&page, &QWebEnginePage::loadFinished, &app, [&](bool ok) {
-            result = ok ? 0 : 1;
-            QCoreApplication::exit(result);
-        });
-        QTimer::singleShot(kCheckTimeoutMs, &app, [] { QCoreApplication::exit(3); });
-        page.setHtml(QStringLiteral("<p>ok</p>"));
-        QCoreApplication::exec();
+    const WebEngineModule::RunCheckEntry check = WebEngineModule::runCheck();
+    if (!check) {
+        // The last line of the output is what the user is told.
+        std::fprintf(stderr, "%s\n", qPrintable(WebEngineModule::problem()));
+        return 4;
     }
-    return result;
+    return check(argc, argv);
 }
 
 State state()
@@ -151,6 +146,8 @@ void startCheck(const QString& program)
                 why += QStringLiteral(" (it ended abnormally)");
             else if (exitCode == 3)
                 why += QStringLiteral(" (it did not answer within a minute)");
+            else if (exitCode == 4)
+                why += QStringLiteral(" (its module could not be loaded)");
             else
                 why += QStringLiteral(" (exit code %1)").arg(exitCode);
             const QString said = lastLines(*output);

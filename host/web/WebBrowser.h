@@ -1,27 +1,41 @@
-// The browser control of the windows that show web pages: a QtWebEngine view that navigates
-// without a history entry and without the browser cache, reports each completed document, gives
-// the page's markup and runs scripts in a world of its own (the page's scripts cannot see them),
-// and reports clicks on watched element ids with their default action cancelled. It has no
-// context menu.
+// The browser control of the windows that show web pages: a view of the browser engine that
+// navigates without a history entry and without the browser cache, reports each completed
+// document, gives the page's markup and runs scripts in a world of its own (the page's scripts
+// cannot see them), and reports clicks on watched element ids with their default action
+// cancelled. It has no context menu.
+//
+// The engine lives in libquorvexweb.so (WebEngineModule.h), loaded when the first control is
+// made, so that the program starts without QtWebEngine's libraries. When the module cannot be
+// loaded, create() makes no control and moduleProblem() says why: the windows then show their
+// pages without the engine.
 #pragma once
+
+#include "host/web/WebEngineModule.h"
 
 #include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
-#include <QWebEngineView>
+#include <QWidget>
 #include <functional>
 
-class QWebEngineProfile;
-
-class WebBrowser : public QWebEngineView {
+class WebBrowser : public QWidget {
     Q_OBJECT
 public:
-    explicit WebBrowser(QWidget* parent = nullptr);
+    // A new control with the parent; nullptr when the engine's module cannot be loaded.
+    static WebBrowser* create(QWidget* parent = nullptr);
+    // Why create() made no control; "" while the module loads.
+    static QString moduleProblem();
     ~WebBrowser() override;
 
     // Loads the address; the history keeps no entry and nothing is read from or written to a cache.
     void navigate(const QUrl& url);
+    // Shows the markup, its relative addresses taken from baseUrl.
+    void setHtml(const QString& html, const QUrl& baseUrl = QUrl());
+    // The address of the page shown.
+    QUrl url() const;
+    // Loads the page again, reading nothing from the cache.
+    void reload();
     // The markup of the page as it stands, handed to `done` once the page gives it.
     void pageHtml(std::function<void(const QString&)> done);
     // Runs the script in the browser's own world; `done` gets its result.
@@ -31,10 +45,14 @@ public:
     void watchClicks(const QSet<QString>& ids);
     // Asked before every navigation of the page or one of its frames (links, scripts, forms);
     // false cancels it and the page stays. Empty: every navigation goes ahead.
-    using NavigationFilter = std::function<bool(const QUrl& url, bool mainFrame)>;
+    using NavigationFilter = EngineView::NavigationFilter;
     void setNavigationFilter(NavigationFilter filter);
+    // No scripts, no plugins and no reach from the page to other local files or the network.
+    void restrictToDocument();
     // Clicks the element of the id as a user would (for scripted use and tests).
     void clickElement(const QString& id);
+    // The engine's own widget inside the control (for tests).
+    QWidget* engineWidget() const;
 
 signals:
     // The top-level document finished loading (ok: without a load error).
@@ -42,10 +60,7 @@ signals:
     void elementClicked(const QString& id);
 
 private:
-    void installClickScript();
+    explicit WebBrowser(QWidget* parent);
 
-    QWebEngineProfile* mProfile;
-    QSet<QString> mWatched;
-    NavigationFilter mFilter;
-    QString mToken; // marks the click messages of our own script
+    EngineView* mView = nullptr;
 };

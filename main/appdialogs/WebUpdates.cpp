@@ -49,7 +49,9 @@ WebBrowser* WebUpdates::browser()
 {
     if (WebBrowser1 || !BrowserEngine::waitUntilDecided(kEngineWaitMs))
         return WebBrowser1;
-    WebBrowser1 = new WebBrowser(this);
+    WebBrowser1 = WebBrowser::create(this);
+    if (!WebBrowser1)
+        return nullptr;
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     layout()->addWidget(WebBrowser1); // always fills the window's inner area
     WebBrowser1->watchClicks({ kCloseId });
@@ -103,7 +105,7 @@ bool WebUpdates::prepare(int Mode, int Height, int Width)
             if (!browser()) {
                 Prompt_Message(QLatin1String("Enterprise settings cannot be retrieved, because the built-in browser "
                                              "could not start.\r\n\r\n")
-                        + BrowserEngine::problem(),
+                        + (BrowserEngine::problem().isEmpty() ? WebBrowser::moduleProblem() : BrowserEngine::problem()),
                     appBranding().ProductNameLong, PromptIcon::Warning);
                 return false;
             }

@@ -33,7 +33,6 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 
 const QLatin1String HomePage::kCaption("Survey Home Page");
 const QLatin1String HomePage::kLastTipKey("Last Tip");
@@ -251,7 +250,11 @@ void HomePage::useBrowser()
 {
     if (mViewer)
         return;
-    mViewer = new WebBrowser(this);
+    mViewer = WebBrowser::create(this);
+    if (!mViewer) {
+        useFallback(WebBrowser::moduleProblem());
+        return;
+    }
     mViewer->setObjectName(QStringLiteral("HTMLViewer"));
     mViewer->setNavigationFilter([this](const QUrl& url, bool) { return linkRequested(url); });
     mLayout->addWidget(mViewer);
@@ -317,7 +320,7 @@ void HomePage::display(const QUrl& address)
     }
     if (mViewer) {
         if (mViewer->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == address)
-            mViewer->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+            mViewer->reload();
         else
             mViewer->navigate(address);
     }

@@ -2,35 +2,45 @@
 
 #include "host/web/WebBrowser.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
+#include <QLabel>
 
 namespace {
 
 class LibraryBrowserPreview : public IHtmlPreview {
 public:
     explicit LibraryBrowserPreview(QWidget* parent)
-        : mBrowser(new WebBrowser(parent))
+        : mBrowser(WebBrowser::create(parent))
     {
+        if (!mBrowser) {
+            // Without the browser engine the dialog still inserts questions; it only cannot
+            // show them.
+            auto* label = new QLabel(
+                QLatin1String("The question cannot be previewed here: ") + WebBrowser::moduleProblem(), parent);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignCenter);
+            label->setMargin(12);
+            mWidget = label;
+            return;
+        }
+        mWidget = mBrowser;
         mBrowser->setObjectName(QStringLiteral("HtmlPreview"));
-        QWebEngineSettings* settings = mBrowser->page()->settings();
-        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        mBrowser->restrictToDocument();
         // Only the page the dialog navigates to: a link in a question leads nowhere.
         mBrowser->setNavigationFilter([this](const QUrl& url, bool) { return url == mAllowed; });
     }
 
-    QWidget* widget() override { return mBrowser; }
+    QWidget* widget() override { return mWidget; }
     void navigate(const QUrl& url) override
     {
         mAllowed = url;
-        mBrowser->navigate(url);
+        if (mBrowser)
+            mBrowser->navigate(url);
     }
 
 private:
     WebBrowser* mBrowser;
+    QWidget* mWidget;
     QUrl mAllowed;
 };
 

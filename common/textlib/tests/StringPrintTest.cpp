@@ -11,6 +11,7 @@
 
 #include <QPrinter>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -156,6 +157,28 @@ TEST(StringPrint, ProducesARealPdfThroughQPrinter)
     EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(16).toStdString();
     EXPECT_GT(pdf.size(), 2000);
     EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+}
+
+// The program's surface asks for its printer only when first used, and once: making a printer
+// loads the system's print support, which start-up should not pay for.
+TEST(StringPrint, TheSurfaceMakesItsPrinterWhenFirstUsed)
+{
+    const QString path = TestEnv::freshDir("print-late") + "/out.pdf";
+    int asked = 0;
+    std::unique_ptr<QPrinter> printer;
+    QtPrintSurface surface([&]() -> QPrinter& {
+        ++asked;
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return *printer;
+    });
+    surface.setCurrentX(10);
+    EXPECT_EQ(asked, 0);
+    EXPECT_GT(surface.scaleWidth(), 8000);
+    String_Print("Line one\nLine two\n", surface);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(TestEnv::readBytes(path).startsWith("%PDF"));
 }
 
 TEST(StringPrint, AnUnwritableDocumentIsAPrinterError)

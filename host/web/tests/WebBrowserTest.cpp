@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineHistory>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(WebBrowser, LoadsReportsAndWatchesClicks)
 {
@@ -17,7 +19,9 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
         "<a id=cmdClose href='second.htm'>Close</a><a id=other href='second.htm'>Other</a></body></html>");
     TestEnv::writeBytes(dir + "/second.htm", "<html><body>second</body></html>");
 
-    WebBrowser browser;
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
+    ASSERT_NE(made, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebBrowser& browser = *made;
     EXPECT_EQ(browser.contextMenuPolicy(), Qt::NoContextMenu);
     browser.resize(400, 300);
     browser.show();
@@ -51,7 +55,9 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
     QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 2, 30000);
     EXPECT_TRUE(browser.url().toString().endsWith("second.htm"));
     EXPECT_EQ(clicks.size(), 1);
-    EXPECT_FALSE(browser.history()->canGoBack());
+    auto* view = qobject_cast<QWebEngineView*>(browser.engineWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->history()->canGoBack());
 }
 
 // The navigation filter sees every link the page follows; a refused one leaves the page shown.
@@ -62,7 +68,9 @@ TEST(WebBrowser, NavigationFilterCancelsRefusedLinks)
         "<html><body><a id=stay href='first.htm?x=1'>Stay</a><a id=go href='second.htm'>Go</a></body></html>");
     TestEnv::writeBytes(dir + "/second.htm", "<html><body>second</body></html>");
 
-    WebBrowser browser;
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
+    ASSERT_NE(made, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebBrowser& browser = *made;
     browser.resize(400, 300);
     browser.show();
     QList<QUrl> asked;
@@ -84,4 +92,35 @@ TEST(WebBrowser, NavigationFilterCancelsRefusedLinks)
     browser.clickElement("go");
     QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 2, 30000);
     EXPECT_TRUE(browser.url().toString().endsWith("second.htm"));
+}
+
+// A module that cannot be loaded makes no control and says which file and why; naming the
+// program's folder again brings the real one back.
+TEST(WebBrowser, AModuleThatCannotBeLoadedMakesNoControl)
+{
+    const QString dir = TestEnv::freshDir("modules");
+    TestEnv::writeBytes(dir + "/notalibrary.so", "just text");
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        { "missing", dir + "/libquorvexweb.so" },
+        { "not a library", dir + "/notalibrary.so" },
+    };
+    struct Restore {
+        ~Restore() { WebEngineModule::setLibraryPath(QString()); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebEngineModule::setLibraryPath(c.path);
+        EXPECT_EQ(WebBrowser::create(), nullptr);
+        EXPECT_EQ(WebEngineModule::runCheck(), nullptr);
+        EXPECT_TRUE(WebBrowser::moduleProblem().startsWith("The built-in browser could not be loaded (" + c.path))
+            << WebBrowser::moduleProblem().toStdString();
+    }
+    WebEngineModule::setLibraryPath(QString());
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
+    EXPECT_NE(made, nullptr);
+    EXPECT_EQ(WebBrowser::moduleProblem(), "");
 }

@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace HomePageTest;
 
@@ -108,4 +110,26 @@ TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
         page.grab().toImage().save(out + "/HomePageShipped.png");
     }
     page.close();
+}
+
+// When the browser engine's module cannot be loaded, the page stays in the simple viewer with a
+// line that names the file, and nothing crashes.
+TEST(HomePageBrowser, WithoutTheEngineModuleThePageStaysInTheSimpleViewer)
+{
+    Installation inst(eightTips(), { "Last Tip=2" });
+    const QString missing = TestEnv::freshDir("nomodule") + "/libquorvexweb.so";
+    WebEngineModule::setLibraryPath(missing);
+    struct PutBack {
+        ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
+    } putBack;
+
+    HomePage page;
+    page.resize(800, 600);
+    page.show();
+    ASSERT_NE(page.HTMLFallback(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(page.BrowserProblem() != nullptr, 10000);
+    EXPECT_EQ(page.HTMLViewer(), nullptr);
+    EXPECT_TRUE(page.BrowserProblem()->text().contains(missing)) << page.BrowserProblem()->text().toStdString();
+    EXPECT_TRUE(page.BrowserProblem()->text().contains("shown in a simple form; its links work as usual"));
+    EXPECT_TRUE(page.HTMLFallback()->toPlainText().contains("[Tip 3]"));
 }

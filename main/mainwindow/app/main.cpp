@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -80,13 +81,21 @@ private:
 };
 
 // The designer's Web and XML views in the program's browser.
+// Without the browser engine's module the view says why in place of the page.
 class DesignerWebBrowser final : public DesignerBrowser {
 public:
     explicit DesignerWebBrowser(QWidget* parent)
-        : mView(new WebBrowser(parent))
+        : mView(WebBrowser::create(parent))
     {
+        if (!mView) {
+            mMissing = new QLabel(QLatin1String("This view needs the browser engine, which could not be loaded: ")
+                    + WebBrowser::moduleProblem(),
+                parent);
+            mMissing->setWordWrap(true);
+            mMissing->setAlignment(Qt::AlignCenter);
+        }
     }
-    QWidget* widget() override { return mView; }
+    QWidget* widget() override { return mView ? static_cast<QWidget*>(mView.data()) : mMissing.data(); }
     void navigate(const QString& address) override
     {
         if (mView)
@@ -102,6 +111,7 @@ public:
 
 private:
     QPointer<WebBrowser> mView;
+    QPointer<QLabel> mMissing;
 };
 
 // The name to save a questionnaire under, from the save dialog; empty when cancelled.
@@ -217,8 +227,8 @@ int main(int argc, char** argv)
     setRecentFilesOpenDlg(RecentFiles_OpenDlg);
     // A questionnaire chosen to preview or publish joins the recent files, as one opened does.
     setRecentFilesAdd(RecentFiles_Add);
-    // Text printing goes to the printer the print dialogs set up.
-    QtPrintSurface printSurface(CmnDlg().printer());
+    // Text printing goes to the printer the print dialogs set up, made when first printed to.
+    QtPrintSurface printSurface([]() -> QPrinter& { return CmnDlg().printer(); });
     setDefaultPrintSurface(&printSurface);
 
     int rc = 0;

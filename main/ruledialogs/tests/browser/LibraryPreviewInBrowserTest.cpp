@@ -4,11 +4,13 @@
 #include "model/tests/FileTestSupport.h"
 
 #include "host/HostPaths.h"
+#include "host/web/WebBrowser.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
 #include "ruledialogs/LibraryDialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,7 +43,9 @@ TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
     RichText target;
     LibraryDialog dialog;
     ASSERT_TRUE(dialog.OpenLibrary(target));
-    auto* view = dialog.findChild<QWebEngineView*>(QStringLiteral("HtmlPreview"));
+    auto* browser = dialog.findChild<WebBrowser*>(QStringLiteral("HtmlPreview"));
+    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    auto* view = qobject_cast<QWebEngineView*>(browser->engineWidget());
     ASSERT_NE(view, nullptr);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     dialog.resize(900, 560);
@@ -72,6 +76,29 @@ TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
     EXPECT_LE(loaded.count(), before + 1);
 
     DialogTest::screenshot(dialog, QStringLiteral("library-dialog.png"));
+    dialog.cmdCancel_Click();
+}
+
+// Without the browser engine's module the dialog still opens and lists the library's questions;
+// the preview's place says why it stays empty.
+TEST_F(LibraryPreviewInBrowserTest, WithoutTheEngineModuleThePreviewSaysWhy)
+{
+    const QString missing = QDir(appData().TempDir).filePath(QStringLiteral("libquorvexweb.so"));
+    WebEngineModule::setLibraryPath(missing);
+    struct PutBack {
+        ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
+    } putBack;
+    RichText target;
+    LibraryDialog dialog;
+    ASSERT_TRUE(dialog.OpenLibrary(target));
+    dialog.resize(900, 560);
+    EXPECT_EQ(dialog.findChild<WebBrowser*>(), nullptr);
+    auto* preview = dialog.findChild<QLabel*>(QStringLiteral("HtmlPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->text().startsWith(QStringLiteral("The question cannot be previewed here: ")));
+    EXPECT_TRUE(preview->text().contains(missing)) << preview->text().toStdString();
+    EXPECT_GT(dialog.questionList().count(), 0);
+    DialogTest::screenshot(dialog, QStringLiteral("library-dialog-no-browser.png"));
     dialog.cmdCancel_Click();
 }
 

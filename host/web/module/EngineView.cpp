@@ -1,0 +1,200 @@
+// libquorvexweb.so: the browser engine's view and check over QtWebEngine, loaded by the program
+// when a window first shows a page (see host/web/WebEngineModule.h). Only the two entry points
+// are exported.
+#include "host/web/WebEngineModule.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QUuid>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// How long the check may take: the engine's first start reads its resources from disk, which
+// a cold or busy machine makes slow.
+constexpr int kCheckTimeoutMs = 60000;
+
+// Passes the click messages of the view's own script on; everything else a page logs is
+// dropped. Navigations pass the view's filter first.
+class BrowserPage : public QWebEnginePage {
+public:
+    BrowserPage(QWebEngineProfile* profile, QObject* parent, QString prefix,
+        std::function<void(const QString&)> onClick, const EngineView::NavigationFilter* filter)
+        : QWebEnginePage(profile, parent)
+        , mPrefix(std::move(prefix))
+        , mOnClick(std::move(onClick))
+        , mFilter(filter)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        if (!*mFilter || (*mFilter)(url, isMainFrame))
+            return true;
+        // QtWebEngine ends a refused main-frame navigation with a failed load of its own.
+        if (isMainFrame)
+            refusedLoads++;
+        return false;
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        if (message.startsWith(mPrefix) && mOnClick)
+            mOnClick(message.mid(mPrefix.size()));
+    }
+
+private:
+    QString mPrefix;
+    std::function<void(const QString&)> mOnClick;
+    const EngineView::NavigationFilter* mFilter;
+
+public:
+    int refusedLoads = 0;
+};
+
+// The view: navigation without a history entry and without the browser cache, each completed
+// document reported, scripts run in a world of their own, clicks on watched ids reported with
+// their default action cancelled, no context menu.
+class WebEngineView final : public QWebEngineView, public EngineView {
+public:
+    WebEngineView(QWidget* parent, const Events& events)
+        : QWebEngineView(parent)
+        , mEvents(events)
+        , mProfile(new QWebEngineProfile(this)) // no storage name: nothing is kept on disk
+        , mToken(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        mProfile->setHttpCacheType(QWebEngineProfile::NoCache);
+        mProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        const QString prefix = QLatin1String("quorvex-click ") + mToken + u' ';
+        setPage(new BrowserPage(
+            mProfile, this, prefix,
+            [this](const QString& id) {
+                if (mEvents.elementClicked)
+                    mEvents.elementClicked(id);
+            },
+            &mFilter));
+        setContextMenuPolicy(Qt::NoContextMenu);
+        connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            auto* browserPage = static_cast<BrowserPage*>(page());
+            if (!ok && browserPage->refusedLoads > 0) {
+                browserPage->refusedLoads--;
+                return;
+            }
+            if (ok)
+                browserPage->refusedLoads = 0;
+            page()->history()->clear();
+            if (mEvents.documentComplete)
+                mEvents.documentComplete(ok);
+        });
+    }
+
+    ~WebEngineView() override
+    {
+        mEvents = {};
+        // The page must go before its profile.
+        delete page();
+    }
+
+    QWidget* widget() override { return this; }
+    void navigate(const QUrl& url) override { load(url); }
+    void setHtml(const QString& html, const QUrl& baseUrl) override { QWebEngineView::setHtml(html, baseUrl); }
+    QUrl url() const override { return QWebEngineView::url(); }
+    void reload() override { triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }
+    void setNavigationFilter(NavigationFilter filter) override { mFilter = std::move(filter); }
+
+    void pageHtml(std::function<void(const QString&)> done) override
+    {
+        page()->toHtml([done = std::move(done)](const QString& html) { done(html); });
+    }
+
+    void runScript(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        if (done)
+            page()->runJavaScript(
+                script, QWebEngineScript::ApplicationWorld, [done = std::move(done)](const QVariant& v) { done(v); });
+        else
+            page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    }
+
+    void watchClicks(const QSet<QString>& ids) override
+    {
+        mWatched = ids;
+        installClickScript();
+    }
+
+    void restrictToDocument() override
+    {
+        QWebEngineSettings* settings = page()->settings();
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    }
+
+private:
+    void installClickScript()
+    {
+        QWebEngineScriptCollection& scripts = page()->scripts();
+        for (const QWebEngineScript& s : scripts.find(QStringLiteral("quorvex-clicks")))
+            scripts.remove(s);
+        QJsonArray ids;
+        for (const QString& id : std::as_const(mWatched))
+            ids.append(id);
+        const QString idList = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+        const QString prefix
+            = QString::fromUtf8(QJsonDocument(QJsonArray { QLatin1String("quorvex-click ") + mToken + u' ' })
+                                    .toJson(QJsonDocument::Compact));
+        QWebEngineScript script;
+        script.setName(QStringLiteral("quorvex-clicks"));
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setRunsOnSubFrames(false);
+        script.setSourceCode(QLatin1String("(function(){var ids=") + idList + QLatin1String(";var prefix=") + prefix
+            + QLatin1String("[0];document.addEventListener('click',function(e){"
+                            "var a=document.activeElement;var id=(a&&a.id&&ids.indexOf(a.id)>=0)?a.id:"
+                            "(e.target&&e.target.id?e.target.id:'');"
+                            "if(ids.indexOf(id)<0)return;e.preventDefault();e.stopPropagation();"
+                            "console.log(prefix+id);},true);})()"));
+        scripts.insert(script);
+    }
+
+    Events mEvents;
+    QWebEngineProfile* mProfile;
+    QSet<QString> mWatched;
+    NavigationFilter mFilter;
+    QString mToken; // marks the click messages of our own script
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) EngineView* quorvexweb_create_view(
+    QWidget* parent, const EngineView::Events* events)
+{
+    return new WebEngineView(parent, events ? *events : EngineView::Events {});
+}
+
+// The check: an off-screen page loads a blank document; 0 when it loaded. The caller has made
+// the application object.
+extern "C" __attribute__((visibility("default"))) int quorvexweb_run_check(int, char**)
+{
+    int result = 2;
+    QWebEngineProfile profile; // no storage name: nothing is written to disk
+    QWebEnginePage page(&profile);
+    QObject::connect(&page, &QWebEnginePage::loadFinished, qApp, [&](bool ok) {
+        result = ok ? 0 : 1;
+        QCoreApplication::exit(result);
+    });
+    QTimer::singleShot(kCheckTimeoutMs, qApp, [] { QCoreApplication::exit(3); });
+    page.setHtml(QStringLiteral("<p>ok</p>"));
+    QCoreApplication::exec();
+    return result;
+}
