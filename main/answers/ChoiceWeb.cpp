@@ -238,4 +238,3 @@ const ExclusiveChoicesScope* ExclusiveChoicesScope::current(IQuestion& question)
     const ExclusiveChoicesScope* scope = tExclusiveChoices;
     return scope && scope->list == question.Choices().get() ? scope : nullptr;
 }
-
