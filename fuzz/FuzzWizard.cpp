@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
+#include "host/AppError.h"
 #include "host/Win1252.h"
 #include "wizard/WizardAnswers.h"
 
@@ -91,7 +92,15 @@ void requireAnswersRoundTrip(const WizardTable& table)
 
 void requireExportLines(const WizardTable& table)
 {
-    const QString exported = WizardExport_Build(table, QStringLiteral("6.0.012"));
+    QString exported;
+    try {
+        exported = WizardExport_Build(table, QStringLiteral("6.0.012"));
+    } catch (const AppError& e) {
+        // A choice answer beyond the range of whole numbers is refused with the runtime's
+        // overflow, and the export writes nothing: the only failure the export may have.
+        require(e.number() == 6, "the export fails only on a number out of range");
+        return;
+    }
     require(exported.endsWith(QLatin1String("\r\n")), "the export ends with a line end");
     const QStringList lines = exported.chopped(2).split(QLatin1String("\r\n"));
     for (const QString& line : lines) {
