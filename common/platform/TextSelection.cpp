@@ -1,8 +1,12 @@
 #include "platform/TextSelection.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -32,6 +36,13 @@ public:
     QString Text() const override { return mEdit->text(); }
     QString lineBreak() const override { return QStringLiteral("\r\n"); }
     QWidget* widget() const override { return mEdit; }
+    bool readOnly() const override { return mEdit->isReadOnly(); }
+    void undo() override { mEdit->undo(); }
+    void redo() override { mEdit->redo(); }
+    void cut() override { mEdit->cut(); }
+    void copy() const override { mEdit->copy(); }
+    void paste() override { mEdit->paste(); }
+    void selectAll() override { mEdit->selectAll(); }
 
 private:
     QLineEdit* mEdit;
@@ -79,6 +90,24 @@ public:
     QString Text() const override { return mEdit->toPlainText(); }
     QString lineBreak() const override { return QStringLiteral("\n"); }
     QWidget* widget() const override { return mEdit; }
+    bool readOnly() const override { return mEdit->isReadOnly(); }
+    void undo() override { mEdit->undo(); }
+    void redo() override { mEdit->redo(); }
+    void cut() override { mEdit->cut(); }
+    void copy() const override { mEdit->copy(); }
+    void paste() override { mEdit->paste(); }
+    void selectAll() override { mEdit->selectAll(); }
+    // A QPlainTextEdit keeps no formats of its own.
+    bool hasCharFormat() const override { return std::is_same_v<Edit, QTextEdit>; }
+    QTextCharFormat charFormat() const override
+    {
+        return hasCharFormat() ? mEdit->currentCharFormat() : QTextCharFormat();
+    }
+    void mergeCharFormat(const QTextCharFormat& format) override
+    {
+        if (hasCharFormat() && !readOnly())
+            mEdit->mergeCurrentCharFormat(format);
+    }
 
 private:
     int length() const { return mEdit->document()->characterCount() - 1; }
@@ -101,12 +130,37 @@ public:
     QString Text() const override { return mSel->Text(); }
     QString lineBreak() const override { return mSel->lineBreak(); }
     QWidget* widget() const override { return mSel->widget(); }
+    bool readOnly() const override { return mSel->readOnly(); }
+    void undo() override { mSel->undo(); }
+    void redo() override { mSel->redo(); }
+    void cut() override { mSel->cut(); }
+    void copy() const override { mSel->copy(); }
+    void paste() override { mSel->paste(); }
+    void selectAll() override { mSel->selectAll(); }
+    bool hasCharFormat() const override { return mSel->hasCharFormat(); }
+    QTextCharFormat charFormat() const override { return mSel->charFormat(); }
+    void mergeCharFormat(const QTextCharFormat& format) override { mSel->mergeCharFormat(format); }
 
 private:
     TextSelection* mSel;
 };
 
 } // namespace
+
+void TextSelection::pastePlain()
+{
+    if (readOnly())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        setSelText(text);
+}
+
+void TextSelection::clear()
+{
+    if (!readOnly() && SelLength() > 0)
+        setSelText(QString());
+}
 
 std::unique_ptr<TextSelection> TextSelection::of(QWidget* control)
 {

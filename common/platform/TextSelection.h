@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextCharFormat>
 #include <memory>
 
 class QWidget;
@@ -27,6 +28,28 @@ public:
     // rich-text controls.
     virtual QString lineBreak() const = 0;
     virtual QWidget* widget() const = 0;
+
+    // The edit commands. Each does nothing where the control cannot do it: a read-only control
+    // changes nothing, and there may be nothing to undo, redo, copy or paste.
+    virtual bool readOnly() const = 0;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
+    virtual void cut() = 0;
+    virtual void copy() const = 0;
+    // The clipboard's contents, formatted where the control keeps formats.
+    virtual void paste() = 0;
+    virtual void selectAll() = 0;
+    // The clipboard's text replaces the selection, without any formatting.
+    void pastePlain();
+    // Deletes the selection.
+    void clear();
+
+    // The character format: that of the selection (at a caret, of the text typed next). A
+    // control of plain text only has none: charFormat() is empty and a merge changes nothing.
+    virtual bool hasCharFormat() const { return false; }
+    virtual QTextCharFormat charFormat() const { return QTextCharFormat(); }
+    // The properties the format sets are given to the selection; the others stay.
+    virtual void mergeCharFormat(const QTextCharFormat& format) { (void)format; }
 
     // The selection of a QLineEdit, QTextEdit or QPlainTextEdit, or of a widget that implements
     // TextSelection itself; nullptr for any other widget and for nullptr.

@@ -15,6 +15,7 @@
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 #include "richtext/TX9_TextHelpers.h"
+#include "richtextui/RichTextRuler.h"
 #include "richtextui/RichTextView.h"
 #include "webgen/RichTextViews.h"
 #include "websettings/WebEnvironment.h"
@@ -93,13 +94,13 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     : QWidget(parent)
     , mTabView(new QTabWidget(this))
     , mElasticNormal(new QWidget)
-    , mTXNormalRuler(new QWidget(mElasticNormal))
     , mTXNormalView(new RichTextView(&mTXNormal, mElasticNormal))
     , mTXEmailView(readOnlyView(mTXEmail, nullptr))
     , mTXPaperView(readOnlyView(mTXPaper, nullptr))
     , mTXSourceView(readOnlyView(mTXSource, nullptr))
 {
     setWindowTitle(QStringLiteral("Questionnaire"));
+    mTXNormalRuler = new RichTextRuler(mTXNormalView, mElasticNormal);
     mTabView->setObjectName(QStringLiteral("TabView"));
     mElasticNormal->setObjectName(QStringLiteral("ElasticNormal"));
     mTXNormalRuler->setObjectName(QStringLiteral("TXNormalRuler"));
@@ -113,8 +114,8 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     normal->setSpacing(0);
     normal->addWidget(mTXNormalRuler);
     normal->addWidget(mTXNormalView, 1);
-    // The ruler has no drawing of its own yet; it takes no room until it has.
-    mTXNormalRuler->setFixedHeight(0);
+    // The ruler starts hidden: no height.
+    setRulerShown(false);
 
     auto browser = [this](const char* name) -> std::unique_ptr<DesignerBrowser> {
         const auto& make = designerServices().makeBrowser;
@@ -151,6 +152,17 @@ QuestionnaireDesigner::~QuestionnaireDesigner()
 {
     // The views go before the controls they show.
     delete mTabView;
+}
+
+void QuestionnaireDesigner::setRulerShown(bool shown)
+{
+    constexpr int kRulerTwips = 375;
+    mTXNormalRuler->setFixedHeight(shown ? qRound(RichTextUnits::fromTwips(kRulerTwips)) : 0);
+}
+
+bool QuestionnaireDesigner::rulerShown() const
+{
+    return mTXNormalRuler->height() > 0 || mTXNormalRuler->maximumHeight() > 0;
 }
 
 // --- Opening -----------------------------------------------------------------------------------

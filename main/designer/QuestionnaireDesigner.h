@@ -22,6 +22,7 @@
 class DesignerBrowser;
 class Questionnaire;
 class QTabWidget;
+class RichTextRuler;
 class RichTextView;
 
 class QuestionnaireDesigner : public QWidget, public IWindow, public IDocumentCalls, public IDesignerHost {
@@ -61,7 +62,10 @@ public:
     // The views.
     QTabWidget* TabView() const { return mTabView; }
     QWidget* ElasticNormal() const { return mElasticNormal; }
-    QWidget* TXNormalRuler() const { return mTXNormalRuler; }
+    RichTextRuler* TXNormalRuler() const { return mTXNormalRuler; }
+    // Shows the ruler above the Normal view (375 twips high) or hides it (no height).
+    void setRulerShown(bool shown);
+    bool rulerShown() const;
     RichTextView* TXNormalView() const { return mTXNormalView; }
     RichText& TXEmail() { return mTXEmail; }
     RichText& TXPaper() { return mTXPaper; }
@@ -111,7 +115,7 @@ private:
 
     QTabWidget* mTabView;
     QWidget* mElasticNormal;
-    QWidget* mTXNormalRuler;
+    RichTextRuler* mTXNormalRuler = nullptr;
     RichText mTXNormal;
     RichText mTXEmail;
     RichText mTXPaper;

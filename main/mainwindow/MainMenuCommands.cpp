@@ -24,6 +24,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/ControlHelpers.h"
 #include "platform/HowDoI.h"
+#include "platform/TextSelection.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -31,8 +32,6 @@
 #include <QHash>
 #include <QMdiSubWindow>
 #include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
 
 namespace {
 
@@ -46,42 +45,35 @@ template <typename F> bool run(const QString& procedure, F&& command)
     return true;
 }
 
-// The text control as the editor it must be for the operations this window does itself.
-QTextEdit* textEdit(QWidget* control)
+// The selection of the text control, for the operations this window does itself; a control
+// whose selection the program cannot reach does not offer them.
+std::unique_ptr<TextSelection> selectionOf(QWidget* control)
 {
-    if (auto* edit = qobject_cast<QTextEdit*>(control))
-        return edit;
+    if (std::unique_ptr<TextSelection> selection = TextSelection::of(control))
+        return selection;
     throw AppError(IDocumentCalls::kNotOffered, Rt::errorText(IDocumentCalls::kNotOffered));
 }
 
-// The clipboard's text replaces the selection, without any formatting; nothing happens when the
-// control cannot paste (read-only, or nothing it could take).
-void pastePlainText(QTextEdit* edit)
+// The character formats as the font and plain-format commands need them; a plain-text control
+// does not offer them.
+std::unique_ptr<TextSelection> formattedSelectionOf(QWidget* control)
 {
-    if (!edit->canPaste())
-        return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty())
-        edit->insertPlainText(text);
+    std::unique_ptr<TextSelection> selection = selectionOf(control);
+    if (!selection->hasCharFormat())
+        throw AppError(IDocumentCalls::kNotOffered, Rt::errorText(IDocumentCalls::kNotOffered));
+    return selection;
 }
 
-void clearSelection(QTextEdit* edit)
+// The font dialog, starting from the font at the caret; OK gives the selection the chosen font.
+void fontDialog(TextSelection& text)
 {
-    QTextCursor cursor = edit->textCursor();
-    cursor.removeSelectedText();
-    edit->setTextCursor(cursor);
-}
-
-// The control's own font dialog, starting from the font at the caret; OK gives the selection
-// the chosen font.
-void fontDialog(QTextEdit* edit)
-{
-    QFont font = edit->currentFont();
+    QTextCharFormat current = text.charFormat();
+    QFont font = current.font();
     if (!Prompt_FontDialog(font))
         return;
     QTextCharFormat format;
     format.setFont(font);
-    edit->mergeCurrentCharFormat(format);
+    text.mergeCharFormat(format);
 }
 
 } // namespace
@@ -91,12 +83,12 @@ void FastFormatPlain(CommandBar& bar, QWidget* control)
     guarded(QStringLiteral("Main___s.FastFormatPlain"), [&] {
         if (!control)
             throw AppError(Rt::ErrObjectNotSet, QStringLiteral("There is no active text."));
-        QTextEdit* edit = textEdit(control);
+        const std::unique_ptr<TextSelection> text = formattedSelectionOf(control);
         QTextCharFormat plain;
         plain.setFontWeight(QFont::Normal);
         plain.setFontItalic(false);
         plain.setFontUnderline(false);
-        edit->mergeCurrentCharFormat(plain);
+        text->mergeCharFormat(plain);
         bar.tool(QStringLiteral("miOResetFont")).setChecked(true);
         bar.tool(QStringLiteral("miOBold")).setChecked(false);
         bar.tool(QStringLiteral("miOItalic")).setChecked(false);
@@ -105,7 +97,7 @@ void FastFormatPlain(CommandBar& bar, QWidget* control)
         try {
             QTextCharFormat noStrike;
             noStrike.setFontStrikeOut(false);
-            edit->mergeCurrentCharFormat(noStrike);
+            text->mergeCharFormat(noStrike);
         } catch (const std::exception&) {
             // Strike-through is the one attribute a control may not offer.
         }
@@ -190,19 +182,19 @@ bool MainMenuCommands::EditMenuCommands(CommandBarTool& Tool)
     const QString proc = QStringLiteral("Main___s.EditMenuCommands");
     const QString& name = Tool.name();
     // clang-format off
-    static const QHash<QString, void (*)(QTextEdit*)> onText = {
-        { QStringLiteral("miEUndo"),         +[](QTextEdit* e) { e->undo(); } },
-        { QStringLiteral("miERedo"),         +[](QTextEdit* e) { e->redo(); } },
-        { QStringLiteral("miECut"),          +[](QTextEdit* e) { e->cut(); } },
-        { QStringLiteral("miECopy"),         +[](QTextEdit* e) { e->copy(); } },
-        { QStringLiteral("miEPaste"),        +[](QTextEdit* e) { e->paste(); } },
-        { QStringLiteral("miEPasteSpecial"), &pastePlainText },
-        { QStringLiteral("miEClear"),        &clearSelection },
-        { QStringLiteral("miESelectAll"),    +[](QTextEdit* e) { e->selectAll(); } },
+    static const QHash<QString, void (*)(TextSelection&)> onText = {
+        { QStringLiteral("miEUndo"),         +[](TextSelection& t) { t.undo(); } },
+        { QStringLiteral("miERedo"),         +[](TextSelection& t) { t.redo(); } },
+        { QStringLiteral("miECut"),          +[](TextSelection& t) { t.cut(); } },
+        { QStringLiteral("miECopy"),         +[](TextSelection& t) { t.copy(); } },
+        { QStringLiteral("miEPaste"),        +[](TextSelection& t) { t.paste(); } },
+        { QStringLiteral("miEPasteSpecial"), +[](TextSelection& t) { t.pastePlain(); } },
+        { QStringLiteral("miEClear"),        +[](TextSelection& t) { t.clear(); } },
+        { QStringLiteral("miESelectAll"),    +[](TextSelection& t) { t.selectAll(); } },
     };
     // clang-format on
     if (const auto operation = onText.value(name, nullptr))
-        return run(proc, [&] { operation(textEdit(textControl())); });
+        return run(proc, [&] { operation(*selectionOf(textControl())); });
     if (name == QLatin1String("miEFind") || name == QLatin1String("miEReplace"))
         return run(proc, [this] { mMain.FindReplace_Dlg(); });
     if (name == QLatin1String("miEShowClipboard"))
@@ -260,7 +252,7 @@ bool MainMenuCommands::FormatMenuCommands(CommandBarTool& Tool)
     const QString proc = QStringLiteral("Main___s.FormatMenuCommands");
     const QString& name = Tool.name();
     if (name == QLatin1String("miOFont"))
-        return run(proc, [this] { fontDialog(textEdit(textControl())); });
+        return run(proc, [this] { fontDialog(*formattedSelectionOf(textControl())); });
     if (name == QLatin1String("miOChangeCase"))
         return run(proc, [this] { Case_ChgCase_Dlg(textControl()); });
     if (name == QLatin1String("miOResetFont"))

@@ -8,7 +8,8 @@
 //
 // The text commands work on the active window's text control (frmMain::ActiveTXControl): undo,
 // redo, cut, copy, paste, paste as plain text, clear, select all, bullets, the font dialog, change
-// case and plain format on a QTextEdit; the other text operations through the rich-text entries
+// case and plain format through the control's TextSelection (the font dialog and plain format
+// only on a control that keeps character formats); the other text operations through the rich-text entries
 // of mainWindowServices(). A text command without a text control (only the home page open, or
 // no window at all) fails and is reported; nothing happens to any document. Windows and dialogs
 // built in other folders are reached through mainWindowServices(); an empty entry tells the user

@@ -559,3 +559,94 @@ QString RichTextView::Text() const
 {
     return mControl ? mControl->Text() : QString();
 }
+
+bool RichTextView::readOnly() const
+{
+    return !mControl || mControl->ReadOnly();
+}
+
+void RichTextView::undo()
+{
+    if (readOnly())
+        return;
+    mControl->Undo();
+    ensureCaretVisible();
+}
+
+void RichTextView::redo()
+{
+    if (readOnly())
+        return;
+    mControl->Redo();
+    ensureCaretVisible();
+}
+
+void RichTextView::cut()
+{
+    if (readOnly())
+        return;
+    mControl->Cut();
+    ensureCaretVisible();
+}
+
+void RichTextView::copy() const
+{
+    if (mControl)
+        mControl->Copy();
+}
+
+void RichTextView::paste()
+{
+    if (readOnly())
+        return;
+    mControl->Paste();
+    ensureCaretVisible();
+}
+
+void RichTextView::selectAll()
+{
+    if (mControl)
+        mControl->select(0, mControl->TextLength());
+}
+
+QTextCharFormat RichTextView::charFormat() const
+{
+    QTextCharFormat format;
+    if (!mControl)
+        return format;
+    // A switch reads 2 and the name "" or the size 0 where the selection mixes them.
+    if (const QString name = mControl->FontName(); !name.isEmpty())
+        format.setFontFamilies({ name });
+    if (const int size = mControl->FontSize(); size > 0)
+        format.setFontPointSize(size);
+    if (const int bold = mControl->FontBold(); bold != 2)
+        format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    if (const int italic = mControl->FontItalic(); italic != 2)
+        format.setFontItalic(italic != 0);
+    if (const int underline = mControl->FontUnderline(); underline != 2)
+        format.setFontUnderline(underline != 0);
+    if (const int strike = mControl->FontStrikeThru(); strike != 2)
+        format.setFontStrikeOut(strike != 0);
+    return format;
+}
+
+void RichTextView::mergeCharFormat(const QTextCharFormat& format)
+{
+    if (readOnly())
+        return;
+    RichText& tx = *mControl;
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        if (const QStringList families = format.fontFamilies().toStringList(); !families.isEmpty())
+            tx.setFontName(families.first());
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        tx.setFontSize(qRound(format.fontPointSize()));
+    if (format.hasProperty(QTextFormat::FontWeight))
+        tx.setFontBold(format.fontWeight() >= QFont::DemiBold);
+    if (format.hasProperty(QTextFormat::FontItalic))
+        tx.setFontItalic(format.fontItalic());
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline))
+        tx.setFontUnderline(format.fontUnderline());
+    if (format.hasProperty(QTextFormat::FontStrikeOut))
+        tx.setFontStrikeThru(format.fontStrikeOut());
+}

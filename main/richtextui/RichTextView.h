@@ -60,6 +60,19 @@ public:
     QString Text() const override;
     QString lineBreak() const override { return QStringLiteral("\n"); }
     QWidget* widget() const override { return const_cast<RichTextView*>(this); }
+    // The edit commands of the control; a read-only control only copies and selects.
+    bool readOnly() const override;
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void copy() const override;
+    void paste() override;
+    void selectAll() override;
+    // The control's character format: a property that is mixed across the selection is left
+    // out of charFormat().
+    bool hasCharFormat() const override { return true; }
+    QTextCharFormat charFormat() const override;
+    void mergeCharFormat(const QTextCharFormat& format) override;
 
 signals:
     void keyTyped(int& code);

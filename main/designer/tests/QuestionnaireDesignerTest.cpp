@@ -17,6 +17,7 @@
 #include "model/Questionnaire.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextUnits.h"
+#include "richtextui/RichTextRuler.h"
 #include "richtextui/RichTextView.h"
 #include "websettings/WebEnvironment.h"
 
@@ -465,6 +466,37 @@ TEST_F(Designer, ShowsARichQuestionnaire)
         QCoreApplication::processEvents();
         w->grab().save(QDir(out).filePath(QStringLiteral("designer-rich-marks.png")));
     }
+}
+
+// The ruler above the Normal view takes no room until it is shown; shown, it is 375 twips high
+// and its marks sit over the Normal view's text.
+TEST_F(Designer, TheRulerShowsAboveTheNormalViewWhenAskedTo)
+{
+    QuestionnaireDesigner* w = newDesigner();
+    ASSERT_TRUE(w->Af_OpenFile(richQuestionnaire(QStringLiteral("rich.que"))));
+    w->resize(900, 700);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TXNormalRuler()->height(), 0);
+    EXPECT_FALSE(w->rulerShown());
+
+    w->setRulerShown(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->rulerShown());
+    EXPECT_EQ(w->TXNormalRuler()->height(), 25);
+    EXPECT_EQ(w->TXNormalRuler()->geometry().bottom() + 1, w->TXNormalView()->geometry().top());
+    w->TXNormal().setSelStart(0);
+    RichTextView* view = w->TXNormalView();
+    const QPoint caret = view->viewport()->mapTo(w->ElasticNormal(), view->caretRect().topLeft());
+    const QPoint rulerOrigin = w->TXNormalRuler()->mapTo(w->ElasticNormal(), QPoint(0, 0));
+    EXPECT_NEAR(rulerOrigin.x() + w->TXNormalRuler()->xOf(w->TXNormal().IndentL()), caret.x(), 1.0);
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        w->grab().save(QDir(out).filePath(QStringLiteral("designer-ruler.png")));
+
+    w->setRulerShown(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TXNormalRuler()->height(), 0);
+    EXPECT_FALSE(w->rulerShown());
 }
 
 } // namespace
