@@ -2,6 +2,7 @@
 
 #include "datastores/DbConnection.h"
 #include "datastores/DbErrors.h"
+#include "datastores/DbReader.h"
 #include "datastores/DbValues.h"
 #include "datastores/ResponseGrid.h"
 #include "host/AppError.h"
@@ -216,4 +217,22 @@ std::vector<double> GetFieldDataAsDoubleArray(
         }
         return values;
     });
+}
+
+XmlDocument db_QuestionnaireFromRows(DbReader& rows)
+{
+    QString text = QStringLiteral("<?xml version='1.0'?><Questionnaire>");
+    while (rows.next()) {
+        // Each row is a document of its own: one element, well-formed by itself.
+        XmlDocument element;
+        if (!element.loadBytes(db_ValueText(rows.value(0)).toUtf8()) || element.documentElement().isNull())
+            throw AppError(
+                5, QLatin1String("A stored question element is not well-formed XML: ") + element.parseError().reason);
+        text += element.documentElement().xml();
+    }
+    text += QLatin1String("</Questionnaire>");
+    XmlDocument document;
+    if (!document.loadBytes(text.toUtf8()))
+        throw AppError(5, QStringLiteral("The stored questionnaire is not well-formed XML."));
+    return document;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/CoreCollection.h"
+#include "host/xml/XmlDocument.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,6 +19,11 @@
 class DbConnection;
 class DbReader;
 class GridStore;
+
+// The questionnaire a store keeps as one question element per row (the first column of `rows`):
+// the elements joined in the rows' order under a root "Questionnaire". AppError 5 when a row or
+// the whole is not well-formed XML.
+XmlDocument db_QuestionnaireFromRows(DbReader& rows);
 
 // The missing-value marker of the numeric field arrays: the double just below the largest one
 // (high word 0x7FEFFFFF, low word 0xFFFFFFB0), which the statistics leave out and show as "NA".

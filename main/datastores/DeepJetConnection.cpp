@@ -258,21 +258,8 @@ bool DeepJetConnection::EndBatch()
 std::optional<XmlDocument> DeepJetConnection::XmlQuestionData()
 {
     return logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
-        QString text = QStringLiteral("<?xml version='1.0'?><Questionnaire>");
         DbReader rows = mDb.read(QStringLiteral("SELECT XmlData FROM VlmQuestions ORDER BY rowid"));
-        while (rows.next()) {
-            // Each row is a document of its own: one element, well-formed by itself.
-            XmlDocument element;
-            if (!element.loadBytes(db_ValueText(rows.value(0)).toUtf8()) || element.documentElement().isNull())
-                throw AppError(5,
-                    QLatin1String("A stored question element is not well-formed XML: ") + element.parseError().reason);
-            text += element.documentElement().xml();
-        }
-        text += QLatin1String("</Questionnaire>");
-        XmlDocument document;
-        if (!document.loadBytes(text.toUtf8()))
-            throw AppError(5, QStringLiteral("The stored questionnaire is not well-formed XML."));
-        return std::optional<XmlDocument>(std::move(document));
+        return std::optional<XmlDocument>(db_QuestionnaireFromRows(rows));
     });
 }
 
