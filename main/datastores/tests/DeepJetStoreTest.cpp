@@ -3,6 +3,7 @@
 // fields updated and cleared, the answers pivoted into the grid, the undo of a deletion, duplicate
 // records, the numeric column aligned with the records, the text export, and hostile names and
 // values checked in the file through a second connection.
+#include "StoreClassRegistration.h"
 #include "StoreTestSupport.h"
 
 #include "answers/AnswerClasses.h"
@@ -15,6 +16,7 @@
 #include "questions/tests/QuestionsTestSupport.h"
 
 #include <QDir>
+#include <optional>
 
 using StoreTest::gridTexts;
 using StoreTest::rowsOf;
@@ -26,12 +28,7 @@ protected:
     void SetUp() override
     {
         QuestionsTest::QuestionsFixture::SetUp();
-        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
-            mMatrixMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
-        mImageMaker = QuestionRegistry::imageMaker();
-        mParts = QuestionRegistry::answerParts();
-        registerAnswerClasses();
-        registerMatrixClasses();
+        mClasses.emplace();
         auto q = fillIn({ QStringLiteral("Age"), QStringLiteral("Name"), QStringLiteral("Town") });
         q->setHeading(QStringLiteral("Q"));
         doc().AddQuestion(q);
@@ -49,10 +46,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto it = mMatrixMakers.cbegin(); it != mMatrixMakers.cend(); ++it)
-            QuestionRegistry::registerType(it.key(), it.value());
-        QuestionRegistry::registerImage(mImageMaker);
-        QuestionRegistry::registerAnswerParts(mParts);
+        mClasses.reset();
         QuestionsTest::QuestionsFixture::TearDown();
     }
 
@@ -86,9 +80,7 @@ protected:
     QString dir;
     QString file;
     DeepJetConnection store;
-    QMap<QString, QuestionRegistry::QuestionMaker> mMatrixMakers;
-    QuestionRegistry::ImageMaker mImageMaker;
-    AnswerParts mParts;
+    std::optional<StoreTest::StoreClassRegistration> mClasses;
 };
 
 TEST_F(DeepStore, TheFileHoldsTheThreeTablesAndTheQuestionnaireInOrder)

@@ -4,12 +4,14 @@
 // response grid of its fields filled by hand.
 #pragma once
 
+#include "StoreClassRegistration.h"
 #include "answers/AnswerClasses.h"
 #include "host/GridStore.h"
 #include "matrix/MatrixClasses.h"
 #include "questions/tests/SpssExportFixture.h"
 
 #include <QMap>
+#include <optional>
 
 namespace StoreTest {
 
@@ -18,21 +20,13 @@ protected:
     void SetUp() override
     {
         QuestionsTest::SpssExportFixture::SetUp();
-        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
-            mMatrixMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
-        mImageMaker = QuestionRegistry::imageMaker();
-        mParts = QuestionRegistry::answerParts();
-        registerAnswerClasses();
-        registerMatrixClasses();
+        mClasses.emplace();
         mDir = TestEnv::freshDir(QStringLiteral("exports"));
         buildQuestionnaire();
     }
     void TearDown() override
     {
-        for (auto it = mMatrixMakers.cbegin(); it != mMatrixMakers.cend(); ++it)
-            QuestionRegistry::registerType(it.key(), it.value());
-        QuestionRegistry::registerImage(mImageMaker);
-        QuestionRegistry::registerAnswerParts(mParts);
+        mClasses.reset();
         QuestionsTest::SpssExportFixture::TearDown();
     }
 
@@ -68,9 +62,7 @@ protected:
     QString mDir;
 
 private:
-    QMap<QString, QuestionRegistry::QuestionMaker> mMatrixMakers;
-    QuestionRegistry::ImageMaker mImageMaker;
-    AnswerParts mParts;
+    std::optional<StoreTest::StoreClassRegistration> mClasses;
 };
 
 } // namespace StoreTest

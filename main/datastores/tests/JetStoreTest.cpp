@@ -3,6 +3,7 @@
 // that fails leaving the old file, the file kinds refused at opening, the records kept in step
 // over three tables (with a failure injected into the third), the grid read side by side by
 // RecordId, the text save, and the questionnaire of the first versions' databases.
+#include "StoreClassRegistration.h"
 #include "StoreTestSupport.h"
 
 #include "answers/AnswerClasses.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 using StoreTest::columnKeys;
 using StoreTest::gridTexts;
@@ -34,20 +36,12 @@ protected:
     void SetUp() override
     {
         QuestionsTest::QuestionsFixture::SetUp();
-        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
-            mMatrixMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
-        mImageMaker = QuestionRegistry::imageMaker();
-        mParts = QuestionRegistry::answerParts();
-        registerAnswerClasses();
-        registerMatrixClasses();
+        mClasses.emplace();
         mDir = TestEnv::freshDir(QStringLiteral("jet"));
     }
     void TearDown() override
     {
-        for (auto it = mMatrixMakers.cbegin(); it != mMatrixMakers.cend(); ++it)
-            QuestionRegistry::registerType(it.key(), it.value());
-        QuestionRegistry::registerImage(mImageMaker);
-        QuestionRegistry::registerAnswerParts(mParts);
+        mClasses.reset();
         QuestionsTest::QuestionsFixture::TearDown();
     }
 
@@ -79,9 +73,7 @@ protected:
     }
 
     QString mDir;
-    QMap<QString, QuestionRegistry::QuestionMaker> mMatrixMakers;
-    QuestionRegistry::ImageMaker mImageMaker;
-    AnswerParts mParts;
+    std::optional<StoreTest::StoreClassRegistration> mClasses;
 };
 
 TEST_F(JetCreation, FieldsAreSplitOverAnswerTablesByTheSetting)

@@ -1,6 +1,7 @@
 // The survey object: which store a data location opens (files by their form, descriptors by the
 // bar), the store chosen by the tables of the file, the offer to convert databases of earlier
 // versions, closing only the stores it opened, and where the survey's questionnaire file is.
+#include "StoreClassRegistration.h"
 #include "StoreTestSupport.h"
 
 #include "answers/AnswerClasses.h"
@@ -15,6 +16,7 @@
 #include "questions/tests/QuestionsTestSupport.h"
 
 #include <QDir>
+#include <optional>
 
 namespace {
 
@@ -23,12 +25,7 @@ protected:
     void SetUp() override
     {
         QuestionsTest::QuestionsFixture::SetUp();
-        for (const char* name : { "matrix", "DROPDOWN", "DROP-VALUE" })
-            mMatrixMakers.insert(QString::fromLatin1(name), QuestionRegistry::maker(QString::fromLatin1(name)));
-        mImageMaker = QuestionRegistry::imageMaker();
-        mParts = QuestionRegistry::answerParts();
-        registerAnswerClasses();
-        registerMatrixClasses();
+        mClasses.emplace();
         auto q = fillIn({ QStringLiteral("Age") });
         q->setHeading(QStringLiteral("Q"));
         doc().AddQuestion(q);
@@ -42,10 +39,7 @@ protected:
         setRecentFilesOpenDlg(mOldDialog);
         setSqlStoreMaker(mOldMaker);
         VlmSurvey::setLegacyConverter(mOldConverter);
-        for (auto it = mMatrixMakers.cbegin(); it != mMatrixMakers.cend(); ++it)
-            QuestionRegistry::registerType(it.key(), it.value());
-        QuestionRegistry::registerImage(mImageMaker);
-        QuestionRegistry::registerAnswerParts(mParts);
+        mClasses.reset();
         QuestionsTest::QuestionsFixture::TearDown();
     }
 
@@ -74,9 +68,7 @@ protected:
     RecentFilesOpenDialog mOldDialog;
     SqlStoreMaker mOldMaker;
     VlmSurvey::LegacyConverter mOldConverter;
-    QMap<QString, QuestionRegistry::QuestionMaker> mMatrixMakers;
-    QuestionRegistry::ImageMaker mImageMaker;
-    AnswerParts mParts;
+    std::optional<StoreTest::StoreClassRegistration> mClasses;
 };
 
 TEST_F(Survey, ALocationIsAFileOrADescriptorByItsForm)
