@@ -10,7 +10,9 @@
 #include "host/gui/ToolPictures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +28,9 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 // The layout-changes file is one JSON object:
 //   "format":      "Quorvex command-bar changes"
@@ -60,6 +65,110 @@ QString missing(const char* what, const QString& name)
     return QStringLiteral("The command bar has no %1 named %2.").arg(QLatin1String(what), name);
 }
 
+// The style's own disabled look leaves a black-on-white picture nearly as it was, so a tool that
+// cannot be used looked usable: a disabled picture is grey and faint.
+QPixmap fadedPixmap(const QPixmap& pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 96 + qGray(line[x]) * 5 / 8;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QPixmap faded = QPixmap::fromImage(image);
+    faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return faded;
+}
+
+// A tool's picture drawn or read the first time something shows it, and its faded look made
+// only at the sizes a disabled tool is really shown at. Most tools sit on menus and bands that
+// are closed at start-up, and making every picture at once (reading the style's image files and
+// fading each at six sizes) was a large part of the time before the main window appeared.
+// Copies of the icon share the engine's state, so each picture is made once.
+class DeferredPicture : public QIconEngine {
+public:
+    explicit DeferredPicture(std::function<QIcon()> make)
+        : mState(std::make_shared<State>())
+    {
+        mState->make = std::move(make);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap shown = scaledPixmap(rect.size() * scale, mode, state, scale);
+        shown.setDevicePixelRatio(scale);
+        const QSize drawn = shown.deviceIndependentSize().toSize();
+        painter->drawPixmap(
+            QRect(rect.topLeft() + QPoint((rect.width() - drawn.width()) / 2, (rect.height() - drawn.height()) / 2),
+                drawn),
+            shown);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, QIcon::Normal, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (scale <= 0)
+            scale = 1.0;
+        const QSize logical = size / scale;
+        if (mode != QIcon::Disabled || mState->hasDisabled)
+            return icon().pixmap(logical, scale, mode, state);
+        // The faded look, made once per size and scale asked for.
+        const QString key = QStringLiteral("%1x%2@%3").arg(size.width()).arg(size.height()).arg(scale);
+        auto it = mState->faded.constFind(key);
+        if (it == mState->faded.cend())
+            it = mState->faded.insert(key, fadedPixmap(icon().pixmap(logical, scale, QIcon::Normal, state)));
+        return *it;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) override
+    {
+        return icon().availableSizes(QIcon::Normal, state);
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode == QIcon::Disabled)
+            mState->hasDisabled = true;
+        icon().addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode == QIcon::Disabled)
+            mState->hasDisabled = true;
+        icon().addFile(fileName, size, mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DeferredPicture"); }
+    QIconEngine* clone() const override { return new DeferredPicture(*this); }
+
+private:
+    struct State {
+        std::function<QIcon()> make;
+        QIcon icon;
+        QHash<QString, QPixmap> faded;
+        bool hasDisabled = false; // pictures added for the disabled look are used as they are
+    };
+
+    QIcon& icon()
+    {
+        if (mState->make) {
+            const auto make = std::move(mState->make);
+            mState->make = nullptr;
+            mState->icon = make();
+        }
+        return mState->icon;
+    }
+
+    std::shared_ptr<State> mState;
+};
+
 } // namespace
 
 CommandBar::CommandBar(QMainWindow* window)
@@ -83,10 +192,15 @@ void CommandBar::load(const CommandBarLayout& layout)
         throw AppError(Rt::ErrInvalidCall, QStringLiteral("The command bar is already built."));
     layout.check();
 
+    // Every picture is named correctly before anything is built; each is made when first shown.
     QHash<QString, QIcon> pictures;
     for (const CommandBarToolDef& def : layout.tools) {
-        if (!def.picture.isEmpty())
-            pictures.insert(def.name, fadedWhenDisabled(picture(def)));
+        if (def.picture.isEmpty())
+            continue;
+        checkPicture(def);
+        pictures.insert(def.name, QIcon(new DeferredPicture([window = QPointer<QWidget>(mWindow), def] {
+            return picture(def, window.data());
+        })));
     }
 
     mBuiltIn = layout;
@@ -138,37 +252,39 @@ void CommandBar::load(const CommandBarLayout& layout)
         showMenuBarFor(nullptr);
 }
 
-QIcon CommandBar::fadedWhenDisabled(const QIcon& icon)
+void CommandBar::checkPicture(const CommandBarToolDef& def)
 {
-    // The style's own disabled look leaves a black-on-white picture nearly as it was, so a
-    // tool that cannot be used looked usable: a disabled picture is grey and faint.
-    QIcon faded = icon;
-    for (const int size : { 16, 20, 22, 24, 32, 48 }) {
-        QImage image = icon.pixmap(size, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const int grey = 96 + qGray(line[x]) * 5 / 8;
-                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
-            }
-        }
-        faded.addPixmap(QPixmap::fromImage(image), QIcon::Disabled);
-    }
-    return faded;
+    bool known = def.picture.startsWith(QLatin1String("glyph:")) && def.picture.size() > 6;
+    if (!known && def.picture.startsWith(QLatin1String("draw:")))
+        known = ToolPicture_Names().contains(def.picture.mid(5));
+    else if (!known)
+        QMetaEnum::fromType<QStyle::StandardPixmap>().keyToValue(def.picture.toLatin1().constData(), &known);
+    if (!known)
+        throw AppError(
+            kErrBadFormat, QStringLiteral("Tool %1 names the unknown picture %2.").arg(def.name, def.picture));
 }
 
 QIcon CommandBar::picture(const CommandBarToolDef& def) const
 {
+    return picture(def, mWindow);
+}
+
+QIcon CommandBar::picture(const CommandBarToolDef& def, const QWidget* window)
+{
+    // The window may be gone when a picture is first shown elsewhere: the program's look then.
+    const QFont windowFont = window ? window->font() : QApplication::font();
+    const QColor ink = (window ? window->palette() : QApplication::palette()).color(QPalette::WindowText);
+    QStyle* style = window ? window->style() : QApplication::style();
     // "glyph:" and a short text: the text drawn as the picture (B, I, U for the font styles).
     if (def.picture.startsWith(QLatin1String("glyph:")) && def.picture.size() > 6) {
         QPixmap pixmap(32, 32);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        QFont font = mWindow->font();
+        QFont font = windowFont;
         font.setBold(true);
         font.setPixelSize(def.picture.size() > 7 ? 18 : 24);
         painter.setFont(font);
-        painter.setPen(mWindow->palette().color(QPalette::WindowText));
+        painter.setPen(ink);
         painter.drawText(pixmap.rect(), Qt::AlignCenter, def.picture.mid(6));
         return QIcon(pixmap);
     }
@@ -185,7 +301,7 @@ QIcon CommandBar::picture(const CommandBarToolDef& def) const
     if (!ok)
         throw AppError(
             kErrBadFormat, QStringLiteral("Tool %1 names the unknown picture %2.").arg(def.name, def.picture));
-    return mWindow->style()->standardIcon(QStyle::StandardPixmap(sp));
+    return style->standardIcon(QStyle::StandardPixmap(sp));
 }
 
 void CommandBar::loadFile(const QString& path)

@@ -82,8 +82,9 @@ signals:
 
 private:
     CommandBarTool* createTool(const CommandBarToolDef& def, bool builtIn);
+    static void checkPicture(const CommandBarToolDef& def);
     QIcon picture(const CommandBarToolDef& def) const;
-    static QIcon fadedWhenDisabled(const QIcon& icon);
+    static QIcon picture(const CommandBarToolDef& def, const QWidget* window);
     void showMenuBar(CommandBarBand* band);
     // Whether the tools, meant for the menu bar, still hold every menu its installed layout has.
     bool keepsItsMenus(const CommandBarBand& bar, const QList<std::pair<QString, int>>& tools) const;

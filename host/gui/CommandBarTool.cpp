@@ -46,12 +46,18 @@ private:
     void sync(QComboBox* combo) const
     {
         const QSignalBlocker block(combo);
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items.append(combo->itemText(i));
-        if (items != mTool->list()) {
+        // A list filled item by item (the fonts, the styles) only grows at its end: the new items
+        // are added, so filling it stays linear in its length.
+        const QStringList& list = mTool->list();
+        int same = 0;
+        const int shown = combo->count();
+        while (same < shown && same < list.size() && combo->itemText(same) == list.at(same))
+            ++same;
+        if (same == shown && same < list.size()) {
+            combo->addItems(list.mid(same));
+        } else if (same != shown || same != list.size()) {
             combo->clear();
-            combo->addItems(mTool->list());
+            combo->addItems(list);
         }
         if (combo->isEditable()) {
             combo->setEditText(mTool->text());

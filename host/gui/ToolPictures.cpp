@@ -1,11 +1,16 @@
 #include "host/gui/ToolPictures.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -219,12 +224,72 @@ QPixmap drawn(const Drawing& drawing, int size)
     return pixmap;
 }
 
-QIcon iconOf(const Drawing& drawing)
+// An icon drawn at the size it is shown at, when it is first shown: a picture on a closed menu
+// costs nothing, and every size is as sharp as the drawing. Copies share the drawn sizes.
+class DrawnIconEngine : public QIconEngine {
+public:
+    DrawnIconEngine(Drawing drawing, QList<int> sizes)
+        : mState(std::make_shared<State>())
+    {
+        mState->drawing = std::move(drawing);
+        mState->sizes = std::move(sizes);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap shown = scaledPixmap(rect.size() * scale, mode, state, scale);
+        const int side = qRound(shown.width() / scale);
+        painter->drawPixmap(
+            QRect(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side), shown);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        QPixmap& normal = mState->drawn[side];
+        if (normal.isNull())
+            normal = drawn(mState->drawing, side);
+        QPixmap result = normal;
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            // The look the style gives every other picture in that mode.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            result = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+        }
+        result.setDevicePixelRatio(scale > 0 ? scale : 1.0);
+        return result;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : std::as_const(mState->sizes))
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+    QString key() const override { return QStringLiteral("DrawnIcon"); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    struct State {
+        Drawing drawing;
+        QList<int> sizes; // the sizes a caller asking for all of them is given
+        QHash<int, QPixmap> drawn;
+    };
+    std::shared_ptr<State> mState;
+};
+
+QIcon iconOf(const Drawing& drawing, QList<int> sizes = { 16, 24, 32, 48 })
 {
-    QIcon icon;
-    for (const int size : { 16, 24, 32, 48 })
-        icon.addPixmap(drawn(drawing, size));
-    return icon;
+    return QIcon(new DrawnIconEngine(drawing, std::move(sizes)));
 }
 
 } // namespace
@@ -244,10 +309,7 @@ QStringList ToolPicture_Names()
 
 QIcon ApplicationIcon()
 {
-    QIcon icon;
-    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
-        icon.addPixmap(ApplicationIcon_Pixmap(size));
-    return icon;
+    return iconOf(drawApplication, { 16, 24, 32, 48, 64, 128, 256 });
 }
 
 QPixmap ApplicationIcon_Pixmap(int size)

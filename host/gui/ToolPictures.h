@@ -9,11 +9,13 @@
 #include <QStringList>
 
 // The picture of the name ("print", "cut", "copy", "paste", "painter", "undo", "redo", "home"),
-// at 16, 24, 32 and 48 pixels; a null icon for a name it does not know.
+// drawn at the size it is shown at (16, 24, 32 and 48 pixels to those asking for every size),
+// when it is first shown; a null icon for a name it does not know.
 QIcon ToolPicture(const QString& name);
 // The names ToolPicture knows.
 QStringList ToolPicture_Names();
-// The suite's icon: a questionnaire sheet with ticked boxes.
+// The suite's icon: a questionnaire sheet with ticked boxes, drawn like the tool pictures (16 to
+// 256 pixels to those asking for every size).
 QIcon ApplicationIcon();
 // One size of the suite's icon (for the files of a desktop entry).
 QPixmap ApplicationIcon_Pixmap(int size);

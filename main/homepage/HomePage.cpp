@@ -348,8 +348,13 @@ void HomePage::LoadPage()
         // Private like the rest of the user's folder: the page and its tips are the user's.
         if (!HostPaths::makePrivateFolder(QFileInfo(target).absolutePath()))
             throw AppError(76, QLatin1String("Path not found: ") + QFileInfo(target).absolutePath());
-        if (!File_Output(target, HomePage_Fill(pageTemplate, tip, style), true))
-            return;
+        {
+            // The page is made again at every showing: a sync to the disk would only make the
+            // user wait for the window, and a page lost to a power cut is simply made again.
+            const File_UnsyncedFolder regenerated(QFileInfo(target).absolutePath());
+            if (!File_Output(target, HomePage_Fill(pageTemplate, tip, style), true))
+                return;
+        }
         const QUrl address = QUrl::fromLocalFile(target);
         mLocation = address;
         display(address);

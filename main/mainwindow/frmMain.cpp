@@ -138,7 +138,6 @@ frmMain::frmMain(QWidget* parent)
     , mHiddenControls(new QWidget(this))
     , mPicAppIcon(new QLabel(mHiddenControls))
     , mPrgBar(new QProgressBar(this))
-    , mMainTX(new RichText(this))
     , mImageHolder(new QLabel(mHiddenControls))
     , mChildStyle(std::make_unique<ChildWindowStyle>())
     , mArguments(QCoreApplication::arguments().mid(1))
@@ -157,7 +156,6 @@ frmMain::frmMain(QWidget* parent)
     mHiddenControls->setObjectName(QStringLiteral("picHiddenVBXes"));
     mHiddenControls->hide();
     mPicAppIcon->setObjectName(QStringLiteral("PicAppIcon"));
-    mMainTX->setObjectName(QStringLiteral("MainTX"));
     mImageHolder->setObjectName(QStringLiteral("ImageHolder"));
     mPrgBar->setObjectName(QStringLiteral("PrgBar"));
     mPrgBar->setRange(0, kProgressSteps);
@@ -294,8 +292,23 @@ void frmMain::configureActiveBar()
     }).ConfigureActiveBar();
 }
 
+RichText* frmMain::mainTX() const
+{
+    if (!mMainTX) {
+        auto* self = const_cast<frmMain*>(this);
+        mMainTX = new RichText(self);
+        mMainTX->setObjectName(QStringLiteral("MainTX"));
+        if (mMainTXOnLetter)
+            self->setUpMainTX();
+    }
+    return mMainTX;
+}
+
 void frmMain::setUpMainTX()
 {
+    mMainTXOnLetter = true;
+    if (!mMainTX)
+        return; // made so at first use
     // Letter paper, 8.5 by 11 inches, with 1-inch side margins, in twips.
     mMainTX->setPageSize(12240, 15840);
     mMainTX->setPageMargins(1440, 0, 1440, 0);

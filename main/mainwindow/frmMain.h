@@ -43,7 +43,9 @@ public:
     CommandBar& commandBar() const { return *mActiveBar; }
     QMdiArea* mdiArea() const { return mMdi; }
     // The off-screen rich-text control other windows build, convert and print documents in.
-    RichText* mainTX() const { return mMainTX; }
+    // Made at first use: laying out an empty document costs the start-up time before the window
+    // is painted, and most sessions never need it.
+    RichText* mainTX() const;
 
     // --- Start-up --------------------------------------------------------------------------
     enum class LoadResult { Running, Ended };
@@ -155,7 +157,8 @@ private:
     QWidget* mHiddenControls; // picHiddenVBXes
     QLabel* mPicAppIcon;
     QProgressBar* mPrgBar;
-    RichText* mMainTX;
+    mutable RichText* mMainTX = nullptr;
+    bool mMainTXOnLetter = false; // set up for letter paper (the control may not exist yet)
     QLabel* mImageHolder;
     std::unique_ptr<QProxyStyle> mChildStyle;
 

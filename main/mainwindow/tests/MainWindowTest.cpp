@@ -33,10 +33,12 @@ TEST(MainWindow, HostsTheCommandBarAndTheServiceControls)
     EXPECT_EQ(window.objectName(), "frmMain");
     EXPECT_EQ(window.windowTitle(), "Quorvexer");
 
-    for (const char* name : { "ActiveBar", "picHiddenVBXes", "PicAppIcon", "MainTX", "ImageHolder", "PrgBar" })
+    for (const char* name : { "ActiveBar", "picHiddenVBXes", "PicAppIcon", "ImageHolder", "PrgBar" })
         EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
-    // The working document is a control without a window of its own.
-    EXPECT_EQ(window.findChild<RichText*>("MainTX"), window.mainTX());
+    // The working document is a control without a window of its own, made when first asked for.
+    RichText* mainTX = window.mainTX();
+    EXPECT_EQ(window.findChild<RichText*>("MainTX"), mainTX);
+    EXPECT_EQ(window.mainTX(), mainTX);
 
     CommandBar& bar = window.commandBar();
     EXPECT_EQ(bar.tools().size(), 338);
