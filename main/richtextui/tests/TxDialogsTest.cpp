@@ -98,6 +98,7 @@ TEST(TxHyperlinkDialogTest, InsertStartsAtHttpAndEditKeepsTheAddress)
 
 TEST(TxTableDialogTest, OpensOnTwoByTwoAndOffersAtMostTwelveColumnsAndFiftyRows)
 {
+    ScriptedPrompter prompts;
     TxTableDialog dialog;
     EXPECT_EQ(dialog.cboColumns->count(), 12);
     EXPECT_EQ(dialog.cboRows->count(), 50);
@@ -122,8 +123,14 @@ TEST(TxTableDialogTest, OpensOnTwoByTwoAndOffersAtMostTwelveColumnsAndFiftyRows)
         QString opened;
         whenModal([&](QWidget* w) {
             opened = dialog.cboColumns->currentText() + u'x' + dialog.cboRows->currentText();
-            if (c.columnIndex == -1)
+            if (c.columnIndex == -1) {
                 DialogTest::screenshot(*w, QStringLiteral("table-insert.png"));
+                // F1 asks for the table topic whichever control has the focus.
+                dialog.cboRows->setFocus();
+                QTest::keyClick(dialog.cboRows, Qt::Key_F1);
+                ASSERT_EQ(prompts.messages().size(), 1);
+                EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Help Error"));
+            }
             if (c.columnIndex == 99) {
                 dialog.btnCancel->click();
                 return;
