@@ -71,7 +71,7 @@ TEST(TxHyperlinkDialogTest, InsertStartsAtHttpAndEditKeepsTheAddress)
         whenModal([&](QWidget* w) {
             caption = w->windowTitle();
             shown = dialog.TxtURL->text();
-            focused = QApplication::focusWidget();
+            focused = w->focusWidget();
             if (!c.typed) {
                 QTest::keyClick(w, Qt::Key_Escape);
                 return;
