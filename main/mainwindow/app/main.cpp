@@ -14,6 +14,8 @@
 #include "host/PrintSurface.h"
 #include "host/ProcessMemory.h"
 #include "host/Prompter.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "host/web/BrowserEngine.h"
@@ -35,6 +37,9 @@
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
+#include "richtext/TX9_Editing.h"
+#include "richtext/TX9_TextHelpers.h"
+#include "richtextui/TxEditing.h"
 #include "styledtext/StyledTextParser.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webdialogs/EnvironmentEditor.h"
@@ -200,6 +205,27 @@ int main(int argc, char** argv)
     designerServices().askSaveName = askQuestionnaireSaveName;
     designerServices().parse
         = [](RichText& text, Questionnaire* previous) { return ParseTx(text, previous).questionnaire; };
+    // The Insert and View menus' rich-text commands act on the active window's text control; the
+    // editing operations report to the main window's status text and command bar.
+    MainWindowServices::RichTextOperations& richText = services.richText;
+    richText.zoom = [](QWidget* control) { TX9_ViewZoom(TxEditing_ControlOf(control)); };
+    richText.insertSymbol = [](QWidget* control) { TX9_InsertSymbol(TxEditing_ControlOf(control)); };
+    richText.insertDateTime = [](QWidget* control) { TX9_InsertDateTime(TxEditing_ControlOf(control)); };
+    richText.insertFile = [](QWidget* control) { TX9_InsertFile(TxEditing_ControlOf(control)); };
+    richText.insertImage = [](QWidget* control) { TX9_InsertImage(TxEditing_ControlOf(control)); };
+    richText.insertPageBreak = [](QWidget* control) { TX9_InsertPageBreak(TxEditing_ControlOf(control)); };
+    richText.publishWithWord = [](QWidget* control) { TX9_PublishWithWord(TxEditing_ControlOf(control)); };
+    txEditingServices().statusMessage = [](const QString& text) {
+        if (frmMain* main = frmMain::current())
+            main->SetStatusMessage(text);
+    };
+    txEditingServices().setToolChecked = [](const QString& tool, bool checked) {
+        if (frmMain* main = frmMain::current())
+            if (CommandBarTool* t = main->commandBar().findTool(tool))
+                t->setChecked(checked);
+    };
+    txEditingServices().workingControl
+        = []() -> RichText* { return frmMain::current() ? frmMain::current()->mainTX() : nullptr; };
     HomePage_Install();
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };

@@ -1,0 +1,556 @@
+#include "richtextui/TxEditing.h"
+#include "richtextui/RichTextView.h"
+#include "richtextui/SymbolPicker.h"
+#include "richtextui/TxDateTimeFormat.h"
+#include "richtextui/TxHyperlinkDialog.h"
+#include "richtextui/TxTableDialog.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "files/Shell_Execute.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "platform/CommonDialog.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ControlHelpers.h"
+#include "platform/ListDialog.h"
+#include "richtext/RichText.h"
+#include "richtext/TX9_Editing.h"
+#include "richtext/TX9_TextHelpers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QSaveFile>
+#include <memory>
+
+bool FormatPainterActive = false;
+
+namespace {
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+// The format the painter copied; 2, "", 0 and a negative colour are mixed readings.
+struct PainterFormat {
+    int bold = 2;
+    int italic = 2;
+    QString fontName;
+    int fontSize = 0;
+    int strikeThru = 2;
+    int underline = 2;
+    int color = -1;
+};
+PainterFormat painter;
+
+const QMimeData* clipboardData()
+{
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+bool clipboardHasBitmap()
+{
+    const QMimeData* data = clipboardData();
+    return data && data->hasImage();
+}
+
+// The clipboard's RTF, empty when it holds none.
+QByteArray clipboardRtf()
+{
+    const QMimeData* data = clipboardData();
+    if (!data)
+        return {};
+    for (const QString& type :
+        { QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("text/richtext") })
+        if (data->hasFormat(type))
+            return data->data(type);
+    return {};
+}
+
+QString clipboardText()
+{
+    const QMimeData* data = clipboardData();
+    return data && data->hasText() ? data->text() : QString();
+}
+
+// Writes the picture as a bitmap file in one step (the old file stays whole until it is done).
+bool saveBitmap(const QImage& image, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString chooseInsertFile()
+{
+    return Prompt_FileOpen(QStringLiteral("Insert File"), QStringLiteral("doc|htm|rtf|txt"), QString());
+}
+
+void tellNotLoaded(const QString& path, const RichText::LoadResult& result)
+{
+    QString why;
+    switch (result.error) {
+    case RichText::LoadError::Missing:
+        why = QStringLiteral("The file does not exist.");
+        break;
+    case RichText::LoadError::Unreadable:
+        why = QStringLiteral("The file cannot be read.");
+        break;
+    case RichText::LoadError::NeedsOffice:
+        why = QStringLiteral("Word documents are read through LibreOffice, which is not installed.");
+        break;
+    default:
+        why = QStringLiteral("Its content is not in the format its name says.");
+        break;
+    }
+    Prompt_Message(
+        QStringLiteral("The file ") + QFileInfo(path).fileName() + QStringLiteral(" could not be inserted.\n") + why,
+        appBranding().ProductNameShort, PromptIcon::Warning);
+}
+
+void selectCellRange(RichText& tx, int id, int row, int fromColumn, int toColumn)
+{
+    const int start = tx.CellStart(id, row, fromColumn) - 1;
+    const int length = tx.CellStart(id, row, toColumn) + tx.CellLength(id, row, toColumn) - start;
+    tx.select(start, length);
+}
+
+} // namespace
+
+TxEditingServices& txEditingServices()
+{
+    static TxEditingServices services;
+    return services;
+}
+
+RichText& TxEditing_ControlOf(QWidget* control)
+{
+    if (auto* view = qobject_cast<RichTextView*>(control))
+        return *view->control();
+    throw AppError(438, QStringLiteral("This command works on rich text only."));
+}
+
+// --- Edit family ---------------------------------------------------------------------------------
+
+void TX9_EditUndo(RichText& tx)
+{
+    if (tx.UndoCount() > 0)
+        tx.Undo();
+}
+
+void TX9_EditRedo(RichText& tx)
+{
+    if (tx.RedoCount() > 0)
+        tx.Redo();
+}
+
+void TX9_EditCut(RichText& tx)
+{
+    if (tx.CanCopy())
+        tx.Cut();
+}
+
+void TX9_EditCopy(RichText& tx)
+{
+    if (tx.CanCopy())
+        tx.Copy();
+}
+
+void TX9_EditPaste(RichText& tx)
+{
+    if (!tx.CanPaste() && !clipboardHasBitmap())
+        return;
+    RichTextBracket bracket(tx);
+    if (clipboardHasBitmap()) {
+        const QImage image = qvariant_cast<QImage>(clipboardData()->imageData());
+        const QString file
+            = Prompt_FileSave(QStringLiteral("Save File"), QStringLiteral("bmp"), QStringLiteral("bmp"), QString());
+        if (file.isEmpty())
+            return;
+        if (image.isNull() || !saveBitmap(image, file)) {
+            Prompt_Message(QStringLiteral("The picture could not be saved as ") + file + u'.',
+                appBranding().ProductNameShort, PromptIcon::Warning);
+            return;
+        }
+        tx.ImageInsert(file, 100, 100);
+        return;
+    }
+    tx.Paste();
+}
+
+void TX9_EditPasteSpecial(RichText& tx)
+{
+    if (!tx.CanPaste())
+        return;
+    RichTextBracket bracket(tx);
+    tx.setSelText(clipboardText());
+}
+
+void TX9_EditClear(RichText& tx)
+{
+    tx.Clear();
+}
+
+void TX9_EditSelectAll(RichText& tx)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    tx.select(0, -1);
+    QApplication::restoreOverrideCursor();
+}
+
+// --- Zoom, date and time, symbols ----------------------------------------------------------------
+
+void TX9_ViewZoom(RichText& tx)
+{
+    static const QString list = QStringLiteral("10%|25%|50%|75%|100%|150%|200%|400%");
+    const QString current = QString::number(tx.ZoomFactor()) + u'%';
+    const QString preselect = list.contains(current) ? current : QString();
+    const QString chosen = ListDialog::GetChoiceString(list, 7, QStringLiteral("Zoom"), preselect, false);
+    if (chosen.isEmpty())
+        return;
+    tx.setZoomFactor(chosen.left(chosen.indexOf(u'%')).toInt());
+}
+
+void TX9_InsertDateTime(RichText& tx, const QDateTime& moment, const QLocale& locale)
+{
+    CoreCollection choices;
+    for (const QString& pattern : TxDateTime_Patterns())
+        choices.Add(TxDateTime_Format(pattern, moment, locale));
+    const QString chosen
+        = ListDialog::GetChoiceString(choices, 4, QStringLiteral("Insert Date and Time"), QString(), false);
+    if (chosen.isEmpty())
+        return;
+    RichTextBracket bracket(tx);
+    tx.setSelText(chosen);
+}
+
+void TX9_InsertSymbol(RichText& tx)
+{
+    const QString program = AppCon_GetStr(QString::fromLatin1(kCharacterMapSetting), QString()).trimmed();
+    if (program.isEmpty()) {
+        SymbolPicker picker(tx.FontName().isEmpty() ? RichText::defaultFamily() : tx.FontName(), dialogParent());
+        const QString chosen = picker.Af_Open();
+        if (chosen.isEmpty())
+            return;
+        RichTextBracket bracket(tx);
+        tx.setSelText(chosen);
+        return;
+    }
+    const QString before = clipboardText();
+    if (!Shell_ExecuteWait(program, QStringList(), SW_SHOWNORMAL)) {
+        Message_AccessoryMissing(QStringLiteral("Character Map utility (") + QFileInfo(program).fileName() + u')');
+        return;
+    }
+    const QString after = clipboardText();
+    if (after == before)
+        return;
+    RichTextBracket bracket(tx);
+    const QByteArray rtf = clipboardRtf();
+    if (rtf.isEmpty() || !tx.loadRtf(rtf, true))
+        tx.setSelText(after);
+}
+
+// --- Hyperlinks, pictures, files -----------------------------------------------------------------
+
+void TX9_InsertHyperlink(RichText& tx)
+{
+    TxHyperlinkDialog dialog(dialogParent());
+    const int current = tx.FieldAtCaret();
+    if (current != 0) {
+        tx.setCurrentField(current);
+        QString display = tx.FieldText(current);
+        QString address = tx.FieldData(current);
+        if (!dialog.Af_Edit(display, address))
+            return;
+        if (display.isEmpty())
+            display = address;
+        if (address.isEmpty()) {
+            tx.FieldRemove(current, true);
+            return;
+        }
+        tx.setFieldText(current, display);
+        tx.setFieldKind(current, RichText::FieldHyperlink);
+        tx.setFieldData(current, address);
+        return;
+    }
+
+    QString display = tx.SelText();
+    QString address;
+    if (!dialog.Af_Insert(display, address) || address.isEmpty())
+        return;
+    if (display.isEmpty())
+        display = address;
+    // A blank after a link at the very end, so typing after it does not extend the link.
+    const int start = tx.SelStart(), length = tx.SelLength();
+    if (start + length >= tx.TextLength()) {
+        tx.select(tx.TextLength(), 0);
+        tx.setSelText(QStringLiteral(" "));
+        tx.select(start, length);
+    }
+    if (tx.SelLength() > 0)
+        tx.Clear();
+    const int id = tx.FieldInsert(display);
+    if (id != 0) {
+        tx.setFieldKind(id, RichText::FieldHyperlink);
+        tx.setFieldAttribute(id, 161);
+        tx.setFieldData(id, address);
+        tx.setFieldEditable(id, true);
+        tx.setFieldDeletable(id, true);
+        const int first = tx.FieldStart(id), end = tx.FieldEnd(id);
+        tx.select(first, end - first);
+        tx.setTextColor(RichText::colorValue(QColor(0, 0, 255)));
+        tx.setFontUnderline(true);
+        tx.setSelStart(end);
+    }
+    // Out of the field and back, so the caret stands after the link rather than inside it.
+    const int caret = tx.SelStart();
+    tx.setSelStart(caret + 1);
+    tx.setSelStart(caret);
+}
+
+bool TX9_InsertImage(RichText& tx)
+{
+    CommonDialog& dlg = CmnDlg();
+    dlg.DialogTitle = QStringLiteral("Insert Image");
+    dlg.FileName = QString();
+    dlg.Filter = QStringLiteral("All Images (*.bmp; *.tif; *.wmf; *.png; *.jpg; *.gif)|*.bmp;*.tif;*.wmf;*.png;*.jpg;*."
+                                "jpeg;*.gif|")
+        + RichText::ImageFilters();
+    dlg.FilterIndex = 1;
+    dlg.Flags = 0x1804;
+    dlg.CancelError = false;
+    dlg.ShowOpen();
+    if (dlg.FileName.isEmpty())
+        return false;
+    if (!tx.ImageInsert(dlg.FileName, 100, 100)) {
+        Prompt_Message(QStringLiteral("The file ") + QFileInfo(dlg.FileName).fileName()
+                + QStringLiteral(" is not a picture this program can show."),
+            appBranding().ProductNameShort, PromptIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+int TX9_InsertFileFormat(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toUpper();
+    if (ext == QLatin1String("DOC") || ext == QLatin1String("WRD"))
+        return int(RichTextFormat::Word);
+    if (ext == QLatin1String("HTM") || ext == QLatin1String("HTML"))
+        return int(RichTextFormat::Html);
+    if (ext == QLatin1String("RTF"))
+        return int(RichTextFormat::Rtf);
+    if (ext == QLatin1String("TXT") || ext == QLatin1String("ASC"))
+        return int(RichTextFormat::Plain);
+    return 0;
+}
+
+bool TX9_InsertFile(RichText& tx)
+{
+    const QString path = chooseInsertFile();
+    if (path.isEmpty())
+        return false;
+    const int format = TX9_InsertFileFormat(path);
+    if (format == 0)
+        return false;
+    const RichText::LoadResult result = tx.Load(path, 0, RichTextFormat(format), true);
+    if (!result)
+        tellNotLoaded(path, result);
+    return bool(result);
+}
+
+bool TX9_InsertFileText(RichText& tx)
+{
+    const QString path = chooseInsertFile();
+    if (path.isEmpty())
+        return false;
+    const int format = TX9_InsertFileFormat(path);
+    if (format == 0)
+        return false;
+    std::unique_ptr<RichText> own;
+    RichText* work = txEditingServices().workingControl ? txEditingServices().workingControl() : nullptr;
+    if (!work) {
+        own = std::make_unique<RichText>();
+        work = own.get();
+    }
+    // The working control keeps its page for the other work done in it.
+    const int width = work->PageWidth(), height = work->PageHeight();
+    const int left = work->PageMarginL(), top = work->PageMarginT(), right = work->PageMarginR(),
+              bottom = work->PageMarginB();
+    TX9_ClearAll(*work);
+    const RichText::LoadResult result = work->Load(path, 0, RichTextFormat(format), false);
+    if (result)
+        tx.setText(work->Text());
+    else
+        tellNotLoaded(path, result);
+    TX9_ClearAll(*work);
+    work->setPageSize(width, height);
+    work->setPageMargins(left, top, right, bottom);
+    return bool(result);
+}
+
+// --- Character and paragraph format --------------------------------------------------------------
+
+void TX9_FormatBold(RichText& tx)
+{
+    tx.setFontBold(tx.FontBold() == 0);
+}
+
+void TX9_FormatItalic(RichText& tx)
+{
+    tx.setFontItalic(tx.FontItalic() == 0);
+}
+
+void TX9_FormatUnderline(RichText& tx)
+{
+    tx.setFontUnderline(tx.FontUnderline() == 0);
+}
+
+void TX9_FormatPainterCopy(RichText& tx)
+{
+    FormatPainterActive = true;
+    if (txEditingServices().statusMessage)
+        txEditingServices().statusMessage(
+            QStringLiteral("Use the mouse to apply the previously copied paragraph formatting onto other text, or "
+                           "press Esc to cancel."));
+    painter.bold = tx.FontBold();
+    painter.italic = tx.FontItalic();
+    painter.fontName = tx.FontName();
+    painter.fontSize = tx.FontSize();
+    painter.strikeThru = tx.FontStrikeThru();
+    painter.underline = tx.FontUnderline();
+    painter.color = tx.TextColor();
+}
+
+void TX9_FormatPainterApply(RichText& tx)
+{
+    if (painter.bold != 2)
+        tx.setFontBold(painter.bold != 0);
+    if (painter.italic != 2)
+        tx.setFontItalic(painter.italic != 0);
+    if (!painter.fontName.isEmpty())
+        tx.setFontName(painter.fontName);
+    if (painter.fontSize != 0)
+        tx.setFontSize(painter.fontSize);
+    if (painter.strikeThru != 2)
+        tx.setFontStrikeThru(painter.strikeThru != 0);
+    if (painter.underline != 2)
+        tx.setFontUnderline(painter.underline != 0);
+    if (painter.color >= 0)
+        tx.setTextColor(painter.color);
+    TX9_FormatPainterEnd();
+}
+
+void TX9_FormatPainterEnd()
+{
+    FormatPainterActive = false;
+    if (txEditingServices().setToolChecked)
+        txEditingServices().setToolChecked(QStringLiteral("miOFormatPainter"), false);
+    if (txEditingServices().statusMessage)
+        txEditingServices().statusMessage(QString());
+}
+
+void TX9_ToggleBullet(RichText& tx, bool bulleted)
+{
+    tx.setListType(bulleted ? 2 : 1);
+}
+
+void TX9_FormatColorDialog(RichText& tx)
+{
+    guarded(QStringLiteral("Ex_TxControl9.TX9_FormatColorDialog"), [&] {
+        const int original = tx.TextColor();
+        int32_t color = original < 0 ? 0 : original;
+        if (Prompt_ColorDialog(color) && color != original)
+            tx.setTextColor(color);
+    });
+}
+
+// --- Plain tables --------------------------------------------------------------------------------
+
+void TX9_TableInsertDialog(RichText& tx)
+{
+    TxTableDialog dialog(dialogParent());
+    int rows = 0, columns = 0;
+    if (dialog.Af_Open(rows, columns))
+        TX9_TableInsert(tx, rows, columns);
+}
+
+namespace {
+
+void insertColumn(RichText& tx, TableInsertAt where)
+{
+    if (!tx.TableCanInsertColumn())
+        return;
+    if (tx.TableInsertColumn(where))
+        TX9_TableFitColumns(tx, tx.TableAtCaret());
+}
+
+void insertRow(RichText& tx, TableInsertAt where)
+{
+    if (tx.TableCanInsertRow())
+        tx.TableInsertRows(where, 1);
+}
+
+} // namespace
+
+void TX9_TableInsertColumnsLeft(RichText& tx)
+{
+    insertColumn(tx, TableInsertAt::Before);
+}
+
+void TX9_TableInsertColumnsRight(RichText& tx)
+{
+    insertColumn(tx, TableInsertAt::After);
+}
+
+void TX9_TableInsertRowsAbove(RichText& tx)
+{
+    insertRow(tx, TableInsertAt::Before);
+}
+
+void TX9_TableInsertRowsBelow(RichText& tx)
+{
+    insertRow(tx, TableInsertAt::After);
+}
+
+void TX9_TableDeleteColumn(RichText& tx)
+{
+    if (tx.TableCanDeleteColumn())
+        tx.TableDeleteColumn();
+}
+
+void TX9_TableDeleteRows(RichText& tx)
+{
+    if (tx.TableCanDeleteRows())
+        tx.TableDeleteRows();
+}
+
+void TX9_TableSelectRow(RichText& tx)
+{
+    const int id = tx.TableAtCaret();
+    if (id == 0)
+        return;
+    selectCellRange(tx, id, tx.TableCaretRow(), 1, tx.TableColumns(id));
+}
+
+void TX9_TableSelectCell(RichText& tx)
+{
+    const int id = tx.TableAtCaret();
+    if (id == 0)
+        return;
+    const int row = tx.TableCaretRow(), column = tx.TableCaretColumn();
+    tx.setSelLength(0);
+    tx.select(tx.CellStart(id, row, column) - 1, tx.CellLength(id, row, column) + 1);
+}
