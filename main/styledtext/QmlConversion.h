@@ -169,7 +169,8 @@ bool tx_ConvertQueToHTML(const QString& quePath, const QString& htmPath);
 bool QSTYLE_CnvQUEToQML(const QString& quePath, const QString& qmlPath);
 
 class RichText;
-// The control's paragraphs as the older editor wrote them in HTML: the head lines, then one
+// The control's paragraphs as the older editor wrote them in HTML: the head lines "<HTML>",
+// "<HEAD><TITLE></TITLE></HEAD>" and "<BODY BGCOLOR=#FFFFFF>", then one
 // paragraph a line ending in "<P>" (a line break inside a paragraph as "<BR>"), character runs
 // in "<FONT SIZE=n COLOR=#RRGGBB>" (sizes 1 to 7, 4 the document's normal size) with "<B>",
 // "<I>" and "<U>", and "</BODY></HTML>" after the last paragraph.
