@@ -169,3 +169,103 @@ TEST(QmlConversion, TheOlderQuestionnairesStoreAsTextChoiceComesFromItsQuwFile)
     EXPECT_FALSE(entries->contains("B"));
     EXPECT_EQ(entries->value("C"), "three");
 }
+
+namespace {
+
+class QueDocumentTest : public MatrixTest::MatrixFixture {
+protected:
+    void SetUp() override
+    {
+        MatrixTest::MatrixFixture::SetUp();
+        mServices = olderFormatServices();
+        olderFormatServices().convertQueToQml = QSTYLE_CnvQUEToQML;
+    }
+    void TearDown() override
+    {
+        olderFormatServices() = mServices;
+        MatrixTest::MatrixFixture::TearDown();
+    }
+
+    // Each question as its type, heading, text and choice labels.
+    static QStringList describe(Questionnaire& questionnaire)
+    {
+        QStringList out;
+        for (const std::shared_ptr<IPageElement>& e : questionnaire.PageElements()->items()) {
+            auto* question = dynamic_cast<IQuestion*>(e.get());
+            if (!question)
+                continue;
+            QStringList choices;
+            for (const std::shared_ptr<ChoiceResponse>& c : question->Choices()->items())
+                choices << c->Label;
+            out << question->XMLType() + u' ' + question->Heading() + QLatin1String(": ") + question->Body()
+                    + (choices.isEmpty() ? QString() : QLatin1String(" [") + choices.join(u'/') + u']');
+        }
+        return out;
+    }
+
+private:
+    OlderFormatServices mServices;
+};
+
+} // namespace
+
+TEST_F(QueDocumentTest, AQueDocumentWithoutItsQmlFileOpensIntoItsQuestions)
+{
+    const QString folder = TestEnv::freshDir(QStringLiteral("que"));
+    const QString que = folder + QLatin1String("/survey.que");
+    {
+        RichText tx;
+        tx.setSelText(QLatin1String("Welcome to our survey.\r1. How old are you?\rm Under 30 m 30 or over\r"
+                                    "Q. Fruit\rWhich fruit do you like?\rq Apples q Pears\rQ. Comments\r"
+                                    "Anything else?\r")
+            + QString(60, u'_'));
+        ASSERT_TRUE(tx_FileSave(tx, que));
+    }
+    ScriptedPrompter prompts;
+    prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
+    std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New();
+    QString path = que;
+    ASSERT_TRUE(OpenQuestionnaire(questionnaire, path));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().at(0).title, "Survey Conversion");
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(describe(*questionnaire),
+        QStringList({ "single 1: How old are you? [Under 30/30 or over]",
+            "multiple Fruit: Which fruit do you like? [Apples/Pears]", "textarea Comments: Anything else?" }));
+    // The HTML of the first stage stays beside the document, and the QML file is written.
+    EXPECT_TRUE(QFileInfo(folder + QLatin1String("/survey.HTM")).isFile());
+    const QStringList qml = fileLines(folder + QLatin1String("/survey.QML"));
+    EXPECT_EQ(
+        qml.mid(0, 4), QStringList({ "^TITLE \"\"", "^QUESTION ZZZZZZOK", "Welcome to our survey.", "^GET OK " }));
+}
+
+TEST_F(QueDocumentTest, ADocumentOfTheEarlierEditorIsRefusedWithoutAQmlFile)
+{
+    const QString folder = TestEnv::freshDir(QStringLiteral("old"));
+    const QString que = folder + QLatin1String("/old.que");
+    TestEnv::writeBytes(que, QByteArray("VELMORA TX5 FILE FORMAT") + QByteArray("\x03\x00\x17\xff binary", 12));
+    ScriptedPrompter prompts;
+    EXPECT_FALSE(QSTYLE_CnvQUEToQML(que, folder + QLatin1String("/old.QML")));
+    EXPECT_FALSE(QFileInfo(folder + QLatin1String("/old.QML")).exists());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages().at(0).text.contains(QLatin1String("earlier")))
+        << prompts.messages().at(0).text.toStdString();
+}
+
+TEST(QmlConversion, TheOlderDialectWritesOneParagraphALine)
+{
+    RichText tx;
+    tx.setSelText(QStringLiteral("Q. 1\rm Yes m No\rPrice\tm\rt <> & \"x\" \u2192\vnext"));
+    tx.select(0, 4);
+    tx.setFontBold(true);
+    tx.select(5, 3);
+    tx.setTextColor(RichText::colorValue(QColor(255, 0, 0)));
+    const QStringList html = tx_OlderDialectHtml(tx).toStringList();
+    ASSERT_EQ(html.size(), 7);
+    EXPECT_EQ(html.mid(0, 3), QStringList({ "<HTML>", "<HEAD><TITLE></TITLE></HEAD>", "<BODY BGCOLOR=#FFFFFF>" }));
+    EXPECT_EQ(html.at(3), "<FONT SIZE=4 COLOR=#000000><B>Q. 1</B></FONT><P>");
+    EXPECT_EQ(html.at(4), "<FONT SIZE=4 COLOR=#FF0000>m Y</FONT><FONT SIZE=4 COLOR=#000000>es m No</FONT><P>");
+    EXPECT_EQ(html.at(5), "<FONT SIZE=4 COLOR=#000000>Price&#9;m</FONT><P>");
+    EXPECT_EQ(html.at(6),
+        "<FONT SIZE=4 COLOR=#000000>t &lt;&gt; &amp; &quot;x&quot; &#8594;<BR>next</FONT><P></BODY></HTML>");
+}
