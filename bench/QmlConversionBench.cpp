@@ -1,6 +1,7 @@
 // The conversion of an older styled document's HTML into QML lines at 2 000 and 4 000 generated
 // questions of every kind (with a side-by-side scale in every tenth). Counter "growth" (on
-// 4 000): its time over the time at 2 000; linear is about 2.
+// 4 000): its time over the time at 2 000; linear is about 2. The same for one question of 2 000
+// and 4 000 choice paragraphs.
 #include "styledtext/QmlConversion.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 namespace {
 
 double gConvert2000 = 0;
+double gOneQuestion2000 = 0;
 
 StrList olderDocument(int questions)
 {
@@ -75,6 +77,40 @@ void BM_CnvHTMToQML(benchmark::State& state)
         state.counters["growth"] = mean / gConvert2000;
 }
 
+// One question of many paragraphs: go-to choices, specify choices and fill-in blanks, which count
+// and extend the question's items as they come.
+void BM_CnvHTMToQMLOneQuestion(benchmark::State& state)
+{
+    const int paragraphs = int(state.range(0));
+    StrList html({ "<HTML>", "<BODY BGCOLOR=#FFFFFF>", "Q. Long<P>" });
+    for (int i = 1; i <= paragraphs; ++i) {
+        html.append(i % 2 ? QStringLiteral("m Choice %1 [Go to Q%1] [Go to Q%2]<P>").arg(i).arg(i + 1)
+                          : QStringLiteral("m Other %1 ____<P>").arg(i));
+    }
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(QSTYLE_ConvertHtmlLines(html, QString()));
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    if (state.iterations() == 0)
+        return;
+    const double mean = total / double(state.iterations());
+    if (paragraphs == 2000)
+        gOneQuestion2000 = mean;
+    if (paragraphs == 4000 && gOneQuestion2000 > 0)
+        state.counters["growth"] = mean / gOneQuestion2000;
+}
+
 } // namespace
 
+BENCHMARK(BM_CnvHTMToQMLOneQuestion)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(BM_CnvHTMToQML)->Arg(2000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -48,19 +48,24 @@ void splitChoiceRow(int k, const QString& text, QmlQuestion& q)
     StrList separators;
     Lst_ParseTokens(t, QSTYLE_Style(k).ItemSeparators, items, separators);
     int choices = 0;
+    QString lastChoice;
     for (const QString& item : items) {
         if (item.isEmpty())
             continue;
         ++choices;
         Ser_Append(q.FmtChoice, QString(item).remove(QLatin1String("<BR>")).remove(QLatin1String("<P>")));
         const QString plain = String_TrimCR(String_FromHTM(item)).trimmed();
-        Ser_Append(k == QmlScaleDefinition ? q.Scale : q.Choices, plain);
+        if (k == QmlScaleDefinition)
+            Ser_Append(q.Scale, plain);
+        else
+            q.addChoice(plain);
+        lastChoice = plain;
     }
     // One break item for each choice of the row, the break on its last (a row of no choice gets none).
     if (k != QmlScaleDefinition && choices > 0)
         Ser_Append(q.FmtBreak, QString(choices - 1, u'|') + QLatin1String("<BR>"));
     if ((k == QmlChooseOneSpecify || k == QmlChooseAllSpecify) && choices > 0)
-        Ser_Append(q.FmtSpecify, Ser_LasItm(q.Choices));
+        Ser_Append(q.FmtSpecify, lastChoice);
 }
 
 // A question heading paragraph: a number and a point give the number as the heading and the
@@ -358,7 +363,7 @@ QmlConversionResult QSTYLE_ConvertHtmlLines(StrList html, const QString& qmlPath
                         t = t.mid(lead.size());
                         Ser_Append(l, lead);
                     }
-                    Ser_Append(q.Choices, String_TrimCR(String_FromHTM(t)));
+                    q.addChoice(String_TrimCR(String_FromHTM(t)));
                     if (k == QmlFillInNumber)
                         Ser_Append(q.FmtSize, QString::number(CoreStringUtil::CountOf(p, QStringLiteral("_"))));
                 }

@@ -96,7 +96,17 @@ struct QmlQuestion {
     QString FmtSpecify;
     QString FmtTopic;
     QString FmtChoice;
+    // The number of items in Choices while the question is being collected (kept as they are
+    // added, so a question of many go-to choices is not counted again for each).
+    int ChoiceCount = 0;
 
+    // Appends the item to Choices.
+    void addChoice(const QString& item)
+    {
+        Choices += item;
+        Choices += u'|';
+        ++ChoiceCount;
+    }
     void clear() { *this = QmlQuestion(); }
 };
 

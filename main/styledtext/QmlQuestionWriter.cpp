@@ -16,16 +16,16 @@ constexpr int kItemLimit = 90;
 constexpr int kReportLimit = 25000;
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The series with its last item replaced (or, for the empty series, the one item appended).
-void replaceLastItem(QString& series, const QString& item)
+// The text added at the end of the series' last item, in place (the empty series gets it as its
+// one item); true when that made a new item.
+bool appendToLastItem(QString& series, const QString& text)
 {
-    if (series.isEmpty()) {
-        Ser_Append(series, item);
-        return;
+    if (series.isEmpty() || !series.endsWith(u'|')) {
+        Ser_Append(series, text);
+        return true;
     }
-    const qsizetype end = series.size() - 1; // the last "|"
-    const qsizetype before = series.lastIndexOf(u'|', end - 1);
-    series = series.left(before + 1) + item + u'|';
+    series.insert(series.size() - 1, text);
+    return false;
 }
 
 // The next of the headings Untitled1, Untitled2 ... of the conversion.
@@ -174,15 +174,15 @@ void QSTYLE_CnvChoOneGtoToQML(const QString& p, QmlQuestion& q)
                     if (!goTo.contains(QLatin1String("question "), Qt::CaseInsensitive))
                         goTo = QLatin1String("question ") + goTo;
                     const QString target = String_FromHTM(goTo);
-                    QSTYLE_CnvGtoToQML(
-                        target + QLatin1String(" ON ") + QString::number(Ser_Count(q.Choices)), q.Lines[1]);
-                    replaceLastItem(q.Choices, Ser_LasItm(q.Choices) + QLatin1String(" [Go to ") + target + u']');
+                    QSTYLE_CnvGtoToQML(target + QLatin1String(" ON ") + QString::number(q.ChoiceCount), q.Lines[1]);
+                    if (appendToLastItem(q.Choices, QLatin1String(" [Go to ") + target + u']'))
+                        ++q.ChoiceCount;
                 } else if (!String_FromHTM(item).isEmpty()) {
                     Ser_Append(q.FmtChoice, item);
                     QString choice = String_TrimCR(String_FromHTM(item));
                     if (choice.startsWith(QLatin1String("m ")))
                         choice = choice.mid(2).trimmed();
-                    Ser_Append(q.Choices, choice);
+                    q.addChoice(choice);
                 }
             }
         }
@@ -209,12 +209,12 @@ void QSTYLE_CnvFillBlankToQML(const QString& p, QmlQuestion& q)
                 Ser_Append(q.FmtTopic, piece.left(e));
                 const int underscores = CoreStringUtil::CountOf(r, QStringLiteral("_"));
                 if (underscores > 0) {
-                    Ser_Append(q.Choices, String_TrimCR(String_RTrimChr(r, QStringLiteral("_"))));
+                    q.addChoice(String_TrimCR(String_RTrimChr(r, QStringLiteral("_"))));
                     Ser_Append(q.FmtSize, QString::number(underscores));
                 }
             } else if (i == n) {
                 // The closing tags after the last blank belong to the last label.
-                replaceLastItem(q.FmtTopic, Ser_LasItm(q.FmtTopic) + piece);
+                appendToLastItem(q.FmtTopic, piece);
                 --a;
             }
         }
