@@ -40,6 +40,7 @@
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "richtextui/TxEditing.h"
+#include "styledtext/QmlConversion.h"
 #include "styledtext/StyledTextParser.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webdialogs/EnvironmentEditor.h"
@@ -247,6 +248,8 @@ int main(int argc, char** argv)
     // save dialog asks where to save when they cannot.
     olderFormatServices().backupOldVersionFiles = BackupOldVersionFiles;
     olderFormatServices().fileSave = Prompt_FileSave;
+    // An older styled document without its QML file beside it is converted into one first.
+    olderFormatServices().convertQueToQml = QSTYLE_CnvQUEToQML;
     // The new-questionnaire dialog previews a template's RTF in a rich-text copy.
     newQuestionnaireServices().loadPreview = NewQuestionnaire_LoadPreview;
     // Choosing a questionnaire to open goes through the main window's recent-files dialog.
