@@ -86,7 +86,7 @@ LAYERS = [
                                                                   "hostgui"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"],
                                              program="quorvexer"),
-    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS]),
+    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS], ["appenv", "hostgui"]),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS], ["appenv", "platform", "mainwindow"]),
