@@ -250,10 +250,24 @@ QList<ThesaurusMeaning> SpellChecker::meanings(const QString& word) const
     const int count = mEngines->thesaurus->Lookup(key.c_str(), int(key.size()), &entries);
     for (int i = 0; i < count && entries; ++i) {
         ThesaurusMeaning meaning;
-        meaning.definition = fromDictionary(entries[i].defn ? entries[i].defn : "", utf8);
-        for (int k = 0; k < entries[i].count; ++k)
-            if (entries[i].psyns[k])
-                meaning.synonyms << fromDictionary(entries[i].psyns[k], utf8);
+        meaning.definition = fromDictionary(entries[i].defn ? entries[i].defn : "", utf8).trimmed();
+        if (meaning.definition.endsWith(QLatin1String(" term)")))
+            meaning.definition = meaning.definition.left(meaning.definition.lastIndexOf(QLatin1String(" ("))).trimmed();
+        for (int k = 0; k < entries[i].count; ++k) {
+            if (!entries[i].psyns[k])
+                continue;
+            // Entries may carry a note on how the word relates: "glad (similar term)". An
+            // opposite is no replacement; the other notes are left out of the word.
+            QString synonym = fromDictionary(entries[i].psyns[k], utf8).trimmed();
+            if (synonym.endsWith(u')') && synonym.contains(QLatin1String(" ("))) {
+                const qsizetype open = synonym.lastIndexOf(QLatin1String(" ("));
+                if (synonym.mid(open).contains(QLatin1String("antonym")))
+                    continue;
+                synonym = synonym.left(open).trimmed();
+            }
+            if (!synonym.isEmpty() && !meaning.synonyms.contains(synonym))
+                meaning.synonyms << synonym;
+        }
         out << meaning;
     }
     if (entries)

@@ -160,7 +160,9 @@ TEST(SpellCheckerSystem, TheUsEnglishDictionaryAndThesaurusServe)
     bool glad = false;
     for (const ThesaurusMeaning& m : meanings)
         glad = glad || m.synonyms.contains(QStringLiteral("glad"));
-    EXPECT_TRUE(glad);
+    EXPECT_TRUE(glad) << "notes such as \"(related term)\" are left out";
+    for (const ThesaurusMeaning& m : meanings)
+        EXPECT_FALSE(m.synonyms.contains(QStringLiteral("unhappy"))) << "an opposite is no synonym";
     EXPECT_TRUE(checker.meanings(QStringLiteral("xqzvw")).isEmpty());
 }
 
