@@ -35,12 +35,16 @@
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
+#include "richtext/SpellChecker.h"
+#include "richtextui/AutoCorrect.h"
+#include "richtextui/SpellingDialogs.h"
 #include "styledtext/StyledTextParser.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webdialogs/EnvironmentEditor.h"
 #include "webdialogs/PublishToWeb.h"
 #include "webgen/WizLangOutput.h"
 #include "wizard/WizardRun.h"
+#include "wizard/frmWizard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -200,6 +204,17 @@ int main(int argc, char** argv)
     designerServices().askSaveName = askQuestionnaireSaveName;
     designerServices().parse
         = [](RichText& text, Questionnaire* previous) { return ParseTx(text, previous).questionnaire; };
+    // Spelling, thesaurus and autocorrect: the spelling checker takes the spelling settings, the
+    // Tools commands work on the active window's text control, and the wizard's answer boxes are
+    // corrected as the user types.
+    SpellChecker_Install();
+    services.autoCorrectList = [] { AutoCorrect_UpdateGrid(); };
+    services.autoCorrectEdit = [] { AutoCorrect_Edit(frmMain::current()); };
+    services.richText.spellCheck = [](QWidget* control) { TX9_SpellCheckDialog(control); };
+    services.richText.thesaurus = [](QWidget* control) { ThesaurusDialog(control); };
+    frmWizard::autoCorrectHook() = [](QWidget* box, int key, const QString& text) {
+        AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
+    };
     HomePage_Install();
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };
