@@ -205,8 +205,10 @@ frmAutoCorrect::frmAutoCorrect(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     guarded(QStringLiteral("frmAutoCorrect.Form_Load"), [&] { formLoad(); });
-    if (parent)
+    if (parent) {
+        adjustSize();
         move(parent->window()->geometry().center() - rect().center());
+    }
 }
 
 void frmAutoCorrect::formLoad()

@@ -260,6 +260,28 @@ TEST(AutoCorrect, AKeyPressedWhileACorrectionIsUnderWayReturnsAtOnce)
     EXPECT_EQ(control.text, QStringLiteral("a The tHE The "));
 }
 
+TEST(AutoCorrect, KeyPressesGiveTheCodesTheEngineTakes)
+{
+    struct Case {
+        int key;
+        QString text;
+        int code;
+    };
+    const Case cases[] = {
+        { Qt::Key_Backspace, QStringLiteral("\b"), 8 },
+        { Qt::Key_Return, QStringLiteral("\r"), 13 },
+        { Qt::Key_Enter, QString(), 13 },
+        { Qt::Key_Tab, QStringLiteral("\t"), 9 },
+        { Qt::Key_A, QStringLiteral("a"), 'a' },
+        { Qt::Key_QuoteDbl, QStringLiteral("\""), 34 },
+        { Qt::Key_unknown, QStringLiteral("\u0151"), 0x151 },
+        { Qt::Key_C, QStringLiteral("\x03"), 0 }, // Control+C types nothing
+        { Qt::Key_Left, QString(), 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoCorrect_KeyCode(c.key, c.text), c.code) << c.key;
+}
+
 TEST(AutoCorrectSettings, TheSwitchesAreLoadedFromTheSettingsWithOneForMissingKeys)
 {
     appData().Initialize();
