@@ -168,7 +168,8 @@ void AutoCorrector::handle(TextSelection& control, int keyCode)
         return;
     }
     if (!isDelimiter(keyCode)) {
-        mBuffer += QString::fromUcs4(reinterpret_cast<const char32_t*>(&keyCode), 1);
+        const char32_t character = char32_t(keyCode);
+        mBuffer += QString::fromUcs4(&character, 1);
         mPosition += 1;
         return;
     }
