@@ -71,7 +71,7 @@ LAYERS = [
                                              ["files", "hostgui", "PkgConfig::XLSXWRITER"]),
     Layer("main/appenv",      "appenv",      ["host", "textlib"],
                                              ["files", "registry", "hostxml", "Qt6::Sql", "PkgConfig::ODBC"], core=True),
-    Layer("main/richtext",    "richtext",    ["Qt6::Gui"], ["host", "appenv", "textlib", "files"], core=True),
+    Layer("main/richtext",    "richtext",    ["Qt6::Gui"], ["host", "appenv", "textlib", "files", "PkgConfig::HUNSPELL", "PkgConfig::MYTHES"], core=True),
     Layer("main/websettings", "websettings", ["textlib", "hostxml"], ["appenv", "files"], core=True),
     Layer("main/model",       "model",       ["host", "hostxml"], ["websettings", "appenv", "textlib", "richtext"], core=True),
     Layer("main/answers",     "answers",     ["model"], ["websettings", "appenv", "files", "textlib", "hostspss", "richtext"], core=True),
@@ -86,7 +86,7 @@ LAYERS = [
                                                                   "hostgui"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"],
                                              program="quorvexer"),
-    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS], ["model", "answers", "appenv", "files"]),
+    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS], ["model", "answers", "appenv", "files", "hostgui"]),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS], ["appenv", "platform", "mainwindow"]),
@@ -117,6 +117,8 @@ EXTERNAL_HEADERS = {
     "sql.h": "PkgConfig::ODBC",
     "sqlext.h": "PkgConfig::ODBC",
     "sqltypes.h": "PkgConfig::ODBC",
+    "hunspell": "PkgConfig::HUNSPELL",
+    "mythes.hxx": "PkgConfig::MYTHES",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)

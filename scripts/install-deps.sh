@@ -9,6 +9,8 @@ packages=(
   # Qt and the libraries the program is built on
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libgl-dev
   libpugixml-dev libxlsxwriter-dev libreadstat-dev
+  # spelling and thesaurus, with the US English dictionary and thesaurus
+  libhunspell-dev libmythes-dev hunspell-en-us mythes-en-us
   # ODBC data sources (unixODBC) and the browser control (QtWebEngine)
   unixodbc-dev odbcinst qt6-webengine-dev
   # tests and benchmarks

@@ -15,8 +15,10 @@
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 #include "richtext/TX9_TextHelpers.h"
+#include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextRuler.h"
 #include "richtextui/RichTextView.h"
+#include "richtextui/SpellingDialogs.h"
 #include "webgen/RichTextViews.h"
 #include "websettings/WebEnvironment.h"
 
@@ -139,6 +141,10 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     layout->addWidget(mTabView);
 
     connect(mTXNormalView, &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
+    // Typing in the Normal view is corrected as the user types: autocorrect before the view's own
+    // key handling, then the spelling checker with its typing-error handler.
+    AutoCorrect_Hook(mTXNormalView);
+    SpellCheck_Hook(mTXNormalView);
     // The tables follow the Normal view's width, which the view sets as it is laid out.
     connect(&mTXNormal, &RichText::pageLayoutChanged, this, [this] {
         if (!mUnloading && mTXNormal.ViewWidth() != mFittedWidth) {

@@ -17,6 +17,7 @@
 #include "model/Questionnaire.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextUnits.h"
+#include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextRuler.h"
 #include "richtextui/RichTextView.h"
 #include "websettings/WebEnvironment.h"
@@ -497,6 +498,24 @@ TEST_F(Designer, TheRulerShowsAboveTheNormalViewWhenAskedTo)
     QCoreApplication::processEvents();
     EXPECT_EQ(w->TXNormalRuler()->height(), 0);
     EXPECT_FALSE(w->rulerShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Designer, TypingInTheNormalViewIsAutocorrected)
+{
+    const AutoCorrector before = autoCorrector();
+    autoCorrector() = AutoCorrector();
+    QuestionnaireDesigner* w = newDesigner();
+    ASSERT_TRUE(w->Af_OpenFile(QString()));
+    w->show();
+    w->TabView()->setCurrentIndex(0);
+    w->TXNormalView()->setFocus();
+    QTest::keyClicks(w->TXNormalView(), QStringLiteral("a tHE "));
+    EXPECT_TRUE(w->TXNormal().Text().endsWith(QStringLiteral("a The "))) << w->TXNormal().Text().toStdString();
+    autoCorrector() = before;
 }
 
 } // namespace

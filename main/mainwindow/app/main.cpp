@@ -37,8 +37,11 @@
 #include "platform/PlatformUi.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
+#include "richtext/SpellChecker.h"
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
+#include "richtextui/AutoCorrect.h"
+#include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
 #include "styledtext/QmlConversion.h"
 #include "styledtext/StyledTextParser.h"
@@ -47,6 +50,7 @@
 #include "webdialogs/PublishToWeb.h"
 #include "webgen/WizLangOutput.h"
 #include "wizard/WizardRun.h"
+#include "wizard/frmWizard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -227,6 +231,17 @@ int main(int argc, char** argv)
     };
     txEditingServices().workingControl
         = []() -> RichText* { return frmMain::current() ? frmMain::current()->mainTX() : nullptr; };
+    // Spelling, thesaurus and autocorrect: the spelling checker takes the spelling settings, the
+    // Tools commands work on the active window's text control, and the wizard's answer boxes are
+    // corrected as the user types.
+    SpellChecker_Install();
+    services.autoCorrectList = [] { AutoCorrect_UpdateGrid(); };
+    services.autoCorrectEdit = [] { AutoCorrect_Edit(frmMain::current()); };
+    services.richText.spellCheck = [](QWidget* control) { TX9_SpellCheckDialog(control); };
+    services.richText.thesaurus = [](QWidget* control) { ThesaurusDialog(control); };
+    frmWizard::autoCorrectHook() = [](QWidget* box, int key, const QString& text) {
+        AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
+    };
     HomePage_Install();
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };

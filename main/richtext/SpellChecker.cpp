@@ -1,0 +1,308 @@
+#include "richtext/SpellChecker.h"
+
+#include "appenv/SpellingComponent.h"
+#include "host/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <hunspell/hunspell.hxx>
+#include <mythes.hxx>
+
+namespace {
+
+// Text in a dictionary's own encoding: UTF-8 or, for the older dictionaries, ISO 8859-1.
+bool isUtf8(const QString& encoding)
+{
+    const QString e = encoding.trimmed().toUpper();
+    return e.isEmpty() || e == QLatin1String("UTF-8") || e == QLatin1String("UTF8");
+}
+
+std::string toDictionary(const QString& text, bool utf8)
+{
+    const QByteArray bytes = utf8 ? text.toUtf8() : text.toLatin1();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QString fromDictionary(const char* text, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(text) : QString::fromLatin1(text);
+}
+
+QString firstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    // A name is short; a longer first line names nothing.
+    const QByteArray line = file.readLine(1024);
+    return QString::fromUtf8(line).trimmed();
+}
+
+} // namespace
+
+struct SpellChecker::Engines {
+    std::unique_ptr<Hunspell> hunspell;
+    bool hunspellUtf8 = true;
+    std::unique_ptr<MyThes> thesaurus;
+    bool thesaurusUtf8 = true;
+};
+
+QString SpellChecker_NamedFile(const QString& namingFile, const QString& systemFolder, const QString& extension)
+{
+    const QString name = firstLine(namingFile);
+    if (name.isEmpty() || name.contains(QChar(0)))
+        return QString();
+    const QString fileName = name + extension;
+    QStringList candidates;
+    if (QFileInfo(name).isAbsolute()) {
+        candidates << fileName;
+    } else {
+        // A name, not a path: nothing outside the two folders is reached through "..".
+        if (name.contains(u'/') || name.contains(u'\\') || name == QLatin1String(".."))
+            return QString();
+        candidates << QFileInfo(namingFile).dir().filePath(fileName) << QDir(systemFolder).filePath(fileName);
+    }
+    for (const QString& candidate : std::as_const(candidates))
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    return QString();
+}
+
+SpellChecker::SpellChecker()
+    : mEngines(std::make_unique<Engines>())
+{
+}
+
+SpellChecker::~SpellChecker() = default;
+
+void SpellChecker::reset()
+{
+    mEngines = std::make_unique<Engines>();
+    mCustomPath.clear();
+    mCustomWords.clear();
+    mCustomSet.clear();
+    mIgnored.clear();
+    mReplacements.clear();
+}
+
+bool SpellChecker::setMainDictionary(const QString& namingFile)
+{
+    mEngines->hunspell.reset();
+    if (namingFile.isEmpty())
+        return true;
+    const QString aff
+        = SpellChecker_NamedFile(namingFile, QStringLiteral("/usr/share/hunspell"), QStringLiteral(".aff"));
+    if (aff.isEmpty())
+        return false;
+    const QString dic = aff.left(aff.size() - 4) + QStringLiteral(".dic");
+    if (!QFileInfo(dic).isFile())
+        return false;
+    auto engine = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    mEngines->hunspellUtf8 = isUtf8(QString::fromStdString(engine->get_dict_encoding()));
+    mEngines->hunspell = std::move(engine);
+    return true;
+}
+
+bool SpellChecker::hasMainDictionary() const
+{
+    return mEngines->hunspell != nullptr;
+}
+
+bool SpellChecker::setCustomDictionary(const QString& path)
+{
+    mCustomPath.clear();
+    mCustomWords.clear();
+    mCustomSet.clear();
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    mCustomPath = path;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString& line : lines) {
+        const QString word = line.trimmed();
+        if (!word.isEmpty() && !mCustomSet.contains(word)) {
+            mCustomSet.insert(word);
+            mCustomWords << word;
+        }
+    }
+    return true;
+}
+
+bool SpellChecker::addToCustomDictionary(const QString& word)
+{
+    const QString w = word.trimmed();
+    if (w.isEmpty() || w.contains(u'\n') || w.contains(u'\r'))
+        return false;
+    if (!mCustomSet.contains(w)) {
+        mCustomSet.insert(w);
+        mCustomWords << w;
+    }
+    if (mCustomPath.isEmpty())
+        return true;
+    QSaveFile file(mCustomPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(mCustomWords.join(u'\n').toUtf8());
+    file.write("\n");
+    return file.commit();
+}
+
+void SpellChecker::ignoreAll(const QString& word)
+{
+    mIgnored.insert(word);
+}
+
+bool SpellChecker::isCorrect(const QString& word) const
+{
+    if (word.isEmpty() || !mEngines->hunspell || mIgnored.contains(word) || mCustomSet.contains(word))
+        return true;
+    bool hasDigit = false;
+    bool hasLower = false;
+    bool laterUpper = false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word.at(i);
+        hasDigit = hasDigit || c.isDigit();
+        hasLower = hasLower || c.isLower();
+        laterUpper = laterUpper || (i > 0 && c.isUpper());
+    }
+    if (mIgnoreNumbers && hasDigit)
+        return true;
+    if (mIgnoreUppercase && !hasLower)
+        return true;
+    if (mIgnoreMixedCase && laterUpper && hasLower)
+        return true;
+    return mEngines->hunspell->spell(toDictionary(word, mEngines->hunspellUtf8));
+}
+
+QStringList SpellChecker::suggestions(const QString& word) const
+{
+    QStringList out;
+    if (!mEngines->hunspell || word.isEmpty())
+        return out;
+    for (const std::string& s : mEngines->hunspell->suggest(toDictionary(word, mEngines->hunspellUtf8)))
+        out << fromDictionary(s.c_str(), mEngines->hunspellUtf8);
+    return out;
+}
+
+void SpellChecker::setAutoReplaceOption(bool on)
+{
+    mAutoReplace = on;
+    mReplacements.clear();
+}
+
+void SpellChecker::addReplacement(const QString& word, const QString& replacement)
+{
+    if (!word.isEmpty())
+        mReplacements.insert(word, replacement);
+}
+
+bool SpellChecker::replacementFor(const QString& word, QString* replacement) const
+{
+    if (!mAutoReplace)
+        return false;
+    const auto it = mReplacements.constFind(word);
+    if (it == mReplacements.constEnd())
+        return false;
+    if (replacement)
+        *replacement = it.value();
+    return true;
+}
+
+bool SpellChecker::setThesaurusFile(const QString& namingFile)
+{
+    mEngines->thesaurus.reset();
+    if (namingFile.isEmpty())
+        return true;
+    const QString idx = SpellChecker_NamedFile(namingFile, QStringLiteral("/usr/share/mythes"), QStringLiteral(".idx"));
+    if (idx.isEmpty())
+        return false;
+    const QString dat = idx.left(idx.size() - 4) + QStringLiteral(".dat");
+    if (!QFileInfo(dat).isFile())
+        return false;
+    auto engine = std::make_unique<MyThes>(QFile::encodeName(idx).constData(), QFile::encodeName(dat).constData());
+    const char* encoding = engine->get_th_encoding();
+    mEngines->thesaurusUtf8 = isUtf8(encoding ? QString::fromLatin1(encoding) : QString());
+    mEngines->thesaurus = std::move(engine);
+    return true;
+}
+
+bool SpellChecker::hasThesaurus() const
+{
+    return mEngines->thesaurus != nullptr;
+}
+
+QList<ThesaurusMeaning> SpellChecker::meanings(const QString& word) const
+{
+    QList<ThesaurusMeaning> out;
+    if (!mEngines->thesaurus || word.trimmed().isEmpty())
+        return out;
+    const bool utf8 = mEngines->thesaurusUtf8;
+    // The index holds words in lower case.
+    std::string key = toDictionary(word.trimmed().toLower(), utf8);
+    mentry* entries = nullptr;
+    const int count = mEngines->thesaurus->Lookup(key.c_str(), int(key.size()), &entries);
+    for (int i = 0; i < count && entries; ++i) {
+        ThesaurusMeaning meaning;
+        meaning.definition = fromDictionary(entries[i].defn ? entries[i].defn : "", utf8).trimmed();
+        if (meaning.definition.endsWith(QLatin1String(" term)")))
+            meaning.definition = meaning.definition.left(meaning.definition.lastIndexOf(QLatin1String(" ("))).trimmed();
+        for (int k = 0; k < entries[i].count; ++k) {
+            if (!entries[i].psyns[k])
+                continue;
+            // Entries may carry a note on how the word relates: "glad (similar term)". An
+            // opposite is no replacement; the other notes are left out of the word.
+            QString synonym = fromDictionary(entries[i].psyns[k], utf8).trimmed();
+            if (synonym.endsWith(u')') && synonym.contains(QLatin1String(" ("))) {
+                const qsizetype open = synonym.lastIndexOf(QLatin1String(" ("));
+                if (synonym.mid(open).contains(QLatin1String("antonym")))
+                    continue;
+                synonym = synonym.left(open).trimmed();
+            }
+            if (!synonym.isEmpty() && !meaning.synonyms.contains(synonym))
+                meaning.synonyms << synonym;
+        }
+        out << meaning;
+    }
+    if (entries)
+        mEngines->thesaurus->CleanUpAfterLookup(&entries, count);
+    return out;
+}
+
+SpellChecker& spellChecker()
+{
+    static SpellChecker checker;
+    return checker;
+}
+
+namespace {
+
+// The settings' view of the spelling checker.
+class SpellCheckerComponent final : public SpellingComponent {
+public:
+    void setCheckAsYouTypeMode(int mode) override { spellChecker().setCheckAsYouType(mode == kCheckAsYouType); }
+    void setIgnoreUppercase(bool on) override { spellChecker().setIgnoreUppercase(on); }
+    void setIgnoreMixedCase(bool on) override { spellChecker().setIgnoreMixedCase(on); }
+    void setIgnoreNumbers(bool on) override { spellChecker().setIgnoreNumbers(on); }
+    void setMainDictionary(const QString& path) override { spellChecker().setMainDictionary(path); }
+    void setCustomDictionary(const QString& path) override
+    {
+        if (!spellChecker().setCustomDictionary(path))
+            throw AppError(75, QStringLiteral("The word list %1 cannot be read.").arg(path));
+    }
+    void setThesaurusFile(const QString& path) override { spellChecker().setThesaurusFile(path); }
+};
+
+} // namespace
+
+void SpellChecker_Install()
+{
+    static SpellCheckerComponent component;
+    setSpellingComponent(&component);
+}

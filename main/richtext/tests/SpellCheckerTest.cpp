@@ -1,0 +1,169 @@
+// The spelling checker over a tiny hunspell dictionary (tests/data/spelling): words, suggestions,
+// the ignore options, the user's word list, the replacement pairs and the naming files; one check
+// against the system's US English dictionary and one lookup in its thesaurus.
+#include "richtext/SpellChecker.h"
+
+#include "testsupport/TestEnvironment.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFixture = QStringLiteral(QUORVEX_TEST_DATA_DIR "/spelling/tiny");
+
+// A naming file in a fresh folder of the root whose text is `name`.
+QString namingFile(const QString& folder, const QString& fileName, const QByteArray& name)
+{
+    const QString path = TestEnv::freshDir(folder) + u'/' + fileName;
+    TestEnv::writeBytes(path, name + "\r\n");
+    return path;
+}
+
+class SpellCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(checker.setMainDictionary(
+            namingFile(QStringLiteral("dict"), QStringLiteral("Tiny.DCT"), kFixture.toUtf8())));
+        ASSERT_TRUE(checker.hasMainDictionary());
+    }
+    SpellChecker checker;
+};
+
+TEST_F(SpellCheckerTest, WordsOfTheDictionaryAreCorrectAndATypoGetsSuggestions)
+{
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("survey")));
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("surveys"))); // through the affix rule
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("café"))); // a letter outside ASCII
+    EXPECT_FALSE(checker.isCorrect(QStringLiteral("teh")));
+    EXPECT_FALSE(checker.isCorrect(QStringLiteral("qestion")));
+    ASSERT_FALSE(checker.suggestions(QStringLiteral("teh")).isEmpty());
+    EXPECT_EQ(checker.suggestions(QStringLiteral("teh")).first(), QStringLiteral("the"));
+    EXPECT_EQ(checker.suggestions(QStringLiteral("qestion")).first(), QStringLiteral("question"));
+}
+
+TEST_F(SpellCheckerTest, TheIgnoreOptionsLeaveTheirWordsAlone)
+{
+    struct Case {
+        const char* word;
+        bool upper, mixed, numbers;
+        bool correct;
+    };
+    const Case cases[] = {
+        { "QSTN", false, false, false, false },
+        { "QSTN", true, false, false, true },
+        { "qStn", true, false, false, false },
+        { "qStn", false, true, false, true },
+        { "Qstn", false, true, false, false }, // only the first letter is a capital
+        { "q2stn", false, false, false, false },
+        { "q2stn", false, false, true, true },
+    };
+    for (const Case& c : cases) {
+        checker.setIgnoreUppercase(c.upper);
+        checker.setIgnoreMixedCase(c.mixed);
+        checker.setIgnoreNumbers(c.numbers);
+        EXPECT_EQ(checker.isCorrect(QString::fromUtf8(c.word)), c.correct) << c.word << c.upper << c.mixed << c.numbers;
+    }
+}
+
+TEST_F(SpellCheckerTest, TheUsersWordsAreKeptInTheirFileAndIgnoredWordsForTheRun)
+{
+    const QString list = TestEnv::freshDir(QStringLiteral("custom")) + QStringLiteral("/custom.dic");
+    TestEnv::writeBytes(list, "qstn\n\n");
+    ASSERT_TRUE(checker.setCustomDictionary(list));
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("qstn")));
+    EXPECT_FALSE(checker.isCorrect(QStringLiteral("rspns")));
+
+    ASSERT_TRUE(checker.addToCustomDictionary(QStringLiteral("rspns")));
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("rspns")));
+    EXPECT_EQ(TestEnv::readBytes(list), QByteArray("qstn\nrspns\n"));
+    EXPECT_FALSE(checker.addToCustomDictionary(QStringLiteral("two\nlines")));
+
+    checker.ignoreAll(QStringLiteral("zzq"));
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("zzq")));
+
+    SpellChecker again;
+    ASSERT_TRUE(
+        again.setMainDictionary(namingFile(QStringLiteral("dict2"), QStringLiteral("Tiny.DCT"), kFixture.toUtf8())));
+    ASSERT_TRUE(again.setCustomDictionary(list));
+    EXPECT_TRUE(again.isCorrect(QStringLiteral("rspns")));
+    EXPECT_FALSE(again.isCorrect(QStringLiteral("zzq")));
+    EXPECT_FALSE(again.setCustomDictionary(list + QStringLiteral(".missing")));
+}
+
+TEST_F(SpellCheckerTest, ReplacementPairsApplyOnlyAfterTheOptionAndStartAfreshEachLoad)
+{
+    QString with;
+    checker.addReplacement(QStringLiteral("teh"), QStringLiteral("the"));
+    EXPECT_FALSE(checker.replacementFor(QStringLiteral("teh"), &with)) << "option not set yet";
+
+    checker.setAutoReplaceOption(true);
+    checker.addReplacement(QStringLiteral("teh"), QStringLiteral("the"));
+    checker.addReplacement(QStringLiteral("teh"), QStringLiteral("ten"));
+    checker.addReplacement(QStringLiteral("blank"), QString());
+    ASSERT_TRUE(checker.replacementFor(QStringLiteral("teh"), &with));
+    EXPECT_EQ(with, QStringLiteral("ten"));
+    EXPECT_FALSE(checker.replacementFor(QStringLiteral("Teh"), &with)) << "the comparison is exact";
+    ASSERT_TRUE(checker.replacementFor(QStringLiteral("blank"), &with));
+    EXPECT_EQ(with, QString());
+
+    checker.setAutoReplaceOption(true);
+    EXPECT_EQ(checker.replacementCount(), 0);
+}
+
+TEST(SpellCheckerNames, ANamingFileNamesAFileBesideItOrInTheSystemFolder)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("names"));
+    TestEnv::writeBytes(dir + QStringLiteral("/local.aff"), "SET UTF-8\n");
+    const QString system = TestEnv::freshDir(QStringLiteral("system"));
+    TestEnv::writeBytes(system + QStringLiteral("/shared.aff"), "SET UTF-8\n");
+    struct Case {
+        QByteArray text;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "local", dir + QStringLiteral("/local.aff") },
+        { "  shared  ", system + QStringLiteral("/shared.aff") },
+        { "missing", QString() },
+        { "", QString() },
+        { "../names/local", QString() }, // a name, never a path out of the folders
+        { (dir + QStringLiteral("/local")).toUtf8(), dir + QStringLiteral("/local.aff") },
+    };
+    for (const Case& c : cases) {
+        const QString naming = dir + QStringLiteral("/naming.DCT");
+        TestEnv::writeBytes(naming, c.text + "\r\n");
+        EXPECT_EQ(SpellChecker_NamedFile(naming, system, QStringLiteral(".aff")), c.expected) << c.text.constData();
+    }
+    SpellChecker checker;
+    EXPECT_FALSE(checker.setMainDictionary(dir + QStringLiteral("/no-such.DCT")));
+    EXPECT_FALSE(checker.hasMainDictionary());
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("anythng"))) << "no dictionary flags nothing";
+}
+
+TEST(SpellCheckerSystem, TheUsEnglishDictionaryAndThesaurusServe)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/hunspell/en_US.aff"))
+        || !QFileInfo::exists(QStringLiteral("/usr/share/mythes/th_en_US_v2.idx")))
+        GTEST_SKIP() << "hunspell-en-us or mythes-en-us is not installed";
+    SpellChecker checker;
+    ASSERT_TRUE(
+        checker.setMainDictionary(namingFile(QStringLiteral("us"), QStringLiteral("English (U.S.).DCT"), "en_US")));
+    EXPECT_TRUE(checker.isCorrect(QStringLiteral("questionnaire")));
+    EXPECT_FALSE(checker.isCorrect(QStringLiteral("recieve")));
+    EXPECT_TRUE(checker.suggestions(QStringLiteral("recieve")).contains(QStringLiteral("receive")));
+
+    ASSERT_TRUE(
+        checker.setThesaurusFile(namingFile(QStringLiteral("the"), QStringLiteral("rogets.the"), "th_en_US_v2")));
+    const QList<ThesaurusMeaning> meanings = checker.meanings(QStringLiteral("Happy"));
+    ASSERT_FALSE(meanings.isEmpty());
+    bool glad = false;
+    for (const ThesaurusMeaning& m : meanings)
+        glad = glad || m.synonyms.contains(QStringLiteral("glad"));
+    EXPECT_TRUE(glad) << "notes such as \"(related term)\" are left out";
+    for (const ThesaurusMeaning& m : meanings)
+        EXPECT_FALSE(m.synonyms.contains(QStringLiteral("unhappy"))) << "an opposite is no synonym";
+    EXPECT_TRUE(checker.meanings(QStringLiteral("xqzvw")).isEmpty());
+}
+
+} // namespace
