@@ -86,7 +86,8 @@ for _ in range(200):
 ')
   "$server" --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
     --port="$port" --bind-address=127.0.0.1 --user="$user" --local-infile=1 --skip-name-resolve \
-    --log-error="$dir/server.log" --innodb-buffer-pool-size=32M --skip-log-bin >/dev/null 2>&1 &
+    --log-error="$dir/server.log" --innodb-buffer-pool-size=32M --skip-log-bin \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci >/dev/null 2>&1 &
   mariadb_server_pid=$!
   local i ready=""
   for i in $(seq 1 300); do
