@@ -452,9 +452,17 @@ int32_t SQLDataConnection::NextRecordNumber()
         try {
             const QString table = QuoteTableName(mDbmsKind, manager);
             DbTransaction draw(*mConnection);
-            const int64_t changed = mConnection->execute(QLatin1String("UPDATE ") + table
-                    + QLatin1String(" SET next_sequence = next_sequence + 1 WHERE survey_name = ?"),
-                { mTableName });
+            // The row is keyed as creation wrote it (schema-qualified when the store has a
+            // schema); a row the survey processor wrote may carry the other form.
+            QString key = mTableName;
+            const QString update = QLatin1String("UPDATE ") + table
+                + QLatin1String(" SET next_sequence = next_sequence + 1 WHERE survey_name = ?");
+            int64_t changed = mConnection->execute(update, { key });
+            if (changed == 0 && !mSchemaName.isEmpty()) {
+                const QString prefix = mSchemaName + QLatin1Char('.');
+                key = mTableName.startsWith(prefix) ? mTableName.mid(prefix.size()) : prefix + mTableName;
+                changed = mConnection->execute(update, { key });
+            }
             if (changed == 0)
                 throw AppError(3021,
                     QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager
@@ -463,7 +471,7 @@ int32_t SQLDataConnection::NextRecordNumber()
             {
                 DbReader row = mConnection->read(
                     QLatin1String("SELECT next_sequence FROM ") + table + QLatin1String(" WHERE survey_name = ?"),
-                    { mTableName });
+                    { key });
                 if (!row.next())
                     throw AppError(3021,
                         QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager

@@ -8,7 +8,6 @@
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebProperties.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -60,11 +59,6 @@ TEST_F(CreateTablesPage, MatchesTheGoldenPage)
     makeSurvey(QStringLiteral("Survey1"), QStringLiteral("o'brien@example.com"));
     const QString page = db_CreateTablesPage(doc(), QStringLiteral("6.0.1"));
     const QString golden = QStringLiteral(QUORVEX_TEST_DATA_DIR "/create-tables-page.htm");
-    if (qEnvironmentVariableIsSet("QUORVEX_WRITE_GOLDEN")) {
-        QFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(page.toUtf8());
-    }
     EXPECT_EQ(page, QString::fromUtf8(TestEnv::readBytes(golden)));
 
     const QStringList names = fieldNames(page);

@@ -411,6 +411,13 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
     EXPECT_NE(rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0), id);
     EXPECT_TRUE(prompter.messages().isEmpty());
 
+    // With a schema, a row keyed without it (as a survey processor may write it) is found too.
+    SQLDataConnection withSchema;
+    ASSERT_TRUE(withSchema.OpenConnection(descriptor() + u'|' + database));
+    withSchema.setTableName(withSchema.QualifiedTableName(QStringLiteral("S1")));
+    EXPECT_EQ(withSchema.NextRecordNumber(), 4);
+    withSchema.CloseConnection();
+
     store.setTableName(QStringLiteral("NoSuchSurvey"));
     EXPECT_EQ(store.NextRecordNumber(), 0);
     ASSERT_EQ(prompter.messages().size(), 1);
@@ -424,7 +431,7 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
     SQLDataConnection given;
     given.SetConnection(shared, QStringLiteral("MySQL"));
     given.setTableName(QStringLiteral("S1"));
-    EXPECT_EQ(given.NextRecordNumber(), 4);
+    EXPECT_EQ(given.NextRecordNumber(), 5);
     admin.execute(QLatin1String("KILL ")
         + QString::number(rowsOf(*shared, QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0).toLongLong()));
     prompter.clear();
