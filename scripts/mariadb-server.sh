@@ -147,7 +147,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   set -euo pipefail
   case "${1:-}" in
     start)
-      mariadb_server_start
+      mariadb_server_start >&2
       trap - EXIT
       [ -n "$mariadb_server_dir" ] || exit 1
       echo "$mariadb_server_dir" >&2
