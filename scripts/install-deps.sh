@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build ccache g++ pkg-config clang-format
   # Qt and the libraries the program is built on
-  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
   libpugixml-dev libxlsxwriter-dev libreadstat-dev
   # spelling and thesaurus, with the US English dictionary and thesaurus
   libhunspell-dev libmythes-dev hunspell-en-us mythes-en-us
@@ -25,6 +25,8 @@ packages=(
   libreoffice-calc-nogui libreoffice-writer-nogui pspp sqlite3
   # the Nu HTML Checker's runtime (scripts/install-web-checkers.sh installs the checker)
   openjdk-17-jre-headless
+  # the SQL server of the SQL response stores (label mariadb) and its ODBC driver
+  mariadb-server odbc-mariadb
   # running windows headless and looking at them
   xvfb xauth fonts-dejavu-core
   # building the response marks' font (scripts/make-marks-font.py)

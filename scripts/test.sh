@@ -30,5 +30,8 @@ smtp_test_server_start
 # shellcheck source=scripts/ftp-server.sh
 source scripts/ftp-server.sh
 ftp_server_start
+# shellcheck source=scripts/mariadb-server.sh
+source scripts/mariadb-server.sh
+mariadb_server_start
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
 phase "test" "$t"

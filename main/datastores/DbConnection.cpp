@@ -6,6 +6,7 @@
 #include "host/Runtime.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -30,10 +31,18 @@ bool changesColumns(const QString& sql)
     return first == QLatin1String("CREATE") || first == QLatin1String("ALTER") || first == QLatin1String("DROP");
 }
 
-void bindAll(QSqlQuery& query, const QVariantList& values)
+// Qt 6.4's ODBC driver hands a text to the MariaDB driver with its terminating zero counted, so
+// the server got "S1" as three characters and no comparison matched. Over ODBC a text is bound
+// as its UTF-8 bytes instead, which every MySQL-kind server reads as the text it is.
+void bindAll(QSqlQuery& query, const QVariantList& values, bool textAsBytes)
 {
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        if (textAsBytes && value.typeId() == QMetaType::QString && !value.isNull())
+            query.bindValue(i, value.toString().toUtf8());
+        else
+            query.bindValue(i, value);
+    }
 }
 
 } // namespace
@@ -51,18 +60,30 @@ DbConnection::~DbConnection()
         QSqlDatabase::removeDatabase(mConnectionName);
 }
 
+AppError DbConnection::failed(const QSqlError& error)
+{
+    mLastSqlState = db_SqlState(error);
+    return dbError(error);
+}
+
 void DbConnection::openWith(const QString& name, DbKind kind)
 {
     close();
-    if (!QSqlDatabase::contains(mConnectionName))
+    if (mDriver != QLatin1String("QSQLITE") && QSqlDatabase::contains(mConnectionName)) {
+        mDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(mConnectionName);
+    }
+    if (!QSqlDatabase::contains(mConnectionName)) {
         mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
+        mDriver = QStringLiteral("QSQLITE");
+    }
     if (!mDb.isValid())
         throw AppError(kDbErrorNumber, QStringLiteral("The SQLite database driver of Qt (QSQLITE) is not installed."));
     mKind = kind;
     mDb.setDatabaseName(name);
     mDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!mDb.open())
-        throw dbError(mDb.lastError());
+        throw failed(mDb.lastError());
 }
 
 void DbConnection::openFile(const QString& path, bool create)
@@ -71,6 +92,56 @@ void DbConnection::openFile(const QString& path, bool create)
         throw AppError(
             Rt::ErrFileNotFound, QLatin1String("The database file ") + path + QLatin1String(" does not exist."));
     openWith(path, DbKind::SQLite);
+}
+
+namespace {
+
+// A login value as the connection string carries it: in braces when it holds ";" or blanks
+// at its ends, which would otherwise end or change it.
+QString loginValue(const QString& value)
+{
+    if (value.contains(u';') || value.trimmed() != value || value.startsWith(u'{'))
+        return QLatin1Char('{') + value + QLatin1Char('}');
+    return value;
+}
+
+} // namespace
+
+void DbConnection::openDataSource(const QString& dsn, const QString& user, const QString& password, DbKind kind)
+{
+    close();
+    static const QRegularExpression notAName(QStringLiteral("[;{}=\\[\\]]"));
+    if (dsn.trimmed().isEmpty() || dsn.contains(notAName) || dsn.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        throw AppError(3125,
+            QLatin1String("\"") + dsn
+                + QLatin1String("\" is not the name of an ODBC data source: a name may not be empty and may not "
+                                "contain \";\", \"=\", brackets or braces."));
+    if (user.contains(u'}') || password.contains(u'}'))
+        throw AppError(3125, QStringLiteral("A user name or password with \"}\" cannot be passed to the data source."));
+    mLastSqlState.clear();
+    if (mDriver != QLatin1String("QODBC") && QSqlDatabase::contains(mConnectionName)) {
+        mDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(mConnectionName);
+    }
+    if (!QSqlDatabase::contains(mConnectionName)) {
+        mDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mConnectionName);
+        mDriver = QStringLiteral("QODBC");
+    }
+    if (!mDb.isValid())
+        throw AppError(kDbErrorNumber,
+            QStringLiteral("The ODBC database driver of Qt (QODBC, package libqt6sql6-odbc) is not installed."));
+    mKind = kind;
+    // The driver makes "DSN=" + name, then appends ";UID=" and ";PWD=" for a login given.
+    mDb.setDatabaseName(dsn);
+    mDb.setUserName(user.isEmpty() ? QString() : loginValue(user));
+    mDb.setPassword(password.isEmpty() ? QString() : loginValue(password));
+    if (!mDb.open()) {
+        const QSqlError error = mDb.lastError();
+        mDb.close();
+        throw failed(error);
+    }
+    if (kind == DbKind::MySql)
+        execute(QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES')"));
 }
 
 void DbConnection::openMemory()
@@ -111,12 +182,13 @@ QSqlQuery& DbConnection::prepared(const QString& sql)
     QSqlQuery query(mDb);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw dbError(query.lastError());
+        throw failed(query.lastError());
     return mStatements.emplace(sql, std::move(query)).first->second;
 }
 
 int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
 {
+    mLastSqlState.clear();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
     if (changesColumns(sql)) {
@@ -124,14 +196,15 @@ int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
         mStatements.clear();
     }
     QSqlQuery& query = prepared(sql);
-    bindAll(query, values);
+    bindAll(query, values, mKind == DbKind::MySql && mDriver == QLatin1String("QODBC"));
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         query.finish();
-        throw dbError(error);
+        throw failed(error);
     }
     const int64_t changed = query.numRowsAffected();
-    const QVariant id = query.lastInsertId();
+    // Only SQLite's driver can tell the new row's id (Qt's ODBC driver warns that it cannot).
+    const QVariant id = mDriver == QLatin1String("QSQLITE") ? query.lastInsertId() : QVariant();
     mLastInsertId = id.isValid() && !id.isNull() ? id.toLongLong() : -1;
     query.finish();
     return changed;
@@ -139,15 +212,16 @@ int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
 
 DbReader DbConnection::read(const QString& sql, const QVariantList& values)
 {
+    mLastSqlState.clear();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
     QSqlQuery query(mDb);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw dbError(query.lastError());
-    bindAll(query, values);
+        throw failed(query.lastError());
+    bindAll(query, values, mKind == DbKind::MySql && mDriver == QLatin1String("QODBC"));
     if (!query.exec())
-        throw dbError(query.lastError());
+        throw failed(query.lastError());
     return DbReader(std::move(query));
 }
 
@@ -168,7 +242,7 @@ QStringList DbConnection::tables()
     }
     names = mDb.tables(QSql::Tables);
     if (mDb.lastError().isValid())
-        throw dbError(mDb.lastError());
+        throw failed(mDb.lastError());
     return names;
 }
 
@@ -312,11 +386,12 @@ void DbConnection::createTable(const TableDefinition& table, const QString& auto
 
 void DbConnection::begin()
 {
+    mLastSqlState.clear();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
     if (mDepth == 0) {
         if (!mDb.transaction())
-            throw dbError(mDb.lastError());
+            throw failed(mDb.lastError());
     } else {
         execute(QLatin1String("SAVEPOINT quorvex_") + QString::number(mDepth));
     }
@@ -327,7 +402,7 @@ void DbConnection::commit()
 {
     if (mDepth == 1) {
         if (!mDb.commit())
-            throw dbError(mDb.lastError());
+            throw failed(mDb.lastError());
     } else {
         execute(QLatin1String("RELEASE SAVEPOINT quorvex_") + QString::number(mDepth - 1));
     }
@@ -341,7 +416,7 @@ void DbConnection::rollback()
     if (level == 1) {
         mStatements.clear(); // no statement of the transaction stays pending
         if (!mDb.rollback())
-            throw dbError(mDb.lastError());
+            throw failed(mDb.lastError());
     } else {
         const QString name = QLatin1String("quorvex_") + QString::number(level - 1);
         ++mDepth; // execute runs inside the level still

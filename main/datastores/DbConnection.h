@@ -11,10 +11,12 @@
 
 #include "datastores/DbNames.h"
 #include "datastores/DbReader.h"
+#include "host/AppError.h"
 #include "model/TableDefinition.h"
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,6 +42,16 @@ public:
     void openFile(const QString& path, bool create = false);
     // A database in memory, gone when closed (for work that needs no file).
     void openMemory();
+    // Opens the ODBC data source (through unixODBC and Qt's QODBC driver) with the login given
+    // apart from its name; nothing else goes into the connection string. A name that would make
+    // the driver manager read more than a data source name (";", "{", "}", "=", a ".dsn" file)
+    // or a login it cannot carry ("}") is refused (3125). On a MySQL-kind source the session
+    // reads backslashes in string literals as written (NO_BACKSLASH_ESCAPES), so statements
+    // whose texts have their quotes doubled mean what they say.
+    void openDataSource(const QString& dsn, const QString& user, const QString& password, DbKind kind);
+    // The SQLSTATE of the last failure of this connection ("" when there was none or the driver
+    // gave none): "08..." when the connection itself failed.
+    const QString& lastSqlState() const { return mLastSqlState; }
     bool isOpen() const;
     // Closes the connection; what is not committed is rolled back. Harmless when not open.
     void close();
@@ -98,11 +110,14 @@ private:
     void rollback();
 
     void openWith(const QString& name, DbKind kind);
+    AppError failed(const QSqlError& error);
     const TableColumns& tableColumns(const QString& table);
     QSqlQuery& prepared(const QString& sql);
     QStringList quotedNames(const QString& table, const QStringList& names, QVariantList& values);
 
     QString mConnectionName;
+    QString mDriver; // the Qt driver the named connection was made with
+    QString mLastSqlState;
     QSqlDatabase mDb;
     DbKind mKind = DbKind::SQLite;
     int64_t mLastInsertId = -1;

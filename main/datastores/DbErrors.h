@@ -6,9 +6,15 @@
 
 #include "host/AppError.h"
 
+#include <QString>
+
 class QSqlError;
 
 // The number of every failure the database reports (the data provider's "unspecified error").
 constexpr int kDbErrorNumber = -2147467259;
 
 AppError dbError(const QSqlError& error);
+
+// The SQLSTATE of an ODBC failure (five characters, the first the driver reported), "" when the
+// error carries none. Class "08" is a failed or lost connection.
+QString db_SqlState(const QSqlError& error);

@@ -6,6 +6,7 @@
 #include "appdialogs/frmOptions.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "dataview/frmLogin.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWindows.h"
 #include "homepage/HomePage.h"
@@ -243,6 +244,8 @@ int main(int argc, char** argv)
         AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
     };
     HomePage_Install();
+    // The SQL response stores ask for a login they were not given in the login prompt.
+    installFrmLoginPrompt();
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };
     homePageTargets().previewQuestionnaire = [] { PreviewChosenQuestionnaire(); };

@@ -1,0 +1,493 @@
+#include "datastores/SQLDataConnection.h"
+
+#include "appenv/ApplicationData.h"
+#include "appenv/DataSources.h"
+#include "datastores/DatabaseX.h"
+#include "datastores/DbErrors.h"
+#include "datastores/DbTransaction.h"
+#include "datastores/SqlLogin.h"
+#include "files/AppProperties.h"
+#include "host/AppCon.h"
+#include "host/AppEnvironment.h"
+#include "host/CoreCollection.h"
+#include "host/Debug.h"
+#include "model/IDataView.h"
+#include "model/IQuestion.h"
+#include "model/Questionnaire.h"
+#include "websettings/WebProperties.h"
+
+namespace {
+
+const QString kEnterprise = QStringLiteral("Enterprise");
+
+QString enterprise(const QString& key)
+{
+    return appProperties().GetValue(kEnterprise, key, QString());
+}
+
+bool multiByte(const QString& kind)
+{
+    return kind == QLatin1String("SQL Server") && AppCon_IsYes(QStringLiteral("SQL Use MultiByte"));
+}
+
+// A failure of the connection itself (SQLSTATE class 08), after which opening again may help.
+bool isConnectionFailure(const QString& state)
+{
+    return state.startsWith(QLatin1String("08"));
+}
+
+} // namespace
+
+DbKind db_KindOfDbms(const QString& kind)
+{
+    if (kind == QLatin1String("SQL Server"))
+        return DbKind::SqlServer;
+    if (kind == QLatin1String("Oracle"))
+        return DbKind::Oracle;
+    if (kind == QLatin1String("MySQL"))
+        return DbKind::MySql;
+    if (kind == QLatin1String("DB2"))
+        return DbKind::DB2;
+    if (kind == QLatin1String("Sybase"))
+        return DbKind::Sybase;
+    return DbKind::Other;
+}
+
+SQLDataConnection::SQLDataConnection()
+    : mConnection(std::make_shared<DbConnection>())
+{
+}
+
+SQLDataConnection::~SQLDataConnection() = default;
+
+bool SQLDataConnection::isOpen() const
+{
+    return mOpen && mConnection->isOpen();
+}
+
+bool SQLDataConnection::openWithLogin(const QString& user, const QString& password)
+{
+    mConnection->openDataSource(mDataSource, user, password, db_KindOfDbms(mDbmsKind));
+    return true;
+}
+
+bool SQLDataConnection::OpenConnection(const QString& ConnectionString)
+{
+    static const QString procedure = QStringLiteral("SQLDataConnection.OpenConnection");
+    mOpen = false;
+    const QStringList fields = ConnectionString.split(u'|');
+    if (ConnectionString.isEmpty() || fields.size() > 4) {
+        db_ReportError(3125,
+            QStringLiteral("A connection to a database names its ODBC data source, then at most a user name, a "
+                           "password and a schema, separated by \"|\"; a user name, password or schema may not "
+                           "contain \"|\"."),
+            QStringLiteral("The database connection is not valid."), procedure);
+        return false;
+    }
+    mDataSource = fields.at(0);
+    mDescriptor = ConnectionString;
+    mCanReopen = true;
+    mDbmsKind = GetDatabaseForDSN(mDataSource);
+    mSchemaName.clear();
+    if (mDbmsKind == QLatin1String("SQL Server"))
+        mSchemaName = enterprise(QStringLiteral("SchemaName"));
+    if (mConnection.use_count() > 1) // given by SetConnection earlier: open one of our own
+        mConnection = std::make_shared<DbConnection>();
+    try {
+        openWithLogin(fields.value(1), fields.value(2));
+        if (fields.size() == 4)
+            mSchemaName = fields.at(3);
+        mOpen = true;
+        return true;
+    } catch (const AppError&) {
+        // The first refusal is quiet; only the fall-back's outcome is reported.
+    }
+    App_RestoreCursor();
+    const QString storedUser = enterprise(QStringLiteral("Username"));
+    const QString storedPassword = enterprise(QStringLiteral("Password"));
+    if (!storedUser.isEmpty() && !storedPassword.isEmpty()) {
+        mSchemaName = enterprise(QStringLiteral("SchemaName"));
+        try {
+            openWithLogin(storedUser, storedPassword);
+        } catch (const AppError& error) {
+            db_ReportError(error.number(), error.text(),
+                QStringLiteral("Error connecting to the database using stored username/password values."), procedure);
+            return false;
+        }
+        mOpen = true;
+        return true;
+    }
+    const std::optional<SqlLogin> login = PromptSqlLogin();
+    if (!login)
+        return false;
+    try {
+        openWithLogin(login->user, login->password);
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(),
+            QLatin1String("Error connecting to the database using ") + mDataSource + QLatin1String(" as the DSN."),
+            procedure);
+        return false;
+    }
+    mSchemaName = login->schema;
+    if (enterprise(QStringLiteral("EnableAppRole")).toUpper() == QLatin1String("YES")) {
+        try {
+            mConnection->execute(QStringLiteral("EXEC sp_setapprole 'quorvex', @password='videvez'"));
+        } catch (const AppError& error) {
+            // A server without application roles refuses the statement (SQLSTATE 42000); that
+            // is no reason to refuse the login.
+            if (mConnection->lastSqlState() != QLatin1String("42000")) {
+                db_ReportError(error.number(), error.text(), QStringLiteral("Error setting an App Role."), procedure);
+                mConnection->close();
+                return false;
+            }
+        }
+    }
+    mOpen = true;
+    return true;
+}
+
+void SQLDataConnection::CloseConnection()
+{
+    if (!mOpen)
+        return;
+    try {
+        mConnection->close();
+    } catch (const AppError& error) {
+        Debug_Log(error.number(), error.text(), QStringLiteral("SQLDataConnection.CloseConnection"));
+    }
+    mOpen = false;
+}
+
+void SQLDataConnection::SetConnection(std::shared_ptr<DbConnection> connection, const QString& Driver)
+{
+    mConnection = std::move(connection);
+    mDbmsKind = Driver;
+    mDataSource = mConnection->databaseName();
+    mDescriptor.clear();
+    mCanReopen = false;
+    mOpen = mConnection->isOpen();
+}
+
+int64_t SQLDataConnection::ExecuteCommand(const QString& SqlStatement, const QVariantList& values)
+{
+    return mConnection->execute(SqlStatement, values);
+}
+
+// ---- Types and statements ------------------------------------------------------------------
+
+QString SQLDataConnection::DateTimeType(const QString& kind)
+{
+    if (kind == QLatin1String("Oracle"))
+        return QStringLiteral("DATE");
+    if (kind == QLatin1String("DB2"))
+        return QStringLiteral("TIMESTAMP");
+    return QStringLiteral("DATETIME");
+}
+
+QString SQLDataConnection::IntegerType(const QString&)
+{
+    return QStringLiteral("INT");
+}
+
+QString SQLDataConnection::FloatType(const QString& kind)
+{
+    // FLOAT is double precision on Oracle (126 bits), DB2 and SQL Server (53 bits); MySQL and
+    // MariaDB make it single precision (123456789 reads back as 123457000), so every other kind
+    // gets the standard double type.
+    if (kind == QLatin1String("Oracle") || kind == QLatin1String("DB2") || kind == QLatin1String("SQL Server"))
+        return QStringLiteral("FLOAT");
+    if (kind == QLatin1String("MySQL"))
+        return QStringLiteral("DOUBLE");
+    return QStringLiteral("DOUBLE PRECISION");
+}
+
+QString SQLDataConnection::ShortTextType(const QString& kind)
+{
+    if (kind == QLatin1String("Oracle"))
+        return QStringLiteral("VARCHAR2(255)");
+    if (kind == QLatin1String("DB2"))
+        return QStringLiteral("VARCHAR(255)");
+    return multiByte(kind) ? QStringLiteral("NVARCHAR(255)") : QStringLiteral("VARCHAR(255)");
+}
+
+QString SQLDataConnection::LongTextType(const QString& kind)
+{
+    if (kind == QLatin1String("Oracle"))
+        return QStringLiteral("CLOB");
+    if (kind == QLatin1String("DB2"))
+        return QStringLiteral("LONG VARCHAR");
+    return multiByte(kind) ? QStringLiteral("NTEXT") : QStringLiteral("TEXT");
+}
+
+QString SQLDataConnection::QuoteTableName(const QString& kind, const QString& TableName)
+{
+    const DbKind dbKind = db_KindOfDbms(kind);
+    // Oracle and DB2 fold a name written without quotes to capitals; the name is quoted in
+    // capitals there, so the table is the one that the questions' dictionary statements and
+    // other tools name without quotes.
+    const bool folds = dbKind == DbKind::Oracle || dbKind == DbKind::DB2;
+    QStringList parts = TableName.split(u'.');
+    for (QString& part : parts)
+        part = db_QuoteName(dbKind, folds ? part.toUpper() : part);
+    return parts.join(u'.');
+}
+
+namespace {
+
+QString column(const QString& kind, const QString& name)
+{
+    const DbKind dbKind = db_KindOfDbms(kind);
+    const bool folds = dbKind == DbKind::Oracle || dbKind == DbKind::DB2;
+    return db_QuoteName(dbKind, folds ? name.toUpper() : name);
+}
+
+} // namespace
+
+QString SQLDataConnection::DataTableStatement(
+    const QString& kind, const QString& TableName, Questionnaire& questionnaire)
+{
+    QString sql = QLatin1String("CREATE TABLE ") + QuoteTableName(kind, TableName) + QLatin1String(" (")
+        + column(kind, QStringLiteral("RecordId")) + QLatin1Char(' ') + IntegerType(kind) + QLatin1String(" NOT NULL, ")
+        + column(kind, QStringLiteral("time_submitted")) + QLatin1Char(' ') + DateTimeType(kind);
+    const std::shared_ptr<FieldCatalogue> fields = questionnaire.FieldData();
+    if (!fields)
+        throw AppError(5, QStringLiteral("The questionnaire's response fields cannot be listed."));
+    for (int n = 1; n <= fields->Count(); ++n) {
+        const QString code = fields->Item(n)->FieldType();
+        QString type;
+        if (code == QLatin1String("N"))
+            type = IntegerType(kind);
+        else if (code == QLatin1String("F"))
+            type = FloatType(kind);
+        else if (code == QLatin1String("T"))
+            type = ShortTextType(kind);
+        else if (code == QLatin1String("M"))
+            type = LongTextType(kind);
+        else
+            throw AppError(5,
+                QLatin1String("The field ") + fields->key(n) + QLatin1String(" has the type \"") + code
+                    + QLatin1String("\", which no column can take."));
+        sql += QLatin1String(", ") + column(kind, fields->key(n)) + QLatin1Char(' ') + type;
+    }
+    return sql + QLatin1Char(')');
+}
+
+QString SQLDataConnection::RespondentTableStatement(const QString& kind, const QString& TableName)
+{
+    const QString i = IntegerType(kind), s = ShortTextType(kind);
+    const std::pair<const char*, QString> columns[]
+        = { { "RecordId", i }, { "panel_id", i }, { "user_key1", s }, { "user_key2", s }, { "user_key3", s },
+              { "invite_status", i }, { "invite_date", i }, { "last_page", s }, { "update_date", i },
+              { "http_referer", s }, { "http_user_agent", s }, { "remote_addr", s }, { "remote_host", s } };
+    QStringList parts;
+    for (const auto& [name, type] : columns)
+        parts.append(column(kind, QLatin1String(name)) + QLatin1Char(' ') + type);
+    return QLatin1String("CREATE TABLE ") + QuoteTableName(kind, TableName) + QLatin1String(" (")
+        + parts.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+QString SQLDataConnection::DataDictionaryStatement(const QString& kind, const QString& TableName)
+{
+    const QString i = IntegerType(kind), s = ShortTextType(kind), l = LongTextType(kind);
+    const std::pair<const char*, QString> columns[] = { { "sequence", i }, { "question_type", s }, { "heading", s },
+        { "body", l }, { "choices", l }, { "choice_values", l }, { "topics", l }, { "column_types", s },
+        { "heading_alias", s }, { "choice_aliases", l }, { "topic_aliases", l }, { "column_aliases", l } };
+    QStringList parts;
+    for (const auto& [name, type] : columns)
+        parts.append(column(kind, QLatin1String(name)) + QLatin1Char(' ') + type);
+    return QLatin1String("CREATE TABLE ") + QuoteTableName(kind, TableName) + QLatin1String(" (")
+        + parts.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+bool SQLDataConnection::CreateDataTable(const QString& TableName, Questionnaire& questionnaire)
+{
+    QString statement;
+    try {
+        statement = DataTableStatement(mDbmsKind, TableName, questionnaire);
+        ExecuteCommand(statement);
+        const std::shared_ptr<FieldCatalogue> fields = questionnaire.FieldData();
+        const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
+        const QString manager = SurveyTableManager();
+        statement = QLatin1String("INSERT INTO ") + QuoteTableName(mDbmsKind, manager) + QLatin1String(" (")
+            + QStringList { QStringLiteral("survey_name"), QStringLiteral("num_fields"),
+                  QStringLiteral("next_sequence"), QStringLiteral("VLMVLMAppVer"), QStringLiteral("VLMVLMAdminEmlAdr"),
+                  QStringLiteral("project_id"), QStringLiteral("status") }
+                  .join(QLatin1String(", "))
+            + QLatin1String(") VALUES (?, ?, ?, ?, ?, ?, ?)");
+        ExecuteCommand(statement,
+            { TableName, fields ? fields->Count() : 0, 1, appData().FormattedVersion(),
+                properties ? properties->AdminEmail : QString(), properties ? properties->ProjectID : QString(),
+                QStringLiteral("OPEN") });
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(), QLatin1String("Error creating the data table.\r\n") + statement,
+            QStringLiteral("SQLDataConnection.CreateDataTable"));
+        return false;
+    }
+}
+
+bool SQLDataConnection::CreateRespondentTable(const QString& TableName)
+{
+    QString statement;
+    try {
+        statement = RespondentTableStatement(mDbmsKind, TableName);
+        ExecuteCommand(statement);
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(),
+            QLatin1String("Error creating the respondent table.\r\n") + statement,
+            QStringLiteral("SQLDataConnection.CreateRespondentTable"));
+        return false;
+    }
+}
+
+bool SQLDataConnection::CreateDataDictionary(const QString& TableName, Questionnaire& questionnaire)
+{
+    QString statement;
+    try {
+        statement = DataDictionaryStatement(mDbmsKind, TableName);
+        ExecuteCommand(statement);
+        CoreCollection statements;
+        int sequence = 1;
+        for (const auto& entry : *questionnaire.Questions())
+            entry.item->AddDataDictionaryCmd(TableName, statements, sequence);
+        // The rows go in together: a failed row leaves none (MySQL-kind servers commit the
+        // CREATE at once, so the caller drops the table).
+        DbTransaction rows(*mConnection);
+        for (const QVariant& insert : statements) {
+            statement = insert.toString();
+            ExecuteCommand(statement);
+        }
+        rows.commit();
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(),
+            QLatin1String("Error creating the data dictionary.\r\n") + statement,
+            QStringLiteral("SQLDataConnection.CreateDataDictionary"));
+        return false;
+    }
+}
+
+bool SQLDataConnection::DoesTableExist(const QString& TableName)
+{
+    try {
+        QuoteTableName(mDbmsKind, TableName); // a name that breaks the rules is no table
+        const QString wanted = TableName.section(u'.', -1);
+        const QString schema = TableName.contains(u'.') ? TableName.section(u'.', 0, -2) : QString();
+        if (db_KindOfDbms(mDbmsKind) == DbKind::MySql) {
+            DbReader rows = mConnection->read(
+                QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ? AND "
+                               "TABLE_SCHEMA = COALESCE(NULLIF(?, ''), DATABASE())"),
+                { wanted, schema });
+            return rows.next() && rows.value(0).toLongLong() > 0;
+        }
+        const QStringList tables = mConnection->tables();
+        for (const QString& table : tables)
+            if (table.compare(wanted, Qt::CaseInsensitive) == 0 || table.compare(TableName, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+bool SQLDataConnection::DropTable(const QString& TableName)
+{
+    try {
+        ExecuteCommand(QLatin1String("DROP TABLE ") + QuoteTableName(mDbmsKind, TableName));
+        return true;
+    } catch (const AppError& error) {
+        Debug_Log(error.number(), error.text(), QStringLiteral("SQLDataConnection.DropTable"));
+        return false;
+    }
+}
+
+bool SQLDataConnection::DeleteManagerRow(const QString& TableName)
+{
+    try {
+        ExecuteCommand(QLatin1String("DELETE FROM ") + QuoteTableName(mDbmsKind, SurveyTableManager())
+                + QLatin1String(" WHERE survey_name = ?"),
+            { TableName });
+        return true;
+    } catch (const AppError& error) {
+        Debug_Log(error.number(), error.text(), QStringLiteral("SQLDataConnection.DeleteManagerRow"));
+        return false;
+    }
+}
+
+QString SQLDataConnection::QualifiedTableName(const QString& TableName) const
+{
+    if (mSchemaName.isEmpty() || TableName.startsWith(mSchemaName))
+        return TableName;
+    return mSchemaName + QLatin1Char('.') + TableName;
+}
+
+QString SQLDataConnection::SurveyTableManager() const
+{
+    const QString name = AppCon_GetStr(QStringLiteral("SURVEY_TBL_MGR"), QStringLiteral("SURVEY_TABLE_MANAGER"));
+    return mSchemaName.isEmpty() ? name : mSchemaName + QLatin1Char('.') + name;
+}
+
+// ---- Record numbers ----------------------------------------------------------------------------
+
+bool SQLDataConnection::retryAfter(const AppError&, int& retries)
+{
+    if (!mCanReopen || !isConnectionFailure(mConnection->lastSqlState()) || retries >= 3)
+        return false;
+    ++retries;
+    try {
+        mConnection->close();
+    } catch (const AppError&) {
+    }
+    return OpenConnection(mDescriptor);
+}
+
+int32_t SQLDataConnection::NextRecordNumber()
+{
+    const QString manager = SurveyTableManager();
+    int retries = 0;
+    for (;;) {
+        try {
+            const QString table = QuoteTableName(mDbmsKind, manager);
+            DbTransaction draw(*mConnection);
+            // The row is keyed as creation wrote it (schema-qualified when the store has a
+            // schema); a row the survey processor wrote may carry the other form.
+            QString key = mTableName;
+            const QString update = QLatin1String("UPDATE ") + table
+                + QLatin1String(" SET next_sequence = next_sequence + 1 WHERE survey_name = ?");
+            int64_t changed = mConnection->execute(update, { key });
+            if (changed == 0 && !mSchemaName.isEmpty()) {
+                const QString prefix = mSchemaName + QLatin1Char('.');
+                key = mTableName.startsWith(prefix) ? mTableName.mid(prefix.size()) : prefix + mTableName;
+                changed = mConnection->execute(update, { key });
+            }
+            if (changed == 0)
+                throw AppError(3021,
+                    QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager
+                        + QLatin1Char('.'));
+            int64_t number = 0;
+            {
+                DbReader row = mConnection->read(
+                    QLatin1String("SELECT next_sequence FROM ") + table + QLatin1String(" WHERE survey_name = ?"),
+                    { key });
+                if (!row.next())
+                    throw AppError(3021,
+                        QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager
+                            + QLatin1Char('.'));
+                number = row.value(0).toLongLong();
+            }
+            draw.commit();
+            if (number < 1 || number > INT32_MAX)
+                throw AppError(6, QStringLiteral("The next record number is out of range."));
+            return int32_t(number);
+        } catch (const AppError& error) {
+            if (error.number() == kDbErrorNumber && retryAfter(error, retries))
+                continue;
+            db_ReportError(error.number(), error.text(), QLatin1String("Error updating accessing ") + manager,
+                QStringLiteral("SQLDataConnection.NextRecordNumber"));
+            return 0;
+        }
+    }
+}

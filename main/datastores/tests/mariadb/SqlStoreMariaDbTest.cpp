@@ -1,0 +1,443 @@
+// The wide SQL store against a real MariaDB server through unixODBC and QODBC: opening with the
+// descriptor's login, the stored login and the login prompt, the application role a server
+// without roles refuses, statements whose texts hold backslashes, the survey's tables and their
+// columns as the server sees them, the creation that takes itself back, and the record numbers
+// drawn by two connections at once and after the connection was killed.
+#include "MariaDbTestSupport.h"
+
+#include "datastores/SQLDataConnection.h"
+#include "datastores/SqlLogin.h"
+#include "datastores/SurveyTables.h"
+#include "files/AppProperties.h"
+#include "host/AppCon.h"
+#include "host/ScriptedPrompter.h"
+#include "model/Questionnaire.h"
+#include "questions/tests/QuestionsTestSupport.h"
+#include "websettings/WebProperties.h"
+
+#include <QSet>
+#include <thread>
+
+using MariaDbTest::MariaDbFixture;
+
+namespace {
+
+QList<QStringList> rowsOf(DbConnection& db, const QString& sql, const QVariantList& values = {})
+{
+    QList<QStringList> rows;
+    DbReader reader = db.read(sql, values);
+    while (reader.next()) {
+        QStringList row;
+        for (int f = 0; f < reader.fieldCount(); ++f)
+            row.append(reader.value(f).isNull() ? QStringLiteral("<null>") : reader.value(f).toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+// A scripted login prompt: counts its calls and answers with the login given (none: Cancel).
+class ScriptedLogin {
+public:
+    explicit ScriptedLogin(std::optional<SqlLogin> answer)
+        : mAnswer(std::move(answer))
+    {
+        mPrevious = setSqlLoginPrompt([this]() {
+            ++calls;
+            return mAnswer;
+        });
+    }
+    ~ScriptedLogin() { setSqlLoginPrompt(std::move(mPrevious)); }
+    int calls = 0;
+
+private:
+    std::optional<SqlLogin> mAnswer;
+    SqlLoginPrompt mPrevious;
+};
+
+void setEnterprise(const QString& key, const QString& value)
+{
+    ASSERT_TRUE(appProperties().SetValue(QStringLiteral("Enterprise"), key, value));
+}
+
+// ---- opening and login ---------------------------------------------------------------------
+
+using SqlOpen = MariaDbFixture;
+
+TEST_F(SqlOpen, TheDescriptorsLoginOpensWithoutPromptOrRole)
+{
+    ScriptedPrompter prompter;
+    ScriptedLogin login(std::nullopt);
+    setEnterprise(QStringLiteral("EnableAppRole"), QStringLiteral("yes"));
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.DataSource(), "Sales");
+    EXPECT_EQ(store.DbmsKind(), "MySQL"); // the MariaDB driver counts as MySQL
+    EXPECT_EQ(login.calls, 0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    // With a schema: the fourth field.
+    ASSERT_TRUE(store.OpenConnection(descriptor() + u'|' + database));
+    EXPECT_EQ(store.SchemaName(), database);
+    store.CloseConnection();
+    EXPECT_FALSE(store.isOpen());
+}
+
+TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
+{
+    const QString wrong = QStringLiteral("Sales|") + user() + QLatin1String("|not-the-password");
+    {
+        // The stored login opens; nothing is asked or shown.
+        ScriptedPrompter prompter;
+        ScriptedLogin login(std::nullopt);
+        setEnterprise(QStringLiteral("Username"), user());
+        setEnterprise(QStringLiteral("Password"), password());
+        SQLDataConnection store;
+        EXPECT_TRUE(store.OpenConnection(wrong));
+        EXPECT_EQ(login.calls, 0);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+    {
+        // A stored login that is refused too is reported, without its password.
+        ScriptedPrompter prompter;
+        ScriptedLogin login(std::nullopt);
+        setEnterprise(QStringLiteral("Password"), QStringLiteral("stored-but-wrong"));
+        SQLDataConnection store;
+        EXPECT_FALSE(store.OpenConnection(wrong));
+        EXPECT_FALSE(store.isOpen());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().at(0).title, "Database Error");
+        EXPECT_TRUE(prompter.messages().at(0).text.startsWith(
+            "Error connecting to the database using stored username/password values."));
+        EXPECT_FALSE(prompter.messages().at(0).text.contains(QLatin1String("stored-but-wrong")));
+        EXPECT_FALSE(prompter.messages().at(0).text.contains(QLatin1String("not-the-password")));
+    }
+    setEnterprise(QStringLiteral("Password"), QString()); // no whole stored login: the prompt
+    {
+        ScriptedPrompter prompter;
+        ScriptedLogin login(std::nullopt); // Cancel
+        SQLDataConnection store;
+        EXPECT_FALSE(store.OpenConnection(wrong));
+        EXPECT_EQ(login.calls, 1);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+    {
+        ScriptedPrompter prompter;
+        ScriptedLogin login(SqlLogin { user(), password(), database });
+        SQLDataConnection store;
+        EXPECT_TRUE(store.OpenConnection(wrong));
+        EXPECT_EQ(login.calls, 1);
+        EXPECT_EQ(store.SchemaName(), database);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+    {
+        // A typed login that is refused is reported with the data source.
+        ScriptedPrompter prompter;
+        ScriptedLogin login(SqlLogin { user(), QStringLiteral("typed-wrong"), QString() });
+        SQLDataConnection store;
+        EXPECT_FALSE(store.OpenConnection(wrong));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(
+            prompter.messages().at(0).text.startsWith("Error connecting to the database using Sales as the DSN."));
+        EXPECT_FALSE(prompter.messages().at(0).text.contains(QLatin1String("typed-wrong")));
+    }
+}
+
+TEST_F(SqlOpen, TheAppRoleAServerCannotSetIsNoReasonToRefuseATypedLogin)
+{
+    ScriptedPrompter prompter;
+    ScriptedLogin login(SqlLogin { user(), password(), QString() });
+    setEnterprise(QStringLiteral("EnableAppRole"), QStringLiteral("Yes"));
+    SQLDataConnection store;
+    // MariaDB has no sp_setapprole: its syntax error is SQLSTATE 42000.
+    EXPECT_TRUE(store.OpenConnection(QStringLiteral("Sales")));
+    EXPECT_EQ(login.calls, 1);
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(SqlOpen, DescriptorsAndNamesThatCarryMoreThanALoginAreRefused)
+{
+    ScriptedPrompter prompter;
+    ScriptedLogin login(std::nullopt);
+    SQLDataConnection store;
+    for (const QString& bad : { QStringLiteral("Sales|anna|x|dbo|extra"), QString() }) {
+        prompter.clear();
+        EXPECT_FALSE(store.OpenConnection(bad)) << bad.toStdString();
+        EXPECT_EQ(prompter.messages().size(), 1);
+    }
+    // A data source name that would carry a driver's attributes never reaches the driver
+    // manager; the user is asked as for any refused open.
+    EXPECT_FALSE(store.OpenConnection(QStringLiteral("Sales;SERVER=192.0.2.1|") + user() + u'|' + password()));
+    EXPECT_EQ(login.calls, 1);
+    EXPECT_EQ(login.calls, 1);
+    // A password with ";" is carried whole, so it is refused as a wrong password, not cut.
+    EXPECT_FALSE(store.OpenConnection(
+        QStringLiteral("Sales|") + user() + QLatin1String("|") + password() + QLatin1String(";UID=root")));
+    EXPECT_EQ(login.calls, 2);
+}
+
+// ---- statements --------------------------------------------------------------------------------
+
+TEST_F(SqlOpen, TextsAreReadAsWrittenAndValuesBound)
+{
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    store.ExecuteCommand(QStringLiteral("CREATE TABLE t (body TEXT)"));
+    // A bound text is the text: no character more, none less.
+    EXPECT_EQ(rowsOf(store.connection(), QStringLiteral("SELECT CHAR_LENGTH(?), ? = 'S1é'"),
+                  { QStringLiteral("S1é"), QStringLiteral("S1é") })
+                  .at(0),
+        (QStringList { "3", "1" }));
+    // A statement as the questions write them: quotes doubled, a backslash as it stands.
+    store.ExecuteCommand(QStringLiteral("INSERT INTO t (body) VALUES ('C:\\new\\table ''quoted'' \\')"));
+    const QString hostile = QStringLiteral("'); DROP TABLE t; -- \\' \" ` \\n \u00e9\u4e2d");
+    store.ExecuteCommand(QStringLiteral("INSERT INTO t (body) VALUES (?)"), { hostile });
+    EXPECT_EQ(rowsOf(store.connection(), QStringLiteral("SELECT body FROM t")),
+        (QList<QStringList> { { QStringLiteral("C:\\new\\table 'quoted' \\") }, { hostile } }));
+}
+
+// ---- the survey's tables ---------------------------------------------------------------------
+
+class SqlTables : public MariaDbFixture {
+protected:
+    void SetUp() override
+    {
+        MariaDbFixture::SetUp();
+        if (IsSkipped())
+            return;
+        mQuestions.emplace();
+        mQuestions->start();
+    }
+    void TearDown() override
+    {
+        if (mQuestions)
+            mQuestions->stop();
+        mQuestions.reset();
+        MariaDbFixture::TearDown();
+    }
+    Questionnaire& doc() { return mQuestions->document(); }
+
+    // Fill-in questions: "1" an integer, "2" a decimal, "3" a short text; an essay "4".
+    void addQuestions(const QString& body = QStringLiteral("Why?"))
+    {
+        mQuestions->addFields(QStringLiteral("1"), QStringLiteral("int"));
+        mQuestions->addFields(QStringLiteral("2"), QStringLiteral("float"));
+        mQuestions->addFields(QStringLiteral("3"), QString());
+        mQuestions->addEssay(QStringLiteral("4"), body);
+    }
+
+    struct Questions : QuestionsTest::QuestionsFixture {
+        void TestBody() override { }
+        void start() { SetUp(); }
+        void stop() { TearDown(); }
+        Questionnaire& document() { return doc(); }
+        void addFields(const QString& heading, const QString& type)
+        {
+            auto q = fillIn({ QStringLiteral("Field") });
+            q->setHeading(heading);
+            if (!type.isEmpty())
+                q->Field(1)->setInputType(doc().InputTypes()->Item(type));
+            doc().AddQuestion(q);
+        }
+        void addEssay(const QString& heading, const QString& body)
+        {
+            auto q = make<QEssay>(QStringLiteral("textarea"));
+            q->setHeading(heading);
+            q->setBody(body);
+            doc().AddQuestion(q);
+        }
+    };
+    std::optional<Questions> mQuestions;
+};
+
+TEST_F(SqlTables, TheMariaDbStatementsMakeTheColumnsAndTypesTheyName)
+{
+    addQuestions();
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.CreateDataTable(QStringLiteral("S1"), doc()) == false); // no manager table yet
+    EXPECT_TRUE(store.DoesTableExist(QStringLiteral("S1"))); // the CREATE went through
+    store.DropTable(QStringLiteral("S1"));
+    makeManagerTable();
+    ASSERT_TRUE(store.CreateDataTable(QStringLiteral("S1"), doc()));
+    ASSERT_TRUE(store.CreateRespondentTable(QStringLiteral("S1_RSP")));
+    ASSERT_TRUE(store.CreateDataDictionary(QStringLiteral("S1_DD"), doc()));
+    const QString columns = QStringLiteral(
+        "SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = ? AND "
+        "TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
+    const QList<QStringList> data = rowsOf(admin, columns, { database, QStringLiteral("S1") });
+    ASSERT_EQ(data.size(), 6);
+    EXPECT_EQ(data.at(0), (QStringList { "RecordId", "int(11)", "NO" }));
+    EXPECT_EQ(data.at(1), (QStringList { "time_submitted", "datetime", "YES" }));
+    EXPECT_EQ(data.at(2).at(1), "int(11)");
+    EXPECT_EQ(data.at(3).at(1), "double"); // full precision, not MySQL's single FLOAT
+    EXPECT_EQ(data.at(4).at(1), "varchar(255)");
+    EXPECT_EQ(data.at(5).at(1), "text");
+    EXPECT_EQ(rowsOf(admin, columns, { database, QStringLiteral("S1_RSP") }).size(), 13);
+    EXPECT_EQ(rowsOf(admin, columns, { database, QStringLiteral("S1_DD") }).size(), 12);
+    // A decimal keeps its digits.
+    store.ExecuteCommand(
+        QStringLiteral("INSERT INTO S1 (RecordId, `%1`) VALUES (1, ?)").arg(data.at(3).at(0)), { 123456789.25 });
+    EXPECT_EQ(rowsOf(admin, QStringLiteral("SELECT `%1` FROM %2.S1").arg(data.at(3).at(0), database)).at(0).at(0),
+        "123456789.25");
+}
+
+TEST_F(SqlTables, CreationWritesThreeTablesAndTheManagerRowWithItsTextsKept)
+{
+    addQuestions(QStringLiteral("It's C:\\temp's \\n and 'quoted'"));
+    doc().Properties()->setTableName(QStringLiteral("Survey1"));
+    doc().Properties()->AdminEmail = QStringLiteral("o'brien@example.com");
+    doc().Properties()->ProjectID = QStringLiteral("P'1");
+    makeManagerTable();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor() + u'|' + database));
+    ASSERT_TRUE(db_CreateTablesWithConnection(doc(), store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Data Tables Created");
+    EXPECT_TRUE(doc().Properties()->TablesCreated);
+    const QString T = database + QLatin1String(".Survey1");
+    EXPECT_EQ(rowsOf(admin,
+                  QStringLiteral("SELECT survey_name, num_fields, next_sequence, VLMVLMAdminEmlAdr, project_id, "
+                                 "status FROM %1.SURVEY_TABLE_MANAGER")
+                      .arg(database)),
+        (QList<QStringList> { { T, "4", "1", "o'brien@example.com", "P'1", "OPEN" } }));
+    for (const char* table : { "Survey1", "Survey1_RSP", "Survey1_DD" })
+        EXPECT_TRUE(store.DoesTableExist(database + u'.' + QLatin1String(table))) << table;
+    const QList<QStringList> dictionary = rowsOf(
+        admin, QStringLiteral("SELECT body FROM %1.Survey1_DD WHERE question_type = 'textarea'").arg(database));
+    ASSERT_EQ(dictionary.size(), 1);
+    EXPECT_EQ(dictionary.at(0).at(0), "It's C:\\temp's \\n and 'quoted'");
+
+    // A second run stops at the existing data table; with only the dictionary left, at that.
+    prompter.clear();
+    EXPECT_FALSE(db_CreateTablesWithConnection(doc(), store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Existing Table");
+    EXPECT_EQ(prompter.messages().at(0).text, "The data table named " + T + " already exists for this questionnaire.");
+    store.DropTable(T);
+    prompter.clear();
+    EXPECT_FALSE(db_CreateTablesWithConnection(doc(), store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).text,
+        "The data dictionary named " + T + "_DD already exists for this questionnaire.");
+}
+
+TEST_F(SqlTables, AFailingDictionaryRowLeavesNoTableAndNoManagerRow)
+{
+    addQuestions();
+    doc().Properties()->setTableName(QStringLiteral("Survey2"));
+    makeManagerTable();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    // A body longer than a TEXT column holds: the server (strict, as it is by default) refuses
+    // that dictionary row after the earlier rows went in.
+    mQuestions->addEssay(QStringLiteral("5"), QString(70000, u'b'));
+    EXPECT_FALSE(db_CreateTablesWithConnection(doc(), store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Database Error");
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error creating the data dictionary."));
+    EXPECT_TRUE(rowsOf(admin,
+        QStringLiteral(
+            "SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME LIKE 'Survey2%'"),
+        { database })
+                    .isEmpty());
+    EXPECT_TRUE(rowsOf(admin, QStringLiteral("SELECT * FROM %1.SURVEY_TABLE_MANAGER").arg(database)).isEmpty());
+    EXPECT_FALSE(doc().Properties()->TablesCreated);
+}
+
+// ---- record numbers ------------------------------------------------------------------------
+
+class SqlNumbers : public MariaDbFixture {
+protected:
+    void SetUp() override
+    {
+        MariaDbFixture::SetUp();
+        if (IsSkipped())
+            return;
+        makeManagerTable();
+        admin.execute(
+            QStringLiteral("INSERT INTO %1.SURVEY_TABLE_MANAGER (survey_name, next_sequence) VALUES ('S1', 1)")
+                .arg(database));
+    }
+};
+
+TEST_F(SqlNumbers, NumbersFollowOnAndTwoConnectionsNeverShareOne)
+{
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    store.setTableName(QStringLiteral("S1"));
+    EXPECT_EQ(store.NextRecordNumber(), 2);
+    EXPECT_EQ(store.NextRecordNumber(), 3);
+    EXPECT_EQ(
+        rowsOf(admin, QStringLiteral("SELECT next_sequence FROM %1.SURVEY_TABLE_MANAGER").arg(database)).at(0).at(0),
+        "3");
+    store.CloseConnection();
+
+    AppCon_GetStr(QStringLiteral("SURVEY_TBL_MGR"), QStringLiteral("SURVEY_TABLE_MANAGER")); // read before the threads
+    QList<int32_t> drawn[2];
+    auto draw = [&](int which) {
+        SQLDataConnection own;
+        if (!own.OpenConnection(descriptor()))
+            return;
+        own.setTableName(QStringLiteral("S1"));
+        for (int i = 0; i < 500; ++i)
+            drawn[which].append(own.NextRecordNumber());
+    };
+    std::thread first(draw, 0), second(draw, 1);
+    first.join();
+    second.join();
+    QSet<int32_t> all;
+    for (const auto& list : drawn)
+        for (int32_t n : list)
+            all.insert(n);
+    EXPECT_EQ(drawn[0].size() + drawn[1].size(), 1000);
+    EXPECT_EQ(all.size(), 1000);
+    EXPECT_FALSE(all.contains(0));
+}
+
+TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnce)
+{
+    ScriptedPrompter prompter;
+    ScriptedLogin login(std::nullopt);
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    store.setTableName(QStringLiteral("S1"));
+    EXPECT_EQ(store.NextRecordNumber(), 2);
+    const QString id = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+    admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
+    EXPECT_EQ(store.NextRecordNumber(), 3);
+    EXPECT_NE(rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0), id);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // With a schema, a row keyed without it (as a survey processor may write it) is found too.
+    SQLDataConnection withSchema;
+    ASSERT_TRUE(withSchema.OpenConnection(descriptor() + u'|' + database));
+    withSchema.setTableName(withSchema.QualifiedTableName(QStringLiteral("S1")));
+    EXPECT_EQ(withSchema.NextRecordNumber(), 4);
+    withSchema.CloseConnection();
+
+    store.setTableName(QStringLiteral("NoSuchSurvey"));
+    EXPECT_EQ(store.NextRecordNumber(), 0);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Database Error");
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error updating accessing SURVEY_TABLE_MANAGER"));
+    EXPECT_EQ(login.calls, 0);
+
+    // A store given its connection has nothing to open again: a lost connection is reported.
+    auto shared = std::make_shared<DbConnection>();
+    shared->openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
+    SQLDataConnection given;
+    given.SetConnection(shared, QStringLiteral("MySQL"));
+    given.setTableName(QStringLiteral("S1"));
+    EXPECT_EQ(given.NextRecordNumber(), 5);
+    admin.execute(QLatin1String("KILL ")
+        + QString::number(rowsOf(*shared, QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0).toLongLong()));
+    prompter.clear();
+    EXPECT_EQ(given.NextRecordNumber(), 0);
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(login.calls, 0);
+}
+
+} // namespace
