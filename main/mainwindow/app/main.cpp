@@ -93,6 +93,11 @@ public:
                 parent);
             mMissing->setWordWrap(true);
             mMissing->setAlignment(Qt::AlignCenter);
+        } else {
+            QObject::connect(mView.data(), &WebBrowser::documentComplete, mView.data(), [this](bool) {
+                if (pageLoaded)
+                    pageLoaded();
+            });
         }
     }
     QWidget* widget() override { return mView ? static_cast<QWidget*>(mView.data()) : mMissing.data(); }
@@ -198,8 +203,13 @@ int main(int argc, char** argv)
         return std::make_unique<DesignerWebBrowser>(parent);
     };
     designerServices().askSaveName = askQuestionnaireSaveName;
-    designerServices().parse
-        = [](RichText& text, Questionnaire* previous) { return ParseTx(text, previous).questionnaire; };
+    designerServices().parse = [](RichText& text, Questionnaire* previous) {
+        StyledTextParse parsed = ParseTx(text, previous);
+        DesignerParse result { std::move(parsed.questionnaire), {} };
+        for (const TxQuestionPlace& place : parsed.places)
+            result.places.append({ place.heading, place.position });
+        return result;
+    };
     HomePage_Install();
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };
