@@ -94,6 +94,12 @@ void QuestionnaireDesigner::followActivation()
     if (!area)
         return;
     mFollowingActivation = true;
+    // The designer's own menu bar shows while it is the active window.
+    if (CommandBar* b = bar()) {
+        b->registerMenuBar(this, MenuState::menuBarOf(WindowKind::Designer));
+        if (area->activeSubWindow() == sub)
+            b->showMenuBarFor(this);
+    }
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         if (mUnloading)
             return;

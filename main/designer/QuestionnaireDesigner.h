@@ -134,6 +134,9 @@ public:
     QString xmlFile() const { return mXmlFile; }
     int currentStyle() const { return mCurrentStyle; }
     bool styleComboLive() const { return mStyleComboLive; }
+    // The style combo changes the text only while live (the typing handlers turn it off while
+    // they show the style at the caret).
+    void setStyleComboLive(bool live) { mStyleComboLive = live; }
 
     // Resizing: the Paper view's zoom fits its page to 90 % of its width; the Normal view's
     // tables are fitted to its width. Nothing happens while the window unloads.
