@@ -7,6 +7,7 @@
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
 #include "designer/DesignerServices.h"
+#include "designer/DesignerWebBrowser.h"
 #include "designer/DesignerWindows.h"
 #include "homepage/HomePage.h"
 #include "host/AppError.h"
@@ -78,45 +79,6 @@ private:
     QWidget* mWindow;
     std::function<void()> mThen;
     bool mDone = false;
-};
-
-// The designer's Web and XML views in the program's browser.
-// Without the browser engine's module the view says why in place of the page.
-class DesignerWebBrowser final : public DesignerBrowser {
-public:
-    explicit DesignerWebBrowser(QWidget* parent)
-        : mView(WebBrowser::create(parent))
-    {
-        if (!mView) {
-            mMissing = new QLabel(QLatin1String("This view needs the browser engine, which could not be loaded: ")
-                    + WebBrowser::moduleProblem(),
-                parent);
-            mMissing->setWordWrap(true);
-            mMissing->setAlignment(Qt::AlignCenter);
-        } else {
-            QObject::connect(mView.data(), &WebBrowser::documentComplete, mView.data(), [this](bool) {
-                if (pageLoaded)
-                    pageLoaded();
-            });
-        }
-    }
-    QWidget* widget() override { return mView ? static_cast<QWidget*>(mView.data()) : mMissing.data(); }
-    void navigate(const QString& address) override
-    {
-        if (mView)
-            mView->navigate(address == QLatin1String("about:") ? QUrl(QStringLiteral("about:blank"))
-                                                               : QUrl::fromLocalFile(address));
-    }
-    void reload() override
-    {
-        if (mView)
-            mView->reload();
-    }
-    QString locationName() const override { return mView ? QFileInfo(mView->url().path()).fileName() : QString(); }
-
-private:
-    QPointer<WebBrowser> mView;
-    QPointer<QLabel> mMissing;
 };
 
 // The name to save a questionnaire under, from the save dialog; empty when cancelled.
