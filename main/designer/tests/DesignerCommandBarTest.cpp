@@ -4,6 +4,7 @@
 // property pane and the spelling checker.
 #include "designer/tests/DesignerTestSupport.h"
 
+#include "appenv/SpellingComponent.h"
 #include "host/Debug.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
@@ -30,6 +31,19 @@ public:
     bool isVelmora() const override { return velmora; }
     bool isDOZedorid() const override { return scanner; }
     bool isFieldtallyInstalled() const override { return handheld; }
+};
+
+// The spelling checker's settings as the program makes them.
+class RecordingSpelling : public SpellingComponent {
+public:
+    QStringList mainDictionaries;
+    void setCheckAsYouTypeMode(int) override { }
+    void setIgnoreUppercase(bool) override { }
+    void setIgnoreMixedCase(bool) override { }
+    void setIgnoreNumbers(bool) override { }
+    void setMainDictionary(const QString& path) override { mainDictionaries << path; }
+    void setCustomDictionary(const QString&) override { }
+    void setThesaurusFile(const QString&) override { }
 };
 
 class DesignerCommandBar : public DesignerFixture {
@@ -388,6 +402,32 @@ TEST_F(DesignerCommandBar, TwoDesignersTakeTurns)
     activate(second);
     EXPECT_EQ(spelling.last(), &second->TXNormal());
     EXPECT_EQ(pane, (QStringList { "Connect", "SetView 1" }));
+}
+
+// The questionnaire's language, as its file gives it, chooses the spelling dictionary at
+// activation; a name with a path in it stays in the dictionary folder.
+TEST_F(DesignerCommandBar, ALanguageFromTheFileStaysInTheDictionaryFolder)
+{
+    QuestionnaireDesigner* w = start();
+    const QString dictionaries = appData().DictionaryDir;
+    ASSERT_TRUE(QDir().mkpath(dictionaries));
+    ASSERT_TRUE(QDir::cleanPath(dictionaries).startsWith(QDir::cleanPath(QDir::tempPath())));
+    const QString inside = QDir(dictionaries).filePath(QStringLiteral("x.DCT"));
+    const QString outside = QDir::cleanPath(QDir(dictionaries).filePath(QStringLiteral("../x.DCT")));
+    for (const QString& path : { inside, outside }) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    RecordingSpelling spelling;
+    SpellingComponent* before = setSpellingComponent(&spelling);
+    w->questionnaire()->Properties()->Language = QStringLiteral("../x");
+    openAnother();
+    activate(w);
+    setSpellingComponent(before);
+    QFile::remove(inside);
+    QFile::remove(outside);
+    ASSERT_FALSE(spelling.mainDictionaries.isEmpty());
+    EXPECT_EQ(QDir::cleanPath(spelling.mainDictionaries.last()), QDir::cleanPath(inside));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "appenv/App_Spelling.h"
 #include "designer/SourceColouring.h"
+#include "richtext/QuickStyle.h"
 
 using namespace DesignerTest;
 
@@ -229,6 +230,34 @@ TEST_F(DesignerViews, GoToHeadingFindsTheQuestionsParagraph)
     w->TXNormal().setSelStart(5);
     w->GotoHeading(QStringLiteral("12"));
     EXPECT_EQ(w->TXNormal().SelStart(), 5);
+}
+
+// The style at the caret is the style of its paragraph's first line, also from a soft-wrapped
+// line of it; behind the last character the last line's; the selection stays as it was.
+TEST_F(DesignerViews, TheStyleAtTheCaretIsItsParagraphs)
+{
+    QuestionnaireDesigner* w = newDesigner();
+    ASSERT_TRUE(w->Af_OpenFile(QString()));
+    RichText& tx = w->TXNormal();
+    tx.setPageSize(3000, tx.PageHeight());
+    tx.setSelText(
+        QStringLiteral("Q. Colour\n\tm ") + QStringLiteral("word ").repeated(60) + QStringLiteral("\nQ. Final"));
+    const int choice = int(tx.Text().indexOf(QLatin1String("\tm ")));
+    const int line = tx.LineFromPosition(choice);
+    ASSERT_GE(tx.LineFromPosition(int(tx.Text().indexOf(QLatin1String("Q. Final")))), line + 3)
+        << "the choice's paragraph wraps over three lines at least";
+    const int inThirdLine = tx.LineFirstPosition(line + 2) + 2;
+    tx.setSelStart(inThirdLine);
+    tx.setSelLength(1);
+    EXPECT_EQ(w->QD_GetStyle(), int(QuickStyleNo::ChooseOne));
+    EXPECT_EQ(tx.SelStart(), inThirdLine);
+    EXPECT_EQ(tx.SelLength(), 1);
+    tx.setSelStart(1);
+    EXPECT_EQ(w->QD_GetStyle(), int(QuickStyleNo::QuestionHeading));
+    tx.setSelStart(tx.TextLength());
+    EXPECT_EQ(w->QD_GetStyle(), int(QuickStyleNo::QuestionHeading));
+    tx.setSelStart(choice);
+    EXPECT_EQ(w->QD_GetStyle(), int(QuickStyleNo::ChooseOne));
 }
 
 // A questionnaire opened from its file has not been parsed: going to a heading finds where its
