@@ -69,7 +69,20 @@ bool tabSetting(const char* key)
     return AppCon_GetInt(QLatin1String(key), 0, 0, 1) != 0;
 }
 
+// The designer whose Normal view the spelling checker follows, if any.
+QuestionnaireDesigner* gSpellingOwner = nullptr;
+
 } // namespace
+
+void QuestionnaireDesigner::releaseSpelling()
+{
+    mSpellCheck = false;
+    if (gSpellingOwner != this)
+        return;
+    gSpellingOwner = nullptr;
+    if (const auto& attach = designerServices().spellingAttach)
+        attach(nullptr);
+}
 
 CommandBar* QuestionnaireDesigner::bar()
 {
@@ -101,13 +114,17 @@ void QuestionnaireDesigner::followActivation()
             b->showMenuBarFor(this);
     }
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-        if (mUnloading)
-            return;
         const bool mine = active && active->widget() == this;
-        if (mine && !mSpellCheck)
+        if (!mine && mSpellCheck) {
+            // A closing window only lets go: a designer that follows it takes the spelling
+            // checker, else the closing one gives it up when it is deleted.
+            if (mUnloading)
+                mSpellCheck = false;
+            else
+                Form_Deactivate();
+        } else if (mine && !mSpellCheck && !mUnloading) {
             Form_Activate();
-        else if (!mine && mSpellCheck)
-            Form_Deactivate();
+        }
     });
     if (area->activeSubWindow() == sub && !mSpellCheck)
         Form_Activate();
@@ -131,6 +148,7 @@ void QuestionnaireDesigner::Form_Activate()
         }
         // The spelling checker's events come to this window only.
         mSpellCheck = true;
+        gSpellingOwner = this;
         if (const auto& attach = designerServices().spellingAttach)
             attach(&mTXNormal);
         if (mQuestionnaire)

@@ -290,6 +290,11 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
     try {
         if (!mQuestionnaire)
             return;
+        const auto& window = designerServices().interviewWindow;
+        if (!window) {
+            designerNotAvailable(QStringLiteral("The interviewer's preview"));
+            return;
+        }
         QD_Parse();
         const QString file = appData().RandomFile(QStringLiteral("htm"));
         // A copy through the questionnaire's XML: nothing below changes the window's questionnaire.
@@ -312,11 +317,6 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
         const MultiPageOutput output = GenHtml_MultiPage(*copy, file, true, true);
         if (!output.Pages || output.Pages->empty())
             return;
-        const auto& window = designerServices().interviewWindow;
-        if (!window) {
-            designerNotAvailable(QStringLiteral("The interviewer's preview"));
-            return;
-        }
         InterviewWindowRequest request;
         request.firstPage = output.Pages->front()->SaveLocation();
         request.caption = QStringLiteral("Interviewer");

@@ -172,10 +172,7 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
 
 QuestionnaireDesigner::~QuestionnaireDesigner()
 {
-    if (mSpellCheck) {
-        if (const auto& attach = designerServices().spellingAttach)
-            attach(nullptr);
-    }
+    releaseSpelling();
     // The views go before the controls they show.
     delete mTabView;
 }

@@ -170,6 +170,8 @@ private:
     const QList<DesignerHeadingPlace>& headingPlaces();
     // The main window's command bar, or null.
     static CommandBar* bar();
+    // Lets go of the spelling checker; the checker leaves the Normal view when it followed it.
+    void releaseSpelling();
     // Follows the MDI area's activation once the window is a child of one.
     void followActivation();
     void setTool(const char* name, const std::function<void(CommandBarTool&)>& apply);

@@ -402,6 +402,22 @@ TEST_F(DesignerCommandBar, TwoDesignersTakeTurns)
     activate(second);
     EXPECT_EQ(spelling.last(), &second->TXNormal());
     EXPECT_EQ(pane, (QStringList { "Connect", "SetView 1" }));
+
+    // Closing the active one hands the spelling checker to the one that follows; once the last
+    // designer is gone no text has it.
+    QPointer<QuestionnaireDesigner> closing(second);
+    bool cancel = false;
+    second->Af_Unload(cancel);
+    ASSERT_FALSE(cancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_TRUE(first->isActiveDesigner());
+    EXPECT_EQ(spelling.last(), &first->TXNormal());
+    first->Af_Unload(cancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spelling.last(), nullptr);
 }
 
 // The questionnaire's language, as its file gives it, chooses the spelling dictionary at
