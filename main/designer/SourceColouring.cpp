@@ -6,30 +6,19 @@
 #include "textlib/String_Escape.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 namespace {
 
-// One colouring pass: every distinct match of the expression is replaced, wherever its text
-// stands in the whole text, by the coloured form the replacement gives for it.
+// One colouring pass: every match of the expression, each once, becomes its coloured form. One
+// replacement over the text keeps the pass linear in the page's length (replacing each distinct
+// match text all over the text again would grow with the square of it on a large page).
 void colourPass(QString& text, const QString& pattern, const QString& replacement,
     const std::function<void(double)>& progress, double searched, double done)
 {
     const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
-    QStringList matches;
-    for (auto it = expression.globalMatch(text); it.hasNext();)
-        matches << it.next().captured(0);
     if (progress)
         progress(searched);
-    QSet<QString> handled;
-    for (const QString& match : matches) {
-        if (handled.contains(match))
-            continue;
-        handled.insert(match);
-        QString coloured = match;
-        coloured.replace(expression, replacement);
-        text.replace(match, coloured, Qt::CaseSensitive);
-    }
+    text.replace(expression, replacement);
     if (progress)
         progress(done);
 }

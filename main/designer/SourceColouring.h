@@ -11,7 +11,7 @@ class RichText;
 // greater-than, ampersand and double quote as entities), each line end a "<br>", each space a
 // "&nbsp;", then three passes colour the tag names, the attribute names and the quoted values.
 // A quoted value that holds an entity (an "&" or ";") is not coloured. Each pass colours every
-// occurrence of a text it found once. `progress` hears the fraction done after each search and
+// match once, in one sweep over the text. `progress` hears the fraction done after each search and
 // each pass (0.25 to 0.875).
 QString HighlightedHtml(const QString& source, const std::function<void(double)>& progress = {});
 
