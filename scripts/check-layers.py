@@ -91,7 +91,7 @@ LAYERS = [
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS], ["appenv", "platform", "mainwindow", "hostgui", "datastores", "model",
                                                   "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host"]),
-    Layer("main/designer",    "designer",    ["mainwindow", "richtext", WIDGETS], ["richtextui", "model", "webgen", "websettings", "appenv", "files", "host"]),
+    Layer("main/designer",    "designer",    ["mainwindow", "richtext", WIDGETS], ["richtextui", "styledtext", "platform", "hostgui", "hostweb", "model", "webgen", "websettings", "appenv", "files", "host", "textlib"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("publishwizard/ftp", "ftpclient",  ["host", "Qt6::Core", "Qt6::Network"], core=True),
     Layer("publishwizard",    "publishwizard", ["host", "ftpclient", WIDGETS], ["registry", "hostgui"],

@@ -6,6 +6,7 @@
 // pane's entries are skipped when empty.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ class DesignerBrowser {
 public:
     virtual ~DesignerBrowser();
     virtual QWidget* widget() = 0;
+    // Told when a page finished loading (the designer sets it); a shown page can always be
+    // print-previewed.
+    std::function<void()> pageLoaded;
     // Shows the page at the address (a file path or "about:"), without a history entry and past
     // the cache.
     virtual void navigate(const QString& address) = 0;
@@ -29,11 +33,34 @@ public:
     virtual QString locationName() const = 0;
 };
 
+// Where a question of a parse stands in the Normal view's text: the start of the paragraph that
+// named it, under the heading the questionnaire gave it.
+struct DesignerHeadingPlace {
+    QString heading;
+    int position = 0;
+};
+
+// What a parse gives: the questionnaire (null when the parse failed) and each question's place.
+struct DesignerParse {
+    std::shared_ptr<Questionnaire> questionnaire;
+    QList<DesignerHeadingPlace> places;
+};
+
+// What the interview window is asked to show: the survey's first page, modally, without answers
+// filled in beforehand and without a survey attached.
+struct InterviewWindowRequest {
+    QString firstPage;
+    QString caption;
+    bool fullScreen = false;
+    int heightTwips = 0;
+    int widthTwips = 0;
+};
+
 struct DesignerServices {
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
-    // settings of the previous questionnaire; null when the parse failed (the parser has told the
-    // user why).
-    std::function<std::shared_ptr<Questionnaire>(RichText& text, Questionnaire* previous)> parse;
+    // settings of the previous questionnaire; no questionnaire when the parse failed (the parser
+    // has told the user why).
+    std::function<DesignerParse(RichText& text, Questionnaire* previous)> parse;
 
     // The property pane: bind it to a questionnaire, bring it up to date, show one of its views,
     // read the view it shows.
@@ -52,8 +79,12 @@ struct DesignerServices {
     // A new browser for the Web and XML views; without an entry the views stay empty.
     std::function<std::unique_ptr<DesignerBrowser>(QWidget* parent)> makeBrowser;
 
+    // The spelling checker's check-as-you-type follows the text (null: no designer is active).
+    std::function<void(RichText* text)> spellingAttach;
+
+    // The interview window (the interviewer's preview).
+    std::function<void(const InterviewWindowRequest&)> interviewWindow;
     // The windows and dialogs the designer's commands open.
-    std::function<void(QuestionnaireDesigner&)> interviewWizard;
     std::function<void(QuestionnaireDesigner&)> logicDialogs;
     std::function<void(QuestionnaireDesigner&)> responseStores;
     std::function<void(QuestionnaireDesigner&)> handheldPublishing;
@@ -71,3 +102,7 @@ void designerNotAvailable(const QString& feature);
 // Runs the entry with the designer, or tells the user that the feature is not available yet.
 void designerRun(
     const std::function<void(QuestionnaireDesigner&)>& entry, QuestionnaireDesigner& designer, const QString& feature);
+
+// A language name as a questionnaire file gives it reduced to a file name of the language folder:
+// what follows the last slash or backslash, trimmed; empty for "." and "..".
+QString DesignerLanguageName(const QString& language);

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -140,6 +141,27 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mTabView);
 
+    // Every change of the current tab, by code or by a click, produces the new view.
+    connect(mTabView, &QTabWidget::currentChanged, this, [this](int tab) {
+        const int old = mShownTab;
+        mShownTab = tab;
+        TabView_Switch(old, tab);
+        TabView_Click();
+    });
+    for (DesignerBrowser* b : { mWebPreview.get(), mXMLPreview.get() }) {
+        if (b)
+            b->pageLoaded = [this, b] {
+                if (b == mWebPreview.get())
+                    WebPreview_DocumentComplete();
+                else
+                    XMLPreview_DocumentComplete();
+            };
+    }
+    // The keys of the tab strip, the Normal view and the Paper view reach the window's handler.
+    mTabView->tabBar()->installEventFilter(this);
+    mTXNormalView->installEventFilter(this);
+    mTXPaperView->installEventFilter(this);
+
     connect(mTXNormalView, &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
     // Typing in the Normal view is corrected as the user types: autocorrect before the view's own
     // key handling, then the spelling checker with its typing-error handler.
@@ -156,6 +178,7 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
 
 QuestionnaireDesigner::~QuestionnaireDesigner()
 {
+    releaseSpelling();
     // The views go before the controls they show.
     delete mTabView;
 }
@@ -240,6 +263,9 @@ void QuestionnaireDesigner::Af_Open(std::shared_ptr<Questionnaire> questionnaire
     try {
         mHtmlFile = appData().RandomFile(QStringLiteral("htm"));
         mXmlFile = appData().RandomFile(QStringLiteral("xml"));
+        mPagePath.clear();
+        // Where the questions stand is known again at the next parse.
+        mPlaces.reset();
         mQuestionnaire = std::move(questionnaire);
         Form_Load();
         setCaption(mQuestionnaire ? mQuestionnaire->QueFilepath : QString());
@@ -333,19 +359,25 @@ void QuestionnaireDesigner::QD_Parse()
 {
     if (!mTextChanged)
         return;
+    parseNow();
+}
+
+bool QuestionnaireDesigner::parseNow()
+{
     // The parse works on a copy, so the Normal view's caret and selection stay as they are.
     mTXTemp.LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
     const auto& parse = designerServices().parse;
     if (!parse) {
         designerNotAvailable(QStringLiteral("Reading the questionnaire from its text"));
-        return;
+        return false;
     }
-    std::shared_ptr<Questionnaire> parsed = parse(mTXTemp, mQuestionnaire.get());
+    DesignerParse parsed = parse(mTXTemp, mQuestionnaire.get());
     // A parse that gives nothing keeps the questionnaire the window has, and the text stays
     // marked as changed, so the next parse tries again.
-    if (!parsed)
-        return;
-    mQuestionnaire = std::move(parsed);
+    if (!parsed.questionnaire)
+        return false;
+    mQuestionnaire = std::move(parsed.questionnaire);
+    mPlaces = std::make_shared<QList<DesignerHeadingPlace>>(std::move(parsed.places));
     mQuestionnaire->VerifyDestinations();
     mQuestionnaire->VerifyBranching();
     mQuestionnaire->VerifyTriggers();
@@ -357,16 +389,7 @@ void QuestionnaireDesigner::QD_Parse()
     mQuestionnaire->IsDirty = true;
     mTextChanged = false;
     UpdateFileMenu();
-}
-
-void QuestionnaireDesigner::QD_Refresh()
-{
-    QD_Parse();
-}
-
-void QuestionnaireDesigner::GotoHeading(const QString&)
-{
-    designerNotAvailable(QStringLiteral("Going to a question heading"));
+    return true;
 }
 
 void QuestionnaireDesigner::QD_PromptPipedPanelField()
@@ -397,17 +420,6 @@ QString QuestionnaireDesigner::caption() const
 bool QuestionnaireDesigner::hasUnsavedChanges() const
 {
     return mTextChanged || (mQuestionnaire && mQuestionnaire->IsDirty);
-}
-
-void QuestionnaireDesigner::UpdateFileMenu()
-{
-    setWindowModified(hasUnsavedChanges());
-}
-
-void QuestionnaireDesigner::Af_Update()
-{
-    if (const auto& update = designerServices().paneUpdate)
-        update();
 }
 
 // --- Saving ------------------------------------------------------------------------------------

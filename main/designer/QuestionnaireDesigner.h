@@ -15,11 +15,15 @@
 #include "mainwindow/IWindow.h"
 #include "richtext/RichText.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class CommandBar;
 class DesignerBrowser;
+struct DesignerHeadingPlace;
 class Questionnaire;
 class QTabWidget;
 class RichTextRuler;
@@ -53,6 +57,47 @@ public:
     void QD_PromptPipedPanelField() override;
     RichText& TXNormal() override { return mTXNormal; }
     RichText& TXTemp() override { return mTXTemp; }
+
+    // --- Views ---------------------------------------------------------------------------------
+    // The view indexes of TabView.
+    enum View { NormalView = 0, WebView = 1, EmailView = 2, PaperView = 3, SourceView = 4, XmlView = 5 };
+    // Produces the view NewTab from the questionnaire (after a parse when the text changed); the
+    // pane's view follows when the Normal or Web view is entered from another one. Runs for
+    // every change of the current tab, by code or by a click.
+    void TabView_Switch(int OldTab, int NewTab);
+    // The current view's text takes the focus (the browser views leave it), then every tool
+    // state follows the view.
+    void TabView_Click();
+    // A browser view finished a page: print preview is possible from then on.
+    void WebPreview_DocumentComplete();
+    void XMLPreview_DocumentComplete();
+    // The text control of the current view; none for the browser views.
+    RichText* ActiveTX();
+    // The quick style of the paragraph at the caret of the Normal view.
+    int QD_GetStyle();
+    // The interviewer's preview: a copy of the questionnaire, one question a page, in the
+    // interview window.
+    void QD_PreviewInteractively();
+    // Asks for the questionnaire's language among the language files and applies it.
+    void QD_SetLanguage();
+    bool canPrintPreview() const { return mCanPrintPreview; }
+    int paneView() const { return mPaneView; }
+
+    // --- The command bar ------------------------------------------------------------------------
+    // The window became the main window's active child: the command bar, the property pane and
+    // the spelling checker turn to it.
+    void Form_Activate();
+    // The window stopped being the active child: it keeps the pane's view for its return and
+    // leaves the spelling checker.
+    void Form_Deactivate();
+    bool isActiveDesigner() const { return mSpellCheck; }
+    void UpdateMenus() override;
+    bool BandOpen(CommandBarBand& Band, bool& Cancel) override;
+    bool ComboBoxSelectionChange(CommandBarTool& Tool) override;
+    // The window's keys (from the tab strip, the Normal and the Paper view): Ctrl+D the font
+    // dialog in the Normal view, Ctrl+W closes, F12 saves under a new name. True when the key
+    // was consumed.
+    bool Form_KeyDown(int KeyCode, int Shift);
 
     // Saves the questionnaire under the path (asking for a name when it is empty). True only when
     // the questionnaire file itself was written; a name of another format exports the
@@ -89,12 +134,17 @@ public:
     QString xmlFile() const { return mXmlFile; }
     int currentStyle() const { return mCurrentStyle; }
     bool styleComboLive() const { return mStyleComboLive; }
+    // The style combo changes the text only while live (the typing handlers turn it off while
+    // they show the style at the caret).
+    void setStyleComboLive(bool live) { mStyleComboLive = live; }
 
     // Resizing: the Paper view's zoom fits its page to 90 % of its width; the Normal view's
     // tables are fitted to its width. Nothing happens while the window unloads.
     void Form_Resize();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -112,6 +162,28 @@ private:
     void setCaption(const QString& path);
     // The Normal view's text changed.
     void onNormalTextChanged();
+    // Parses and records where each question stands in the text.
+    bool parseNow();
+    // Writes the single preview page of the Web and Source views; its real file, or empty.
+    QString writeSinglePage();
+    // The question places of the text as it is (parsing a copy when none were recorded).
+    const QList<DesignerHeadingPlace>& headingPlaces();
+    // The main window's command bar, or null.
+    static CommandBar* bar();
+    // Lets go of the spelling checker; the checker leaves the Normal view when it followed it.
+    void releaseSpelling();
+    // Follows the MDI area's activation once the window is a child of one.
+    void followActivation();
+    void setTool(const char* name, const std::function<void(CommandBarTool&)>& apply);
+    // The tool states of the menus (their commands come with the designer's menu state).
+    void UpdateEditMenu();
+    void UpdateViewMenu();
+    void UpdateInsertMenu();
+    void UpdateFormatMenu();
+    void UpdateToolsMenu();
+    void UpdateQDTableMenu();
+    void UpdateQuestionnaireMenu();
+    void UpdateTxTableMenu();
 
     QTabWidget* mTabView;
     QWidget* mElasticNormal;
@@ -141,4 +213,11 @@ private:
     bool mLoaded = false;
     bool mDiscarded = false;
     int mFittedWidth = -1;
+    int mShownTab = 0;
+    bool mSwitching = false;
+    bool mFollowingActivation = false;
+    // The program's spelling checker while this window is the active designer.
+    bool mSpellCheck = false;
+    std::shared_ptr<QList<DesignerHeadingPlace>> mPlaces;
+    QString mPagePath;
 };

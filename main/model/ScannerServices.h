@@ -17,6 +17,9 @@ struct ScannerServices {
     // The language code of the questionnaire's scanner properties (ACScannerProperties): "en",
     // "es" or "fr" for an English, Spanish or French survey, the empty text for another language.
     std::function<QString(Questionnaire& questionnaire)> LanguageCode;
+    // Writes the questionnaire as the scanner's XML to the path (the designer's XML view in the
+    // scanner variant); false when it was not written.
+    std::function<bool(Questionnaire& questionnaire, const QString& path)> AC_SaveXML;
 };
 
 // The installed services (empty until installed).

@@ -50,13 +50,13 @@ protected:
             env->Name = QStringLiteral("Test");
             environments.DefaultEnvironment = env;
         }
-        designerServices().parse = [this](RichText& text, Questionnaire*) -> std::shared_ptr<Questionnaire> {
+        designerServices().parse = [this](RichText& text, Questionnaire*) -> DesignerParse {
             parsedTexts << text.Text();
             if (!parserWorks)
-                return nullptr;
+                return {};
             auto q = std::make_shared<Questionnaire>();
             q->Header = text.Text();
-            return q;
+            return { q, {} };
         };
         designerServices().askSaveName = [this](const QString& suggested) {
             suggestedNames << suggested;

@@ -8,6 +8,7 @@
 #include "appenv/HtmlHelp.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerServices.h"
+#include "designer/DesignerWebBrowser.h"
 #include "designer/DesignerWindows.h"
 #include "homepage/HomePage.h"
 #include "host/AppError.h"
@@ -89,40 +90,6 @@ private:
     QWidget* mWindow;
     std::function<void()> mThen;
     bool mDone = false;
-};
-
-// The designer's Web and XML views in the program's browser.
-// Without the browser engine's module the view says why in place of the page.
-class DesignerWebBrowser final : public DesignerBrowser {
-public:
-    explicit DesignerWebBrowser(QWidget* parent)
-        : mView(WebBrowser::create(parent))
-    {
-        if (!mView) {
-            mMissing = new QLabel(QLatin1String("This view needs the browser engine, which could not be loaded: ")
-                    + WebBrowser::moduleProblem(),
-                parent);
-            mMissing->setWordWrap(true);
-            mMissing->setAlignment(Qt::AlignCenter);
-        }
-    }
-    QWidget* widget() override { return mView ? static_cast<QWidget*>(mView.data()) : mMissing.data(); }
-    void navigate(const QString& address) override
-    {
-        if (mView)
-            mView->navigate(address == QLatin1String("about:") ? QUrl(QStringLiteral("about:blank"))
-                                                               : QUrl::fromLocalFile(address));
-    }
-    void reload() override
-    {
-        if (mView)
-            mView->reload();
-    }
-    QString locationName() const override { return mView ? QFileInfo(mView->url().path()).fileName() : QString(); }
-
-private:
-    QPointer<WebBrowser> mView;
-    QPointer<QLabel> mMissing;
 };
 
 // The name to save a questionnaire under, from the save dialog; empty when cancelled.
@@ -209,8 +176,13 @@ int main(int argc, char** argv)
         return std::make_unique<DesignerWebBrowser>(parent);
     };
     designerServices().askSaveName = askQuestionnaireSaveName;
-    designerServices().parse
-        = [](RichText& text, Questionnaire* previous) { return ParseTx(text, previous).questionnaire; };
+    designerServices().parse = [](RichText& text, Questionnaire* previous) {
+        StyledTextParse parsed = ParseTx(text, previous);
+        DesignerParse result { std::move(parsed.questionnaire), {} };
+        for (const TxQuestionPlace& place : parsed.places)
+            result.places.append({ place.heading, place.position });
+        return result;
+    };
     // The Insert and View menus' rich-text commands act on the active window's text control; the
     // editing operations report to the main window's status text and command bar.
     MainWindowServices::RichTextOperations& richText = services.richText;

@@ -1,0 +1,389 @@
+// The designer in the main window's command bar: what it shows and enables when it becomes the
+// active window, the File tool states, the menu bands and combos it answers, and its keys.
+#include "DesignerServices.h"
+#include "QuestionnaireDesigner.h"
+
+#include "appenv/App_Spelling.h"
+#include "appenv/ApplicationData.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/InstallationFacts.h"
+#include "mainwindow/MenuState.h"
+#include "mainwindow/QuickStyleCombo.h"
+#include "mainwindow/frmMain.h"
+#include "model/Questionnaire.h"
+#include "platform/CommonDialogs.h"
+#include "platform/TextSelection.h"
+#include "richtext/QuickStyle.h"
+#include "richtext/QuickStyles.h"
+#include "richtext/TX9_TextHelpers.h"
+#include "richtextui/RichTextView.h"
+#include "styledtext/QuickStyleApply.h"
+#include "websettings/WebProperties.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kCtrl = 2;
+constexpr int kKeyD = 68;
+constexpr int kKeyW = 87;
+constexpr int kKeyF12 = 123;
+
+// The shift state of a key event as the window's key handler counts it: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= 1;
+    if (modifiers & Qt::ControlModifier)
+        shift |= kCtrl;
+    if (modifiers & Qt::AltModifier)
+        shift |= 4;
+    return shift;
+}
+
+// The key code of a key event: letters by their capital, F12 as 123.
+int keyCodeOf(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key;
+    if (key == Qt::Key_F12)
+        return kKeyF12;
+    return 0;
+}
+
+// "QD.Show Source Tab" and "QD.Show XML Tab": 0 or 1, anything else 0.
+bool tabSetting(const char* key)
+{
+    return AppCon_GetInt(QLatin1String(key), 0, 0, 1) != 0;
+}
+
+// The designer whose Normal view the spelling checker follows, if any.
+QuestionnaireDesigner* gSpellingOwner = nullptr;
+
+} // namespace
+
+void QuestionnaireDesigner::releaseSpelling()
+{
+    mSpellCheck = false;
+    if (gSpellingOwner != this)
+        return;
+    gSpellingOwner = nullptr;
+    if (const auto& attach = designerServices().spellingAttach)
+        attach(nullptr);
+}
+
+CommandBar* QuestionnaireDesigner::bar()
+{
+    frmMain* main = frmMain::current();
+    return main ? &main->commandBar() : nullptr;
+}
+
+void QuestionnaireDesigner::setTool(const char* name, const std::function<void(CommandBarTool&)>& apply)
+{
+    if (CommandBar* b = bar())
+        apply(b->tool(QLatin1String(name)));
+}
+
+// --- Activation --------------------------------------------------------------------------------
+
+void QuestionnaireDesigner::followActivation()
+{
+    if (mFollowingActivation)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    mFollowingActivation = true;
+    // The designer's own menu bar shows while it is the active window.
+    if (CommandBar* b = bar()) {
+        b->registerMenuBar(this, MenuState::menuBarOf(WindowKind::Designer));
+        if (area->activeSubWindow() == sub)
+            b->showMenuBarFor(this);
+    }
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        const bool mine = active && active->widget() == this;
+        if (!mine && mSpellCheck) {
+            // A closing window only lets go: a designer that follows it takes the spelling
+            // checker, else the closing one gives it up when it is deleted.
+            if (mUnloading)
+                mSpellCheck = false;
+            else
+                Form_Deactivate();
+        } else if (mine && !mSpellCheck && !mUnloading) {
+            Form_Activate();
+        }
+    });
+    if (area->activeSubWindow() == sub && !mSpellCheck)
+        Form_Activate();
+}
+
+void QuestionnaireDesigner::Form_Activate()
+{
+    try {
+        if (CommandBar* b = bar()) {
+            MenuState(*b, InstallationFacts::current()).ActivateWindowKind(WindowKind::Designer);
+            b->tool(QStringLiteral("miFPublishToWeb")).setEnabled(true);
+            CommandBarBand& own = b->band(QStringLiteral("tbQstWri"));
+            own.setVisible(true);
+            own.setFlags(MenuState::kToolbarFlags);
+            CommandBarBand& pane = b->band(QStringLiteral("tbQstProp"));
+            pane.setFlags(MenuState::kPaneFlags);
+            pane.setVisible(b->tool(QStringLiteral("miVTaskPane")).checked());
+            for (const char* name : { "miFPreviewInBrowser", "miTOfficeLinks", "miFVersions" })
+                b->tool(QLatin1String(name)).setEnabled(true);
+            b->recalcLayout();
+        }
+        // The spelling checker's events come to this window only.
+        mSpellCheck = true;
+        gSpellingOwner = this;
+        if (const auto& attach = designerServices().spellingAttach)
+            attach(&mTXNormal);
+        if (mQuestionnaire)
+            SetDictionaryLanguage(DesignerLanguageName(mQuestionnaire->Properties()->Language));
+        Af_Update();
+        if (!isVisible())
+            show();
+        if (mTabView->currentIndex() == NormalView)
+            mTXNormalView->setFocus();
+        UpdateMenus();
+        if (mQuestionnaire) {
+            if (const auto& connect = designerServices().paneConnect)
+                connect(*mQuestionnaire);
+        }
+        QCoreApplication::processEvents();
+        Form_Resize();
+        if (const auto& set = designerServices().paneSetView)
+            set(mPaneView);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), QStringLiteral("frmQstWri_Ex.Form_Activate"));
+    }
+}
+
+void QuestionnaireDesigner::Form_Deactivate()
+{
+    if (const auto& current = designerServices().paneCurrentView)
+        mPaneView = current();
+    mSpellCheck = false;
+}
+
+void QuestionnaireDesigner::Af_Update()
+{
+    mTabView->setTabVisible(EmailView, true);
+    mTabView->setTabVisible(PaperView, true);
+    mTabView->setTabVisible(SourceView, tabSetting("QD.Show Source Tab"));
+    mTabView->setTabVisible(XmlView, tabSetting("QD.Show XML Tab"));
+    CommandBar* b = bar();
+    if (!b)
+        return;
+    InstallationFacts& facts = InstallationFacts::current();
+    const bool own = facts.isVelmora();
+    const bool scanner = facts.isDOZedorid();
+    const bool handheld = facts.isFieldtallyInstalled();
+    for (const char* name : { "miIPipedAnswer", "miIPipedPanelField", "miIPipedChoices", "miQBranching",
+             "miQTHeadingInsert", "miQTHeadingDelete", "miQTCategoryInsert", "miQTCategoryDelete", "miQTSideDelete",
+             "miQTSideLeft", "miQTSideRight" })
+        b->tool(QLatin1String(name)).setVisible(own);
+    CommandBarTool& triggers = b->tool(QStringLiteral("miQTriggers"));
+    triggers.setVisible(own);
+    triggers.setEnabled(own);
+    b->tool(QStringLiteral("miFCreateDataDictionary")).setEnabled(true);
+    b->tool(QStringLiteral("miFTransferToHandheld")).setEnabled(handheld);
+    CommandBarTool& toScanner = b->tool(QStringLiteral("miFTransferToScanner"));
+    toScanner.setVisible(scanner);
+    toScanner.setEnabled(scanner);
+    b->tool(QStringLiteral("miQQuestionLooping")).setVisible(scanner);
+    CommandBarTool& glossary = b->tool(QStringLiteral("miQGlossary"));
+    glossary.setVisible(own);
+    glossary.setEnabled(handheld);
+    b->tool(QStringLiteral("miQRDCProperties")).setVisible(appData().IsDOZedoridRDC);
+    b->recalcLayout();
+    UpdateViewMenu();
+}
+
+// --- Tool states -------------------------------------------------------------------------------
+
+void QuestionnaireDesigner::UpdateFileMenu()
+{
+    setWindowModified(hasUnsavedChanges());
+    // Only the active designer sets the shared tools.
+    if (!mSpellCheck)
+        return;
+    CommandBar* b = bar();
+    if (!b)
+        return;
+    const int view = mTabView->currentIndex();
+    b->tool(QStringLiteral("miFPageSetup")).setEnabled(view == WebView || view == PaperView || view == XmlView);
+    b->tool(QStringLiteral("miFSave")).setEnabled(hasUnsavedChanges());
+    b->tool(QStringLiteral("miFPrint")).setEnabled(view != NormalView);
+    b->tool(QStringLiteral("miFPrintShortcut")).setEnabled(view != NormalView);
+    b->tool(QStringLiteral("miFPrintPreview"))
+        .setEnabled(((view == WebView || view == XmlView) && mCanPrintPreview) || view == EmailView || view == PaperView
+            || view == SourceView);
+}
+
+void QuestionnaireDesigner::UpdateMenus()
+{
+    UpdateFileMenu();
+    UpdateEditMenu();
+    UpdateViewMenu();
+    UpdateInsertMenu();
+    UpdateFormatMenu();
+    UpdateToolsMenu();
+    UpdateQDTableMenu();
+    UpdateQuestionnaireMenu();
+}
+
+// The tool states of the other menus belong to the designer's menu state, which is not in this
+// version: each leaves its tools as they are.
+void QuestionnaireDesigner::UpdateEditMenu()
+{
+}
+void QuestionnaireDesigner::UpdateViewMenu()
+{
+}
+void QuestionnaireDesigner::UpdateInsertMenu()
+{
+}
+void QuestionnaireDesigner::UpdateFormatMenu()
+{
+}
+void QuestionnaireDesigner::UpdateToolsMenu()
+{
+}
+void QuestionnaireDesigner::UpdateQDTableMenu()
+{
+}
+void QuestionnaireDesigner::UpdateQuestionnaireMenu()
+{
+}
+void QuestionnaireDesigner::UpdateTxTableMenu()
+{
+}
+
+bool QuestionnaireDesigner::BandOpen(CommandBarBand& Band, bool&)
+{
+    if (Band.name() == QLatin1String("mnuTXTable"))
+        UpdateTxTableMenu();
+    else if (Band.name() == QLatin1String("mnuQDTable"))
+        UpdateQDTableMenu();
+    return true;
+}
+
+bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
+{
+    const QString& name = Tool.name();
+    if (name == QLatin1String("cbStyle")) {
+        auto chosenStyle = [&Tool] { return Tool.itemData(int(Tool.list().indexOf(Tool.text()))); };
+        mCurrentStyle = chosenStyle();
+        if (mStyleComboLive) {
+            if (mTXNormal.SelLength() != 0) {
+                QStyleEx_Apply(mTXNormal, mCurrentStyle);
+                mCurrentStyle = chosenStyle();
+                if (CommandBar* b = bar())
+                    QStyleEx_ShowStyle(*b, mCurrentStyle);
+            } else if (mCurrentStyle >= 0 && mCurrentStyle < kQuickStyleSlots
+                && QuickStyles()[size_t(mCurrentStyle)].Insertable) {
+                QStyleEx_Insert(mTXNormal, mCurrentStyle, QString(), true);
+            }
+        }
+    } else if (name == QLatin1String("cbFont")) {
+        // The Normal view's selection, whatever view is shown.
+        mTXNormal.setFontName(Tool.text());
+    } else if (name == QLatin1String("cbFontSize")) {
+        TX9_SetFontSize(mTXNormal, Tool.text());
+    } else if (name == QLatin1String("miVZoomCombo")) {
+        QString text = Tool.text();
+        text.remove(QLatin1Char('%'));
+        bool ok = false;
+        const int zoom = text.trimmed().toInt(&ok);
+        if (!ok)
+            throw AppError(13, QStringLiteral("Type mismatch"));
+        switch (mTabView->currentIndex()) {
+        case NormalView:
+            mTXNormal.setZoomFactor(zoom);
+            break;
+        case EmailView:
+            mTXEmail.setZoomFactor(zoom);
+            break;
+        case PaperView:
+            mTXPaper.setZoomFactor(zoom);
+            break;
+        case SourceView:
+            mTXSource.setZoomFactor(zoom);
+            break;
+        default:
+            break;
+        }
+    } else {
+        Debug_ConditionFailure(QLatin1String("QD combo box: ") + name);
+    }
+    UpdateFormatMenu();
+    return true;
+}
+
+// --- Keys --------------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::Form_KeyDown(int KeyCode, int Shift)
+{
+    if (KeyCode == kKeyD && Shift == kCtrl) {
+        if (mTabView->currentIndex() != NormalView)
+            return false;
+        try {
+            std::unique_ptr<TextSelection> text = TextSelection::of(mTXNormalView);
+            QFont font = text->charFormat().font();
+            if (Prompt_FontDialog(font)) {
+                QTextCharFormat format;
+                format.setFont(font);
+                text->mergeCharFormat(format);
+            }
+        } catch (const AppError&) {
+        }
+        return true;
+    }
+    if (KeyCode == kKeyW && Shift == kCtrl) {
+        // Later in the event loop: the window may be gone after its close.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                bool cancel = false;
+                Af_Unload(cancel);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    if (KeyCode == kKeyF12) {
+        QD_FileSave(QString());
+        return true;
+    }
+    return false;
+}
+
+bool QuestionnaireDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress
+        && (watched == mTabView->tabBar() || watched == mTXNormalView || watched == mTXPaperView)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(keyCodeOf(key->key()), shiftOf(key->modifiers())))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QuestionnaireDesigner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followActivation();
+}

@@ -1,0 +1,360 @@
+// The designer's views (each produced from the questionnaire when it is shown), the caret sent to
+// a question heading, the interviewer's preview and the questionnaire's language.
+#include "DesignerServices.h"
+#include "QuestionnaireDesigner.h"
+#include "SourceColouring.h"
+
+#include "appenv/App_Spelling.h"
+#include "appenv/ApplicationData.h"
+#include "files/FileDir.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "model/Questionnaire.h"
+#include "model/ScannerServices.h"
+#include "platform/ListDialog.h"
+#include "richtext/QuickStyles.h"
+#include "richtext/RichText.h"
+#include "richtextui/RichTextView.h"
+#include "webgen/HtmlPage.h"
+#include "webgen/QuestionnaireWebOutput.h"
+#include "webgen/RichTextViews.h"
+#include "webgen/TextOutputs.h"
+#include "websettings/WebProperties.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTabWidget>
+
+namespace {
+
+QString procedure(const char* name)
+{
+    return QLatin1String("frmQstWri_Ex.") + QLatin1String(name);
+}
+
+void setPaneView(int view)
+{
+    if (const auto& set = designerServices().paneSetView)
+        set(view);
+}
+
+// The interviewer's window: 6300 twips high, 8970 wide.
+constexpr int kInterviewHeight = 6300;
+constexpr int kInterviewWidth = 8970;
+
+} // namespace
+
+QString DesignerLanguageName(const QString& language)
+{
+    // A name read from a questionnaire file names a file of the language folder: what follows the
+    // last separator, never "." or "..".
+    QString name = language;
+    const int cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    name = name.trimmed();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+// --- Producing the views -----------------------------------------------------------------------
+
+QString QuestionnaireDesigner::writeSinglePage()
+{
+    // The page is written where the generator says (it lower-cases the base name), and that file
+    // is what the views show.
+    if (std::shared_ptr<HtmlPage> page = GenHtml_SinglePage(*mQuestionnaire, mHtmlFile, true, false, false))
+        mPagePath = page->SaveLocation();
+    return mPagePath;
+}
+
+void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
+{
+    try {
+        if (!mQuestionnaire)
+            return;
+        switch (NewTab) {
+        case NormalView:
+            if (OldTab != NewTab)
+                setPaneView(0);
+            break;
+        case WebView: {
+            QD_Parse();
+            if (OldTab != NewTab)
+                setPaneView(1);
+            QString page = writeSinglePage();
+            if (page.isEmpty())
+                page = mHtmlFile;
+            QCoreApplication::processEvents();
+            if (mWebPreview) {
+                if (mWebPreview->locationName().toUpper() != QFileInfo(page).fileName().toUpper())
+                    mWebPreview->navigate(page);
+                else
+                    mWebPreview->reload();
+            }
+            QCoreApplication::processEvents();
+            break;
+        }
+        case EmailView: {
+            QD_Parse();
+            const QString text = GenText(*mQuestionnaire, false);
+            RichTextBracket quiet(mTXEmail);
+            mTXEmail.setText(text);
+            mTXEmail.setSelStart(0);
+            mTXEmail.setSelLength(mTXEmail.TextLength());
+            mTXEmail.setFontName(QStringLiteral("Courier"));
+            mTXEmail.setFontSize(10);
+            mTXEmail.setSelLength(0);
+            break;
+        }
+        case PaperView:
+            QD_Parse();
+            GenTX_Paper(*mQuestionnaire, mTXPaper);
+            break;
+        case SourceView: {
+            QD_Parse();
+            const QString page = writeSinglePage();
+            if (!page.isEmpty() && QFileInfo::exists(page)) {
+                TX_LoadHighlightedHTML(mTXSource, page);
+            } else {
+                RichTextBracket quiet(mTXSource);
+                mTXSource.setText(QString());
+            }
+            break;
+        }
+        case XmlView: {
+            QD_Parse();
+            if (appData().IsDOZedorid) {
+                const auto& save = scannerServices().AC_SaveXML;
+                if (!save) {
+                    designerNotAvailable(QStringLiteral("The scanner's XML"));
+                    return;
+                }
+                save(*mQuestionnaire, mXmlFile);
+            } else {
+                mQuestionnaire->XmlSave(mXmlFile, false);
+            }
+            QCoreApplication::processEvents();
+            if (mXMLPreview)
+                mXMLPreview->navigate(mXmlFile);
+            QCoreApplication::processEvents();
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("TabView_Switch"));
+    }
+}
+
+void QuestionnaireDesigner::QD_Refresh()
+{
+    const int current = mTabView->currentIndex();
+    if (current != NormalView)
+        TabView_Switch(current, current);
+    else
+        QD_Parse();
+}
+
+void QuestionnaireDesigner::TabView_Click()
+{
+    try {
+        switch (mTabView->currentIndex()) {
+        case NormalView:
+            mTXNormalView->setFocus();
+            break;
+        case EmailView:
+            mTXEmailView->setFocus();
+            break;
+        case PaperView:
+            // The page fits the view as it is shown now.
+            Form_Resize();
+            mTXPaperView->setFocus();
+            break;
+        case SourceView:
+            mTXSourceView->setFocus();
+            break;
+        default:
+            break;
+        }
+        UpdateMenus();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("TabView_Click"));
+    }
+}
+
+void QuestionnaireDesigner::WebPreview_DocumentComplete()
+{
+    mCanPrintPreview = true;
+}
+
+void QuestionnaireDesigner::XMLPreview_DocumentComplete()
+{
+    mCanPrintPreview = true;
+}
+
+RichText* QuestionnaireDesigner::ActiveTX()
+{
+    switch (mTabView->currentIndex()) {
+    case NormalView:
+        return &mTXNormal;
+    case EmailView:
+        return &mTXEmail;
+    case PaperView:
+        return &mTXPaper;
+    case SourceView:
+        return &mTXSource;
+    default:
+        return nullptr;
+    }
+}
+
+int QuestionnaireDesigner::QD_GetStyle()
+{
+    RichTextBracket quiet(mTXNormal);
+    int line = mTXNormal.LineFromPosition(mTXNormal.SelStart());
+    if (line < 0)
+        line = mTXNormal.LineCount() - 1;
+    if (line < 0)
+        return 0;
+    // Up to the paragraph's first line: a soft-wrapped line follows a line that does not end in a
+    // paragraph end, line break or page break.
+    auto hardEnd = [](QChar c) {
+        return c == QChar(10) || c == QChar(11) || c == QChar(12) || c == QChar(13) || c == QChar::ParagraphSeparator
+            || c == QChar::LineSeparator;
+    };
+    while (line > 0) {
+        const int start = mTXNormal.LineFirstPosition(line);
+        if (start <= 0 || hardEnd(mTXNormal.charAt(start - 1)))
+            break;
+        --line;
+    }
+    // The style is read with the caret at the line's start; the selection is put back.
+    const int selStart = mTXNormal.SelStart();
+    const int selLength = mTXNormal.SelLength();
+    mTXNormal.setSelStart(std::max(0, mTXNormal.LineFirstPosition(line)));
+    const int style = QStyleEx_GetLineStyle(mTXNormal, line);
+    mTXNormal.setSelStart(selStart);
+    mTXNormal.setSelLength(selLength);
+    return style;
+}
+
+// --- Going to a heading ------------------------------------------------------------------------
+
+const QList<DesignerHeadingPlace>& QuestionnaireDesigner::headingPlaces()
+{
+    static const QList<DesignerHeadingPlace> none;
+    QD_Parse();
+    if (!mPlaces) {
+        // A questionnaire rendered into the text has not been parsed: a parse of a copy tells
+        // where its questions stand, and the window's questionnaire stays as it is.
+        const auto& parse = designerServices().parse;
+        if (!parse)
+            return none;
+        mTXTemp.LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
+        DesignerParse parsed = parse(mTXTemp, nullptr);
+        if (!parsed.questionnaire)
+            return none;
+        mPlaces = std::make_shared<QList<DesignerHeadingPlace>>(std::move(parsed.places));
+    }
+    return *mPlaces;
+}
+
+void QuestionnaireDesigner::GotoHeading(const QString& Heading)
+{
+    try {
+        if (mTabView->currentIndex() != NormalView)
+            return;
+        // The question is found by where the parse met it, not by its heading's text: a typed
+        // heading, a renamed one (Untitled1) and a number inside another all lead to the right
+        // paragraph.
+        for (const DesignerHeadingPlace& place : headingPlaces()) {
+            if (place.heading.compare(Heading, Qt::CaseInsensitive) == 0) {
+                mTXNormalView->setFocus();
+                mTXNormal.setSelStart(place.position);
+                mTXNormal.setSelLength(0);
+                return;
+            }
+        }
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("GotoHeading"));
+    }
+}
+
+// --- The interviewer's preview -----------------------------------------------------------------
+
+void QuestionnaireDesigner::QD_PreviewInteractively()
+{
+    try {
+        if (!mQuestionnaire)
+            return;
+        const auto& window = designerServices().interviewWindow;
+        if (!window) {
+            designerNotAvailable(QStringLiteral("The interviewer's preview"));
+            return;
+        }
+        QD_Parse();
+        const QString file = appData().RandomFile(QStringLiteral("htm"));
+        // A copy through the questionnaire's XML: nothing below changes the window's questionnaire.
+        std::optional<XmlDocument> document = mQuestionnaire->XmlSaveDocument();
+        if (!document)
+            return;
+        auto copy = std::make_shared<Questionnaire>();
+        if (!copy->XmlLoadDocument(*document, false))
+            return;
+        // The copy gets an environment of its own: the web environments are shared by name, and
+        // emptying the shared one's publish location would lose the user's for every survey.
+        if (const WebEnvironmentPtr& shared = copy->Properties()->Environment()) {
+            auto own = std::make_shared<WebEnvironment>(*shared);
+            own->Name = shared->Name + QLatin1String(" (interviewer preview)");
+            own->Default = false;
+            copy->Properties()->setEnvironment(own);
+        }
+        copy->Properties()->setPublishLocation(QString());
+        copy->AddBreaksBeforeQuestions();
+        const MultiPageOutput output = GenHtml_MultiPage(*copy, file, true, true);
+        if (!output.Pages || output.Pages->empty())
+            return;
+        InterviewWindowRequest request;
+        request.firstPage = output.Pages->front()->SaveLocation();
+        request.caption = QStringLiteral("Interviewer");
+        request.fullScreen = false;
+        request.heightTwips = kInterviewHeight;
+        request.widthTwips = kInterviewWidth;
+        window(request);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("QD_PreviewInteractively"));
+    }
+}
+
+// --- The language ------------------------------------------------------------------------------
+
+void QuestionnaireDesigner::QD_SetLanguage()
+{
+    try {
+        if (!mQuestionnaire)
+            return;
+        const QString folder = appData().LanguagesDir;
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            return;
+        std::optional<CoreCollection> names = Dir_GetFiles(folder, QStringLiteral("xml"), true);
+        if (!names)
+            return;
+        const QString chosen = ListDialog::GetChoiceString(
+            *names, 0, QStringLiteral("Select Language"), mQuestionnaire->Properties()->Language, true);
+        if (chosen.isEmpty())
+            return;
+        const QString language = DesignerLanguageName(chosen);
+        if (language.isEmpty())
+            return;
+        mQuestionnaire->LoadLanguageSettings(language);
+        mQuestionnaire->Properties()->Language = language;
+        if (const auto& connect = designerServices().paneConnect)
+            connect(*mQuestionnaire);
+        SetDictionaryLanguage(language);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("QD_SetLanguage"));
+    }
+}

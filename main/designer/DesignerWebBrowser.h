@@ -1,0 +1,27 @@
+// The designer's Web and XML views in the program's browser control. Without the browser
+// engine's module the view says why in place of the page.
+#pragma once
+
+#include "designer/DesignerServices.h"
+
+#include <QPointer>
+
+class QLabel;
+class WebBrowser;
+
+class DesignerWebBrowser final : public DesignerBrowser {
+public:
+    explicit DesignerWebBrowser(QWidget* parent);
+    ~DesignerWebBrowser() override;
+    QWidget* widget() override;
+    // A file path, or "about:" for the empty page.
+    void navigate(const QString& address) override;
+    void reload() override;
+    QString locationName() const override;
+    // The browser control; null without the engine.
+    WebBrowser* browser() const { return mView.data(); }
+
+private:
+    QPointer<WebBrowser> mView;
+    QPointer<QLabel> mMissing;
+};

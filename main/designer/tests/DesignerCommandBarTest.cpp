@@ -1,0 +1,449 @@
+// The designer in the program's real command bar (the installation's layout): the bands and
+// tools it sets when it becomes active, the tools that follow the brand and the variant, the File
+// tool states by view and changes, its combos and keys, and two designers taking turns at the
+// property pane and the spelling checker.
+#include "designer/tests/DesignerTestSupport.h"
+
+#include "appenv/SpellingComponent.h"
+#include "host/Debug.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/InstallationFacts.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+#include "richtext/QuickStyles.h"
+
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTimer>
+
+using namespace DesignerTest;
+
+namespace {
+
+// The installation as a row of the brand and variant table says.
+class FixedFacts : public InstallationFacts {
+public:
+    bool velmora = true;
+    bool scanner = false;
+    bool handheld = false;
+    bool isVelmora() const override { return velmora; }
+    bool isDOZedorid() const override { return scanner; }
+    bool isFieldtallyInstalled() const override { return handheld; }
+};
+
+// The spelling checker's settings as the program makes them.
+class RecordingSpelling : public SpellingComponent {
+public:
+    QStringList mainDictionaries;
+    void setCheckAsYouTypeMode(int) override { }
+    void setIgnoreUppercase(bool) override { }
+    void setIgnoreMixedCase(bool) override { }
+    void setIgnoreNumbers(bool) override { }
+    void setMainDictionary(const QString& path) override { mainDictionaries << path; }
+    void setCustomDictionary(const QString&) override { }
+    void setThesaurusFile(const QString&) override { }
+};
+
+class DesignerCommandBar : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        designerServices().spellingAttach = [this](RichText* text) { spelling << text; };
+        designerServices().paneCurrentView = [this] { return paneShows; };
+        designerServices().askSaveName = [this](const QString&) {
+            ++saveAsked;
+            return QString();
+        };
+        InstallationFacts::install(&facts);
+        mRdc = appData().IsDOZedoridRDC;
+    }
+    void TearDown() override
+    {
+        program.reset();
+        InstallationFacts::install(nullptr);
+        appData().IsDOZedoridRDC = mRdc;
+        DesignerFixture::TearDown();
+    }
+
+    // The program started with the settings, and a designer on the rich questionnaire in it.
+    QuestionnaireDesigner* start(const QStringList& settings = {})
+    {
+        QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
+        lines << settings;
+        program = std::make_unique<MainWindowTest::StartedProgram>(lines);
+        return openAnother();
+    }
+    QuestionnaireDesigner* openAnother()
+    {
+        QuestionnaireDesigner* w = newDesigner();
+        program->window->addDocumentWindow(w);
+        EXPECT_TRUE(w->Af_OpenFile(richQuestionnaire()));
+        QCoreApplication::processEvents();
+        pane.clear();
+        return w;
+    }
+    CommandBar& bar() { return program->window->commandBar(); }
+    CommandBarTool& tool(const char* name) { return bar().tool(QLatin1String(name)); }
+    CommandBarBand& band(const char* name) { return bar().band(QLatin1String(name)); }
+    void activate(QuestionnaireDesigner* w)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        program->window->mdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+    }
+    // A key pressed in the widget.
+    static void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    FixedFacts facts;
+    std::unique_ptr<MainWindowTest::StartedProgram> program;
+    QList<RichText*> spelling;
+    int paneShows = 0;
+    int saveAsked = 0;
+
+private:
+    bool mRdc = false;
+};
+
+// Activation shows the designer's toolbar with the child-window flags, the pane band as the Task
+// Pane tool says, the File tools the designer offers, and binds the pane and the spelling
+// checker; the Source and XML tabs follow their settings.
+TEST_F(DesignerCommandBar, ActivationSetsTheBandsToolsPaneAndSpelling)
+{
+    QuestionnaireDesigner* w = start({ QStringLiteral("QD.Show Source Tab=1"), QStringLiteral("QD.Show XML Tab=7") });
+    EXPECT_TRUE(w->isActiveDesigner());
+    ASSERT_TRUE(bar().activeMenuBar());
+    EXPECT_EQ(bar().activeMenuBar()->name(), "barQstWri");
+    EXPECT_TRUE(band("tbQstWri").visible());
+    EXPECT_EQ(band("tbQstWri").flags(), 115);
+    EXPECT_EQ(band("tbQstProp").flags(), 28);
+    EXPECT_EQ(band("tbQstProp").visible(), tool("miVTaskPane").checked());
+    for (const char* name : { "miFPublishToWeb", "miFPreviewInBrowser", "miTOfficeLinks", "miFVersions" })
+        EXPECT_TRUE(tool(name).enabled()) << name;
+    ASSERT_FALSE(spelling.isEmpty());
+    EXPECT_EQ(spelling.last(), &w->TXNormal());
+    EXPECT_TRUE(w->TabView()->isTabVisible(QuestionnaireDesigner::SourceView));
+    // Out of range reads as 0.
+    EXPECT_FALSE(w->TabView()->isTabVisible(QuestionnaireDesigner::XmlView));
+
+    // With the Task Pane tool ticked the pane band shows at the next activation; the pane is
+    // bound to the questionnaire and shows the view the window left it with.
+    QuestionnaireDesigner* other = openAnother();
+    EXPECT_FALSE(w->isActiveDesigner());
+    tool("miVTaskPane").setChecked(true);
+    pane.clear();
+    activate(w);
+    EXPECT_TRUE(band("tbQstProp").visible());
+    EXPECT_EQ(pane, (QStringList { "Connect", "SetView 0" }));
+    (void)other;
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty()) {
+        program->window->resize(1100, 800);
+        program->window->show();
+        QCoreApplication::processEvents();
+        program->window->grab().save(QDir(out).filePath(QStringLiteral("designer-commandbar.png")));
+    }
+    // Nothing of the activation failed (the program's start writes its trace lines).
+    EXPECT_FALSE(TestEnv::diagnostics().contains(QLatin1String("frmQstWri_Ex")))
+        << TestEnv::diagnostics().toStdString();
+}
+
+// The tools that depend on the brand and the variant.
+TEST_F(DesignerCommandBar, TheBrandAndVariantDecideSomeTools)
+{
+    struct Case {
+        bool velmora, scanner, handheld, rdc;
+    };
+    const Case cases[] = {
+        { true, false, false, false },
+        { false, false, true, false },
+        { true, true, true, true },
+        { false, true, false, false },
+    };
+    QuestionnaireDesigner* w = start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("own %1 scanner %2 handheld %3 rdc %4")
+                         .arg(c.velmora)
+                         .arg(c.scanner)
+                         .arg(c.handheld)
+                         .arg(c.rdc)
+                         .toStdString());
+        facts.velmora = c.velmora;
+        facts.scanner = c.scanner;
+        facts.handheld = c.handheld;
+        appData().IsDOZedoridRDC = c.rdc;
+        // Tools left unchanged by the table keep a state the test can recognise.
+        tool("miQGlossary").setEnabled(!c.handheld);
+        w->Af_Update();
+        for (const char* name : { "miIPipedAnswer", "miIPipedPanelField", "miIPipedChoices", "miQBranching",
+                 "miQTHeadingInsert", "miQTHeadingDelete", "miQTCategoryInsert", "miQTCategoryDelete", "miQTSideDelete",
+                 "miQTSideLeft", "miQTSideRight" })
+            EXPECT_EQ(tool(name).visible(), c.velmora) << name;
+        EXPECT_EQ(tool("miQTriggers").visible(), c.velmora);
+        EXPECT_EQ(tool("miQTriggers").enabled(), c.velmora);
+        EXPECT_TRUE(tool("miFCreateDataDictionary").enabled());
+        EXPECT_EQ(tool("miFTransferToHandheld").enabled(), c.handheld);
+        EXPECT_EQ(tool("miFTransferToScanner").visible(), c.scanner);
+        EXPECT_EQ(tool("miFTransferToScanner").enabled(), c.scanner);
+        EXPECT_EQ(tool("miQQuestionLooping").visible(), c.scanner);
+        EXPECT_EQ(tool("miQGlossary").visible(), c.velmora);
+        EXPECT_EQ(tool("miQGlossary").enabled(), c.handheld);
+        EXPECT_EQ(tool("miQRDCProperties").visible(), c.rdc);
+    }
+}
+
+// The File tools by view and unsaved changes; print preview of a browser view only once a page
+// has loaded.
+TEST_F(DesignerCommandBar, TheFileToolsFollowTheViewAndTheChanges)
+{
+    QuestionnaireDesigner* w = start();
+    struct Case {
+        int view;
+        bool pageSetup, print, previewBeforeAPage;
+    };
+    const Case cases[] = {
+        { QuestionnaireDesigner::NormalView, false, false, false },
+        { QuestionnaireDesigner::EmailView, false, true, true },
+        { QuestionnaireDesigner::PaperView, true, true, true },
+        { QuestionnaireDesigner::SourceView, false, true, true },
+        { QuestionnaireDesigner::NormalView, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        w->TabView()->setCurrentIndex(c.view);
+        EXPECT_EQ(tool("miFPageSetup").enabled(), c.pageSetup);
+        EXPECT_EQ(tool("miFPrint").enabled(), c.print);
+        EXPECT_EQ(tool("miFPrintShortcut").enabled(), c.print);
+        EXPECT_EQ(tool("miFPrintPreview").enabled(), c.previewBeforeAPage);
+        EXPECT_FALSE(tool("miFSave").enabled());
+    }
+    // The browser views: no print preview before a page has loaded (the recording browser loads
+    // at once, so the pane view switch to Web enables it).
+    EXPECT_FALSE(w->canPrintPreview());
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::XmlView);
+    EXPECT_TRUE(w->canPrintPreview());
+    EXPECT_TRUE(tool("miFPageSetup").enabled());
+    EXPECT_TRUE(tool("miFPrintPreview").enabled());
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
+    EXPECT_TRUE(tool("miFPrintPreview").enabled());
+    EXPECT_TRUE(tool("miFPageSetup").enabled());
+
+    // Typing enables Save; the parse at the next switch keeps it enabled (dirty).
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    w->TXNormal().setSelText(QStringLiteral("x"));
+    EXPECT_TRUE(tool("miFSave").enabled());
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
+    EXPECT_FALSE(w->textChanged());
+    EXPECT_TRUE(tool("miFSave").enabled());
+}
+
+// The combos: a quick style applied to a selection or inserted at the caret (insertable styles
+// only) while the combo is live; the font acting on the Normal view from the Paper view; the
+// zoom of text views only; an unknown combo reported.
+TEST_F(DesignerCommandBar, TheCombosActOnTheNormalView)
+{
+    QuestionnaireDesigner* w = start();
+    CommandBarTool& style = tool("cbStyle");
+    auto choose = [&](int number) {
+        style.setText(QuickStyles().at(size_t(number)).Name);
+        return w->ComboBoxSelectionChange(style);
+    };
+    int insertable = -1, notInsertable = -1;
+    for (int n = 1; n < kQuickStyleSlots && (insertable < 0 || notInsertable < 0); ++n) {
+        if (style.list().indexOf(QuickStyles().at(size_t(n)).Name) < 0)
+            continue;
+        (QuickStyles().at(size_t(n)).Insertable ? insertable : notInsertable) = n;
+    }
+    ASSERT_GT(insertable, 0);
+    ASSERT_GT(notInsertable, 0);
+
+    // Not live: only the current style changes.
+    const QString before = w->TXNormal().Text();
+    w->setStyleComboLive(false);
+    EXPECT_TRUE(choose(insertable));
+    EXPECT_EQ(w->currentStyle(), insertable);
+    EXPECT_EQ(w->TXNormal().Text(), before);
+    // Live, no selection: an insertable style inserts an item, another does nothing.
+    w->setStyleComboLive(true);
+    w->TXNormal().setSelStart(0);
+    w->TXNormal().setSelLength(0);
+    EXPECT_TRUE(choose(notInsertable));
+    EXPECT_EQ(w->currentStyle(), notInsertable);
+    EXPECT_EQ(w->TXNormal().Text(), before);
+    EXPECT_TRUE(choose(insertable));
+    EXPECT_GT(w->TXNormal().TextLength(), before.size());
+    // Live with a selection: the selected lines take the style.
+    w->TXNormal().setText(QStringLiteral("Red\nBlue"));
+    w->TXNormal().setSelStart(0);
+    w->TXNormal().setSelLength(8);
+    EXPECT_TRUE(choose(QuickStyleNo::ChooseOne));
+    EXPECT_EQ(QStyleEx_GetTextStyle(w->TXNormal().Text().section(QChar::ParagraphSeparator, 0, 0)),
+        int(QuickStyleNo::ChooseOne))
+        << w->TXNormal().Text().toStdString();
+    EXPECT_EQ(style.text(), QuickStyles().at(QuickStyleNo::ChooseOne).Name);
+
+    // The font from the Paper view goes to the Normal view's selection.
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
+    w->TXNormal().setSelStart(0);
+    w->TXNormal().setSelLength(3);
+    tool("cbFont").setText(QStringLiteral("Courier"));
+    EXPECT_TRUE(w->ComboBoxSelectionChange(tool("cbFont")));
+    EXPECT_EQ(w->TXNormal().FontName(), "Courier");
+
+    // Zoom: the Paper view's control; in the Web and XML views nothing.
+    tool("miVZoomCombo").setText(QStringLiteral("150%"));
+    EXPECT_TRUE(w->ComboBoxSelectionChange(tool("miVZoomCombo")));
+    EXPECT_EQ(w->TXPaper().ZoomFactor(), 150);
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
+    const int zooms[] = { w->TXNormal().ZoomFactor(), w->TXEmail().ZoomFactor(), w->TXPaper().ZoomFactor(),
+        w->TXSource().ZoomFactor() };
+    tool("miVZoomCombo").setText(QStringLiteral("75%"));
+    EXPECT_TRUE(w->ComboBoxSelectionChange(tool("miVZoomCombo")));
+    EXPECT_EQ(w->TXNormal().ZoomFactor(), zooms[0]);
+    EXPECT_EQ(w->TXEmail().ZoomFactor(), zooms[1]);
+    EXPECT_EQ(w->TXPaper().ZoomFactor(), zooms[2]);
+    EXPECT_EQ(w->TXSource().ZoomFactor(), zooms[3]);
+
+    // A combo the designer does not know.
+    TestEnv::clearDiagnostics();
+    CommandBarTool& unknown = bar().addTool(9901, QStringLiteral("cbMystery"), QStringLiteral("Format"), "Mystery");
+    EXPECT_TRUE(w->ComboBoxSelectionChange(unknown));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("QD combo box: cbMystery")))
+        << TestEnv::diagnostics().toStdString();
+    // The table menus open without a change to the opening.
+    bool cancel = false;
+    EXPECT_TRUE(w->BandOpen(band("mnuTXTable"), cancel));
+    EXPECT_FALSE(cancel);
+}
+
+// Ctrl+D opens the font dialog only in the Normal view; F12 saves under a new name from the
+// Normal and Paper views and the tab strip, not from the E-mail or Source view; Ctrl+W closes.
+TEST_F(DesignerCommandBar, TheKeysByView)
+{
+    QuestionnaireDesigner* w = start();
+    int dialogs = 0;
+    auto expectFontDialog = [&dialogs] {
+        QTimer::singleShot(0, [&dialogs] {
+            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                dialog->reject();
+            }
+        });
+    };
+    QWidget* normal = w->TXNormalView();
+    QWidget* paper = w->TXPaperView();
+    QWidget* tabs = w->TabView()->tabBar();
+    QWidget* email = w->findChild<QWidget*>(QStringLiteral("TXEmail"));
+
+    expectFontDialog();
+    press(normal, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, 1);
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
+    EXPECT_FALSE(w->Form_KeyDown(68, 2));
+    press(paper, Qt::Key_D, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs, 1);
+
+    struct Case {
+        QWidget* where;
+        int view;
+        bool saves;
+    };
+    const Case cases[] = {
+        { normal, QuestionnaireDesigner::NormalView, true },
+        { paper, QuestionnaireDesigner::PaperView, true },
+        { tabs, QuestionnaireDesigner::SourceView, true },
+        { email, QuestionnaireDesigner::EmailView, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        w->TabView()->setCurrentIndex(c.view);
+        saveAsked = 0;
+        press(c.where, Qt::Key_F12, Qt::ShiftModifier);
+        EXPECT_EQ(saveAsked, c.saves ? 1 : 0);
+    }
+
+    QPointer<QuestionnaireDesigner> guard(w);
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    press(normal, Qt::Key_W, Qt::ControlModifier);
+    for (int i = 0; i < 5 && guard; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(guard.isNull());
+}
+
+// Two designers: the active one has the spelling checker and the pane, and each gets back the
+// pane view it left with.
+TEST_F(DesignerCommandBar, TwoDesignersTakeTurns)
+{
+    QuestionnaireDesigner* first = start();
+    paneShows = 2;
+    QuestionnaireDesigner* second = openAnother();
+    EXPECT_EQ(first->paneView(), 2);
+    EXPECT_TRUE(second->isActiveDesigner());
+    EXPECT_FALSE(first->isActiveDesigner());
+    EXPECT_EQ(spelling.last(), &second->TXNormal());
+
+    paneShows = 1;
+    pane.clear();
+    activate(first);
+    EXPECT_EQ(second->paneView(), 1);
+    EXPECT_TRUE(first->isActiveDesigner());
+    EXPECT_EQ(spelling.last(), &first->TXNormal());
+    EXPECT_EQ(pane, (QStringList { "Connect", "SetView 2" }));
+
+    pane.clear();
+    activate(second);
+    EXPECT_EQ(spelling.last(), &second->TXNormal());
+    EXPECT_EQ(pane, (QStringList { "Connect", "SetView 1" }));
+
+    // Closing the active one hands the spelling checker to the one that follows; once the last
+    // designer is gone no text has it.
+    QPointer<QuestionnaireDesigner> closing(second);
+    bool cancel = false;
+    second->Af_Unload(cancel);
+    ASSERT_FALSE(cancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_TRUE(first->isActiveDesigner());
+    EXPECT_EQ(spelling.last(), &first->TXNormal());
+    first->Af_Unload(cancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spelling.last(), nullptr);
+}
+
+// The questionnaire's language, as its file gives it, chooses the spelling dictionary at
+// activation; a name with a path in it stays in the dictionary folder.
+TEST_F(DesignerCommandBar, ALanguageFromTheFileStaysInTheDictionaryFolder)
+{
+    QuestionnaireDesigner* w = start();
+    const QString dictionaries = appData().DictionaryDir;
+    ASSERT_TRUE(QDir().mkpath(dictionaries));
+    ASSERT_TRUE(QDir::cleanPath(dictionaries).startsWith(QDir::cleanPath(QDir::tempPath())));
+    const QString inside = QDir(dictionaries).filePath(QStringLiteral("x.DCT"));
+    const QString outside = QDir::cleanPath(QDir(dictionaries).filePath(QStringLiteral("../x.DCT")));
+    for (const QString& path : { inside, outside }) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    RecordingSpelling spelling;
+    SpellingComponent* before = setSpellingComponent(&spelling);
+    w->questionnaire()->Properties()->Language = QStringLiteral("../x");
+    openAnother();
+    activate(w);
+    setSpellingComponent(before);
+    QFile::remove(inside);
+    QFile::remove(outside);
+    ASSERT_FALSE(spelling.mainDictionaries.isEmpty());
+    EXPECT_EQ(QDir::cleanPath(spelling.mainDictionaries.last()), QDir::cleanPath(inside));
+}
+
+} // namespace
