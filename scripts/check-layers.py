@@ -80,7 +80,7 @@ LAYERS = [
     Layer("main/webgen",      "webgen",      ["websettings", "model"], ["answers", "matrix", "appenv", "files", "textlib", "richtext"], core=True),
     Layer("main/styledtext",  "styledtext",  ["Qt6::Core"], ["richtext", "questions", "matrix", "answers", "model", "textlib", "host"], core=True),
     Layer("main/ruleedit",    "ruleedit",    ["Qt6::Core"], ["model", "answers", "questions", "matrix", "webgen", "appenv", "host"], core=True),
-    Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions"], core=True),
+    Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "websettings"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
