@@ -89,7 +89,7 @@ LAYERS = [
     Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS]),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
-    Layer("main/dataview",    "dataview",    [WIDGETS], ["appenv", "platform", "mainwindow"]),
+    Layer("main/dataview",    "dataview",    [WIDGETS], ["appenv", "platform", "mainwindow", "model", "hostgui", "datastores"]),
     Layer("main/designer",    "designer",    ["mainwindow", "richtext", WIDGETS], ["richtextui", "model", "webgen", "websettings", "appenv", "files", "host"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("publishwizard/ftp", "ftpclient",  ["host", "Qt6::Core", "Qt6::Network"], core=True),
