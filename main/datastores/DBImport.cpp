@@ -122,6 +122,14 @@ QString markQuestionHeadings(const QString& text, const QString& separator)
     return out;
 }
 
+// String_Unquote of the field; a field without quotes or paired apostrophes is its own result.
+QString unquoted(const QString& field)
+{
+    if (!field.contains(u'"') && !field.contains(QLatin1String("''")))
+        return field;
+    return String_Unquote(field);
+}
+
 } // namespace
 
 DBImport::Hooks DBImport::setHooks(Hooks hooks)
@@ -304,7 +312,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
                     if (names.at(c).isEmpty())
                         continue;
                     QString name = names.at(c);
-                    AddToRecord(record, name, String_Unquote(fields.at(c)).trimmed());
+                    AddToRecord(record, name, unquoted(fields.at(c)).trimmed());
                 }
                 carry.clear();
                 if (!addRecord(record)) {
@@ -466,19 +474,27 @@ void DBImport::AddToRecord(FieldDictionary& RecordTable, QString& FieldName, con
         }
         if (!name.startsWith(u'Q'))
             name.prepend(u'Q');
-        const FieldTarget& target = targetOf(name);
+        FieldTarget& target = targetOf(name);
         if (!target.question)
             return;
-        const QString stored = target.question->FieldValue(target.name, value);
-        RecordTable.Add(target.name, stored);
+        QString stored;
+        const auto known = target.stored.constFind(value);
+        if (known != target.stored.constEnd()) {
+            stored = *known;
+        } else {
+            stored = target.question->FieldValue(target.name, value);
+            if (target.stored.size() < kCachedValues)
+                target.stored.insert(value, stored);
+        }
+        RecordTable.Add(target.name, target.folded, stored);
         FieldName = target.name;
     });
 }
 
-const DBImport::FieldTarget& DBImport::targetOf(const QString& name)
+DBImport::FieldTarget& DBImport::targetOf(const QString& name)
 {
-    auto found = mTargets.constFind(name);
-    if (found != mTargets.constEnd())
+    auto found = mTargets.find(name);
+    if (found != mTargets.end())
         return *found;
     FieldTarget target;
     target.name = name;
@@ -491,6 +507,7 @@ const DBImport::FieldTarget& DBImport::targetOf(const QString& name)
         if (matrix)
             target.name = matrix->FieldName(name);
     }
+    target.folded = target.name.toCaseFolded();
     return *mTargets.insert(name, target);
 }
 

@@ -100,8 +100,13 @@ private:
     struct FieldTarget {
         std::shared_ptr<IQuestion> question;
         QString name;
+        QString folded; // the name case-folded, as the record table keys it
+        // The question's conversion of the values met so far (a run's values repeat: codes,
+        // numbers), at most kCachedValues of them.
+        QHash<QString, QString> stored;
     };
-    const FieldTarget& targetOf(const QString& name);
+    static constexpr qsizetype kCachedValues = 1024;
+    FieldTarget& targetOf(const QString& name);
 
     int64_t mTotalSize = 0;
     int64_t mCharactersRead = 0;

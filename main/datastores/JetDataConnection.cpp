@@ -476,7 +476,7 @@ bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
             if (id >= 0)
                 values.append(QVariant(qlonglong(id)));
             for (qsizetype c = 0; c < insert.lookups.size(); ++c) {
-                const int found = RecordTable.IndexOf(insert.lookups.at(c));
+                const int found = RecordTable.IndexOf(insert.lookups.at(c), insert.foldedLookups.at(c));
                 const QString value = found < 0 ? QString() : storedValue(RecordTable.Items().at(found));
                 values.append(db_ColumnValue(insert.types[size_t(c)], value, insert.columns.at(c)));
             }
@@ -505,6 +505,7 @@ void JetDataConnection::prepareInserts()
             quoted.append(mDb.quote(column.name));
             insert.columns.append(column.name);
             insert.lookups.append(QString(column.name).replace(u'-', u'_'));
+            insert.foldedLookups.append(insert.lookups.constLast().toCaseFolded());
             insert.types.push_back(column.type);
         }
         if (quoted.isEmpty()) {

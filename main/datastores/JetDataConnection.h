@@ -121,6 +121,7 @@ private:
         std::vector<int> types;
         QStringList columns;
         QStringList lookups;
+        QStringList foldedLookups; // the lookups case-folded once
     };
     std::vector<TableInsert> mInserts;
     std::unique_ptr<DbTransaction> mBatch;
