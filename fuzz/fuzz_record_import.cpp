@@ -10,6 +10,7 @@
 #include "datastores/VlmSurvey.h"
 #include "matrix/MatrixClasses.h"
 #include "model/IQuestion.h"
+#include "model/QuestionBase.h"
 #include "model/Questionnaire.h"
 #include "model/tests/NeutralDataConnection.h"
 #include "questions/QuestionClasses.h"
