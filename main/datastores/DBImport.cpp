@@ -122,10 +122,12 @@ QString markQuestionHeadings(const QString& text, const QString& separator)
     return out;
 }
 
-// String_Unquote of the field; a field without quotes or paired apostrophes is its own result.
+// String_Unquote of the field; a field without the quote character or paired apostrophes is its
+// own result.
 QString unquoted(const QString& field)
 {
-    if (!field.contains(u'"') && !field.contains(QLatin1String("''")))
+    const QString& quote = QuoteChar();
+    if (!field.contains(quote.isEmpty() ? QStringLiteral("\"") : quote) && !field.contains(QLatin1String("''")))
         return field;
     return String_Unquote(field);
 }
