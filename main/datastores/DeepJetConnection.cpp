@@ -318,6 +318,7 @@ bool DeepJetConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
                 addAnswer(id, RecordTable.Keys().at(n), value);
         }
         transaction.commit();
+        mLastKey = QString::number(id);
         return true;
     });
 }

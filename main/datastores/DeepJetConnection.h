@@ -70,6 +70,7 @@ public:
 
     bool BeginBatch() override;
     bool EndBatch() override;
+    QString LastRecordKey() override { return mLastKey; }
 
     // Writes the records as tab-separated text, the questionnaire's fields as columns: the field
     // names, then one line per record (the key column left out).
@@ -90,4 +91,5 @@ private:
     QString mPath;
     bool mOpen = false;
     std::unique_ptr<DbTransaction> mBatch;
+    QString mLastKey;
 };

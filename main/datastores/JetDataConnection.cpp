@@ -444,7 +444,7 @@ QString JetDataConnection::AddBlankRecord()
     });
 }
 
-bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QString&, Questionnaire*)
+bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QString& Key, Questionnaire*)
 {
     if (RecordTable.compareMode() != FieldDictionary::CompareMode::Text)
         Debug_ConditionFailure(QStringLiteral("Must use text compare for field lookup."));
@@ -455,21 +455,38 @@ bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
             prepareInserts();
         DbTransaction transaction(mDb);
         int64_t id = -1;
+        // A record given back its key (the undo of a deletion) keeps it while no record holds it.
+        bool keyed = false;
+        if (!Key.isEmpty()) {
+            bool ok = false;
+            const qlonglong wanted = Key.trimmed().toLongLong(&ok);
+            if (ok && wanted > 0
+                && !mDb.read(QLatin1String("SELECT 1 FROM ") + mDb.quote(mTables.at(0)) + QLatin1String(" WHERE ")
+                               + mDb.quote(kRecordId) + QLatin1String(" = ?"),
+                           { QVariant(wanted) })
+                        .next()) {
+                id = wanted;
+                keyed = true;
+            }
+        }
         QVariantList values;
+        bool first = true;
         for (const TableInsert& insert : mInserts) {
             values.clear();
             if (id >= 0)
                 values.append(QVariant(qlonglong(id)));
             for (qsizetype c = 0; c < insert.lookups.size(); ++c) {
-                const int found = RecordTable.IndexOf(insert.lookups.at(c));
+                const int found = RecordTable.IndexOf(insert.lookups.at(c), insert.foldedLookups.at(c));
                 const QString value = found < 0 ? QString() : storedValue(RecordTable.Items().at(found));
                 values.append(db_ColumnValue(insert.types[size_t(c)], value, insert.columns.at(c)));
             }
-            mDb.execute(insert.sql, values);
+            mDb.execute(first && keyed ? insert.sqlWithKey : insert.sql, values);
             if (id < 0)
                 id = mDb.lastInsertId();
+            first = false;
         }
         transaction.commit();
+        mLastKey = QString::number(id);
         return true;
     });
 }
@@ -488,6 +505,7 @@ void JetDataConnection::prepareInserts()
             quoted.append(mDb.quote(column.name));
             insert.columns.append(column.name);
             insert.lookups.append(QString(column.name).replace(u'-', u'_'));
+            insert.foldedLookups.append(insert.lookups.constLast().toCaseFolded());
             insert.types.push_back(column.type);
         }
         if (quoted.isEmpty()) {
@@ -498,6 +516,16 @@ void JetDataConnection::prepareInserts()
                 marks.append(QStringLiteral("?"));
             insert.sql = QLatin1String("INSERT INTO ") + mDb.quote(mTables.at(t)) + QLatin1String(" (")
                 + quoted.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + marks.join(QLatin1String(", "))
+                + QLatin1Char(')');
+        }
+        if (t == 0) {
+            QStringList keyed = quoted;
+            keyed.prepend(mDb.quote(kRecordId));
+            QStringList marks;
+            for (qsizetype i = 0; i < keyed.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            insert.sqlWithKey = QLatin1String("INSERT INTO ") + mDb.quote(mTables.at(t)) + QLatin1String(" (")
+                + keyed.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + marks.join(QLatin1String(", "))
                 + QLatin1Char(')');
         }
         mInserts.push_back(std::move(insert));

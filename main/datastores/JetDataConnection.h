@@ -69,6 +69,7 @@ public:
 
     bool BeginBatch() override;
     bool EndBatch() override;
+    QString LastRecordKey() override { return mLastKey; }
 
     // The path the store was opened with.
     QString DatabasePath() const { return mPath; }
@@ -116,10 +117,13 @@ private:
     // they are filled from ("-" read as "_").
     struct TableInsert {
         QString sql;
+        QString sqlWithKey; // the first table's statement that binds RecordId first as well
         std::vector<int> types;
         QStringList columns;
         QStringList lookups;
+        QStringList foldedLookups; // the lookups case-folded once
     };
     std::vector<TableInsert> mInserts;
     std::unique_ptr<DbTransaction> mBatch;
+    QString mLastKey;
 };

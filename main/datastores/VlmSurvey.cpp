@@ -2,6 +2,7 @@
 
 #include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
+#include "datastores/LegacyConversion.h"
 #include "datastores/SqlStoreFactory.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
@@ -133,7 +134,7 @@ bool VlmSurvey::ConvertLegacyMdb(IDataConnection& oldStore)
                 QStringLiteral("Only a response database with one column per field can be converted; this one "
                                "keeps one row per answer and has no questionnaire."));
         if (!legacyConverter())
-            throw AppError(5, QStringLiteral("Databases of earlier versions cannot be converted by this program."));
+            return ConvertLegacyDatabase(*this, *wide);
         return legacyConverter()(*this, *wide);
     });
 }

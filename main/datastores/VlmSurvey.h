@@ -50,7 +50,8 @@ public:
 
     // Converts the wide database of an earlier version in the survey's place: backs the old file
     // up, puts a database of the current layout at its path and sets the survey's questionnaire
-    // and store. The record import installs it; without one the conversion cannot be made.
+    // and store. Without one installed, ConvertLegacyDatabase (LegacyConversion.h) does it; tests
+    // install their own.
     using LegacyConverter = std::function<bool(VlmSurvey& survey, JetDataConnection& oldStore)>;
     static LegacyConverter setLegacyConverter(LegacyConverter converter);
 

@@ -54,7 +54,7 @@ public:
     std::shared_ptr<ITableElement> GetTableElement(const QString& QuestionHeading) override;
     // The group's XmlHeading & "_" & the name's sub-index ("Q5_B" gives "Q5_B_0"); empty when no
     // group owns the name. Reported as "FieldName".
-    QString FieldName(const QString& QuestionHeading);
+    QString FieldName(const QString& QuestionHeading) override;
 
     // The choices of the choice column group that supplies the field; a text group has none to
     // count and throws AppError(438), as does a name no group supplies (AppError(91)).

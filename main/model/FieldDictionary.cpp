@@ -5,7 +5,19 @@
 
 void FieldDictionary::Add(const QString& key, const QString& item)
 {
-    const QString folded = fold(key);
+    Add(key, fold(key), item);
+}
+
+void FieldDictionary::Add(const QString& key, const QString& folded, const QString& item)
+{
+    if (mMode != CompareMode::Text) {
+        if (mIndex.contains(key))
+            throw AppError(Rt::ErrKeyExists);
+        mIndex.insert(key, int(mKeys.size()));
+        mKeys.append(key);
+        mItems.append(item);
+        return;
+    }
     if (mIndex.contains(folded))
         throw AppError(Rt::ErrKeyExists);
     mIndex.insert(folded, int(mKeys.size()));

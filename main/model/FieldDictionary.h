@@ -23,9 +23,17 @@ public:
     CompareMode compareMode() const { return mMode; }
     // Throws AppError(457) when the key is present already (in any letter case in text mode).
     void Add(const QString& key, const QString& item);
+    // The same for a key whose case-folded form the caller keeps (`folded` is used in text mode).
+    void Add(const QString& key, const QString& folded, const QString& item);
     bool Exists(const QString& key) const { return mIndex.contains(fold(key)); }
     // The position of the key in Keys() and Items(); -1 when absent.
     int IndexOf(const QString& key) const { return mIndex.value(fold(key), -1); }
+    // The same for a key whose case-folded form the caller keeps (a store looking up the same
+    // names in every record): `folded` is used in text mode, `key` in binary mode.
+    int IndexOf(const QString& key, const QString& folded) const
+    {
+        return mIndex.value(mMode == CompareMode::Text ? folded : key, -1);
+    }
     // The item of the key; the empty text when the key is absent.
     QString Item(const QString& key) const;
     // Changes the item of a present key, or adds the key at the end.

@@ -107,4 +107,7 @@ public:
     // records). A store without transactions does nothing. False when the store refused.
     virtual bool BeginBatch() { return true; }
     virtual bool EndBatch() { return true; }
+    // The key of the record the last successful AddRecord stored; empty when the store cannot
+    // tell. The undo of a deletion deletes the restored records again by these keys.
+    virtual QString LastRecordKey() { return QString(); }
 };

@@ -25,6 +25,9 @@ public:
     // The number of choices of the column group that supplies the field. A matrix that cannot
     // tell throws AppError(438): the rule checks then end their pass rather than guess.
     virtual int GroupChoiceCount(const QString& FieldName);
+    // The response field of the matrix row a name stands for (imports store an answer under it);
+    // empty when no column group owns the name.
+    virtual QString FieldName(const QString& /*QuestionHeading*/) { return QString(); }
 
     // Handheld form lines: the matrix's last column group, which a rule checked after the matrix
     // counts from; null when it has none.

@@ -6,6 +6,7 @@
 #include "appdialogs/frmOptions.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "dataview/DataViewPanes.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWebBrowser.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv)
     // Mail set-up through the mail library, loaded from the program's folder at first use.
     MailServices_Install();
     Wizard_InstallServices();
+    // The response-data windows' panes and the record import's file dialog.
+    DataView_Install();
     // Questionnaire files open in the designer; its Web and XML views are browsers, and saving
     // under a new name asks in the save dialog.
     Designer_Install();

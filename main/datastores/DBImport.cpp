@@ -1,0 +1,537 @@
+#include "datastores/DBImport.h"
+
+#include "datastores/VlmSurvey.h"
+#include "files/AppProperties.h"
+#include "files/FileKind.h"
+#include "files/FileName.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/AppProgress.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "host/Win1252.h"
+#include "model/IDataConnection.h"
+#include "model/IMatrixQuestion.h"
+#include "model/IQuestion.h"
+#include "model/Questionnaire.h"
+#include "textlib/MatrixText.h"
+#include "textlib/String_Pieces.h"
+#include "websettings/WebProperties.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringConverter>
+#include <QStringList>
+
+namespace {
+
+const QString kImportTitle = QStringLiteral("Import to Database");
+const QString kFourBlanks = QStringLiteral("    ");
+const QString kEndMarker = QStringLiteral("-- End --");
+const QChar kChar255 = QChar(0x00FF);
+
+DBImport::Hooks& installedHooks()
+{
+    static DBImport::Hooks hooks;
+    return hooks;
+}
+
+// The lines of a text, each ended by CR, LF or CR LF; a last line without an end counts too.
+class Lines {
+public:
+    explicit Lines(const QString& text)
+        : mText(text)
+    {
+    }
+    bool next(QString& line)
+    {
+        const qsizetype n = mText.size();
+        if (mPos >= n)
+            return false;
+        const QChar* data = mText.constData();
+        qsizetype end = mPos;
+        while (end < n && data[end] != u'\r' && data[end] != u'\n')
+            ++end;
+        line = mText.mid(mPos, end - mPos);
+        mPos = end;
+        if (mPos < n) {
+            if (data[mPos] == u'\r' && mPos + 1 < n && data[mPos + 1] == u'\n')
+                mPos += 2;
+            else
+                ++mPos;
+        }
+        return true;
+    }
+
+private:
+    const QString& mText;
+    qsizetype mPos = 0;
+};
+
+// Keeps the store's batch open while a file is read: the records done are made lasting however
+// the file ends.
+class StoreBatch {
+public:
+    explicit StoreBatch(IDataConnection& store)
+        : mStore(store)
+    {
+        mStore.BeginBatch();
+    }
+    ~StoreBatch() { mStore.EndBatch(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    IDataConnection& mStore;
+};
+
+IDataConnection& storeOf(VlmSurvey* survey)
+{
+    if (!survey || !survey->DataConnection())
+        throw AppError(91, QStringLiteral("The import has no survey with an open store."));
+    return *survey->DataConnection();
+}
+
+// "Q. " + heading followed directly by the line separator becomes "QUESTION-HEADING" + heading
+// + "|" + separator; one pass over the text.
+QString markQuestionHeadings(const QString& text, const QString& separator)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    qsizetype copied = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(QLatin1String("Q. "), pos);
+        if (at < 0)
+            break;
+        qsizetype end = at + 3;
+        while (end < n && !text.at(end).isSpace())
+            ++end;
+        if (end > at + 3 && QStringView(text).mid(end).startsWith(separator)) {
+            out.append(QStringView(text).mid(copied, at - copied));
+            out.append(QLatin1String("QUESTION-HEADING"));
+            out.append(QStringView(text).mid(at + 3, end - at - 3));
+            out.append(u'|');
+            copied = end;
+        }
+        pos = std::max(end, at + 1);
+    }
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
+// String_Unquote of the field; a field without the quote character or paired apostrophes is its
+// own result.
+QString unquoted(const QString& field)
+{
+    const QString& quote = QuoteChar();
+    if (!field.contains(quote.isEmpty() ? QStringLiteral("\"") : quote) && !field.contains(QLatin1String("''")))
+        return field;
+    return String_Unquote(field);
+}
+
+} // namespace
+
+DBImport::Hooks DBImport::setHooks(Hooks hooks)
+{
+    Hooks before = std::move(installedHooks());
+    installedHooks() = std::move(hooks);
+    return before;
+}
+
+const DBImport::Hooks& DBImport::hooks()
+{
+    return installedHooks();
+}
+
+DBImport::DBImport() = default;
+DBImport::~DBImport() = default;
+
+QString DBImport::ReadImportText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(53, QStringLiteral("File not found: ") + path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(57, QStringLiteral("The file cannot be read: ") + path);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return Win1252::decode(bytes);
+}
+
+void DBImport::AddRecords(VlmSurvey& aSurvey, int RecordSource)
+{
+    guarded(QStringLiteral("DBImport.AddRecords"), [&] {
+        Survey = &aSurvey;
+        const std::shared_ptr<Questionnaire>& questionnaire = aSurvey.GetQuestionnaire();
+        if (questionnaire) {
+            const std::shared_ptr<WebProperties>& properties = questionnaire->Properties();
+            if (properties && properties->SurveyType == WebProperties::SurveyMasterPanel && properties->StoreToTable) {
+                prompter().message({ QStringLiteral("Can not insert records into a table restricted to panel users."),
+                    appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok });
+                return;
+            }
+        }
+        switch (RecordSource) {
+        case FromFiles:
+            AddFromFiles(false);
+            break;
+        case FromMail:
+            if (hooks().fromMail)
+                hooks().fromMail(*this);
+            break;
+        case FromHandheld: {
+            const int platform
+                = hooks().choosePlatform ? hooks().choosePlatform(QStringLiteral("Import From Handheld")) : 0;
+            if (platform == 1)
+                AddFromFiles(true);
+            else if (platform == 2 && hooks().fromPocketPC)
+                hooks().fromPocketPC(*this);
+            break;
+        }
+        case FromInterviews:
+            if (hooks().fromInterviews)
+                hooks().fromInterviews(*this);
+            break;
+        default:
+            Debug_IllegalCase(RecordSource, QStringLiteral("DBImport.AddRecords"));
+        }
+    });
+}
+
+void DBImport::AddFromFiles(bool Handheld)
+{
+    guarded(QStringLiteral("DBImport.AddFromFiles"), [&] {
+        if (!hooks().multiFileOpen)
+            throw AppError(91, QStringLiteral("No file dialog is installed."));
+        const QString folder = Handheld && hooks().handheldResultsFolder ? hooks().handheldResultsFolder() : QString();
+        const std::optional<CoreCollection> chosen = Handheld
+            ? hooks().multiFileOpen(QStringLiteral("Select Handheld Responses"), QStringLiteral("tsv"), folder)
+            : hooks().multiFileOpen(
+                QStringLiteral("Insert New Records from File"), QStringLiteral("tsv|fpd|csv|eml|3ma|txt"), QString());
+        if (!chosen || chosen->Count() == 0)
+            return;
+        QStringList paths;
+        for (int i = 1; i <= chosen->Count(); ++i)
+            paths.append(chosen->Item(i).toString());
+
+        AppProgress progress(QStringLiteral("Database"), QStringLiteral("Adding files to the Database."), true);
+        mProgress = &progress;
+        struct Forget {
+            AppProgress*& p;
+            ~Forget() { p = nullptr; }
+        } forget { mProgress };
+
+        for (const QString& path : std::as_const(paths))
+            if (QFileInfo(path).isFile())
+                mTotalSize += QFileInfo(path).size();
+
+        for (const QString& path : std::as_const(paths)) {
+            if (!QFileInfo(path).isFile())
+                continue;
+            if (pollCancel())
+                break;
+            progress.setMessage(
+                QStringLiteral("Adding ") + QFileInfo(path).fileName() + QStringLiteral(" to the Database."));
+            const QString ext = FileName_Ext(path).toUpper();
+            bool unrecognized = false;
+            if (ext == QLatin1String("ASC") || ext == QLatin1String("TXT") || ext == QLatin1String("UTX")) {
+                if (File_IsTsv(path))
+                    AddFileSeperated(path, true);
+                else if (File_IsCsv(path))
+                    AddFileSeperated(path, false);
+                else if (File_Is3MA(path))
+                    AddFile3MA(path);
+                else
+                    unrecognized = !AddFile3MA(path);
+            } else if (ext == QLatin1String("TSV")) {
+                AddFileSeperated(path, true);
+            } else if (ext == QLatin1String("CSV")) {
+                AddFileSeperated(path, false);
+            } else if (ext == QLatin1String("3MA")) {
+                AddFile3MA(path);
+            } else {
+                unrecognized = true;
+            }
+            if (unrecognized && !mCancelled) {
+                const PromptAnswer answer = prompter().message({ QStringLiteral("Unrecognized File Format ") + path
+                        + QStringLiteral("\r\nContinue Processing Files?"),
+                    kImportTitle, PromptIcon::Warning, PromptButtons::YesNo });
+                if (answer != PromptAnswer::Yes)
+                    break;
+            }
+        }
+    });
+}
+
+void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
+{
+    std::optional<AppProgress> own;
+    if (!mProgress) {
+        own.emplace(QStringLiteral("Database"), QStringLiteral("Adding files to the Database."), true);
+        mProgress = &*own;
+    }
+    guarded(QStringLiteral("DBImport.AddFileSeperated"), [&] {
+        IDataConnection& store = storeOf(Survey);
+        if (mTotalSize == 0)
+            mTotalSize = QFileInfo(FileName).size();
+        const QString text = ReadImportText(FileName);
+        Lines lines(text);
+        StoreBatch batch(store);
+
+        QString line;
+        if (!lines.next(line))
+            return;
+        mCharactersRead += line.size();
+        if (!IsTSV)
+            line = TSVStr_FromCSVStr(line);
+        QStringList names = line.split(u'\t');
+        for (QString& name : names)
+            name = String_Unquote(String_Unquote(name)).trimmed();
+        const qsizetype columns = names.size();
+
+        QString carry;
+        bool stopped = false;
+        while (lines.next(line)) {
+            mCharactersRead += line.size();
+            if (!IsTSV)
+                line = TSVStr_FromCSVStr(line);
+            const QString join = carry + line;
+            const QStringList fields = join.isEmpty() ? QStringList() : join.split(u'\t');
+            step(mCharactersRead);
+            if (pollCancel()) {
+                stopped = true;
+                break;
+            }
+            if (fields.size() == columns) {
+                FieldDictionary record(FieldDictionary::CompareMode::Text);
+                for (qsizetype c = 0; c < columns; ++c) {
+                    if (names.at(c).isEmpty())
+                        continue;
+                    QString name = names.at(c);
+                    AddToRecord(record, name, unquoted(fields.at(c)).trimmed());
+                }
+                carry.clear();
+                if (!addRecord(record)) {
+                    stopped = true;
+                    break;
+                }
+            } else if (fields.size() < columns) {
+                carry = join + kFourBlanks;
+            } else {
+                prompter().message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
+                    PromptIcon::Information, PromptButtons::Ok });
+                stopped = true;
+                break;
+            }
+        }
+        if (!stopped && !carry.trimmed().isEmpty()) {
+            QString shown = carry.trimmed();
+            if (shown.size() > 200)
+                shown = shown.left(200) + QStringLiteral("...");
+            prompter().message({ QStringLiteral("The end of ") + FileName
+                    + QStringLiteral(" has fewer fields than its header, so it was not added as a record:\r\n") + shown,
+                kImportTitle, PromptIcon::Warning, PromptButtons::Ok });
+        }
+    });
+    if (own)
+        mProgress = nullptr;
+}
+
+bool DBImport::AddFile3MA(const QString& Path)
+{
+    bool result = true;
+    guarded(QStringLiteral("DBImport.AddFile3MA"), [&] {
+        IDataConnection& store = storeOf(Survey);
+        const QString text = ReadImportText(Path);
+        Lines lines(text);
+        StoreBatch batch(store);
+        FieldDictionary record(FieldDictionary::CompareMode::Text);
+        QString message;
+        QString line;
+        while (lines.next(line)) {
+            mCharactersRead += line.size();
+            message += line;
+            message += QLatin1String("\r\n");
+            if (line.contains(kEndMarker) || line.contains(kChar255)) {
+                if (!AddMessage(message, record)) {
+                    result = false;
+                    return;
+                }
+                record = FieldDictionary(FieldDictionary::CompareMode::Text);
+                message.clear();
+                step(mCharactersRead);
+                if (pollCancel())
+                    return;
+            }
+        }
+        if (!message.isEmpty() && !AddMessage(message, record))
+            result = false;
+    });
+    return result;
+}
+
+bool DBImport::File_Is3MA(const QString& Path)
+{
+    return guarded(QStringLiteral("DBImport.File_Is3MA"), false, [&] {
+        const QString text = ReadImportText(Path);
+        Lines lines(text);
+        QString line;
+        while (lines.next(line))
+            if (line.contains(kEndMarker) || line.contains(kChar255))
+                return true;
+        return false;
+    });
+}
+
+bool DBImport::AddMessage(const QString& Text, FieldDictionary& RecordTable)
+{
+    return guarded(QStringLiteral("DBImport.AddMessage"), false, [&] {
+        const qsizetype brackets = Text.count(u']');
+        const qsizetype parens = Text.count(u')');
+        const qsizetype equals = Text.count(u'=');
+        if (brackets + parens > equals)
+            AddTextSurvey(Text, RecordTable);
+        else
+            AddNameValuePair(Text, RecordTable);
+        if (RecordTable.Count() == 0)
+            return true;
+        return addRecord(RecordTable);
+    });
+}
+
+void DBImport::AddNameValuePair(const QString& Text, FieldDictionary& RecordTable)
+{
+    guarded(QStringLiteral("DBImport.AddNameValuePair"), [&] {
+        QStringList lines = Text.split(QLatin1String("\r\n"));
+        if (lines.size() == 1)
+            lines = Text.split(u'\n');
+        QString current;
+        for (const QString& line : std::as_const(lines)) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq >= 0) {
+                current = String_LTrimReplyMarkers(line.left(eq)).trimmed();
+                AddToRecord(RecordTable, current, line.mid(eq + 1).trimmed());
+            } else if (line.contains(kEndMarker) || line.contains(kChar255)) {
+                // The separator closing a message in an archive is no part of the last answer.
+                continue;
+            } else if (!line.isEmpty() && !current.isEmpty()) {
+                if (RecordTable.Exists(current))
+                    RecordTable.setItem(current, RecordTable.Item(current) + kFourBlanks + line);
+                else
+                    RecordTable.Add(current, kFourBlanks + line);
+            }
+        }
+    });
+}
+
+void DBImport::AddTextSurvey(const QString& Text, FieldDictionary& RecordTable)
+{
+    guarded(QStringLiteral("DBImport.AddTextSurvey"), [&] {
+        const QString separator = Text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        QString text = markQuestionHeadings(Text, separator);
+        text.remove(QLatin1String("\r\n"));
+        text.remove(u'\n');
+        const std::shared_ptr<Questionnaire>& questionnaire = Survey ? Survey->GetQuestionnaire() : nullptr;
+        if (!questionnaire)
+            throw AppError(91, QStringLiteral("The survey has no questionnaire."));
+        const QStringList parts = text.split(QLatin1String("QUESTION-HEADING"));
+        for (const QString& part : parts) {
+            const qsizetype bar = part.indexOf(u'|');
+            if (bar < 1)
+                continue;
+            std::shared_ptr<IQuestion> question = questionnaire->GetQuestion(part.left(bar));
+            if (question)
+                question->ParseTextEmail(part, RecordTable);
+        }
+    });
+}
+
+void DBImport::AddToRecord(FieldDictionary& RecordTable, QString& FieldName, const QString& Value)
+{
+    guarded(QStringLiteral("AddToRecord"), [&] {
+        QString value = Value;
+        const qsizetype mark = value.indexOf(QLatin1String(" '"));
+        if (mark >= 0) {
+            const QString number = value.left(mark).trimmed();
+            if (Rt::isNumeric(number))
+                value = number;
+        }
+        QString name = FieldName;
+        name.replace(u'-', u'_');
+        if (!mImportTimeSubmitted)
+            mImportTimeSubmitted = appProperties()
+                                       .GetValue(QStringLiteral("Enterprise"), QStringLiteral("Import time_submitted"),
+                                           QStringLiteral("NO"))
+                                       .toUpper()
+                == QLatin1String("YES");
+        if (*mImportTimeSubmitted && name == QLatin1String("time_submitted")) {
+            RecordTable.Add(name, value);
+            return;
+        }
+        if (!name.startsWith(u'Q'))
+            name.prepend(u'Q');
+        FieldTarget& target = targetOf(name);
+        if (!target.question)
+            return;
+        QString stored;
+        const auto known = target.stored.constFind(value);
+        if (known != target.stored.constEnd()) {
+            stored = *known;
+        } else {
+            stored = target.question->FieldValue(target.name, value);
+            if (target.stored.size() < kCachedValues)
+                target.stored.insert(value, stored);
+        }
+        RecordTable.Add(target.name, target.folded, stored);
+        FieldName = target.name;
+    });
+}
+
+DBImport::FieldTarget& DBImport::targetOf(const QString& name)
+{
+    auto found = mTargets.find(name);
+    if (found != mTargets.end())
+        return *found;
+    FieldTarget target;
+    target.name = name;
+    const std::shared_ptr<Questionnaire>& questionnaire = Survey ? Survey->GetQuestionnaire() : nullptr;
+    if (!questionnaire)
+        throw AppError(91, QStringLiteral("The survey has no questionnaire."));
+    target.question = questionnaire->GetQuestion(name);
+    if (target.question && target.question->XMLType() == QLatin1String("matrix")) {
+        auto* matrix = dynamic_cast<IMatrixQuestion*>(target.question.get());
+        if (matrix)
+            target.name = matrix->FieldName(name);
+    }
+    target.folded = target.name.toCaseFolded();
+    return *mTargets.insert(name, target);
+}
+
+bool DBImport::addRecord(FieldDictionary& RecordTable)
+{
+    IDataConnection& store = storeOf(Survey);
+    const std::shared_ptr<Questionnaire>& questionnaire = Survey->GetQuestionnaire();
+    const bool added = store.AddRecord(RecordTable, QString(), questionnaire.get());
+    if (added)
+        ++mAdded;
+    return added;
+}
+
+bool DBImport::pollCancel()
+{
+    if (!mCancelled && mProgress && mProgress->cancelled())
+        mCancelled = true;
+    return mCancelled;
+}
+
+void DBImport::step(int64_t charactersRead)
+{
+    if (mProgress)
+        mProgress->step(charactersRead, mTotalSize);
+}

@@ -1,0 +1,118 @@
+// The import of response records into the store of an open survey from files outside the
+// program: tab- and comma-separated text with a header row, mail archives (messages one after
+// another, each closed by a "-- End --" line or the character 255), single message files, and
+// the replies to plain-text surveys. One DBImport serves one run; every record reaches the store
+// through IDataConnection::AddRecord, never through tables.
+//
+// Files are read as UTF-8 when they are valid UTF-8, else as Windows-1252. A line ends at CR, LF
+// or CR LF, in delimited files and mail archives alike (archives written here end their lines with
+// LF). The message separator "character 255" is U+00FF of the decoded text (byte 0xFF of a
+// Windows-1252 file, "ÿ" of a UTF-8 one).
+//
+// A run works in the store's batches (BeginBatch/EndBatch): a record the store refuses rolls back
+// alone and ends the file it came from; Cancel ends the whole run and keeps the records done;
+// never half a record. The shared progress window spans every file of the run. Text left at the
+// end of a delimited file that never made a whole record is reported, never dropped silently.
+//
+// The windows and later imports come through hooks the program installs (setHooks): the
+// multi-file dialog, the handheld platform question, and the mail, Pocket PC and interview runs.
+#pragma once
+
+#include "model/FieldDictionary.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "host/CoreCollection.h"
+
+class AppProgress;
+class IQuestion;
+class VlmSurvey;
+
+class DBImport {
+public:
+    enum RecordSource { FromFiles = 0, FromMail = 1, FromHandheld = 2, FromInterviews = 3 };
+
+    struct Hooks {
+        // The file dialog for several files: the full paths in the dialog's order, an empty
+        // collection after Cancel, no collection after a failure.
+        std::function<std::optional<CoreCollection>(
+            const QString& title, const QString& extensions, const QString& defaultFolder)>
+            multiFileOpen;
+        // The folder of handheld result files.
+        std::function<QString()> handheldResultsFolder;
+        // The handheld platform: 1 Palm, 2 Pocket PC, anything else cancelled.
+        std::function<int(const QString& title)> choosePlatform;
+        // The runs of the other sources, each given this import.
+        std::function<void(DBImport&)> fromMail;
+        std::function<void(DBImport&)> fromPocketPC;
+        std::function<void(DBImport&)> fromInterviews;
+    };
+    // Installs the hooks; the ones installed before are returned (tests put them back).
+    static Hooks setHooks(Hooks hooks);
+    static const Hooks& hooks();
+
+    DBImport();
+    ~DBImport();
+    DBImport(const DBImport&) = delete;
+    DBImport& operator=(const DBImport&) = delete;
+
+    // The survey whose questionnaire names the fields and whose store receives the records.
+    VlmSurvey* Survey = nullptr;
+
+    // Sets Survey and imports from the source; refuses the tables restricted to panel users.
+    void AddRecords(VlmSurvey& aSurvey, int RecordSource);
+    // One delimited file with a header row (IsTSV: tabs, else commas). Survey must be set.
+    void AddFileSeperated(const QString& FileName, bool IsTSV);
+    // The file dialog and each chosen file by its extension (Handheld: Palm result files).
+    void AddFromFiles(bool Handheld);
+    // A mail archive or a single message file; false when the store refused a record.
+    bool AddFile3MA(const QString& Path);
+    // Whether the file holds a message separator.
+    bool File_Is3MA(const QString& Path);
+    // One message text to one record; true also when the message gave no answers.
+    bool AddMessage(const QString& Text, FieldDictionary& RecordTable);
+    // Name=value lines of a message into the record table.
+    void AddNameValuePair(const QString& Text, FieldDictionary& RecordTable);
+    // A reply to a plain-text survey ("Q. " + heading marks each question's part).
+    void AddTextSurvey(const QString& Text, FieldDictionary& RecordTable);
+    // One imported answer into the record table; FieldName comes back as the name it was stored
+    // under (unchanged when it was dropped).
+    void AddToRecord(FieldDictionary& RecordTable, QString& FieldName, const QString& Value);
+
+    // True once the user cancelled the run.
+    bool Cancelled() const { return mCancelled; }
+    // The records the store accepted in this run.
+    int64_t RecordsAdded() const { return mAdded; }
+
+    // A file's text: UTF-8 when valid, else Windows-1252. Throws AppError when unreadable.
+    static QString ReadImportText(const QString& path);
+
+private:
+    bool addRecord(FieldDictionary& RecordTable);
+    bool pollCancel();
+    void step(int64_t charactersRead);
+    // Where a name goes: the question and the name it is stored under (cached for the run).
+    struct FieldTarget {
+        std::shared_ptr<IQuestion> question;
+        QString name;
+        QString folded; // the name case-folded, as the record table keys it
+        // The question's conversion of the values met so far (a run's values repeat: codes,
+        // numbers), at most kCachedValues of them.
+        QHash<QString, QString> stored;
+    };
+    static constexpr qsizetype kCachedValues = 1024;
+    FieldTarget& targetOf(const QString& name);
+
+    int64_t mTotalSize = 0;
+    int64_t mCharactersRead = 0;
+    int64_t mAdded = 0;
+    bool mCancelled = false;
+    AppProgress* mProgress = nullptr;
+    std::optional<bool> mImportTimeSubmitted;
+    QHash<QString, FieldTarget> mTargets;
+};

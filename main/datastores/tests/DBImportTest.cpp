@@ -1,0 +1,326 @@
+// The record import from files into real response databases: one table of small files (tab- and
+// comma-separated, plain text judged by its content, mail archives with either line end, the
+// separator character 255, plain-text survey replies, name=value replies), each checked against
+// the records the store then holds and what the user was told; a record refused in the middle of
+// a file in both file stores; Cancel ending the whole run.
+#include "StoreClassRegistration.h"
+#include "StoreTestSupport.h"
+
+#include "datastores/DBImport.h"
+#include "datastores/DeepJetConnection.h"
+#include "datastores/JetDataConnection.h"
+#include "datastores/VlmSurvey.h"
+#include "files/AppProperties.h"
+#include "host/ScriptedProgress.h"
+#include "host/ScriptedPrompter.h"
+#include "host/Win1252.h"
+#include "model/Questionnaire.h"
+#include "questions/QEssay.h"
+#include "questions/tests/QuestionsTestSupport.h"
+#include "websettings/WebProperties.h"
+
+#include <optional>
+
+namespace {
+
+class Import : public QuestionsTest::QuestionsFixture {
+protected:
+    void SetUp() override
+    {
+        QuestionsTest::QuestionsFixture::SetUp();
+        mClasses.emplace();
+        for (const char* heading : { "1", "2", "3", "7" }) {
+            auto essay = make<QEssay>(QStringLiteral("textarea"));
+            essay->setHeading(QString::fromLatin1(heading));
+            doc().AddQuestion(essay);
+        }
+        auto choice = chooseOne(
+            { QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Maybe"), QStringLiteral("Never") });
+        doc().AddQuestion(choice);
+        dir = TestEnv::freshDir(QStringLiteral("import"));
+        mOldHooks = DBImport::setHooks({});
+        mOldProperties = appProperties().filePath();
+        appProperties().Initialize(dir + QStringLiteral("/enterprise.ini"));
+    }
+    void TearDown() override
+    {
+        DBImport::setHooks(mOldHooks);
+        appProperties().Initialize(mOldProperties);
+        survey.reset();
+        mClasses.reset();
+        QuestionsTest::QuestionsFixture::TearDown();
+    }
+
+    QString path(const QString& name) const { return dir + u'/' + name; }
+
+    // A new survey on a new store of the kind, named after the case.
+    void openSurvey(const QString& name, bool deep = false)
+    {
+        survey.reset();
+        survey.emplace();
+        std::shared_ptr<IDataConnection> store;
+        if (deep)
+            store = std::make_shared<DeepJetConnection>();
+        else
+            store = std::make_shared<JetDataConnection>();
+        ASSERT_TRUE(store->CreateDatabase(doc(), path(name + QStringLiteral(".mdb"))));
+        ASSERT_TRUE(store->OpenConnection(path(name + QStringLiteral(".mdb"))));
+        survey->SetDataConnection(store);
+        survey->SetQuestionnaire(mDoc);
+    }
+
+    // Every record as "field=value" of its fields with a value, in record order.
+    QStringList records()
+    {
+        GridStore grid;
+        survey->DataConnection()->FillGrid(grid, mDoc.get());
+        QStringList out;
+        for (int r = 1; r < grid.rows(); ++r) {
+            QStringList cells;
+            for (int c = 2; c < grid.cols(); ++c)
+                if (!grid.text(r, c).isEmpty())
+                    cells.append(grid.column(c).key + u'=' + grid.text(r, c));
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    }
+
+    // The files chosen in the dialog, in order.
+    void choose(const QStringList& files)
+    {
+        DBImport::Hooks hooks;
+        hooks.multiFileOpen = [files](const QString&, const QString&, const QString&) {
+            CoreCollection chosen;
+            for (const QString& f : files)
+                chosen.Add(f);
+            return std::optional<CoreCollection>(chosen);
+        };
+        DBImport::setHooks(hooks);
+    }
+
+    QString dir;
+    std::optional<VlmSurvey> survey;
+    std::optional<StoreTest::StoreClassRegistration> mClasses;
+    DBImport::Hooks mOldHooks;
+    QString mOldProperties;
+};
+
+TEST_F(Import, FilesBecomeRecordsByTheirKind)
+{
+    // clang-format off
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList records;
+        QStringList messages; // the start of every message shown
+        std::optional<PromptAnswer> answer = std::nullopt;
+    } cases[] = {
+        { "short.tsv", "Q1\tQ2\tQ3\r\na\tb\r\nc\td\r\ne\tf\tg\r\nh\ti\r\n",
+          { "Q1=a|Q2=b    c|Q3=d", "Q1=e|Q2=f|Q3=g" },
+          { "The end of " } },                                  // the short last line is reported
+        { "quoted.csv", "1,2,3,5,7\n\"x, y\",plain,\"say ''hi''\",2,z\n",
+          { "Q1=x, y|Q2=plain|Q3=say \"hi\"|Q7=z|Q5=2" }, {} },
+        { "five.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\n",
+          { "Q1=1|Q2=2|Q3=3|Q7=5|Q5=4" }, {} },                // 5 and 5 tabs: tab-separated
+        { "six.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\t\n",
+          {}, {} },                                            // 5 and 6: one message without answers
+        { "gap.tsv", "Q1\t\tQ3\nA\tskipped\tC\n", { "Q1=A|Q3=C" }, {} },
+        { "toomany.tsv", "Q1\tQ2\nfirst\tone\nx\ty\tz\nlast\tone\n",
+          { "Q1=first|Q2=one" }, { "Mismatched Headers in " } },
+        { "crlf.3ma", "Q1=one\r\nQ2=two\r\n-- End --\r\nQ1=three\r\n",
+          { "Q1=one|Q2=two", "Q1=three" }, {} },
+        { "lf.3ma", "Q1=one\nQ2=two\n-- End --\nQ1=three\n", { "Q1=one|Q2=two", "Q1=three" }, {} },
+        { "ff.3ma", "Q1=one\r\n\xff\r\nQ1=two\r\n\xff\r\n", { "Q1=one", "Q1=two" }, {} },
+        { "reply.txt", "Q. 7\r\n[ 42 ]\r\nQ. 3 How old are you?\r\n[ 17 ]\r\n",
+          { "Q7=42" }, {} },                                   // "Q. 3 How ..." marks nothing
+        { "pairs.3ma", "> Q1 = 2\r\nmore text\r\nQ5 = 4 'Very good\r\nQ2= x 'quoted\r\n",
+          { "Q1=2    more text|Q2=x 'quoted|Q5=4" }, {} },
+        { "twice.tsv", "Q1\tQ2\tQ1\nfirst\tb\tsecond\n", { "Q1=first|Q2=b" }, {} },
+        { "notes.doc", "Q1=a\r\n", {}, { "Unrecognized File Format " }, PromptAnswer::Yes },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(name.toStdString());
+        openSurvey(name);
+        TestEnv::writeBytes(path(name), c.bytes);
+        prompts().clear();
+        if (c.answer)
+            prompts().queueAnswer(*c.answer);
+        TestEnv::clearDiagnostics();
+        choose({ path(name) });
+        ScriptedProgress progress;
+        DBImport import;
+        import.AddRecords(*survey, DBImport::FromFiles);
+        EXPECT_EQ(records(), c.records);
+        QStringList shown;
+        for (const PromptMessage& m : prompts().messages())
+            shown.append(m.text);
+        ASSERT_EQ(shown.size(), c.messages.size()) << shown.join(u'\n').toStdString();
+        for (int i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown.at(i).startsWith(c.messages.at(i))) << shown.at(i).toStdString();
+        EXPECT_FALSE(progress.visible()) << "the progress window is hidden at the end";
+        if (name == QLatin1String("twice.tsv")) {
+            EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("AddToRecord")));
+        }
+    }
+}
+
+TEST_F(Import, AnAnswerIsStoredUnderItsFieldAsItsQuestionConvertsIt)
+{
+    openSurvey(QStringLiteral("answers"));
+    // clang-format off
+    const struct { const char* setting; const char* name; const char* value; const char* key; const char* stored; const char* after; } cases[] = {
+        { "NO",  "5",              "4 'Very good",  "Q5", "4", "Q5" },
+        { "NO",  "Q5",             "x 'label",      "Q5", "", "Q5" },          // a choice keeps numeric codes only
+        { "NO",  "Q1",             "x 'label",      "Q1", "x 'label", "Q1" },
+        { "NO",  "q1",             "a",             nullptr, nullptr, "q1" },   // "Qq1": no such question
+        { "yes", "time-submitted", "2026-12-01",    "time_submitted", "2026-12-01", "time-submitted" },
+        { "NO",  "time-submitted", "2026-12-01",    nullptr, nullptr, "time-submitted" },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        appProperties().SetValue(
+            QStringLiteral("Enterprise"), QStringLiteral("Import time_submitted"), QString::fromLatin1(c.setting));
+        DBImport import;
+        import.Survey = &*survey;
+        FieldDictionary record(FieldDictionary::CompareMode::Text);
+        QString name = QString::fromLatin1(c.name);
+        import.AddToRecord(record, name, QString::fromLatin1(c.value));
+        EXPECT_EQ(name, QString::fromLatin1(c.after));
+        if (!c.key) {
+            EXPECT_EQ(record.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(record.Keys(), QStringList({ QString::fromLatin1(c.key) }));
+        EXPECT_EQ(record.Items().at(0), QString::fromLatin1(c.stored));
+    }
+    appProperties().SetValue(
+        QStringLiteral("Enterprise"), QStringLiteral("Import time_submitted"), QStringLiteral("NO"));
+
+    // A message of two "]", one ")" and one "=" is a text-survey reply; with three "=" name=value.
+    DBImport import;
+    import.Survey = &*survey;
+    FieldDictionary reply(FieldDictionary::CompareMode::Text);
+    EXPECT_TRUE(import.AddMessage(QStringLiteral("Q. 7\r\n[ 9 ] ) Q1=x\r\n[ ]\r\n"), reply));
+    EXPECT_EQ(reply.Keys(), QStringList({ QStringLiteral("Q7") }));
+    FieldDictionary pairs(FieldDictionary::CompareMode::Text);
+    EXPECT_TRUE(import.AddMessage(QStringLiteral("Q1=x ]\r\nQ2=y ]\r\nQ3=z )\r\n"), pairs));
+    EXPECT_EQ(pairs.Keys(), QStringList({ QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3") }));
+}
+
+TEST_F(Import, TextIsReadAsUtf8OrElseAsWindows1252)
+{
+    openSurvey(QStringLiteral("codes"));
+    const QString word = QStringLiteral("Caf\u00e9 \u20ac");
+    TestEnv::writeBytes(path(QStringLiteral("utf8.tsv")), "Q1\n" + word.toUtf8() + "\n");
+    TestEnv::writeBytes(path(QStringLiteral("cp1252.tsv")), "Q1\n" + Win1252::encode(word) + "\n");
+    choose({ path(QStringLiteral("utf8.tsv")), path(QStringLiteral("cp1252.tsv")) });
+    DBImport import;
+    import.AddRecords(*survey, DBImport::FromFiles);
+    EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=") + word, QStringLiteral("Q1=") + word }));
+}
+
+TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
+{
+    openSurvey(QStringLiteral("stop"));
+    TestEnv::writeBytes(path(QStringLiteral("a.tsv")), "Q1\none\n");
+    TestEnv::writeBytes(path(QStringLiteral("b.eml")), "Q1=two\n");
+    TestEnv::writeBytes(path(QStringLiteral("c.tsv")), "Q1\nthree\n");
+    choose({ path(QStringLiteral("a.tsv")), path(QStringLiteral("b.eml")), path(QStringLiteral("c.tsv")) });
+    prompts().queueAnswer(PromptAnswer::No);
+    {
+        DBImport import;
+        import.AddRecords(*survey, DBImport::FromFiles);
+    }
+    EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=one") }));
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_EQ(prompts().messages().at(0).text,
+        QStringLiteral("Unrecognized File Format ") + path(QStringLiteral("b.eml"))
+            + QStringLiteral("\r\nContinue Processing Files?"));
+    EXPECT_EQ(prompts().messages().at(0).buttons, PromptButtons::YesNo);
+
+    // Cancel during the first file: it keeps the records done, and neither the next delimited
+    // file nor the mail archive after it adds anything.
+    openSurvey(QStringLiteral("cancel"));
+    TestEnv::writeBytes(path(QStringLiteral("long.tsv")), "Q1\nr1\nr2\nr3\nr4\nr5\nr6\n");
+    TestEnv::writeBytes(path(QStringLiteral("m.3ma")), "Q1=mail\r\n-- End --\r\n");
+    choose({ path(QStringLiteral("long.tsv")), path(QStringLiteral("c.tsv")), path(QStringLiteral("m.3ma")) });
+    ScriptedProgress progress;
+    progress.cancelAfter(3);
+    DBImport import;
+    import.AddRecords(*survey, DBImport::FromFiles);
+    EXPECT_TRUE(import.Cancelled());
+    ASSERT_EQ(progress.openings().size(), 1) << "one progress window for the whole run";
+    EXPECT_EQ(progress.openings().at(0).message, QStringLiteral("Adding files to the Database."));
+    EXPECT_FALSE(progress.visible());
+    EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=r1"), QStringLiteral("Q1=r2") }));
+
+    // Cancelling the file dialog shows nothing.
+    prompts().clear();
+    DBImport::Hooks hooks;
+    hooks.multiFileOpen = [](const QString&, const QString&, const QString&) {
+        return std::optional<CoreCollection>(CoreCollection());
+    };
+    DBImport::setHooks(hooks);
+    ScriptedProgress none;
+    DBImport nothing;
+    nothing.AddRecords(*survey, DBImport::FromFiles);
+    EXPECT_TRUE(none.openings().isEmpty());
+    EXPECT_TRUE(prompts().messages().isEmpty());
+}
+
+TEST_F(Import, ARefusedRecordLeavesNothingOfItAndKeepsTheOnesBefore)
+{
+    for (const bool deep : { false, true }) {
+        SCOPED_TRACE(deep ? "one row per answer" : "wide");
+        openSurvey(deep ? QStringLiteral("deep") : QStringLiteral("wide"), deep);
+        {
+            DbConnection db;
+            db.openFile(survey->DataConnection()->DataSource(), false);
+            db.execute(deep ? QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VlmResponseData WHEN "
+                                             "NEW.text_value = 'refuse' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            : QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Answers0 WHEN NEW.Q3 = 'refuse' "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        TestEnv::writeBytes(
+            path(QStringLiteral("refused.tsv")), "Q1\tQ2\tQ3\none\ta\tb\ntwo\tc\trefuse\nthree\td\te\n");
+        TestEnv::writeBytes(
+            path(QStringLiteral("after.3ma")), "Q1=four\r\n-- End --\r\nQ1=x\r\nQ3=refuse\r\n-- End --\r\nQ1=five\r\n");
+        choose({ path(QStringLiteral("refused.tsv")), path(QStringLiteral("after.3ma")) });
+        DBImport import;
+        import.AddRecords(*survey, DBImport::FromFiles);
+        EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=one|Q2=a|Q3=b"), QStringLiteral("Q1=four") }));
+        EXPECT_EQ(import.RecordsAdded(), 2);
+        DbConnection db;
+        db.openFile(survey->DataConnection()->DataSource(), false);
+        const QString count = deep
+            ? QStringLiteral("SELECT COUNT(*) FROM VlmResponseData WHERE text_value IN ('two', 'c', 'x')")
+            : QStringLiteral("SELECT COUNT(*) FROM Answers0 WHERE Q1 IN ('two', 'x')");
+        EXPECT_EQ(StoreTest::rowsOf(db, count), QList<QStringList>({ { QStringLiteral("0") } }))
+            << "no value of a refused record stays";
+    }
+}
+
+TEST_F(Import, APanelTableTakesNoRecords)
+{
+    openSurvey(QStringLiteral("panel"));
+    doc().Properties()->SurveyType = WebProperties::SurveyMasterPanel;
+    doc().Properties()->StoreToTable = true;
+    int asked = 0;
+    DBImport::Hooks hooks;
+    hooks.multiFileOpen = [&](const QString&, const QString&, const QString&) {
+        ++asked;
+        return std::optional<CoreCollection>(CoreCollection());
+    };
+    DBImport::setHooks(hooks);
+    DBImport import;
+    import.AddRecords(*survey, DBImport::FromFiles);
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_EQ(prompts().messages().at(0).text,
+        QStringLiteral("Can not insert records into a table restricted to panel users."));
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "dataview/DataViewPanes.h"
+
+#include "appenv/ApplicationData.h"
+#include "datastores/DBImport.h"
+#include "dataview/DatabaseQuestionPane.h"
+#include "dataview/DatabaseStatPane.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/CommonDialogs.h"
+
+#include <QPointer>
+
+DatabaseQuestionPane* databaseQuestionPane()
+{
+    static QPointer<DatabaseQuestionPane> pane;
+    if (!pane)
+        pane = new DatabaseQuestionPane();
+    return pane;
+}
+
+DatabaseStatPane* databaseStatPane()
+{
+    static QPointer<DatabaseStatPane> pane;
+    if (!pane)
+        pane = new DatabaseStatPane();
+    return pane;
+}
+
+void DataView_Install()
+{
+    auto before = mainWindowServices().paneWindow;
+    mainWindowServices().paneWindow = [before](const QString& name) -> QWidget* {
+        if (name == QLatin1String("DatabaseQuestionPane"))
+            return databaseQuestionPane();
+        if (name == QLatin1String("DatabaseStatPane"))
+            return databaseStatPane();
+        return before ? before(name) : nullptr;
+    };
+    DBImport::Hooks hooks = DBImport::hooks();
+    hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
+        return Prompt_MulitFileOpen(title, extensions, folder);
+    };
+    hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
+    DBImport::setHooks(hooks);
+}

@@ -1,0 +1,32 @@
+// The question pane ("Question"), docked by the main window as the window of the tool "frmVDQst":
+// the text of the question behind the current column of a response grid, which the response-data
+// windows write into it (ShowQuestion).
+#pragma once
+
+#include <QWidget>
+
+class IQuestion;
+class QLabel;
+class QPlainTextEdit;
+
+class DatabaseQuestionPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit DatabaseQuestionPane(QWidget* parent = nullptr);
+    ~DatabaseQuestionPane() override;
+
+    // The question's text for the column (IQuestion::GetQuestionText), or "[No Question
+    // associated with this column]" without a question.
+    void ShowQuestion(IQuestion* question, const QString& columnHeading);
+    void setQuestionText(const QString& text);
+    QString questionText() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Resize();
+
+    QLabel* mLabel;
+    QPlainTextEdit* mText;
+};

@@ -1,0 +1,56 @@
+// The statistics pane ("Statistics"), docked by the main window as the window of the tool
+// "frmVDStat" in the band "tbDBStat": for the current cell of a response grid, how often its
+// value occurs among the column's visible values, the fraction and sample answering, the sample
+// size and the numeric statistics the user chose (PaneStatistics.h). The response-data windows
+// feed it; while it is hidden (HideStats) it ignores them. A double-click shows its content as
+// text; the picture beside the caption opens the help topic "VD/P/Statistics".
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class Grid;
+class IQuestion;
+class QLabel;
+class QToolButton;
+
+class DatabaseStatPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit DatabaseStatPane(QWidget* parent = nullptr);
+    ~DatabaseStatPane() override;
+
+    // Fills the pane for the current cell of the response grid, whose column belongs to the
+    // question (null when the column has none). Reported as "CalculateStats".
+    void CalculateStats(const Grid& DataGrid, const IQuestion* Question_ao);
+    // Only the heading row stays.
+    void Clear();
+    // Hides or shows the band and the pane; hidden, the pane ignores CalculateStats.
+    void HideStats();
+    void ShowStats();
+    bool shown() const { return mShown; }
+
+    // The double-click: "Statistics for " + the heading of the current column of the active
+    // response-data window, and the pane's rows as text, in the text window.
+    void StatGrid_DblClick();
+    // The heading text of the active response-data window's current column; no value when the
+    // active child window is no response-data window. The database window installs it.
+    using ActiveColumnHeading = std::function<std::optional<QString>()>;
+    static ActiveColumnHeading setActiveColumnHeading(ActiveColumnHeading heading);
+
+    Grid& statGrid() { return *mStatGrid; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Resize();
+    void setBandVisible(bool on);
+
+    QLabel* mLabel;
+    QToolButton* mInfoIcon;
+    Grid* mStatGrid;
+    bool mShown = true;
+};

@@ -1,0 +1,56 @@
+// What the statistics pane shows for the current cell of a response grid, without its window:
+// how often the cell's value occurs among the column's visible values, the fraction answering,
+// the sample answering and the sample size (rows 1 to 4), then, for columns that are not of a
+// choose-many question and hold two numbers or more, the numeric statistics that the setting
+// "Stats to show in statistics pane in database" lists ("code=Caption" items between "|").
+//
+// The statistics themselves come from the statistics engine through IPaneStatistics, which the
+// program installs (setPaneStatistics); until one is installed the pane says they are not
+// available. Counts are 64-bit: grids of any size are counted.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class GridStore;
+class IQuestion;
+
+struct FrequencyStatistics {
+    int64_t cnt = 0; // values equal to the current value
+    double pctans = 0; // the fraction answering
+    int64_t smpans = 0; // the sample answering
+};
+
+class IPaneStatistics {
+public:
+    virtual ~IPaneStatistics() = default;
+    // The frequency statistics of the value among the values, total being their number.
+    virtual FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) = 0;
+    // The statistic of the code over the numbers; no value for the missing-value marker.
+    virtual std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) = 0;
+    // The number in the format ("0.00", "0.00%", "0"); "NA" for no value.
+    virtual QString Format(std::optional<double> value, const QString& format) = 0;
+};
+
+// Installs the statistics engine; the one installed before is returned.
+std::shared_ptr<IPaneStatistics> setPaneStatistics(std::shared_ptr<IPaneStatistics> statistics);
+IPaneStatistics* paneStatistics();
+
+// The setting's key and its default (written to the settings when missing).
+extern const char* const kStatsSettingKey;
+extern const char* const kStatsSettingDefault;
+
+// The pane's rows below its heading row, each { name, value }, for the cell (row, col) of the grid
+// whose column belongs to the question (null: not a choose-many column). No value when nothing is
+// to change (a grid without records); no rows when the pane is to be emptied (an empty cell).
+std::optional<QList<QStringList>> PaneStatisticsRows(
+    const GridStore& grid, int row, int col, const IQuestion* question);
+
+// The text the pane shows as a whole: each row's name, then ": " and its value when the value is
+// not blank, one line each (CR LF).
+QString PaneStatisticsText(const QList<QStringList>& rows);
