@@ -264,14 +264,11 @@ void CommandBar::checkPicture(const CommandBarToolDef& def)
             kErrBadFormat, QStringLiteral("Tool %1 names the unknown picture %2.").arg(def.name, def.picture));
 }
 
-QIcon CommandBar::picture(const CommandBarToolDef& def) const
-{
-    return picture(def, mWindow);
-}
-
 QIcon CommandBar::picture(const CommandBarToolDef& def, const QWidget* window)
 {
-    // The window may be gone when a picture is first shown elsewhere: the program's look then.
+    // The name was checked when the bar was loaded (checkPicture); this runs while a tool is
+    // painted, so it throws nothing. The window may be gone when a picture is first shown elsewhere: the program's look
+    // then.
     const QFont windowFont = window ? window->font() : QApplication::font();
     const QColor ink = (window ? window->palette() : QApplication::palette()).color(QPalette::WindowText);
     QStyle* style = window ? window->style() : QApplication::style();
@@ -289,19 +286,11 @@ QIcon CommandBar::picture(const CommandBarToolDef& def, const QWidget* window)
         return QIcon(pixmap);
     }
     // "draw:" and a name: one of the suite's own pictures (ToolPictures.h).
-    if (def.picture.startsWith(QLatin1String("draw:"))) {
-        const QIcon icon = ToolPicture(def.picture.mid(5));
-        if (icon.isNull())
-            throw AppError(
-                kErrBadFormat, QStringLiteral("Tool %1 names the unknown picture %2.").arg(def.name, def.picture));
-        return icon;
-    }
+    if (def.picture.startsWith(QLatin1String("draw:")))
+        return ToolPicture(def.picture.mid(5));
     bool ok = false;
     const int sp = QMetaEnum::fromType<QStyle::StandardPixmap>().keyToValue(def.picture.toLatin1().constData(), &ok);
-    if (!ok)
-        throw AppError(
-            kErrBadFormat, QStringLiteral("Tool %1 names the unknown picture %2.").arg(def.name, def.picture));
-    return style->standardIcon(QStyle::StandardPixmap(sp));
+    return ok ? style->standardIcon(QStyle::StandardPixmap(sp)) : QIcon();
 }
 
 void CommandBar::loadFile(const QString& path)

@@ -83,7 +83,6 @@ signals:
 private:
     CommandBarTool* createTool(const CommandBarToolDef& def, bool builtIn);
     static void checkPicture(const CommandBarToolDef& def);
-    QIcon picture(const CommandBarToolDef& def) const;
     static QIcon picture(const CommandBarToolDef& def, const QWidget* window);
     void showMenuBar(CommandBarBand* band);
     // Whether the tools, meant for the menu bar, still hold every menu its installed layout has.
