@@ -253,12 +253,17 @@ bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
     for (pugi::xml_node c = d->doc().first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_declaration)
             continue;
-        const bool sameEncoding = d->readForm
-            || fromPugi(c.attribute("encoding").value()).trimmed() == XmlInternal::declaredEncoding(bytes);
+        pugi::xml_attribute encoding = c.attribute("encoding");
+        const QString encodingName = fromPugi(encoding.value()).trimmed();
+        const bool sameEncoding = d->readForm || encodingName == XmlInternal::declaredEncoding(bytes);
         if (c != d->doc().first_child() || std::strcmp(c.name(), "xml") != 0
             || !XmlInternal::startsWithDeclaration(utf8) || !sameEncoding)
             return fail(XmlParseError::MisplacedDeclaration,
                 QStringLiteral("The XML declaration must come first in the file, written \"<?xml\""), c.offset_debug());
+        // The name is read without the blanks around it, so it is kept so: written back with
+        // them, control characters among them would become references that name no encoding.
+        if (encoding && encodingName != fromPugi(encoding.value()))
+            encoding.set_value(encodingName.toUtf8().constData());
     }
 
     int roots = 0;

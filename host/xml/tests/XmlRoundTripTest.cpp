@@ -112,6 +112,8 @@ const std::vector<TrickyInput>& trickyTable()
         { "whitespace text and mixed content", "<a> <b> </b>&#32;<c>x <d/> y</c></a>" },
         { "line ends in text", "<a>x\r\ny\rz\n</a>" },
         { "controls as references", "<a b=\"&#1;\">&#31;&#127;</a>" },
+        { "form feeds after the encoding's name", "<?xml version=\"1.0\" encoding=\"windows-1251\f\f\"?><a>\xE9</a>" },
+        { "raw controls in text and attributes", "<a b=\"x\by\f\">c\f\b\x01d</a>" },
     };
     // clang-format on
     return cases;
