@@ -246,33 +246,6 @@ void QuestionnaireDesigner::UpdateMenus()
     UpdateQuestionnaireMenu();
 }
 
-// The tool states of the other menus belong to the designer's menu state, which is not in this
-// version: each leaves its tools as they are.
-void QuestionnaireDesigner::UpdateEditMenu()
-{
-}
-void QuestionnaireDesigner::UpdateViewMenu()
-{
-}
-void QuestionnaireDesigner::UpdateInsertMenu()
-{
-}
-void QuestionnaireDesigner::UpdateFormatMenu()
-{
-}
-void QuestionnaireDesigner::UpdateToolsMenu()
-{
-}
-void QuestionnaireDesigner::UpdateQDTableMenu()
-{
-}
-void QuestionnaireDesigner::UpdateQuestionnaireMenu()
-{
-}
-void QuestionnaireDesigner::UpdateTxTableMenu()
-{
-}
-
 bool QuestionnaireDesigner::BandOpen(CommandBarBand& Band, bool&)
 {
     if (Band.name() == QLatin1String("mnuTXTable"))

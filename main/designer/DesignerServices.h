@@ -84,14 +84,50 @@ struct DesignerServices {
 
     // The interview window (the interviewer's preview).
     std::function<void(const InterviewWindowRequest&)> interviewWindow;
-    // The windows and dialogs the designer's commands open.
-    std::function<void(QuestionnaireDesigner&)> logicDialogs;
-    std::function<void(QuestionnaireDesigner&)> responseStores;
-    std::function<void(QuestionnaireDesigner&)> handheldPublishing;
-    std::function<void(QuestionnaireDesigner&)> scannerPublishing;
-    std::function<void(QuestionnaireDesigner&)> panels;
-    std::function<void(QuestionnaireDesigner&)> sendByMail;
-    std::function<void(QuestionnaireDesigner&)> versionsDialog;
+    // What the designer's commands reach that is built outside the designer. Each entry acts on
+    // the designer's questionnaire (or its views); an empty entry tells the user that the feature
+    // is not available yet, and the command still counts as handled.
+    using Operation = std::function<void(QuestionnaireDesigner&)>;
+    // Publishing and previewing: the checks before (true when the questionnaire may go on; an
+    // empty publishing check stops publishing, an empty previewing check lets the preview go
+    // on), the publishing itself and the preview in the browser (chosen anew when asked).
+    std::function<bool(QuestionnaireDesigner&)> validForPublishing;
+    Operation publish;
+    std::function<bool(QuestionnaireDesigner&)> validForPreviewing;
+    std::function<void(QuestionnaireDesigner&, bool chooseBrowser)> previewInBrowser;
+    // Page set-up, print preview and printing (with the print dialog or without).
+    Operation pageSetup;
+    Operation printPreview;
+    std::function<void(QuestionnaireDesigner&, bool withDialog)> print;
+    // Sending the questionnaire by mail, and the two office tools.
+    Operation sendByMail;
+    Operation publishWithWord;
+    Operation formatWithWebEditor;
+    // The questionnaire versions dialog and the creation of the response tables in a database
+    // (through ODBC or through the web server).
+    Operation versionsDialog;
+    Operation createTablesODBC;
+    Operation createDataDictionaryHTTP;
+    // Handheld and scanner publishing; the scanner takes the action "Send", "Delete" or "Preview".
+    Operation transferToHandheld;
+    Operation transferToRDCHandheld;
+    std::function<void(QuestionnaireDesigner&, const QString& action)> transferToScanner;
+    // The find and replace dialog (modeless, a new one each time) proposing the text.
+    std::function<void(QuestionnaireDesigner&, const QString& proposed)> findReplace;
+    // The wizards, the break and numbering tools.
+    Operation surveyWizard;
+    Operation questionWizard;
+    Operation renumberQuestions;
+    Operation removeBreaks;
+    // The dialogs of the questionnaire's rules and settings; the web properties open on a tab.
+    Operation emailTriggers;
+    Operation branching;
+    Operation questionLooping;
+    std::function<void(QuestionnaireDesigner&, int tab)> webProperties;
+    Operation glossary;
+    Operation validationMessages;
+    Operation rdcProperties;
+    std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;
 };
 
 DesignerServices& designerServices();

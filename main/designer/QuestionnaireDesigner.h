@@ -92,6 +92,9 @@ public:
     void Form_Deactivate();
     bool isActiveDesigner() const { return mSpellCheck; }
     void UpdateMenus() override;
+    // A tool of the command bar: handed by its category to the menu's procedure, whose answer it
+    // gives (true: handled here, the main window leaves it).
+    bool CommandHandler(CommandBarTool& Tool) override;
     bool BandOpen(CommandBarBand& Band, bool& Cancel) override;
     bool ComboBoxSelectionChange(CommandBarTool& Tool) override;
     // The window's keys (from the tab strip, the Normal and the Paper view): Ctrl+D the font
@@ -175,6 +178,20 @@ private:
     // Follows the MDI area's activation once the window is a child of one.
     void followActivation();
     void setTool(const char* name, const std::function<void(CommandBarTool&)>& apply);
+    // The menus' commands: true when the tool was handled here (see CommandHandler).
+    bool MenuCommands_File(CommandBarTool& Tool);
+    bool MenuCommands_Edit(CommandBarTool& Tool);
+    bool MenuCommands_View(CommandBarTool& Tool);
+    bool MenuCommands_Insert(CommandBarTool& Tool);
+    bool MenuCommands_Format(CommandBarTool& Tool);
+    bool MenuCommands_Tools(CommandBarTool& Tool);
+    bool MenuCommands_Table(CommandBarTool& Tool);
+    bool MenuCommands_QDTable(CommandBarTool& Tool);
+    bool MenuCommands_Questionnaire(CommandBarTool& Tool);
+    // A new find and replace dialog proposing the current view's selected text.
+    void FindReplace_Dlg();
+    // The current view's control; an error in the Web and XML views, which have none.
+    RichText& requireActiveTX();
     // The tool states of the menus (their commands come with the designer's menu state).
     void UpdateEditMenu();
     void UpdateViewMenu();

@@ -1,0 +1,371 @@
+// The designer's answer to the command bar's tools: each tool goes by its category to one menu
+// procedure, which recognises its tools by name and runs the designer's operation. What a menu
+// answers for a tool it does not know decides whether the main window handles it: the File,
+// Tools and table menus leave such tools to the main window, the Edit, View, Insert and Format
+// menus keep them (telling the user the feature is not implemented), and the Questionnaire menu
+// keeps them after reporting an impossible case.
+#include "DesignerServices.h"
+#include "QuestionnaireDesigner.h"
+
+#include "appenv/ApplicationData.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/CommandBarCustomize.h"
+#include "mainwindow/InstallationFacts.h"
+#include "mainwindow/frmMain.h"
+#include "model/Questionnaire.h"
+#include "platform/ClipboardViewer.h"
+#include "richtextui/RichTextView.h"
+#include "richtextui/SpellingDialogs.h"
+#include "richtextui/TxEditing.h"
+
+#include <QTabWidget>
+
+namespace {
+
+using Procedure = bool (QuestionnaireDesigner::*)(CommandBarTool&);
+
+bool is(const CommandBarTool& tool, const char* name)
+{
+    return tool.name() == QLatin1String(name);
+}
+
+// Runs a menu procedure's steps; an error is reported under the procedure's name and the tool
+// counts as handled, so that the main window does not run it a second time.
+template <typename F> bool menuGuarded(const char* procedure, F&& steps)
+{
+    return guarded(QLatin1String("frmQstWri_Ex.") + QLatin1String(procedure), true, std::forward<F>(steps));
+}
+
+} // namespace
+
+RichText& QuestionnaireDesigner::requireActiveTX()
+{
+    RichText* tx = ActiveTX();
+    if (!tx)
+        throw AppError(Rt::ErrObjectNotSet);
+    return *tx;
+}
+
+bool QuestionnaireDesigner::CommandHandler(CommandBarTool& Tool)
+{
+    return guarded(QStringLiteral("frmQstWri_Ex.CommandHandler"), false, [&] {
+        static const std::pair<const char*, Procedure> kMenus[] = {
+            { "File", &QuestionnaireDesigner::MenuCommands_File },
+            { "Edit", &QuestionnaireDesigner::MenuCommands_Edit },
+            { "View", &QuestionnaireDesigner::MenuCommands_View },
+            { "Insert", &QuestionnaireDesigner::MenuCommands_Insert },
+            { "Format", &QuestionnaireDesigner::MenuCommands_Format },
+            { "Tools", &QuestionnaireDesigner::MenuCommands_Tools },
+            { "TxTable", &QuestionnaireDesigner::MenuCommands_Table },
+            { "QDTable", &QuestionnaireDesigner::MenuCommands_QDTable },
+            { "Questionnaire", &QuestionnaireDesigner::MenuCommands_Questionnaire },
+        };
+        const QString& category = Tool.category();
+        for (const auto& [name, procedure] : kMenus) {
+            if (category == QLatin1String(name))
+                return (this->*procedure)(Tool);
+        }
+        return false;
+    });
+}
+
+// --- File ----------------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::MenuCommands_File(CommandBarTool& Tool)
+{
+    return menuGuarded("MenuCommands_File", [&] {
+        DesignerServices& services = designerServices();
+        InstallationFacts& facts = InstallationFacts::current();
+        const auto scanner = [&](const QString& action) {
+            if (!facts.isDOZedorid())
+                return;
+            QD_Parse();
+            if (services.transferToScanner)
+                services.transferToScanner(*this, action);
+            else
+                designerNotAvailable(QStringLiteral("Sending to the scanner panel"));
+        };
+        const auto preview = [&](bool chooseBrowser) {
+            if (services.validForPreviewing && !services.validForPreviewing(*this))
+                return;
+            QD_Parse();
+            if (services.previewInBrowser)
+                services.previewInBrowser(*this, chooseBrowser);
+            else
+                designerNotAvailable(QStringLiteral("Previewing in the browser"));
+        };
+        const auto print = [&](bool withDialog) {
+            if (services.print)
+                services.print(*this, withDialog);
+            else
+                designerNotAvailable(QStringLiteral("Printing"));
+        };
+        if (is(Tool, "miFSave")) {
+            QD_FileSave(mQuestionnaire ? mQuestionnaire->QueFilepath : QString());
+        } else if (is(Tool, "miFSaveAs")) {
+            QD_FileSave(QString());
+        } else if (is(Tool, "miFPublishToWeb")) {
+            // Without its check nothing is published.
+            if (!services.validForPublishing || !services.publish) {
+                designerNotAvailable(QStringLiteral("Publishing to the web"));
+            } else if (services.validForPublishing(*this)) {
+                QD_Parse();
+                services.publish(*this);
+            }
+        } else if (is(Tool, "miFVersions")) {
+            designerRun(services.versionsDialog, *this, QStringLiteral("The questionnaire's versions"));
+        } else if (is(Tool, "miFCreateDDodbc")) {
+            QD_Parse();
+            designerRun(services.createTablesODBC, *this, QStringLiteral("Creating the response tables"));
+        } else if (is(Tool, "miFCreateDDhttp")) {
+            QD_Parse();
+            designerRun(services.createDataDictionaryHTTP, *this, QStringLiteral("Creating the response tables"));
+        } else if (is(Tool, "miFTransferToHandheld")) {
+            QD_Parse();
+            if (appData().IsDOZedoridRDC)
+                designerRun(services.transferToRDCHandheld, *this, QStringLiteral("Transferring to the handheld"));
+            else
+                designerRun(services.transferToHandheld, *this, QStringLiteral("Transferring to the handheld"));
+        } else if (is(Tool, "miFACSendSurvey")) {
+            scanner(QStringLiteral("Send"));
+        } else if (is(Tool, "miFACDeleteSurvey")) {
+            scanner(QStringLiteral("Delete"));
+        } else if (is(Tool, "miFACPreviewSurvey")) {
+            scanner(QStringLiteral("Preview"));
+        } else if (is(Tool, "miFPreviewInBrowser")) {
+            preview(true);
+        } else if (is(Tool, "miFPreviewInBrowserShortcut")) {
+            preview(false);
+        } else if (is(Tool, "miFPageSetup")) {
+            designerRun(services.pageSetup, *this, QStringLiteral("Page setup"));
+        } else if (is(Tool, "miFPrintPreview")) {
+            designerRun(services.printPreview, *this, QStringLiteral("Print preview"));
+        } else if (is(Tool, "miFPrint")) {
+            print(true);
+        } else if (is(Tool, "miFPrintShortcut")) {
+            print(false);
+        } else if (is(Tool, "miFSendTo")) {
+            designerRun(services.sendByMail, *this, QStringLiteral("Sending the questionnaire by mail"));
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+// --- Edit ----------------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::MenuCommands_Edit(CommandBarTool& Tool)
+{
+    return menuGuarded("MenuCommands_Edit", [&] {
+        if (is(Tool, "miEUndo")) {
+            TX9_EditUndo(mTXNormal);
+        } else if (is(Tool, "miERedo")) {
+            TX9_EditRedo(mTXNormal);
+        } else if (is(Tool, "miECut")) {
+            TX9_EditCut(mTXNormal);
+            mTextChanged = true;
+        } else if (is(Tool, "miECopy")) {
+            TX9_EditCopy(requireActiveTX());
+        } else if (is(Tool, "miEPaste")) {
+            TX9_EditPaste(mTXNormal);
+            mTextChanged = true;
+        } else if (is(Tool, "miEPasteSpecial")) {
+            TX9_EditPasteSpecial(mTXNormal);
+            mTextChanged = true;
+        } else if (is(Tool, "miEClear")) {
+            TX9_EditClear(mTXNormal);
+            mTextChanged = true;
+        } else if (is(Tool, "miESelectAll")) {
+            TX9_EditSelectAll(requireActiveTX());
+        } else if (is(Tool, "miEFind") || is(Tool, "miEReplace")) {
+            FindReplace_Dlg();
+        } else if (is(Tool, "miEShowClipboard")) {
+            ShowClipboardViewer();
+        } else {
+            Debug_NotImplemented();
+        }
+        UpdateMenus();
+        return true;
+    });
+}
+
+void QuestionnaireDesigner::FindReplace_Dlg()
+{
+    guarded(QStringLiteral("frmQstWri_Ex.FindReplace_Dlg"), [&] {
+        const QString proposed = requireActiveTX().SelText();
+        if (const auto& dialog = designerServices().findReplace)
+            dialog(*this, proposed);
+        else
+            designerNotAvailable(QStringLiteral("Find and replace"));
+    });
+}
+
+// --- View ----------------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::MenuCommands_View(CommandBarTool& Tool)
+{
+    return menuGuarded("MenuCommands_View", [&] {
+        static const std::pair<const char*, int> kViews[] = {
+            { "miVNormal", NormalView },
+            { "miVWebLayout", WebView },
+            { "miVEmailLayout", EmailView },
+            { "miVPaperLayout", PaperView },
+            { "miVSource", SourceView },
+            { "miVXML", XmlView },
+        };
+        for (const auto& [name, view] : kViews) {
+            if (is(Tool, name)) {
+                // The tab's switch produces the view.
+                mTabView->setCurrentIndex(view);
+                return true;
+            }
+        }
+        if (is(Tool, "miVTaskPane")) {
+            Tool.setChecked(!Tool.checked());
+            if (CommandBar* b = bar())
+                b->band(QStringLiteral("tbQstProp")).setVisible(Tool.checked());
+        } else if (is(Tool, "miVToolbars")) {
+            frmMain* main = frmMain::current();
+            if (!main)
+                throw AppError(Rt::ErrObjectNotSet);
+            CommandBar_Customize(*main);
+        } else if (is(Tool, "miVRuler")) {
+            Tool.setChecked(!Tool.checked());
+            setRulerShown(Tool.checked());
+        } else if (is(Tool, "miVShowAll")) {
+            Tool.setChecked(!Tool.checked());
+            mTXNormal.setFormattingMarks(Tool.checked());
+        } else if (is(Tool, "miVZoom")) {
+            TX9_ViewZoom(mTXNormal);
+            UpdateViewMenu();
+        } else if (is(Tool, "miVRefresh")) {
+            QD_Refresh();
+        } else {
+            Debug_NotImplemented();
+        }
+        return true;
+    });
+}
+
+// --- Insert, Format and the two table menus -------------------------------------------------------
+// The designer's own typing commands fill these menus; until then an Insert or Format tool tells
+// the user it is not implemented (and is kept from the main window, whose commands would act on
+// another window's text), and the table tools go to the main window.
+
+bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool&)
+{
+    return menuGuarded("MenuCommands_Insert", [&] {
+        Debug_NotImplemented();
+        return true;
+    });
+}
+
+bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool&)
+{
+    return menuGuarded("MenuCommands_Format", [&] {
+        Debug_NotImplemented();
+        return true;
+    });
+}
+
+bool QuestionnaireDesigner::MenuCommands_Table(CommandBarTool&)
+{
+    return false;
+}
+
+bool QuestionnaireDesigner::MenuCommands_QDTable(CommandBarTool&)
+{
+    return false;
+}
+
+// --- Tools ---------------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::MenuCommands_Tools(CommandBarTool& Tool)
+{
+    return menuGuarded("MenuCommands_Tools", [&] {
+        DesignerServices& services = designerServices();
+        if (is(Tool, "miTSpelling")) {
+            TX9_SpellCheckDialog(mTXNormalView);
+        } else if (is(Tool, "miTThesaurus")) {
+            ThesaurusDialog(mTXNormalView);
+        } else if (is(Tool, "miTPublishWithWord")) {
+            designerRun(services.publishWithWord, *this, QStringLiteral("Publishing with the word processor"));
+        } else if (is(Tool, "miTFormatWithFrontPage")) {
+            designerRun(services.formatWithWebEditor, *this, QStringLiteral("Formatting with the web page editor"));
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+// --- Questionnaire -------------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::MenuCommands_Questionnaire(CommandBarTool& Tool)
+{
+    return menuGuarded("MenuCommands_Questionnaire", [&] {
+        DesignerServices& services = designerServices();
+        const bool scannerVariant = InstallationFacts::current().isDOZedorid();
+        if (is(Tool, "miQSurveyWizard")) {
+            designerRun(services.surveyWizard, *this, QStringLiteral("The survey wizard"));
+        } else if (is(Tool, "miQQuestionWizard")) {
+            if (scannerVariant) {
+                // The property pane's New Question view.
+                if (const auto& setView = services.paneSetView)
+                    setView(3);
+            } else {
+                designerRun(services.questionWizard, *this, QStringLiteral("The question wizard"));
+            }
+        } else if (is(Tool, "miQPreviewInteractively")) {
+            QD_PreviewInteractively();
+        } else if (is(Tool, "miQTriggers")) {
+            QD_Parse();
+            designerRun(services.emailTriggers, *this, QStringLiteral("Survey triggers"));
+        } else if (is(Tool, "miQQuestionLooping")) {
+            if (scannerVariant) {
+                QD_Parse();
+                designerRun(services.questionLooping, *this, QStringLiteral("Question looping"));
+            }
+        } else if (is(Tool, "miQBranching")) {
+            QD_Parse();
+            designerRun(services.branching, *this, QStringLiteral("Advanced branching"));
+        } else if (is(Tool, "miQWebProperties")) {
+            QD_Parse();
+            if (services.webProperties)
+                services.webProperties(*this, 0);
+            else
+                designerNotAvailable(QStringLiteral("The survey properties"));
+            if (services.paneUpdate)
+                services.paneUpdate();
+        } else if (is(Tool, "miQGlossary")) {
+            designerRun(services.glossary, *this, QStringLiteral("The glossary"));
+        } else if (is(Tool, "miQValidationMessages")) {
+            designerRun(services.validationMessages, *this, QStringLiteral("The validation messages"));
+        } else if (is(Tool, "miQRDCProperties")) {
+            designerRun(services.rdcProperties, *this, QStringLiteral("The RDC survey properties"));
+        } else if (is(Tool, "miQScannerProperties")) {
+            if (services.scannerProperties)
+                services.scannerProperties(*this, 0);
+            else
+                designerNotAvailable(QStringLiteral("The scanner survey properties"));
+        } else if (is(Tool, "miQRenumberQuestions")) {
+            designerRun(services.renumberQuestions, *this, QStringLiteral("Renumbering the questions"));
+        } else if (is(Tool, "miQRemoveBreaks")) {
+            designerRun(services.removeBreaks, *this, QStringLiteral("Removing the page breaks"));
+        } else if (is(Tool, "miQSetLanguage")) {
+            QD_SetLanguage();
+        } else {
+            Debug_IllegalCase(Tool.name(), QStringLiteral("frmQstWri_Ex.MenuCommands_Questionnaire"));
+        }
+        // A change of the survey's settings may change what may be saved and inserted.
+        UpdateFileMenu();
+        UpdateInsertMenu();
+        return true;
+    });
+}

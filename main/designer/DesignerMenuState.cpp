@@ -1,0 +1,272 @@
+// The designer's tool states in the shared command bar: each menu's tools enabled, ticked,
+// hidden or captioned by the view shown, what the Normal view can do at its caret, the format
+// of its selection, the table at the caret, the questionnaire's survey type and response
+// storage, the brand and two settings. Every run reads the state afresh; only the active
+// designer sets the tools.
+#include "QuestionnaireDesigner.h"
+
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/InstallationFacts.h"
+#include "model/Questionnaire.h"
+#include "richtextui/RichTextRuler.h"
+#include "websettings/WebProperties.h"
+
+#include <QTabWidget>
+
+namespace {
+
+// Sets the tools' states; a name the layout does not hold is skipped.
+struct Tools {
+    CommandBar& bar;
+    void enable(const char* name, bool on) const
+    {
+        if (CommandBarTool* t = bar.findTool(QLatin1String(name)))
+            t->setEnabled(on);
+    }
+    void tick(const char* name, bool on) const
+    {
+        if (CommandBarTool* t = bar.findTool(QLatin1String(name)))
+            t->setChecked(on);
+    }
+    void show(const char* name, bool on) const
+    {
+        if (CommandBarTool* t = bar.findTool(QLatin1String(name)))
+            t->setVisible(on);
+    }
+    void text(const char* name, const QString& text) const
+    {
+        if (CommandBarTool* t = bar.findTool(QLatin1String(name)))
+            t->setText(text);
+    }
+};
+
+bool tabSettingOn(const char* key)
+{
+    return AppCon_GetInt(QLatin1String(key), 0, 0, 1) != 0;
+}
+
+// A table can be made at the caret only outside a table.
+bool canInsertTable(const RichText& tx)
+{
+    return tx.TableAtCaret() == 0;
+}
+
+} // namespace
+
+void QuestionnaireDesigner::UpdateEditMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    const Tools tools { *b };
+    const int view = mTabView->currentIndex();
+    const bool normal = view == NormalView;
+    const bool normalCopies = normal && mTXNormal.CanCopy();
+    const bool pastes = normal && mTXNormal.CanPaste();
+    tools.enable("miEUndo", normal && mTXNormal.UndoCount() > 0);
+    tools.enable("miERedo", normal && mTXNormal.RedoCount() > 0);
+    tools.enable("miECut", normalCopies);
+    tools.enable("miECopy",
+        (view == EmailView && mTXEmail.CanCopy()) || normalCopies || (view == SourceView && mTXSource.CanCopy()));
+    tools.enable("miEPaste", pastes);
+    tools.enable("miEPasteSpecial", pastes);
+    tools.enable("miEClear", normal);
+    const bool textView = normal || view == EmailView || view == SourceView;
+    tools.enable("miESelectAll", textView);
+    tools.enable("miEFind", textView);
+    tools.enable("miEReplace", normal);
+}
+
+void QuestionnaireDesigner::UpdateViewMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    const Tools tools { *b };
+    const int view = mTabView->currentIndex();
+    const bool normal = view == NormalView;
+    tools.tick("miVNormal", normal);
+    tools.tick("miVWebLayout", view == WebView);
+    tools.tick("miVEmailLayout", view == EmailView);
+    tools.tick("miVPaperLayout", view == PaperView);
+    tools.show("miVSource", tabSettingOn("QD.Show Source Tab"));
+    tools.tick("miVSource", view == SourceView);
+    tools.show("miVXML", tabSettingOn("QD.Show XML Tab"));
+    tools.tick("miVXML", view == XmlView);
+    if (CommandBarBand* pane = b->findBand(QStringLiteral("tbQstProp")))
+        tools.tick("miVTaskPane", pane->visible());
+    tools.enable("miVRuler", normal);
+    tools.tick("miVRuler", normal && rulerShown());
+    tools.enable("miVZoom", normal);
+    tools.enable("miVShowAll", normal);
+    tools.tick("miVShowAll", normal && mTXNormal.FormattingMarks());
+    tools.enable("miVZoomCombo", normal || view == EmailView || view == SourceView);
+    try {
+        RichText* active = ActiveTX();
+        tools.text("miVZoomCombo", active ? QString::number(active->ZoomFactor()) + QLatin1Char('%') : QString());
+    } catch (const AppError&) {
+        // The combo keeps its text.
+    }
+}
+
+void QuestionnaireDesigner::UpdateInsertMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    const Tools tools { *b };
+    const bool normal = mTabView->currentIndex() == NormalView;
+    for (const char* name : { "miIResponseCircle", "miICheckBox", "miIBlankLine", "miIEssayLines", "miIChoiceGroup",
+             "miIPipedAnswer", "miILibraryQuestion", "miILibraryScale", "miIPageBreak", "miIDateAndTime", "miISymbol",
+             "miIPicture", "miIFile", "miIHyperlink" })
+        tools.enable(name, normal);
+    tools.enable("miITableQuestion", normal && canInsertTable(mTXNormal));
+    const WebProperties* properties = mQuestionnaire ? mQuestionnaire->Properties().get() : nullptr;
+    tools.enable("miIPipedPanelField",
+        normal && properties && properties->SurveyType == WebProperties::SurveyMasterPanel && properties->StoreToTable);
+    bool inFirstColumnOfLastRow = false;
+    if (normal) {
+        const int table = mTXNormal.TableAtCaret();
+        inFirstColumnOfLastRow = table != 0 && mTXNormal.TableCaretRow() == mTXNormal.TableRows(table)
+            && mTXNormal.TableCaretColumn() == 1;
+    }
+    tools.enable("miIPipedChoices", normal && InstallationFacts::current().isVelmora() && inFirstColumnOfLastRow);
+}
+
+void QuestionnaireDesigner::UpdateFormatMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    const Tools tools { *b };
+    const bool normal = mTabView->currentIndex() == NormalView;
+    // Each step on its own: a failing one leaves the others to run.
+    const auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (const AppError&) {
+        }
+    };
+    step([&] { tools.enable("cbStyle", normal); });
+    step([&] {
+        tools.enable("cbFont", normal);
+        tools.text("cbFont", mTXNormal.FontName());
+    });
+    step([&] {
+        tools.enable("cbFontSize", normal);
+        const int size = mTXNormal.FontSize();
+        tools.text("cbFontSize", size == 0 ? QString() : QString::number(size));
+    });
+    for (const char* name : { "miOFont", "miOStyle", "miOChangeCase", "miOResetFont", "miOGrowFont", "miOShrinkFont",
+             "miOBullets", "miOFormatPainter" })
+        step([&] { tools.enable(name, normal); });
+    step([&] {
+        tools.enable("miOBold", normal);
+        tools.tick("miOBold", normal && mTXNormal.FontBold() == 1);
+    });
+    step([&] {
+        tools.enable("miOItalic", normal);
+        tools.tick("miOItalic", normal && mTXNormal.FontItalic() == 1);
+    });
+    step([&] {
+        tools.enable("miOUnderline", normal);
+        tools.tick("miOUnderline", normal && mTXNormal.FontUnderline() == 1);
+    });
+    step([&] { tools.tick("miIBullet", normal && mTXNormal.ListType() == 2); });
+}
+
+void QuestionnaireDesigner::UpdateToolsMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    Tools { *b }.enable("miTSpelling", mTabView->currentIndex() == NormalView);
+}
+
+void QuestionnaireDesigner::UpdateTxTableMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    const Tools tools { *b };
+    const bool normal = mTabView->currentIndex() == NormalView;
+    for (const char* name : { "miTXTInsert", "miTXTDelete", "miTXTSelect" })
+        tools.enable(name, normal);
+    tools.enable("miTXTInsertTable", normal && canInsertTable(mTXNormal));
+    const bool columnIn = normal && mTXNormal.TableCanInsertColumn();
+    tools.enable("miTXTInsertColumnsLeft", columnIn);
+    tools.enable("miTXTInsertColumnsRight", columnIn);
+    const bool rowsIn = normal && mTXNormal.TableCanInsertRow();
+    tools.enable("miTXTInsertRowsAbove", rowsIn);
+    tools.enable("miTXTInsertRowsBelow", rowsIn);
+    const bool rowsOut = normal && mTXNormal.TableCanDeleteRows();
+    tools.enable("miTXTDeleteTable", rowsOut);
+    tools.enable("miTXTDeleteRows", rowsOut);
+    tools.enable("miTXTDeleteColumn", normal && mTXNormal.TableCanDeleteColumn());
+    const bool inTable = normal && mTXNormal.TableAtCaret() != 0;
+    for (const char* name : { "miTXTSelectTable", "miTXTSelectRow", "miTXTSelectCell" })
+        tools.enable(name, inTable);
+    const bool gridLines = normal && mTXNormal.TableGridLines();
+    tools.enable("miTXTGridlines", normal);
+    tools.tick("miTXTGridlines", gridLines);
+    // The menu's caption says what a click does.
+    if (CommandBarBand* menu = b->findBand(QStringLiteral("mnuTXTable"))) {
+        for (CommandBarTool* t : menu->tools()) {
+            if (t && t->name() == QLatin1String("miTXTGridlines"))
+                t->setCaption(gridLines ? QStringLiteral("Hide &Gridlines") : QStringLiteral("Show &Gridlines"));
+        }
+    }
+    b->recalcLayout();
+}
+
+void QuestionnaireDesigner::UpdateQDTableMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    const Tools tools { *b };
+    const bool normal = mTabView->currentIndex() == NormalView;
+    tools.enable("miQTInsert", normal && canInsertTable(mTXNormal));
+    tools.enable("miQTDelete", normal && mTXNormal.TableCanDeleteRows());
+    if (!normal) {
+        for (const char* name :
+            { "miQTHeadingInsert", "miQTHeadingDelete", "miQTCategoryInsert", "miQTCategoryDelete", "miQTSideDelete" })
+            tools.enable(name, false);
+    } else {
+        // Outside a table the control reads 0 rows and columns for table 0.
+        const int table = mTXNormal.TableAtCaret();
+        const int rows = mTXNormal.TableRows(table);
+        const int columns = mTXNormal.TableColumns(table);
+        const int column = mTXNormal.TableCaretColumn();
+        const bool own = InstallationFacts::current().isVelmora();
+        tools.enable("miQTHeadingInsert", table != 0 && rows < 3);
+        tools.show("miQTHeadingInsert", own && (table == 0 || rows < 3));
+        tools.enable("miQTHeadingDelete", rows == 3);
+        tools.show("miQTHeadingDelete", own && rows == 3);
+        tools.enable("miQTCategoryInsert", rows == 1);
+        tools.show("miQTCategoryInsert", own && (table == 0 || rows == 1));
+        tools.enable("miQTCategoryDelete", rows > 1);
+        tools.show("miQTCategoryDelete", own && rows > 1);
+        tools.enable("miQTSideDelete", columns > 2 && column > 1);
+    }
+    const bool columnIn = normal && mTXNormal.TableCanInsertColumn();
+    tools.enable("miQTSideLeft", mTXNormal.TableCaretColumn() > 1 && columnIn);
+    tools.enable("miQTSideRight", columnIn);
+    b->recalcLayout();
+}
+
+void QuestionnaireDesigner::UpdateQuestionnaireMenu()
+{
+    CommandBar* b = mSpellCheck ? bar() : nullptr;
+    if (!b)
+        return;
+    const Tools tools { *b };
+    const bool normal = mTabView->currentIndex() == NormalView;
+    tools.enable("miQSurveyWizard", normal);
+    tools.enable("miQQuestionWizard", normal);
+}

@@ -1,0 +1,96 @@
+// Shared by the designer's command-bar tests: the program started with its real command bar and
+// a designer on the rich questionnaire in it, with the installation's brand and variant fixed.
+#pragma once
+
+#include "designer/tests/DesignerTestSupport.h"
+
+#include "appenv/ApplicationData.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/InstallationFacts.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace DesignerTest {
+
+// The installation as a row of the brand and variant table says.
+class FixedFacts : public InstallationFacts {
+public:
+    bool velmora = true;
+    bool scanner = false;
+    bool handheld = false;
+    bool isVelmora() const override { return velmora; }
+    bool isDOZedorid() const override { return scanner; }
+    bool isFieldtallyInstalled() const override { return handheld; }
+};
+
+class DesignerCommandBar : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        designerServices().spellingAttach = [this](RichText* text) { spelling << text; };
+        designerServices().paneCurrentView = [this] { return paneShows; };
+        designerServices().askSaveName = [this](const QString&) {
+            ++saveAsked;
+            return QString();
+        };
+        InstallationFacts::install(&facts);
+        mRdc = appData().IsDOZedoridRDC;
+    }
+    void TearDown() override
+    {
+        program.reset();
+        InstallationFacts::install(nullptr);
+        appData().IsDOZedoridRDC = mRdc;
+        DesignerFixture::TearDown();
+    }
+
+    // The program started with the settings, and a designer on the rich questionnaire in it.
+    QuestionnaireDesigner* start(const QStringList& settings = {})
+    {
+        QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
+        lines << settings;
+        program = std::make_unique<MainWindowTest::StartedProgram>(lines);
+        return openAnother();
+    }
+    QuestionnaireDesigner* openAnother()
+    {
+        QuestionnaireDesigner* w = newDesigner();
+        program->window->addDocumentWindow(w);
+        EXPECT_TRUE(w->Af_OpenFile(richQuestionnaire()));
+        QCoreApplication::processEvents();
+        pane.clear();
+        return w;
+    }
+    CommandBar& bar() { return program->window->commandBar(); }
+    CommandBarTool& tool(const char* name) { return bar().tool(QLatin1String(name)); }
+    CommandBarBand& band(const char* name) { return bar().band(QLatin1String(name)); }
+    void activate(QuestionnaireDesigner* w)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        program->window->mdiArea()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+    }
+    // A key pressed in the widget.
+    static void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    FixedFacts facts;
+    std::unique_ptr<MainWindowTest::StartedProgram> program;
+    QList<RichText*> spelling;
+    int paneShows = 0;
+    int saveAsked = 0;
+
+private:
+    bool mRdc = false;
+};
+
+} // namespace DesignerTest
