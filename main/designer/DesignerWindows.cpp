@@ -18,6 +18,15 @@ QuestionnaireDesigner* Designer_OpenFile(const QString& fileName, bool asTemplat
     return guard.data();
 }
 
+QuestionnaireDesigner* Designer_OpenQuestionnaire(std::shared_ptr<Questionnaire> questionnaire)
+{
+    auto* designer = new QuestionnaireDesigner;
+    if (frmMain* main = frmMain::current())
+        main->addDocumentWindow(designer);
+    designer->Af_Open(std::move(questionnaire), false);
+    return designer;
+}
+
 void Designer_Install()
 {
     DocumentWindows::registerKind(DocumentKind::Questionnaire,

@@ -4,11 +4,17 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class Questionnaire;
 class QuestionnaireDesigner;
 
 // Opens the file (a template when asTemplate) in a new designer window of the main window; the
 // window, or nullptr when the opening discarded it.
 QuestionnaireDesigner* Designer_OpenFile(const QString& fileName, bool asTemplate);
+
+// Shows the questionnaire (an earlier version of one, say) in a new designer window of the main
+// window.
+QuestionnaireDesigner* Designer_OpenQuestionnaire(std::shared_ptr<Questionnaire> questionnaire);
 
 void Designer_Install();

@@ -3,14 +3,17 @@
 #include "answers/AnswerClasses.h"
 #include "appdialogs/AppDialogs.h"
 #include "appdialogs/HelpWindow.h"
+#include "appdialogs/QuestionnaireVersionsDialog.h"
 #include "appdialogs/frmOptions.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
 #include "dataview/DataViewPanes.h"
+#include "dataview/ResponseTablesCreation.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWebBrowser.h"
 #include "designer/DesignerWindows.h"
+#include "designer/QuestionnaireDesigner.h"
 #include "homepage/HomePage.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
@@ -46,11 +49,15 @@
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
+#include "ruledialogs/BranchingDialog.h"
+#include "ruledialogs/EmailTriggerDialog.h"
+#include "ruledialogs/GlossaryDialog.h"
 #include "styledtext/QmlConversion.h"
 #include "styledtext/StyledTextParser.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webdialogs/EnvironmentEditor.h"
 #include "webdialogs/PublishToWeb.h"
+#include "webdialogs/WebPropertiesDialog.h"
 #include "webgen/WizLangOutput.h"
 #include "wizard/WizardRun.h"
 #include "wizard/frmWizard.h"
@@ -179,6 +186,38 @@ int main(int argc, char** argv)
         return std::make_unique<DesignerWebBrowser>(parent);
     };
     designerServices().askSaveName = askQuestionnaireSaveName;
+    // The designer's commands that open the dialogs of other folders on its questionnaire.
+    {
+        DesignerServices& designer = designerServices();
+        designer.versionsDialog = [](QuestionnaireDesigner& window) {
+            AppDialogs_ShowQuestionnaireVersions(
+                *window.questionnaire(),
+                [](std::shared_ptr<Questionnaire> version) { Designer_OpenQuestionnaire(std::move(version)); },
+                frmMain::current());
+        };
+        designer.createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); };
+        designer.createDataDictionaryHTTP
+            = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); };
+        designer.previewInBrowser = [](QuestionnaireDesigner& window, bool chooseBrowser) {
+            PreviewInBrowser(*window.questionnaire(), chooseBrowser);
+        };
+        designer.webProperties = [](QuestionnaireDesigner& window, int tab) {
+            WebPropertiesDialog dialog(webEnvironments(), frmMain::current());
+            dialog.Af_Open(*window.questionnaire(), tab);
+        };
+        designer.branching = [](QuestionnaireDesigner& window) {
+            BranchingDialog dialog(frmMain::current());
+            dialog.Af_Open(*window.questionnaire());
+        };
+        designer.emailTriggers = [](QuestionnaireDesigner& window) {
+            EmailTriggerDialog dialog(frmMain::current());
+            dialog.Af_Open(*window.questionnaire());
+        };
+        designer.glossary = [](QuestionnaireDesigner& window) {
+            GlossaryDialog dialog(frmMain::current());
+            dialog.Af_Open(*window.questionnaire());
+        };
+    }
     designerServices().parse = [](RichText& text, Questionnaire* previous) {
         StyledTextParse parsed = ParseTx(text, previous);
         DesignerParse result { std::move(parsed.questionnaire), {} };
