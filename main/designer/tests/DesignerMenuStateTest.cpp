@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QTabWidget>
 
 using namespace DesignerTest;
@@ -238,6 +239,48 @@ TEST_F(DesignerMenuState, EachStateSetsEveryTool)
                                                                  : QLatin1String("Show &Gridlines"));
         }
     }
+}
+
+// The menus as the user sees them with the caret in the last row of a two-row table question:
+// the menu opening brings the plain-table tools up to date, and the menus' entries follow the
+// tools. QUORVEX_SCREENSHOT_DIR names a folder for pictures of the window and the menus.
+TEST_F(DesignerMenuState, TheMenusShowTheStates)
+{
+    QuestionnaireDesigner* w = start();
+    normalText(*w, 2, 3, 2, 1);
+    w->TXNormal().setTableGridLines(true);
+    w->UpdateMenus();
+    program->window->resize(1100, 800);
+    program->window->show();
+    QCoreApplication::processEvents();
+    const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        program->window->grab().save(QDir(out).filePath(QStringLiteral("designer-menu-state.png")));
+    const auto entry = [](QMenu* menu, const QString& caption) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == caption)
+                return action;
+        }
+        return nullptr;
+    };
+    for (const char* name : { "mnuQDTable", "mnuTXTable", "mnuEdit" }) {
+        SCOPED_TRACE(name);
+        QMenu* menu = band(name).menu();
+        ASSERT_TRUE(menu);
+        menu->popup(program->window->mapToGlobal(QPoint(200, 60)));
+        QCoreApplication::processEvents();
+        if (!out.isEmpty())
+            menu->grab().save(QDir(out).filePath(QLatin1String("designer-%1.png").arg(QLatin1String(name))));
+        if (QLatin1String(name) == QLatin1String("mnuTXTable")) {
+            QAction* grid = entry(menu, QStringLiteral("Hide &Gridlines"));
+            ASSERT_TRUE(grid) << "the caption follows the grid lines";
+            EXPECT_TRUE(grid->isChecked());
+        }
+        menu->hide();
+    }
+    EXPECT_TRUE(tool("miQTCategoryDelete").action()->isEnabled());
+    EXPECT_FALSE(tool("miQTCategoryInsert").action()->isEnabled());
+    EXPECT_TRUE(tool("miIPipedChoices").action()->isEnabled());
 }
 
 } // namespace
