@@ -90,7 +90,7 @@ LAYERS = [
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS], ["appenv", "platform", "mainwindow", "hostgui", "datastores", "model",
-                                                  "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host"]),
+                                                  "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard"]),
     Layer("main/designer",    "designer",    ["mainwindow", "richtext", WIDGETS], ["richtextui", "styledtext", "platform", "hostgui", "hostweb", "model", "webgen", "websettings", "appenv", "files", "host", "textlib"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("publishwizard/ftp", "ftpclient",  ["host", "Qt6::Core", "Qt6::Network"], core=True),

@@ -4,6 +4,7 @@
 #include "datastores/DBImport.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
+#include "dataview/ImportSources.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/CommonDialogs.h"
 
@@ -41,4 +42,5 @@ void DataView_Install()
     };
     hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
     DBImport::setHooks(hooks);
+    ImportSources_Install();
 }
