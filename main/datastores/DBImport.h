@@ -119,6 +119,9 @@ public:
     // The current record of an open results file: its answers by field name (fields 4 on).
     FieldDictionary GetPDBRecord(class HandheldDb& Db, int Handle);
 
+    // Adds a record table as it stands (the interviewers' answers); false when the store refused.
+    bool AddRecordTable(FieldDictionary& RecordTable) { return addRecord(RecordTable); }
+
     // True once the user cancelled the run.
     bool Cancelled() const { return mCancelled; }
     // The records the store accepted in this run.

@@ -5,6 +5,7 @@
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/ImportSources.h"
+#include "dataview/InterviewImport.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/CommonDialogs.h"
 
@@ -43,4 +44,5 @@ void DataView_Install()
     hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
     DBImport::setHooks(hooks);
     ImportSources_Install();
+    Interview_Install();
 }
