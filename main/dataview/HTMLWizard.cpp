@@ -1,5 +1,6 @@
 #include "dataview/HTMLWizard.h"
 
+#include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "dataview/WizardExpansion.h"
 #include "host/AppError.h"
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,6 +198,11 @@ bool HTMLWizard::open(const QString& FileName, const QString& pCaption, bool Ful
             mAnswers = &mOwnAnswers;
         }
         LoadFile(FileName);
+        if (appBranding().IsBranded()) {
+            const QString icon = appData().ReservedFile(QStringLiteral("application.ico"));
+            if (QFile::exists(icon))
+                setWindowIcon(QIcon(icon));
+        }
         if (FullScreen)
             showMaximized();
         else

@@ -6,6 +6,7 @@
 #include "dataview/HTMLWizard.h"
 #include "host/web/WebBrowser.h"
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -169,6 +170,48 @@ TEST_F(HTMLWizardInBrowser, CancelAndTheCloseBoxDiscardTheInterview)
     w.close();
     EXPECT_EQ(w.answers().Count(), 0);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The thank-you page's address is one only when the field begins with "Location:", and it is
+// looked up inside the survey folder; an address leaving the folder shows nothing of it.
+TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)
+{
+    TestEnv::writeBytes(root + QStringLiteral("/survey/thanks.htm"), "<p id=\"thanks\">From the folder</p>");
+    TestEnv::writeBytes(root + QStringLiteral("/outside.htm"), "<p id=\"thanks\">Outside</p>");
+    // clang-format off
+    const struct { const char* field; const char* shown; } cases[] = {
+        { "Location:thanks.htm", "From the folder" },
+        { "Location:../outside.htm", "" },
+        { "Location:/etc/hostname", "" },
+        { "<p id=\"thanks\">See Location:thanks.htm</p>", "See Location:thanks.htm" },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        HTMLWizard w;
+        ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+        FieldDictionary given;
+        given.Add(QStringLiteral("VlmThankYouPage"), QString::fromUtf8(c.field));
+        TestEnv::clearDiagnostics();
+        ASSERT_TRUE(w.open(
+            root + QStringLiteral("/survey/page3.htm"), QStringLiteral("Interviewer"), false, &given, 6300, 8970));
+        ASSERT_TRUE(waitFor(w, QStringLiteral("page3.htm")));
+        click(w, "CmdNext");
+        for (int i = 0;
+             i < 400 && w.findChild<QPushButton*>(QStringLiteral("CmdNext"))->text() != QLatin1String("Finish"); ++i)
+            QTest::qWait(25);
+        if (*c.shown) {
+            ASSERT_TRUE(waitFor(w, QString(), QStringLiteral("thanks")));
+            EXPECT_EQ(eval(w, QStringLiteral("document.getElementById('thanks').textContent")).toString(),
+                QString::fromUtf8(c.shown));
+        } else {
+            QTest::qWait(300);
+            EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("outside its folder")));
+            EXPECT_EQ(
+                eval(w, QStringLiteral("document.getElementById('thanks') ? 'shown' : ''")).toString(), QString());
+        }
+        w.reject();
+    }
 }
 
 } // namespace
