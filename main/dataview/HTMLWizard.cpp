@@ -198,11 +198,15 @@ bool HTMLWizard::open(const QString& FileName, const QString& pCaption, bool Ful
             mAnswers = &mOwnAnswers;
         }
         LoadFile(FileName);
-        if (appBranding().IsBranded()) {
+        // A branded installation's own icon; without one (or without branding) the window keeps
+        // the program's.
+        guarded(QStringLiteral("HTMLWizard.Af_Open"), [&] {
+            if (!appBranding().IsBranded())
+                return;
             const QString icon = appData().ReservedFile(QStringLiteral("application.ico"));
             if (QFile::exists(icon))
                 setWindowIcon(QIcon(icon));
-        }
+        });
         if (FullScreen)
             showMaximized();
         else

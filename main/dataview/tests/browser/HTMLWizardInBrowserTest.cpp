@@ -210,7 +210,7 @@ TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)
             EXPECT_EQ(
                 eval(w, QStringLiteral("document.getElementById('thanks') ? 'shown' : ''")).toString(), QString());
         }
-        w.reject();
+        w.findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click();
     }
 }
 
