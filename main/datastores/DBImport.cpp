@@ -184,6 +184,8 @@ void DBImport::AddRecords(VlmSurvey& aSurvey, int RecordSource)
         case FromMail:
             if (hooks().fromMail)
                 hooks().fromMail(*this);
+            else
+                AddFromMail();
             break;
         case FromHandheld: {
             const int platform
@@ -192,6 +194,8 @@ void DBImport::AddRecords(VlmSurvey& aSurvey, int RecordSource)
                 AddFromFiles(true);
             else if (platform == 2 && hooks().fromPocketPC)
                 hooks().fromPocketPC(*this);
+            else if (platform == 2)
+                AddFromPPC();
             break;
         }
         case FromInterviews:

@@ -27,6 +27,8 @@
 #include <memory>
 #include <optional>
 
+#include "datastores/HandheldLink.h"
+#include "datastores/MailInbox.h"
 #include "host/CoreCollection.h"
 
 class AppProgress;
@@ -48,9 +50,21 @@ public:
         // The handheld platform: 1 Palm, 2 Pocket PC, anything else cancelled.
         std::function<int(const QString& title)> choosePlatform;
         // The runs of the other sources, each given this import.
+        // (A run installed here replaces the built-in one.)
         std::function<void(DBImport&)> fromMail;
         std::function<void(DBImport&)> fromPocketPC;
         std::function<void(DBImport&)> fromInterviews;
+        // The user's inbox, made anew for each mail run; none: the mail source does nothing.
+        std::function<std::unique_ptr<MailInbox>()> mailInbox;
+        // The wizard engine: shows a script modally, false when the user cancelled; the answer of
+        // a question of the wizard shown last (Which 1: the chosen choice's text, 2: the "|"-ended
+        // series of the chosen choices' 0-based positions); the name=value export of its answers
+        // (false on failure).
+        std::function<bool(const QString& ScriptFile)> showWizard;
+        std::function<QString(const QString& Question, int Which)> wizardAnswer;
+        std::function<bool(const QString& FileName)> wizardExportNamVal;
+        // The link to a Pocket PC; none: the Pocket PC source says it is not available.
+        std::function<std::shared_ptr<HandheldLink>()> handheldLink;
     };
     // Installs the hooks; the ones installed before are returned (tests put them back).
     static Hooks setHooks(Hooks hooks);
@@ -83,6 +97,30 @@ public:
     // One imported answer into the record table; FieldName comes back as the name it was stored
     // under (unchanged when it was dropped).
     void AddToRecord(FieldDictionary& RecordTable, QString& FieldName, const QString& Value);
+
+    // The mail run: the inbox's messages chosen in a wizard, each added once (its serial header
+    // goes to ADDEDTOD.VLM as soon as its record is stored).
+    void AddFromMail();
+    QList<InboxMessage> MailManagement_MessagesUnAdded(const QList<InboxMessage>& Inbox);
+    void MailManagement_MessagesAdded(const QList<InboxMessage>& Messages);
+    static QString MailManagement_SerialHeader(const InboxMessage& Message);
+    void MailManagement_CreateWizard(const QList<InboxMessage>& Inbox, const QStringList& GroupedAll,
+        const QList<InboxMessage>& Unadded, const QStringList& GroupedUnadded);
+    void MailManagement_WizardTooMany();
+    QList<InboxMessage> MailManagement_WizardProcess(const QList<InboxMessage>& Inbox, const QStringList& GroupedAll,
+        const QList<InboxMessage>& Unadded, const QStringList& GroupedUnadded);
+    // The most messages the mail run lists.
+    static constexpr int kMostMessages = 32767;
+
+    // The Pocket PC run: the survey's results file copied from the device, each record added and
+    // taken out of the file, the file copied back (also after a refused record, so the records
+    // added are not offered again), "<n> Response(s) added." at the end.
+    void AddFromPPC();
+    // The current record of an open results file: its answers by field name (fields 4 on).
+    FieldDictionary GetPDBRecord(class HandheldDb& Db, int Handle);
+
+    // Adds a record table as it stands (the interviewers' answers); false when the store refused.
+    bool AddRecordTable(FieldDictionary& RecordTable) { return addRecord(RecordTable); }
 
     // True once the user cancelled the run.
     bool Cancelled() const { return mCancelled; }

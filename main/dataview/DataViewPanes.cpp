@@ -4,6 +4,8 @@
 #include "datastores/DBImport.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
+#include "dataview/ImportSources.h"
+#include "dataview/InterviewImport.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/CommonDialogs.h"
 
@@ -41,4 +43,6 @@ void DataView_Install()
     };
     hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
     DBImport::setHooks(hooks);
+    ImportSources_Install();
+    Interview_Install();
 }

@@ -9,6 +9,7 @@
 #include "appenv/HtmlHelp.h"
 #include "dataview/DataViewPanes.h"
 #include "dataview/ResponseTablesCreation.h"
+#include "dataview/InterviewImport.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWebBrowser.h"
@@ -218,6 +219,11 @@ int main(int argc, char** argv)
             dialog.Af_Open(*window.questionnaire());
         };
     }
+    // The interviewer's preview runs in the interview window of the response-data windows.
+    designerServices().interviewWindow = [](const InterviewWindowRequest& request) {
+        Interview_Preview(
+            request.firstPage, request.caption, request.fullScreen, request.heightTwips, request.widthTwips);
+    };
     designerServices().parse = [](RichText& text, Questionnaire* previous) {
         StyledTextParse parsed = ParseTx(text, previous);
         DesignerParse result { std::move(parsed.questionnaire), {} };

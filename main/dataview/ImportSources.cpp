@@ -1,0 +1,59 @@
+// The record import's mail and wizard hooks as the program fills them: the inbox of the mail
+// library's session and the wizard engine's window.
+#include "dataview/ImportSources.h"
+
+#include "appenv/MailComponent.h"
+#include "datastores/DBImport.h"
+#include "host/AppError.h"
+#include "host/CoreCollection.h"
+#include "host/Debug.h"
+#include "host/VlmMailApi.h"
+#include "wizard/WizardAnswers.h"
+#include "wizard/WizardRun.h"
+
+namespace {
+
+// The inbox read by a new session of the mail library.
+class LibraryInbox : public MailInbox {
+public:
+    std::optional<QList<InboxMessage>> GetMessages(bool CheckNow, bool WithAttachments) override
+    {
+        const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+        _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(object);
+        if (!session)
+            throw AppError(429, QStringLiteral("The mail library made no mail session."));
+        const VlmCollection messages = session->GetMessages(CheckNow, WithAttachments);
+        if (!messages)
+            return std::nullopt;
+        QList<InboxMessage> out;
+        out.reserve(messages->Count());
+        for (const QVariant& item : *messages) {
+            const VlmObject held = CoreCollection::toObject<QObject>(item);
+            const _VlmMessage* m = VlmMail_cast<_VlmMessage>(held);
+            if (!m)
+                continue;
+            out.append({ m->Subject(), m->Sender(), m->MsgID(), m->DateReceived(), m->Body() });
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+void ImportSources_Install()
+{
+    DBImport::Hooks hooks = DBImport::hooks();
+    hooks.mailInbox = []() -> std::unique_ptr<MailInbox> { return std::make_unique<LibraryInbox>(); };
+    hooks.showWizard = [](const QString& script) {
+        bool ok = false;
+        Wizard_Show(script, QString(), ok);
+        return ok;
+    };
+    hooks.wizardAnswer = [](const QString& question, int which) { return Wizard_GetAns(question, int16_t(which)); };
+    hooks.wizardExportNamVal = [](const QString& file) {
+        int32_t error = 0;
+        Wizard_ExportNamVal(file, error);
+        return error == 0;
+    };
+    DBImport::setHooks(hooks);
+}

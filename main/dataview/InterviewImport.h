@@ -1,0 +1,31 @@
+// The interviewers of the record import (DBImport's interview source), one record per finished
+// interview until the interviewer cancels: the survey's web pages in the interview window, or
+// its wizard script in the wizard window, chosen by the setting "Use HTML Interview Wizard".
+// Also the interview window's other places: the designer's interview preview and the first-run
+// set-up page of the default web environment.
+#pragma once
+
+#include "model/FieldDictionary.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class DBImport;
+
+struct InterviewHooks {
+    // One interview in the interview window (HTMLWizard::Af_Open by default).
+    std::function<std::optional<FieldDictionary>(const QString& firstPage)> webInterview;
+};
+InterviewHooks setInterviewHooks(InterviewHooks hooks);
+
+void AddFromInterview(DBImport& import);
+void AddFromInterview_Web(DBImport& import);
+void AddFromInterview_Wizard(DBImport& import);
+
+// The interview window over the pages, its answers not used (the designer's interview preview).
+void Interview_Preview(
+    const QString& firstPage, const QString& caption, bool fullScreen, int heightTwips, int widthTwips);
+
+// Installs the interview source into DBImport and the window as the environment set-up page.
+void Interview_Install();
