@@ -78,6 +78,7 @@ LAYERS = [
     Layer("main/questions",   "questions",   ["answers"], ["websettings", "appenv", "textlib", "hostspss", "richtext"], core=True),
     Layer("main/matrix",      "matrix",      ["questions"], ["appenv", "textlib", "hostspss", "richtext"], core=True),
     Layer("main/webgen",      "webgen",      ["websettings", "model"], ["answers", "matrix", "appenv", "files", "textlib", "richtext"], core=True),
+    Layer("main/panerules",   "panerules",   ["model", "Qt6::Core"], ["webgen", "websettings", "host"], core=True),
     Layer("main/styledtext",  "styledtext",  ["Qt6::Core", "textlib"], ["richtext", "questions", "matrix", "answers", "model", "host"], core=True),
     Layer("main/ruleedit",    "ruleedit",    ["Qt6::Core"], ["model", "answers", "questions", "matrix", "webgen", "appenv", "host"], core=True),
     Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings"], core=True),
