@@ -510,9 +510,13 @@ void QuestionPropertyPane::SetView(int View)
 
 QWidget& QuestionPropertyPane::control(const QString& name) const
 {
-    auto* w = findChild<QWidget*>(name);
-    if (!w || name.isEmpty())
-        throw AppError(424, QStringLiteral("The property pane has no control named ") + name);
+    auto* w = name.isEmpty() ? nullptr : findChild<QWidget*>(name);
+    if (!w) {
+        // A view asking for a control the pane does not have is a fault of the view's code.
+        const QString message = QStringLiteral("The property pane has no control named ") + name;
+        Debug_Programmer(message, QStringLiteral("QuestionPropertyPane"));
+        throw AppError(424, message);
+    }
     return *w;
 }
 

@@ -189,6 +189,25 @@ TEST_F(QuestionPropertyPaneTest, ASelectionRaisedWhileLoadingIsHandledOnceAfterw
     EXPECT_EQ(host.calls, QStringList { "GotoHeading 1" });
 }
 
+TEST_F(QuestionPropertyPaneTest, ControlsAreFoundByTheirNamesAndAnUnknownNameIsAFault)
+{
+    IPaneView& view = *pane;
+    view.setShown(QStringLiteral("TabTable"), true);
+    EXPECT_TRUE(tabShown("TabTable"));
+    view.setOption(QStringLiteral("VisibilityOption"), 2);
+    EXPECT_TRUE(the<QRadioButton>("VisibilityOption(2)").isChecked());
+    view.clearList(QStringLiteral("ChoiceDBValueCombo"));
+    view.addEntry(QStringLiteral("ChoiceDBValueCombo"), QStringLiteral("Refused"), -3);
+    EXPECT_THROW(view.selectText(QStringLiteral("ChoiceDBValueCombo"), QStringLiteral("refused")), AppError);
+    EXPECT_THROW(view.selectPosition(QStringLiteral("ChoiceDBValueCombo"), 1), AppError);
+    view.selectText(QStringLiteral("ChoiceDBValueCombo"), QStringLiteral("Refused"));
+    EXPECT_EQ(the<QComboBox>("ChoiceDBValueCombo").currentData().toInt(), -3);
+    Debug_ReportCounter reports;
+    EXPECT_THROW(view.setEnabled(QStringLiteral("NoSuchControl"), true), AppError);
+    EXPECT_THROW(view.setText(QStringLiteral("RequiredCheckbox"), QStringLiteral("x")), AppError);
+    EXPECT_EQ(reports.count(), 1);
+}
+
 TEST_F(QuestionPropertyPaneTest, ViewsSwitchPanelsArrowsAndTheOneCheckedTool)
 {
     survey();
@@ -253,6 +272,30 @@ TEST_F(QuestionPropertyPaneTest, StyleListComesFromBothFoldersAndFollowsTheNotic
     emit enterpriseNotices().stylesChanged();
     EXPECT_GE(list.findText(QStringLiteral("Harvest")), 0);
     EXPECT_EQ(list.currentText(), QStringLiteral("Ocean"));
+}
+
+TEST_F(QuestionPropertyPaneTest, MissingDefaultStyleSheetIsToldOnlyWhenNothingCanBeSelected)
+{
+    // An installation whose styles folder holds no default style sheet.
+    const QString install = TestEnv::freshDir(QStringLiteral("install"));
+    QDir().mkpath(install + QStringLiteral("/Styles"));
+    TestEnv::writeBytes(install + QStringLiteral("/Styles/Ocean.css"), "body{}");
+    TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", install);
+    appData().Initialize();
+    auto& list = the<QComboBox>("CssCombo");
+
+    list.setCurrentIndex(-1);
+    const auto told = [&] { return int(prompts().messages().size()); };
+    const int before = told();
+    pane->UpdateStylesList(); // nothing shown before, no "Default" entry
+    EXPECT_EQ(list.currentIndex(), -1);
+    EXPECT_EQ(told(), before + 1);
+    EXPECT_TRUE(prompts().messages().last().text.contains(QStringLiteral("default.css"), Qt::CaseInsensitive));
+
+    list.setCurrentIndex(list.findText(QStringLiteral("Ocean")));
+    pane->UpdateStylesList(); // the entry shown before is still there
+    EXPECT_EQ(list.currentText(), QStringLiteral("Ocean"));
+    EXPECT_EQ(told(), before + 1);
 }
 
 TEST_F(QuestionPropertyPaneTest, BindingShowsEachQuestionnairesStyleSheetAndWritesNothing)
