@@ -204,9 +204,10 @@ QWidget* QuestionPropertyPane::buildQuestionProperties()
     box->setContentsMargins(6, 6, 6, 6);
 
     mFilterBar = new QToolBar(panel);
-    mFilterBar->setObjectName(QStringLiteral("mnuFilter"));
+    // The filter bar has one band, mnuFilter.
+    mFilterBar->setObjectName(QStringLiteral("FilterBar"));
+    mFilterBar->setWindowTitle(QStringLiteral("mnuFilter"));
     mFilterBar->setIconSize(QSize(16, 16));
-    mFilterBar->setProperty("objectNameBar", QStringLiteral("FilterBar"));
     const auto add = [this](const char* name, const QString& caption, const QString& description) {
         auto* action = new QAction(caption, mFilterBar);
         action->setObjectName(QString::fromLatin1(name));
