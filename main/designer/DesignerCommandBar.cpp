@@ -133,6 +133,15 @@ void QuestionnaireDesigner::followActivation()
 void QuestionnaireDesigner::Form_Activate()
 {
     try {
+        // The designer that was active lets go first, so that it keeps the pane's view it left
+        // and not the one this designer is about to show (the windows hear of the change in the
+        // order they were opened).
+        if (QuestionnaireDesigner* before = gSpellingOwner; before && before != this && before->mSpellCheck) {
+            if (before->mUnloading)
+                before->mSpellCheck = false;
+            else
+                before->Form_Deactivate();
+        }
         if (CommandBar* b = bar()) {
             MenuState(*b, InstallationFacts::current()).ActivateWindowKind(WindowKind::Designer);
             b->tool(QStringLiteral("miFPublishToWeb")).setEnabled(true);

@@ -283,6 +283,12 @@ void QuestionnaireDesigner::Af_Open(std::shared_ptr<Questionnaire> questionnaire
         }
         if (mQuestionnaire)
             mQuestionnaire->IsDirty = false;
+        // A designer opened into the active window was activated before it had a questionnaire:
+        // the property pane is bound to the one it now shows (a parse above has bound it already).
+        if (!Parse && mQuestionnaire && isActiveDesigner()) {
+            if (const auto& connect = designerServices().paneConnect)
+                connect(*mQuestionnaire);
+        }
         mTextChanged = false;
         UpdateFileMenu();
         UpdateMenus();

@@ -42,6 +42,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/PlatformUi.h"
+#include "propertypane/QuestionPropertyPane.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
 #include "richtext/SpellChecker.h"
@@ -183,6 +184,8 @@ int main(int argc, char** argv)
     // Questionnaire files open in the designer; its Web and XML views are browsers, and saving
     // under a new name asks in the save dialog.
     Designer_Install();
+    // The designer's docked property pane, bound by each designer as it becomes active.
+    PropertyPane_Install();
     designerServices().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
         return std::make_unique<DesignerWebBrowser>(parent);
     };

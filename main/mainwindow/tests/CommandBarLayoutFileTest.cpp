@@ -245,6 +245,14 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
         QStringLiteral("miBRemove"),
         QStringLiteral("miBMoveUp"),
         QStringLiteral("miBMoveDown"),
+        // The property pane's own task bar and filter bar (QuestionPropertyPane).
+        QStringLiteral("miVBack"),
+        QStringLiteral("miVFoward"),
+        QStringLiteral("miVCaption"),
+        QStringLiteral("miVClose"),
+        QStringLiteral("miFLabel"),
+        QStringLiteral("miFRefresh"),
+        QStringLiteral("miFHelp"),
     };
     const CommandBarLayout layout = installedLayout();
     const QString root = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../.."));

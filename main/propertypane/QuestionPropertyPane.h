@@ -1,0 +1,165 @@
+// The designer's docked property pane: one for the whole program, bound to the questionnaire of
+// the active designer window. Four views under the pane's own task bar: the question list with its
+// type filter and the property tabs of the selected row, the survey-wide web formatting, the table
+// questions' appearance and the new-question form. The question classes fill the tabs through the
+// pane's IPaneView (controls by objectName); the pane calls the active designer through
+// IDesignerHost. Handlers hang on user signals; code that fills controls holds the loading flag.
+#pragma once
+
+#include "model/IPaneView.h"
+#include "model/PaneRowList.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class CommandBar;
+class IDesignerHost;
+class IQuestion;
+class IQuestionPane;
+class Questionnaire;
+class QAction;
+class QComboBox;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+
+// The hooks of the table appearance view (its table question list and its settings), which the
+// pane calls when it binds and shows that view. Until that view is built the pane lists the
+// table questions by their own rows and shows no settings.
+struct PaneTableHooks {
+    std::function<void()> FillTableHeadingList;
+    std::function<void()> TableHeadings_SelChange;
+    std::function<void()> SetAllTableQuestions;
+};
+
+class QuestionPropertyPane : public QWidget, public IPaneView {
+    Q_OBJECT
+public:
+    explicit QuestionPropertyPane(QWidget* parent = nullptr);
+    ~QuestionPropertyPane() override;
+
+    // ---- Operations for the designer and the main window.
+    // Binds the pane to the questionnaire and loads everything from it; writes nothing into it.
+    void Af_Connect(Questionnaire& Questionnaire_zo);
+    // Enables the controls that depend on the survey's response handling.
+    void Af_Update();
+    // Refills the style-sheet list from the per-user and the installation's styles folders.
+    void UpdateStylesList();
+    // Shows view 0 to 3; another value is reported as an illegal case and changes no panel.
+    void SetView(int View);
+    int CurrentView = 0;
+
+    // ---- The question list.
+    void FillHeadingList();
+    void HeadingList_SelChange();
+    void SetAllQuestions();
+    // Makes the row (0 the All row) current, as a user's click does.
+    void selectRow(int row);
+    int currentRow() const;
+    // The rows of the question list as they were appended (the All row first).
+    const PaneRowList& headingRows() const { return mHeadingRows; }
+
+    // ---- Pane state read by the handlers of the tabs.
+    Questionnaire* CurrentQuestionnaire = nullptr;
+    IQuestionPane* CurrentQuestionPane = nullptr;
+    int32_t CurrentChoice = 0;
+    int32_t CurrentFillIn = 0;
+    bool IsLoading = false;
+    QString FilterType;
+
+    // The designer the pane calls (the main window's active one); tests put a recording one in.
+    std::function<IDesignerHost*()> designerHost;
+    // The main window's command bar (miVTaskPane, tbQstProp).
+    std::function<CommandBar*()> mainBar;
+    PaneTableHooks tableHooks;
+
+    // The task bar's and the filter bar's tools by name.
+    QAction* tool(const QString& name) const;
+    // A click on a tool of the task bar or the filter bar, by name.
+    void TaskBar_ToolClick(const QString& name);
+    void FilterBar_ToolClick(const QString& name);
+
+    // ---- IPaneView over the pane's controls; an unknown name is a programmer error.
+    void setShown(const QString& control, bool shown) override;
+    void setEnabled(const QString& control, bool enabled) override;
+    void setCaption(const QString& control, const QString& caption) override;
+    void setText(const QString& control, const QString& text) override;
+    void setTick(const QString& control, PaneTick tick) override;
+    void setTextColor(const QString& control, int32_t color) override;
+    void clearList(const QString& control) override;
+    void addEntry(const QString& control, const QString& text, int32_t value = 0) override;
+    int entryCount(const QString& control) const override;
+    void selectPosition(const QString& control, int position) override;
+    void selectText(const QString& control, const QString& text) override;
+    void setOption(const QString& group, int index) override;
+    PaneRowList& outline(const QString& control) override;
+    int outlineSelectedRow(const QString& control) const override;
+    void setOutlineSelectedRow(const QString& control, int row) override;
+    int outlineTopRow(const QString& control) const override;
+    void setOutlineTopRow(const QString& control, int row) override;
+
+private:
+    // Sets the loading flag for its lifetime and puts the previous value back on every path.
+    class Loading {
+    public:
+        explicit Loading(QuestionPropertyPane& pane);
+        ~Loading();
+        Loading(const Loading&) = delete;
+        Loading& operator=(const Loading&) = delete;
+
+    private:
+        QuestionPropertyPane& mPane;
+        bool mBefore;
+    };
+
+    void Form_Load();
+    void buildTaskBar();
+    QWidget* buildQuestionProperties();
+    QWidget* buildWebFormatting();
+    QWidget* buildTableAppearance();
+    QWidget* buildAddQuestion();
+    QWidget* buildQuestionTab();
+    QWidget* buildChoiceTab();
+    QWidget* buildFillinTab();
+    QWidget* buildTableTab();
+    void showRows(QTreeWidget& tree, const PaneRowList& rows, int foldBelow);
+    void showOutline(const QString& control);
+    void LastPageResume_Click();
+    void defaultFillTableHeadingList();
+    IDesignerHost* host() const;
+
+    QWidget& control(const QString& name) const;
+    template <class W> W& controlAs(const QString& name) const;
+
+    QToolBar* mTaskBar = nullptr;
+    QToolButton* mCaption = nullptr;
+    QMenu* mDropDown = nullptr;
+    QToolBar* mFilterBar = nullptr;
+    QStackedWidget* mPanels = nullptr;
+    QTreeWidget* mHeadingList = nullptr;
+    QTreeWidget* mTableHeadings = nullptr;
+    PaneRowList mHeadingRows;
+    PaneRowList mTableRows;
+    QHash<QString, QAction*> mTools;
+    QHash<QString, PaneRowList> mOutlines;
+    QHash<QString, int> mOutlineSelected;
+    QHash<QString, int> mOutlineTop;
+    std::shared_ptr<Questionnaire> mQuestionnaireHeld;
+    std::shared_ptr<IQuestion> mQuestionHeld;
+    bool mSelChangePosted = false;
+};
+
+// The program's one pane, made on first use and kept until the program ends (or its window is
+// deleted, when the next use makes a new one).
+QuestionPropertyPane* questionPropertyPane();
+// Hands the pane to the main window for its band (paneWindow "QuestionPropertyPane", keeping the
+// windows given for other names) and fills the pane entries of designerServices().
+void PropertyPane_Install();
+
+// The pane's pictures (ImageList1), by position from 1: choose one, choose many, fill in, essay,
+// matrix, shopper, bar code, refresh.
+QIcon Pane_Picture(int position);

@@ -1,0 +1,119 @@
+// The property pane in the program: docked in the main window's band through the pane window
+// service, bound by real designers as they take turns (each keeping its own view), moving the
+// active designer's caret to a question, and closed through its own close tool.
+#include "designer/tests/DesignerTestSupport.h"
+
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+#include "model/Questionnaire.h"
+#include "propertypane/QuestionPropertyPane.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+using namespace DesignerTest;
+
+namespace {
+
+class PaneInProgramTest : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        mServices = mainWindowServices();
+        PropertyPane_Install();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        delete questionPropertyPane();
+        mainWindowServices() = mServices;
+        DesignerFixture::TearDown();
+    }
+    QuestionnaireDesigner* start()
+    {
+        program = std::make_unique<MainWindowTest::StartedProgram>();
+        return openAnother();
+    }
+    QuestionnaireDesigner* openAnother()
+    {
+        QuestionnaireDesigner* w = newDesigner();
+        program->window->addDocumentWindow(w);
+        EXPECT_TRUE(w->Af_OpenFile(richQuestionnaire()));
+        QCoreApplication::processEvents();
+        return w;
+    }
+    void activate(QuestionnaireDesigner* w)
+    {
+        program->window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QCoreApplication::processEvents();
+    }
+    CommandBar& bar() { return program->window->commandBar(); }
+
+    std::unique_ptr<MainWindowTest::StartedProgram> program;
+
+private:
+    MainWindowServices mServices;
+};
+
+TEST_F(PaneInProgramTest, TwoDesignersEachKeepTheirOwnViewAcrossActivation)
+{
+    QuestionnaireDesigner* first = start();
+    QuestionPropertyPane* pane = questionPropertyPane();
+    EXPECT_EQ(bar().tool(QStringLiteral("frmQstProp")).hostedWidget(), pane);
+    ASSERT_EQ(pane->CurrentQuestionnaire, first->questionnaire());
+    EXPECT_GT(pane->headingRows().Rows(), 1);
+    pane->tool(QStringLiteral("miVWebFormatting"))->trigger();
+    ASSERT_EQ(pane->CurrentView, 1);
+
+    QuestionnaireDesigner* second = openAnother();
+    EXPECT_EQ(pane->CurrentQuestionnaire, second->questionnaire());
+    EXPECT_EQ(pane->CurrentView, 0);
+    pane->SetView(3);
+
+    activate(first);
+    EXPECT_EQ(pane->CurrentQuestionnaire, first->questionnaire());
+    EXPECT_EQ(pane->CurrentView, 1);
+    activate(second);
+    EXPECT_EQ(pane->CurrentView, 3);
+    EXPECT_FALSE(first->questionnaire()->IsDirty);
+    EXPECT_FALSE(second->questionnaire()->IsDirty);
+}
+
+TEST_F(PaneInProgramTest, AQuestionRowMovesTheActiveDesignersCaret)
+{
+    QuestionnaireDesigner* w = start();
+    QuestionPropertyPane* pane = questionPropertyPane();
+    w->TXNormal().setSelStart(0);
+    // The last question row of the list.
+    int last = -1;
+    for (int r = 0; r < pane->headingRows().Rows(); ++r)
+        if (pane->headingRows().row(r).level == 2)
+            last = r;
+    ASSERT_GT(last, 0);
+    pane->selectRow(last);
+    EXPECT_GT(w->TXNormal().SelStart(), 0);
+    const int there = w->TXNormal().SelStart();
+    // A row below a question leaves the caret where it is.
+    if (last + 1 < pane->headingRows().Rows()) {
+        pane->selectRow(last + 1);
+        EXPECT_EQ(w->TXNormal().SelStart(), there);
+    }
+}
+
+TEST_F(PaneInProgramTest, CloseToolHidesThePaneBandAndUnticksTheTaskPaneTool)
+{
+    start();
+    bar().band(QStringLiteral("tbQstProp")).setVisible(true);
+    bar().tool(QStringLiteral("miVTaskPane")).setChecked(true);
+    questionPropertyPane()->tool(QStringLiteral("miVClose"))->trigger();
+    EXPECT_FALSE(bar().tool(QStringLiteral("miVTaskPane")).checked());
+    EXPECT_FALSE(bar().band(QStringLiteral("tbQstProp")).visible());
+}
+
+} // namespace
