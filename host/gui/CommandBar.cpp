@@ -290,7 +290,7 @@ QIcon CommandBar::picture(const CommandBarToolDef& def, const QWidget* window)
         return ToolPicture(def.picture.mid(5));
     bool ok = false;
     const int sp = QMetaEnum::fromType<QStyle::StandardPixmap>().keyToValue(def.picture.toLatin1().constData(), &ok);
-    return ok ? style->standardIcon(QStyle::StandardPixmap(sp)) : QIcon();
+    return ok ? StandardPicture(QStyle::StandardPixmap(sp), style) : QIcon();
 }
 
 void CommandBar::loadFile(const QString& path)

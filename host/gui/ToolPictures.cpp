@@ -1,6 +1,8 @@
 #include "host/gui/ToolPictures.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -292,7 +294,159 @@ QIcon iconOf(const Drawing& drawing, QList<int> sizes = { 16, 24, 32, 48 })
     return QIcon(new DrawnIconEngine(drawing, std::move(sizes)));
 }
 
+// The files Qt's own styles (Fusion, the common style) make their standard pictures of, in
+// their order of size: "<stem>-<size>.png" in Qt's resources. Only the pictures kept in several
+// sizes are here; the others are one small file or drawn by the style.
+struct StandardFiles {
+    QStyle::StandardPixmap which;
+    const char* stem;
+    std::initializer_list<int> sizes;
+};
+
+const StandardFiles kStandardFiles[] = {
+    { QStyle::SP_TrashIcon, "trash", { 16, 32, 128 } },
+    { QStyle::SP_DriveCDIcon, "cdr", { 16, 32, 128 } },
+    { QStyle::SP_DriveDVDIcon, "dvd", { 16, 32, 128 } },
+    { QStyle::SP_FileIcon, "file", { 16, 32, 128 } },
+    { QStyle::SP_FileLinkIcon, "filelink", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogToParent, "up", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogNewFolder, "newdirectory", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogDetailedView, "viewdetailed", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogInfoView, "fileinfo", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogContentsView, "filecontents", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogListView, "viewlist", { 16, 32, 128 } },
+    { QStyle::SP_FileDialogBack, "left", { 16, 32, 128 } },
+    { QStyle::SP_DialogOkButton, "standardbutton-ok", { 16, 32, 128 } },
+    { QStyle::SP_DialogCancelButton, "standardbutton-cancel", { 16, 32, 128 } },
+    { QStyle::SP_DialogHelpButton, "standardbutton-help", { 16, 32, 128 } },
+    { QStyle::SP_DialogOpenButton, "standardbutton-open", { 16, 32, 128 } },
+    { QStyle::SP_DialogSaveButton, "standardbutton-save", { 16, 32, 128 } },
+    { QStyle::SP_DialogCloseButton, "standardbutton-close", { 16, 32, 128 } },
+    { QStyle::SP_DialogApplyButton, "standardbutton-apply", { 16, 32, 128 } },
+    { QStyle::SP_DialogResetButton, "standardbutton-clear", { 16, 32, 128 } },
+    { QStyle::SP_DialogDiscardButton, "standardbutton-delete", { 16, 32, 128 } },
+    { QStyle::SP_DialogYesButton, "standardbutton-yes", { 16, 32, 128 } },
+    { QStyle::SP_DialogNoButton, "standardbutton-no", { 16, 32, 128 } },
+    { QStyle::SP_ArrowUp, "up", { 16, 32, 128 } },
+    { QStyle::SP_ArrowDown, "down", { 16, 32, 128 } },
+    { QStyle::SP_ArrowLeft, "left", { 16, 32, 128 } },
+    { QStyle::SP_ArrowRight, "right", { 16, 32, 128 } },
+    { QStyle::SP_ArrowBack, "left", { 16, 32, 128 } },
+    { QStyle::SP_ArrowForward, "right", { 16, 32, 128 } },
+    { QStyle::SP_BrowserReload, "refresh", { 24, 32 } },
+    { QStyle::SP_BrowserStop, "stop", { 24, 32 } },
+    { QStyle::SP_MediaPlay, "media-play", { 16, 32 } },
+    { QStyle::SP_MediaStop, "media-stop", { 16, 32 } },
+    { QStyle::SP_MediaPause, "media-pause", { 16, 32 } },
+    { QStyle::SP_MediaSkipForward, "media-skip-forward", { 16, 32 } },
+    { QStyle::SP_MediaSkipBackward, "media-skip-backward", { 16, 32 } },
+    { QStyle::SP_MediaSeekForward, "media-seek-forward", { 16, 32 } },
+    { QStyle::SP_MediaSeekBackward, "media-seek-backward", { 16, 32 } },
+};
+
+// A picture kept in files of several sizes, each read when first needed. It answers as Qt's icon
+// of all the files does, call for call: the size shown is served by the smallest file at least
+// as large (by area), else by the largest, scaled down smoothly and given the other modes' looks
+// by Qt as before. Qt takes a file's size as named until the file has been read, then as the
+// picture really is (a few are not square); so does this. Copies share the files read.
+class SizedFilesIconEngine : public QIconEngine {
+public:
+    struct File {
+        QString path;
+        QSize size; // as named, then as read
+        QIcon icon; // of this file alone, once needed
+    };
+
+    explicit SizedFilesIconEngine(QList<File> files)
+        : mFiles(std::make_shared<QList<File>>(std::move(files)))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = serving(size).size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        File& file = serving(size);
+        if (file.icon.isNull())
+            file.icon.addFile(file.path, file.size);
+        const QPixmap result = file.icon.pixmap(size, 1.0, mode, state);
+        // Read now: Qt's icon knows the file's own size from here on.
+        const QList<QSize> read = file.icon.availableSizes();
+        if (!read.isEmpty())
+            file.size = read.first();
+        return result;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        // As Qt's icon: the sizes of the files, which are all of the normal look.
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (const File& file : std::as_const(*mFiles))
+                sizes.append(file.size);
+        return sizes;
+    }
+    QString key() const override { return QStringLiteral("SizedFilesIcon"); }
+    QIconEngine* clone() const override { return new SizedFilesIconEngine(*this); }
+
+private:
+    File& serving(const QSize& size)
+    {
+        const auto area = [](const QSize& s) { return qint64(s.width()) * s.height(); };
+        const qint64 wanted = area(size);
+        File* chosen = nullptr;
+        for (File& file : *mFiles) {
+            // Qt's choice between two: the smaller when both are large enough, else the larger.
+            if (!chosen)
+                chosen = &file;
+            else if (qMin(area(file.size), area(chosen->size)) >= wanted)
+                chosen = area(file.size) < area(chosen->size) ? &file : chosen;
+            else
+                chosen = area(file.size) > area(chosen->size) ? &file : chosen;
+        }
+        return *chosen;
+    }
+
+    std::shared_ptr<QList<File>> mFiles; // smallest first
+};
+
 } // namespace
+
+QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
+{
+    if (!style)
+        return QIcon();
+    // Qt's own styles take these pictures from their files unless an icon theme is set or the
+    // text runs right to left (the arrows turn round).
+    const bool ownFiles = qstrcmp(style->metaObject()->className(), "QFusionStyle") == 0 && QIcon::themeName().isEmpty()
+        && !QGuiApplication::isRightToLeft();
+    if (ownFiles) {
+        for (const StandardFiles& f : kStandardFiles) {
+            if (f.which != which)
+                continue;
+            QList<SizedFilesIconEngine::File> files;
+            for (const int side : f.sizes) {
+                const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                         .arg(QLatin1String(f.stem))
+                                         .arg(side);
+                if (!QFile::exists(path))
+                    return style->standardIcon(which);
+                files.append({ path, QSize(side, side), QIcon() });
+            }
+            return QIcon(new SizedFilesIconEngine(std::move(files)));
+        }
+    }
+    return style->standardIcon(which);
+}
 
 QIcon ToolPicture(const QString& name)
 {

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 
 // The picture of the name ("print", "cut", "copy", "paste", "painter", "undo", "redo", "home"),
 // drawn at the size it is shown at (16, 24, 32 and 48 pixels to those asking for every size),
@@ -19,3 +20,8 @@ QStringList ToolPicture_Names();
 QIcon ApplicationIcon();
 // One size of the suite's icon (for the files of a desktop entry).
 QPixmap ApplicationIcon_Pixmap(int size);
+// The style's standard picture, as style->standardIcon(which) gives it, but each of its files read
+// only when the picture is first shown at a size that file serves (the style's own icon reads and
+// decodes every size, up to 128 pixels, at once). Where the style would not take its picture from
+// its own files (another style, an icon theme, right-to-left text), the style's icon itself.
+QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style);

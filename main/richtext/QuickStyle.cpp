@@ -14,19 +14,26 @@ QuickStyle::QuickStyle(QString name, QString prefix, QString symbol, QString pla
 {
 }
 
-bool QuickStyle::compile()
+void QuickStyle::compile()
 {
     if (Pattern.isEmpty()) {
         mAnchored = QRegularExpression();
         mSearch = QRegularExpression();
-        return true;
+        return;
     }
     // The stored patterns begin with an empty alternative, "(|[ \t]+)": the engine tries it
     // first and backtracks into the blanks when the mark does not follow at once, so a line
     // with or without an indent matches with the indent in group 1.
+    // Qt compiles an expression at its first use, not here: the program sets the table up at
+    // start-up, and compiling its expressions was a noticeable part of the time before the main
+    // window appeared.
     mAnchored = QRegularExpression(QLatin1Char('^') + Pattern);
     mSearch = QRegularExpression(Pattern);
-    return mAnchored.isValid() && mSearch.isValid();
+}
+
+bool QuickStyle::isValid() const
+{
+    return Pattern.isEmpty() || (mAnchored.isValid() && mSearch.isValid());
 }
 
 bool QuickStyle::test(const QString& text) const

@@ -52,8 +52,11 @@ struct QuickStyle {
     // searched from where the one before ended. Group numbers are those of Pattern.
     QList<QRegularExpressionMatch> matches(const QString& text) const;
 
-    // Compiles Pattern; false when it is no valid expression (the style then matches nothing).
-    bool compile();
+    // Sets up the expressions of Pattern; each is compiled when first used. A pattern that is no
+    // valid expression matches nothing.
+    void compile();
+    // Whether Pattern is a valid expression (compiles it); true for a style without one.
+    bool isValid() const;
 
 private:
     QRegularExpression mAnchored;

@@ -57,13 +57,11 @@ std::array<QuickStyle, kQuickStyleSlots> makeTable()
 
 struct Table {
     std::array<QuickStyle, kQuickStyleSlots> styles = makeTable();
-    QList<int> badPatterns;
 
     Table()
     {
-        for (int i = 0; i < kQuickStyleSlots; ++i)
-            if (!styles[i].compile())
-                badPatterns << i;
+        for (QuickStyle& style : styles)
+            style.compile();
     }
 };
 
@@ -88,12 +86,7 @@ const QList<int>& StyleTestOrder()
 
 void QStyleEx_Init()
 {
-    guarded(QStringLiteral("QStyle_ExQStyleEx_Init"), [] {
-        const Table& built = table();
-        if (!built.badPatterns.isEmpty())
-            throw AppError(5,
-                QStringLiteral("The pattern of quick style %1 is no valid expression.").arg(built.badPatterns.first()));
-    });
+    guarded(QStringLiteral("QStyle_ExQStyleEx_Init"), [] { table(); });
 }
 
 int QStyleEx_GetTextStyle(const QString& text)

@@ -26,8 +26,8 @@ const std::array<QuickStyle, kQuickStyleSlots>& QuickStyles();
 // twins; style 3 has no pattern and is the answer when none matches.
 const QList<int>& StyleTestOrder();
 
-// Builds the table. A pattern that does not compile is reported as "QStyle_ExQStyleEx_Init" (its
-// style then recognises nothing).
+// Builds the table; its expressions are compiled when first matched (the table's patterns are
+// constant and all valid, which the tests check).
 void QStyleEx_Init();
 // The style number (0 to 14) of a line's text: the first style of StyleTestOrder whose pattern
 // matches at the start of the text, else 3 ("Question Text"). An empty text is style 3.

@@ -45,11 +45,45 @@ QString firstLine(const QString& path)
 
 } // namespace
 
+// The dictionary and the thesaurus are read when first needed: reading them takes the engines
+// longer than the rest of the program's start-up, and most sessions never check a word. Their
+// files are found (and a missing one refused) when they are set, so whether there is a
+// dictionary is known at once.
 struct SpellChecker::Engines {
+    QString affPath, dicPath; // the main dictionary's files; empty for none
     std::unique_ptr<Hunspell> hunspell;
     bool hunspellUtf8 = true;
+    QString idxPath, datPath; // the thesaurus's files; empty for none
     std::unique_ptr<MyThes> thesaurus;
     bool thesaurusUtf8 = true;
+
+    // A dictionary whose files went away since it was set is no dictionary: without them the
+    // engine would flag every word.
+    Hunspell* mainDictionary()
+    {
+        if (!hunspell && !affPath.isEmpty() && !(QFileInfo(affPath).isFile() && QFileInfo(dicPath).isFile())) {
+            affPath.clear();
+            dicPath.clear();
+        }
+        if (!hunspell && !affPath.isEmpty()) {
+            auto engine = std::make_unique<Hunspell>(
+                QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
+            hunspellUtf8 = isUtf8(QString::fromStdString(engine->get_dict_encoding()));
+            hunspell = std::move(engine);
+        }
+        return hunspell.get();
+    }
+    MyThes* thesaurusEngine()
+    {
+        if (!thesaurus && !idxPath.isEmpty()) {
+            auto engine = std::make_unique<MyThes>(
+                QFile::encodeName(idxPath).constData(), QFile::encodeName(datPath).constData());
+            const char* encoding = engine->get_th_encoding();
+            thesaurusUtf8 = isUtf8(encoding ? QString::fromLatin1(encoding) : QString());
+            thesaurus = std::move(engine);
+        }
+        return thesaurus.get();
+    }
 };
 
 QString SpellChecker_NamedFile(const QString& namingFile, const QString& systemFolder, const QString& extension)
@@ -93,6 +127,8 @@ void SpellChecker::reset()
 bool SpellChecker::setMainDictionary(const QString& namingFile)
 {
     mEngines->hunspell.reset();
+    mEngines->affPath.clear();
+    mEngines->dicPath.clear();
     if (namingFile.isEmpty())
         return true;
     const QString aff
@@ -102,15 +138,14 @@ bool SpellChecker::setMainDictionary(const QString& namingFile)
     const QString dic = aff.left(aff.size() - 4) + QStringLiteral(".dic");
     if (!QFileInfo(dic).isFile())
         return false;
-    auto engine = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
-    mEngines->hunspellUtf8 = isUtf8(QString::fromStdString(engine->get_dict_encoding()));
-    mEngines->hunspell = std::move(engine);
+    mEngines->affPath = aff;
+    mEngines->dicPath = dic;
     return true;
 }
 
 bool SpellChecker::hasMainDictionary() const
 {
-    return mEngines->hunspell != nullptr;
+    return !mEngines->affPath.isEmpty();
 }
 
 bool SpellChecker::setCustomDictionary(const QString& path)
@@ -161,7 +196,7 @@ void SpellChecker::ignoreAll(const QString& word)
 
 bool SpellChecker::isCorrect(const QString& word) const
 {
-    if (word.isEmpty() || !mEngines->hunspell || mIgnored.contains(word) || mCustomSet.contains(word))
+    if (word.isEmpty() || !hasMainDictionary() || mIgnored.contains(word) || mCustomSet.contains(word))
         return true;
     bool hasDigit = false;
     bool hasLower = false;
@@ -178,15 +213,17 @@ bool SpellChecker::isCorrect(const QString& word) const
         return true;
     if (mIgnoreMixedCase && laterUpper && hasLower)
         return true;
-    return mEngines->hunspell->spell(toDictionary(word, mEngines->hunspellUtf8));
+    Hunspell* engine = mEngines->mainDictionary();
+    return !engine || engine->spell(toDictionary(word, mEngines->hunspellUtf8));
 }
 
 QStringList SpellChecker::suggestions(const QString& word) const
 {
     QStringList out;
-    if (!mEngines->hunspell || word.isEmpty())
+    Hunspell* engine = word.isEmpty() ? nullptr : mEngines->mainDictionary();
+    if (!engine)
         return out;
-    for (const std::string& s : mEngines->hunspell->suggest(toDictionary(word, mEngines->hunspellUtf8)))
+    for (const std::string& s : engine->suggest(toDictionary(word, mEngines->hunspellUtf8)))
         out << fromDictionary(s.c_str(), mEngines->hunspellUtf8);
     return out;
 }
@@ -218,6 +255,8 @@ bool SpellChecker::replacementFor(const QString& word, QString* replacement) con
 bool SpellChecker::setThesaurusFile(const QString& namingFile)
 {
     mEngines->thesaurus.reset();
+    mEngines->idxPath.clear();
+    mEngines->datPath.clear();
     if (namingFile.isEmpty())
         return true;
     const QString idx = SpellChecker_NamedFile(namingFile, QStringLiteral("/usr/share/mythes"), QStringLiteral(".idx"));
@@ -226,28 +265,27 @@ bool SpellChecker::setThesaurusFile(const QString& namingFile)
     const QString dat = idx.left(idx.size() - 4) + QStringLiteral(".dat");
     if (!QFileInfo(dat).isFile())
         return false;
-    auto engine = std::make_unique<MyThes>(QFile::encodeName(idx).constData(), QFile::encodeName(dat).constData());
-    const char* encoding = engine->get_th_encoding();
-    mEngines->thesaurusUtf8 = isUtf8(encoding ? QString::fromLatin1(encoding) : QString());
-    mEngines->thesaurus = std::move(engine);
+    mEngines->idxPath = idx;
+    mEngines->datPath = dat;
     return true;
 }
 
 bool SpellChecker::hasThesaurus() const
 {
-    return mEngines->thesaurus != nullptr;
+    return !mEngines->idxPath.isEmpty();
 }
 
 QList<ThesaurusMeaning> SpellChecker::meanings(const QString& word) const
 {
     QList<ThesaurusMeaning> out;
-    if (!mEngines->thesaurus || word.trimmed().isEmpty())
+    MyThes* thesaurus = word.trimmed().isEmpty() ? nullptr : mEngines->thesaurusEngine();
+    if (!thesaurus)
         return out;
     const bool utf8 = mEngines->thesaurusUtf8;
     // The index holds words in lower case.
     std::string key = toDictionary(word.trimmed().toLower(), utf8);
     mentry* entries = nullptr;
-    const int count = mEngines->thesaurus->Lookup(key.c_str(), int(key.size()), &entries);
+    const int count = thesaurus->Lookup(key.c_str(), int(key.size()), &entries);
     for (int i = 0; i < count && entries; ++i) {
         ThesaurusMeaning meaning;
         meaning.definition = fromDictionary(entries[i].defn ? entries[i].defn : "", utf8).trimmed();
@@ -271,7 +309,7 @@ QList<ThesaurusMeaning> SpellChecker::meanings(const QString& word) const
         out << meaning;
     }
     if (entries)
-        mEngines->thesaurus->CleanUpAfterLookup(&entries, count);
+        thesaurus->CleanUpAfterLookup(&entries, count);
     return out;
 }
 

@@ -18,6 +18,20 @@ using FontRunsTest::fontRuns;
 
 const QString k35 = QString(35, u'_');
 
+TEST(QuickStyles, EveryPatternIsAValidExpressionAndAnInvalidOneMatchesNothing)
+{
+    // The table's expressions are compiled at their first match, not when the table is built,
+    // so a pattern that would not compile must be found here.
+    for (int i = 0; i < kQuickStyleSlots; ++i)
+        EXPECT_TRUE(QuickStyles().at(i).isValid()) << i << " " << QuickStyles().at(i).Pattern.toStdString();
+    QuickStyle broken(QStringLiteral("Broken"), QString(), QString(), QString(), QString(), true, false,
+        QStringLiteral("([sS]\\."), true);
+    broken.compile();
+    EXPECT_FALSE(broken.isValid());
+    EXPECT_FALSE(broken.test(QStringLiteral("S. Demographics")));
+    EXPECT_TRUE(broken.matches(QStringLiteral("S. Demographics")).isEmpty());
+}
+
 TEST(QuickStyles, TheStyleOfALineIsItsFirstMatchingPattern)
 {
     QStyleEx_Init();

@@ -5,6 +5,7 @@
 
 #include "testsupport/TestEnvironment.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,30 @@ TEST(SpellCheckerNames, ANamingFileNamesAFileBesideItOrInTheSystemFolder)
     EXPECT_FALSE(checker.setMainDictionary(dir + QStringLiteral("/no-such.DCT")));
     EXPECT_FALSE(checker.hasMainDictionary());
     EXPECT_TRUE(checker.isCorrect(QStringLiteral("anythng"))) << "no dictionary flags nothing";
+}
+
+TEST(SpellCheckerFiles, ADictionaryIsReadAtItsFirstWordAndOneWhoseFilesWentAwayFlagsNothing)
+{
+    // The dictionary is read when first needed; one whose files were removed after it was set
+    // must not make every word a mistake.
+    const QString dir = TestEnv::freshDir(QStringLiteral("moved"));
+    for (const char* ext : { ".aff", ".dic" })
+        ASSERT_TRUE(QFile::copy(kFixture + QLatin1String(ext), dir + QStringLiteral("/tiny") + QLatin1String(ext)));
+    const QString naming = dir + QStringLiteral("/Tiny.DCT");
+    TestEnv::writeBytes(naming, "tiny\r\n");
+
+    SpellChecker kept;
+    ASSERT_TRUE(kept.setMainDictionary(naming));
+    EXPECT_FALSE(kept.isCorrect(QStringLiteral("teh")));
+
+    SpellChecker gone;
+    ASSERT_TRUE(gone.setMainDictionary(naming));
+    ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/tiny.dic")));
+    EXPECT_TRUE(gone.isCorrect(QStringLiteral("teh")));
+    EXPECT_TRUE(gone.isCorrect(QStringLiteral("survey")));
+    EXPECT_TRUE(gone.suggestions(QStringLiteral("teh")).isEmpty());
+    EXPECT_FALSE(gone.hasMainDictionary());
+    EXPECT_FALSE(kept.isCorrect(QStringLiteral("teh"))) << "a dictionary once read stays";
 }
 
 TEST(SpellCheckerSystem, TheUsEnglishDictionaryAndThesaurusServe)
