@@ -306,7 +306,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             mCharactersRead += line.size();
             if (!IsTSV)
                 line = TSVStr_FromCSVStr(line);
-            const QString join = carry + line;
+            const QString join = carry.isEmpty() ? line : carry + line;
             const QStringList fields = join.isEmpty() ? QStringList() : join.split(u'\t');
             step(mCharactersRead);
             if (pollCancel()) {
@@ -315,6 +315,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             }
             if (fields.size() == columns) {
                 FieldDictionary record(FieldDictionary::CompareMode::Text);
+                record.reserve(columns);
                 for (qsizetype c = 0; c < columns; ++c) {
                     if (names.at(c).isEmpty())
                         continue;

@@ -26,10 +26,19 @@ QString newConnectionName()
 }
 
 // Whether the statement changes the tables' columns: its first word is CREATE, ALTER or DROP.
+// Only the first word is looked at (statements that add rows are long and come by the thousand).
 bool changesColumns(const QString& sql)
 {
-    const QString first = sql.trimmed().section(u' ', 0, 0).toUpper();
-    return first == QLatin1String("CREATE") || first == QLatin1String("ALTER") || first == QLatin1String("DROP");
+    qsizetype start = 0;
+    while (start < sql.size() && sql.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < sql.size() && sql.at(end) != u' ' && end - start <= 6)
+        ++end;
+    const QStringView first = QStringView(sql).mid(start, end - start);
+    return first.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0
+        || first.compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0
+        || first.compare(QLatin1String("DROP"), Qt::CaseInsensitive) == 0;
 }
 
 // Qt 6.4's ODBC driver hands a text to the MariaDB driver with its terminating zero counted, so
