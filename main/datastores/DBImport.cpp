@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <QStringList>
+#include <vector>
 
 namespace {
 
@@ -298,6 +299,10 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
         for (QString& name : names)
             name = String_Unquote(String_Unquote(name)).trimmed();
         const qsizetype columns = names.size();
+        std::vector<FieldTarget*> targets(size_t(columns), nullptr);
+        for (qsizetype c = 0; c < columns; ++c)
+            if (!names.at(c).isEmpty())
+                targets[size_t(c)] = columnTarget(names.at(c));
 
         QString carry;
         bool stopped = false;
@@ -305,7 +310,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             mCharactersRead += line.size();
             if (!IsTSV)
                 line = TSVStr_FromCSVStr(line);
-            const QString join = carry + line;
+            const QString join = carry.isEmpty() ? line : carry + line;
             const QStringList fields = join.isEmpty() ? QStringList() : join.split(u'\t');
             step(mCharactersRead);
             if (pollCancel()) {
@@ -314,11 +319,17 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             }
             if (fields.size() == columns) {
                 FieldDictionary record(FieldDictionary::CompareMode::Text);
+                record.reserve(columns);
                 for (qsizetype c = 0; c < columns; ++c) {
                     if (names.at(c).isEmpty())
                         continue;
-                    QString name = names.at(c);
-                    AddToRecord(record, name, unquoted(fields.at(c)).trimmed());
+                    const QString value = unquoted(fields.at(c)).trimmed();
+                    if (FieldTarget* target = targets[size_t(c)]) {
+                        guarded(QStringLiteral("AddToRecord"), [&] { addConverted(record, *target, value); });
+                    } else {
+                        QString name = names.at(c);
+                        AddToRecord(record, name, value);
+                    }
                 }
                 carry.clear();
                 if (!addRecord(record)) {
@@ -456,52 +467,88 @@ void DBImport::AddTextSurvey(const QString& Text, FieldDictionary& RecordTable)
     });
 }
 
+namespace {
+
+// A number followed by " '" and a label ("4 'Often") is the number alone.
+QString withoutLabel(const QString& value)
+{
+    const qsizetype mark = value.indexOf(QLatin1String(" '"));
+    if (mark >= 0) {
+        const QString number = value.left(mark).trimmed();
+        if (Rt::isNumeric(number))
+            return number;
+    }
+    return value;
+}
+
+} // namespace
+
+bool DBImport::importTimeSubmitted()
+{
+    if (!mImportTimeSubmitted)
+        mImportTimeSubmitted
+            = appProperties()
+                  .GetValue(QStringLiteral("Enterprise"), QStringLiteral("Import time_submitted"), QStringLiteral("NO"))
+                  .toUpper()
+            == QLatin1String("YES");
+    return *mImportTimeSubmitted;
+}
+
 void DBImport::AddToRecord(FieldDictionary& RecordTable, QString& FieldName, const QString& Value)
 {
     guarded(QStringLiteral("AddToRecord"), [&] {
-        QString value = Value;
-        const qsizetype mark = value.indexOf(QLatin1String(" '"));
-        if (mark >= 0) {
-            const QString number = value.left(mark).trimmed();
-            if (Rt::isNumeric(number))
-                value = number;
-        }
         QString name = FieldName;
         name.replace(u'-', u'_');
-        if (!mImportTimeSubmitted)
-            mImportTimeSubmitted = appProperties()
-                                       .GetValue(QStringLiteral("Enterprise"), QStringLiteral("Import time_submitted"),
-                                           QStringLiteral("NO"))
-                                       .toUpper()
-                == QLatin1String("YES");
-        if (*mImportTimeSubmitted && name == QLatin1String("time_submitted")) {
-            RecordTable.Add(name, value);
+        if (importTimeSubmitted() && name == QLatin1String("time_submitted")) {
+            RecordTable.Add(name, withoutLabel(Value));
             return;
         }
         if (!name.startsWith(u'Q'))
             name.prepend(u'Q');
         FieldTarget& target = targetOf(name);
-        if (!target.question)
-            return;
-        QString stored;
-        const auto known = target.stored.constFind(value);
-        if (known != target.stored.constEnd()) {
-            stored = *known;
-        } else {
-            stored = target.question->FieldValue(target.name, value);
-            if (target.stored.size() < kCachedValues)
-                target.stored.insert(value, stored);
-        }
-        RecordTable.Add(target.name, target.folded, stored);
-        FieldName = target.name;
+        addConverted(RecordTable, target, Value);
+        if (target.question)
+            FieldName = target.name;
     });
+}
+
+void DBImport::addConverted(FieldDictionary& RecordTable, FieldTarget& target, const QString& value)
+{
+    if (!target.question)
+        return;
+    const QString plain = withoutLabel(value);
+    QString stored;
+    const auto known = target.stored.constFind(plain);
+    if (known != target.stored.constEnd()) {
+        stored = *known;
+    } else {
+        stored = target.question->FieldValue(target.name, plain);
+        if (target.stored.size() < kCachedValues)
+            target.stored.insert(plain, stored);
+    }
+    RecordTable.Add(target.name, target.folded, stored);
+}
+
+DBImport::FieldTarget* DBImport::columnTarget(const QString& name)
+{
+    try {
+        QString field = name;
+        field.replace(u'-', u'_');
+        if (importTimeSubmitted() && field == QLatin1String("time_submitted"))
+            return nullptr;
+        if (!field.startsWith(u'Q'))
+            field.prepend(u'Q');
+        return &targetOf(field);
+    } catch (const AppError&) {
+        return nullptr; // AddToRecord reports it for every value, as it always does
+    }
 }
 
 DBImport::FieldTarget& DBImport::targetOf(const QString& name)
 {
     auto found = mTargets.find(name);
     if (found != mTargets.end())
-        return *found;
+        return found->second;
     FieldTarget target;
     target.name = name;
     const std::shared_ptr<Questionnaire>& questionnaire = Survey ? Survey->GetQuestionnaire() : nullptr;
@@ -514,7 +561,7 @@ DBImport::FieldTarget& DBImport::targetOf(const QString& name)
             target.name = matrix->FieldName(name);
     }
     target.folded = target.name.toCaseFolded();
-    return *mTargets.insert(name, target);
+    return mTargets.emplace(name, std::move(target)).first->second;
 }
 
 bool DBImport::addRecord(FieldDictionary& RecordTable)

@@ -24,6 +24,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -145,6 +146,12 @@ private:
     };
     static constexpr qsizetype kCachedValues = 1024;
     FieldTarget& targetOf(const QString& name);
+    bool importTimeSubmitted();
+    // The value, converted by the target's question, added to the record under its name.
+    void addConverted(FieldDictionary& RecordTable, FieldTarget& target, const QString& value);
+    // The target of a delimited file's column, found once for the file: null where each value
+    // takes AddToRecord's whole way (time_submitted kept as it is, or a name that fails).
+    FieldTarget* columnTarget(const QString& name);
 
     int64_t mTotalSize = 0;
     int64_t mCharactersRead = 0;
@@ -152,5 +159,5 @@ private:
     bool mCancelled = false;
     AppProgress* mProgress = nullptr;
     std::optional<bool> mImportTimeSubmitted;
-    QHash<QString, FieldTarget> mTargets;
+    std::map<QString, FieldTarget> mTargets; // a target stays where it is while others are added
 };

@@ -12,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace {
 
@@ -25,10 +26,19 @@ QString newConnectionName()
 }
 
 // Whether the statement changes the tables' columns: its first word is CREATE, ALTER or DROP.
+// Only the first word is looked at (statements that add rows are long and come by the thousand).
 bool changesColumns(const QString& sql)
 {
-    const QString first = sql.trimmed().section(u' ', 0, 0).toUpper();
-    return first == QLatin1String("CREATE") || first == QLatin1String("ALTER") || first == QLatin1String("DROP");
+    qsizetype start = 0;
+    while (start < sql.size() && sql.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < sql.size() && sql.at(end) != u' ' && end - start <= 6)
+        ++end;
+    const QStringView first = QStringView(sql).mid(start, end - start);
+    return first.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0
+        || first.compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0
+        || first.compare(QLatin1String("DROP"), Qt::CaseInsensitive) == 0;
 }
 
 // Qt 6.4's ODBC driver hands a text to the MariaDB driver with its terminating zero counted, so
@@ -43,6 +53,86 @@ void bindAll(QSqlQuery& query, const QVariantList& values, bool textAsBytes)
         else
             query.bindValue(i, value);
     }
+}
+
+// The failure as Qt's SQLite driver reports it: its description, the database's text and code.
+QSqlError sqliteError(sqlite3* db, const char* description, QSqlError::ErrorType type, int code)
+{
+    return QSqlError(QString::fromLatin1(description), QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db))),
+        type, QString::number(code));
+}
+
+// Whether the value is bound as null: as Qt's drivers tell, also a null text, bytes or date.
+bool isNullValue(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDate:
+        return !static_cast<const QDate*>(value.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(value.constData())->isValid();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(value.constData())->isValid();
+    default:
+        return false;
+    }
+}
+
+int bindText(sqlite3_stmt* statement, int position, const QString& text, bool kept)
+{
+    return sqlite3_bind_text16(
+        statement, position, text.utf16(), int(text.size() * sizeof(QChar)), kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
+}
+
+// Binds the value as Qt's SQLite driver does: whole numbers, doubles and bytes as they are,
+// dates and times as ISO texts, everything else as its text. Texts of the values list are bound
+// without a copy: the list outlives the statement's run.
+int bindValue(sqlite3_stmt* statement, int position, const QVariant& value)
+{
+    if (isNullValue(value))
+        return sqlite3_bind_null(statement, position);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return bindText(statement, position, *static_cast<const QString*>(value.constData()), true);
+    case QMetaType::QByteArray: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, position, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, position, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, position, value.toLongLong());
+    case QMetaType::QDateTime:
+        return bindText(statement, position, value.toDateTime().toString(Qt::ISODateWithMs), false);
+    case QMetaType::QTime:
+        return bindText(statement, position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), false);
+    default:
+        return bindText(statement, position, value.toString(), false);
+    }
+}
+
+// The driver's SQLite connection, when the driver runs on the SQLite library this program is
+// linked with (the same source id); null otherwise, and statements then go through Qt alone.
+sqlite3* sharedSqliteHandle(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    QSqlQuery probe(db);
+    if (!connection || !probe.exec(QStringLiteral("SELECT sqlite_source_id()")) || !probe.next()
+        || probe.value(0).toString() != QLatin1String(sqlite3_sourceid()))
+        return nullptr;
+    return connection;
 }
 
 } // namespace
@@ -84,6 +174,7 @@ void DbConnection::openWith(const QString& name, DbKind kind)
     mDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!mDb.open())
         throw failed(mDb.lastError());
+    mSqlite = sharedSqliteHandle(mDb);
 }
 
 void DbConnection::openFile(const QString& path, bool create)
@@ -154,9 +245,19 @@ bool DbConnection::isOpen() const
     return mDb.isValid() && mDb.isOpen();
 }
 
-void DbConnection::close()
+void DbConnection::forgetStatements()
 {
     mStatements.clear();
+    for (auto& kept : mNativeStatements)
+        sqlite3_finalize(kept.second);
+    mNativeStatements.clear();
+}
+
+void DbConnection::close()
+{
+    // The driver closes its SQLite connection only once no statement of ours is left on it.
+    forgetStatements();
+    mSqlite = nullptr;
     mColumns.clear();
     if (isOpen()) {
         if (mDepth > 0)
@@ -193,8 +294,10 @@ int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
     if (changesColumns(sql)) {
         mColumns.clear();
-        mStatements.clear();
+        forgetStatements();
     }
+    if (mSqlite)
+        return executeNative(sql, values);
     QSqlQuery& query = prepared(sql);
     bindAll(query, values, mKind == DbKind::MySql && mDriver == QLatin1String("QODBC"));
     if (!query.exec()) {
@@ -208,6 +311,62 @@ int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
     mLastInsertId = id.isValid() && !id.isNull() ? id.toLongLong() : -1;
     query.finish();
     return changed;
+}
+
+sqlite3_stmt* DbConnection::nativePrepared(const QString& sql)
+{
+    auto found = mNativeStatements.find(sql);
+    if (found != mNativeStatements.end())
+        return found->second;
+    if (mNativeStatements.size() >= kKeptStatements)
+        forgetStatements();
+    sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
+    const int result
+        = sqlite3_prepare16_v2(mSqlite, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, &tail);
+    if (result != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw failed(sqliteError(mSqlite, "Unable to execute statement", QSqlError::StatementError, result));
+    }
+    if (tail && !QString(reinterpret_cast<const QChar*>(tail)).trimmed().isEmpty()) {
+        sqlite3_finalize(statement);
+        throw failed(sqliteError(
+            mSqlite, "Unable to execute multiple statements at a time", QSqlError::StatementError, SQLITE_MISUSE));
+    }
+    return mNativeStatements.emplace(sql, statement).first->second;
+}
+
+int64_t DbConnection::executeNative(const QString& sql, const QVariantList& values)
+{
+    sqlite3_stmt* statement = nativePrepared(sql);
+    if (!statement) // a text without a statement
+        throw failed(sqliteError(mSqlite, "Unable to fetch row", QSqlError::ConnectionError, SQLITE_MISUSE));
+    if (sqlite3_bind_parameter_count(statement) != values.size())
+        throw failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+    // Whatever happens, the statement is left reset and holding no value of this call.
+    struct Reset {
+        sqlite3_stmt* statement;
+        ~Reset()
+        {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    } reset { statement };
+    for (int i = 0; i < values.size(); ++i) {
+        const int bound = bindValue(statement, i + 1, values.at(i));
+        if (bound != SQLITE_OK)
+            throw failed(sqliteError(mSqlite, "Unable to bind parameters", QSqlError::StatementError, bound));
+    }
+    int result = sqlite3_step(statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        // A general error or a broken constraint tells its own code when the statement is reset.
+        if (result == SQLITE_ERROR || result == SQLITE_CONSTRAINT)
+            result = sqlite3_reset(statement);
+        throw failed(sqliteError(mSqlite, "Unable to fetch row", QSqlError::ConnectionError, result));
+    }
+    const int64_t id = sqlite3_last_insert_rowid(mSqlite);
+    mLastInsertId = id != 0 ? id : -1;
+    return sqlite3_changes(mSqlite);
 }
 
 DbReader DbConnection::read(const QString& sql, const QVariantList& values)
@@ -414,7 +573,7 @@ void DbConnection::rollback()
     // The level ends whether or not the database accepts the rollback.
     const int level = mDepth--;
     if (level == 1) {
-        mStatements.clear(); // no statement of the transaction stays pending
+        forgetStatements(); // no statement of the transaction stays pending
         if (!mDb.rollback())
             throw failed(mDb.lastError());
     } else {

@@ -4,6 +4,13 @@
 // converted by the columns' types, and transactions (DbTransaction). Embedded response databases
 // are SQLite files; ODBC data sources come with the SQL stores.
 //
+// On SQLite files, statements that give no rows (execute) are prepared once per text and bound
+// and run through SQLite's own interface on the driver's connection, with the values bound, the
+// results and the error texts as Qt's driver gives them: Qt's binding names every value anew,
+// which cost more than the database's work when records are added by the thousand. That needs
+// Qt's driver to run on the same SQLite library as this program; where it does not, every
+// statement goes through Qt.
+//
 // Every failure throws AppError: the database's failures with kDbErrorNumber and the database's
 // text (DbErrors.h), a name that breaks the naming rules with 3125 (DbNames.h), a value a column
 // cannot take with 13 or 6 (DbValues.h), a missing file with 53.
@@ -23,6 +30,9 @@
 #include <cstdint>
 #include <map>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // A column of a table: its name as the table spells it and its type code (AdoType).
 struct DbColumn {
@@ -113,6 +123,9 @@ private:
     AppError failed(const QSqlError& error);
     const TableColumns& tableColumns(const QString& table);
     QSqlQuery& prepared(const QString& sql);
+    sqlite3_stmt* nativePrepared(const QString& sql);
+    int64_t executeNative(const QString& sql, const QVariantList& values);
+    void forgetStatements();
     QStringList quotedNames(const QString& table, const QStringList& names, QVariantList& values);
 
     QString mConnectionName;
@@ -124,4 +137,6 @@ private:
     int mDepth = 0;
     std::map<QString, TableColumns> mColumns; // by table name, case-folded
     std::map<QString, QSqlQuery> mStatements; // prepared statements by their text
+    sqlite3* mSqlite = nullptr; // the driver's SQLite connection, when statements may use it
+    std::map<QString, sqlite3_stmt*> mNativeStatements; // prepared on mSqlite, by their text
 };

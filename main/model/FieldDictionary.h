@@ -39,6 +39,13 @@ public:
     // Changes the item of a present key, or adds the key at the end.
     void setItem(const QString& key, const QString& item);
     int Count() const { return int(mKeys.size()); }
+    // Room for that many keys, for a caller that knows how many it adds.
+    void reserve(qsizetype count)
+    {
+        mKeys.reserve(count);
+        mItems.reserve(count);
+        mIndex.reserve(count);
+    }
     // The keys as they were added, letter case kept.
     const QStringList& Keys() const { return mKeys; }
     const QStringList& Items() const { return mItems; }

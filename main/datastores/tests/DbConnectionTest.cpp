@@ -8,6 +8,7 @@
 #include "datastores/DbTransaction.h"
 #include "host/Runtime.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
@@ -180,6 +181,73 @@ TEST_F(DbConnectionTest, ColumnsKeepTheirTypesAndFailuresCarryTheDatabasesText)
     // A new column is seen after the table changed.
     db.execute(QStringLiteral("ALTER TABLE Answers0 ADD COLUMN Q5 REAL"));
     EXPECT_EQ(db.columns(QStringLiteral("Answers0")).size(), 6u);
+}
+
+TEST_F(DbConnectionTest, BoundValuesAreStoredAsTheirKinds)
+{
+    db.execute(QStringLiteral("CREATE TABLE t (v)")); // no declared type: stored as bound
+    // clang-format off
+    const struct { QVariant value; const char* type; const char* stored; } cases[] = {
+        { QVariant(),                                  "null",    "" },
+        { QVariant(QString()),                         "null",    "" },
+        { QVariant(QStringLiteral("")),                "text",    "" },
+        { QVariant(QStringLiteral("it's \u00e9 \u2603")), "text", "it's \u00e9 \u2603" },
+        { QVariant(7),                                 "integer", "7" },
+        { QVariant(qlonglong(1) << 40),                "integer", "1099511627776" },
+        { QVariant(2.5),                               "real",    "2.5" },
+        { QVariant(true),                              "integer", "1" },
+        { QVariant(QByteArray("ab\0c", 4)),            "blob",    "61620063" },
+        { QVariant(QDateTime(QDate(2026, 12, 13), QTime(10, 11, 12, 345))), "text", "2026-12-13T10:11:12.345" },
+        { QVariant(QDate(2026, 12, 13)),               "text",    "2026-12-13" },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), { c.value }), 1);
+        const int64_t id = db.lastInsertId();
+        EXPECT_EQ(rowsOf(db,
+                      QStringLiteral("SELECT typeof(v), CASE typeof(v) WHEN 'blob' THEN hex(v) ELSE "
+                                     "CAST(v AS TEXT) END FROM t WHERE rowid = ?"),
+                      { QVariant(qlonglong(id)) }),
+            (QList<QStringList> { { QString::fromUtf8(c.type), QString::fromUtf8(c.stored) } }))
+            << c.value.toString().toStdString();
+    }
+    EXPECT_EQ(db.lastInsertId(), int64_t(std::size(cases)));
+    EXPECT_EQ(db.execute(QStringLiteral("UPDATE t SET v = ? WHERE v IS NULL"), { 0 }), 2);
+    EXPECT_EQ(db.execute(QStringLiteral("DELETE FROM t WHERE typeof(v) = ?"), { QStringLiteral("text") }), 4);
+    db.execute(QStringLiteral("SELECT v FROM t")); // rows given to execute are passed over
+}
+
+TEST_F(DbConnectionTest, AFailedStatementCarriesTheDatabasesTextAndRunsAgainAfterwards)
+{
+    db.execute(QStringLiteral("CREATE TABLE n (v INTEGER NOT NULL UNIQUE)"));
+    const QString insert = QStringLiteral("INSERT INTO n (v) VALUES (?)");
+    // clang-format off
+    const struct { const char* sql; QVariantList values; const char* text; } cases[] = {
+        { "INSERT INTO n (v) VALUES (?)", { QVariant() }, "Unable to fetch row: NOT NULL constraint failed: n.v (1299)" },
+        { "INSERT INTO n (v) VALUES (?)", { 1 },          "Unable to fetch row: UNIQUE constraint failed: n.v (2067)" },
+        { "INSERT INTO n (w) VALUES (?)", { 2 },
+          "Unable to execute statement: table n has no column named w (1)" },
+        { "INSERT INTO n (v) VALUES (?); DELETE FROM n", { 2 },
+          "Unable to execute multiple statements at a time: not an error (21)" },
+        { "INSERT INTO n (v) VALUES (?) RETURNING v / 0 + abs(-9223372036854775807 - 1)", { 2 },
+          "Unable to fetch row: integer overflow (1)" },
+        { "INSERT INTO n (v) VALUES (?)", { 2, 3 },       "Parameter count mismatch" },
+    };
+    // clang-format on
+    db.execute(insert, { 1 });
+    for (const auto& c : cases) {
+        try {
+            db.execute(QString::fromUtf8(c.sql), c.values);
+            ADD_FAILURE() << "no error: " << c.sql;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), kDbErrorNumber) << c.sql;
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << c.sql;
+        }
+        // The statement that failed runs again with good values.
+        EXPECT_EQ(db.execute(insert, { 10 + int(&c - cases) }), 1) << c.sql;
+    }
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*), MIN(v), MAX(v) FROM n")),
+        (QList<QStringList> { { "7", "1", "15" } }));
 }
 
 TEST(DbConnection, AMissingFileIsRefusedNotMade)
