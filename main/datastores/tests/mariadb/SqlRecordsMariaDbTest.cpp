@@ -5,6 +5,8 @@
 // connection killed in the middle of an import.
 #include "MariaDbTestSupport.h"
 #include "datastores/tests/StoreClassRegistration.h"
+#include "datastores/tests/sqlite3/Sqlite3Shell.h"
+#include "host/spss/tests/PsppRun.h"
 
 #include "datastores/DBImport.h"
 #include "datastores/SQLDataConnection.h"
@@ -23,6 +25,7 @@
 #include "websettings/WebProperties.h"
 
 #include <QFile>
+#include <iostream>
 
 using MariaDbTest::MariaDbFixture;
 
@@ -614,6 +617,52 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     EXPECT_EQ(logins, 0);
     EXPECT_TRUE(prompter.messages().isEmpty());
     setSqlLoginPrompt(std::move(previous));
+}
+
+TEST_F(SqlRecords, TheGridOfTheTableIsExportedToSpssAndToAResponseDatabase)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    ASSERT_TRUE(store.AddRecord(record({ "1", "2.5", "Naïve", "long" })));
+    ASSERT_TRUE(store.AddRecord(record({ "3", "", "x" })));
+    admin.execute(QLatin1String("UPDATE ") + database
+        + QLatin1String(".Survey1 SET time_submitted = '2026-12-01 10:20:30' WHERE RecordId = 2"));
+    GridStore grid;
+    store.FillGrid(grid, &doc());
+    ASSERT_EQ(grid.rows(), 3);
+    const QString dir = TestEnv::freshDir(QStringLiteral("exports"));
+    ScriptedProgress progress;
+
+    store.SaveAsMDB(doc(), grid, dir + QLatin1String("/copy.mdb"));
+    if (Sqlite3Shell::program().isEmpty()) {
+        ADD_FAILURE() << "sqlite3 is not installed";
+    } else {
+        EXPECT_EQ(
+            Sqlite3Shell::query(dir + QLatin1String("/copy.mdb"), QStringLiteral("SELECT COUNT(*) FROM Answers0")),
+            "2\n");
+    }
+
+    if (SavTest::psppPath().isEmpty()) {
+        std::cout << "pspp is not installed: the SPSS file is not read back\n";
+        return;
+    }
+    const QString sav = dir + QLatin1String("/survey.sav");
+    store.SaveAsSPSS(doc(), grid, sav);
+    ASSERT_TRUE(QFile::exists(sav)) << prompter.messages().value(0).text.toStdString();
+    QString log;
+    const QString csv = SavTest::runPspp(
+        QStringLiteral("GET FILE='%1'.\nLIST.\n").arg(sav), TestEnv::freshDir(QStringLiteral("pspp")), &log);
+    ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
+    // The time first, then the fields; the second record's time and empty numbers are missing.
+    const QStringList lines = csv.split(u'\n');
+    ASSERT_GE(lines.size(), 4) << csv.toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("time_sub,"))) << csv.toStdString();
+    EXPECT_EQ(lines.at(2), QStringLiteral("01-DEC-2026 10:20:30,1.00,2.50,Naïve,long"));
+    EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral(".,3.00,"))) << csv.toStdString();
 }
 
 } // namespace
