@@ -16,6 +16,8 @@
 #include "model/Questionnaire.h"
 #include "websettings/WebProperties.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kEnterprise = QStringLiteral("Enterprise");
@@ -449,7 +451,7 @@ bool SQLDataConnection::retryAfter(const AppError&, int& retries)
     return OpenConnection(mDescriptor);
 }
 
-int64_t SQLDataConnection::drawRecordNumber()
+int64_t SQLDataConnection::drawRecordNumber(int64_t count)
 {
     const QString manager = SurveyTableManager();
     const QString table = QuoteTableName(mDbmsKind, manager);
@@ -458,12 +460,13 @@ int64_t SQLDataConnection::drawRecordNumber()
     // the survey processor wrote may carry the other form.
     QString key = mTableName;
     const QString update = QLatin1String("UPDATE ") + table
-        + QLatin1String(" SET next_sequence = next_sequence + 1 WHERE survey_name = ?");
-    int64_t changed = mConnection->execute(update, { key });
+        + QLatin1String(" SET next_sequence = next_sequence + ? WHERE survey_name = ?");
+    const QVariant step(qlonglong(std::max<int64_t>(count, 1)));
+    int64_t changed = mConnection->execute(update, { step, key });
     if (changed == 0 && !mSchemaName.isEmpty()) {
         const QString prefix = mSchemaName + QLatin1Char('.');
         key = mTableName.startsWith(prefix) ? mTableName.mid(prefix.size()) : prefix + mTableName;
-        changed = mConnection->execute(update, { key });
+        changed = mConnection->execute(update, { step, key });
     }
     const AppError noRow(3021,
         QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager + QLatin1Char('.'));
@@ -478,6 +481,7 @@ int64_t SQLDataConnection::drawRecordNumber()
         number = row.value(0).toLongLong();
     }
     draw.commit();
+    mReservedKey = key;
     if (number < 1 || number > INT32_MAX)
         throw AppError(6, QStringLiteral("The next record number is out of range."));
     return number;

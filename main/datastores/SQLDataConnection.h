@@ -176,8 +176,14 @@ private:
     // One attempt at a record in its own transaction (a savepoint in a batch): 1 stored, 2
     // skipped, 0 stopped. Failures throw.
     int addRecordOnce(const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire);
-    // Draws the next record number inside the caller's transaction; failures throw.
-    int64_t drawRecordNumber();
+    // Draws the next record number inside the caller's transaction; failures throw. With a count
+    // above 1 the numbers up to the one returned are drawn together (the first is the returned
+    // one - count + 1).
+    int64_t drawRecordNumber(int64_t count = 1);
+    // The next number for a record: in a batch from the numbers drawn together for it.
+    int64_t newRecordNumber();
+    // Before the batch commits: the numbers drawn and not used go back to the counter.
+    void releaseReservedNumbers();
     // After a lost connection: opens again and, in a batch, writes the batch's records again.
     bool reconnectForRetry(int& retries);
     QString dataTable() const { return QuoteTableName(mDbmsKind, mTableName); }
@@ -210,6 +216,11 @@ private:
     };
     std::unique_ptr<DbTransaction> mBatch;
     std::vector<PendingRecord> mPending;
+    // Numbers drawn together for the batch's records, next to hand out and last; valid while the
+    // transaction that drew them lasts.
+    int64_t mReservedNext = 0;
+    int64_t mReservedLast = -1;
+    QString mReservedKey; // the manager row's survey_name as the draw found it
 };
 
 // The database kind of GetDatabaseForDSN's text.

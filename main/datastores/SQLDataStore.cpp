@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -408,7 +409,6 @@ int SQLDataConnection::addRecordOnce(
         const QString value = found < 0 ? QString() : RecordTable.Items().at(found);
         values.append(db_ColumnValue(column.type, value, column.name));
     }
-    DbTransaction transaction(*mConnection);
     int64_t number = 0;
     if (!Key.isEmpty()) {
         number = recordKey(Key);
@@ -420,8 +420,16 @@ int SQLDataConnection::addRecordOnce(
                 .next())
             number = 0;
     }
+    // Alone, the number is drawn inside the record's transaction, so a record not written gives
+    // it back. In a batch it comes from the numbers the batch drew before the record's own
+    // savepoint: a refused record gives back its rows, never the batch's draw.
+    std::optional<DbTransaction> transaction;
+    if (!mBatch)
+        transaction.emplace(*mConnection);
     if (number == 0)
-        number = drawRecordNumber();
+        number = newRecordNumber();
+    if (mBatch)
+        transaction.emplace(*mConnection);
     if (questionnaire) {
         const int go = AddRespondentInfo(RecordTable, *questionnaire, number);
         if (go != 1)
@@ -429,9 +437,35 @@ int SQLDataConnection::addRecordOnce(
     }
     values[0] = QVariant(qlonglong(number));
     mConnection->execute(mInsertStatement, values);
-    transaction.commit();
+    transaction->commit();
     mLastKey = QString::number(number);
     return 1;
+}
+
+void SQLDataConnection::releaseReservedNumbers()
+{
+    // The batch's transaction holds the manager row since it drew, so the counter still reads
+    // the last number drawn: it goes back to the last number used.
+    if (mReservedNext <= mReservedLast && !mReservedKey.isEmpty())
+        mConnection->execute(QLatin1String("UPDATE ") + QuoteTableName(mDbmsKind, SurveyTableManager())
+                + QLatin1String(" SET next_sequence = ? WHERE survey_name = ? AND next_sequence = ?"),
+            { QVariant(qlonglong(mReservedNext - 1)), mReservedKey, QVariant(qlonglong(mReservedLast)) });
+    mReservedNext = 0;
+    mReservedLast = -1;
+}
+
+int64_t SQLDataConnection::newRecordNumber()
+{
+    if (!mBatch)
+        return drawRecordNumber();
+    // A batch draws the numbers of its next records at once: one statement for many records.
+    // Numbers a batch does not use are never handed out again.
+    if (mReservedNext > mReservedLast) {
+        const int64_t count = int64_t(kBatchChunk);
+        mReservedLast = drawRecordNumber(count);
+        mReservedNext = mReservedLast - count + 1;
+    }
+    return mReservedNext++;
 }
 
 bool SQLDataConnection::reconnectForRetry(int& retries)
@@ -444,7 +478,9 @@ bool SQLDataConnection::reconnectForRetry(int& retries)
     } catch (const AppError&) {
     }
     const bool inBatch = mBatch != nullptr;
-    mBatch.reset(); // its transaction went with the connection
+    mBatch.reset(); // its transaction went with the connection, and the numbers it drew
+    mReservedNext = 0;
+    mReservedLast = -1;
     if (!OpenConnection(mDescriptor))
         return false;
     if (!inBatch)
@@ -470,6 +506,7 @@ bool SQLDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
             if (result == 1 && mBatch) {
                 mPending.push_back({ RecordTable, Key, questionnaire });
                 if (mPending.size() >= kBatchChunk) {
+                    releaseReservedNumbers();
                     mBatch->commit();
                     mBatch.reset();
                     mPending.clear();
@@ -492,6 +529,8 @@ bool SQLDataConnection::BeginBatch()
         if (mBatch)
             return true;
         mPending.clear();
+        mReservedNext = 0;
+        mReservedLast = -1;
         mBatch = std::make_unique<DbTransaction>(*mConnection);
         return true;
     });
@@ -502,6 +541,7 @@ bool SQLDataConnection::EndBatch()
     return logged("EndBatch", false, [&] {
         if (!mBatch)
             return true;
+        releaseReservedNumbers();
         std::unique_ptr<DbTransaction> batch = std::move(mBatch);
         mPending.clear();
         batch->commit();

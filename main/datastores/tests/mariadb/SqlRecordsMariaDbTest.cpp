@@ -665,4 +665,53 @@ TEST_F(SqlRecords, TheGridOfTheTableIsExportedToSpssAndToAResponseDatabase)
     EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral(".,3.00,"))) << csv.toStdString();
 }
 
+TEST_F(SqlRecords, AHundredThousandRecordsOfSeventyFiveFieldsGoInAndComeBack)
+{
+    // 25 whole numbers, 25 decimals and 25 texts.
+    mQuestions->addFields(QStringLiteral("1"), QStringLiteral("int"), 25);
+    mQuestions->addFields(QStringLiteral("2"), QStringLiteral("float"), 25);
+    mQuestions->addFields(QStringLiteral("3"), QString(), 25);
+    readFields();
+    ASSERT_EQ(fields.size(), 75);
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    constexpr int kRecords = 100000;
+    auto value = [](int record, int field) -> QString {
+        if (field < 25)
+            return QString::number(record * 7 + field);
+        if (field < 50)
+            return QString::number(record) + QLatin1String(".25");
+        return QStringLiteral("r%1 f%2 'é'").arg(record).arg(field);
+    };
+    ASSERT_TRUE(store.BeginBatch());
+    for (int r = 0; r < kRecords; ++r) {
+        FieldDictionary rec;
+        for (int f = 0; f < 75; ++f)
+            rec.Add(fields.at(f), value(r, f));
+        ASSERT_TRUE(store.AddRecord(rec)) << r;
+    }
+    ASSERT_TRUE(store.EndBatch());
+    EXPECT_EQ(store.GetRecordCount(), kRecords);
+    // Sums over whole columns: sum of r*7+f and of r+0.25 over r = 0..n-1.
+    const qlonglong n = kRecords;
+    const QList<QStringList> sums = rowsOf(admin,
+        QStringLiteral(
+            "SELECT SUM(%1), SUM(%2), SUM(%3), COUNT(DISTINCT RecordId), SUM(CHAR_LENGTH(%4)) FROM %5.Survey1")
+            .arg(fields.at(0), fields.at(24), fields.at(25), fields.at(74), database));
+    EXPECT_EQ(sums.at(0).at(0).toLongLong(), 7 * n * (n - 1) / 2);
+    EXPECT_EQ(sums.at(0).at(1).toLongLong(), 7 * n * (n - 1) / 2 + 24 * n);
+    EXPECT_DOUBLE_EQ(sums.at(0).at(2).toDouble(), double(n * (n - 1) / 2) + 0.25 * double(n));
+    EXPECT_EQ(sums.at(0).at(3).toLongLong(), n);
+    // Samples read back through the store: the record numbers follow on from 2.
+    for (int r : { 0, 1, 499, 500, 54321, kRecords - 1 }) {
+        const std::optional<FieldDictionary> back = store.GetRecord(QString::number(r + 2));
+        ASSERT_TRUE(back) << r;
+        for (int f : { 0, 24, 25, 49, 50, 74 })
+            EXPECT_EQ(back->Item(fields.at(f)), value(r, f)) << r << " " << f;
+    }
+}
+
 } // namespace
