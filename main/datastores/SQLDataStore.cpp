@@ -502,17 +502,18 @@ bool SQLDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
     int retries = 0;
     for (;;) {
         try {
-            const int result = addRecordOnce(RecordTable, Key, questionnaire);
-            if (result == 1 && mBatch) {
-                mPending.push_back({ RecordTable, Key, questionnaire });
-                if (mPending.size() >= kBatchChunk) {
-                    releaseReservedNumbers();
-                    mBatch->commit();
-                    mBatch.reset();
-                    mPending.clear();
-                    mBatch = std::make_unique<DbTransaction>(*mConnection);
-                }
+            // A batch commits every kBatchChunk records, before the next one, so after a failed
+            // commit the retry writes the batch's records again and then this one, once.
+            if (mBatch && mPending.size() >= kBatchChunk) {
+                releaseReservedNumbers();
+                mBatch->commit();
+                mBatch.reset();
+                mPending.clear();
+                mBatch = std::make_unique<DbTransaction>(*mConnection);
             }
+            const int result = addRecordOnce(RecordTable, Key, questionnaire);
+            if (result == 1 && mBatch)
+                mPending.push_back({ RecordTable, Key, questionnaire });
             return result != 0;
         } catch (const AppError& error) {
             if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
@@ -538,15 +539,26 @@ bool SQLDataConnection::BeginBatch()
 
 bool SQLDataConnection::EndBatch()
 {
-    return logged("EndBatch", false, [&] {
+    int retries = 0;
+    for (;;) {
         if (!mBatch)
             return true;
-        releaseReservedNumbers();
-        std::unique_ptr<DbTransaction> batch = std::move(mBatch);
-        mPending.clear();
-        batch->commit();
-        return true;
-    });
+        try {
+            releaseReservedNumbers();
+            mBatch->commit();
+            mBatch.reset();
+            mPending.clear();
+            return true;
+        } catch (const AppError& error) {
+            // A lost connection: the batch's records are written again and committed.
+            if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
+                continue;
+            Debug_Log(error.number(), error.text(), procedure("EndBatch"));
+            mBatch.reset();
+            mPending.clear();
+            return false;
+        }
+    }
 }
 
 bool SQLDataConnection::DeleteRecord(const QString& Key)

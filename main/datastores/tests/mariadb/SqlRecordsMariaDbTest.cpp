@@ -608,6 +608,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     EXPECT_FALSE(store.AddRecord(record({ "five" }), QString(), &doc()));
     EXPECT_EQ(reports.count(), 1);
     ASSERT_TRUE(store.AddRecord(record({ "6" }), QString(), &doc()));
+    kill(); // and once more before the batch is committed
     ASSERT_TRUE(store.EndBatch());
     EXPECT_EQ(dataRows(QLatin1String("RecordId, ") + fields.at(0)),
         (QList<QStringList> { { "2", "1" }, { "3", "2" }, { "4", "3" }, { "5", "4" }, { "6", "5" }, { "7", "6" } }));
