@@ -5,7 +5,9 @@
 // This class holds the opening and login both SQL stores share (the connection descriptor
 // "DSN|user|password|schema", the stored enterprise login, the login prompt, the application
 // role), the statements and column types of the survey's tables per database kind, and the
-// record-number counter. Statements go through DbConnection: values bound, names checked and
+// record-number counter (SQLDataConnection.cpp); and, as a response store, the choice and checks
+// of the survey's table, the records with their respondent rows, the reads, the grid and the
+// exports (SQLDataStore.cpp). Statements go through DbConnection: values bound, names checked and
 // quoted per kind. Manager statements use SurveyTableManager(), table names QualifiedTableName().
 #pragma once
 
