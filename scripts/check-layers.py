@@ -81,7 +81,7 @@ LAYERS = [
     Layer("main/panerules",   "panerules",   ["model", "Qt6::Core"], ["webgen", "websettings", "host"], core=True),
     Layer("main/styledtext",  "styledtext",  ["Qt6::Core", "textlib"], ["richtext", "questions", "matrix", "answers", "model", "host"], core=True),
     Layer("main/ruleedit",    "ruleedit",    ["Qt6::Core"], ["model", "answers", "questions", "matrix", "webgen", "appenv", "host"], core=True),
-    Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings", "SQLite::SQLite3"], core=True),
+    Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings", "webgen", "SQLite::SQLite3"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),

@@ -17,9 +17,18 @@ namespace {
 
 const QString kDatabaseError = QStringLiteral("Database Error");
 
+// A table name, "schema.table" allowed, each part checked and quoted.
+QString quoteTable(DbConnection& connection, const QString& table)
+{
+    const qsizetype dot = table.indexOf(u'.');
+    if (dot < 0)
+        return connection.quote(table);
+    return connection.quote(table.left(dot)) + QLatin1Char('.') + connection.quote(table.mid(dot + 1));
+}
+
 QString selectFrom(DbConnection& connection, const QString& what, const QString& table, const QString& orderBy)
 {
-    QString sql = QLatin1String("SELECT ") + what + QLatin1String(" FROM ") + connection.quote(table);
+    QString sql = QLatin1String("SELECT ") + what + QLatin1String(" FROM ") + quoteTable(connection, table);
     if (!orderBy.isEmpty())
         sql += QLatin1String(" ORDER BY ") + connection.quote(orderBy);
     return sql;
@@ -60,7 +69,7 @@ QString db_DictionaryTableName(const QString& base)
 bool db_TableExists(DbConnection& connection, const QString& table)
 {
     try {
-        DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + connection.quote(table));
+        DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + quoteTable(connection, table));
         rows.next();
         return true;
     } catch (...) {
@@ -99,7 +108,7 @@ int64_t GetRecordCount(DbConnection& connection, const QString& table)
     int64_t count = 0;
     const QString context = QLatin1String("Error getting the row count for table: ") + table;
     reportingDatabaseErrors(context, QStringLiteral("GetRecordCount"), [&] {
-        DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + connection.quote(table));
+        DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + quoteTable(connection, table));
         if (rows.fieldCount() < 1 || !rows.next())
             throw AppError(kDbErrorNumber, QStringLiteral("The row count gave no value."));
         count = rows.value(0).toLongLong();

@@ -416,10 +416,11 @@ const DbConnection::TableColumns& DbConnection::tableColumns(const QString& tabl
         while (rows.next())
             columns.list.push_back({ rows.value(1).toString(), db_AdoTypeOfDeclared(rows.value(2).toString()) });
     } else {
-        db_CheckName(mKind, table);
-        const QSqlRecord record = mDb.record(table);
-        for (int i = 0; i < record.count(); ++i)
-            columns.list.push_back({ record.fieldName(i), db_AdoTypeOfField(record.field(i), mKind) });
+        // The columns of a query that gives no row: the driver describes them as it describes
+        // every result (the ODBC catalogue call of QSqlDatabase::record fails on some drivers).
+        DbReader rows = read(QLatin1String("SELECT * FROM ") + quote(table) + QLatin1String(" WHERE 1 = 0"));
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            columns.list.push_back({ rows.fieldName(i), db_AdoTypeOfField(rows.field(i), mKind) });
     }
     if (columns.list.empty())
         throw AppError(kDbErrorNumber, QLatin1String("The database has no table ") + table + QLatin1Char('.'));

@@ -47,3 +47,8 @@ QVariant DbReader::value(int field) const
 {
     return mQuery->value(field);
 }
+
+QSqlField DbReader::field(int field) const
+{
+    return mQuery ? mQuery->record().field(field) : QSqlField();
+}

@@ -3,6 +3,7 @@
 // (DbValues.h) turns one into the text a grid shows.
 #pragma once
 
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -23,6 +24,8 @@ public:
     QString fieldName(int field) const;
     // The position of the field of that name (without regard to case), -1 when there is none.
     int indexOf(const QString& name) const;
+    // The field as the driver describes it (name, type, precision), for its type code.
+    QSqlField field(int field) const;
     // The value of a field of the current row; a null QVariant for null.
     QVariant value(int field) const;
 

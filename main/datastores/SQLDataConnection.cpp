@@ -16,6 +16,8 @@
 #include "model/Questionnaire.h"
 #include "websettings/WebProperties.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kEnterprise = QStringLiteral("Enterprise");
@@ -232,13 +234,18 @@ QString SQLDataConnection::QuoteTableName(const QString& kind, const QString& Ta
     return parts.join(u'.');
 }
 
-namespace {
-
-QString column(const QString& kind, const QString& name)
+QString SQLDataConnection::QuoteColumn(const QString& kind, const QString& name)
 {
     const DbKind dbKind = db_KindOfDbms(kind);
     const bool folds = dbKind == DbKind::Oracle || dbKind == DbKind::DB2;
     return db_QuoteName(dbKind, folds ? name.toUpper() : name);
+}
+
+namespace {
+
+QString column(const QString& kind, const QString& name)
+{
+    return SQLDataConnection::QuoteColumn(kind, name);
 }
 
 } // namespace
@@ -444,48 +451,53 @@ bool SQLDataConnection::retryAfter(const AppError&, int& retries)
     return OpenConnection(mDescriptor);
 }
 
-int32_t SQLDataConnection::NextRecordNumber()
+int64_t SQLDataConnection::drawRecordNumber(int64_t count)
 {
     const QString manager = SurveyTableManager();
+    const QString table = QuoteTableName(mDbmsKind, manager);
+    DbTransaction draw(*mConnection);
+    // The row is keyed as creation wrote it (schema-qualified when the store has a schema); a row
+    // the survey processor wrote may carry the other form.
+    QString key = mTableName;
+    const QString update = QLatin1String("UPDATE ") + table
+        + QLatin1String(" SET next_sequence = next_sequence + ? WHERE survey_name = ?");
+    const QVariant step(qlonglong(std::max<int64_t>(count, 1)));
+    int64_t changed = mConnection->execute(update, { step, key });
+    if (changed == 0 && !mSchemaName.isEmpty()) {
+        const QString prefix = mSchemaName + QLatin1Char('.');
+        key = mTableName.startsWith(prefix) ? mTableName.mid(prefix.size()) : prefix + mTableName;
+        changed = mConnection->execute(update, { step, key });
+    }
+    const AppError noRow(3021,
+        QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager + QLatin1Char('.'));
+    if (changed == 0)
+        throw noRow;
+    int64_t number = 0;
+    {
+        DbReader row = mConnection->read(
+            QLatin1String("SELECT next_sequence FROM ") + table + QLatin1String(" WHERE survey_name = ?"), { key });
+        if (!row.next())
+            throw noRow;
+        number = row.value(0).toLongLong();
+    }
+    draw.commit();
+    mReservedKey = key;
+    if (number < 1 || number > INT32_MAX)
+        throw AppError(6, QStringLiteral("The next record number is out of range."));
+    return number;
+}
+
+int32_t SQLDataConnection::NextRecordNumber()
+{
     int retries = 0;
     for (;;) {
         try {
-            const QString table = QuoteTableName(mDbmsKind, manager);
-            DbTransaction draw(*mConnection);
-            // The row is keyed as creation wrote it (schema-qualified when the store has a
-            // schema); a row the survey processor wrote may carry the other form.
-            QString key = mTableName;
-            const QString update = QLatin1String("UPDATE ") + table
-                + QLatin1String(" SET next_sequence = next_sequence + 1 WHERE survey_name = ?");
-            int64_t changed = mConnection->execute(update, { key });
-            if (changed == 0 && !mSchemaName.isEmpty()) {
-                const QString prefix = mSchemaName + QLatin1Char('.');
-                key = mTableName.startsWith(prefix) ? mTableName.mid(prefix.size()) : prefix + mTableName;
-                changed = mConnection->execute(update, { key });
-            }
-            if (changed == 0)
-                throw AppError(3021,
-                    QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager
-                        + QLatin1Char('.'));
-            int64_t number = 0;
-            {
-                DbReader row = mConnection->read(
-                    QLatin1String("SELECT next_sequence FROM ") + table + QLatin1String(" WHERE survey_name = ?"),
-                    { key });
-                if (!row.next())
-                    throw AppError(3021,
-                        QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager
-                            + QLatin1Char('.'));
-                number = row.value(0).toLongLong();
-            }
-            draw.commit();
-            if (number < 1 || number > INT32_MAX)
-                throw AppError(6, QStringLiteral("The next record number is out of range."));
-            return int32_t(number);
+            return int32_t(drawRecordNumber());
         } catch (const AppError& error) {
             if (error.number() == kDbErrorNumber && retryAfter(error, retries))
                 continue;
-            db_ReportError(error.number(), error.text(), QLatin1String("Error updating accessing ") + manager,
+            db_ReportError(error.number(), error.text(),
+                QLatin1String("Error updating accessing ") + SurveyTableManager(),
                 QStringLiteral("SQLDataConnection.NextRecordNumber"));
             return 0;
         }

@@ -5,20 +5,25 @@
 // This class holds the opening and login both SQL stores share (the connection descriptor
 // "DSN|user|password|schema", the stored enterprise login, the login prompt, the application
 // role), the statements and column types of the survey's tables per database kind, and the
-// record-number counter. Statements go through DbConnection: values bound, names checked and
+// record-number counter (SQLDataConnection.cpp); and, as a response store, the choice and checks
+// of the survey's table, the records with their respondent rows, the reads, the grid and the
+// exports (SQLDataStore.cpp). Statements go through DbConnection: values bound, names checked and
 // quoted per kind. Manager statements use SurveyTableManager(), table names QualifiedTableName().
 #pragma once
 
 #include "datastores/DbConnection.h"
+#include "model/IDataConnection.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class DbTransaction;
 class Questionnaire;
 
-class SQLDataConnection {
+class SQLDataConnection : public IDataConnection {
 public:
     SQLDataConnection();
     ~SQLDataConnection();
@@ -30,9 +35,9 @@ public:
     // descriptor of no field or more than four ("|" inside a user name, password or schema) is
     // refused with a message. Failures are shown in the "Database Error" box; a failed open
     // leaves the connection closed.
-    bool OpenConnection(const QString& ConnectionString);
+    bool OpenConnection(const QString& ConnectionString) override;
     // Closes the connection when it is open; a failure is logged.
-    void CloseConnection();
+    void CloseConnection() override;
     // Uses a connection someone else opened (the panel's); the store cannot reopen it.
     // `Driver` names the database kind as GetDatabaseForDSN does.
     void SetConnection(std::shared_ptr<DbConnection> connection, const QString& Driver);
@@ -42,7 +47,7 @@ public:
     // the caller (AppError).
     int64_t ExecuteCommand(const QString& SqlStatement, const QVariantList& values = {});
 
-    QString DataSource() const { return mDataSource; }
+    QString DataSource() override { return mDataSource; }
     // "SQL Server", "Oracle", "MySQL", "DB2", "Sybase" or "".
     QString DbmsKind() const { return mDbmsKind; }
     QString SchemaName() const { return mSchemaName; }
@@ -61,7 +66,7 @@ public:
     // False also when a question's row fails; the rows of this call are then taken back.
     bool CreateDataDictionary(const QString& TableName, Questionnaire& questionnaire);
     // Whether the table (schema-qualified or not) exists; false on any failure.
-    bool DoesTableExist(const QString& TableName);
+    bool DoesTableExist(const QString& TableName) override;
     // Drops the table; false (logged, no box) when it cannot. For undoing a creation.
     bool DropTable(const QString& TableName);
     // Removes the survey's manager row; false (logged) when it cannot.
@@ -94,7 +99,100 @@ public:
     // A table name, "schema.table" allowed, quoted part by part for the kind.
     static QString QuoteTableName(const QString& kind, const QString& TableName);
 
+    // ---- The survey's table: choice and checks ------------------------------------------------
+    // Sets the data table from the questionnaire's table name, or from the table picker when it
+    // names none (Cancel: false, no message), qualified once with the schema; then checks that it
+    // exists ("Table Missing") and has a RecordId column ("Previous Version") and reads whether
+    // it is wide. A failed check closes the connection.
+    bool SetTableName(Questionnaire& questionnaire);
+    // Whether the table's columns are exactly RecordId, time_submitted, the questionnaire's
+    // fields (any letter case) and the server's VlmProjectID/VlmAppVer; the columns too many are
+    // told first ("Incorrect Questionnaire"), else the fields missing.
+    bool DoesQuestionnaireMatchTable(Questionnaire& questionnaire, const QString& TableName);
+    // Drops the table; a failure is reported ("Database Error") and gives false.
+    bool DropDDTable(const QString& TableName);
+    std::shared_ptr<DbConnection> GetConnection() { return mConnection; }
+    // Uses the table as it is named and reads whether it is wide.
+    void ForceTableName(const QString& TableName);
+    // The data table's columns in order; no value on a wide SQL Server table (told) or a failure.
+    std::optional<QStringList> FieldNames();
+    // Deletes every later row whose field repeats an earlier row's value ("[Not Answered]" never
+    // counts as a repeat; no value reads as the empty text), in RecordId order, in one
+    // transaction; the rows deleted.
+    int32_t DeleteDuplicateField(const QString& FieldName);
+    // Deletes every later row whose values (all but RecordId and time_submitted) repeat an
+    // earlier row's exactly, in RecordId order, in one transaction; each deleted row is written
+    // to FileName (when given) as a line with a tab before every value; then tells the count.
+    void DeleteDuplicateRecords(const QString& FileName);
+    // Loads the grid one column query at a time (for tables too wide for one SELECT *), each
+    // value placed in the row of its own RecordId; Cancel stops after a column.
+    void FillGridByColumn(GridStore& flexGrid);
+    // More than 250 response fields by the survey's manager row (or the row cannot be read).
+    bool IsWideTable() const { return mWideTable; }
+    // A wide table on SQL Server, where whole-row operations are refused.
+    bool IsWideSqlServerTable() const;
+
+    // ---- IDataConnection -------------------------------------------------------------------
+    QString AddBlankRecord() override;
+    // The record and its respondent row in one transaction. A lost connection (SQLSTATE class
+    // 08) is opened again from the descriptor and the record written again, at most three times;
+    // in a batch the batch's records are written again too, so none is lost or doubled.
+    bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
+        Questionnaire* Questionnaire = nullptr) override;
+    bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
+    bool DeleteRecord(const QString& Key) override;
+    CoreCollection DuplicateRecords() override;
+    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
+    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
+    QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
+    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
+    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
+    int64_t GetRecordCount() override;
+    CoreCollection GetRecordData(const QString& Key) override;
+    QString Label() override { return mDataSource + QLatin1String(" - ") + mTableName; }
+    // The data table as Windows-1252 text, CR LF lines, the delimiter after every value.
+    void SaveAs(const QString& FileName, const QString& Delimiter) override;
+    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
+    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
+    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
+    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
+    bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) override;
+    bool FieldExists(const QString& FieldName) override;
+    bool BeginBatch() override;
+    bool EndBatch() override;
+    QString LastRecordKey() override { return mLastKey; }
+
+    // A column name checked and quoted for the kind.
+    static QString QuoteColumn(const QString& kind, const QString& name);
+
 private:
+    QString PromptTableName();
+    bool HasRecordIdColumn(const QString& TableName);
+    void CheckTableSize(const QString& TableName);
+    void ShowWideTableLimit();
+    static bool IsDataField(const QString& name);
+    // 0 stop, 1 go on, 2 skip the record (the user's answer to a repeated user key).
+    int AddRespondentInfo(const FieldDictionary& RecordTable, Questionnaire& questionnaire, int64_t number);
+    void BuildFieldMapping();
+    // One attempt at a record in its own transaction (a savepoint in a batch): 1 stored, 2
+    // skipped, 0 stopped. Failures throw.
+    int addRecordOnce(const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire);
+    // Draws the next record number inside the caller's transaction; failures throw. With a count
+    // above 1 the numbers up to the one returned are drawn together (the first is the returned
+    // one - count + 1).
+    int64_t drawRecordNumber(int64_t count = 1);
+    // The next number for a record: in a batch from the numbers drawn together for it.
+    int64_t newRecordNumber();
+    // Before the batch commits: the numbers drawn and not used go back to the counter.
+    void releaseReservedNumbers();
+    // After a lost connection: opens again and, in a batch, writes the batch's records again.
+    bool reconnectForRetry(int& retries);
+    QString dataTable() const { return QuoteTableName(mDbmsKind, mTableName); }
+    QString respondentTable() const;
+    QString col(const QString& name) const { return QuoteColumn(mDbmsKind, name); }
+    int64_t recordKey(const QString& Key) const;
+
     bool openWithLogin(const QString& user, const QString& password);
     bool retryAfter(const AppError& error, int& retries);
 
@@ -106,6 +204,25 @@ private:
     QString mTableName;
     bool mOpen = false;
     bool mCanReopen = false;
+    bool mWideTable = false;
+    QString mLastKey;
+    // The data table's columns that take response fields, with their type codes, read once.
+    std::vector<DbColumn> mFieldMapping;
+    QString mInsertStatement;
+    // The batch: its transaction and the records written in it since its last commit, written
+    // again after a lost connection.
+    struct PendingRecord {
+        FieldDictionary record;
+        QString key;
+        Questionnaire* questionnaire = nullptr;
+    };
+    std::unique_ptr<DbTransaction> mBatch;
+    std::vector<PendingRecord> mPending;
+    // Numbers drawn together for the batch's records, next to hand out and last; valid while the
+    // transaction that drew them lasts.
+    int64_t mReservedNext = 0;
+    int64_t mReservedLast = -1;
+    QString mReservedKey; // the manager row's survey_name as the draw found it
 };
 
 // The database kind of GetDatabaseForDSN's text.

@@ -24,3 +24,26 @@ std::optional<SqlLogin> PromptSqlLogin()
         return std::nullopt;
     return prompt();
 }
+
+namespace {
+
+SqlTablePicker& installedPicker()
+{
+    static SqlTablePicker picker;
+    return picker;
+}
+
+} // namespace
+
+SqlTablePicker setSqlTablePicker(SqlTablePicker picker)
+{
+    SqlTablePicker before = std::move(installedPicker());
+    installedPicker() = std::move(picker);
+    return before;
+}
+
+QString PickSqlTable(const QList<SqlSurvey>& surveys)
+{
+    const SqlTablePicker& picker = installedPicker();
+    return picker ? picker(surveys) : QString();
+}

@@ -5,6 +5,7 @@
 // after Cancel.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,3 +24,16 @@ using SqlLoginPrompt = std::function<std::optional<SqlLogin>()>;
 SqlLoginPrompt setSqlLoginPrompt(SqlLoginPrompt prompt);
 // Asks through the installed prompt; no value without one or after Cancel.
 std::optional<SqlLogin> PromptSqlLogin();
+
+// The table picker: when a questionnaire names no data table, the user picks the survey among
+// those of the survey table manager. Installed like the login prompt.
+struct SqlSurvey {
+    QString name;
+    QString projectId;
+};
+// The chosen survey name, or the empty text for Cancel.
+using SqlTablePicker = std::function<QString(const QList<SqlSurvey>& surveys)>;
+// Installs the picker (an empty one removes it); returns the one installed before.
+SqlTablePicker setSqlTablePicker(SqlTablePicker picker);
+// Asks through the installed picker; the empty text without one.
+QString PickSqlTable(const QList<SqlSurvey>& surveys);

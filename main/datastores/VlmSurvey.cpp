@@ -3,6 +3,7 @@
 #include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/LegacyConversion.h"
+#include "datastores/SQLDataConnection.h"
 #include "datastores/SqlStoreFactory.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
@@ -77,7 +78,14 @@ bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
     if (!store || !store->OpenConnection(DataLocation))
         return false;
     auto questionnaire = std::make_shared<Questionnaire>();
-    if (!store->GetQuestionnaire(*questionnaire)) {
+    bool loaded = false;
+    if (auto* wide = dynamic_cast<SQLDataConnection*>(store.get())) {
+        // The questionnaire the user chooses is read once, into the survey's own object.
+        loaded = SelectQuestionnaire(questionnaire) && questionnaire && wide->SetTableName(*questionnaire);
+    } else {
+        loaded = store->GetQuestionnaire(*questionnaire);
+    }
+    if (!loaded) {
         store->CloseConnection();
         return false;
     }

@@ -1,5 +1,9 @@
 #include "dataview/RUVTableSelectorDialog.h"
 
+#include "datastores/SqlLogin.h"
+
+#include <QApplication>
+
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
 #include "host/gui/Grid.h"
@@ -79,4 +83,16 @@ void RUVTableSelectorDialog::OkButton_Click()
         SelectedTable
             = TableSelectorRules::selectedTable({ mTableList->TextMatrix(row, 0), mTableList->TextMatrix(row, 1) });
     accept();
+}
+
+void installTableSelectorPicker()
+{
+    setSqlTablePicker([](const QList<SqlSurvey>& surveys) {
+        QList<SurveyEntry> entries;
+        for (const SqlSurvey& survey : surveys)
+            entries.append({ survey.name, survey.projectId });
+        RUVTableSelectorDialog form(QApplication::activeWindow());
+        form.Af_Open(entries);
+        return form.SelectedTable;
+    });
 }

@@ -34,3 +34,6 @@ private:
     QPushButton* mOkButton = nullptr;
     QPushButton* mCancelButton = nullptr;
 };
+
+// Installs a table picker for the SQL stores that shows the form modally over the active window.
+void installTableSelectorPicker();

@@ -5,8 +5,10 @@
 #include "StoreTestSupport.h"
 
 #include "answers/AnswerClasses.h"
+#include "appenv/ApplicationData.h"
 #include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
+#include "datastores/SQLDataConnection.h"
 #include "datastores/SqlStoreFactory.h"
 #include "datastores/VlmSurvey.h"
 #include "host/ScriptedPrompter.h"
@@ -205,10 +207,17 @@ TEST_F(Survey, FilesThatAreNoResponseDatabaseAreRefused)
 
 TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
 {
+    // Without a maker every program but the scanner client gets the wide SQL store; the scanner
+    // client, whose store installs its maker, is told it cannot open one.
+    EXPECT_NE(dynamic_cast<SQLDataConnection*>(MakeSqlStore().get()), nullptr);
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    const bool scanner = appData().IsDOZedorid;
+    appData().IsDOZedorid = true;
     {
         VlmSurvey survey;
         EXPECT_FALSE(survey.Initialize(QStringLiteral("Sales|anna||dbo")));
     }
+    appData().IsDOZedorid = scanner;
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_TRUE(prompts().messages().at(0).text.contains(QLatin1String("database server")));
 

@@ -10,6 +10,7 @@
 #include "dataview/DataViewPanes.h"
 #include "dataview/ResponseTablesCreation.h"
 #include "dataview/InterviewImport.h"
+#include "dataview/RUVTableSelectorDialog.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWebBrowser.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv)
     HomePage_Install();
     // The SQL response stores ask for a login they were not given in the login prompt.
     installFrmLoginPrompt();
+    // ... and let the user pick the survey's table when its questionnaire names none.
+    installTableSelectorPicker();
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };
     homePageTargets().previewQuestionnaire = [] { PreviewChosenQuestionnaire(); };

@@ -1,0 +1,952 @@
+// The wide SQL store's table choice and checks, its record writes, reads, grid and exports. Every
+// value is bound; table and column names are checked and quoted for the database kind; every
+// write of more than one statement runs in one transaction.
+#include "datastores/DatabaseX.h"
+#include "datastores/DbErrors.h"
+#include "datastores/DbTransaction.h"
+#include "datastores/DbValues.h"
+#include "datastores/GridExports.h"
+#include "datastores/RecordFingerprint.h"
+#include "datastores/ResponseGrid.h"
+#include "datastores/SQLDataConnection.h"
+#include "datastores/SqlLogin.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/AppProgress.h"
+#include "host/Debug.h"
+#include "host/GridStore.h"
+#include "host/Prompter.h"
+#include "host/Win1252.h"
+#include "model/IDataView.h"
+#include "model/QuestionX.h"
+#include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
+#include "textlib/MiscHelpers.h"
+#include "webgen/SurveyConfig.h"
+#include "websettings/WebProperties.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <optional>
+
+namespace {
+
+const QString kRecordId = QStringLiteral("RecordId");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNotAnswered = QStringLiteral("[Not Answered]");
+
+QString procedure(const char* name)
+{
+    return QLatin1String("SQLDataConnection.") + QLatin1String(name);
+}
+
+template <typename R, typename F> R logged(const char* name, R neutral, F&& work)
+{
+    return guarded(procedure(name), std::move(neutral), std::forward<F>(work));
+}
+
+bool isRecordId(const QString& name)
+{
+    return name.compare(kRecordId, Qt::CaseInsensitive) == 0;
+}
+
+// A failure of the connection itself (SQLSTATE class 08), after which opening again may help.
+bool isConnectionFailure(const QString& state)
+{
+    return state.startsWith(QLatin1String("08"));
+}
+
+// Records per commit of a batch: what a lost connection makes the store write again.
+constexpr size_t kBatchChunk = 500;
+
+} // namespace
+
+QString SQLDataConnection::respondentTable() const
+{
+    return QuoteTableName(mDbmsKind, db_RespondentTableName(mTableName));
+}
+
+int64_t SQLDataConnection::recordKey(const QString& Key) const
+{
+    bool ok = false;
+    const int64_t id = Key.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw AppError(13, QLatin1String("The record key ") + Key + QLatin1String(" is no record number."));
+    return id;
+}
+
+// ---- table choice and checks -------------------------------------------------------------------
+
+bool SQLDataConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
+{
+    return logged("GetQuestionnaire", false, [&] {
+        std::shared_ptr<Questionnaire> chosen;
+        if (!SelectQuestionnaire(chosen) || !chosen)
+            return false;
+        // The caller's questionnaire reads the file the user chose.
+        if (!chosen->QueFilepath.isEmpty() && !LinkedQuestionnaire.XmlLoad(chosen->QueFilepath))
+            return false;
+        return SetTableName(LinkedQuestionnaire);
+    });
+}
+
+bool SQLDataConnection::SetTableName(Questionnaire& questionnaire)
+{
+    try {
+        const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
+        QString table = properties ? properties->TableName() : QString();
+        if (table.isEmpty()) {
+            table = PromptTableName();
+            if (table.isEmpty()) {
+                CloseConnection();
+                return false;
+            }
+        }
+        // Qualified once: a name that already carries the schema keeps it.
+        mTableName = QualifiedTableName(table);
+        mFieldMapping.clear();
+        mInsertStatement.clear();
+        if (!DoesTableExist(mTableName)) {
+            Prompt_Message(
+                QLatin1String("The table named ''") + mTableName + QLatin1String("'' does not exist in this database."),
+                QStringLiteral("Table Missing"), PromptIcon::Warning);
+            CloseConnection();
+            return false;
+        }
+        if (!HasRecordIdColumn(mTableName)) {
+            Prompt_Message(QLatin1String("This appears to be a Quorvex table from a previous version.") + kCrLf + kCrLf
+                    + QLatin1String("Please use that version of Quorvex to analyze and view the data ") + kCrLf
+                    + QLatin1String("or contact tech support for strategies on converting your data."),
+                QStringLiteral("Previous Version"), PromptIcon::Warning);
+            CloseConnection();
+            return false;
+        }
+        CheckTableSize(mTableName);
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(),
+            QStringLiteral("The following error occurred while connecting to a table: "), procedure("SetTableName"));
+        CloseConnection();
+        return false;
+    }
+}
+
+QString SQLDataConnection::PromptTableName()
+{
+    QList<SqlSurvey> surveys;
+    try {
+        DbReader rows = mConnection->read(QLatin1String("SELECT project_id, survey_name FROM ")
+            + QuoteTableName(mDbmsKind, SurveyTableManager()) + QLatin1String(" ORDER BY survey_name"));
+        QSet<QString> seen;
+        while (rows.next()) {
+            const QString name = db_ValueText(rows.value(1));
+            if (name.isEmpty() || seen.contains(name))
+                continue; // a survey written twice is offered once
+            seen.insert(name);
+            surveys.append({ name, db_ValueText(rows.value(0)) });
+        }
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(), QStringLiteral("Error accessing the database."),
+            QStringLiteral("PromptTableName"));
+        return QString();
+    }
+    return PickSqlTable(surveys);
+}
+
+bool SQLDataConnection::HasRecordIdColumn(const QString& TableName)
+{
+    try {
+        mConnection->read(QLatin1String("SELECT ") + col(kRecordId) + QLatin1String(" FROM ")
+            + QuoteTableName(mDbmsKind, TableName) + QLatin1String(" WHERE 1 = 0"));
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+void SQLDataConnection::CheckTableSize(const QString& TableName)
+{
+    const QString manager = SurveyTableManager();
+    try {
+        // The row as creation wrote it (the qualified name), else a server's (the bare name).
+        const QString bare = TableName.contains(u'.') ? TableName.section(u'.', 1) : TableName;
+        QStringList keys { TableName };
+        if (bare != TableName)
+            keys.append(bare);
+        else if (!mSchemaName.isEmpty())
+            keys.append(mSchemaName + QLatin1Char('.') + TableName);
+        for (const QString& key : keys) {
+            DbReader row = mConnection->read(QLatin1String("SELECT num_fields FROM ")
+                    + QuoteTableName(mDbmsKind, manager) + QLatin1String(" WHERE survey_name = ?"),
+                { key });
+            if (row.next()) {
+                mWideTable = row.value(0).toLongLong() > 250;
+                return;
+            }
+        }
+        throw AppError(3021, QLatin1String("The survey ") + TableName + QLatin1String(" has no row in ") + manager);
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(), QLatin1String("Error accessing the table: ") + manager,
+            procedure("CheckTableSize"));
+        mWideTable = true;
+    }
+}
+
+bool SQLDataConnection::IsWideSqlServerTable() const
+{
+    return mDbmsKind == QLatin1String("SQL Server") && mWideTable;
+}
+
+void SQLDataConnection::ShowWideTableLimit()
+{
+    Prompt_Message(QStringLiteral("Cannot perform this function on tables with more than 255 fields"),
+        QStringLiteral("SQL Server Limitation"), PromptIcon::Warning);
+}
+
+bool SQLDataConnection::IsDataField(const QString& name)
+{
+    return !isRecordId(name) && name.compare(QLatin1String("VlmProjectID"), Qt::CaseInsensitive) != 0
+        && name.compare(QLatin1String("VlmAppVer"), Qt::CaseInsensitive) != 0;
+}
+
+bool SQLDataConnection::DoesQuestionnaireMatchTable(Questionnaire& questionnaire, const QString& TableName)
+{
+    return logged("DoesQuestionnaireMatchTable", false, [&] {
+        const std::shared_ptr<FieldCatalogue> fields = questionnaire.FieldData();
+        if (!fields)
+            throw AppError(5, QStringLiteral("The questionnaire's response fields cannot be listed."));
+        QSet<QString> wanted; // upper-cased field names
+        for (int n = 1; n <= fields->Count(); ++n)
+            wanted.insert(fields->key(n).toUpper());
+        DbReader rows = mConnection->read(
+            QLatin1String("SELECT * FROM ") + QuoteTableName(mDbmsKind, TableName) + QLatin1String(" WHERE 1 = 0"));
+        QString extra;
+        QSet<QString> present;
+        for (int f = 0; f < rows.fieldCount(); ++f) {
+            const QString name = rows.fieldName(f).toUpper();
+            present.insert(name);
+            if (name == QLatin1String("RECORDID") || name == QLatin1String("TIME_SUBMITTED")
+                || name == QLatin1String("VLMPROJECTID") || name == QLatin1String("VLMAPPVER"))
+                continue;
+            if (!wanted.contains(name))
+                extra += name + kCrLf;
+        }
+        if (!extra.isEmpty()) {
+            Prompt_Message(QLatin1String("The table named ") + TableName
+                    + QLatin1String(" does not match the questionnaire.") + kCrLf
+                    + QLatin1String("The following fields were present in the table but missing from the "
+                                    "questionnaire: ")
+                    + kCrLf + kCrLf + extra,
+                QStringLiteral("Incorrect Questionnaire"), PromptIcon::Warning);
+            return false;
+        }
+        QString missing;
+        for (int n = 1; n <= fields->Count(); ++n)
+            if (!present.contains(fields->key(n).toUpper()))
+                missing += fields->key(n) + kCrLf;
+        if (!missing.isEmpty()) {
+            Prompt_Message(QLatin1String("The questionnaire does not match the table named ") + TableName
+                    + QLatin1String(".") + kCrLf
+                    + QLatin1String("The following fields were present in the questionnaire but missing from the "
+                                    "table: ")
+                    + kCrLf + kCrLf + missing,
+                QStringLiteral("Incorrect Questionnaire"), PromptIcon::Warning);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool SQLDataConnection::DropDDTable(const QString& TableName)
+{
+    try {
+        ExecuteCommand(QLatin1String("DROP TABLE ") + QuoteTableName(mDbmsKind, TableName));
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(),
+            QLatin1String("Error deleting the table: ") + TableName + kCrLf
+                + QLatin1String("Verify that you have permission to delete tables."),
+            procedure("DropDDTable"));
+        return false;
+    }
+}
+
+void SQLDataConnection::ForceTableName(const QString& TableName)
+{
+    mTableName = TableName;
+    mFieldMapping.clear();
+    mInsertStatement.clear();
+    CheckTableSize(TableName);
+}
+
+std::optional<QStringList> SQLDataConnection::FieldNames()
+{
+    if (IsWideSqlServerTable()) {
+        ShowWideTableLimit();
+        return std::nullopt;
+    }
+    return logged("FieldNames", std::optional<QStringList>(), [&] {
+        DbReader rows
+            = mConnection->read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE 1 = 0"));
+        QStringList names;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            names.append(rows.fieldName(f));
+        return std::optional<QStringList>(names);
+    });
+}
+
+// ---- writing records -----------------------------------------------------------------------------
+
+void SQLDataConnection::BuildFieldMapping()
+{
+    std::vector<DbColumn> mapping;
+    try {
+        const QString bare = mTableName.contains(u'.') ? mTableName.section(u'.', 1) : mTableName;
+        for (const DbColumn& column : mConnection->columns(bare))
+            if (IsDataField(column.name))
+                mapping.push_back(column);
+    } catch (const AppError& error) {
+        Debug_Log(error.number(), error.text(), procedure("BuildFieldMapping"));
+        throw;
+    }
+    QStringList names { col(kRecordId) };
+    QStringList marks { QStringLiteral("?") };
+    for (const DbColumn& column : mapping) {
+        names.append(col(column.name));
+        marks.append(QStringLiteral("?"));
+    }
+    mFieldMapping = std::move(mapping);
+    mInsertStatement = QLatin1String("INSERT INTO ") + dataTable() + QLatin1String(" (")
+        + names.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + marks.join(QLatin1String(", "))
+        + QLatin1Char(')');
+}
+
+QString SQLDataConnection::AddBlankRecord()
+{
+    try {
+        DbTransaction transaction(*mConnection);
+        const int64_t number = drawRecordNumber();
+        ExecuteCommand(QLatin1String("INSERT INTO ") + dataTable() + QLatin1String(" (") + col(kRecordId)
+                + QLatin1String(") VALUES (?)"),
+            { QVariant(qlonglong(number)) });
+        transaction.commit();
+        return QString::number(number);
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(), QStringLiteral("Error adding a blank record to the database."),
+            procedure("AddBlankRecord"));
+        return QString();
+    }
+}
+
+int SQLDataConnection::AddRespondentInfo(
+    const FieldDictionary& RecordTable, Questionnaire& questionnaire, int64_t number)
+{
+    QStringList columns { col(kRecordId) };
+    QVariantList values { QVariant(qlonglong(number)) };
+    const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
+    if (properties && properties->SurveyType == WebProperties::SurveyListMember) {
+        const QStringList keyFields = ZazareziKeys(questionnaire).split(u';', Qt::SkipEmptyParts);
+        QStringList conditions;
+        QVariantList keyValues;
+        QStringList shown;
+        int keyNumber = 1;
+        for (const QString& field : keyFields) {
+            const int found = RecordTable.IndexOf(field);
+            if (found < 0)
+                continue;
+            if (keyNumber > 3) {
+                Prompt_Message(QLatin1String("There can only be three unique keys per record.") + kCrLf + field
+                        + QLatin1String(" exceeds that limit."),
+                    QStringLiteral("Database Error"), PromptIcon::Warning);
+                return 0;
+            }
+            const QString keyColumn = col(QLatin1String("user_key") + QString::number(keyNumber));
+            const QString value = RecordTable.Items().at(found);
+            conditions.append(keyColumn + QLatin1String(" = ?"));
+            keyValues.append(value);
+            shown.append(u'\'' + value + u'\'');
+            columns.append(keyColumn);
+            values.append(value);
+            ++keyNumber;
+            DbReader existing = mConnection->read(QLatin1String("SELECT ") + col(kRecordId) + QLatin1String(" FROM ")
+                    + respondentTable() + QLatin1String(" WHERE ") + conditions.join(QLatin1String(" AND ")),
+                keyValues);
+            if (existing.next()) {
+                const PromptAnswer answer = Prompt_Message(QLatin1String("The user key [")
+                        + shown.join(QLatin1String(", ")) + QLatin1String("] already exists in the database.") + kCrLf
+                        + QLatin1String("Click OK to continue or Cancel to stop loading records."),
+                    QStringLiteral("Database Error"), PromptIcon::Warning, PromptButtons::OkCancel);
+                return answer == PromptAnswer::Ok ? 2 : 0;
+            }
+        }
+    }
+    columns.append(col(QStringLiteral("update_date")));
+    values.append(QVariant(qlonglong(TimeSinceEpoch())));
+    columns.append(col(QStringLiteral("http_user_agent")));
+    values.append(QStringLiteral("Quorvex6"));
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    ExecuteCommand(QLatin1String("INSERT INTO ") + respondentTable() + QLatin1String(" (")
+            + columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + marks.join(QLatin1String(", "))
+            + QLatin1Char(')'),
+        values);
+    return 1;
+}
+
+int SQLDataConnection::addRecordOnce(
+    const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire)
+{
+    if (mInsertStatement.isEmpty())
+        BuildFieldMapping();
+    // The values first: a value a column cannot take refuses the record before any SQL.
+    QVariantList values;
+    values.reserve(qsizetype(mFieldMapping.size()) + 1);
+    values.append(QVariant());
+    for (const DbColumn& column : mFieldMapping) {
+        const int found = RecordTable.IndexOf(column.name);
+        const QString value = found < 0 ? QString() : RecordTable.Items().at(found);
+        values.append(db_ColumnValue(column.type, value, column.name));
+    }
+    int64_t number = 0;
+    if (!Key.isEmpty()) {
+        number = recordKey(Key);
+        // A key a record holds already (a restored record whose key was taken) gets a new number.
+        if (mConnection
+                ->read(QLatin1String("SELECT ") + col(kRecordId) + QLatin1String(" FROM ") + dataTable()
+                        + QLatin1String(" WHERE ") + col(kRecordId) + QLatin1String(" = ?"),
+                    { QVariant(qlonglong(number)) })
+                .next())
+            number = 0;
+    }
+    // Alone, the number is drawn inside the record's transaction, so a record not written gives
+    // it back. In a batch it comes from the numbers the batch drew before the record's own
+    // savepoint: a refused record gives back its rows, never the batch's draw.
+    std::optional<DbTransaction> transaction;
+    if (!mBatch)
+        transaction.emplace(*mConnection);
+    if (number == 0)
+        number = newRecordNumber();
+    if (mBatch)
+        transaction.emplace(*mConnection);
+    if (questionnaire) {
+        const int go = AddRespondentInfo(RecordTable, *questionnaire, number);
+        if (go != 1)
+            return go;
+    }
+    values[0] = QVariant(qlonglong(number));
+    mConnection->execute(mInsertStatement, values);
+    transaction->commit();
+    mLastKey = QString::number(number);
+    return 1;
+}
+
+void SQLDataConnection::releaseReservedNumbers()
+{
+    // The batch's transaction holds the manager row since it drew, so the counter still reads
+    // the last number drawn: it goes back to the last number used.
+    if (mReservedNext <= mReservedLast && !mReservedKey.isEmpty())
+        mConnection->execute(QLatin1String("UPDATE ") + QuoteTableName(mDbmsKind, SurveyTableManager())
+                + QLatin1String(" SET next_sequence = ? WHERE survey_name = ? AND next_sequence = ?"),
+            { QVariant(qlonglong(mReservedNext - 1)), mReservedKey, QVariant(qlonglong(mReservedLast)) });
+    mReservedNext = 0;
+    mReservedLast = -1;
+}
+
+int64_t SQLDataConnection::newRecordNumber()
+{
+    if (!mBatch)
+        return drawRecordNumber();
+    // A batch draws the numbers of its next records at once: one statement for many records.
+    // Numbers a batch does not use are never handed out again.
+    if (mReservedNext > mReservedLast) {
+        const int64_t count = int64_t(kBatchChunk);
+        mReservedLast = drawRecordNumber(count);
+        mReservedNext = mReservedLast - count + 1;
+    }
+    return mReservedNext++;
+}
+
+bool SQLDataConnection::reconnectForRetry(int& retries)
+{
+    if (!mCanReopen || !isConnectionFailure(mConnection->lastSqlState()) || retries >= 3)
+        return false;
+    ++retries;
+    try {
+        mConnection->close();
+    } catch (const AppError&) {
+    }
+    const bool inBatch = mBatch != nullptr;
+    mBatch.reset(); // its transaction went with the connection, and the numbers it drew
+    mReservedNext = 0;
+    mReservedLast = -1;
+    if (!OpenConnection(mDescriptor))
+        return false;
+    if (!inBatch)
+        return true;
+    // The batch's records since its last commit went with the connection: write them again.
+    try {
+        mBatch = std::make_unique<DbTransaction>(*mConnection);
+        for (const PendingRecord& pending : mPending)
+            addRecordOnce(pending.record, pending.key, pending.questionnaire);
+        return true;
+    } catch (const AppError& error) {
+        Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+        return reconnectForRetry(retries);
+    }
+}
+
+bool SQLDataConnection::AddRecord(const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire)
+{
+    int retries = 0;
+    for (;;) {
+        try {
+            // A batch commits every kBatchChunk records, before the next one, so after a failed
+            // commit the retry writes the batch's records again and then this one, once.
+            if (mBatch && mPending.size() >= kBatchChunk) {
+                releaseReservedNumbers();
+                mBatch->commit();
+                mBatch.reset();
+                mPending.clear();
+                mBatch = std::make_unique<DbTransaction>(*mConnection);
+            }
+            const int result = addRecordOnce(RecordTable, Key, questionnaire);
+            if (result == 1 && mBatch)
+                mPending.push_back({ RecordTable, Key, questionnaire });
+            return result != 0;
+        } catch (const AppError& error) {
+            if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
+                continue;
+            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            return false;
+        }
+    }
+}
+
+bool SQLDataConnection::BeginBatch()
+{
+    return logged("BeginBatch", false, [&] {
+        if (mBatch)
+            return true;
+        mPending.clear();
+        mReservedNext = 0;
+        mReservedLast = -1;
+        mBatch = std::make_unique<DbTransaction>(*mConnection);
+        return true;
+    });
+}
+
+bool SQLDataConnection::EndBatch()
+{
+    int retries = 0;
+    for (;;) {
+        if (!mBatch)
+            return true;
+        try {
+            releaseReservedNumbers();
+            mBatch->commit();
+            mBatch.reset();
+            mPending.clear();
+            return true;
+        } catch (const AppError& error) {
+            // A lost connection: the batch's records are written again and committed.
+            if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
+                continue;
+            Debug_Log(error.number(), error.text(), procedure("EndBatch"));
+            mBatch.reset();
+            mPending.clear();
+            return false;
+        }
+    }
+}
+
+bool SQLDataConnection::DeleteRecord(const QString& Key)
+{
+    try {
+        const QVariant id(qlonglong(recordKey(Key)));
+        DbTransaction transaction(*mConnection);
+        ExecuteCommand(QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE ") + col(kRecordId)
+                + QLatin1String(" = ?"),
+            { id });
+        QString panelId;
+        {
+            DbReader row
+                = mConnection->read(QLatin1String("SELECT ") + col(QStringLiteral("panel_id")) + QLatin1String(" FROM ")
+                        + respondentTable() + QLatin1String(" WHERE ") + col(kRecordId) + QLatin1String(" = ?"),
+                    { id });
+            if (row.next())
+                panelId = db_ValueText(row.value(0));
+        }
+        if (!panelId.isEmpty())
+            ExecuteCommand(QLatin1String("DELETE FROM ")
+                    + QuoteTableName(mDbmsKind, QStringLiteral("VLM_SURVEY_STATUS")) + QLatin1String(" WHERE ")
+                    + col(QStringLiteral("survey_name")) + QLatin1String(" = ? AND ") + col(QStringLiteral("panel_id"))
+                    + QLatin1String(" = ?"),
+                { mTableName, panelId });
+        ExecuteCommand(QLatin1String("DELETE FROM ") + respondentTable() + QLatin1String(" WHERE ") + col(kRecordId)
+                + QLatin1String(" = ?"),
+            { id });
+        transaction.commit();
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(), QStringLiteral("Error deleting a record in the database."),
+            procedure("DeleteRecord"));
+        return false;
+    }
+}
+
+bool SQLDataConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
+{
+    try {
+        const QVariant id(qlonglong(recordKey(Key)));
+        // The value bound by the column's type: a number column refuses a text before any SQL.
+        const QString bare = mTableName.contains(u'.') ? mTableName.section(u'.', 1) : mTableName;
+        const DbColumn* column = mConnection->column(bare, QstHeading);
+        if (!column)
+            throw AppError(3265, QLatin1String("The table has no field ") + QstHeading + QLatin1Char('.'));
+        const QVariant value = NewValue.isEmpty() ? QVariant() : db_ColumnValue(column->type, NewValue, QstHeading);
+        ExecuteCommand(QLatin1String("UPDATE ") + dataTable() + QLatin1String(" SET ") + col(QstHeading)
+                + QLatin1String(" = ? WHERE ") + col(kRecordId) + QLatin1String(" = ?"),
+            { value, id });
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(),
+            QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed."),
+            procedure("UpdateField"));
+        return false;
+    }
+}
+
+bool SQLDataConnection::UpdateFields(const QString&, const FieldDictionary&)
+{
+    return false;
+}
+
+bool SQLDataConnection::CreateDatabase(Questionnaire&, const QString&)
+{
+    return false;
+}
+
+// ---- reads -------------------------------------------------------------------------------------
+
+bool SQLDataConnection::FieldExists(const QString& FieldName)
+{
+    try {
+        mConnection->read(QLatin1String("SELECT ") + col(FieldName) + QLatin1String(" FROM ") + dataTable()
+            + QLatin1String(" WHERE 1 = 0"));
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+std::optional<FieldDictionary> SQLDataConnection::GetRecord(const QString& Key)
+{
+    if (IsWideSqlServerTable())
+        return std::nullopt;
+    return logged("GetRecord", std::optional<FieldDictionary>(), [&] {
+        DbReader rows = mConnection->read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE ")
+                + col(kRecordId) + QLatin1String(" = ?"),
+            { QVariant(qlonglong(recordKey(Key))) });
+        if (!rows.next())
+            throw AppError(3021, QLatin1String("There is no record ") + Key + QLatin1Char('.'));
+        FieldDictionary record(FieldDictionary::CompareMode::Binary);
+        for (int f = 0; f < rows.fieldCount(); ++f) {
+            const QString name = rows.fieldName(f);
+            if (!isRecordId(name) && !db_IsHiddenField(name))
+                record.Add(name, db_ValueText(rows.value(f)));
+        }
+        return std::optional<FieldDictionary>(std::move(record));
+    });
+}
+
+std::optional<FieldDictionary> SQLDataConnection::GetRecordFromField(const QString& SearchFieldName, const QString& Key)
+{
+    if (IsWideSqlServerTable()) {
+        ShowWideTableLimit();
+        return std::nullopt;
+    }
+    return logged("GetRecordFromField", std::optional<FieldDictionary>(), [&] {
+        DbReader rows = mConnection->read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE ")
+                + col(SearchFieldName) + QLatin1String(" = ? ORDER BY ") + col(kRecordId),
+            { Key });
+        FieldDictionary record(FieldDictionary::CompareMode::Binary);
+        if (rows.next())
+            for (int f = 0; f < rows.fieldCount(); ++f) {
+                const QString name = rows.fieldName(f);
+                if (name.compare(SearchFieldName, Qt::CaseInsensitive) != 0 && !db_IsHiddenField(name))
+                    record.Add(name, db_ValueText(rows.value(f)));
+            }
+        return std::optional<FieldDictionary>(std::move(record));
+    });
+}
+
+CoreCollection SQLDataConnection::GetRecordData(const QString& Key)
+{
+    if (IsWideSqlServerTable()) {
+        ShowWideTableLimit();
+        return CoreCollection();
+    }
+    try {
+        DbReader rows = mConnection->read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE ")
+                + col(kRecordId) + QLatin1String(" = ?"),
+            { QVariant(qlonglong(recordKey(Key))) });
+        if (!rows.next())
+            throw AppError(3021, QLatin1String("There is no record ") + Key + QLatin1Char('.'));
+        CoreCollection values;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            if (!isRecordId(rows.fieldName(f)) && !db_IsHiddenField(rows.fieldName(f)))
+                values.Add(QVariant(db_ValueText(rows.value(f))));
+        return values;
+    } catch (const AppError& error) {
+        db_ReportError(
+            error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetRecordData"));
+        return CoreCollection();
+    }
+}
+
+QString SQLDataConnection::GetFieldValue(const QString& Key, const QString& FieldHeading)
+{
+    try {
+        DbReader rows = mConnection->read(QLatin1String("SELECT ") + col(FieldHeading) + QLatin1String(" FROM ")
+                + dataTable() + QLatin1String(" WHERE ") + col(kRecordId) + QLatin1String(" = ?"),
+            { QVariant(qlonglong(recordKey(Key))) });
+        if (!rows.next())
+            throw AppError(3021, QLatin1String("There is no record ") + Key + QLatin1Char('.'));
+        return db_ValueText(rows.value(0));
+    } catch (const AppError& error) {
+        db_ReportError(
+            error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetFieldValue"));
+        return QString();
+    }
+}
+
+std::optional<CoreCollection> SQLDataConnection::GetFieldData(const QString& QstHeading)
+{
+    return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
+        // One value per record in record order, as the reports expect.
+        const QString field = FieldNameFromHeading(QstHeading);
+        return ::GetFieldData(*mConnection, field,
+            QLatin1String("SELECT ") + col(field) + QLatin1String(" FROM ") + dataTable() + QLatin1String(" ORDER BY ")
+                + col(kRecordId));
+    });
+}
+
+std::vector<double> SQLDataConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
+{
+    return logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
+        const QString field = FieldNameFromHeading(QstHeading);
+        return ::GetFieldDataAsDoubleArray(*mConnection, col(field), mTableName, kRecordId);
+    });
+}
+
+int64_t SQLDataConnection::GetRecordCount()
+{
+    return ::GetRecordCount(*mConnection, mTableName);
+}
+
+CoreCollection SQLDataConnection::DuplicateRecords()
+{
+    if (IsWideSqlServerTable()) {
+        ShowWideTableLimit();
+        return CoreCollection();
+    }
+    return logged("DuplicateRecords", CoreCollection(), [&] {
+        FingerprintMap map;
+        CalculateRecordFingerprint(*mConnection,
+            QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId), map);
+        return DuplicateKeys(map).value_or(CoreCollection());
+    });
+}
+
+int32_t SQLDataConnection::DeleteDuplicateField(const QString& FieldName)
+{
+    if (IsWideSqlServerTable()) {
+        ShowWideTableLimit();
+        return 0;
+    }
+    return logged("DeleteDuplicateField", int32_t(0), [&] {
+        std::vector<QVariant> doomed;
+        {
+            DbReader rows
+                = mConnection->read(QLatin1String("SELECT ") + col(kRecordId) + QLatin1String(", ") + col(FieldName)
+                    + QLatin1String(" FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId));
+            QSet<QString> seen;
+            while (rows.next()) {
+                const QString value = db_ValueText(rows.value(1)); // no value reads as empty
+                if (seen.contains(value) && value != kNotAnswered)
+                    doomed.push_back(rows.value(0));
+                seen.insert(value);
+            }
+        }
+        DbTransaction transaction(*mConnection);
+        const QString sql = QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE ") + col(kRecordId)
+            + QLatin1String(" = ?");
+        for (const QVariant& id : doomed)
+            ExecuteCommand(sql, { id });
+        transaction.commit();
+        return int32_t(doomed.size());
+    });
+}
+
+void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
+{
+    if (IsWideSqlServerTable()) {
+        ShowWideTableLimit();
+        return;
+    }
+    const bool done = logged("DeleteDuplicateRecords", false, [&] {
+        std::vector<QVariant> doomed;
+        QString lines;
+        {
+            DbReader rows = mConnection->read(
+                QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId));
+            const int key = rows.indexOf(kRecordId);
+            std::vector<bool> counted;
+            for (int f = 0; f < rows.fieldCount(); ++f) {
+                const QString name = rows.fieldName(f).toUpper();
+                counted.push_back(name != QLatin1String("RECORDID") && name != QLatin1String("TIME_SUBMITTED"));
+            }
+            QSet<QString> seen;
+            while (rows.next()) {
+                QString line;
+                QString fingerprint;
+                for (int f = 0; f < rows.fieldCount(); ++f) {
+                    const QVariant value = rows.value(f);
+                    line += u'\t' + db_ValueText(value);
+                    if (counted[size_t(f)])
+                        fingerprint += db_FingerprintChar(value);
+                }
+                if (seen.contains(fingerprint)) {
+                    doomed.push_back(rows.value(key));
+                    lines += line + kCrLf;
+                } else {
+                    seen.insert(fingerprint);
+                }
+            }
+        }
+        if (!FileName.isEmpty()) {
+            QSaveFile file(FileName);
+            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !file.commit())
+                throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
+        }
+        DbTransaction transaction(*mConnection);
+        const QString sql = QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE ") + col(kRecordId)
+            + QLatin1String(" = ?");
+        for (const QVariant& id : doomed)
+            ExecuteCommand(sql, { id });
+        transaction.commit();
+        Prompt_Message(QLatin1String("Deleted duplicates: ") + QString::number(doomed.size()),
+            appEnv().productNameLong(), PromptIcon::None);
+        return true;
+    });
+    Q_UNUSED(done);
+}
+
+// ---- the grid and the exports ---------------------------------------------------------------------
+
+void SQLDataConnection::FillGrid(GridStore& flexGrid, Questionnaire* questionnaire)
+{
+    if (IsWideSqlServerTable()) {
+        if (questionnaire)
+            questionnaire->SetColumnHeadings(flexGrid);
+        FillGridByColumn(flexGrid);
+        return;
+    }
+    logged("FillGrid", false, [&] {
+        AddTableToGrid(flexGrid, *mConnection, mTableName, kRecordId);
+        return true;
+    });
+}
+
+void SQLDataConnection::FillGridByColumn(GridStore& flexGrid)
+{
+    ResponseGrid grid(flexGrid);
+    AppProgress progress(QStringLiteral("Database"), QStringLiteral("Loading Database"), true);
+    try {
+        grid.setRows(1);
+        if (grid.Cols() < 2)
+            grid.setCols(2);
+        QHash<qlonglong, int> rowOfKey;
+        {
+            DbReader keys = mConnection->read(QLatin1String("SELECT ") + col(kRecordId) + QLatin1String(" FROM ")
+                + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId));
+            while (keys.next()) {
+                const int row = flexGrid.rows();
+                flexGrid.insertRow(row);
+                grid.setCell(row, 1, db_ValueText(keys.value(0)));
+                rowOfKey.insert(keys.value(0).toLongLong(), row);
+            }
+        }
+        const int columns = grid.Cols();
+        for (int c = 2; c < columns; ++c) {
+            // Each value goes to the row of its own key, whatever order the server gives.
+            DbReader values = mConnection->read(QLatin1String("SELECT ") + col(kRecordId) + QLatin1String(", ")
+                + col(grid.ColKey(c)) + QLatin1String(" FROM ") + dataTable() + QLatin1String(" ORDER BY ")
+                + col(kRecordId));
+            while (values.next()) {
+                const int row = rowOfKey.value(values.value(0).toLongLong(), -1);
+                if (row > 0)
+                    grid.setCell(row, c, db_ValueText(values.value(1)));
+            }
+            progress.step(c, columns);
+            if (progress.cancelled())
+                break;
+        }
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(), QLatin1String("Error loading the data table: ") + mTableName,
+            procedure("FillGridByColumn"));
+    }
+    progress.hide();
+}
+
+void SQLDataConnection::SaveAs(const QString& FileName, const QString& Delimiter)
+{
+    if (IsWideSqlServerTable()) {
+        ShowWideTableLimit();
+        return;
+    }
+    App_ShowWaitCursor(QStringLiteral("Exporting data"));
+    logged("SaveAsTSV", false, [&] {
+        const bool quoteCommas = Delimiter.contains(u',');
+        auto cell = [&](const QVariant& value) {
+            if (value.isNull())
+                return QString();
+            QString text = db_ValueText(value);
+            text.replace(u'"', u'\'').replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+            if (quoteCommas && text.contains(u','))
+                text = u'"' + text + u'"';
+            return text;
+        };
+        DbReader rows = mConnection->read(
+            QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId));
+        QSaveFile file(FileName);
+        if (!file.open(QIODevice::WriteOnly))
+            throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
+        QString line;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            line += rows.fieldName(f) + Delimiter;
+        file.write(Win1252::encode(line + kCrLf));
+        while (rows.next()) {
+            line.clear();
+            for (int f = 0; f < rows.fieldCount(); ++f)
+                line += cell(rows.value(f)) + Delimiter;
+            file.write(Win1252::encode(line + kCrLf));
+        }
+        if (!file.commit())
+            throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
+        return true;
+    });
+    App_RestoreCursor();
+}
+
+void SQLDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)
+{
+    SaveGridAsMDB(Questionnaire, flexGrid, MdbFilename);
+}
+
+void SQLDataConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
+{
+    logged("SaveAsSPSS", false, [&] { return SaveGridAsSPSS(Questionnaire, flexGrid, NewFilename_zp, true); });
+}

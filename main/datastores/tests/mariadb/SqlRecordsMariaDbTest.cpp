@@ -1,0 +1,718 @@
+// The wide SQL store's table choice and checks, records, reads, grid and exports against a real
+// MariaDB server: a survey opened through the survey object with the table picker scripted,
+// records imported and added with their respondent rows, texts that would break a statement
+// kept as written, deletions of duplicates, exports, wide tables loaded column by column, and a
+// connection killed in the middle of an import.
+#include "MariaDbTestSupport.h"
+#include "datastores/tests/StoreClassRegistration.h"
+#include "datastores/tests/sqlite3/Sqlite3Shell.h"
+#include "host/spss/tests/PsppRun.h"
+
+#include "datastores/DBImport.h"
+#include "datastores/SQLDataConnection.h"
+#include "datastores/SqlLogin.h"
+#include "datastores/SurveyTables.h"
+#include "datastores/VlmSurvey.h"
+#include "host/Debug.h"
+#include "host/GridStore.h"
+#include "host/ScriptedProgress.h"
+#include "host/ScriptedPrompter.h"
+#include "host/Win1252.h"
+#include "model/IDataView.h"
+#include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
+#include "questions/tests/QuestionsTestSupport.h"
+#include "websettings/WebProperties.h"
+
+#include <QFile>
+#include <iostream>
+
+using MariaDbTest::MariaDbFixture;
+
+namespace {
+
+QList<QStringList> rowsOf(DbConnection& db, const QString& sql, const QVariantList& values = {})
+{
+    QList<QStringList> rows;
+    DbReader reader = db.read(sql, values);
+    while (reader.next()) {
+        QStringList row;
+        for (int f = 0; f < reader.fieldCount(); ++f)
+            row.append(reader.value(f).isNull() ? QStringLiteral("<null>") : reader.value(f).toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The table picker scripted: remembers what it was offered and answers with the name given.
+class ScriptedPicker {
+public:
+    explicit ScriptedPicker(QString answer)
+        : mAnswer(std::move(answer))
+    {
+        mPrevious = setSqlTablePicker([this](const QList<SqlSurvey>& surveys) {
+            offered = surveys;
+            ++calls;
+            return mAnswer;
+        });
+    }
+    ~ScriptedPicker() { setSqlTablePicker(std::move(mPrevious)); }
+    QList<SqlSurvey> offered;
+    int calls = 0;
+
+private:
+    QString mAnswer;
+    SqlTablePicker mPrevious;
+};
+
+class SqlSurveyFixture : public MariaDbFixture {
+protected:
+    void SetUp() override
+    {
+        MariaDbFixture::SetUp();
+        if (IsSkipped())
+            return;
+        mClasses.emplace();
+        mQuestions.emplace();
+        mQuestions->start();
+    }
+    void TearDown() override
+    {
+        if (mQuestions)
+            mQuestions->stop();
+        mQuestions.reset();
+        mClasses.reset();
+        MariaDbFixture::TearDown();
+    }
+    Questionnaire& doc() { return mQuestions->document(); }
+
+    // Fill-in questions "1" (a whole number), "2" (a decimal), "3" (a text) and an essay "4";
+    // their field names in fields.
+    void addQuestions()
+    {
+        mQuestions->addFields(QStringLiteral("1"), QStringLiteral("int"), 1);
+        mQuestions->addFields(QStringLiteral("2"), QStringLiteral("float"), 1);
+        mQuestions->addFields(QStringLiteral("3"), QString(), 1);
+        mQuestions->addEssay(QStringLiteral("4"));
+        readFields();
+    }
+    void readFields()
+    {
+        fields.clear();
+        const auto catalogue = doc().FieldData();
+        for (int n = 1; n <= catalogue->Count(); ++n)
+            fields.append(catalogue->key(n));
+    }
+    // The survey's tables made as the program makes them, on a store of its own.
+    void createTables(const QString& table = QStringLiteral("Survey1"))
+    {
+        doc().Properties()->setTableName(table);
+        doc().Properties()->ProjectID = QStringLiteral("P1");
+        makeManagerTable();
+        ScriptedPrompter quiet;
+        SQLDataConnection maker;
+        ASSERT_TRUE(maker.OpenConnection(descriptor()));
+        ASSERT_TRUE(db_CreateTablesWithConnection(doc(), maker));
+        maker.CloseConnection();
+    }
+    QString counter(const QString& table = QStringLiteral("Survey1"))
+    {
+        return rowsOf(admin,
+            QLatin1String("SELECT next_sequence FROM ") + database
+                + QLatin1String(".SURVEY_TABLE_MANAGER WHERE survey_name = ?"),
+            { table })
+            .value(0)
+            .value(0);
+    }
+    QList<QStringList> dataRows(const QString& columns = QStringLiteral("*"))
+    {
+        return rowsOf(admin,
+            QLatin1String("SELECT ") + columns + QLatin1String(" FROM ") + database
+                + QLatin1String(".Survey1 ORDER BY RecordId"));
+    }
+    FieldDictionary record(const QStringList& values)
+    {
+        FieldDictionary r;
+        for (int i = 0; i < values.size() && i < fields.size(); ++i)
+            r.Add(fields.at(i), values.at(i));
+        return r;
+    }
+
+    struct Questions : QuestionsTest::QuestionsFixture {
+        void TestBody() override { }
+        void start() { SetUp(); }
+        void stop() { TearDown(); }
+        Questionnaire& document() { return doc(); }
+        void addFields(const QString& heading, const QString& type, int count)
+        {
+            QStringList labels;
+            for (int i = 1; i <= count; ++i)
+                labels.append(QStringLiteral("Field %1").arg(i));
+            auto q = fillIn(labels);
+            q->setHeading(heading);
+            if (!type.isEmpty())
+                for (int i = 1; i <= count; ++i)
+                    q->Field(i)->setInputType(doc().InputTypes()->Item(type));
+            doc().AddQuestion(q);
+        }
+        void addEssay(const QString& heading)
+        {
+            auto q = make<QEssay>(QStringLiteral("textarea"));
+            q->setHeading(heading);
+            doc().AddQuestion(q);
+        }
+    };
+    std::optional<StoreTest::StoreClassRegistration> mClasses;
+    std::optional<Questions> mQuestions;
+    QStringList fields;
+};
+
+// ---- table choice and checks -------------------------------------------------------------------
+
+using SqlTableChoice = SqlSurveyFixture;
+
+TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndChecked)
+{
+    // A questionnaire file that names no table: the user picks it.
+    const QString path = TestEnv::freshDir(QStringLiteral("que")) + QLatin1String("/survey.que");
+    TestEnv::writeBytes(path,
+        TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"))
+            .replace("tablename=\"RichTable\"", "tablename=\"\""));
+    {
+        makeManagerTable();
+        Questionnaire rich;
+        ASSERT_TRUE(rich.XmlLoad(path));
+        rich.Properties()->setTableName(QStringLiteral("Survey1"));
+        ScriptedPrompter quiet;
+        SQLDataConnection maker;
+        ASSERT_TRUE(maker.OpenConnection(descriptor()));
+        ASSERT_TRUE(db_CreateTablesWithConnection(rich, maker)) << quiet.messages().value(0).text.toStdString();
+    }
+    ScriptedPrompter prompter;
+    RecentFilesOpenDialog previous
+        = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return path; });
+    {
+        ScriptedPicker picker(QStringLiteral("Survey1"));
+        VlmSurvey survey;
+        ASSERT_TRUE(survey.Initialize(descriptor()));
+        ASSERT_EQ(picker.offered.size(), 1);
+        EXPECT_EQ(picker.offered.at(0).name, "Survey1");
+        EXPECT_EQ(picker.offered.at(0).projectId, "P-7");
+        auto* store = dynamic_cast<SQLDataConnection*>(survey.DataConnection().get());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->TableName(), "Survey1");
+        EXPECT_EQ(store->Label(), "Sales - Survey1");
+        EXPECT_FALSE(store->IsWideTable());
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+    {
+        // Cancel in the picker: nothing opened, nothing said.
+        ScriptedPicker picker { QString() };
+        VlmSurvey survey;
+        EXPECT_FALSE(survey.Initialize(descriptor()));
+        EXPECT_EQ(picker.calls, 1);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+    setRecentFilesOpenDlg(std::move(previous));
+
+    // A missing table, a table of an earlier version, and the schema qualified once.
+    addQuestions();
+    admin.execute(QLatin1String("CREATE TABLE ") + database + QLatin1String(".Old1 (Answer INT)"));
+    struct Case {
+        QString table;
+        QString schema;
+        bool opens;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Nowhere"), QString(), false, QStringLiteral("Table Missing"),
+            QStringLiteral("The table named ''Nowhere'' does not exist in this database.") },
+        { QStringLiteral("Old1"), QString(), false, QStringLiteral("Previous Version"),
+            QStringLiteral("This appears to be a Quorvex table from a previous version.") },
+        { QStringLiteral("Survey1"), database, true, QString(), QString() },
+        { database + QLatin1String(".Survey1"), database, true, QString(), QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        prompter.clear();
+        doc().Properties()->setTableName(c.table);
+        SQLDataConnection store;
+        ASSERT_TRUE(store.OpenConnection(c.schema.isEmpty() ? descriptor() : descriptor() + u'|' + c.schema));
+        EXPECT_EQ(store.SetTableName(doc()), c.opens);
+        EXPECT_EQ(store.isOpen(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(store.TableName(), database + QLatin1String(".Survey1"));
+            EXPECT_FALSE(store.IsWideTable()); // the manager row found by the name creation wrote
+            EXPECT_TRUE(prompter.messages().isEmpty());
+        } else {
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages().at(0).title, c.title);
+            EXPECT_TRUE(prompter.messages().at(0).text.startsWith(c.text))
+                << prompter.messages().at(0).text.toStdString();
+        }
+    }
+}
+
+TEST_F(SqlTableChoice, TheQuestionnaireMatchesATableOfExactlyItsFieldsInAnyCase)
+{
+    addQuestions();
+    const QString t = database + QLatin1String(".");
+    const QString f = fields.join(QLatin1String(" INT, ")) + QLatin1String(" INT");
+    struct Case {
+        QString columns;
+        bool matches;
+        QString reported;
+    };
+    const Case cases[] = {
+        { QLatin1String("RECORDID INT, Time_Submitted DATETIME, ") + f.toLower(), true, QString() },
+        { QLatin1String("RecordId INT, VlmProjectID INT, vlmappver INT, ") + f, true, QString() },
+        { QLatin1String("RecordId INT, ") + f + QLatin1String(", q9 INT"), false, QStringLiteral("\r\n\r\nQ9\r\n") },
+        { QLatin1String("RecordId INT, ") + fields.mid(1).join(QLatin1String(" INT, ")) + QLatin1String(" INT"), false,
+            QLatin1String("\r\n\r\n") + fields.at(0) + QLatin1String("\r\n") },
+        { QLatin1String("RecordId INT, q9 INT, ") + fields.mid(1).join(QLatin1String(" INT, ")) + QLatin1String(" INT"),
+            false, QStringLiteral("\r\n\r\nQ9\r\n") },
+    };
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ScriptedPrompter prompter;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns.toStdString());
+        const QString table = QStringLiteral("M%1").arg(++n);
+        admin.execute(QLatin1String("CREATE TABLE ") + t + table + QLatin1String(" (") + c.columns + QLatin1Char(')'));
+        prompter.clear();
+        EXPECT_EQ(store.DoesQuestionnaireMatchTable(doc(), table), c.matches);
+        if (c.matches) {
+            EXPECT_TRUE(prompter.messages().isEmpty());
+        } else {
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages().at(0).title, "Incorrect Questionnaire");
+            EXPECT_TRUE(prompter.messages().at(0).text.endsWith(c.reported))
+                << prompter.messages().at(0).text.toStdString();
+        }
+    }
+    EXPECT_TRUE(store.DropDDTable(QStringLiteral("M1")));
+    EXPECT_FALSE(store.DoesTableExist(QStringLiteral("M1")));
+}
+
+// ---- records, reads and exports ------------------------------------------------------------------
+
+using SqlRecords = SqlSurveyFixture;
+
+TEST_F(SqlRecords, RecordsGoInWithTheirRespondentRowsAndComeOutAsWritten)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+
+    // Three records from a file, through the import.
+    {
+        const QString file = TestEnv::freshDir(QStringLiteral("import")) + QLatin1String("/three.tsv");
+        TestEnv::writeBytes(file,
+            (fields.join(u'\t')
+                + QLatin1String("\r\n1\t1.5\tA\tessay one\r\n2\t2.5\tB\tessay two\r\n3\t123456789.25\tC\t\r\n"))
+                .toUtf8());
+        auto shared = std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {});
+        VlmSurvey survey;
+        survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
+        survey.SetDataConnection(shared);
+        ScriptedProgress progress;
+        DBImport import;
+        import.Survey = &survey;
+        import.AddFileSeperated(file, true);
+    }
+    EXPECT_EQ(dataRows(QLatin1String("RecordId, ") + fields.join(QLatin1String(", "))),
+        (QList<QStringList> { { "2", "1", "1.5", "A", "essay one" }, { "3", "2", "2.5", "B", "essay two" },
+            { "4", "3", "123456789.25", "C", "<null>" } }));
+    EXPECT_EQ(rowsOf(admin,
+                  QLatin1String("SELECT RecordId, http_user_agent, update_date > 0 FROM ") + database
+                      + QLatin1String(".Survey1_RSP ORDER BY RecordId")),
+        (QList<QStringList> { { "2", "Quorvex6", "1" }, { "3", "Quorvex6", "1" }, { "4", "Quorvex6", "1" } }));
+    EXPECT_EQ(counter(), "4");
+
+    // A key given: both rows take it and the counter stays.
+    ASSERT_TRUE(
+        store.AddRecord(record({ "57", "", "O'Brien; DROP TABLE Survey1 --", "x" }), QStringLiteral("57"), &doc()));
+    EXPECT_EQ(store.LastRecordKey(), "57");
+    EXPECT_EQ(counter(), "4");
+    EXPECT_EQ(rowsOf(admin,
+                  QLatin1String("SELECT RecordId, user_key1, http_user_agent FROM ") + database
+                      + QLatin1String(".Survey1_RSP WHERE RecordId = 57")),
+        (QList<QStringList> { { "57", "<null>", "Quorvex6" } }));
+    // A whole number keeps every digit; one out of range or a text refuses the record.
+    ASSERT_TRUE(store.AddRecord(record({ "2147483647" })));
+    EXPECT_FALSE(store.AddRecord(record({ "2147483648" })));
+    EXPECT_FALSE(store.AddRecord(record({ "abc" })));
+    EXPECT_EQ(dataRows(QLatin1String("RecordId, ") + fields.at(0) + QLatin1String(", ") + fields.at(2)).mid(3),
+        (QList<QStringList> { { "5", "2147483647", "<null>" }, { "57", "57", "O'Brien; DROP TABLE Survey1 --" } }));
+
+    // Updates: "" is no value, quotes and backslashes stay as typed, a text refused by a number.
+    EXPECT_TRUE(store.UpdateField(QStringLiteral("2"), fields.at(2), QString()));
+    EXPECT_TRUE(store.UpdateField(QStringLiteral("3"), fields.at(2), QStringLiteral("it's \\' ok")));
+    EXPECT_TRUE(store.UpdateField(QStringLiteral("4"), fields.at(1), QStringLiteral("0.1")));
+    prompter.clear();
+    EXPECT_FALSE(store.UpdateField(QStringLiteral("4"), fields.at(0), QStringLiteral("many")));
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_FALSE(store.UpdateField(QStringLiteral("4"), QStringLiteral("x` = 1; --"), QStringLiteral("1")));
+    EXPECT_EQ(dataRows(fields.at(2)).mid(0, 2), (QList<QStringList> { { "<null>" }, { "it's \\' ok" } }));
+    EXPECT_EQ(store.GetFieldValue(QStringLiteral("4"), fields.at(1)), "0.1");
+
+    // Reads agree with the rows.
+    const std::optional<FieldDictionary> r3 = store.GetRecord(QStringLiteral("3"));
+    ASSERT_TRUE(r3);
+    EXPECT_FALSE(r3->Exists(QStringLiteral("RecordId")));
+    EXPECT_EQ(r3->Item(fields.at(2)), "it's \\' ok");
+    EXPECT_EQ(r3->Item(fields.at(3)), "essay two");
+    const std::optional<FieldDictionary> byText = store.GetRecordFromField(fields.at(2), QStringLiteral("it's \\' ok"));
+    ASSERT_TRUE(byText);
+    EXPECT_EQ(byText->Item(QStringLiteral("RecordId")), "3");
+    EXPECT_FALSE(byText->Exists(fields.at(2)));
+    EXPECT_EQ(store.GetRecordFromField(fields.at(2), QStringLiteral("' OR '1'='1"))->Count(), 0);
+    EXPECT_FALSE(store.GetRecord(QStringLiteral("999")));
+    EXPECT_EQ(store.GetRecordData(QStringLiteral("2")).Count(), fields.size() + 1); // time_submitted too
+    EXPECT_EQ(store.GetRecordCount(), 5);
+    EXPECT_TRUE(store.FieldExists(fields.at(0)));
+    EXPECT_FALSE(store.FieldExists(QStringLiteral("NoSuchField")));
+    const std::optional<CoreCollection> column = store.GetFieldData(fields.at(0));
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->Count(), 5);
+    EXPECT_EQ(column->Item(1).toString(), "1");
+    EXPECT_EQ(column->Item(5).toString(), "57");
+    GridStore grid;
+    store.FillGrid(grid, &doc());
+    ASSERT_EQ(grid.rows(), 6);
+    EXPECT_EQ(grid.text(0, 1), "RecordId");
+    EXPECT_EQ(grid.text(2, 1), "3");
+    const int textColumn = fields.size() + 1; // after RecordId and time_submitted
+    EXPECT_EQ(grid.text(0, textColumn), fields.at(2));
+    EXPECT_EQ(grid.text(2, textColumn), "it's \\' ok");
+
+    // Delimited text: a comma quoted only when the delimiter is one; quotes and breaks made safe.
+    EXPECT_TRUE(store.UpdateField(QStringLiteral("4"), fields.at(3), QStringLiteral("a, \"b\"\r\nc")));
+    const QString dir = TestEnv::freshDir(QStringLiteral("export"));
+    store.SaveAs(dir + QLatin1String("/c.csv"), QStringLiteral(","));
+    store.SaveAs(dir + QLatin1String("/t.txt"), QStringLiteral("\t"));
+    const QStringList csv
+        = Win1252::decode(TestEnv::readBytes(dir + QLatin1String("/c.csv"))).split(QStringLiteral("\r\n"));
+    const QStringList tsv
+        = Win1252::decode(TestEnv::readBytes(dir + QLatin1String("/t.txt"))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(csv.size(), 7);
+    EXPECT_EQ(csv.at(0), QLatin1String("RecordId,time_submitted,") + fields.join(u',') + u',');
+    EXPECT_TRUE(csv.at(3).endsWith(QStringLiteral(",\"a, 'b'  c\","))) << csv.at(3).toStdString();
+    EXPECT_TRUE(tsv.at(3).endsWith(QStringLiteral("\ta, 'b'  c\t"))) << tsv.at(3).toStdString();
+    EXPECT_EQ(csv.at(6), "");
+
+    // Deletion: the panel status row goes with a respondent who has a panel id, only then.
+    admin.execute(QLatin1String("CREATE TABLE ") + database
+        + QLatin1String(".VLM_SURVEY_STATUS (survey_name VARCHAR(255), panel_id INT)"));
+    admin.execute(QLatin1String("INSERT INTO ") + database
+        + QLatin1String(".VLM_SURVEY_STATUS VALUES ('Survey1', 7), ('Survey1', 8)"));
+    admin.execute(
+        QLatin1String("UPDATE ") + database + QLatin1String(".Survey1_RSP SET panel_id = 7 WHERE RecordId = 2"));
+    EXPECT_TRUE(store.DeleteRecord(QStringLiteral("57")));
+    EXPECT_EQ(rowsOf(admin, QLatin1String("SELECT COUNT(*) FROM ") + database + QLatin1String(".VLM_SURVEY_STATUS"))
+                  .at(0)
+                  .at(0),
+        "2");
+    EXPECT_TRUE(store.DeleteRecord(QStringLiteral("2")));
+    EXPECT_EQ(rowsOf(admin, QLatin1String("SELECT panel_id FROM ") + database + QLatin1String(".VLM_SURVEY_STATUS")),
+        (QList<QStringList> { { "8" } }));
+    EXPECT_EQ(rowsOf(admin,
+                  QLatin1String("SELECT RecordId FROM ") + database + QLatin1String(".Survey1_RSP ORDER BY RecordId")),
+        (QList<QStringList> { { "3" }, { "4" } }));
+    EXPECT_EQ(dataRows(QStringLiteral("RecordId")), (QList<QStringList> { { "3" }, { "4" }, { "5" } }));
+    prompter.clear();
+    EXPECT_FALSE(store.DeleteRecord(QStringLiteral("1 OR 1=1")));
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(store.GetRecordCount(), 3);
+}
+
+TEST_F(SqlRecords, DuplicatesAreDeletedByExactValuesAndByOneField)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    // A, B, A, then a row that differs from A only by its essay's null.
+    for (const QStringList& values : { QStringList { "1", "2", "A", "x" }, QStringList { "1", "2", "B", "x" },
+             QStringList { "1", "2", "A", "x" }, QStringList { "1", "2", "A" } })
+        ASSERT_TRUE(store.AddRecord(record(values)));
+    EXPECT_EQ(store.DuplicateRecords().Count(), 1);
+    const QString file = TestEnv::freshDir(QStringLiteral("dups")) + QLatin1String("/deleted.txt");
+    store.DeleteDuplicateRecords(file);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).text, "Deleted duplicates: 1");
+    EXPECT_EQ(prompter.messages().at(0).icon, PromptIcon::None);
+    const QStringList lines
+        = Win1252::decode(TestEnv::readBytes(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("\t4\t"))) << lines.at(0).toStdString();
+    EXPECT_EQ(dataRows(QStringLiteral("RecordId")), (QList<QStringList> { { "2" }, { "3" }, { "5" } }));
+
+    // One field: 1, [Not Answered], 1, [Not Answered], then two without a value (read as empty).
+    admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1"));
+    int id = 10;
+    for (const char* value : { "1", "[Not Answered]", "1", "[Not Answered]", "", "" })
+        ASSERT_TRUE(store.AddRecord(record({ "", "", QString::fromLatin1(value) }), QString::number(++id)));
+    EXPECT_EQ(store.DeleteDuplicateField(fields.at(2)), 2);
+    EXPECT_EQ(dataRows(QStringLiteral("RecordId")), (QList<QStringList> { { "11" }, { "12" }, { "14" }, { "15" } }));
+}
+
+TEST_F(SqlRecords, AListMemberSurveyKeepsUpToThreeUserKeysAndAsksAboutARepeatedOne)
+{
+    // The first question, a fill-in of four fields, gives the key fields.
+    mQuestions->addFields(QStringLiteral("1"), QString(), 4);
+    mQuestions->addFields(QStringLiteral("2"), QString(), 1);
+    readFields();
+    doc().Properties()->SurveyType = WebProperties::SurveyListMember;
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    const QString rsp = QLatin1String("SELECT RecordId, user_key1, user_key2, user_key3, http_user_agent FROM ")
+        + database + QLatin1String(".Survey1_RSP ORDER BY RecordId");
+
+    // Four keys: the limit names the fourth, nothing is written.
+    EXPECT_FALSE(store.AddRecord(record({ "a", "b", "c", "d", "x" }), QString(), &doc()));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Database Error");
+    EXPECT_EQ(prompter.messages().at(0).text,
+        QLatin1String("There can only be three unique keys per record.\r\n") + fields.at(3)
+            + QLatin1String(" exceeds that limit."));
+    EXPECT_TRUE(rowsOf(admin, rsp).isEmpty());
+    EXPECT_TRUE(dataRows().isEmpty());
+
+    // Three keys (the fourth field absent), one with an apostrophe.
+    FieldDictionary first;
+    first.Add(fields.at(0), QStringLiteral("K'1"));
+    first.Add(fields.at(1), QStringLiteral("K2"));
+    first.Add(fields.at(2), QStringLiteral("K3"));
+    prompter.clear();
+    ASSERT_TRUE(store.AddRecord(first, QString(), &doc()));
+    EXPECT_EQ(rowsOf(admin, rsp), (QList<QStringList> { { "2", "K'1", "K2", "K3", "Quorvex6" } }));
+
+    // A repeated first key: OK skips the record (true), Cancel stops (false); nothing written.
+    FieldDictionary again;
+    again.Add(fields.at(0), QStringLiteral("K'1"));
+    again.Add(fields.at(4), QStringLiteral("other"));
+    for (const auto& [answer, result] :
+        { std::pair { PromptAnswer::Ok, true }, std::pair { PromptAnswer::Cancel, false } }) {
+        prompter.clear();
+        prompter.queueAnswer(answer);
+        EXPECT_EQ(store.AddRecord(again, QString(), &doc()), result);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().at(0).text,
+            "The user key ['K'1'] already exists in the database.\r\nClick OK to continue or Cancel to stop loading "
+            "records.");
+    }
+    EXPECT_EQ(rowsOf(admin, rsp).size(), 1);
+    EXPECT_EQ(dataRows().size(), 1);
+}
+
+TEST_F(SqlRecords, WideTablesAreRefusedOnSqlServerAndLoadedColumnByColumnByKey)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    for (int id : { 9, 3, 7 })
+        ASSERT_TRUE(store.AddRecord(record({ QString::number(id), QString::number(id) + QLatin1String(".5"),
+                                        QLatin1String("t") + QString::number(id) }),
+            QString::number(id)));
+    // Deleted and added again: the server's row order is no longer the key order.
+    ASSERT_TRUE(store.DeleteRecord(QStringLiteral("3")));
+    ASSERT_TRUE(store.AddRecord(record({ "3", "3.5", "t3" }), QStringLiteral("3")));
+    ASSERT_TRUE(store.AddRecord(record({ "1", "", "t1" }), QStringLiteral("1")));
+
+    const QString manager = database + QLatin1String(".SURVEY_TABLE_MANAGER");
+    for (const auto& [numFields, wide] : { std::pair { 250, false }, std::pair { 251, true } }) {
+        admin.execute(QLatin1String("UPDATE ") + manager + QLatin1String(" SET num_fields = ?"), { numFields });
+        store.ForceTableName(QStringLiteral("Survey1"));
+        EXPECT_EQ(store.IsWideTable(), wide) << numFields;
+        EXPECT_FALSE(store.IsWideSqlServerTable()); // MySQL kind: nothing refused
+    }
+    GridStore grid;
+    doc().SetColumnHeadings(grid);
+    store.FillGridByColumn(grid);
+    ASSERT_EQ(grid.rows(), 5);
+    for (int row = 1; row < 5; ++row) {
+        const QString key = grid.text(row, 1);
+        EXPECT_EQ(grid.text(row, 2), key);
+        EXPECT_EQ(grid.text(row, 4), QLatin1String("t") + key);
+    }
+    EXPECT_EQ(grid.text(1, 1), "1");
+    EXPECT_EQ(grid.text(1, 3), "");
+
+    // The same flag on SQL Server's kind: the whole-row operations refuse with the warning.
+    SQLDataConnection server;
+    server.SetConnection(store.GetConnection(), QStringLiteral("SQL Server"));
+    server.ForceTableName(QStringLiteral("Survey1"));
+    ASSERT_TRUE(server.IsWideSqlServerTable());
+    prompter.clear();
+    EXPECT_FALSE(server.GetRecord(QStringLiteral("1"))); // silently
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_FALSE(server.GetRecordFromField(fields.at(0), QStringLiteral("1")));
+    EXPECT_EQ(server.GetRecordData(QStringLiteral("1")).Count(), 0);
+    EXPECT_EQ(server.DuplicateRecords().Count(), 0);
+    EXPECT_EQ(server.DeleteDuplicateField(fields.at(0)), 0);
+    server.DeleteDuplicateRecords(QString());
+    EXPECT_FALSE(server.FieldNames());
+    server.SaveAs(TestEnv::freshDir(QStringLiteral("wide")) + QLatin1String("/no.txt"), QStringLiteral(","));
+    ASSERT_EQ(prompter.messages().size(), 7);
+    for (const PromptMessage& m : prompter.messages()) {
+        EXPECT_EQ(m.title, "SQL Server Limitation");
+        EXPECT_EQ(m.text, "Cannot perform this function on tables with more than 255 fields");
+    }
+    EXPECT_FALSE(QFile::exists(TestEnv::freshDir(QStringLiteral("wide")) + QLatin1String("/no.txt")));
+    EXPECT_EQ(store.GetRecordCount(), 4);
+}
+
+TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    int logins = 0;
+    SqlLoginPrompt previous = setSqlLoginPrompt([&]() -> std::optional<SqlLogin> {
+        ++logins;
+        return std::nullopt;
+    });
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    auto kill = [&] {
+        const QString id = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
+    };
+    // Alone: the record after the kill is stored once with its respondent row.
+    ASSERT_TRUE(store.AddRecord(record({ "1" }), QString(), &doc()));
+    kill();
+    ASSERT_TRUE(store.AddRecord(record({ "2" }), QString(), &doc()));
+    // In a batch: the batch's records before the kill are written again, none twice.
+    ASSERT_TRUE(store.BeginBatch());
+    ASSERT_TRUE(store.AddRecord(record({ "3" }), QString(), &doc()));
+    ASSERT_TRUE(store.AddRecord(record({ "4" }), QString(), &doc()));
+    kill();
+    ASSERT_TRUE(store.AddRecord(record({ "5" }), QString(), &doc()));
+    // A text for a whole number fails once, is reported, and asks for no login.
+    Debug_ReportCounter reports;
+    EXPECT_FALSE(store.AddRecord(record({ "five" }), QString(), &doc()));
+    EXPECT_EQ(reports.count(), 1);
+    ASSERT_TRUE(store.AddRecord(record({ "6" }), QString(), &doc()));
+    kill(); // and once more before the batch is committed
+    ASSERT_TRUE(store.EndBatch());
+    EXPECT_EQ(dataRows(QLatin1String("RecordId, ") + fields.at(0)),
+        (QList<QStringList> { { "2", "1" }, { "3", "2" }, { "4", "3" }, { "5", "4" }, { "6", "5" }, { "7", "6" } }));
+    EXPECT_EQ(rowsOf(admin,
+                  QLatin1String("SELECT RecordId FROM ") + database + QLatin1String(".Survey1_RSP ORDER BY RecordId")),
+        (QList<QStringList> { { "2" }, { "3" }, { "4" }, { "5" }, { "6" }, { "7" } }));
+    EXPECT_EQ(logins, 0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    setSqlLoginPrompt(std::move(previous));
+}
+
+TEST_F(SqlRecords, TheGridOfTheTableIsExportedToSpssAndToAResponseDatabase)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    ASSERT_TRUE(store.AddRecord(record({ "1", "2.5", "Naïve", "long" })));
+    ASSERT_TRUE(store.AddRecord(record({ "3", "", "x" })));
+    admin.execute(QLatin1String("UPDATE ") + database
+        + QLatin1String(".Survey1 SET time_submitted = '2026-12-01 10:20:30' WHERE RecordId = 2"));
+    GridStore grid;
+    store.FillGrid(grid, &doc());
+    ASSERT_EQ(grid.rows(), 3);
+    const QString dir = TestEnv::freshDir(QStringLiteral("exports"));
+    ScriptedProgress progress;
+
+    store.SaveAsMDB(doc(), grid, dir + QLatin1String("/copy.mdb"));
+    if (Sqlite3Shell::program().isEmpty()) {
+        ADD_FAILURE() << "sqlite3 is not installed";
+    } else {
+        EXPECT_EQ(
+            Sqlite3Shell::query(dir + QLatin1String("/copy.mdb"), QStringLiteral("SELECT COUNT(*) FROM Answers0")),
+            "2\n");
+    }
+
+    if (SavTest::psppPath().isEmpty()) {
+        std::cout << "pspp is not installed: the SPSS file is not read back\n";
+        return;
+    }
+    const QString sav = dir + QLatin1String("/survey.sav");
+    store.SaveAsSPSS(doc(), grid, sav);
+    ASSERT_TRUE(QFile::exists(sav)) << prompter.messages().value(0).text.toStdString();
+    QString log;
+    const QString csv = SavTest::runPspp(
+        QStringLiteral("GET FILE='%1'.\nLIST.\n").arg(sav), TestEnv::freshDir(QStringLiteral("pspp")), &log);
+    ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
+    // The time first, then the fields; the second record's time and empty numbers are missing.
+    const QStringList lines = csv.split(u'\n');
+    ASSERT_GE(lines.size(), 4) << csv.toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("time_sub,"))) << csv.toStdString();
+    EXPECT_EQ(lines.at(2), QStringLiteral("01-DEC-2026 10:20:30,1.00,2.50,Naïve,long"));
+    EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral(".,3.00,"))) << csv.toStdString();
+}
+
+TEST_F(SqlRecords, AHundredThousandRecordsOfSeventyFiveFieldsGoInAndComeBack)
+{
+    // 25 whole numbers, 25 decimals and 25 texts.
+    mQuestions->addFields(QStringLiteral("1"), QStringLiteral("int"), 25);
+    mQuestions->addFields(QStringLiteral("2"), QStringLiteral("float"), 25);
+    mQuestions->addFields(QStringLiteral("3"), QString(), 25);
+    readFields();
+    ASSERT_EQ(fields.size(), 75);
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    constexpr int kRecords = 100000;
+    auto value = [](int record, int field) -> QString {
+        if (field < 25)
+            return QString::number(record * 7 + field);
+        if (field < 50)
+            return QString::number(record) + QLatin1String(".25");
+        return QStringLiteral("r%1 f%2 'é'").arg(record).arg(field);
+    };
+    ASSERT_TRUE(store.BeginBatch());
+    for (int r = 0; r < kRecords; ++r) {
+        FieldDictionary rec;
+        for (int f = 0; f < 75; ++f)
+            rec.Add(fields.at(f), value(r, f));
+        ASSERT_TRUE(store.AddRecord(rec)) << r;
+    }
+    ASSERT_TRUE(store.EndBatch());
+    EXPECT_EQ(store.GetRecordCount(), kRecords);
+    // Sums over whole columns: sum of r*7+f and of r+0.25 over r = 0..n-1.
+    const qlonglong n = kRecords;
+    const QList<QStringList> sums = rowsOf(admin,
+        QStringLiteral(
+            "SELECT SUM(%1), SUM(%2), SUM(%3), COUNT(DISTINCT RecordId), SUM(CHAR_LENGTH(%4)) FROM %5.Survey1")
+            .arg(fields.at(0), fields.at(24), fields.at(25), fields.at(74), database));
+    EXPECT_EQ(sums.at(0).at(0).toLongLong(), 7 * n * (n - 1) / 2);
+    EXPECT_EQ(sums.at(0).at(1).toLongLong(), 7 * n * (n - 1) / 2 + 24 * n);
+    EXPECT_DOUBLE_EQ(sums.at(0).at(2).toDouble(), double(n * (n - 1) / 2) + 0.25 * double(n));
+    EXPECT_EQ(sums.at(0).at(3).toLongLong(), n);
+    // Samples read back through the store: the record numbers follow on from 2.
+    for (int r : { 0, 1, 499, 500, 54321, kRecords - 1 }) {
+        const std::optional<FieldDictionary> back = store.GetRecord(QString::number(r + 2));
+        ASSERT_TRUE(back) << r;
+        for (int f : { 0, 24, 25, 49, 50, 74 })
+            EXPECT_EQ(back->Item(fields.at(f)), value(r, f)) << r << " " << f;
+    }
+}
+
+} // namespace
