@@ -246,6 +246,11 @@ QString HTMLWizard::pageInFolder(const QString& name, const QString& procedure) 
 {
     QString relative = name.trimmed();
     relative.replace(u'\\', u'/');
+    // Pages written for a survey processor name each other from the site's root ("/survey002.htm"
+    // when no publish location is set): that root is the survey folder. A network path ("//")
+    // is no such name.
+    if (relative.startsWith(u'/') && !relative.startsWith(QLatin1String("//")))
+        relative.remove(0, 1);
     const bool leaves = relative.startsWith(u'/') || QFileInfo(relative).isAbsolute() || relative.contains(u':')
         || relative.split(u'/').contains(QStringLiteral(".."));
     if (leaves || relative.isEmpty()) {

@@ -92,33 +92,40 @@ void AddFromInterview(DBImport& import)
         AddFromInterview_Wizard(import);
 }
 
+QString Interview_GeneratePages(Questionnaire& survey)
+{
+    const QString pageFile = appData().RandomFile(QStringLiteral("htm"));
+    if (pageFile.isEmpty())
+        return {};
+    std::optional<XmlDocument> document = survey.XmlSaveDocument();
+    if (!document)
+        return {};
+    auto copy = std::make_shared<Questionnaire>();
+    if (!copy->XmlLoadDocument(*document, false))
+        return {};
+    // The copy gets an environment of its own: emptying a shared one's publish location
+    // would lose the user's for every survey.
+    if (const WebEnvironmentPtr& shared = copy->Properties()->Environment()) {
+        auto own = std::make_shared<WebEnvironment>(*shared);
+        own->Name = shared->Name + QLatin1String(" (interviewer)");
+        own->Default = false;
+        copy->Properties()->setEnvironment(own);
+    }
+    copy->Properties()->setPublishLocation(QString());
+    copy->AddBreaksBeforeQuestions();
+    const MultiPageOutput output = GenHtml_MultiPage(*copy, pageFile, true, true);
+    if (!output.Pages || output.Pages->empty())
+        return {};
+    return output.Pages->front()->SaveLocation();
+}
+
 void AddFromInterview_Web(DBImport& import)
 {
     guarded(QStringLiteral("DBImport.AddFromInterview"), [&] {
         Questionnaire& survey = questionnaireOf(import);
-        const QString pageFile = appData().RandomFile(QStringLiteral("htm"));
-        if (pageFile.isEmpty())
+        const QString firstPage = Interview_GeneratePages(survey);
+        if (firstPage.isEmpty())
             return;
-        std::optional<XmlDocument> document = survey.XmlSaveDocument();
-        if (!document)
-            return;
-        auto copy = std::make_shared<Questionnaire>();
-        if (!copy->XmlLoadDocument(*document, false))
-            return;
-        // The copy gets an environment of its own: emptying a shared one's publish location
-        // would lose the user's for every survey.
-        if (const WebEnvironmentPtr& shared = copy->Properties()->Environment()) {
-            auto own = std::make_shared<WebEnvironment>(*shared);
-            own->Name = shared->Name + QLatin1String(" (interviewer)");
-            own->Default = false;
-            copy->Properties()->setEnvironment(own);
-        }
-        copy->Properties()->setPublishLocation(QString());
-        copy->AddBreaksBeforeQuestions();
-        const MultiPageOutput output = GenHtml_MultiPage(*copy, pageFile, true, true);
-        if (!output.Pages || output.Pages->empty())
-            return;
-        const QString firstPage = output.Pages->front()->SaveLocation();
         tellTheInterviewer();
         while (true) {
             std::optional<FieldDictionary> answers = interview(firstPage);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class DBImport;
+class Questionnaire;
 
 struct InterviewHooks {
     // One interview in the interview window (HTMLWizard::Af_Open by default).
@@ -21,6 +22,10 @@ InterviewHooks setInterviewHooks(InterviewHooks hooks);
 
 void AddFromInterview(DBImport& import);
 void AddFromInterview_Web(DBImport& import);
+// The web-page interviewer's pages of the survey in the program's temporary folder: a copy of
+// the questionnaire without a publish location, one question a page, written as a preview for
+// the interviewer. The first page's file; "" after a reported failure.
+QString Interview_GeneratePages(Questionnaire& survey);
 void AddFromInterview_Wizard(DBImport& import);
 
 // The interview window over the pages, its answers not used (the designer's interview preview).

@@ -1,20 +1,68 @@
-// The interview window in QtWebEngine, offscreen, over a three-page survey whose first page
-// requires an answer and skips page 2 for one of its choices: a missing answer keeps the page,
-// the skip, Back, the thank-you page, Finish with every answer, and Cancel and the close box
-// with none; a link elsewhere and the page's own post.
+// The interview window in QtWebEngine, offscreen. Over small hand-written pages: a missing
+// answer keeps the page, the skip, Back, the thank-you page, Finish with every answer, Cancel and
+// the close box with none, a link elsewhere, the page's own post and the thank-you address. Over
+// a survey the web-page interviewer generates (a required question, a skip rule, three pages):
+// the page's own check and alert, the skip and Back across pages that name each other from the
+// site's root, and Finish with every answer.
 #include "appenv/ApplicationData.h"
 #include "dataview/HTMLWizard.h"
+#include "dataview/InterviewImport.h"
 #include "host/web/WebBrowser.h"
+#include "model/Branch.h"
+#include "model/Questionnaire.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
+#include "webgen/tests/AnswerClassesGuard.h"
+#include "webgen/tests/WebGenTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs the script in the shown page and waits for its result.
+QVariant eval(HTMLWizard& w, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    w.browser()->runScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    for (int i = 0; i < 400 && !done; ++i)
+        QTest::qWait(25);
+    EXPECT_TRUE(done) << script.toStdString();
+    return result;
+}
+// Waits until the window shows the page whose "VlmCurrentPage" is `page` (or, for an empty
+// name, a page with the element `id`) and no step is pending.
+bool waitFor(HTMLWizard& w, const QString& page, const QString& id = {})
+{
+    const QString probe = page.isEmpty()
+        ? QStringLiteral("document.getElementById('%1') ? 'yes' : ''").arg(id)
+        : QStringLiteral("document.forms.VlmSurvey && document.forms.VlmSurvey.VlmCurrentPage ? "
+                         "document.forms.VlmSurvey.VlmCurrentPage.value : ''");
+    for (int i = 0; i < 400; ++i) {
+        if (!w.busy() && w.browser()->url().isLocalFile()) {
+            const QString got = eval(w, probe).toString();
+            if (page.isEmpty() ? got == QLatin1String("yes") : got == page)
+                return true;
+        }
+        QTest::qWait(25);
+    }
+    return false;
+}
+void click(HTMLWizard& w, const char* button)
+{
+    w.findChild<QPushButton*>(QLatin1String(button))->click();
+}
 
 class HTMLWizardInBrowser : public ::testing::Test {
 protected:
@@ -31,39 +79,6 @@ protected:
     }
     void TearDown() override { appData().TempDir = mTemp; }
 
-    // Runs the script in the shown page and waits for its result.
-    QVariant eval(HTMLWizard& w, const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        w.browser()->runScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        for (int i = 0; i < 400 && !done; ++i)
-            QTest::qWait(25);
-        EXPECT_TRUE(done) << script.toStdString();
-        return result;
-    }
-    // Waits until the window shows the page whose "VlmCurrentPage" is `page` (or, for an empty
-    // name, a page with the element `id`) and no step is pending.
-    bool waitFor(HTMLWizard& w, const QString& page, const QString& id = {})
-    {
-        const QString probe = page.isEmpty()
-            ? QStringLiteral("document.getElementById('%1') ? 'yes' : ''").arg(id)
-            : QStringLiteral("document.forms.VlmSurvey && document.forms.VlmSurvey.VlmCurrentPage ? "
-                             "document.forms.VlmSurvey.VlmCurrentPage.value : ''");
-        for (int i = 0; i < 400; ++i) {
-            if (!w.busy() && w.browser()->url().isLocalFile()) {
-                const QString got = eval(w, probe).toString();
-                if (page.isEmpty() ? got == QLatin1String("yes") : got == page)
-                    return true;
-            }
-            QTest::qWait(25);
-        }
-        return false;
-    }
-    void click(HTMLWizard& w, const char* button) { w.findChild<QPushButton*>(QLatin1String(button))->click(); }
     QString first() const { return root + QStringLiteral("/survey/page1.htm"); }
 
     QString root;
@@ -181,8 +196,11 @@ TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)
     // clang-format off
     const struct { const char* field; const char* shown; } cases[] = {
         { "Location:thanks.htm", "From the folder" },
+        { "Location:/thanks.htm", "From the folder" }, // the pages' site root is the folder
         { "Location:../outside.htm", "" },
-        { "Location:/etc/hostname", "" },
+        { "Location:/../outside.htm", "" },
+        { "Location://server/share/thanks.htm", "" },
+        { "Location:C:/survey/thanks.htm", "" },
         { "<p id=\"thanks\">See Location:thanks.htm</p>", "See Location:thanks.htm" },
     };
     // clang-format on
@@ -212,6 +230,167 @@ TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)
         }
         w.findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click();
     }
+}
+
+// The survey as the web-page interviewer generates it: three questions, one a page; question 1
+// requires an answer and "No" skips question 2.
+class GeneratedSurveyInTheWindow : public WebGenTest::Fixture {
+protected:
+    void SetUp() override
+    {
+        WebGenTest::Fixture::SetUp();
+        mAnswerClasses.emplace();
+        mTemp = appData().TempDir;
+        appData().TempDir = TestEnv::freshDir(QStringLiteral("interviewer")) + u'/';
+        props().setTemplatePath(QString());
+
+        auto shop = chooseOne({ QStringLiteral("Yes"), QStringLiteral("No") });
+        shop->setHeading(QStringLiteral("1"));
+        shop->setBody(QStringLiteral("Do you shop here?"));
+        shop->Properties()->setRequired(true);
+        doc().AddQuestion(shop);
+        auto name = fillIn({ QStringLiteral("Name") });
+        name->setHeading(QStringLiteral("2"));
+        name->setBody(QStringLiteral("Your name"));
+        doc().AddQuestion(name);
+        auto often = chooseOne({ QStringLiteral("Weekly"), QStringLiteral("Monthly") });
+        often->setHeading(QStringLiteral("3"));
+        often->setBody(QStringLiteral("How often?"));
+        doc().AddQuestion(often);
+        auto skip = std::make_shared<Branch>();
+        skip->Destination = QStringLiteral("Q3");
+        skip->CheckPoint = QStringLiteral("Q1");
+        auto no = std::make_shared<BranchCriteria>();
+        no->Heading = QStringLiteral("Q1");
+        no->value = QStringLiteral("2");
+        skip->Criteria().Add(no);
+        doc().Branches()->Add(skip);
+        if (!doc().ValidationMessages())
+            doc().setValidationMessages(std::make_shared<TextDictionary>());
+        doc().ValidationMessages()->Add(QStringLiteral("ReqAns"), QStringLiteral("Please answer %Q"));
+
+        TestEnv::clearDiagnostics();
+        firstPage = Interview_GeneratePages(doc());
+    }
+    void TearDown() override
+    {
+        appData().TempDir = mTemp;
+        mAnswerClasses.reset();
+        WebGenTest::Fixture::TearDown();
+    }
+
+    QString firstPage;
+    QString mTemp;
+    std::optional<AnswerClassesGuard> mAnswerClasses;
+};
+
+// Clicks away each message box the page shows (its alerts), keeping their texts.
+class AlertCloser {
+public:
+    AlertCloser()
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    texts.append(box->text());
+                    box->done(QMessageBox::Ok);
+                }
+        });
+        mTimer.start(25);
+    }
+    QStringList texts;
+
+private:
+    QTimer mTimer;
+};
+
+TEST_F(GeneratedSurveyInTheWindow, AnInterviewKeepsThePageSkipsGoesBackAndFinishesWithEveryAnswer)
+{
+    ASSERT_FALSE(firstPage.isEmpty()) << TestEnv::diagnostics().toStdString();
+    // The pages name each other from the site's root, as for a survey processor.
+    const QString root = u'/' + QFileInfo(firstPage).completeBaseName();
+    const QString page1 = root + QLatin1String(".htm"), page2 = root + QLatin1String("002.htm"),
+                  page3 = root + QLatin1String("003.htm");
+    AlertCloser alerts;
+    HTMLWizard w;
+    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    ASSERT_TRUE(w.open(firstPage, QStringLiteral("Interviewer"), false, nullptr, 6300, 8970));
+    ASSERT_TRUE(waitFor(w, page1));
+    const QString form = QStringLiteral("document.forms.VlmSurvey.");
+
+    // Question 1 requires an answer: the page's check refuses, the page stays, nothing is captured.
+    TestEnv::clearDiagnostics();
+    click(w, "CmdNext");
+    for (int i = 0; i < 200 && (alerts.texts.isEmpty() || w.busy()); ++i)
+        QTest::qWait(25);
+    ASSERT_EQ(alerts.texts.size(), 1);
+    EXPECT_TRUE(alerts.texts.at(0).startsWith(QLatin1String("Please answer"))) << alerts.texts.at(0).toStdString();
+    ASSERT_TRUE(waitFor(w, page1));
+    EXPECT_TRUE(w.history().isEmpty());
+    EXPECT_EQ(w.answers().Count(), 0);
+
+    // "No" skips page 2; Back returns to page 1 showing the answer.
+    eval(w, QStringLiteral("document.getElementById('Q1_2').checked = true;"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page3)) << TestEnv::diagnostics().toStdString();
+    EXPECT_EQ(w.history(), QStringList { page1 });
+    click(w, "CmdBack");
+    ASSERT_TRUE(waitFor(w, page1));
+    EXPECT_TRUE(eval(w, QStringLiteral("document.getElementById('Q1_2').checked")).toBool());
+    EXPECT_TRUE(w.history().isEmpty());
+
+    // "Yes" goes on to page 2, whose answer page 3 carries.
+    eval(w, QStringLiteral("document.getElementById('Q1_1').checked = true;"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page2)) << TestEnv::diagnostics().toStdString();
+    eval(w, form + QStringLiteral("Q2_1.value = 'Ann & <Bob>';"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page3)) << TestEnv::diagnostics().toStdString();
+    EXPECT_EQ(w.history(), (QStringList { page1, page2 }));
+    EXPECT_EQ(eval(w, form + QStringLiteral("Q2_1.value")).toString(), QStringLiteral("Ann & <Bob>"));
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        w.grab().save(QDir(out).filePath(QStringLiteral("interview-window-generated.png")));
+
+    // The last page leads to the survey's thank-you page; Finish returns every answer, question
+    // 3's untouched buttons as 0 and the pages' hidden fields too.
+    click(w, "CmdNext");
+    for (int i = 0; i < 400
+         && !eval(w, QStringLiteral("document.body ? document.body.textContent : ''"))
+                 .toString()
+                 .contains(QLatin1String("Thank you for completing this survey."));
+         ++i)
+        QTest::qWait(25);
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("CmdNext"))->text(), QStringLiteral("Finish"));
+    QSignalSpy finished(&w, &QDialog::finished);
+    click(w, "CmdNext");
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+    const FieldDictionary& a = w.answers();
+    const QList<std::pair<QString, QString>> expected = {
+        { QStringLiteral("Q1"), QStringLiteral("1") },
+        { QStringLiteral("Q2_1"), QStringLiteral("Ann & <Bob>") },
+        { QStringLiteral("Q3"), QStringLiteral("0") },
+        { QStringLiteral("VlmCurrentPage"), page3 },
+        { QStringLiteral("VlmNextPage"), QString() },
+        { QStringLiteral("VlmZeroFields"), QStringLiteral("Q3;") },
+        { QStringLiteral("VlmPageData002"), QStringLiteral("Q2_1|T;") },
+    };
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(a.Exists(key));
+        EXPECT_EQ(a.Item(key), value);
+    }
+    EXPECT_TRUE(a.Exists(QStringLiteral("VlmThankYouPage")));
+    EXPECT_EQ(alerts.texts.size(), 1);
+
+    // Cancel part-way returns nothing.
+    ASSERT_TRUE(w.open(firstPage, QStringLiteral("Interviewer"), false, nullptr, 6300, 8970));
+    ASSERT_TRUE(waitFor(w, page1));
+    eval(w, QStringLiteral("document.getElementById('Q1_1').checked = true;"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page2));
+    click(w, "CmdCancel");
+    EXPECT_EQ(w.answers().Count(), 0);
 }
 
 } // namespace
