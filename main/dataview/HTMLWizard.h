@@ -62,7 +62,8 @@ private:
     void Form_Resize();
     // Reads the form's elements into the answers, then calls `then`.
     void UpdateCGI(std::function<void()> then);
-    // The path of a page name inside the survey folder; empty (reported) when it leaves it.
+    // The path of a page name inside the survey folder, a name rooted at "/" taken from the
+    // folder; empty (reported) when it leaves it.
     QString pageInFolder(const QString& name, const QString& procedure) const;
     void clearAnswers();
 
