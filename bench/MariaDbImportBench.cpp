@@ -239,7 +239,10 @@ void MariaDbClientLoadsTsv(benchmark::State& state)
         }
         loadDataSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++loadDataRuns;
-        if (rowsInTheTable() != kRecords) {
+        state.PauseTiming();
+        const bool whole = rowsInTheTable() == kRecords;
+        state.ResumeTiming();
+        if (!whole) {
             state.SkipWithError("the table lacks records");
             break;
         }
@@ -282,7 +285,10 @@ void ImportTsvIntoMariaDbStore(benchmark::State& state)
         store->CloseConnection();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
-        if (import.RecordsAdded() != kRecords || rowsInTheTable() != kRecords) {
+        state.PauseTiming();
+        const bool whole = import.RecordsAdded() == kRecords && rowsInTheTable() == kRecords;
+        state.ResumeTiming();
+        if (!whole) {
             state.SkipWithError("the store lacks records");
             break;
         }
