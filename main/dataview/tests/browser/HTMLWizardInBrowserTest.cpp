@@ -7,6 +7,7 @@
 #include "appenv/ApplicationData.h"
 #include "dataview/HTMLWizard.h"
 #include "dataview/InterviewImport.h"
+#include "host/Debug.h"
 #include "host/web/WebBrowser.h"
 #include "model/Branch.h"
 #include "model/Questionnaire.h"
@@ -210,6 +211,8 @@ TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)
         ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
         FieldDictionary given;
         given.Add(QStringLiteral("VlmThankYouPage"), QString::fromUtf8(c.field));
+        // Each row is told afresh: the error channel stops repeating a report after three in a row.
+        Debug_ResetRun();
         TestEnv::clearDiagnostics();
         ASSERT_TRUE(w.open(
             root + QStringLiteral("/survey/page3.htm"), QStringLiteral("Interviewer"), false, &given, 6300, 8970));
@@ -223,7 +226,9 @@ TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)
             EXPECT_EQ(eval(w, QStringLiteral("document.getElementById('thanks').textContent")).toString(),
                 QString::fromUtf8(c.shown));
         } else {
-            QTest::qWait(300);
+            // The refusal comes after the page has been read, which may take a while on a busy machine.
+            for (int i = 0; i < 400 && !TestEnv::diagnostics().contains(QStringLiteral("outside its folder")); ++i)
+                QTest::qWait(25);
             EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("outside its folder")));
             EXPECT_EQ(
                 eval(w, QStringLiteral("document.getElementById('thanks') ? 'shown' : ''")).toString(), QString());
