@@ -46,17 +46,8 @@ const ImportFiles& files()
         f.folder = QString::fromLocal8Bit(qgetenv("QUORVEX_ROOT")) + QLatin1String("/import-bench");
         QDir().mkpath(f.folder);
         f.tsv = f.folder + QLatin1String("/records.tsv");
-        QFile out(f.tsv);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!survey().writeTsv(kRecords, f.tsv))
             return f;
-        SpssBenchSurvey records;
-        out.write(QStringList(records.fields()).join(u'\t').toUtf8() + '\n');
-        QStringList row;
-        for (int r = 0; r < kRecords; ++r) {
-            records.nextRecord(row);
-            out.write(row.join(u'\t').toUtf8() + '\n');
-        }
-        out.close();
 
         f.emptyStore = f.folder + QLatin1String("/empty.mdb");
         QFile::remove(f.emptyStore);

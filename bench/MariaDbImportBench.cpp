@@ -106,19 +106,10 @@ const Server& server()
         qputenv("ODBCINI", (folder + QLatin1String("/odbc.ini")).toLocal8Bit());
 
         s.tsv = folder + QLatin1String("/records.tsv");
-        QFile out(s.tsv);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!survey().writeTsv(kRecords, s.tsv)) {
             s.skip = QStringLiteral("the records could not be written");
             return s;
         }
-        SpssBenchSurvey records;
-        out.write(QStringList(records.fields()).join(u'\t').toUtf8() + '\n');
-        QStringList row;
-        for (int r = 0; r < kRecords; ++r) {
-            records.nextRecord(row);
-            out.write(row.join(u'\t').toUtf8() + '\n');
-        }
-        out.close();
         s.fieldNames = survey().fields();
         survey().questionnaire().Properties()->setTableName(QStringLiteral("Survey1"));
         survey().questionnaire().Properties()->ProjectID = QStringLiteral("P1");

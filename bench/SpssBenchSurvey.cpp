@@ -172,6 +172,22 @@ void SpssBenchSurvey::nextRecord(QList<QString>& row)
     }
 }
 
+bool SpssBenchSurvey::writeTsv(int count, const QString& path) const
+{
+    // A survey of its own, whose records start from the first.
+    SpssBenchSurvey survey;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool ok = out.write(QStringList(d->fields).join(u'\t').toUtf8() + '\n') > 0;
+    QStringList row;
+    for (int r = 0; ok && r < count; ++r) {
+        survey.nextRecord(row);
+        ok = out.write(row.join(u'\t').toUtf8() + '\n') > 0;
+    }
+    return ok;
+}
+
 bool SpssBenchSurvey::writeFiles(int count, const QString& csvPath, const QString& syntaxPath,
     const QString& psppSavPath, const QString& expectedPath) const
 {

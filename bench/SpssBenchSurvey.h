@@ -34,6 +34,10 @@ public:
     bool writeFiles(int count, const QString& csvPath, const QString& syntaxPath, const QString& psppSavPath,
         const QString& expectedPath) const;
 
+    // Writes `count` records (from the first) as tab-separated UTF-8 text under a row of field
+    // names, the file the record import benchmarks read. False when the file cannot be written.
+    bool writeTsv(int count, const QString& path) const;
+
 private:
     struct Data;
     std::unique_ptr<Data> d;
