@@ -11,6 +11,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/OutlineTree.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "model/IQuestion.h"
@@ -649,23 +650,10 @@ void QuestionPropertyPane::showOutline(const QString& c)
     auto& tree = controlAs<QTreeWidget>(c);
     const PaneRowList& rows = mOutlines[c];
     const QSignalBlocker quiet(&tree);
-    tree.clear();
-    QTreeWidgetItem* parent = nullptr;
-    QTreeWidgetItem* selected = nullptr;
-    for (int r = 0; r < rows.Rows(); ++r) {
-        const PaneRowList::Row& row = rows.row(r);
-        auto* item = row.level <= 1 || !parent ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(parent);
-        if (row.level <= 1)
-            parent = item;
-        item->setData(0, Qt::UserRole, rows.cell(r, 0));
-        item->setText(0, rows.cell(r, 1));
-        QFont font = item->font(0);
-        font.setBold(row.bold);
-        item->setFont(0, font);
-        if (r == outlineSelectedRow(c))
-            selected = item;
-    }
-    tree.expandAll();
-    if (selected)
-        tree.setCurrentItem(selected);
+    fillOutlineTree(
+        tree, rows.Rows(),
+        [&rows](int r) {
+            return OutlineTreeRow { rows.row(r).level, rows.cell(r, 0), rows.cell(r, 1), rows.row(r).bold };
+        },
+        outlineSelectedRow(c));
 }

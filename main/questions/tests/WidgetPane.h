@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/AppError.h"
+#include "host/gui/OutlineTree.h"
 #include "model/IPaneView.h"
 #include "model/PaneRowList.h"
 
@@ -281,22 +282,12 @@ private:
     void showTypes()
     {
         auto& tree = get<QTreeWidget>(QStringLiteral("TRType"));
-        tree.clear();
-        QTreeWidgetItem* parent = nullptr;
-        for (int r = 0; r < mTypes.Rows(); ++r) {
-            const PaneRowList::Row& row = mTypes.row(r);
-            auto* item = row.level <= 1 || !parent ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(parent);
-            if (row.level <= 1)
-                parent = item;
-            item->setData(0, Qt::UserRole, mTypes.cell(r, 0));
-            item->setText(0, mTypes.cell(r, 1));
-            QFont font = item->font(0);
-            font.setBold(row.bold);
-            item->setFont(0, font);
-            if (r == mTypesSelected)
-                tree.setCurrentItem(item);
-        }
-        tree.expandAll();
+        fillOutlineTree(
+            tree, mTypes.Rows(),
+            [this](int r) {
+                return OutlineTreeRow { mTypes.row(r).level, mTypes.cell(r, 0), mTypes.cell(r, 1), mTypes.row(r).bold };
+            },
+            mTypesSelected);
     }
 
     QTabWidget mTabs;
