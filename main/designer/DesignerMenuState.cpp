@@ -17,6 +17,7 @@
 #include "websettings/WebProperties.h"
 
 #include <QTabWidget>
+#include <optional>
 
 namespace {
 
@@ -56,16 +57,30 @@ bool canInsertTable(const RichText& tx)
     return tx.TableAtCaret() == 0;
 }
 
+// What every menu's refresh starts from: the shared bar's tools and the view shown. None when
+// the designer does not set the tools (`bar` is null).
+struct MenuRun {
+    Tools tools;
+    int view;
+    bool normal;
+};
+
+std::optional<MenuRun> menuRun(CommandBar* bar, const QTabWidget& views)
+{
+    if (!bar)
+        return std::nullopt;
+    const int view = views.currentIndex();
+    return MenuRun { Tools { *bar }, view, view == QuestionnaireDesigner::NormalView };
+}
+
 } // namespace
 
 void QuestionnaireDesigner::UpdateEditMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
+    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    if (!run)
         return;
-    const Tools tools { *b };
-    const int view = mTabView->currentIndex();
-    const bool normal = view == NormalView;
+    const auto& [tools, view, normal] = *run;
     const bool normalCopies = normal && mTXNormal.CanCopy();
     const bool pastes = normal && mTXNormal.CanPaste();
     tools.enable("miEUndo", normal && mTXNormal.UndoCount() > 0);
@@ -84,12 +99,10 @@ void QuestionnaireDesigner::UpdateEditMenu()
 
 void QuestionnaireDesigner::UpdateViewMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
+    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    if (!run)
         return;
-    const Tools tools { *b };
-    const int view = mTabView->currentIndex();
-    const bool normal = view == NormalView;
+    const auto& [tools, view, normal] = *run;
     tools.tick("miVNormal", normal);
     tools.tick("miVWebLayout", view == WebView);
     tools.tick("miVEmailLayout", view == EmailView);
@@ -98,7 +111,7 @@ void QuestionnaireDesigner::UpdateViewMenu()
     tools.tick("miVSource", view == SourceView);
     tools.show("miVXML", tabSettingOn("QD.Show XML Tab"));
     tools.tick("miVXML", view == XmlView);
-    if (CommandBarBand* pane = b->findBand(QStringLiteral("tbQstProp")))
+    if (CommandBarBand* pane = tools.bar.findBand(QStringLiteral("tbQstProp")))
         tools.tick("miVTaskPane", pane->visible());
     tools.enable("miVRuler", normal);
     tools.tick("miVRuler", normal && rulerShown());
@@ -116,11 +129,10 @@ void QuestionnaireDesigner::UpdateViewMenu()
 
 void QuestionnaireDesigner::UpdateInsertMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
+    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    if (!run)
         return;
-    const Tools tools { *b };
-    const bool normal = mTabView->currentIndex() == NormalView;
+    const auto& [tools, view, normal] = *run;
     for (const char* name : { "miIResponseCircle", "miICheckBox", "miIBlankLine", "miIEssayLines", "miIChoiceGroup",
              "miIPipedAnswer", "miILibraryQuestion", "miILibraryScale", "miIPageBreak", "miIDateAndTime", "miISymbol",
              "miIPicture", "miIFile", "miIHyperlink" })
@@ -140,11 +152,10 @@ void QuestionnaireDesigner::UpdateInsertMenu()
 
 void QuestionnaireDesigner::UpdateFormatMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
+    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    if (!run)
         return;
-    const Tools tools { *b };
-    const bool normal = mTabView->currentIndex() == NormalView;
+    const auto& [tools, view, normal] = *run;
     // Each step on its own: a failing one leaves the others to run.
     const auto step = [](auto&& f) {
         try {
@@ -182,19 +193,16 @@ void QuestionnaireDesigner::UpdateFormatMenu()
 
 void QuestionnaireDesigner::UpdateToolsMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
-        return;
-    Tools { *b }.enable("miTSpelling", mTabView->currentIndex() == NormalView);
+    if (const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView))
+        run->tools.enable("miTSpelling", run->normal);
 }
 
 void QuestionnaireDesigner::UpdateTxTableMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
+    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    if (!run)
         return;
-    const Tools tools { *b };
-    const bool normal = mTabView->currentIndex() == NormalView;
+    const auto& [tools, view, normal] = *run;
     for (const char* name : { "miTXTInsert", "miTXTDelete", "miTXTSelect" })
         tools.enable(name, normal);
     tools.enable("miTXTInsertTable", normal && canInsertTable(mTXNormal));
@@ -215,22 +223,21 @@ void QuestionnaireDesigner::UpdateTxTableMenu()
     tools.enable("miTXTGridlines", normal);
     tools.tick("miTXTGridlines", gridLines);
     // The menu's caption says what a click does.
-    if (CommandBarBand* menu = b->findBand(QStringLiteral("mnuTXTable"))) {
+    if (CommandBarBand* menu = tools.bar.findBand(QStringLiteral("mnuTXTable"))) {
         for (CommandBarTool* t : menu->tools()) {
             if (t && t->name() == QLatin1String("miTXTGridlines"))
                 t->setCaption(gridLines ? QStringLiteral("Hide &Gridlines") : QStringLiteral("Show &Gridlines"));
         }
     }
-    b->recalcLayout();
+    tools.bar.recalcLayout();
 }
 
 void QuestionnaireDesigner::UpdateQDTableMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
+    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    if (!run)
         return;
-    const Tools tools { *b };
-    const bool normal = mTabView->currentIndex() == NormalView;
+    const auto& [tools, view, normal] = *run;
     tools.enable("miQTInsert", normal && canInsertTable(mTXNormal));
     tools.enable("miQTDelete", normal && mTXNormal.TableCanDeleteRows());
     if (!normal) {
@@ -257,16 +264,15 @@ void QuestionnaireDesigner::UpdateQDTableMenu()
     const bool columnIn = normal && mTXNormal.TableCanInsertColumn();
     tools.enable("miQTSideLeft", mTXNormal.TableCaretColumn() > 1 && columnIn);
     tools.enable("miQTSideRight", columnIn);
-    b->recalcLayout();
+    tools.bar.recalcLayout();
 }
 
 void QuestionnaireDesigner::UpdateQuestionnaireMenu()
 {
-    CommandBar* b = mSpellCheck ? bar() : nullptr;
-    if (!b)
+    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    if (!run)
         return;
-    const Tools tools { *b };
-    const bool normal = mTabView->currentIndex() == NormalView;
+    const auto& [tools, view, normal] = *run;
     tools.enable("miQSurveyWizard", normal);
     tools.enable("miQQuestionWizard", normal);
 }
