@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datastores/DbConnection.h"
+#include "datastores/DbReader.h"
 #include "files/AppProperties.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -19,6 +20,20 @@ namespace MariaDbTest {
 inline QString env(const char* name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
+}
+
+// The rows a query gives, each value as text and a NULL as "<null>".
+inline QList<QStringList> rowsOf(DbConnection& db, const QString& sql, const QVariantList& values = {})
+{
+    QList<QStringList> rows;
+    DbReader reader = db.read(sql, values);
+    while (reader.next()) {
+        QStringList row;
+        for (int f = 0; f < reader.fieldCount(); ++f)
+            row.append(reader.value(f).isNull() ? QStringLiteral("<null>") : reader.value(f).toString());
+        rows.append(row);
+    }
+    return rows;
 }
 
 class MariaDbFixture : public ::testing::Test {
