@@ -38,6 +38,11 @@ CommandBarBand::CommandBarBand(
     case CommandBarBandKind::DockedPane: {
         auto* dock = new QDockWidget(caption, window);
         window->addDockWidget(Qt::RightDockWidgetArea, dock);
+        // A pane left to a maker is made when its dock first shows.
+        connect(dock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+            if (shown)
+                syncStatusWidgets();
+        });
         mWidget = dock;
         break;
     }
@@ -170,7 +175,9 @@ void CommandBarBand::rebuild()
 void CommandBarBand::syncStatusWidgets()
 {
     if (QDockWidget* d = dock()) {
-        QWidget* hosted = mTools.isEmpty() ? nullptr : mTools.first()->hostedWidget();
+        // A hidden dock does not make its pane; a pane already made is placed at once.
+        const CommandBarTool* tool = mTools.isEmpty() ? nullptr : mTools.first();
+        QWidget* hosted = !tool ? nullptr : d->isHidden() ? tool->hostedWidgetIfMade() : tool->hostedWidget();
         if (d->widget() != hosted)
             d->setWidget(hosted);
         return;

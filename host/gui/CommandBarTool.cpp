@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QWidgetAction>
+#include <utility>
 
 // A combo tool's action: every toolbar that shows the tool gets a combo box of its own, and all
 // of them show the tool's list and text.
@@ -184,12 +185,32 @@ void CommandBarTool::addItem(const QString& item, int data)
 
 QWidget* CommandBarTool::hostedWidget() const
 {
+    if (!mHosted && mMakeHosted) {
+        const std::function<QWidget*()> make = std::exchange(mMakeHosted, nullptr);
+        mHosted = make();
+        // The bands showing the tool take the new widget in.
+        if (mHosted)
+            emit const_cast<CommandBarTool*>(this)->changed();
+    }
+    return mHosted.data();
+}
+
+QWidget* CommandBarTool::hostedWidgetIfMade() const
+{
     return mHosted.data();
 }
 
 void CommandBarTool::setHostedWidget(QWidget* widget)
 {
+    mMakeHosted = nullptr;
     mHosted = widget;
+    emit changed();
+}
+
+void CommandBarTool::setHostedWidgetMaker(std::function<QWidget*()> make)
+{
+    mHosted = nullptr;
+    mMakeHosted = std::move(make);
     emit changed();
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QWidget;
@@ -54,8 +55,15 @@ public:
     int itemData(int index) const { return mItemData.value(index); }
 
     // Pane and control tools: the window or control shown in the tool's place (not owned).
+    // Asking for it makes it when it is left to a maker and not made yet.
     QWidget* hostedWidget() const;
     void setHostedWidget(QWidget* widget);
+    // Leaves the hosted window to `make`, called once when the window is first needed: when its
+    // pane band is shown or the hosted widget is asked for. A pane the user never opens is never
+    // made, so it costs nothing at start-up.
+    void setHostedWidgetMaker(std::function<QWidget*()> make);
+    // The hosted widget as it stands, without making it.
+    QWidget* hostedWidgetIfMade() const;
     // In twips (15 to a pixel); 0 leaves the size to the widget.
     int width() const { return mWidth; }
     void setWidth(int twips);
@@ -93,7 +101,8 @@ private:
     QString mText;
     QStringList mList;
     QList<int> mItemData; // beside mList, one per entry
-    QPointer<QWidget> mHosted;
+    mutable QPointer<QWidget> mHosted;
+    mutable std::function<QWidget*()> mMakeHosted;
     int mWidth = 0;
     QAction* mAction;
 };

@@ -154,13 +154,17 @@ void CommandBarConfig::ConfigureActiveBar()
 
         mBar.recalcLayout();
 
+        // Each pane window is made when its band first shows (or the window is asked for): most
+        // sessions never open most panes.
         for (const auto& pane : kPanes) {
             mBar.band(name(pane.band));
-            QWidget* window = mWindows ? mWindows(name(pane.window)) : nullptr;
-            if (!window)
-                throw AppError(
-                    Rt::ErrObjectNotSet, QStringLiteral("There is no window %1 to dock.").arg(name(pane.window)));
-            mBar.tool(name(pane.tool)).setHostedWidget(window);
+            mBar.tool(name(pane.tool)).setHostedWidgetMaker([windows = mWindows, window = name(pane.window)] {
+                QWidget* made = windows ? windows(window) : nullptr;
+                if (!made)
+                    Debug_Log(
+                        Rt::ErrObjectNotSet, QStringLiteral("There is no window %1 to dock.").arg(window), kProcedure);
+                return made;
+            });
         }
 
         mBar.band(QStringLiteral("StatusBar"));

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QStatusBar>
@@ -337,6 +338,44 @@ TEST_F(CommandBarTest, StatusBarShowsTextsAndTheHostedControl)
     auto* pane = new QLabel(QStringLiteral("pane"));
     bar->tool(QStringLiteral("frmPane")).setHostedWidget(pane);
     EXPECT_EQ(bar->band(QStringLiteral("paneBand")).dock()->widget(), pane);
+}
+
+// A pane left to a maker is made only when its band shows or the pane is asked for, once, and
+// lands in the dock either way.
+TEST_F(CommandBarTest, APaneLeftToAMakerIsMadeWhenFirstNeeded)
+{
+    for (const bool byShowing : { true, false }) {
+        build();
+        window->show();
+        CommandBarBand& band = bar->band(QStringLiteral("paneBand"));
+        band.setVisible(false);
+        int made = 0;
+        QPointer<QLabel> pane;
+        bar->tool(QStringLiteral("frmPane")).setHostedWidgetMaker([&]() -> QWidget* {
+            ++made;
+            pane = new QLabel(QStringLiteral("pane"));
+            return pane;
+        });
+        EXPECT_EQ(made, 0) << byShowing;
+        EXPECT_EQ(band.dock()->widget(), nullptr) << byShowing;
+        EXPECT_EQ(bar->tool(QStringLiteral("frmPane")).hostedWidgetIfMade(), nullptr) << byShowing;
+
+        QWidget* asked = nullptr;
+        if (byShowing)
+            band.setVisible(true);
+        else
+            asked = bar->tool(QStringLiteral("frmPane")).hostedWidget();
+        EXPECT_EQ(made, 1) << byShowing;
+        ASSERT_FALSE(pane.isNull()) << byShowing;
+        EXPECT_EQ(asked, byShowing ? nullptr : pane.data());
+        EXPECT_EQ(band.dock()->widget(), pane.data()) << byShowing;
+
+        band.setVisible(false);
+        band.setVisible(true);
+        EXPECT_EQ(bar->tool(QStringLiteral("frmPane")).hostedWidget(), pane.data()) << byShowing;
+        EXPECT_EQ(made, 1) << byShowing;
+        window->hide();
+    }
 }
 
 TEST_F(CommandBarTest, BandsKeepVisibilityAndFlags)

@@ -12,6 +12,7 @@
 #include "propertypane/QuestionPropertyPane.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -65,6 +66,12 @@ TEST_F(PaneInProgramTest, TwoDesignersEachKeepTheirOwnViewAcrossActivation)
 {
     QuestionnaireDesigner* first = start();
     QuestionPropertyPane* pane = questionPropertyPane();
+    // The Task Pane tool shows the pane band, and its dock holds the pane.
+    CommandBarBand& band = bar().band(QStringLiteral("tbQstProp"));
+    if (!band.visible())
+        bar().tool(QStringLiteral("miVTaskPane")).action()->trigger();
+    EXPECT_TRUE(band.visible());
+    EXPECT_EQ(band.dock()->widget(), pane);
     EXPECT_EQ(bar().tool(QStringLiteral("frmQstProp")).hostedWidget(), pane);
     ASSERT_EQ(pane->CurrentQuestionnaire, first->questionnaire());
     EXPECT_GT(pane->headingRows().Rows(), 1);
