@@ -4,8 +4,11 @@
 #include "host/web/WebEngineModule.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QUuid>
 #include <QWebEngineHistory>
@@ -52,7 +55,54 @@ protected:
             mOnClick(message.mid(mPrefix.size()));
     }
 
+    // The page's own messages (alert, confirm, prompt) carry the title of the window the page
+    // shows in, not the page's address (a folder of the user's); their text is shown as written.
+    void javaScriptAlert(const QUrl&, const QString& message) override
+    {
+        messageBox(QMessageBox::Information, message, QMessageBox::Ok);
+    }
+
+    bool javaScriptConfirm(const QUrl&, const QString& message) override
+    {
+        return messageBox(QMessageBox::Question, message, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    }
+
+    bool javaScriptPrompt(const QUrl&, const QString& message, const QString& proposed, QString* result) override
+    {
+        QInputDialog dialog(shownIn());
+        dialog.setWindowTitle(windowTitle());
+        dialog.setLabelText(message);
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
+        dialog.setTextValue(proposed);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (result)
+            *result = dialog.textValue();
+        return true;
+    }
+
 private:
+    QWidget* shownIn() const { return QWebEngineView::forPage(this); }
+
+    // The title of the nearest window (or document window) around the view; the program's name
+    // when there is none.
+    QString windowTitle() const
+    {
+        for (QWidget* w = shownIn(); w; w = w->parentWidget()) {
+            if (!w->windowTitle().isEmpty())
+                return w->windowTitle();
+        }
+        return QGuiApplication::applicationDisplayName();
+    }
+
+    int messageBox(QMessageBox::Icon icon, const QString& message, QMessageBox::StandardButtons buttons) const
+    {
+        QMessageBox box(icon, windowTitle(), message, buttons, shownIn());
+        box.setTextFormat(Qt::PlainText);
+        return box.exec();
+    }
+
     QString mPrefix;
     std::function<void(const QString&)> mOnClick;
     const EngineView::NavigationFilter* mFilter;

@@ -4,8 +4,15 @@
 #include "host/web/WebBrowser.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -58,6 +65,70 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
     auto* view = qobject_cast<QWebEngineView*>(browser.engineWidget());
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->history()->canGoBack());
+}
+
+// A page's alert, confirm and prompt carry the title of the window around the page, never the
+// page's address, and show the page's text as written, not as markup.
+TEST(WebBrowser, PageMessagesCarryTheWindowsTitleAndPlainText)
+{
+    const QString dir = TestEnv::freshDir("pages");
+    TestEnv::writeBytes(dir + "/page.htm", "<html><body>page</body></html>");
+    QWidget window;
+    window.setWindowTitle("Interview - Study <b>1</b>");
+    auto* layout = new QVBoxLayout(&window);
+    WebBrowser* browser = WebBrowser::create(&window);
+    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    layout->addWidget(browser);
+    window.resize(400, 300);
+    window.show();
+    QSignalSpy complete(browser, &WebBrowser::documentComplete);
+    browser->navigate(QUrl::fromLocalFile(dir + "/page.htm"));
+    ASSERT_TRUE(complete.wait(30000));
+
+    const struct {
+        const char* script;
+        bool accept;
+        const char* result;
+    } cases[] = {
+        { "alert('Please answer <b>Q3</b>.'); 'shown'", true, "shown" },
+        { "confirm('Please answer <b>Q3</b>.') ? 'yes' : 'no'", true, "yes" },
+        { "confirm('Please answer <b>Q3</b>.') ? 'yes' : 'no'", false, "no" },
+        { "prompt('Please answer <b>Q3</b>.', 'x') + '!'", true, "x!" },
+        { "String(prompt('Please answer <b>Q3</b>.', 'x'))", false, "null" },
+    };
+    for (const auto& c : cases) {
+        QString title;
+        QString text;
+        bool plain = false;
+        // The message is modal: it is read and answered from inside its own loop.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            answer.stop();
+            title = modal->windowTitle();
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                if (label->text().contains("Q3")) {
+                    text = label->text();
+                    plain = label->textFormat() == Qt::PlainText;
+                }
+            }
+            // Answered as a user does: the message's OK or Cancel button, the prompt's OK or Escape.
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(c.accept ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                c.accept ? dialog->accept() : dialog->reject();
+        });
+        answer.start(50);
+        QVariant result;
+        browser->runScript(c.script, [&](const QVariant& v) { result = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.isValid(), 20000);
+        EXPECT_EQ(result.toString(), c.result) << c.script;
+        EXPECT_EQ(title, "Interview - Study <b>1</b>") << c.script;
+        EXPECT_EQ(text, "Please answer <b>Q3</b>.") << c.script;
+        EXPECT_TRUE(plain) << c.script;
+    }
 }
 
 // The navigation filter sees every link the page follows; a refused one leaves the page shown.
