@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -69,12 +70,9 @@ struct DesignerServices {
     std::function<void(int view)> paneSetView;
     std::function<int()> paneCurrentView;
 
-    // The name to save a questionnaire under, the suggested name first in the box; empty when the
-    // user cancelled. Without an entry the program's save dialog asks.
+    // The name to save a questionnaire under, the suggested name first in the box (none is
+    // suggested); empty when the user cancelled. Without an entry the program's save dialog asks.
     std::function<QString(const QString& suggested)> askSaveName;
-    // Writes the designer's questionnaire in another format than the questionnaire file (web
-    // page, Word, RTF, plain text, handheld files): true when the file was written.
-    std::function<bool(QuestionnaireDesigner& designer, const QString& path)> exportAs;
 
     // A new browser for the Web and XML views; without an entry the views stay empty.
     std::function<std::unique_ptr<DesignerBrowser>(QWidget* parent)> makeBrowser;
@@ -99,6 +97,17 @@ struct DesignerServices {
     Operation pageSetup;
     Operation printPreview;
     std::function<void(QuestionnaireDesigner&, bool withDialog)> print;
+    // The publishing launcher: the questionnaire's survey generated and handed to the publishing
+    // program the settings choose.
+    Operation publishToWeb;
+    // Writes the questionnaire's handheld survey file at the path; true when written (the writer
+    // tells the user why not).
+    std::function<bool(Questionnaire&, const QString& path)> writeHandheldFile;
+    // A new message in the user's mail program, for the user to complete and send: the one
+    // recipient (none when empty), subject, body and the files attached.
+    std::function<void(
+        const QString& address, const QString& subject, const QString& body, const QStringList& attachments)>
+        sendMail;
     // Sending the questionnaire by mail, and the two office tools.
     Operation sendByMail;
     Operation publishWithWord;
@@ -131,6 +140,10 @@ struct DesignerServices {
 };
 
 DesignerServices& designerServices();
+
+// Fills the entries of the checks, publishing, sending and the two office tools with the
+// designer's own operations (Designer_Install does it for the program).
+void Designer_InstallOutput();
 
 // Tells the user that the feature is not available yet in this version.
 void designerNotAvailable(const QString& feature);

@@ -1,5 +1,7 @@
 #include "DesignerWindows.h"
 
+#include "DesignerServices.h"
+
 #include "QuestionnaireDesigner.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/NewQuestionnaire.h"
@@ -37,4 +39,5 @@ void Designer_Install()
             } });
     newQuestionnaireServices().openInDesigner
         = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); };
+    Designer_InstallOutput();
 }

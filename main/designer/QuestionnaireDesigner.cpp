@@ -1,5 +1,6 @@
 #include "QuestionnaireDesigner.h"
 
+#include "DesignerOutput.h"
 #include "DesignerServices.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
@@ -55,12 +56,6 @@ QList<int> normalTabStops()
     for (int n = 3; n <= 14; ++n)
         stops << 720 * n;
     return stops;
-}
-
-bool isQuestionnaireExtension(const QString& ext)
-{
-    const QString brand = appBranding().FileExtension.toUpper();
-    return ext == QLatin1String("QUE") || ext == QLatin1String("XML") || (!brand.isEmpty() && ext == brand);
 }
 
 // The formats the Normal view loads documents in, by extension; the two plain-text codes are one
@@ -211,7 +206,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
         CreateDefaultEnvironment();
 
         const QString ext = FileName_Ext(FileName).toUpper();
-        if (isQuestionnaireExtension(ext)) {
+        if (DesignerIsQuestionnaireExtension(ext)) {
             std::shared_ptr<Questionnaire> read;
             QString path = FileName;
             if (!OpenQuestionnaire(read, path) || !read) {
@@ -428,45 +423,6 @@ bool QuestionnaireDesigner::hasUnsavedChanges() const
     return mTextChanged || (mQuestionnaire && mQuestionnaire->IsDirty);
 }
 
-// --- Saving ------------------------------------------------------------------------------------
-
-bool QuestionnaireDesigner::QD_FileSave(const QString& path)
-{
-    if (!mQuestionnaire)
-        return false;
-    QD_Parse();
-    QString target = path;
-    if (target.isEmpty()) {
-        const QString suggested = caption() + QLatin1String(".que");
-        const auto& ask = designerServices().askSaveName;
-        if (!ask) {
-            designerNotAvailable(QStringLiteral("Saving under a new name"));
-            return false;
-        }
-        target = ask(suggested);
-        if (target.isEmpty())
-            return false;
-    }
-    if (!isQuestionnaireExtension(FileName_Ext(target).toUpper())) {
-        // Another format is an export: the file may be written, the questionnaire is not saved.
-        const auto& exportAs = designerServices().exportAs;
-        if (exportAs)
-            exportAs(*this, target);
-        else
-            designerNotAvailable(QStringLiteral("Saving in this format"));
-        return false;
-    }
-    if (!mQuestionnaire->XmlSave(target, false))
-        return false;
-    mQuestionnaire->QueFilepath = target;
-    mQuestionnaire->IsDirty = false;
-    mTextChanged = false;
-    setCaption(target);
-    RecentFiles_Add(target);
-    UpdateFileMenu();
-    return true;
-}
-
 // --- Resizing and closing ----------------------------------------------------------------------
 
 void QuestionnaireDesigner::Form_Resize()
@@ -516,7 +472,7 @@ void QuestionnaireDesigner::Form_Unload(bool& Cancel)
             case PromptAnswer::Yes:
                 // Only the questionnaire file itself counts: an export chosen in the save dialog
                 // leaves the questionnaire unsaved, and the window open.
-                Cancel = !QD_FileSave(mQuestionnaire ? mQuestionnaire->QueFilepath : QString());
+                Cancel = !QD_FileSave(mQuestionnaire ? mQuestionnaire->QueFilepath : QString()) || hasUnsavedChanges();
                 break;
             case PromptAnswer::No:
                 break;

@@ -102,10 +102,32 @@ public:
     // was consumed.
     bool Form_KeyDown(int KeyCode, int Shift);
 
-    // Saves the questionnaire under the path (asking for a name when it is empty). True only when
-    // the questionnaire file itself was written; a name of another format exports the
-    // questionnaire in that format and gives false, since the questionnaire is not saved.
+    // --- Saving, exporting, publishing and sending -----------------------------------------------
+    // Saves under the path (asking in the save dialog when it is empty; Cancel gives false with
+    // nothing parsed or written). The type follows the extension: the questionnaire file (path,
+    // caption, recent files and the saved state follow it), the web survey (true only when it was
+    // written whole), a view as Word, RTF or plain text, the handheld survey (needs a project id),
+    // the server-side markup; any other extension is refused. Exports leave the window's path,
+    // caption and changed state as they were.
     bool QD_FileSave(const QString& path);
+    // A chosen view handed to the word processor.
+    void QD_PublishWithWord();
+    // The administrator's address, the project id and, for responses stored by the survey
+    // processor, the table name are filled in; otherwise the user is told what is missing and the
+    // survey properties open once. True when nothing is missing afterwards.
+    bool QD_ValidForPreviewing();
+    // QD_ValidForPreviewing, the key question (at most 3 fields) when it is used as a key, and
+    // the questionnaire saved (asking for a file when it never was).
+    bool QD_ValidForPublishing();
+    // Publishes, then, the first time a questionnaire naming a response table is published, asks
+    // once whether to create the tables (through the web or ODBC); the questionnaire then counts
+    // as changed, so that the asking is saved with it.
+    void QD_Publish();
+    // The survey's pages written into a new folder and opened there in the web page editor named
+    // in the settings; without an editor nothing is parsed or written.
+    void QD_FormatWithFrontpage();
+    // Sends the questionnaire in the way the user picks, through a new message of the mail program.
+    void QD_FileSend();
 
     // The views.
     QTabWidget* TabView() const { return mTabView; }
@@ -156,6 +178,13 @@ private:
     void Form_Load();
     // Every unload comes here: asks about unsaved changes; Cancel when the window stays.
     void Form_Unload(bool& Cancel);
+    // The view the user picks ("Normal View", "E-mail View" regenerated, "Paper View" rendered),
+    // parsed first for the two generated views when parseFirst; null after Cancel.
+    RichText* chooseView(const QString& caption, bool parseFirst);
+    // The chosen view saved in the format; false after Cancel.
+    bool saveViewAs(const QString& path, RichTextFormat format, const QString& caption);
+    // Runs the entry with the tab, or tells the user that the feature is not available yet.
+    void designerRunTab(const std::function<void(QuestionnaireDesigner&, int)>& entry, int tab, const QString& feature);
     // Fits the columns of every table of the Normal view to its width.
     void fitNormalTables();
     // Throws the window away after a failed opening.

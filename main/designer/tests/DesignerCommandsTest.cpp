@@ -179,7 +179,8 @@ TEST_F(DesignerCommands, EachToolReachesItsOperation)
     const Case cases[] = {
         // File
         { "miFSave", 0, { "parse" } },
-        { "miFSaveAs", 0, { "parse", "ask save name" } },
+        // The save dialog first: cancelled, nothing is parsed.
+        { "miFSaveAs", 0, { "ask save name" } },
         { "miFPublishToWeb", 0, { "check publishing", "parse", "publish" } },
         { "miFVersions", 0, { "versions" } },
         { "miFCreateDDodbc", 0, { "parse", "tables odbc" } },

@@ -62,10 +62,6 @@ protected:
             suggestedNames << suggested;
             return saveName;
         };
-        designerServices().exportAs = [this](QuestionnaireDesigner&, const QString& path) {
-            exported << path;
-            return true;
-        };
         RecentFiles_Clear();
         ASSERT_TRUE(mDir.isValid());
     }
@@ -118,7 +114,6 @@ protected:
     bool parserWorks = true;
     QString saveName;
     QStringList suggestedNames;
-    QStringList exported;
     QTemporaryDir mDir;
 
 private:
@@ -331,7 +326,6 @@ TEST_F(Designer, ClosingAsksToSaveAndStaysOpenUnlessSaved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompts().clear();
-        exported.clear();
         QFile::remove(saved);
         saveName = c.saveAs;
         QPointer<QuestionnaireDesigner> w = newDesigner();
@@ -353,7 +347,8 @@ TEST_F(Designer, ClosingAsksToSaveAndStaysOpenUnlessSaved)
         }
         EXPECT_EQ(QFile::exists(saved), c.fileWritten);
         if (c.saveAs == page) {
-            EXPECT_EQ(exported, QStringList { page });
+            // The web page is an export: written, yet the questionnaire is still unsaved.
+            EXPECT_TRUE(QFileInfo::exists(page));
         }
         EXPECT_EQ(w->isUnloading(), c.closes);
         EXPECT_EQ(w->closeCancelled(), !c.closes);

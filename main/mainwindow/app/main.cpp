@@ -7,6 +7,7 @@
 #include "appdialogs/frmOptions.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "appenv/MailComponent.h"
 #include "dataview/DataViewPanes.h"
 #include "dataview/InterviewImport.h"
 #include "dataview/RUVTableSelectorDialog.h"
@@ -103,24 +104,6 @@ private:
     bool mDone = false;
 };
 
-// The name to save a questionnaire under, from the save dialog; empty when cancelled.
-QString askQuestionnaireSaveName(const QString& suggested)
-{
-    CommonDialog& dialog = CmnDlg();
-    dialog.DialogTitle = QStringLiteral("Save Questionnaire As");
-    dialog.FileName = suggested;
-    dialog.Filter = QStringLiteral("Questionnaire (*.que)|*.que|Web Page (*.htm)|*.htm|");
-    dialog.FilterIndex = 1;
-    dialog.Flags = CommonDialog::OverwritePrompt | CommonDialog::HideReadOnly | CommonDialog::PathMustExist;
-    dialog.CancelError = true;
-    try {
-        dialog.ShowSave();
-    } catch (const AppError&) {
-        return QString();
-    }
-    return dialog.FileName;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,7 +173,6 @@ int main(int argc, char** argv)
     designerServices().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
         return std::make_unique<DesignerWebBrowser>(parent);
     };
-    designerServices().askSaveName = askQuestionnaireSaveName;
     // The designer's commands that open the dialogs of other folders on its questionnaire.
     {
         DesignerServices& designer = designerServices();
@@ -201,6 +183,14 @@ int main(int argc, char** argv)
                 frmMain::current());
         };
         designer.createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); };
+        designer.publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); };
+        // The mail library's send window takes the attachments as one text split at "|" (the
+        // designer refuses a path holding one before it gets here).
+        designer.sendMail
+            = [](const QString& address, const QString& subject, const QString& body, const QStringList& attachments) {
+                  if (_Mail* mail = MailComponent_Mail())
+                      mail->Mail_SendDialog(address, subject, body, attachments.join(QLatin1Char('|')));
+              };
         designer.createDataDictionaryHTTP
             = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); };
         designer.previewInBrowser = [](QuestionnaireDesigner& window, bool chooseBrowser) {

@@ -1,0 +1,504 @@
+// The designer's file output: saving the questionnaire file and the exports, the checks before
+// previewing and publishing, publishing with the offer to create the response tables, the pages
+// handed to the web page editor, a view handed to the word processor, and sending by mail.
+#include "DesignerOutput.h"
+
+#include "DesignerServices.h"
+#include "QuestionnaireDesigner.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "files/FileName.h"
+#include "files/File_ReadWrite.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/SettingsStore.h"
+#include "mainwindow/RecentFiles.h"
+#include "model/IQuestion.h"
+#include "model/ISurveyImage.h"
+#include "model/Questionnaire.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ListDialog.h"
+#include "richtext/TX9_Editing.h"
+#include "webgen/OstrunMLOutput.h"
+#include "webgen/PublishLauncher.h"
+#include "webgen/QuestionnaireWebOutput.h"
+#include "webgen/RichTextViews.h"
+#include "webgen/TextOutputs.h"
+#include "websettings/WebProperties.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+const char* const kDesignerWebEditorSetting = "Web Page Editor";
+const char* const kDesignerHostingMailboxSetting = "Survey Hosting Mailbox";
+
+namespace {
+
+const QString kViews = QStringLiteral("Normal View|E-mail View|Paper View");
+const QString kSendText = QStringLiteral("Send as a text e-mail survey");
+const QString kSendHtml = QStringLiteral("Send as an HTML e-mail survey");
+const QString kSendAdministrator = QStringLiteral("Send as a web page for an administrator to post on a site");
+const QString kSendCoAuthor = QStringLiteral("Send as a questionnaire to a co-author");
+const QString kSendHosting = QStringLiteral("Send as a web page for Velmora Development to host");
+const QString kSendHandheld = QStringLiteral("Send survey to a Fieldtally user");
+
+void inform(const QString& text)
+{
+    Prompt_Message(text, appBranding().ProductNameLong, PromptIcon::Information);
+}
+
+void reportError(const AppError& e, const char* procedure)
+{
+    Debug_Log(e.number(), e.text(), QLatin1String("frmQstWri_Ex.") + QLatin1String(procedure));
+}
+
+// The questionnaire file's name without folder and extension (the root of generated pages).
+QString baseName(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+// A new folder in the temporary folder with the extension; empty when it cannot be made.
+QString newTempFolder(const QString& extension)
+{
+    const QString folder = appData().RandomFile(extension);
+    if (folder.isEmpty())
+        return QString();
+    if (!QDir().mkpath(folder))
+        throw AppError(75, QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be created."));
+    return folder;
+}
+
+// Every file directly in the folder, by name.
+QStringList filesOf(const QString& folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+} // namespace
+
+// --- The rules ---------------------------------------------------------------------------------
+
+bool DesignerIsQuestionnaireExtension(const QString& ext)
+{
+    const QString brand = appBranding().FileExtension.toUpper();
+    return ext == QLatin1String("QUE") || ext == QLatin1String("XML") || (!brand.isEmpty() && ext == brand);
+}
+
+DesignerSaveTypes DesignerSaveExtensions()
+{
+    if (appBranding().IsVelmora())
+        return { QStringLiteral("que|doc|rtf|htm|txt|pml|oml"), QStringLiteral("que") };
+    return { QStringLiteral("que|doc|rtf|htm"), appBranding().FileExtension };
+}
+
+QString DesignerSendWays()
+{
+    QString ways = kSendText + QLatin1Char('|') + kSendHtml + QLatin1Char('|') + kSendAdministrator + QLatin1Char('|')
+        + kSendCoAuthor;
+    if (appBranding().IsVelmora())
+        ways += QLatin1Char('|') + kSendHosting;
+    return ways + QLatin1Char('|') + kSendHandheld;
+}
+
+QString DesignerHandheldFileName(const QString& projectId)
+{
+    QString name = projectId;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.section(QLatin1Char('/'), -1);
+    QString kept;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            kept += c;
+    }
+    kept = kept.trimmed();
+    if (kept.isEmpty() || kept == QLatin1String(".") || kept == QLatin1String(".."))
+        kept = QStringLiteral("Survey");
+    return kept + QLatin1String(".PML");
+}
+
+QString DesignerHandheldInstructions()
+{
+    static const char* const lines[] = {
+        "From your Pocket PC:",
+        "--------------------",
+        "",
+        "If a gray arrow appears next to the attachment, select Edit|Mark for Download and perform another ActiveSync.",
+        "Select the attachment and select Save As...",
+        "Change the Folder to \"My Surveys\" and select OK.",
+        "",
+        "From your Desktop:",
+        "------------------",
+        "",
+        "Pocket PC Users",
+        "Establish an ActiveSync connection with your Pocket PC",
+        "Save the attachment to a location on your hard drive.",
+        "Using Explorer select the file you saved to your hard drive and select Edit|Copy.",
+        "Double Click My Computer on your desktop, then Double Click Mobile Device.",
+        "If no Folders appear, hit F5 to refresh the display.",
+        "Double Click \"My Surveys\", then select Copy|Paste.",
+        "",
+        "",
+        "PalmOS Users",
+        "Save the attachment to the Fieldtally Conduit directory on your hard drive.",
+        "This directory is either located at C:\\program files\\palm\\VLFT or C:\\palm\\VLFT depending on your "
+        "Operating System.",
+        "After saving the attachment, then perform a HotSync operation.",
+    };
+    QString body;
+    for (const char* line : lines)
+        body += QLatin1String(line) + QLatin1String("\r\n");
+    return body;
+}
+
+// --- Saving and exports ------------------------------------------------------------------------
+
+bool QuestionnaireDesigner::QD_FileSave(const QString& path)
+{
+    if (!mQuestionnaire)
+        return false;
+    bool result = false;
+    try {
+        QString target = path;
+        if (target.isEmpty()) {
+            if (const auto& ask = designerServices().askSaveName) {
+                target = ask(QString());
+            } else {
+                const DesignerSaveTypes types = DesignerSaveExtensions();
+                target
+                    = Prompt_FileSave(QStringLiteral("Save File"), types.extensions, types.defaultExtension, QString());
+            }
+            if (target.isEmpty())
+                return false;
+        }
+        QD_Parse();
+        Questionnaire& questionnaire = *mQuestionnaire;
+        const QString type = FileName_Ext(target).toUpper();
+        if (DesignerIsQuestionnaireExtension(type)) {
+            if (!questionnaire.XmlSave(target, true))
+                return false;
+            result = true;
+            questionnaire.QueFilepath = target;
+            setCaption(target);
+            RecentFiles_Add(target);
+            questionnaire.IsDirty = false;
+            mTextChanged = false;
+            UpdateFileMenu();
+        } else if (type == QLatin1String("HTM") || type == QLatin1String("HTML")) {
+            // A survey whose pages were not all written whole is no saved web page.
+            const MultiPageOutput output = GenHtml_MultiPage(questionnaire, target, false, false);
+            if (!output.Pages)
+                return false;
+            QD_PostProcess(*output.Pages);
+            result = output.Complete;
+        } else if (type == QLatin1String("DOC")) {
+            result = saveViewAs(target, RichTextFormat::Word, QStringLiteral("Save As Word"));
+        } else if (type == QLatin1String("RTF")) {
+            result = saveViewAs(target, RichTextFormat::Rtf, QStringLiteral("Save As RTF"));
+        } else if (type == QLatin1String("TXT") || type == QLatin1String("ASC")) {
+            result = saveViewAs(target, RichTextFormat::PlainText, QStringLiteral("Save As Text"));
+        } else if (type == QLatin1String("PML")) {
+            if (questionnaire.Properties()->ProjectID.isEmpty()) {
+                inform(QStringLiteral("Please specify a Project ID"));
+                designerRunTab(designerServices().webProperties, 0, QStringLiteral("The survey properties"));
+                return false;
+            }
+            const auto& write = designerServices().writeHandheldFile;
+            if (!write) {
+                designerNotAvailable(QStringLiteral("Saving a handheld survey"));
+                return false;
+            }
+            result = write(questionnaire, target);
+        } else if (type == QLatin1String("OML")) {
+            result = File_Output(target, GenerateOstrunML(questionnaire), true);
+        } else {
+            Prompt_Message(QStringLiteral("Invalid File Extension"), QString());
+        }
+    } catch (const AppError& e) {
+        reportError(e, "QD_FileSave");
+    }
+    return result;
+}
+
+void QuestionnaireDesigner::designerRunTab(
+    const std::function<void(QuestionnaireDesigner&, int)>& entry, int tab, const QString& feature)
+{
+    if (entry)
+        entry(*this, tab);
+    else
+        designerNotAvailable(feature);
+}
+
+RichText* QuestionnaireDesigner::chooseView(const QString& caption, bool parseFirst)
+{
+    const QString view = ListDialog::GetChoiceString(kViews, 14, caption, QString(), false);
+    if (view == QLatin1String("Normal View"))
+        return &mTXNormal;
+    if (view == QLatin1String("E-mail View")) {
+        if (parseFirst)
+            QD_Parse();
+        // The survey as the model holds it now, not what the view showed last.
+        const QString text = GenText(*mQuestionnaire, false);
+        RichTextBracket quiet(mTXEmail);
+        mTXEmail.setText(text);
+        return &mTXEmail;
+    }
+    if (view == QLatin1String("Paper View")) {
+        if (parseFirst)
+            QD_Parse();
+        GenTX_Paper(*mQuestionnaire, mTXPaper);
+        return &mTXPaper;
+    }
+    return nullptr;
+}
+
+bool QuestionnaireDesigner::saveViewAs(const QString& path, RichTextFormat format, const QString& caption)
+{
+    RichText* view = chooseView(caption, false);
+    if (!view)
+        return false;
+    view->Save(path, format);
+    return true;
+}
+
+void QuestionnaireDesigner::QD_PublishWithWord()
+{
+    guarded(QStringLiteral("frmQstWri_Ex.QD_PublishWithWord"), [&] {
+        if (!mQuestionnaire)
+            return;
+        if (RichText* view = chooseView(QStringLiteral("Publish With Word"), true))
+            TX9_PublishWithWord(*view);
+    });
+}
+
+// --- Checks and publishing ---------------------------------------------------------------------
+
+namespace {
+
+// What the generated survey needs and the questionnaire lacks, in the order of the message.
+QStringList missingInformation(const WebProperties& props)
+{
+    QStringList missing;
+    if (props.AdminEmail.isEmpty())
+        missing << QStringLiteral("Administrator's E-mail Address");
+    if (props.ProjectID.isEmpty())
+        missing << QStringLiteral("Project ID");
+    if (props.TableName().isEmpty() && props.ResponseHandling() == 1 && props.StoreToTable)
+        missing << QStringLiteral("Table name");
+    return missing;
+}
+
+} // namespace
+
+bool QuestionnaireDesigner::QD_ValidForPreviewing()
+{
+    return guarded(QStringLiteral("frmQstWri_Ex.QD_ValidForPreviewing"), false, [&] {
+        if (!mQuestionnaire)
+            return false;
+        const QStringList missing = missingInformation(*mQuestionnaire->Properties());
+        if (missing.isEmpty())
+            return true;
+        QString text = QStringLiteral("The questionnaire is missing the following required information:\r\n");
+        for (const QString& item : missing)
+            text += QLatin1Char('\t') + item + QLatin1String("\r\n");
+        inform(text);
+        designerRunTab(designerServices().webProperties, 0, QStringLiteral("The survey properties"));
+        QCoreApplication::processEvents();
+        // The dialog may have given the questionnaire new properties.
+        return mQuestionnaire && missingInformation(*mQuestionnaire->Properties()).isEmpty();
+    });
+}
+
+bool QuestionnaireDesigner::QD_ValidForPublishing()
+{
+    return guarded(QStringLiteral("frmQstWri_Ex.QD_ValidForPublishing"), false, [&] {
+        if (!QD_ValidForPreviewing())
+            return false;
+        const WebProperties& props = *mQuestionnaire->Properties();
+        // The first question is the respondents' key when responses are stored for listed
+        // respondents or for resuming; a key takes at most 3 fields.
+        const auto& questions = mQuestionnaire->Questions();
+        if (props.StoreToTable && (props.SurveyType == 2 || props.AllowUserKeys) && questions->Count() > 1) {
+            const std::shared_ptr<IQuestion> first = questions->Item(1);
+            const auto topics = first ? first->Topics() : nullptr;
+            if (first && first->XMLType() == QLatin1String("text") && topics && topics->Count() > 3) {
+                inform(QStringLiteral("Zazarezi Question ") + first->XmlHeading()
+                    + QStringLiteral(" may contain at most 3 topics.\r\nPlease go back and correct."));
+                return false;
+            }
+        }
+        if (!mQuestionnaire->QueFilepath.isEmpty())
+            return true;
+        inform(QStringLiteral("Please save your Questionnaire"));
+        QD_FileSave(QString());
+        return mQuestionnaire && !mQuestionnaire->QueFilepath.isEmpty();
+    });
+}
+
+void QuestionnaireDesigner::QD_Publish()
+{
+    guarded(QStringLiteral("frmQstWri_Ex.QD_Publish"), [&] {
+        if (!mQuestionnaire)
+            return;
+        DesignerServices& services = designerServices();
+        designerRun(services.publishToWeb, *this, QStringLiteral("Publishing to the web"));
+        const std::shared_ptr<Questionnaire> questionnaire = mQuestionnaire;
+        WebProperties& props = *questionnaire->Properties();
+        if (props.TableName().isEmpty() || props.TablesCreated || props.Published)
+            return;
+        const int answer = ListDialog::GetChoiceIndex(QStringLiteral("using the Web|using ODBC"), 15,
+            QStringLiteral("Do you want to create the tables now?"), 0, false);
+        if (answer == 1)
+            designerRun(services.createDataDictionaryHTTP, *this, QStringLiteral("Creating the response tables"));
+        else if (answer == 2)
+            designerRun(services.createTablesODBC, *this, QStringLiteral("Creating the response tables"));
+        // The question is asked once; the flag goes to the file with the next save, which the
+        // changed state asks for.
+        questionnaire->Properties()->Published = true;
+        questionnaire->IsDirty = true;
+        UpdateFileMenu();
+    });
+}
+
+void QuestionnaireDesigner::QD_FormatWithFrontpage()
+{
+    guarded(QStringLiteral("frmQstWri_Ex.QD_FormatWithFrontpage"), [&] {
+        if (!QD_ValidForPublishing())
+            return;
+        // The editor is looked for before anything is parsed or written.
+        const QString named
+            = appData().settings().getStr(QLatin1String(kDesignerWebEditorSetting), QString()).trimmed();
+        const QString program = named.isEmpty() ? QString() : QStandardPaths::findExecutable(named);
+        if (program.isEmpty()) {
+            inform(QStringLiteral("Microsoft FrontPage must be installed to use this feature"));
+            return;
+        }
+        QD_Parse();
+        const QString folder = newTempFolder(QStringLiteral("PUB"));
+        if (folder.isEmpty())
+            return;
+        GenHtml_MultiPage(
+            *mQuestionnaire, folder + QLatin1Char('/') + baseName(mQuestionnaire->QueFilepath), false, false);
+        // The folder stays for the editor; the temporary folder's clean-up removes it later.
+        if (!QProcess::startDetached(program, { folder }))
+            throw AppError(
+                53, QStringLiteral("The web page editor ") + program + QStringLiteral(" could not be started."));
+    });
+}
+
+// --- Sending by mail ---------------------------------------------------------------------------
+
+void QuestionnaireDesigner::QD_FileSend()
+{
+    guarded(QStringLiteral("frmQstWri_Ex.QD_FileSend"), [&] {
+        if (!QD_ValidForPublishing())
+            return;
+        const QString way = ListDialog::GetChoiceString(
+            DesignerSendWays(), 24, QStringLiteral("Send Questionnaire"), QString(), false);
+        if (way.isEmpty())
+            return;
+        QD_Refresh();
+        const std::shared_ptr<Questionnaire> questionnaire = mQuestionnaire;
+        const WebProperties& props = *questionnaire->Properties();
+        const QString root = baseName(questionnaire->QueFilepath);
+
+        QString address;
+        QString subject;
+        QString body;
+        QStringList attachments;
+        if (way == kSendText) {
+            subject = props.SurveyTitle;
+            body = GenText(*questionnaire, false);
+        } else if (way == kSendHtml) {
+            const QString folder = newTempFolder(QStringLiteral("PUB"));
+            if (folder.isEmpty())
+                return;
+            const std::shared_ptr<HtmlPage> page
+                = GenHtml_SinglePage(*questionnaire, folder + QLatin1Char('/') + root, false, false, true);
+            if (!page)
+                return;
+            QD_PostProcess({ page });
+            attachments << page->SaveLocation();
+        } else if (way == kSendAdministrator || way == kSendHosting) {
+            const QString folder = newTempFolder(QStringLiteral("PUB"));
+            if (folder.isEmpty())
+                return;
+            const MultiPageOutput output
+                = GenHtml_MultiPage(*questionnaire, folder + QLatin1Char('/') + root, false, false);
+            if (!output.Pages)
+                return;
+            QD_PostProcess(*output.Pages);
+            attachments = filesOf(folder);
+            if (way == kSendHosting)
+                address = appData().settings().getStr(
+                    QLatin1String(kDesignerHostingMailboxSetting), QStringLiteral("hosting@velmora-development.com"));
+        } else if (way == kSendCoAuthor) {
+            attachments << questionnaire->QueFilepath;
+            const QString style = appData().StyleFile(props.StyleSheet + QLatin1String(".css"));
+            if (!props.StyleSheet.isEmpty() && QFileInfo(style).isFile())
+                attachments << style;
+            const QString templ = props.TemplatePath();
+            if (!templ.isEmpty() && QFileInfo(templ).isFile())
+                attachments << templ;
+            for (const auto& item : questionnaire->Images()->items()) {
+                if (item && !item->ImagePath().isEmpty() && QFileInfo(item->ImagePath()).isFile())
+                    attachments << item->ImagePath();
+            }
+        } else if (way == kSendHandheld) {
+            const QString folder = newTempFolder(QStringLiteral("PPC"));
+            if (folder.isEmpty())
+                return;
+            const QString file = folder + QLatin1Char('/') + DesignerHandheldFileName(props.ProjectID);
+            const auto& write = designerServices().writeHandheldFile;
+            if (!write) {
+                designerNotAvailable(QStringLiteral("Saving a handheld survey"));
+                return;
+            }
+            // The writer tells the user itself why the file was not written.
+            if (!write(*questionnaire, file))
+                return;
+            body = DesignerHandheldInstructions();
+            attachments << file;
+        } else {
+            return;
+        }
+        // The mail program takes the attachments as one list split at "|": a path holding one
+        // would be split into files that do not exist.
+        for (const QString& attachment : attachments) {
+            if (attachment.contains(QLatin1Char('|'))) {
+                inform(QStringLiteral("The file \"") + attachment
+                    + QStringLiteral("\" cannot be attached: its name or folder holds the character \"|\". "
+                                     "Please rename it and send again."));
+                return;
+            }
+        }
+        const auto& send = designerServices().sendMail;
+        if (!send) {
+            designerNotAvailable(QStringLiteral("Sending by mail"));
+            return;
+        }
+        send(address, subject, body, attachments);
+    });
+}
+
+// --- The entries the designer's commands reach ---------------------------------------------------
+
+void Designer_InstallOutput()
+{
+    DesignerServices& services = designerServices();
+    services.validForPreviewing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPreviewing(); };
+    services.validForPublishing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPublishing(); };
+    services.publish = [](QuestionnaireDesigner& d) { d.QD_Publish(); };
+    services.sendByMail = [](QuestionnaireDesigner& d) { d.QD_FileSend(); };
+    services.publishWithWord = [](QuestionnaireDesigner& d) { d.QD_PublishWithWord(); };
+    services.formatWithWebEditor = [](QuestionnaireDesigner& d) { d.QD_FormatWithFrontpage(); };
+}
