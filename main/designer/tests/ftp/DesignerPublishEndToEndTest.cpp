@@ -124,7 +124,7 @@ protected:
             } else if (auto* files = qobject_cast<QFileDialog*>(w)) {
                 modals << QLatin1String("save dialog ") + files->windowTitle();
                 files->selectFile(saveAs);
-                files->accept();
+                static_cast<QDialog*>(files)->accept();
             } else {
                 modals << QLatin1String("closed ") + QString::fromLatin1(w->metaObject()->className());
                 w->close();
@@ -201,8 +201,11 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     EXPECT_TRUE(shown.contains(QStringLiteral("18 or over"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Name"))) << shown.toStdString();
     EXPECT_EQ(evaluate(*view, QStringLiteral("JSON.stringify(window.__errors)")).toString(), "[]");
-    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty()) {
+        w->parentWidget()->resize(760, 520);
+        QTest::qWait(200);
         program->window->grab().save(QDir(out).filePath(QStringLiteral("designer-typed-web-view.png")));
+    }
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
 
     // The survey properties, then Save As through the save dialog.
