@@ -22,6 +22,13 @@ public:
     // The choice labels are shown above the columns.
     bool ShowChoices = true;
 
+    // The property pane (TableElementPane.cpp). FillIn 0: the table tab for the group (input type,
+    // the matrix's one drop-down caption, preselection, handheld layout, "Hide Choice Labels").
+    // FillIn n > 0: the choice tab for choice n, whose answer codes -1, -2 and -3 are offered to
+    // one choice of this group only (other groups of the matrix do not count). A failure is
+    // reported as "ChoiceTable.SetItemView" and ends the fill.
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
+
     // Created empty when first read; a choice list's collections taken over by setChoiceList are
     // shared, not copied. Choices are keyed by their label or index, anchors by their label; a
     // second item with a key already present is kept without a key.

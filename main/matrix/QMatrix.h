@@ -12,6 +12,7 @@
 
 #include "answers/TopicList.h"
 #include "model/IMatrixQuestion.h"
+#include "model/IQuestionPane.h"
 #include "model/ITableElement.h"
 #include "questions/QuestionCore.h"
 
@@ -20,8 +21,17 @@
 // The column groups of a matrix in column order: the n-th has TableIndex n.
 using TableElementList = KeyedList<ITableElement>;
 
-class QMatrix : public QuestionCore, public IMatrixQuestion {
+class QMatrix : public QuestionCore, public IMatrixQuestion, public IQuestionPane {
 public:
+    // The property pane (QMatrixPane.cpp). AddHeading appends the question row; with any Level
+    // but 1 also a row per column group (level 3: heading, group position, "0", the category as
+    // plain text) and below a choice group a row per choice (level 4, the choice's position in
+    // the third cell). Reported as "QMatrix.AddHeading". SetItemView shows the question tab for
+    // Choice 0, else the table tab (FillIn 0) or the choice tab of group Choice, which fills it.
+    // Stored rules the list cannot show become "none" and a destination it cannot show is
+    // emptied, without marking the questionnaire changed. Reported as "QMatrix.SetItemView".
+    void AddHeading(PaneRowList& HeadingList, int Level) override;
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
     // A new matrix: rules "none", border 0, cell padding 3, and its property set.
     static std::shared_ptr<QMatrix> create();
 

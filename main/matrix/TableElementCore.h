@@ -8,13 +8,18 @@
 #pragma once
 
 #include "model/IQuestion.h"
+#include "model/IQuestionPane.h"
 #include "model/ITableElement.h"
 
 #include <QString>
 #include <memory>
 
-class TableElementCore : public ITableElement, public std::enable_shared_from_this<TableElementCore> {
+class TableElementCore : public ITableElement,
+                         public IQuestionPane,
+                         public std::enable_shared_from_this<TableElementCore> {
 public:
+    // The property pane: the matrix writes its groups' rows itself, so a group adds none.
+    void AddHeading(PaneRowList&, int) override { }
     // The highest column position that has letters ("YZ").
     static constexpr int kMaxTableIndex = 676;
     // The platform's not-implemented error (E_NOTIMPL), raised by members a class does not have.

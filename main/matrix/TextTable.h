@@ -18,6 +18,11 @@ public:
 
     // Always "text"; setting either raises the not-implemented error.
     QString Appearance() const override { return QStringLiteral("text"); }
+
+    // The property pane's table tab for the group (TableElementPane.cpp): the one input type
+    // "Text Box", no caption and no preselection, the handheld layouts only where the handheld
+    // product is installed, and no "Hide Choice Labels". Reported as "TextTable.SetItemView".
+    void SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, int32_t Choice, int32_t FillIn) override;
     void setAppearance(const QString& value) override;
     QString XmlType() const override { return QStringLiteral("text"); }
     void setXmlType(const QString& value) override;

@@ -1,4 +1,5 @@
 #include "QuestionPropertyPane.h"
+#include "TableAppearanceView.h"
 
 #include "appenv/ApplicationData.h"
 #include "appenv/EnterpriseFiles.h"
@@ -95,6 +96,7 @@ QuestionPropertyPane::QuestionPropertyPane(QWidget* parent)
     mPanels->addWidget(buildAddQuestion());
     box->addWidget(mPanels, 1);
     Form_Load();
+    mTableView = std::make_unique<TableAppearanceView>(*this);
     connect(&enterpriseNotices(), &EnterpriseNotices::stylesChanged, this, [this] { UpdateStylesList(); });
 }
 
@@ -265,8 +267,8 @@ void QuestionPropertyPane::FillHeadingList()
         if (auto* view = dynamic_cast<IQuestionPane*>(question.get()))
             view->AddHeading(mHeadingRows, 3);
         else
-            // A question class without a view of its own in the pane (the matrix until its view
-            // is built) is listed by its question row alone.
+            // A question class without a view of its own in the pane is listed by its question
+            // row alone.
             Pane_AddQuestionRow(mHeadingRows, *question);
     }
     showRows(*mHeadingList, mHeadingRows, 2);

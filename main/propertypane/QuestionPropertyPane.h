@@ -26,10 +26,10 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class TableAppearanceView;
 
 // The hooks of the table appearance view (its table question list and its settings), which the
-// pane calls when it binds and shows that view. Until that view is built the pane lists the
-// table questions by their own rows and shows no settings.
+// pane calls when it binds and shows that view (TableAppearanceView fills them).
 struct PaneTableHooks {
     std::function<void()> FillTableHeadingList;
     std::function<void()> TableHeadings_SelChange;
@@ -76,6 +76,8 @@ public:
     // The main window's command bar (miVTaskPane, tbQstProp).
     std::function<CommandBar*()> mainBar;
     PaneTableHooks tableHooks;
+    // The table appearance view (view 2), which fills tableHooks.
+    TableAppearanceView& tableView() const { return *mTableView; }
 
     // The task bar's and the filter bar's tools by name.
     QAction* tool(const QString& name) const;
@@ -103,6 +105,8 @@ public:
     void setOutlineTopRow(const QString& control, int row) override;
 
 private:
+    friend class TableAppearanceView;
+
     // Sets the loading flag for its lifetime and puts the previous value back on every path.
     class Loading {
     public:
@@ -151,6 +155,7 @@ private:
     std::shared_ptr<Questionnaire> mQuestionnaireHeld;
     std::shared_ptr<IQuestion> mQuestionHeld;
     bool mSelChangePosted = false;
+    std::unique_ptr<TableAppearanceView> mTableView;
 };
 
 // The program's one pane, made on first use and kept until the program ends (or its window is
