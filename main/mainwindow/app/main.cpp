@@ -50,6 +50,7 @@
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "richtextui/AutoCorrect.h"
+#include "richtextui/FindReplaceDialog.h"
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
 #include "ruledialogs/BranchingDialog.h"
@@ -264,6 +265,10 @@ int main(int argc, char** argv)
     services.autoCorrectEdit = [] { AutoCorrect_Edit(frmMain::current()); };
     services.richText.spellCheck = [](QWidget* control) { TX9_SpellCheckDialog(control); };
     services.richText.thesaurus = [](QWidget* control) { ThesaurusDialog(control); };
+    // Find and replace: each command opens a new modeless dialog that searches the active window.
+    services.findReplaceDialog = [](const QString& proposed) { FindReplaceDialog_Open(proposed); };
+    designerServices().findReplace
+        = [](QuestionnaireDesigner&, const QString& proposed) { FindReplaceDialog_Open(proposed); };
     frmWizard::autoCorrectHook() = [](QWidget* box, int key, const QString& text) {
         AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
     };
