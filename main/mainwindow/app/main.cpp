@@ -50,6 +50,7 @@
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "richtextui/AutoCorrect.h"
+#include "richtextui/Calculator.h"
 #include "richtextui/FindReplaceDialog.h"
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
@@ -246,6 +247,8 @@ int main(int argc, char** argv)
     richText.insertImage = [](QWidget* control) { TX9_InsertImage(TxEditing_ControlOf(control)); };
     richText.insertPageBreak = [](QWidget* control) { TX9_InsertPageBreak(TxEditing_ControlOf(control)); };
     richText.publishWithWord = [](QWidget* control) { TX9_PublishWithWord(TxEditing_ControlOf(control)); };
+    richText.calculator
+        = [](QWidget* control) { Calculator::Af_Open(TxEditing_ControlOf(control), frmMain::current()); };
     txEditingServices().statusMessage = [](const QString& text) {
         if (frmMain* main = frmMain::current())
             main->SetStatusMessage(text);
