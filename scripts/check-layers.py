@@ -87,7 +87,7 @@ LAYERS = [
                                                                   "hostgui"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"],
                                              program="quorvexer"),
-    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS], ["model", "answers", "appenv", "files", "hostgui"]),
+    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", "mainwindow", WIDGETS], ["model", "answers", "appenv", "files", "hostgui"]),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS, "model"], ["appenv", "platform", "mainwindow", "hostgui", "datastores",

@@ -48,6 +48,14 @@ public:
     // IDocumentCalls: Cancel is true when the window did not close.
     void Af_Unload(bool& Cancel) override;
     void Af_Update() override;
+    // The find dialog's operations, in the text of the current view (none in the Web and XML
+    // views: a report, nothing changed). Find gives the match's position or -1; Replace replaces
+    // the selection when it is an occurrence; Replace All replaces every occurrence from the
+    // selection on in the request's direction and says how many in StatusMessage. An empty find
+    // text is refused with "No matches found".
+    int Af_Find(SearchDescription& Search) override;
+    bool Af_Replace(SearchDescription& Search) override;
+    void Af_ReplaceAll(SearchDescription& Search) override;
 
     // IDesignerHost
     void UpdateFileMenu() override;

@@ -51,6 +51,8 @@
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "richtextui/AutoCorrect.h"
+#include "richtextui/Calculator.h"
+#include "richtextui/FindReplaceDialog.h"
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
 #include "ruledialogs/BranchingDialog.h"
@@ -235,6 +237,8 @@ int main(int argc, char** argv)
     richText.insertImage = [](QWidget* control) { TX9_InsertImage(TxEditing_ControlOf(control)); };
     richText.insertPageBreak = [](QWidget* control) { TX9_InsertPageBreak(TxEditing_ControlOf(control)); };
     richText.publishWithWord = [](QWidget* control) { TX9_PublishWithWord(TxEditing_ControlOf(control)); };
+    richText.calculator
+        = [](QWidget* control) { Calculator::Af_Open(TxEditing_ControlOf(control), frmMain::current()); };
     txEditingServices().statusMessage = [](const QString& text) {
         if (frmMain* main = frmMain::current())
             main->SetStatusMessage(text);
@@ -254,6 +258,10 @@ int main(int argc, char** argv)
     services.autoCorrectEdit = [] { AutoCorrect_Edit(frmMain::current()); };
     services.richText.spellCheck = [](QWidget* control) { TX9_SpellCheckDialog(control); };
     services.richText.thesaurus = [](QWidget* control) { ThesaurusDialog(control); };
+    // Find and replace: each command opens a new modeless dialog that searches the active window.
+    services.findReplaceDialog = [](const QString& proposed) { FindReplaceDialog_Open(proposed); };
+    designerServices().findReplace
+        = [](QuestionnaireDesigner&, const QString& proposed) { FindReplaceDialog_Open(proposed); };
     frmWizard::autoCorrectHook() = [](QWidget* box, int key, const QString& text) {
         AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
     };

@@ -190,7 +190,7 @@ TEST(Routing, FindSearchesFromTheSelectionWithoutWrapping)
         t.set(QString::fromLatin1(c.text), c.start, c.length);
         SearchDescription s;
         s.FindString = QString::fromLatin1(c.find);
-        s.Direction = c.up;
+        s.Direction = c.up ? SearchDescription::kUp : SearchDescription::kDown;
         s.MatchCase = c.matchCase;
         EXPECT_EQ(program.window->Af_Find(s), c.found);
         if (c.found >= 0) {
@@ -231,7 +231,10 @@ TEST(Routing, ReplaceAndReplaceAll)
     };
     for (const auto& c : replaceCases) {
         t.set(QString::fromLatin1(c.text), c.start, c.length);
-        SearchDescription s { "cat", "dog", c.matchCase, false, 0, {} };
+        SearchDescription s;
+        s.FindString = "cat";
+        s.ReplaceString = "dog";
+        s.MatchCase = c.matchCase;
         main.Af_Replace(s);
         EXPECT_EQ(t.text(), c.after);
         EXPECT_EQ(s.ReplaceCount, c.count);
@@ -258,7 +261,10 @@ TEST(Routing, ReplaceAndReplaceAll)
     for (const auto& c : allCases) {
         SCOPED_TRACE(std::string(c.text) + (c.up ? " up" : " down"));
         t.set(QString::fromLatin1(c.text), c.start, c.length);
-        SearchDescription s { QString::fromLatin1(c.find), QString::fromLatin1(c.replace), false, c.up, 0, {} };
+        SearchDescription s;
+        s.FindString = QString::fromLatin1(c.find);
+        s.ReplaceString = QString::fromLatin1(c.replace);
+        s.Direction = c.up ? SearchDescription::kUp : SearchDescription::kDown;
         main.Af_ReplaceAll(s);
         EXPECT_EQ(t.text(), c.after);
         EXPECT_EQ(s.StatusMessage, c.status);
