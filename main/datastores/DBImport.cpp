@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -221,14 +222,19 @@ public:
         : mData(bytes.constData())
         , mSize(size_t(bytes.size()))
     {
+        mNextLf = find('\n');
+        mNextCr = find('\r');
     }
     bool next(std::string_view& line)
     {
         if (mPos >= mSize)
             return false;
-        size_t end = mPos;
-        while (end < mSize && mData[end] != '\r' && mData[end] != '\n')
-            ++end;
+        // The next CR and the next LF are each found by memchr and kept until passed.
+        if (mNextLf < mPos)
+            mNextLf = find('\n');
+        if (mNextCr < mPos)
+            mNextCr = find('\r');
+        const size_t end = std::min(mNextLf, mNextCr);
         line = std::string_view(mData + mPos, end - mPos);
         mPos = end;
         if (mPos < mSize) {
@@ -241,9 +247,17 @@ public:
     }
 
 private:
+    size_t find(char c) const
+    {
+        const void* at = std::memchr(mData + mPos, c, mSize - mPos);
+        return at ? size_t(static_cast<const char*>(at) - mData) : mSize;
+    }
+
     const char* mData;
     size_t mSize;
     size_t mPos = 0;
+    size_t mNextLf = 0;
+    size_t mNextCr = 0;
 };
 
 // The number of UTF-16 code units of a piece of plain UTF-8 (continuation bytes count nothing,
@@ -581,12 +595,19 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
         QString stored;
         QVariant bound;
         bool bindable = true;
+        bool kept = false; // kept for the file: the same text gives the same entry
     };
     using Known = std::unordered_map<std::string, Converted, BytesHash, std::equal_to<>>;
     std::vector<Known> known(columns);
+    // The first texts of each column, looked through before the hash: a column of codes has few.
+    constexpr size_t kFirstTexts = 8;
+    std::vector<std::vector<std::pair<std::string_view, const Converted*>>> firstTexts(columns);
     std::vector<Converted> fresh(columns); // the texts converted for this record alone
     std::vector<const Converted*> record(columns, nullptr);
     auto convert = [&](size_t c, std::string_view text) -> const Converted* {
+        for (const auto& [first, entry] : firstTexts[c])
+            if (first.size() == text.size() && std::memcmp(first.data(), text.data(), text.size()) == 0)
+                return entry;
         Known& seen = known[c];
         const auto found = seen.find(text);
         if (found != seen.end())
@@ -611,15 +632,36 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
             }
         }
         // A text whose conversion failed is converted (and reported) again each time it comes.
-        if (done && seen.size() < size_t(kCachedValues))
-            return &seen.emplace(std::string(text), std::move(converted)).first->second;
+        if (done && seen.size() < size_t(kCachedValues)) {
+            converted.kept = true;
+            const auto added = seen.emplace(std::string(text), std::move(converted)).first;
+            if (firstTexts[c].size() < kFirstTexts)
+                firstTexts[c].emplace_back(std::string_view(added->first), &added->second);
+            return &added->second;
+        }
         fresh[c] = std::move(converted);
         return &fresh[c];
     };
 
+    // Each table's values; a column no file column fills keeps its empty value, the others are
+    // set for each record (left as they are when the record's text is the last one's).
     std::vector<QVariantList> values(tables.size());
-    for (size_t t = 0; t < tables.size(); ++t)
-        values[t].resize(qsizetype(tables[t].size() + (t > 0 ? 1 : 0)));
+    struct Bind {
+        size_t table;
+        qsizetype index;
+        size_t source;
+        const Converted* last = nullptr;
+    };
+    std::vector<Bind> binds;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const qsizetype first = t > 0 ? 1 : 0;
+        values[t].resize(qsizetype(tables[t].size()) + first);
+        for (size_t k = 0; k < fills[t].size(); ++k) {
+            values[t][first + qsizetype(k)] = fills[t][k].empty;
+            if (fills[t][k].source != kNone)
+                binds.push_back({ t, first + qsizetype(k), fills[t][k].source });
+        }
+    }
 
     StoreBatch batch(store);
     mCharactersRead += headerUnits;
@@ -661,12 +703,11 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
             }
             bool added = false;
             if (bindable) {
-                for (size_t t = 0; t < fills.size(); ++t) {
-                    QVariantList& row = values[t];
-                    const qsizetype first = t > 0 ? 1 : 0;
-                    for (size_t k = 0; k < fills[t].size(); ++k) {
-                        const Slot& slot = fills[t][k];
-                        row[first + qsizetype(k)] = slot.source == kNone ? slot.empty : record[slot.source]->bound;
+                for (Bind& bind : binds) {
+                    const Converted* entry = record[bind.source];
+                    if (entry != bind.last || !entry->kept) {
+                        values[bind.table][bind.index] = entry->bound;
+                        bind.last = entry->kept ? entry : nullptr;
                     }
                 }
                 added = store.AddRecordValues(values);
