@@ -526,7 +526,7 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
     const bool utf8 = isPlainUtf8(bytes);
     if (!utf8) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-        (void)decoder(bytes);
+        const QString decoded = decoder(bytes); // decodes (the call alone only wraps the bytes)
         if (!decoder.hasError())
             return false;
     }
@@ -580,7 +580,9 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
             Slot slot;
             slot.empty = JetDataConnection::ColumnValue(column, QString());
             const auto found = byField.constFind(column.folded);
-            if (found != byField.cend() && !columnOf[*found]) {
+            if (found != byField.cend()) {
+                if (columnOf[*found])
+                    return false; // two columns of the store take one field
                 slot.source = *found;
                 columnOf[*found] = &column;
             }
@@ -606,7 +608,9 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
     std::vector<const Converted*> record(columns, nullptr);
     auto convert = [&](size_t c, std::string_view text) -> const Converted* {
         for (const auto& [first, entry] : firstTexts[c])
-            if (first.size() == text.size() && std::memcmp(first.data(), text.data(), text.size()) == 0)
+            if (first.size() == text.size()
+                && (text.empty()
+                    || (first.front() == text.front() && std::memcmp(first.data(), text.data(), text.size()) == 0)))
                 return entry;
         Known& seen = known[c];
         const auto found = seen.find(text);
