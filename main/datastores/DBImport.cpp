@@ -1,5 +1,6 @@
 #include "datastores/DBImport.h"
 
+#include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "files/AppProperties.h"
 #include "files/FileKind.h"
@@ -23,6 +24,12 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -133,6 +140,155 @@ QString unquoted(const QString& field)
     return String_Unquote(field);
 }
 
+QByteArray readImportBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(53, QStringLiteral("File not found: ") + path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(57, QStringLiteral("The file cannot be read: ") + path);
+    return bytes;
+}
+
+QString decodeImportText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return Win1252::decode(bytes);
+}
+
+// UTF-8 as the Unicode standard defines it, without overlong forms, surrogates or code points
+// past U+10FFFF, and stricter still: noncharacters and U+FEFF (a byte-order mark, which a
+// decoder may drop) are refused too. Text this accepts decodes alike whole or piece by piece.
+bool isPlainUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        uint32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            const unsigned next = p[i];
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        if ((code >= 0xD800 && code <= 0xDFFF) || (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE
+            || code == 0xFEFF)
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// The lines of a file's bytes, each ended by CR, LF or CR LF; a last line without an end counts
+// too (the rule of Lines).
+class ByteLines {
+public:
+    explicit ByteLines(const QByteArray& bytes)
+        : mData(bytes.constData())
+        , mSize(size_t(bytes.size()))
+    {
+        mNextLf = find('\n');
+        mNextCr = find('\r');
+    }
+    bool next(std::string_view& line)
+    {
+        if (mPos >= mSize)
+            return false;
+        // The next CR and the next LF are each found by memchr and kept until passed.
+        if (mNextLf < mPos)
+            mNextLf = find('\n');
+        if (mNextCr < mPos)
+            mNextCr = find('\r');
+        const size_t end = std::min(mNextLf, mNextCr);
+        line = std::string_view(mData + mPos, end - mPos);
+        mPos = end;
+        if (mPos < mSize) {
+            if (mData[mPos] == '\r' && mPos + 1 < mSize && mData[mPos + 1] == '\n')
+                mPos += 2;
+            else
+                ++mPos;
+        }
+        return true;
+    }
+
+private:
+    size_t find(char c) const
+    {
+        const void* at = std::memchr(mData + mPos, c, mSize - mPos);
+        return at ? size_t(static_cast<const char*>(at) - mData) : mSize;
+    }
+
+    const char* mData;
+    size_t mSize;
+    size_t mPos = 0;
+    size_t mNextLf = 0;
+    size_t mNextCr = 0;
+};
+
+// The number of UTF-16 code units of a piece of plain UTF-8 (continuation bytes count nothing,
+// four-byte sequences two).
+qsizetype utf16Length(std::string_view text)
+{
+    qsizetype units = qsizetype(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.size() - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (!(word & 0x8080808080808080ULL)) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto b = static_cast<unsigned char>(text[i++]);
+        if ((b & 0xC0) == 0x80)
+            --units;
+        else if (b >= 0xF0)
+            ++units;
+    }
+    return units;
+}
+
+struct BytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view> {}(text); }
+};
+
 } // namespace
 
 DBImport::Hooks DBImport::setHooks(Hooks hooks)
@@ -152,17 +308,7 @@ DBImport::~DBImport() = default;
 
 QString DBImport::ReadImportText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(53, QStringLiteral("File not found: ") + path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(57, QStringLiteral("The file cannot be read: ") + path);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return Win1252::decode(bytes);
+    return decodeImportText(readImportBytes(path));
 }
 
 void DBImport::AddRecords(VlmSurvey& aSurvey, int RecordSource)
@@ -285,7 +431,13 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
         IDataConnection& store = storeOf(Survey);
         if (mTotalSize == 0)
             mTotalSize = QFileInfo(FileName).size();
-        const QString text = ReadImportText(FileName);
+        QByteArray bytes = readImportBytes(FileName);
+        // The wide file store itself (a store made from it might add records its own way).
+        if (IsTSV && typeid(store) == typeid(JetDataConnection)
+            && addTsvByPosition(FileName, bytes, static_cast<JetDataConnection&>(store)))
+            return;
+        const QString text = decodeImportText(bytes);
+        bytes = QByteArray();
         Lines lines(text);
         StoreBatch batch(store);
 
@@ -345,17 +497,254 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
                 break;
             }
         }
-        if (!stopped && !carry.trimmed().isEmpty()) {
-            QString shown = carry.trimmed();
-            if (shown.size() > 200)
-                shown = shown.left(200) + QStringLiteral("...");
-            prompter().message({ QStringLiteral("The end of ") + FileName
-                    + QStringLiteral(" has fewer fields than its header, so it was not added as a record:\r\n") + shown,
-                kImportTitle, PromptIcon::Warning, PromptButtons::Ok });
-        }
+        if (!stopped)
+            reportCarry(FileName, carry);
     });
     if (own)
         mProgress = nullptr;
+}
+
+void DBImport::reportCarry(const QString& FileName, const QString& carry)
+{
+    if (carry.trimmed().isEmpty())
+        return;
+    QString shown = carry.trimmed();
+    if (shown.size() > 200)
+        shown = shown.left(200) + QStringLiteral("...");
+    prompter().message({ QStringLiteral("The end of ") + FileName
+            + QStringLiteral(" has fewer fields than its header, so it was not added as a record:\r\n") + shown,
+        kImportTitle, PromptIcon::Warning, PromptButtons::Ok });
+}
+
+bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes, JetDataConnection& store)
+{
+    // The text is plain UTF-8, or else no UTF-8 at all (Windows-1252): either way its pieces
+    // decode as the whole does. A byte-order mark or a character this way does not vouch for
+    // leaves the file to the general way.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return false;
+    const bool utf8 = isPlainUtf8(bytes);
+    if (!utf8) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = decoder(bytes); // decodes (the call alone only wraps the bytes)
+        if (!decoder.hasError())
+            return false;
+    }
+    auto decode = [utf8](std::string_view piece) {
+        return utf8 ? QString::fromUtf8(piece.data(), qsizetype(piece.size()))
+                    : Win1252::decode(QByteArray(piece.data(), qsizetype(piece.size())));
+    };
+    auto units = [utf8](std::string_view piece) { return utf8 ? utf16Length(piece) : qsizetype(piece.size()); };
+
+    ByteLines lines(bytes);
+    std::string_view line;
+    if (!lines.next(line))
+        return false;
+    const qsizetype headerUnits = units(line);
+    QStringList names = decode(line).split(u'\t');
+    for (QString& name : names)
+        name = String_Unquote(String_Unquote(name)).trimmed();
+    const size_t columns = size_t(names.size());
+
+    // Every named column has its target, and no two columns fill one field (the general way
+    // reports the second of such a pair for every record).
+    std::vector<FieldTarget*> targets(columns, nullptr);
+    QHash<QString, size_t> byField;
+    for (size_t c = 0; c < columns; ++c) {
+        if (names.at(qsizetype(c)).isEmpty())
+            continue;
+        FieldTarget* target = columnTarget(names.at(qsizetype(c)));
+        if (!target)
+            return false;
+        targets[c] = target;
+        if (target->question) {
+            if (byField.contains(target->folded))
+                return false;
+            byField.insert(target->folded, c);
+        }
+    }
+
+    // The store's columns and the file's column each is filled from (none: it stays empty).
+    const std::vector<std::vector<JetDataConnection::InsertColumn>> tables = store.InsertColumns();
+    if (tables.empty())
+        return false;
+    constexpr size_t kNone = size_t(-1);
+    struct Slot {
+        size_t source = kNone;
+        QVariant empty; // the value of the column without an answer
+    };
+    std::vector<std::vector<Slot>> fills(tables.size());
+    std::vector<const JetDataConnection::InsertColumn*> columnOf(columns, nullptr);
+    for (size_t t = 0; t < tables.size(); ++t) {
+        for (const JetDataConnection::InsertColumn& column : tables[t]) {
+            Slot slot;
+            slot.empty = JetDataConnection::ColumnValue(column, QString());
+            const auto found = byField.constFind(column.folded);
+            if (found != byField.cend()) {
+                if (columnOf[*found])
+                    return false; // two columns of the store take one field
+                slot.source = *found;
+                columnOf[*found] = &column;
+            }
+            fills[t].push_back(std::move(slot));
+        }
+    }
+
+    // What a column's text becomes: whether the record gets it, as what, and the value the
+    // store binds for it (bindable false: the store refuses it, as AddRecord tells).
+    struct Converted {
+        bool present = false;
+        QString stored;
+        QVariant bound;
+        bool bindable = true;
+        bool kept = false; // kept for the file: the same text gives the same entry
+    };
+    using Known = std::unordered_map<std::string, Converted, BytesHash, std::equal_to<>>;
+    std::vector<Known> known(columns);
+    // The first texts of each column, looked through before the hash: a column of codes has few.
+    constexpr size_t kFirstTexts = 8;
+    std::vector<std::vector<std::pair<std::string_view, const Converted*>>> firstTexts(columns);
+    std::vector<Converted> fresh(columns); // the texts converted for this record alone
+    std::vector<const Converted*> record(columns, nullptr);
+    auto convert = [&](size_t c, std::string_view text) -> const Converted* {
+        for (const auto& [first, entry] : firstTexts[c])
+            if (first.size() == text.size()
+                && (text.empty()
+                    || (first.front() == text.front() && std::memcmp(first.data(), text.data(), text.size()) == 0)))
+                return entry;
+        Known& seen = known[c];
+        const auto found = seen.find(text);
+        if (found != seen.end())
+            return &found->second;
+        Converted converted;
+        FieldTarget& target = *targets[c];
+        const QString value = unquoted(decode(text)).trimmed();
+        bool done = false;
+        guarded(QStringLiteral("AddToRecord"), [&] {
+            if (target.question) {
+                converted.stored = convertedValue(target, value);
+                converted.present = true;
+            }
+            done = true;
+        });
+        if (const JetDataConnection::InsertColumn* column = columnOf[c]) {
+            try {
+                converted.bound
+                    = JetDataConnection::ColumnValue(*column, converted.present ? converted.stored : QString());
+            } catch (const AppError&) {
+                converted.bindable = false;
+            }
+        }
+        // A text whose conversion failed is converted (and reported) again each time it comes.
+        if (done && seen.size() < size_t(kCachedValues)) {
+            converted.kept = true;
+            const auto added = seen.emplace(std::string(text), std::move(converted)).first;
+            if (firstTexts[c].size() < kFirstTexts)
+                firstTexts[c].emplace_back(std::string_view(added->first), &added->second);
+            return &added->second;
+        }
+        fresh[c] = std::move(converted);
+        return &fresh[c];
+    };
+
+    // Each table's values; a column no file column fills keeps its empty value, the others are
+    // set for each record (left as they are when the record's text is the last one's).
+    std::vector<QVariantList> values(tables.size());
+    struct Bind {
+        size_t table;
+        qsizetype index;
+        size_t source;
+        const Converted* last = nullptr;
+    };
+    std::vector<Bind> binds;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const qsizetype first = t > 0 ? 1 : 0;
+        values[t].resize(qsizetype(tables[t].size()) + first);
+        for (size_t k = 0; k < fills[t].size(); ++k) {
+            values[t][first + qsizetype(k)] = fills[t][k].empty;
+            if (fills[t][k].source != kNone)
+                binds.push_back({ t, first + qsizetype(k), fills[t][k].source });
+        }
+    }
+
+    StoreBatch batch(store);
+    mCharactersRead += headerUnits;
+    std::string carry;
+    std::vector<std::string_view> fields;
+    fields.reserve(columns + 1);
+    bool stopped = false;
+    while (lines.next(line)) {
+        mCharactersRead += units(line);
+        std::string_view join = line;
+        if (!carry.empty()) {
+            carry.append(line);
+            join = carry;
+        }
+        fields.clear();
+        if (!join.empty()) {
+            size_t start = 0;
+            while (fields.size() <= columns) {
+                const size_t tab = join.find('\t', start);
+                if (tab == std::string_view::npos) {
+                    fields.push_back(join.substr(start));
+                    break;
+                }
+                fields.push_back(join.substr(start, tab - start));
+                start = tab + 1;
+            }
+        }
+        step(mCharactersRead);
+        if (pollCancel()) {
+            stopped = true;
+            break;
+        }
+        if (fields.size() == columns) {
+            bool bindable = true;
+            for (size_t c = 0; c < columns; ++c) {
+                record[c] = targets[c] ? convert(c, fields[c]) : nullptr;
+                if (record[c] && columnOf[c] && !record[c]->bindable)
+                    bindable = false;
+            }
+            bool added = false;
+            if (bindable) {
+                for (Bind& bind : binds) {
+                    const Converted* entry = record[bind.source];
+                    if (entry != bind.last || !entry->kept) {
+                        values[bind.table][bind.index] = entry->bound;
+                        bind.last = entry->kept ? entry : nullptr;
+                    }
+                }
+                added = store.AddRecordValues(values);
+                if (added)
+                    ++mAdded;
+            } else {
+                // The store refuses a value of this record: it is given as a record table, so
+                // the refusal is told as it always is.
+                FieldDictionary table(FieldDictionary::CompareMode::Text);
+                for (size_t c = 0; c < columns; ++c)
+                    if (record[c] && record[c]->present)
+                        table.Add(targets[c]->name, targets[c]->folded, record[c]->stored);
+                added = addRecord(table);
+            }
+            carry.clear();
+            if (!added) {
+                stopped = true;
+                break;
+            }
+        } else if (fields.size() < columns) {
+            if (carry.empty())
+                carry.assign(line);
+            carry.append("    ");
+        } else {
+            prompter().message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
+                PromptIcon::Information, PromptButtons::Ok });
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped)
+        reportCarry(FileName, decode(carry));
+    return true;
 }
 
 bool DBImport::AddFile3MA(const QString& Path)
@@ -516,17 +905,19 @@ void DBImport::addConverted(FieldDictionary& RecordTable, FieldTarget& target, c
 {
     if (!target.question)
         return;
+    RecordTable.Add(target.name, target.folded, convertedValue(target, value));
+}
+
+QString DBImport::convertedValue(FieldTarget& target, const QString& value)
+{
     const QString plain = withoutLabel(value);
-    QString stored;
     const auto known = target.stored.constFind(plain);
-    if (known != target.stored.constEnd()) {
-        stored = *known;
-    } else {
-        stored = target.question->FieldValue(target.name, plain);
-        if (target.stored.size() < kCachedValues)
-            target.stored.insert(plain, stored);
-    }
-    RecordTable.Add(target.name, target.folded, stored);
+    if (known != target.stored.constEnd())
+        return *known;
+    QString stored = target.question->FieldValue(target.name, plain);
+    if (target.stored.size() < kCachedValues)
+        target.stored.insert(plain, stored);
+    return stored;
 }
 
 DBImport::FieldTarget* DBImport::columnTarget(const QString& name)

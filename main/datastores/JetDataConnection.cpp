@@ -491,6 +491,53 @@ bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
     });
 }
 
+std::vector<std::vector<JetDataConnection::InsertColumn>> JetDataConnection::InsertColumns()
+{
+    return logged("InsertColumns", std::vector<std::vector<InsertColumn>>(), [&] {
+        if (mInserts.empty())
+            prepareInserts();
+        std::vector<std::vector<InsertColumn>> tables;
+        for (const TableInsert& insert : mInserts) {
+            std::vector<InsertColumn> columns;
+            for (qsizetype c = 0; c < insert.lookups.size(); ++c)
+                columns.push_back({ insert.foldedLookups.at(c), insert.types[size_t(c)], insert.columns.at(c) });
+            tables.push_back(std::move(columns));
+        }
+        return tables;
+    });
+}
+
+QVariant JetDataConnection::ColumnValue(const InsertColumn& column, const QString& item)
+{
+    return db_ColumnValue(column.type, storedValue(item), column.name);
+}
+
+bool JetDataConnection::AddRecordValues(std::vector<QVariantList>& values)
+{
+    return logged("AddRecord", false, [&] {
+        if (mTables.isEmpty())
+            throw AppError(3265, QStringLiteral("The database has no answer table."));
+        if (mInserts.empty())
+            prepareInserts();
+        if (values.size() != mInserts.size())
+            throw AppError(5, QStringLiteral("The record does not fit the answer tables."));
+        DbTransaction transaction(mDb);
+        int64_t id = -1;
+        for (size_t t = 0; t < mInserts.size(); ++t) {
+            if (t > 0 && id < 0) // no key to give: refused as AddRecord refuses it
+                mDb.execute(mInserts[t].sql, values[t].mid(1));
+            if (t > 0)
+                values[t][0] = QVariant(qlonglong(id));
+            mDb.execute(mInserts[t].sql, values[t]);
+            if (t == 0)
+                id = mDb.lastInsertId();
+        }
+        transaction.commit();
+        mLastKey = QString::number(id);
+        return true;
+    });
+}
+
 void JetDataConnection::prepareInserts()
 {
     mInserts.clear();

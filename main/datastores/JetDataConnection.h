@@ -71,6 +71,23 @@ public:
     bool EndBatch() override;
     QString LastRecordKey() override { return mLastKey; }
 
+    // Records given by position, for bulk imports that add many records of the same fields.
+    // InsertColumns: the columns AddRecord fills, per answer table in the order of AnswerTables,
+    // each with the record-table name it is filled from (case-folded, "-" read as "_") and its
+    // type. ColumnValue: what AddRecord binds for a record-table item in such a column (throws as
+    // AddRecord would). AddRecordValues: adds one record from each table's values in that order,
+    // already converted by ColumnValue; every table's list but the first starts with a place for
+    // the key, which it fills. Otherwise as AddRecord without a key (one transaction or
+    // savepoint, failures reported under AddRecord, false when refused).
+    struct InsertColumn {
+        QString folded;
+        int type = 0;
+        QString name;
+    };
+    std::vector<std::vector<InsertColumn>> InsertColumns();
+    static QVariant ColumnValue(const InsertColumn& column, const QString& item);
+    bool AddRecordValues(std::vector<QVariantList>& values);
+
     // The path the store was opened with.
     QString DatabasePath() const { return mPath; }
     // Writes the records as tab-separated text: the field names, then one line per record

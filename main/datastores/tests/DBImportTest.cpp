@@ -142,6 +142,57 @@ TEST_F(Import, TextIsReadAsUtf8OrElseAsWindows1252)
     EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=") + word, QStringLiteral("Q1=") + word }));
 }
 
+TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
+{
+    // Q1 is an essay (a text column), Q5 a choice (a number column).
+    // clang-format off
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList records;
+        bool refused = false; // the store refused a record, which ends the file
+    } cases[] = {
+        { "bom.tsv", "\xEF\xBB\xBFQ1\tQ5\r\nfirst\t2\r\n", { "Q1=first|Q5=2" } },
+        { "cr.tsv", "Q1\tQ5\rfirst\t2\rsecond\t3", { "Q1=first|Q5=2", "Q1=second|Q5=3" } },
+        { "repeated.tsv", "Q1\tQ5\nCaf\xC3\xA9\t1\nCaf\xC3\xA9\t1\nth\xC3\xA9\t4 'Often\n\t\n",
+          { "Q1=Caf\u00e9|Q5=1", "Q1=Caf\u00e9|Q5=1", "Q1=th\u00e9|Q5=4", "" } },
+        { "quoted.tsv", "Q1\tQ5\n  \"a\"  \t 3 \n\"''b''\"\t\"2\"\n",
+          { "Q1=\"a\"|Q5=3", "Q1=\"b\"|Q5=2" } },
+        { "toobig.tsv", "Q1\tQ5\nfirst\t2\nsecond\t99999999999999999999\nthird\t3\n",
+          { "Q1=first|Q5=2" }, true },
+        { "toobig-again.tsv", "Q1\tQ5\nfirst\t99999999999999999999\n", {}, true },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(name.toStdString());
+        openSurvey(name);
+        TestEnv::writeBytes(path(name), c.bytes);
+        TestEnv::clearDiagnostics();
+        choose({ path(name) });
+        DBImport import;
+        import.AddRecords(*survey, DBImport::FromFiles);
+        EXPECT_EQ(records(), c.records);
+        EXPECT_EQ(import.RecordsAdded(), c.records.size());
+        EXPECT_EQ(TestEnv::diagnostics().contains(QStringLiteral("JetDataConnection.AddRecord")), c.refused)
+            << TestEnv::diagnostics().toStdString();
+    }
+
+    // More distinct texts in a column than the import keeps converted: every record has its own.
+    openSurvey(QStringLiteral("many"));
+    QByteArray many = "Q5\tQ1\n";
+    for (int r = 0; r < 3000; ++r)
+        many += QByteArray::number(r % 4 + 1) + "\tr" + QByteArray::number(r) + "\n";
+    TestEnv::writeBytes(path(QStringLiteral("many.tsv")), many);
+    choose({ path(QStringLiteral("many.tsv")) });
+    DBImport import;
+    import.AddRecords(*survey, DBImport::FromFiles);
+    const QStringList stored = records();
+    ASSERT_EQ(stored.size(), 3000);
+    for (const int r : { 0, 1023, 1024, 1025, 2999 })
+        EXPECT_EQ(stored.at(r), QStringLiteral("Q1=r%1|Q5=%2").arg(r).arg(r % 4 + 1));
+}
+
 TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
 {
     openSurvey(QStringLiteral("stop"));
