@@ -9,6 +9,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
+#include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
@@ -18,13 +19,17 @@
 #include "model/IQuestion.h"
 #include "model/IQuestionPane.h"
 #include "model/PaneViewParts.h"
+#include "model/QuestionBase.h"
 #include "model/Questionnaire.h"
+#include "panerules/NewQuestionForm.h"
 #include "panerules/PaneAllRow.h"
 #include "panerules/PaneFilter.h"
 #include "panerules/PaneStyles.h"
 #include "panerules/PaneViews.h"
 #include "panerules/PaneWebSettings.h"
 #include "platform/Browser_Preview.h"
+#include "richtext/RichText.h"
+#include "webgen/RichTextViews.h"
 #include "websettings/WebProperties.h"
 
 #include <QAction>
@@ -126,11 +131,9 @@ void QuestionPropertyPane::Form_Load()
             .addItems({ QStringLiteral("none"), QStringLiteral("groups"), QStringLiteral("rows"),
                 QStringLiteral("cols"), QStringLiteral("all") });
         auto& types = controlAs<QComboBox>(QStringLiteral("QuestionTypeCombo"));
-        types.addItems({ QStringLiteral("Choose One"), QStringLiteral("Choose Many"),
-            QStringLiteral("Fill In The Blank"), QStringLiteral("Essay") });
-        if (appData().IsDOZedorid)
-            types.addItems(
-                { QStringLiteral("Bar Code"), QStringLiteral("Single Shopper"), QStringLiteral("Multiple Shopper") });
+        types.addItems(NewQuestion_TypeNames(appData().IsDOZedorid));
+        // Nothing is picked until the user picks a type.
+        types.setCurrentIndex(-1);
         controlAs<QComboBox>(QStringLiteral("TRAlignment"))
             .addItems({ QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center") });
         for (const PaneFilterTool& t : Pane_FilterTools())
@@ -240,6 +243,74 @@ void QuestionPropertyPane::LastPageResume_Click()
         CurrentQuestionnaire->IsDirty = true;
         if (IDesignerHost* designer = host())
             designer->UpdateFileMenu();
+    });
+}
+
+// ---- The New Question view.
+
+void QuestionPropertyPane::QuestionTypeCombo_Click()
+{
+    guarded(QStringLiteral("QuestionTypeCombo_Click"), [&] {
+        const NewQuestionChoicesArea area = NewQuestion_ChoicesArea(
+            controlAs<QComboBox>(QStringLiteral("QuestionTypeCombo")).currentIndex(), appData().IsDOZedorid);
+        if (!area.caption.isEmpty()) {
+            controlAs<QLabel>(QStringLiteral("LblChoices")).setText(area.caption);
+            controlAs<QLabel>(QStringLiteral("LblChoiceInstructions")).setText(area.instructions);
+        }
+        for (const char* name : { "LblChoices", "LblChoiceInstructions", "ChoicesTextField" })
+            control(QString::fromLatin1(name)).setEnabled(area.enabled);
+    });
+}
+
+NewQuestionInput QuestionPropertyPane::newQuestionInput()
+{
+    NewQuestionInput in;
+    in.heading = controlAs<QLineEdit>(QStringLiteral("HeadingTextField")).text();
+    in.type = controlAs<QComboBox>(QStringLiteral("QuestionTypeCombo")).currentIndex();
+    in.questionText = controlAs<QPlainTextEdit>(QStringLiteral("QuestionTextField")).toPlainText();
+    in.choicesText = controlAs<QPlainTextEdit>(QStringLiteral("ChoicesTextField")).toPlainText();
+    in.scannerVariant = appData().IsDOZedorid;
+    return in;
+}
+
+void QuestionPropertyPane::CmdAddQuestion_Click()
+{
+    guarded(QStringLiteral("CmdAddQuestion_Click"), [&] {
+        if (const std::optional<NewQuestionRefusal> refusal = NewQuestion_Check(newQuestionInput())) {
+            Prompt_Message(refusal->message, refusal->title, PromptIcon::Information);
+            if (refusal->focus == NewQuestionFocus::Heading)
+                control(QStringLiteral("HeadingTextField")).setFocus();
+            else if (refusal->focus == NewQuestionFocus::Choices)
+                control(QStringLiteral("ChoicesTextField")).setFocus();
+            return;
+        }
+        AddNewQuestion();
+    });
+}
+
+void QuestionPropertyPane::AddNewQuestion()
+{
+    guarded(QStringLiteral("AddNewQuestion"), [&] {
+        IDesignerHost* designer = host();
+        if (!designer || !CurrentQuestionnaire)
+            throw AppError(91, QStringLiteral("No questionnaire designer is active."));
+        const std::shared_ptr<QuestionBase> question = NewQuestion_Build(newQuestionInput(), *CurrentQuestionnaire);
+        if (!question)
+            throw AppError(91, QStringLiteral("No question could be made for the type chosen."));
+        // The designer's text may hold edits the model has not seen yet: they are read first,
+        // and the pane is bound to the questionnaire that reading gives.
+        designer->QD_Parse();
+        const std::shared_ptr<Questionnaire> held = mQuestionnaireHeld;
+        Questionnaire* questionnaire = CurrentQuestionnaire;
+        if (!questionnaire)
+            throw AppError(91, QStringLiteral("The pane is bound to no questionnaire."));
+        questionnaire->AddQuestion(question);
+        questionnaire->AddTextBlock();
+        questionnaire->IsDirty = true;
+        RichText& temp = designer->TXTemp();
+        GenTX_Normal(*questionnaire, temp);
+        designer->TXNormal().LoadFromMemory(temp.SaveToMemory(RichTextFormat::Copy));
+        Af_Connect(*questionnaire);
     });
 }
 

@@ -18,6 +18,7 @@ class CommandBar;
 class IDesignerHost;
 class IQuestion;
 class IQuestionPane;
+struct NewQuestionInput;
 class Questionnaire;
 class QAction;
 class QComboBox;
@@ -62,6 +63,12 @@ public:
     int currentRow() const;
     // The rows of the question list as they were appended (the All row first).
     const PaneRowList& headingRows() const { return mHeadingRows; }
+
+    // ---- The New Question view.
+    // A type picked: the choices area's caption, instructions and enabling (its text stays).
+    void QuestionTypeCombo_Click();
+    // "Add Question": the form's checks, each failure told and nothing added; then AddNewQuestion.
+    void CmdAddQuestion_Click();
 
     // ---- Pane state read by the handlers of the tabs.
     Questionnaire* CurrentQuestionnaire = nullptr;
@@ -133,6 +140,12 @@ private:
     void showRows(QTreeWidget& tree, const PaneRowList& rows, int foldBelow);
     void showOutline(const QString& control);
     void LastPageResume_Click();
+    // Builds the typed question, has the designer parse its text, appends the question and an
+    // empty text block to the questionnaire, marks it changed, rebuilds the designer's Normal
+    // text from the model and binds the pane again. A failure is reported as "AddNewQuestion";
+    // what was done stays done.
+    void AddNewQuestion();
+    NewQuestionInput newQuestionInput();
     void defaultFillTableHeadingList();
     IDesignerHost* host() const;
 

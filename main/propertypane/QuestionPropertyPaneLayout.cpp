@@ -525,23 +525,50 @@ QWidget* QuestionPropertyPane::buildAddQuestion()
 {
     auto* panel = named<QWidget>("AddQuestion");
     auto* box = new QVBoxLayout(panel);
-    auto* frame = named<QGroupBox>("FrmAddQuestion", QStringLiteral("New Question"));
-    auto* form = new QFormLayout(frame);
-    form->addRow(named<QLabel>("Label19", QStringLiteral("Type")), combo("QuestionTypeCombo"));
-    form->addRow(named<QLabel>("Label22", QStringLiteral("Heading")), named<QLineEdit>("HeadingTextField"));
+    // The frame takes the panel's width; the boxes and the button end at its right edge and the
+    // two text boxes share the height left over.
+    auto* frame = named<QFrame>("FrmAddQuestion");
+    frame->setFrameShape(QFrame::NoFrame);
+    auto* form = new QVBoxLayout(frame);
+    form->setContentsMargins(0, 0, 0, 0);
+    auto* title = named<QLabel>("Label29", QStringLiteral("Add New Question"));
+    title->setProperty("paneHeading", true);
+    form->addWidget(title);
+    auto* line = separator();
+    line->setObjectName(QStringLiteral("Line5"));
+    form->addWidget(line);
+    form->addWidget(named<QLabel>("Label23", QStringLiteral("Question Heading")));
+    form->addWidget(named<QLineEdit>("HeadingTextField"));
+    form->addWidget(named<QLabel>("Label22", QStringLiteral("Question Type")));
+    auto* types = combo("QuestionTypeCombo");
+    connect(types, &QComboBox::activated, this, [this] { QuestionTypeCombo_Click(); });
+    form->addWidget(types);
+    form->addWidget(named<QLabel>("Label19", QStringLiteral("Question Text")));
     auto* textFrame = named<QFrame>("QuestionTextFrame");
     auto* textBox = new QVBoxLayout(textFrame);
     textBox->setContentsMargins(0, 0, 0, 0);
-    textBox->addWidget(named<QPlainTextEdit>("QuestionTextField"));
-    form->addRow(named<QLabel>("Label23", QStringLiteral("Question")), textFrame);
+    auto* text = named<QPlainTextEdit>("QuestionTextField");
+    text->setTabChangesFocus(true);
+    textBox->addWidget(text);
+    form->addWidget(textFrame, 2);
+    form->addWidget(named<QLabel>("LblChoices", QStringLiteral("Choices")));
+    auto* instructions
+        = named<QLabel>("LblChoiceInstructions", QStringLiteral("(Type each choice on a separate line)"));
+    instructions->setWordWrap(true);
+    form->addWidget(instructions);
     auto* choicesFrame = named<QFrame>("ChoicesTextFrame");
     auto* choicesBox = new QVBoxLayout(choicesFrame);
     choicesBox->setContentsMargins(0, 0, 0, 0);
-    choicesBox->addWidget(named<QLabel>("LblChoiceInstructions", QStringLiteral("One choice per line")));
-    choicesBox->addWidget(named<QPlainTextEdit>("ChoicesTextField"));
-    form->addRow(named<QLabel>("LblChoices", QStringLiteral("Choices")), choicesFrame);
-    form->addRow(named<QPushButton>("CmdAddQuestion", QStringLiteral("Add Question")));
-    box->addWidget(frame);
-    box->addStretch();
+    auto* choices = named<QPlainTextEdit>("ChoicesTextField");
+    choices->setTabChangesFocus(true);
+    choicesBox->addWidget(choices);
+    form->addWidget(choicesFrame, 3);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    auto* add = named<QPushButton>("CmdAddQuestion", QStringLiteral("Add Question"));
+    connect(add, &QPushButton::clicked, this, [this] { CmdAddQuestion_Click(); });
+    buttonRow->addWidget(add);
+    form->addLayout(buttonRow);
+    box->addWidget(frame, 1);
     return panel;
 }

@@ -58,6 +58,7 @@
 #include "ruledialogs/BranchingDialog.h"
 #include "ruledialogs/EmailTriggerDialog.h"
 #include "ruledialogs/GlossaryDialog.h"
+#include "ruledialogs/ValidationMessageDialog.h"
 #include "styledtext/QmlConversion.h"
 #include "styledtext/StyledTextParser.h"
 #include "webdialogs/BrowserPreview.h"
@@ -212,6 +213,10 @@ int main(int argc, char** argv)
         };
         designer.glossary = [](QuestionnaireDesigner& window) {
             GlossaryDialog dialog(frmMain::current());
+            dialog.Af_Open(*window.questionnaire());
+        };
+        designer.validationMessages = [](QuestionnaireDesigner& window) {
+            ValidationMessageDialog dialog(frmMain::current());
             dialog.Af_Open(*window.questionnaire());
         };
     }

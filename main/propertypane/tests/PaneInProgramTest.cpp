@@ -3,18 +3,24 @@
 // active designer's caret to a question, and closed through its own close tool.
 #include "designer/tests/DesignerTestSupport.h"
 
+#include "answers/ChoiceResponse.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "model/IQuestion.h"
 #include "model/Questionnaire.h"
 #include "propertypane/QuestionPropertyPane.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace DesignerTest;
@@ -121,6 +127,49 @@ TEST_F(PaneInProgramTest, CloseToolHidesThePaneBandAndUnticksTheTaskPaneTool)
     questionPropertyPane()->tool(QStringLiteral("miVClose"))->trigger();
     EXPECT_FALSE(bar().tool(QStringLiteral("miVTaskPane")).checked());
     EXPECT_FALSE(bar().band(QStringLiteral("tbQstProp")).visible());
+}
+
+TEST_F(PaneInProgramTest, TheNewQuestionViewAppendsToTheActiveDesignersText)
+{
+    QuestionnaireDesigner* w = start();
+    QuestionPropertyPane* pane = questionPropertyPane();
+    const int questionsBefore = w->questionnaire()->Questions()->Count();
+    // The caret at the start: the question goes to the end all the same.
+    w->TXNormal().setSelStart(0);
+    pane->SetView(3);
+    pane->findChild<QLineEdit*>(QStringLiteral("HeadingTextField"))->setText(QStringLiteral("NewColour"));
+    auto* types = pane->findChild<QComboBox*>(QStringLiteral("QuestionTypeCombo"));
+    types->setCurrentIndex(0);
+    emit types->activated(0);
+    pane->findChild<QPlainTextEdit*>(QStringLiteral("QuestionTextField"))
+        ->setPlainText(QStringLiteral("Which colour do you like?"));
+    pane->findChild<QPlainTextEdit*>(QStringLiteral("ChoicesTextField"))->setPlainText(QStringLiteral("Crimson\nTeal"));
+    pane->findChild<QPushButton*>(QStringLiteral("CmdAddQuestion"))->click();
+    QCoreApplication::processEvents();
+
+    Questionnaire* q = w->questionnaire();
+    ASSERT_EQ(pane->CurrentQuestionnaire, q);
+    EXPECT_TRUE(q->IsDirty);
+    ASSERT_EQ(q->Questions()->Count(), questionsBefore + 1);
+    EXPECT_EQ(q->Questions()->Item(q->Questions()->Count())->Heading(), "NewColour");
+    // The Normal view shows the new question at its end.
+    const QString text = w->TXNormal().Text();
+    const int at = text.indexOf(QStringLiteral("Which colour do you like?"));
+    EXPECT_GT(at, 0) << text.toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("Teal")), at);
+    bool listed = false;
+    for (int r = 0; r < pane->headingRows().Rows(); ++r)
+        listed = listed || pane->headingRows().row(r).text.startsWith(QStringLiteral("NewColour\t"));
+    EXPECT_TRUE(listed);
+
+    // The rebuilt text reads back into the same questions.
+    w->QD_Parse();
+    Questionnaire* reread = w->questionnaire();
+    ASSERT_EQ(reread->Questions()->Count(), questionsBefore + 1);
+    std::shared_ptr<IQuestion> added = reread->GetQuestion(QStringLiteral("NewColour"));
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->Choices()->Count(), 2);
+    EXPECT_EQ(added->Choices()->Item(2)->Label, "Teal");
 }
 
 } // namespace
