@@ -28,6 +28,8 @@
 #include <optional>
 #include <vector>
 
+class VlmTable;
+
 class DeepSqlConnection : public IDataConnection {
 public:
     DeepSqlConnection();
@@ -146,7 +148,32 @@ public:
     QString Label() override { return mSql.DataSource() + QLatin1String(" - ") + mSql.TableName(); }
     QString LastRecordKey() override { return mLastKey; }
 
+    // ---- the scanner panel administration tables -----------------------------------------------
+    // ac_panelist_info (panelist_id, survey_id, lang_id, del_status, survey_type: one row per
+    // survey and panelist; del_status 0 deployed, 1 withdrawn, 2 preview) and ac_xml (survey_id,
+    // lang_id, survey_xml, deletion_xml: one row per survey), schema-qualified when the store has
+    // a schema. The survey's id, type, language and documents come from scannerServices(). Every
+    // id is bound; each procedure reports its own failure ("Database Error") and gives its neutral
+    // result; the list procedures write all rows or none.
+    QString AC_PanelTableName() const;
+    bool AC_CheckPanelTable();
+    bool AC_SurveyDeleted(Questionnaire& cQuestionnaire);
+    std::optional<CoreCollection> AC_GetPanelists(Questionnaire& cQuestionnaire);
+    // The ids of the list (column 0) with SurveyCount or more surveys deployed, each followed by
+    // ", "; no value when a count failed (the transfer must stop).
+    std::optional<QString> AC_CheckDeployedCount(const VlmTable& PanelList, int32_t SurveyCount);
+    bool AC_AddPanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode);
+    // Replaces the survey's row (delete and insert in one transaction); line ends LF.
+    bool AC_AddXML(Questionnaire& cQuestionnaire);
+    bool AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnaire);
+    bool AC_DeletePanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire);
+    // Every row and column of the survey table manager, the panel table and the XML table.
+    void AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& PanelGrid, GridStore& XMLGrid);
+    // True when the three tables exist or the user let the missing ones be created.
+    bool AC_CheckAdminTables();
+
 private:
+    QString AC_XmlTableName() const;
     bool SurveyTablesExist(const QString& TableName);
     bool AddSurveyEntry(Questionnaire& questionnaire, const QString& TableName);
     void SetTablePermissions(const QString& TableName);

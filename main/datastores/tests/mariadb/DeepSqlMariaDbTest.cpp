@@ -15,7 +15,9 @@
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "model/Questionnaire.h"
+#include "model/ScannerServices.h"
 #include "questions/tests/QuestionsTestSupport.h"
+#include "textlib/VlmTable.h"
 #include "websettings/WebProperties.h"
 
 #include <QFile>
@@ -597,3 +599,126 @@ TEST_F(DeepSql, DuplicatesAreFoundByRespondentAndDeletedByRow)
 }
 
 } // namespace
+
+// ---- the scanner panel administration tables -----------------------------------------------------
+
+namespace {
+
+// The scanner survey of the questionnaire, as the scanner publishing gives it.
+class FakeScanner {
+public:
+    explicit FakeScanner(const QString& id)
+        : mBefore(scannerServices())
+    {
+        ScannerServices& s = scannerServices();
+        s.SurveyID = [id](Questionnaire&) { return id; };
+        s.SurveyType = [](Questionnaire&) { return 1; };
+        s.LanguageCode = [](Questionnaire&) { return QStringLiteral("es"); };
+        s.AC_SaveXML = [this](Questionnaire&, const QString& path) {
+            TestEnv::writeBytes(path, "<Survey>\r\n<Q>" + document.toUtf8() + "</Q>\r\n</Survey>\r\n");
+            return true;
+        };
+        s.AC_DeletionXML = [](Questionnaire&) { return QStringLiteral("<Delete>\r\n</Delete>"); };
+    }
+    ~FakeScanner() { scannerServices() = mBefore; }
+    QString document = QStringLiteral("one");
+
+private:
+    ScannerServices mBefore;
+};
+
+VlmTable panelList(const QStringList& ids)
+{
+    VlmTable list;
+    for (int row = 0; row < ids.size(); ++row)
+        list.SetCell(row, 0, ids.at(row));
+    return list;
+}
+
+} // namespace
+
+TEST_F(DeepSql, TheScannerTransferKeepsItsPanelAndDocumentRowsPerSchema)
+{
+    // The tables in a schema of their own (a second database on MariaDB).
+    const QString schema = database + QLatin1String("_ac");
+    admin.execute(QLatin1String("DROP DATABASE IF EXISTS ") + schema);
+    admin.execute(QLatin1String("CREATE DATABASE ") + schema);
+    struct DropSchema {
+        DbConnection& admin;
+        QString name;
+        ~DropSchema() { admin.execute(QLatin1String("DROP DATABASE IF EXISTS ") + name); }
+    } dropSchema { admin, schema };
+    FakeScanner scanner(QStringLiteral("S'7"));
+    DeepSqlConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor() + u'|' + schema));
+    EXPECT_EQ(store.AC_PanelTableName(), schema + ".ac_panelist_info");
+
+    // Only the manager is there: the other two are made, the manager left alone.
+    db.execute(DeepSqlConnection::ManagerTableStatement(QStringLiteral("MySQL"), schema + ".SURVEY_TABLE_MANAGER"));
+    db.execute(QLatin1String("INSERT INTO ") + schema + ".SURVEY_TABLE_MANAGER (survey_name) VALUES ('kept')");
+    EXPECT_FALSE(store.AC_CheckPanelTable());
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_EQ(prompter().messages().at(0).title, "Missing Table");
+    prompter().clear();
+    prompter().queueAnswer(PromptAnswer::Ok);
+    ASSERT_TRUE(store.AC_CheckAdminTables()) << said();
+    EXPECT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(store.AC_CheckPanelTable());
+    EXPECT_EQ(rowsOf(db, QLatin1String("SELECT survey_name FROM ") + schema + ".SURVEY_TABLE_MANAGER"),
+        (QList<QStringList> { { "kept" } }));
+    prompter().clear();
+    EXPECT_TRUE(store.AC_CheckAdminTables()); // all there: nothing asked
+    EXPECT_TRUE(prompter().messages().isEmpty());
+
+    const QString panel = schema + ".ac_panelist_info";
+    const VlmTable three = panelList({ "p1", "O'Neil", "all" });
+    ASSERT_TRUE(store.AC_AddPanelRecords(three, doc(), 2)); // preview
+    ASSERT_EQ(store.AC_GetPanelists(doc())->Count(), 3);
+    EXPECT_EQ(*store.AC_CheckDeployedCount(three, 1), ""); // previews are not deployed
+    // Preview rows are cleared from the qualified table only.
+    db.execute(QStringLiteral("CREATE TABLE ac_panelist_info (panelist_id VARCHAR(255), survey_id VARCHAR(255), "
+                              "lang_id VARCHAR(255), del_status INT, survey_type INT)"));
+    db.execute(QStringLiteral("INSERT INTO ac_panelist_info VALUES ('x', 'S''7', 'es', 2, 1)"));
+    ASSERT_TRUE(store.AC_ClearPreviewPanelRecords(doc()));
+    EXPECT_EQ(store.AC_GetPanelists(doc())->Count(), 0);
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM ac_panelist_info")).at(0).at(0), "1");
+
+    ASSERT_TRUE(store.AC_AddPanelRecords(three, doc(), 0));
+    EXPECT_EQ(rowsOf(db,
+                  QLatin1String("SELECT panelist_id, survey_id, lang_id, del_status, survey_type FROM ") + panel
+                      + " ORDER BY panelist_id"),
+        (QList<QStringList> {
+            { "O'Neil", "S'7", "es", "0", "1" }, { "all", "S'7", "es", "0", "1" }, { "p1", "S'7", "es", "0", "1" } }));
+    EXPECT_EQ(*store.AC_CheckDeployedCount(three, 0), "p1, O'Neil, all, ");
+    EXPECT_EQ(*store.AC_CheckDeployedCount(panelList({ "p1", "p2" }), 1), "p1, ");
+    EXPECT_FALSE(store.AC_SurveyDeleted(doc()));
+    ASSERT_TRUE(store.AC_DeletePanelRecords(panelList({ "O'Neil" }), doc()));
+    EXPECT_TRUE(store.AC_SurveyDeleted(doc()));
+    EXPECT_EQ(*store.AC_CheckDeployedCount(panelList({ "O'Neil" }), 1), "");
+
+    // The documents: twice leaves one row, LF line ends.
+    ASSERT_TRUE(store.AC_AddXML(doc()));
+    scanner.document = QStringLiteral("two");
+    ASSERT_TRUE(store.AC_AddXML(doc()));
+    EXPECT_EQ(
+        rowsOf(db, QLatin1String("SELECT survey_id, lang_id, survey_xml, deletion_xml FROM ") + schema + ".ac_xml"),
+        (QList<QStringList> { { "S'7", "es", "<Survey>\n<Q>two</Q>\n</Survey>\n", "<Delete>\n</Delete>" } }));
+
+    // Every row and column of the three tables.
+    GridStore manager, panelGrid, xml;
+    store.AC_FillAdminGrids(manager, panelGrid, xml);
+    EXPECT_EQ(manager.rows(), 2);
+    EXPECT_EQ(manager.cols(), 12);
+    EXPECT_EQ(panelGrid.rows(), 4);
+    EXPECT_EQ(panelGrid.text(0, 0), "panelist_id");
+    EXPECT_EQ(xml.rows(), 2);
+    EXPECT_EQ(xml.text(1, 2), "<Survey>\n<Q>two</Q>\n</Survey>\n");
+    EXPECT_TRUE(prompter().messages().isEmpty()) << said();
+
+    // A count that fails gives no value: the transfer stops.
+    db.execute(QLatin1String("DROP TABLE ") + panel);
+    prompter().clear();
+    EXPECT_FALSE(store.AC_CheckDeployedCount(three, 5));
+    ASSERT_EQ(prompter().messages().size(), 1);
+    EXPECT_TRUE(prompter().messages().at(0).text.startsWith("Error checking deployed counts."));
+}
