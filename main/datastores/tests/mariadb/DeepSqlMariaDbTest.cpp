@@ -688,7 +688,7 @@ TEST_F(DeepSql, TheScannerTransferKeepsItsPanelAndDocumentRowsPerSchema)
                   QLatin1String("SELECT panelist_id, survey_id, lang_id, del_status, survey_type FROM ") + panel
                       + " ORDER BY panelist_id"),
         (QList<QStringList> {
-            { "O'Neil", "S'7", "es", "0", "1" }, { "all", "S'7", "es", "0", "1" }, { "p1", "S'7", "es", "0", "1" } }));
+            { "all", "S'7", "es", "0", "1" }, { "O'Neil", "S'7", "es", "0", "1" }, { "p1", "S'7", "es", "0", "1" } }));
     EXPECT_EQ(*store.AC_CheckDeployedCount(three, 0), "p1, O'Neil, all, ");
     EXPECT_EQ(*store.AC_CheckDeployedCount(panelList({ "p1", "p2" }), 1), "p1, ");
     EXPECT_FALSE(store.AC_SurveyDeleted(doc()));
