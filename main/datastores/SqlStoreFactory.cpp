@@ -1,8 +1,8 @@
 #include "datastores/SqlStoreFactory.h"
 
 #include "appenv/ApplicationData.h"
+#include "datastores/DeepSqlConnection.h"
 #include "datastores/SQLDataConnection.h"
-#include "host/Prompter.h"
 
 namespace {
 SqlStoreMaker& installed()
@@ -21,14 +21,9 @@ SqlStoreMaker setSqlStoreMaker(SqlStoreMaker maker)
 
 std::unique_ptr<IDataConnection> MakeSqlStore()
 {
-    // The wide store serves every program but the scanner client, whose store installs itself.
-    if (!installed() && !appData().IsDOZedorid)
-        return std::make_unique<SQLDataConnection>();
-    if (!installed()) {
-        Prompt_Message(QStringLiteral("Response databases on a database server cannot be opened by this version "
-                                      "of the program.\r\nOpen a response database file (.mdb) instead."),
-            QStringLiteral("Open Response Database"), PromptIcon::Information);
-        return nullptr;
-    }
+    // The wide store serves every program but the scanner client, which keeps one row per answer.
+    if (!installed())
+        return appData().IsDOZedorid ? std::unique_ptr<IDataConnection>(std::make_unique<DeepSqlConnection>())
+                                     : std::unique_ptr<IDataConnection>(std::make_unique<SQLDataConnection>());
     return installed()();
 }

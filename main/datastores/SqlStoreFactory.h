@@ -1,8 +1,8 @@
 // The stores of data sources on a database server, made by the survey object when a data location
 // is a connection descriptor. The stores themselves live above this folder's first files: each
-// installs its maker here when it is built into the program (the wide SQL store, and the
-// one-row-per-answer SQL store of the scanner client). Without a maker no such store is made and
-// the user is told that databases on a server cannot be opened by this program yet.
+// Without an installed maker the scanner client gets the one-row-per-answer SQL store
+// (DeepSqlConnection) and every other program the wide one (SQLDataConnection); tests install a
+// maker of their own.
 #pragma once
 
 #include "model/IDataConnection.h"
@@ -16,6 +16,5 @@ using SqlStoreMaker = std::function<std::unique_ptr<IDataConnection>()>;
 
 // Installs the maker (an empty one removes it); returns the one installed before.
 SqlStoreMaker setSqlStoreMaker(SqlStoreMaker maker);
-// A new, unopened store for a connection descriptor; null when no maker is installed (the user
-// is told so) or the maker made none.
+// A new, unopened store for a connection descriptor; null when the installed maker made none.
 std::unique_ptr<IDataConnection> MakeSqlStore();

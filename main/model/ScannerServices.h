@@ -20,6 +20,11 @@ struct ScannerServices {
     // Writes the questionnaire as the scanner's XML to the path (the designer's XML view in the
     // scanner variant); false when it was not written.
     std::function<bool(Questionnaire& questionnaire, const QString& path)> AC_SaveXML;
+    // The scanner survey's id and type (0 trigger survey, 1 e-survey, 2 administrative survey) of
+    // the questionnaire's scanner properties, and its deletion document.
+    std::function<QString(Questionnaire& questionnaire)> SurveyID;
+    std::function<int(Questionnaire& questionnaire)> SurveyType;
+    std::function<QString(Questionnaire& questionnaire)> AC_DeletionXML;
 };
 
 // The installed services (empty until installed).

@@ -7,6 +7,7 @@
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationData.h"
 #include "datastores/DeepJetConnection.h"
+#include "datastores/DeepSqlConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlStoreFactory.h"
@@ -208,18 +209,14 @@ TEST_F(Survey, FilesThatAreNoResponseDatabaseAreRefused)
 TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
 {
     // Without a maker every program but the scanner client gets the wide SQL store; the scanner
-    // client, whose store installs its maker, is told it cannot open one.
+    // client gets the one-row-per-answer SQL store.
     EXPECT_NE(dynamic_cast<SQLDataConnection*>(MakeSqlStore().get()), nullptr);
-    EXPECT_TRUE(prompts().messages().isEmpty());
     const bool scanner = appData().IsDOZedorid;
     appData().IsDOZedorid = true;
-    {
-        VlmSurvey survey;
-        EXPECT_FALSE(survey.Initialize(QStringLiteral("Sales|anna||dbo")));
-    }
+    const std::unique_ptr<IDataConnection> scannerStore = MakeSqlStore();
     appData().IsDOZedorid = scanner;
-    ASSERT_EQ(prompts().messages().size(), 1);
-    EXPECT_TRUE(prompts().messages().at(0).text.contains(QLatin1String("database server")));
+    EXPECT_NE(dynamic_cast<DeepSqlConnection*>(scannerStore.get()), nullptr);
+    EXPECT_TRUE(prompts().messages().isEmpty());
 
     // The maker's store gets the descriptor whole.
     const QString deep = deepFile(QStringLiteral("server.mdb"));

@@ -8,6 +8,7 @@
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
 #include "appenv/MailComponent.h"
+#include "dataview/DataViewCommands.h"
 #include "dataview/DataViewPanes.h"
 #include "dataview/InterviewImport.h"
 #include "dataview/RUVTableSelectorDialog.h"
@@ -278,6 +279,15 @@ int main(int argc, char** argv)
     // The home page's publishing commands each ask for a questionnaire file of their own.
     homePageTargets().publishQuestionnaire = [] { QD_PublishChosenQuestionnaire(); };
     homePageTargets().previewQuestionnaire = [] { PreviewChosenQuestionnaire(); };
+    // New response databases: a file beside the questionnaire, or the scanner client's survey
+    // tables on a database server.
+    DataViewCommands_Install();
+    homePageTargets().createDatabase = [](bool sqlServer) {
+        if (sqlServer)
+            VD_CreateSqlDatabase();
+        else
+            VD_CreateDatabase();
+    };
     // The document model makes its questions and answer parts through the classes registered here.
     registerAnswerClasses();
     registerQuestionClasses();

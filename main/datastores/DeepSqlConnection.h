@@ -1,0 +1,193 @@
+// The one-row-per-answer response store on a database server reached through an ODBC data source
+// (the scanner client's store). For each survey it keeps:
+//
+//   the data table T (named after the survey): one row per answer (response_id, question_name,
+//     number_value, text_value, loop_iteration);
+//   the respondent table (T cut to 26 characters + "_RSP"): one row per respondent
+//     (response_id, time_submitted, browser_string);
+//   the questionnaire table (T cut to 26 characters + "_XML"): one row per child element of the
+//     questionnaire document's root (sequence, page_number, xml_element);
+//   a row in the survey table manager shared by every survey of the database, whose
+//     next_sequence hands out the response ids (the last id handed out).
+//
+// Opening, login, the survey table manager's name, the schema and the atomic id draw are those of
+// the wide SQL store (SQLDataConnection), which this store keeps inside. Every value is bound and
+// every table name is checked and quoted for the database kind; every write of more than one
+// statement runs in one transaction. Numeric answers are stored as doubles at full precision
+// (read by the runtime's numeric test, the same in every locale).
+#pragma once
+
+#include "datastores/SQLDataConnection.h"
+#include "host/xml/XmlDocument.h"
+#include "model/IDataConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class VlmTable;
+
+class DeepSqlConnection : public IDataConnection {
+public:
+    DeepSqlConnection();
+    ~DeepSqlConnection() override;
+    DeepSqlConnection(const DeepSqlConnection&) = delete;
+    DeepSqlConnection& operator=(const DeepSqlConnection&) = delete;
+
+    // ---- the connection (shared with the wide store) --------------------------------------------
+    bool OpenConnection(const QString& ConnectionString) override;
+    void CloseConnection() override;
+    // Uses a connection someone else opened (the scanner panel administration's).
+    void SetConnection(std::shared_ptr<DbConnection> connection, const QString& Driver);
+    void setSchemaName(const QString& schema) { mSql.setSchemaName(schema); }
+    bool isOpen() const { return mSql.isOpen(); }
+    DbConnection& connection() { return mSql.connection(); }
+    std::shared_ptr<DbConnection> GetConnection() { return mSql.GetConnection(); }
+    QString DbmsKind() const { return mSql.DbmsKind(); }
+    QString SchemaName() const { return mSql.SchemaName(); }
+    // Runs the statement with its values bound; the rows it changed. Failures reach the caller.
+    int64_t ExecuteCommand(const QString& SqlStatement, const QVariantList& values = {});
+
+    // ---- names ---------------------------------------------------------------------------------
+    QString TableName() const { return mSql.TableName(); }
+    // SurveyTableName (T when empty) cut to its first 26 characters, then "_RSP" / "_XML".
+    QString RespondentTable(const QString& SurveyTableName = QString()) const;
+    QString QuestionnaireTable(const QString& SurveyTableName = QString()) const;
+    QString QualifiedTableName(const QString& TableName) const { return mSql.QualifiedTableName(TableName); }
+    QString SurveyTableManager() const { return mSql.SurveyTableManager(); }
+
+    // ---- column types and statements per database kind -----------------------------------------
+    static QString DateTimeType(const QString& kind);
+    static QString IntegerType(const QString& kind);
+    // Double precision on every kind (MySQL's FLOAT keeps about seven digits).
+    static QString FloatType(const QString& kind);
+    static QString ShortTextType(const QString& kind);
+    static QString LongTextType(const QString& kind);
+    static QString DataTableStatement(const QString& kind, const QString& TableName);
+    static QString RespondentTableStatement(const QString& kind, const QString& TableName);
+    static QString QuestionnaireTableStatement(const QString& kind, const QString& TableName);
+    static QString ManagerTableStatement(const QString& kind, const QString& ManagerName);
+
+    // ---- creation ------------------------------------------------------------------------------
+    // Each creates its table, reports its own failure ("Database Error" with the statement) and
+    // then applies the grant, whose failure is reported and does not change the result.
+    bool CreateDataTable(const QString& TableName);
+    bool CreateRespondentTable(const QString& DataTableName);
+    bool CreateQuestionnaireTable(const QString& DataTableName);
+    // The survey's manager row, its three tables and the stored questionnaire. False, with
+    // nothing made, when the survey has a table or a manager row already ("Survey Tables Already
+    // Created") or a step failed (the tables made by the run are dropped and its manager row
+    // deleted: the servers commit a CREATE TABLE at once). T is not changed.
+    bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
+
+    // ---- the survey's table --------------------------------------------------------------------
+    // Lets the user pick the survey (Cancel: false, no message), sets T and loads the stored
+    // questionnaire into LinkedQuestionnaire ("Table Missing" when the survey has none).
+    bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) override;
+    // T from the questionnaire's table name, or picked; schema-qualified once; then checks that
+    // the table exists ("Table Missing") and has a response_id column ("Previous Version"). A
+    // failed check closes the connection.
+    bool SetTableName(Questionnaire& questionnaire);
+    void ForceTableName(const QString& TableName) { mSql.setTableName(TableName); }
+    bool DoesTableExist(const QString& TableName) override;
+    // The stored questionnaire of the questionnaire table, in sequence order, under a root
+    // "Questionnaire" without attributes; no value when a row is no element (logged).
+    std::optional<XmlDocument> XmlQuestionData(const QString& QuestionnaireTableName);
+
+    // ---- records and reads ---------------------------------------------------------------------
+    // The next response id from the survey table manager (atomic), and the respondent row; 0
+    // (reported) when no id could be drawn or the row could not be written.
+    int32_t AddNewRespondent();
+    QString AddBlankRecord() override;
+    // A new respondent and one row per non-empty answer, all in one transaction: a refused
+    // answer row or no id leaves nothing and gives false. Key and Questionnaire are not used.
+    bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
+        Questionnaire* Questionnaire = nullptr) override;
+    bool DeleteRecord(const QString& Key) override;
+    // Inserts, changes (every row of the respondent and field) or, for the empty text, deletes.
+    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
+    // Not offered by this store: false, nothing changed.
+    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
+    // The respondent's answers by field; no value when one field has two rows (logged).
+    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
+    CoreCollection GetRecordData(const QString& Key) override;
+    // The answers of the field over all respondents, in response_id order; a heading that begins
+    // with a digit reads the field with "Q" before it.
+    std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
+    // The first answer of the respondent and field; empty when there is none.
+    QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
+    // One element per respondent in response_id order: the field's answer when it is a number
+    // above 0, else kNoNumericValue.
+    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    int64_t GetRecordCount() override;
+    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
+    bool FieldExists(const QString& FieldName) override;
+    // The columns of T in order; no value after a failure (logged).
+    std::optional<QStringList> FieldNames();
+    // Respondents whose answers repeat an earlier respondent's (by response_id).
+    CoreCollection DuplicateRecords() override;
+    // Deletes every later answer row whose column FieldName repeats an earlier row's value ("[Not
+    // Answered]" never counts; no value reads as empty), in one transaction; the rows deleted.
+    int32_t DeleteDuplicateField(const QString& FieldName);
+    // Deletes every answer row equal to an earlier one, in one transaction; each deleted row is
+    // written to FileName (when given) with a tab before every value; then tells the count.
+    void DeleteDuplicateRecords(const QString& FileName);
+
+    // The questionnaire's fields as columns (from column 2), a row per respondent; several rows
+    // of one respondent and field show in one cell joined by ", ". Cancel keeps what was read.
+    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
+    // The answer rows of T, Windows-1252, CR LF lines, the delimiter after every value.
+    void SaveAs(const QString& FileName, const QString& Delimiter) override;
+    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
+    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
+
+    QString DataSource() override { return mSql.DataSource(); }
+    QString Label() override { return mSql.DataSource() + QLatin1String(" - ") + mSql.TableName(); }
+    QString LastRecordKey() override { return mLastKey; }
+
+    // ---- the scanner panel administration tables -----------------------------------------------
+    // ac_panelist_info (panelist_id, survey_id, lang_id, del_status, survey_type: one row per
+    // survey and panelist; del_status 0 deployed, 1 withdrawn, 2 preview) and ac_xml (survey_id,
+    // lang_id, survey_xml, deletion_xml: one row per survey), schema-qualified when the store has
+    // a schema. The survey's id, type, language and documents come from scannerServices(). Every
+    // id is bound; each procedure reports its own failure ("Database Error") and gives its neutral
+    // result; the list procedures write all rows or none.
+    QString AC_PanelTableName() const;
+    bool AC_CheckPanelTable();
+    bool AC_SurveyDeleted(Questionnaire& cQuestionnaire);
+    std::optional<CoreCollection> AC_GetPanelists(Questionnaire& cQuestionnaire);
+    // The ids of the list (column 0) with SurveyCount or more surveys deployed, each followed by
+    // ", "; no value when a count failed (the transfer must stop).
+    std::optional<QString> AC_CheckDeployedCount(const VlmTable& PanelList, int32_t SurveyCount);
+    bool AC_AddPanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode);
+    // Replaces the survey's row (delete and insert in one transaction); line ends LF.
+    bool AC_AddXML(Questionnaire& cQuestionnaire);
+    bool AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnaire);
+    bool AC_DeletePanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire);
+    // Every row and column of the survey table manager, the panel table and the XML table.
+    void AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& PanelGrid, GridStore& XMLGrid);
+    // True when the three tables exist or the user let the missing ones be created.
+    bool AC_CheckAdminTables();
+
+private:
+    QString AC_XmlTableName() const;
+    bool SurveyTablesExist(const QString& TableName);
+    bool AddSurveyEntry(Questionnaire& questionnaire, const QString& TableName);
+    void SetTablePermissions(const QString& TableName);
+    bool AddQuestionXml(Questionnaire& questionnaire, const QString& TableName);
+    QString PromptTableName();
+    bool HasResponseIdColumn(const QString& TableName);
+    bool createTable(const QString& statement, const QString& table, const QString& context, const char* name);
+    void addDataRow(int64_t id, const QString& field, const QString& value);
+    int64_t responseId(const QString& Key) const;
+    QString quoted(const QString& table) const;
+    QString dataTable() const { return quoted(mSql.TableName()); }
+    // Deletes the rows of T equal to the given rows (each once per time listed).
+    void deleteRows(const QStringList& columns, const std::vector<QVariantList>& rows);
+
+    SQLDataConnection mSql;
+    QString mLastKey;
+};

@@ -1,0 +1,244 @@
+// The scanner panel administration tables of the one-row-per-answer SQL store.
+#include "appenv/ApplicationData.h"
+#include "datastores/DatabaseX.h"
+#include "datastores/DbTransaction.h"
+#include "datastores/DbValues.h"
+#include "datastores/DeepSqlConnection.h"
+#include "host/AppError.h"
+#include "host/CoreCollection.h"
+#include "host/GridStore.h"
+#include "host/Prompter.h"
+#include "model/Questionnaire.h"
+#include "model/ScannerServices.h"
+#include "textlib/VlmTable.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString procedure(const char* name)
+{
+    return QLatin1String("SQLDataConnection.") + QLatin1String(name);
+}
+
+// Runs `work`; a failure shows the "Database Error" box with the context, a line break and the
+// statement that failed, and gives false.
+template <typename F> bool reported(const char* context, const char* name, QString& statement, F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const AppError& e) {
+        db_ReportError(e.number(), e.text(), QLatin1String(context) + kCrLf + statement, procedure(name));
+    }
+    return false;
+}
+
+QString surveyId(Questionnaire& questionnaire)
+{
+    if (!scannerServices().SurveyID)
+        throw AppError(91, QStringLiteral("The scanner survey's id cannot be read by this version of the program."));
+    return scannerServices().SurveyID(questionnaire);
+}
+
+QString languageCode(Questionnaire& questionnaire)
+{
+    return scannerServices().LanguageCode ? scannerServices().LanguageCode(questionnaire) : QString();
+}
+
+QString lf(QString text)
+{
+    return text.replace(kCrLf, QStringLiteral("\n"));
+}
+
+} // namespace
+
+QString DeepSqlConnection::AC_PanelTableName() const
+{
+    return SchemaName().isEmpty() ? QStringLiteral("ac_panelist_info")
+                                  : SchemaName() + QLatin1String(".ac_panelist_info");
+}
+
+QString DeepSqlConnection::AC_XmlTableName() const
+{
+    return SchemaName().isEmpty() ? QStringLiteral("ac_xml") : SchemaName() + QLatin1String(".ac_xml");
+}
+
+bool DeepSqlConnection::AC_CheckPanelTable()
+{
+    if (DoesTableExist(AC_PanelTableName()))
+        return true;
+    Prompt_Message(QStringLiteral("The Vudozera panelist info table does not exist please ensure the database has "
+                                  "been properly setup."),
+        QStringLiteral("Missing Table"), PromptIcon::Critical);
+    return false;
+}
+
+bool DeepSqlConnection::AC_SurveyDeleted(Questionnaire& cQuestionnaire)
+{
+    bool deleted = false;
+    QString statement = QLatin1String("SELECT * FROM ") + quoted(AC_PanelTableName())
+        + QLatin1String(" WHERE survey_id = ? AND del_status = 1");
+    reported("Error checking deletion status.", "AC_SurveyDeleted", statement, [&] {
+        DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
+        deleted = rows.next();
+    });
+    return deleted;
+}
+
+std::optional<CoreCollection> DeepSqlConnection::AC_GetPanelists(Questionnaire& cQuestionnaire)
+{
+    CoreCollection ids;
+    QString statement = QLatin1String("SELECT panelist_id FROM ") + quoted(AC_PanelTableName())
+        + QLatin1String(" WHERE survey_id = ?");
+    if (!reported("Error getting panelists.", "AC_GetPanelists", statement, [&] {
+            DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
+            while (rows.next())
+                ids.Add(QVariant(db_ValueText(rows.value(0))));
+        }))
+        return std::nullopt;
+    return ids;
+}
+
+std::optional<QString> DeepSqlConnection::AC_CheckDeployedCount(const VlmTable& PanelList, int32_t SurveyCount)
+{
+    QString over;
+    QString statement = QLatin1String("SELECT COUNT(panelist_id) FROM ") + quoted(AC_PanelTableName())
+        + QLatin1String(" WHERE panelist_id = ? AND del_status = 0");
+    if (!reported("Error checking deployed counts.", "AC_CheckDeployedCount", statement, [&] {
+            for (int32_t row = 0; row < PanelList.Rows(); ++row) {
+                const QString id = PanelList.Cell(row, 0);
+                DbReader count = connection().read(statement, { id });
+                if (!count.next())
+                    throw AppError(3021, QStringLiteral("The count gave no row."));
+                if (count.value(0).toLongLong() >= SurveyCount)
+                    over += id + QLatin1String(", ");
+            }
+        }))
+        return std::nullopt;
+    return over;
+}
+
+bool DeepSqlConnection::AC_AddPanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode)
+{
+    QString statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
+        + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES (?, ?, ?, ?, ?)");
+    return reported("Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
+        const QString id = surveyId(cQuestionnaire);
+        const QString language = languageCode(cQuestionnaire);
+        const int type = scannerServices().SurveyType ? scannerServices().SurveyType(cQuestionnaire) : 0;
+        DbTransaction rows(connection());
+        for (int32_t row = 0; row < PanelList.Rows(); ++row)
+            ExecuteCommand(statement, { PanelList.Cell(row, 0), id, language, StatusCode, type });
+        rows.commit();
+    });
+}
+
+bool DeepSqlConnection::AC_AddXML(Questionnaire& cQuestionnaire)
+{
+    QString statement;
+    return reported("Error adding xml to the table.", "AC_AddXML", statement, [&] {
+        const QString id = surveyId(cQuestionnaire);
+        if (!scannerServices().AC_SaveXML || !scannerServices().AC_DeletionXML)
+            throw AppError(
+                91, QStringLiteral("The scanner documents cannot be written by this version of the program."));
+        const QString path = appData().TempFile(QStringLiteral("ac.xml"));
+        if (!scannerServices().AC_SaveXML(cQuestionnaire, path))
+            throw AppError(75, QLatin1String("The scanner survey could not be written to ") + path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(53, QLatin1String("The scanner survey cannot be read from ") + path);
+        const QString survey = lf(QString::fromUtf8(file.readAll()));
+        const QString deletion = lf(scannerServices().AC_DeletionXML(cQuestionnaire));
+        // The old row goes only when the new one is in.
+        DbTransaction replace(connection());
+        statement = QLatin1String("DELETE FROM ") + quoted(AC_XmlTableName()) + QLatin1String(" WHERE survey_id = ?");
+        ExecuteCommand(statement, { id });
+        statement = QLatin1String("INSERT INTO ") + quoted(AC_XmlTableName())
+            + QLatin1String(" (survey_id, lang_id, survey_xml, deletion_xml) VALUES (?, ?, ?, ?)");
+        ExecuteCommand(statement, { id, languageCode(cQuestionnaire), survey, deletion });
+        replace.commit();
+    });
+}
+
+bool DeepSqlConnection::AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnaire)
+{
+    QString statement = QLatin1String("DELETE FROM ") + quoted(AC_PanelTableName())
+        + QLatin1String(" WHERE survey_id = ? AND del_status = 2");
+    return reported("Error adding panelist to panel table.", "AC_ClearPreviewPanelRecords", statement,
+        [&] { ExecuteCommand(statement, { surveyId(cQuestionnaire) }); });
+}
+
+bool DeepSqlConnection::AC_DeletePanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire)
+{
+    QString statement = QLatin1String("UPDATE ") + quoted(AC_PanelTableName())
+        + QLatin1String(" SET del_status = 1 WHERE panelist_id = ? AND survey_id = ?");
+    return reported("Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
+        const QString id = surveyId(cQuestionnaire);
+        DbTransaction rows(connection());
+        for (int32_t row = 0; row < PanelList.Rows(); ++row)
+            ExecuteCommand(statement, { PanelList.Cell(row, 0), id });
+        rows.commit();
+    });
+}
+
+void DeepSqlConnection::AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& PanelGrid, GridStore& XMLGrid)
+{
+    const std::pair<GridStore*, QString> grids[] = { { &ManagerGrid, SurveyTableManager() },
+        { &PanelGrid, AC_PanelTableName() }, { &XMLGrid, AC_XmlTableName() } };
+    for (const auto& [grid, table] : grids) {
+        QString statement = QLatin1String("SELECT * FROM ") + quoted(table);
+        const bool filled = reported("Error connecting to the admin tables.", "AC_FillAdminGrids", statement, [&] {
+            DbReader rows = connection().read(statement);
+            // Row 0 the column names, then every row; every column from 0.
+            GridStore result;
+            result.resize(1, rows.fieldCount());
+            for (int f = 0; f < rows.fieldCount(); ++f)
+                result.setText(0, f, rows.fieldName(f));
+            while (rows.next()) {
+                const int row = result.rows();
+                result.insertRow(row);
+                for (int f = 0; f < rows.fieldCount(); ++f)
+                    result.setText(row, f, db_ValueText(rows.value(f)));
+            }
+            *grid = std::move(result);
+        });
+        if (!filled)
+            return;
+    }
+}
+
+bool DeepSqlConnection::AC_CheckAdminTables()
+{
+    const QString tables[] = { SurveyTableManager(), AC_PanelTableName(), AC_XmlTableName() };
+    bool missing = false;
+    for (const QString& table : tables)
+        missing = missing || !DoesTableExist(table);
+    if (!missing)
+        return true;
+    if (Prompt_Message(QLatin1String("Missing one or more admin tables.") + kCrLf
+                + QLatin1String("Do you wish to have them created?"),
+            QStringLiteral("Database Admin"), PromptIcon::None, PromptButtons::OkCancel)
+        != PromptAnswer::Ok)
+        return false;
+    const QString kind = DbmsKind();
+    QString statement;
+    return reported("Error creating the admin tables.", "AC_CheckAdminTables", statement, [&] {
+        const QString s = ShortTextType(kind), i = IntegerType(kind), l = LongTextType(kind);
+        const QString statements[] = { ManagerTableStatement(kind, tables[0]),
+            QLatin1String("CREATE TABLE ") + quoted(tables[1]) + QLatin1String(" (panelist_id ") + s
+                + QLatin1String(", survey_id ") + s + QLatin1String(", lang_id ") + s + QLatin1String(", del_status ")
+                + i + QLatin1String(", survey_type ") + i + QLatin1Char(')'),
+            QLatin1String("CREATE TABLE ") + quoted(tables[2]) + QLatin1String(" (survey_id ") + s
+                + QLatin1String(", lang_id ") + s + QLatin1String(", survey_xml ") + l
+                + QLatin1String(", deletion_xml ") + l + QLatin1Char(')') };
+        for (int n = 0; n < 3; ++n) {
+            if (DoesTableExist(tables[n]))
+                continue;
+            statement = statements[n];
+            ExecuteCommand(statement);
+        }
+    });
+}

@@ -1,0 +1,311 @@
+// The data-view commands with their dialogs scripted: a response database made beside its
+// questionnaire (an existing one offered, never replaced), duplicates coloured by their exact
+// record key and counted in words, the grid saved under the format of its extension, the
+// workbook handed to the registered program, and the response database program's absence told.
+#include "dataview/DataViewCommands.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "datastores/DbConnection.h"
+#include "datastores/DeepJetConnection.h"
+#include "datastores/VlmSurvey.h"
+#include "datastores/tests/StoreClassRegistration.h"
+#include "host/CoreCollection.h"
+#include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
+#include "model/Questionnaire.h"
+#include "questions/tests/QuestionsTestSupport.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// A store whose duplicates are given by the test.
+class GivenDuplicates : public DeepJetConnection {
+public:
+    CoreCollection keys;
+    CoreCollection DuplicateRecords() override { return keys; }
+};
+
+class DataViewCommands : public QuestionsTest::QuestionsFixture {
+protected:
+    void SetUp() override
+    {
+        QuestionsTest::QuestionsFixture::SetUp();
+        mClasses.emplace();
+        mHooks = dataViewCommandHooks();
+        DataViewCommandHooks& hooks = dataViewCommandHooks();
+        hooks.saveFile = [this](const QString& title, const QString& types, const QString&) {
+            saveTitles.append(title + u'|' + types);
+            return saveAnswer;
+        };
+        hooks.chooseRecent = [this](const QString&, const QString&, const QString&) { return recentAnswer; };
+        hooks.openDatabaseWindow = [this](const QString& location) { opened.append(location); };
+        hooks.openWithProgram = [this](const QString& file) {
+            programFiles.append(file);
+            programBytes.append(TestEnv::readBytes(file));
+            return true;
+        };
+        hooks.programRegistered = [this](const QString& extension) { return registered.contains(extension); };
+        dir = TestEnv::freshDir(QStringLiteral("commands"));
+        auto q = fillIn({ QStringLiteral("Age"), QStringLiteral("Name") });
+        q->setHeading(QStringLiteral("Q"));
+        doc().AddQuestion(q);
+    }
+    void TearDown() override
+    {
+        dataViewCommandHooks() = mHooks;
+        mClasses.reset();
+        QuestionsTest::QuestionsFixture::TearDown();
+    }
+
+    // The questionnaire saved as a file; its path.
+    QString saveQuestionnaire(const QString& name)
+    {
+        const QString path = dir + u'/' + name;
+        EXPECT_TRUE(doc().XmlSave(path, false));
+        return path;
+    }
+
+    // A grid of the given record keys in column 1 and one value column.
+    static GridStore gridOf(const QStringList& keys)
+    {
+        GridStore grid;
+        grid.resize(int(keys.size()) + 1, 4);
+        grid.setText(0, 1, QStringLiteral("RecordId"));
+        grid.setText(0, 2, QStringLiteral("Name"));
+        grid.setText(0, 3, QStringLiteral("Town"));
+        for (int r = 1; r <= keys.size(); ++r) {
+            grid.setText(r, 1, keys.at(r - 1));
+            grid.setText(r, 2, QStringLiteral("Ann, \"A\""));
+            grid.setText(r, 3, QStringLiteral("Rome"));
+        }
+        return grid;
+    }
+
+    static bool red(const GridStore& grid, int row)
+    {
+        for (int c = 1; c < grid.cols(); ++c) {
+            const GridCellFormat* format = grid.format(row, c);
+            if (!format || !format->isSet(GridCellFormat::ForeColor) || format->foreColor != 0x0000FF)
+                return false;
+        }
+        return true;
+    }
+
+    QString dir;
+    QString saveAnswer;
+    QString recentAnswer;
+    QStringList saveTitles;
+    QStringList opened;
+    QStringList programFiles;
+    QList<QByteArray> programBytes;
+    QStringList registered;
+
+private:
+    std::optional<StoreTest::StoreClassRegistration> mClasses;
+    DataViewCommandHooks mHooks;
+};
+
+TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIsOfferedNeverReplaced)
+{
+    recentAnswer = saveQuestionnaire(QStringLiteral("Survey.que"));
+    VD_CreateDatabase();
+    ASSERT_EQ(opened, QStringList { dir + "/Survey.MDB" });
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    DbConnection db;
+    db.openFile(dir + "/Survey.MDB");
+    EXPECT_TRUE(db.tables().contains(QStringLiteral("VlmResponseData")) || db.tables().size() > 0);
+    db.close();
+
+    // Made again: offered, never written over; No opens nothing, Yes opens the one there.
+    const QByteArray before = TestEnv::readBytes(dir + "/Survey.MDB");
+    for (const PromptAnswer answer : { PromptAnswer::No, PromptAnswer::Yes }) {
+        opened.clear();
+        prompts().clear();
+        prompts().queueAnswer(answer);
+        VD_CreateDatabase();
+        ASSERT_EQ(prompts().messages().size(), 1);
+        EXPECT_EQ(prompts().messages().at(0).title, "Existing Database");
+        EXPECT_EQ(prompts().messages().at(0).text,
+            "The database associated with that questionnaire file already exists.\r\nWould you like to view it now?");
+        EXPECT_EQ(opened, answer == PromptAnswer::Yes ? QStringList { dir + "/Survey.MDB" } : QStringList());
+        EXPECT_EQ(TestEnv::readBytes(dir + "/Survey.MDB"), before);
+    }
+
+    // A database written in lower case is the same database.
+    recentAnswer = saveQuestionnaire(QStringLiteral("Other.que"));
+    TestEnv::writeBytes(dir + "/Other.mdb", "kept");
+    prompts().clear();
+    prompts().queueAnswer(PromptAnswer::Yes);
+    opened.clear();
+    VD_CreateDatabase();
+    EXPECT_EQ(opened, QStringList { dir + "/Other.mdb" });
+    EXPECT_EQ(TestEnv::readBytes(dir + "/Other.mdb"), "kept");
+    EXPECT_FALSE(QFileInfo::exists(dir + "/Other.MDB"));
+
+    // Cancel in the dialog: nothing.
+    recentAnswer.clear();
+    prompts().clear();
+    opened.clear();
+    VD_CreateDatabase();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(prompts().messages().isEmpty());
+}
+
+TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
+{
+    struct Case {
+        QStringList duplicates;
+        QList<int> redRows;
+        const char* message;
+    };
+    const QStringList keys { "1", "10", "11", "100", "21" };
+    const Case cases[] = {
+        { {}, {}, "Zero duplicate records were identified in the database." },
+        { { "1" }, { 1 }, "One duplicate record was identified in the database." },
+        { { "10" }, { 2 }, "One duplicate record was identified in the database." },
+        { { "1", "10", "7", "8", "9", "12", "13", "14", "15", "16", "17", "18" }, { 1, 2 },
+            "12 duplicate records were identified in the database." }, // keys in no row: counted, no row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        GivenDuplicates store;
+        for (const QString& key : c.duplicates)
+            store.keys.Add(QVariant(key));
+        GridStore grid = gridOf(keys);
+        prompts().clear();
+        prompts().queueAnswer(PromptAnswer::Ok);
+        VD_DeDup(store, grid);
+        ASSERT_EQ(prompts().messages().size(), 2);
+        EXPECT_EQ(prompts().messages().at(0).title, "Idenitfy Duplicates");
+        EXPECT_EQ(prompts().messages().at(1).title, "Duplicate Records");
+        EXPECT_EQ(prompts().messages().at(1).text, QLatin1String(c.message));
+        for (int r = 1; r <= keys.size(); ++r)
+            EXPECT_EQ(red(grid, r), c.redRows.contains(r)) << "row " << r;
+    }
+    // Cancel: nothing looked for, nothing coloured.
+    GivenDuplicates store;
+    store.keys.Add(QVariant(QStringLiteral("1")));
+    GridStore grid = gridOf(keys);
+    prompts().clear();
+    prompts().queueAnswer(PromptAnswer::Cancel);
+    VD_DeDup(store, grid);
+    EXPECT_EQ(prompts().messages().size(), 1);
+    EXPECT_FALSE(red(grid, 1));
+}
+
+TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
+{
+    // A survey on a one-row-per-answer database of two records.
+    const QString que = saveQuestionnaire(QStringLiteral("Survey.que"));
+    const QString mdb = dir + "/Survey.mdb";
+    {
+        DeepJetConnection made;
+        ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
+    }
+    VlmSurvey survey;
+    ASSERT_TRUE(survey.Initialize(mdb));
+    ASSERT_TRUE(survey.DataConnection());
+    GridStore grid;
+    survey.DataConnection()->FillGrid(grid, survey.GetQuestionnaire().get());
+    grid.resize(3, grid.cols());
+    grid.setText(1, 1, "1");
+    grid.setText(1, 2, "41");
+    grid.setText(1, 3, "Ann, \"A\"");
+    grid.setText(2, 1, "2");
+    grid.setText(2, 2, "42");
+    grid.setText(2, 3, "Bea");
+    grid.rowProps(2).hidden = true; // hidden rows are saved too
+
+    const QString heading = grid.text(0, 2) + u'\t' + grid.text(0, 3);
+    struct Case {
+        const char* name;
+        QByteArray begins; // the file's first bytes
+    };
+    const Case cases[] = {
+        { "out.TXT", (heading + "\r\n41\tAnn, 'A'\r\n42\tBea").toLatin1() },
+        { "out.txt", (heading + "\r\n41\tAnn, 'A'").toLatin1() },
+        { "out.tsv", (heading + "\r\n41").toLatin1() },
+        { "out.Csv", (grid.text(0, 2) + ", " + grid.text(0, 3) + "\r\n41, \"Ann, 'A'\"\r\n42, Bea").toLatin1() },
+        { "out.sav", "$FL2" }, // SPSS under every brand
+        { "out.xlsx", "PK" },
+        { "out.xls", "PK" }, // the workbook, whichever of the two names
+        { "out.mdb", "SQLite format 3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveAnswer = dir + u'/' + QLatin1String(c.name);
+        prompts().clear();
+        VD_ExportDatabase(survey, grid);
+        EXPECT_TRUE(TestEnv::readBytes(saveAnswer).startsWith(c.begins))
+            << TestEnv::readBytes(saveAnswer).left(80).toStdString();
+        for (const PromptMessage& m : prompts().messages())
+            if (m.title != QLatin1String("Save Filtered Database")) // the stores ask about the hidden row
+                ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+    }
+    const bool partner = !appBranding().IsVelmora();
+    EXPECT_EQ(saveTitles.last(),
+        partner ? QStringLiteral("Save As|mdb|tsv|csv|xlsx") : QStringLiteral("Save As|mdb|sav|tsv|csv|xlsx"));
+
+    // An extension of no format: told, nothing written.
+    saveAnswer = dir + "/out.doc";
+    prompts().clear();
+    VD_ExportDatabase(survey, grid);
+    EXPECT_FALSE(QFileInfo::exists(saveAnswer));
+    ASSERT_FALSE(prompts().messages().isEmpty());
+    EXPECT_TRUE(prompts().messages().last().text.contains(QLatin1String("out.doc")));
+
+    // Cancel: nothing.
+    saveAnswer.clear();
+    prompts().clear();
+    VD_ExportDatabase(survey, grid);
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    Q_UNUSED(que);
+}
+
+TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
+{
+    TestEnv::ScopedEnv env;
+    env.set("TMPDIR", TestEnv::freshDir(QStringLiteral("tmp")));
+    GridStore grid = gridOf({ "1", "2" });
+    VD_AnalyzeWithExcel(grid);
+    ASSERT_EQ(programFiles.size(), 1);
+    EXPECT_TRUE(programFiles.at(0).endsWith(QLatin1String(".xlsx")));
+    EXPECT_TRUE(programBytes.at(0).startsWith("PK"));
+
+    // No program for response databases: told, nothing opened.
+    saveTitles.clear();
+    programFiles.clear();
+    EXPECT_EQ(VD_AccessVersion(), 0);
+    const QString mdb = dir + "/Survey.mdb";
+    {
+        DeepJetConnection made;
+        ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
+    }
+    saveQuestionnaire(QStringLiteral("Survey.que"));
+    VlmSurvey survey;
+    ASSERT_TRUE(survey.Initialize(mdb));
+    prompts().clear();
+    VD_ManageWithAccess(survey, grid);
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_TRUE(prompts().messages().at(0).text.contains(QLatin1String("No program for response database files")));
+    EXPECT_TRUE(programFiles.isEmpty());
+
+    // With one: the one-row-per-answer store's grid is copied to a file of the user's choice.
+    registered = QStringList { "mdb" };
+    EXPECT_EQ(VD_AccessVersion(), 9);
+    saveAnswer = dir + "/copy.mdb";
+    prompts().clear();
+    GridStore shown;
+    survey.DataConnection()->FillGrid(shown, survey.GetQuestionnaire().get());
+    VD_ManageWithAccess(survey, shown);
+    EXPECT_EQ(saveTitles, QStringList { "Specify the local database filename|mdb" });
+    EXPECT_EQ(programFiles, QStringList { saveAnswer });
+    EXPECT_TRUE(programBytes.last().startsWith("SQLite format 3"));
+}
+
+} // namespace
