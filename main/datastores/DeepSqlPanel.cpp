@@ -188,8 +188,10 @@ void DeepSqlConnection::AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& Pan
 {
     const std::pair<GridStore*, QString> grids[] = { { &ManagerGrid, SurveyTableManager() },
         { &PanelGrid, AC_PanelTableName() }, { &XMLGrid, AC_XmlTableName() } };
-    for (const auto& [grid, table] : grids) {
-        QString statement = QLatin1String("SELECT * FROM ") + quoted(table);
+    for (const auto& entry : grids) {
+        // Named apart (not a structured binding) so that the statement's function below may use it.
+        GridStore* const grid = entry.first;
+        QString statement = QLatin1String("SELECT * FROM ") + quoted(entry.second);
         const bool filled = reported("Error connecting to the admin tables.", "AC_FillAdminGrids", statement, [&] {
             DbReader rows = connection().read(statement);
             // Row 0 the column names, then every row; every column from 0.
