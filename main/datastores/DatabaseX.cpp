@@ -10,7 +10,9 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/Win1252.h"
 
+#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -244,4 +246,35 @@ XmlDocument db_QuestionnaireFromRows(DbReader& rows)
     if (!document.loadBytes(text.toUtf8()))
         throw AppError(5, QStringLiteral("The stored questionnaire is not well-formed XML."));
     return document;
+}
+
+void db_SaveQueryAsText(DbConnection& connection, const QString& sql, const QString& FileName, const QString& Delimiter)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    const bool quoteCommas = Delimiter.contains(u',');
+    auto cell = [&](const QVariant& value) {
+        if (value.isNull())
+            return QString();
+        QString text = db_ValueText(value);
+        text.replace(u'"', u'\'').replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+        if (quoteCommas && text.contains(u','))
+            text = u'"' + text + u'"';
+        return text;
+    };
+    DbReader rows = connection.read(sql);
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
+    QString line;
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        line += rows.fieldName(f) + Delimiter;
+    file.write(Win1252::encode(line + crLf));
+    while (rows.next()) {
+        line.clear();
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            line += cell(rows.value(f)) + Delimiter;
+        file.write(Win1252::encode(line + crLf));
+    }
+    if (!file.commit())
+        throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
 }

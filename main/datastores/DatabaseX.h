@@ -52,6 +52,13 @@ bool db_IsHiddenField(const QString& name);
 
 // The number of rows of the table; 0 after a failure, which shows "Error getting the row count
 // for table: " and the table in the "Database Error" box.
+// Writes the rows the query gives to the text file atomically (Windows-1252, CRLF line ends): a
+// row of column names, then each row, every value followed by the delimiter. Values lose double
+// quotes (to apostrophes) and line breaks and tabs (to blanks); with a delimiter holding a comma,
+// a value holding a comma is quoted. A file that cannot be written is AppError 75.
+void db_SaveQueryAsText(
+    DbConnection& connection, const QString& sql, const QString& FileName, const QString& Delimiter);
+
 int64_t GetRecordCount(DbConnection& connection, const QString& table);
 
 // Replaces the grid's rows with the table's, under the progress window ("Database", "Loading

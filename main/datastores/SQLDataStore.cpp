@@ -909,33 +909,9 @@ void SQLDataConnection::SaveAs(const QString& FileName, const QString& Delimiter
     }
     App_ShowWaitCursor(QStringLiteral("Exporting data"));
     logged("SaveAsTSV", false, [&] {
-        const bool quoteCommas = Delimiter.contains(u',');
-        auto cell = [&](const QVariant& value) {
-            if (value.isNull())
-                return QString();
-            QString text = db_ValueText(value);
-            text.replace(u'"', u'\'').replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
-            if (quoteCommas && text.contains(u','))
-                text = u'"' + text + u'"';
-            return text;
-        };
-        DbReader rows = mConnection->read(
-            QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId));
-        QSaveFile file(FileName);
-        if (!file.open(QIODevice::WriteOnly))
-            throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
-        QString line;
-        for (int f = 0; f < rows.fieldCount(); ++f)
-            line += rows.fieldName(f) + Delimiter;
-        file.write(Win1252::encode(line + kCrLf));
-        while (rows.next()) {
-            line.clear();
-            for (int f = 0; f < rows.fieldCount(); ++f)
-                line += cell(rows.value(f)) + Delimiter;
-            file.write(Win1252::encode(line + kCrLf));
-        }
-        if (!file.commit())
-            throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
+        db_SaveQueryAsText(*mConnection,
+            QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId), FileName,
+            Delimiter);
         return true;
     });
     App_RestoreCursor();
