@@ -1,6 +1,7 @@
 #include "datastores/DBImport.h"
 
 #include "datastores/JetDataConnection.h"
+#include "datastores/SQLDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "files/AppProperties.h"
 #include "files/FileKind.h"
@@ -432,9 +433,13 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
         if (mTotalSize == 0)
             mTotalSize = QFileInfo(FileName).size();
         QByteArray bytes = readImportBytes(FileName);
-        // The wide file store itself (a store made from it might add records its own way).
-        if (IsTSV && typeid(store) == typeid(JetDataConnection)
-            && addTsvByPosition(FileName, bytes, static_cast<JetDataConnection&>(store)))
+        // The wide stores themselves (a store made from one might add records its own way).
+        IRecordsByPosition* byPosition = nullptr;
+        if (typeid(store) == typeid(JetDataConnection))
+            byPosition = static_cast<JetDataConnection*>(&store);
+        else if (typeid(store) == typeid(SQLDataConnection))
+            byPosition = static_cast<SQLDataConnection*>(&store);
+        if (IsTSV && byPosition && addTsvByPosition(FileName, bytes, store, *byPosition))
             return;
         const QString text = decodeImportText(bytes);
         bytes = QByteArray();
@@ -516,7 +521,8 @@ void DBImport::reportCarry(const QString& FileName, const QString& carry)
         kImportTitle, PromptIcon::Warning, PromptButtons::Ok });
 }
 
-bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes, JetDataConnection& store)
+bool DBImport::addTsvByPosition(
+    const QString& FileName, const QByteArray& bytes, IDataConnection& dataStore, IRecordsByPosition& store)
 {
     // The text is plain UTF-8, or else no UTF-8 at all (Windows-1252): either way its pieces
     // decode as the whole does. A byte-order mark or a character this way does not vouch for
@@ -565,7 +571,8 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
     }
 
     // The store's columns and the file's column each is filled from (none: it stays empty).
-    const std::vector<std::vector<JetDataConnection::InsertColumn>> tables = store.InsertColumns();
+    Questionnaire* const questionnaire = Survey->GetQuestionnaire().get();
+    const std::vector<std::vector<IRecordsByPosition::InsertColumn>> tables = store.InsertColumns(questionnaire);
     if (tables.empty())
         return false;
     constexpr size_t kNone = size_t(-1);
@@ -574,11 +581,11 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
         QVariant empty; // the value of the column without an answer
     };
     std::vector<std::vector<Slot>> fills(tables.size());
-    std::vector<const JetDataConnection::InsertColumn*> columnOf(columns, nullptr);
+    std::vector<const IRecordsByPosition::InsertColumn*> columnOf(columns, nullptr);
     for (size_t t = 0; t < tables.size(); ++t) {
-        for (const JetDataConnection::InsertColumn& column : tables[t]) {
+        for (const IRecordsByPosition::InsertColumn& column : tables[t]) {
             Slot slot;
-            slot.empty = JetDataConnection::ColumnValue(column, QString());
+            slot.empty = store.ColumnValue(column, QString());
             const auto found = byField.constFind(column.folded);
             if (found != byField.cend()) {
                 if (columnOf[*found])
@@ -627,10 +634,9 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
             }
             done = true;
         });
-        if (const JetDataConnection::InsertColumn* column = columnOf[c]) {
+        if (const IRecordsByPosition::InsertColumn* column = columnOf[c]) {
             try {
-                converted.bound
-                    = JetDataConnection::ColumnValue(*column, converted.present ? converted.stored : QString());
+                converted.bound = store.ColumnValue(*column, converted.present ? converted.stored : QString());
             } catch (const AppError&) {
                 converted.bindable = false;
             }
@@ -647,14 +653,14 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
         return &fresh[c];
     };
 
-    // Each table's values; a column no file column fills keeps its empty value, the others are
-    // set for each record (left as they are when the record's text is the last one's).
+    // Each record's tables of values, a group of records at a time; a column no file column
+    // fills keeps its empty value, the others are set for each record (left as they are when the
+    // record's text is the one last set in that place of the group).
     std::vector<QVariantList> values(tables.size());
     struct Bind {
         size_t table;
         qsizetype index;
         size_t source;
-        const Converted* last = nullptr;
     };
     std::vector<Bind> binds;
     for (size_t t = 0; t < tables.size(); ++t) {
@@ -666,8 +672,22 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
                 binds.push_back({ t, first + qsizetype(k), fills[t][k].source });
         }
     }
+    const size_t groupSize = std::max<size_t>(store.RecordsPerGroup(), 1);
+    std::vector<std::vector<QVariantList>> group(groupSize, values);
+    std::vector<const Converted*> lastSet(groupSize * binds.size(), nullptr);
+    size_t grouped = 0;
+    // Gives the store the records of the group: false when it refused one (the rest stay out).
+    auto flush = [&] {
+        if (grouped == 0)
+            return true;
+        const size_t added = store.AddRecords(group, grouped, questionnaire);
+        mAdded += int64_t(added);
+        const bool all = added == grouped;
+        grouped = 0;
+        return all;
+    };
 
-    StoreBatch batch(store);
+    StoreBatch batch(dataStore);
     mCharactersRead += headerUnits;
     std::string carry;
     std::vector<std::string_view> fields;
@@ -695,6 +715,7 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
         }
         step(mCharactersRead);
         if (pollCancel()) {
+            flush(); // the records before the cancel, as the general way has added them
             stopped = true;
             break;
         }
@@ -707,24 +728,29 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
             }
             bool added = false;
             if (bindable) {
-                for (Bind& bind : binds) {
+                std::vector<QVariantList>& place = group[grouped];
+                const Converted** last = lastSet.data() + grouped * binds.size();
+                for (size_t b = 0; b < binds.size(); ++b) {
+                    const Bind& bind = binds[b];
                     const Converted* entry = record[bind.source];
-                    if (entry != bind.last || !entry->kept) {
-                        values[bind.table][bind.index] = entry->bound;
-                        bind.last = entry->kept ? entry : nullptr;
+                    if (entry != last[b] || !entry->kept) {
+                        place[bind.table][bind.index] = entry->bound;
+                        last[b] = entry->kept ? entry : nullptr;
                     }
                 }
-                added = store.AddRecordValues(values);
-                if (added)
-                    ++mAdded;
+                ++grouped;
+                added = grouped < groupSize || flush();
             } else {
                 // The store refuses a value of this record: it is given as a record table, so
-                // the refusal is told as it always is.
-                FieldDictionary table(FieldDictionary::CompareMode::Text);
-                for (size_t c = 0; c < columns; ++c)
-                    if (record[c] && record[c]->present)
-                        table.Add(targets[c]->name, targets[c]->folded, record[c]->stored);
-                added = addRecord(table);
+                // the refusal is told as it always is (after the records before it).
+                added = flush();
+                if (added) {
+                    FieldDictionary table(FieldDictionary::CompareMode::Text);
+                    for (size_t c = 0; c < columns; ++c)
+                        if (record[c] && record[c]->present)
+                            table.Add(targets[c]->name, targets[c]->folded, record[c]->stored);
+                    added = addRecord(table);
+                }
             }
             carry.clear();
             if (!added) {
@@ -736,13 +762,17 @@ bool DBImport::addTsvByPosition(const QString& FileName, const QByteArray& bytes
                 carry.assign(line);
             carry.append("    ");
         } else {
+            if (!flush()) {
+                stopped = true;
+                break;
+            }
             prompter().message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
                 PromptIcon::Information, PromptButtons::Ok });
             stopped = true;
             break;
         }
     }
-    if (!stopped)
+    if (!stopped && flush())
         reportCarry(FileName, decode(carry));
     return true;
 }

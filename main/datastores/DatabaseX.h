@@ -6,13 +6,16 @@
 // (DbNames.h); record fingerprints and duplicates are in RecordFingerprint.h.
 #pragma once
 
+#include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/Runtime.h"
 #include "host/xml/XmlDocument.h"
 
 #include <QDateTime>
 #include <QString>
 #include <bit>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -32,6 +35,21 @@ inline constexpr double kNoNumericValue = std::bit_cast<double>(uint64_t(0x7FEFF
 // Shows the "Database Error" box (context, a blank line, the description) and reports the
 // failure as context + " In Method: " + procedure, with the error number as its text.
 void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure);
+
+// Runs `work`; a failure shows the "Database Error" box with the context, reported under the
+// procedure, and gives false (an exhausted memory as error 7).
+template <typename F> bool db_Reported(const QString& context, const QString& procedure, F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const AppError& e) {
+        db_ReportError(e.number(), e.text(), context, procedure);
+    } catch (const std::bad_alloc&) {
+        db_ReportError(7, Rt::errorText(7), context, procedure);
+    }
+    return false;
+}
 
 // The respondent table of a survey's data table: base + "_RSP", the base never shortened.
 QString db_RespondentTableName(const QString& base);

@@ -46,15 +46,7 @@ template <typename R, typename F> R logged(const char* name, R neutral, F&& work
 // Runs `work`; a failure shows the "Database Error" box with the context and gives false.
 template <typename F> bool reported(const QString& context, const char* name, F&& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), context, procedure(name));
-    } catch (const std::bad_alloc&) {
-        db_ReportError(7, Rt::errorText(7), context, procedure(name));
-    }
-    return false;
+    return db_Reported(context, procedure(name), std::forward<F>(work));
 }
 
 // The value of an answer row: number_value as text when set, else text_value; "" for neither.

@@ -51,15 +51,7 @@ template <typename R, typename F> R logged(const char* name, R neutral, F&& work
 // Runs `work`; a failure shows the "Database Error" box with the context and gives false.
 template <typename F> bool reported(const QString& context, const char* name, F&& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), context, procedure(name));
-    } catch (const std::bad_alloc&) {
-        db_ReportError(7, Rt::errorText(7), context, procedure(name));
-    }
-    return false;
+    return db_Reported(context, procedure(name), std::forward<F>(work));
 }
 
 // The number of an answer table's name ("Answers" exactly, then decimal digits); -1 for any
@@ -491,7 +483,7 @@ bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
     });
 }
 
-std::vector<std::vector<JetDataConnection::InsertColumn>> JetDataConnection::InsertColumns()
+std::vector<std::vector<JetDataConnection::InsertColumn>> JetDataConnection::InsertColumns(Questionnaire*)
 {
     return logged("InsertColumns", std::vector<std::vector<InsertColumn>>(), [&] {
         if (mInserts.empty())
@@ -507,9 +499,17 @@ std::vector<std::vector<JetDataConnection::InsertColumn>> JetDataConnection::Ins
     });
 }
 
-QVariant JetDataConnection::ColumnValue(const InsertColumn& column, const QString& item)
+QVariant JetDataConnection::ColumnValue(const InsertColumn& column, const QString& item) const
 {
     return db_ColumnValue(column.type, storedValue(item), column.name);
+}
+
+size_t JetDataConnection::AddRecords(std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire*)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (!AddRecordValues(records[i]))
+            return i;
+    return count;
 }
 
 bool JetDataConnection::AddRecordValues(std::vector<QVariantList>& values)

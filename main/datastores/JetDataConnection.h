@@ -23,6 +23,7 @@
 #pragma once
 
 #include "datastores/DbConnection.h"
+#include "datastores/RecordsByPosition.h"
 #include "model/IDataConnection.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@
 class DbTransaction;
 class XmlDocument;
 
-class JetDataConnection : public IDataConnection {
+class JetDataConnection : public IDataConnection, public IRecordsByPosition {
 public:
     JetDataConnection();
     ~JetDataConnection() override;
@@ -71,21 +72,15 @@ public:
     bool EndBatch() override;
     QString LastRecordKey() override { return mLastKey; }
 
-    // Records given by position, for bulk imports that add many records of the same fields.
-    // InsertColumns: the columns AddRecord fills, per answer table in the order of AnswerTables,
-    // each with the record-table name it is filled from (case-folded, "-" read as "_") and its
-    // type. ColumnValue: what AddRecord binds for a record-table item in such a column (throws as
-    // AddRecord would). AddRecordValues: adds one record from each table's values in that order,
-    // already converted by ColumnValue; every table's list but the first starts with a place for
-    // the key, which it fills. Otherwise as AddRecord without a key (one transaction or
-    // savepoint, failures reported under AddRecord, false when refused).
-    struct InsertColumn {
-        QString folded;
-        int type = 0;
-        QString name;
-    };
-    std::vector<std::vector<InsertColumn>> InsertColumns();
-    static QVariant ColumnValue(const InsertColumn& column, const QString& item);
+    // Records given by position (IRecordsByPosition): the columns of each answer table in the
+    // order of AnswerTables, each with the record-table name it is filled from (case-folded, "-"
+    // read as "_"); one record at a time, each in its own transaction or savepoint, failures
+    // reported under AddRecord.
+    std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire = nullptr) override;
+    QVariant ColumnValue(const InsertColumn& column, const QString& item) const override;
+    size_t AddRecords(
+        std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire) override;
+    // One record from each table's values (as AddRecords takes them); false when refused.
     bool AddRecordValues(std::vector<QVariantList>& values);
 
     // The path the store was opened with.

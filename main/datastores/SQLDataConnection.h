@@ -12,6 +12,7 @@
 #pragma once
 
 #include "datastores/DbConnection.h"
+#include "datastores/RecordsByPosition.h"
 #include "model/IDataConnection.h"
 
 #include <QString>
@@ -23,7 +24,7 @@
 class DbTransaction;
 class Questionnaire;
 
-class SQLDataConnection : public IDataConnection {
+class SQLDataConnection : public IDataConnection, public IRecordsByPosition {
 public:
     SQLDataConnection();
     ~SQLDataConnection();
@@ -163,6 +164,17 @@ public:
     bool EndBatch() override;
     QString LastRecordKey() override { return mLastKey; }
 
+    // Records given by position (IRecordsByPosition): the data table's response columns, for
+    // surveys whose respondent rows carry no user keys (those are checked one record at a time).
+    // A group of records is written with one statement per table where the server takes rows
+    // together (MySQL and SQL Server), inside a savepoint of its own; when the server refuses the
+    // group, its records are written one at a time, so only the refused one stays out.
+    std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire) override;
+    QVariant ColumnValue(const InsertColumn& column, const QString& item) const override;
+    size_t RecordsPerGroup() const override;
+    size_t AddRecords(
+        std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire) override;
+
     // A column name checked and quoted for the kind.
     static QString QuoteColumn(const QString& kind, const QString& name);
 
@@ -178,6 +190,17 @@ private:
     // One attempt at a record in its own transaction (a savepoint in a batch): 1 stored, 2
     // skipped, 0 stopped. Failures throw.
     int addRecordOnce(const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire);
+    // Rows of the records given by position under their numbers, `rowsPerStatement` records per
+    // statement; failures throw.
+    void writeRows(const std::vector<const QVariantList*>& rows, const std::vector<int64_t>& numbers,
+        Questionnaire* questionnaire, size_t rowsPerStatement);
+    // One attempt at a group of records given by position: how many were stored before a refused
+    // one (reported). A lost connection throws.
+    size_t addRecordsOnce(const std::vector<const QVariantList*>& rows, Questionnaire* questionnaire);
+    // Records per statement of a multi-row insert for this kind and table width.
+    size_t rowsPerStatement() const;
+    // A batch's commit of its records so far, before the next ones.
+    void commitBatchChunk();
     // Draws the next record number inside the caller's transaction; failures throw. With a count
     // above 1 the numbers up to the one returned are drawn together (the first is the returned
     // one - count + 1).
@@ -215,6 +238,8 @@ private:
         FieldDictionary record;
         QString key;
         Questionnaire* questionnaire = nullptr;
+        QVariantList row; // a record given by position (record empty)
+        bool byPosition = false;
     };
     std::unique_ptr<DbTransaction> mBatch;
     std::vector<PendingRecord> mPending;

@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -488,8 +489,12 @@ bool SQLDataConnection::reconnectForRetry(int& retries)
     // The batch's records since its last commit went with the connection: write them again.
     try {
         mBatch = std::make_unique<DbTransaction>(*mConnection);
-        for (const PendingRecord& pending : mPending)
-            addRecordOnce(pending.record, pending.key, pending.questionnaire);
+        for (const PendingRecord& pending : mPending) {
+            if (pending.byPosition)
+                addRecordsOnce({ &pending.row }, pending.questionnaire);
+            else
+                addRecordOnce(pending.record, pending.key, pending.questionnaire);
+        }
         return true;
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), procedure("AddRecord"));
@@ -504,22 +509,209 @@ bool SQLDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
         try {
             // A batch commits every kBatchChunk records, before the next one, so after a failed
             // commit the retry writes the batch's records again and then this one, once.
-            if (mBatch && mPending.size() >= kBatchChunk) {
-                releaseReservedNumbers();
-                mBatch->commit();
-                mBatch.reset();
-                mPending.clear();
-                mBatch = std::make_unique<DbTransaction>(*mConnection);
-            }
+            if (mBatch && mPending.size() >= kBatchChunk)
+                commitBatchChunk();
             const int result = addRecordOnce(RecordTable, Key, questionnaire);
             if (result == 1 && mBatch)
-                mPending.push_back({ RecordTable, Key, questionnaire });
+                mPending.push_back({ RecordTable, Key, questionnaire, {}, false });
             return result != 0;
         } catch (const AppError& error) {
             if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
                 continue;
             Debug_Log(error.number(), error.text(), procedure("AddRecord"));
             return false;
+        }
+    }
+}
+
+void SQLDataConnection::commitBatchChunk()
+{
+    releaseReservedNumbers();
+    mBatch->commit();
+    mBatch.reset();
+    mPending.clear();
+    mBatch = std::make_unique<DbTransaction>(*mConnection);
+}
+
+// ---- records given by position -------------------------------------------------------------------
+
+std::vector<std::vector<IRecordsByPosition::InsertColumn>> SQLDataConnection::InsertColumns(
+    Questionnaire* questionnaire)
+{
+    using Tables = std::vector<std::vector<InsertColumn>>;
+    return logged("InsertColumns", Tables(), [&] {
+        if (questionnaire) {
+            const std::shared_ptr<WebProperties> properties = questionnaire->Properties();
+            if (properties && properties->SurveyType == WebProperties::SurveyListMember)
+                return Tables();
+        }
+        if (mInsertStatement.isEmpty())
+            BuildFieldMapping();
+        std::vector<InsertColumn> columns;
+        columns.reserve(mFieldMapping.size());
+        for (const DbColumn& column : mFieldMapping)
+            columns.push_back({ column.name.toCaseFolded(), column.type, column.name });
+        return Tables { std::move(columns) };
+    });
+}
+
+QVariant SQLDataConnection::ColumnValue(const InsertColumn& column, const QString& item) const
+{
+    return db_ColumnValue(column.type, item, column.name);
+}
+
+size_t SQLDataConnection::rowsPerStatement() const
+{
+    // The values of one statement stay well inside what the server binds (SQL Server: 2100).
+    const size_t width = mFieldMapping.size() + 1;
+    size_t rows = 1;
+    if (mDbmsKind == QLatin1String("MySQL"))
+        rows = std::min<size_t>(200, 30000 / width);
+    else if (mDbmsKind == QLatin1String("SQL Server"))
+        rows = std::min<size_t>(200, 2000 / width);
+    return std::max<size_t>(rows, 1);
+}
+
+size_t SQLDataConnection::RecordsPerGroup() const
+{
+    return rowsPerStatement();
+}
+
+void SQLDataConnection::writeRows(const std::vector<const QVariantList*>& rows, const std::vector<int64_t>& numbers,
+    Questionnaire* questionnaire, size_t perStatement)
+{
+    const qsizetype width = qsizetype(mFieldMapping.size());
+    QStringList dataColumns { col(kRecordId) };
+    for (const DbColumn& column : mFieldMapping)
+        dataColumns.append(col(column.name));
+    const QString dataHead = QLatin1String("INSERT INTO ") + dataTable() + QLatin1String(" (")
+        + dataColumns.join(QLatin1String(", ")) + QLatin1String(") VALUES ");
+    const QString respondentHead = QLatin1String("INSERT INTO ") + respondentTable() + QLatin1String(" (")
+        + col(kRecordId) + QLatin1String(", ") + col(QStringLiteral("update_date")) + QLatin1String(", ")
+        + col(QStringLiteral("http_user_agent")) + QLatin1String(") VALUES ");
+    QString dataMarks = QStringLiteral("(?");
+    for (qsizetype c = 0; c < width; ++c)
+        dataMarks += QLatin1String(", ?");
+    dataMarks += u')';
+    const QString respondentMarks = QStringLiteral("(?, ?, ?)");
+    auto statement = [](const QString& head, const QString& marks, size_t count) {
+        QString text = head;
+        text.reserve(head.size() + qsizetype(count) * (marks.size() + 2));
+        for (size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                text += QLatin1String(", ");
+            text += marks;
+        }
+        return text;
+    };
+    const QVariant agent(QStringLiteral("Quorvex6"));
+    for (size_t first = 0; first < rows.size(); first += perStatement) {
+        const size_t count = std::min(perStatement, rows.size() - first);
+        if (questionnaire) {
+            const QVariant now { qlonglong(TimeSinceEpoch()) };
+            QVariantList values;
+            values.reserve(qsizetype(count) * 3);
+            for (size_t i = first; i < first + count; ++i)
+                values << QVariant(qlonglong(numbers[i])) << now << agent;
+            mConnection->execute(statement(respondentHead, respondentMarks, count), values);
+        }
+        QVariantList values;
+        values.reserve(qsizetype(count) * (width + 1));
+        for (size_t i = first; i < first + count; ++i) {
+            const QVariantList& row = *rows[i];
+            if (row.size() != width)
+                throw AppError(5, QStringLiteral("The record does not fit the data table."));
+            values.append(QVariant(qlonglong(numbers[i])));
+            values.append(row);
+        }
+        mConnection->execute(statement(dataHead, dataMarks, count), values);
+    }
+}
+
+size_t SQLDataConnection::addRecordsOnce(const std::vector<const QVariantList*>& rows, Questionnaire* questionnaire)
+{
+    if (mInsertStatement.isEmpty())
+        BuildFieldMapping();
+    const size_t perStatement = rowsPerStatement();
+    std::vector<int64_t> numbers(rows.size(), 0);
+    if (mBatch && perStatement > 1 && rows.size() > 1) {
+        for (int64_t& number : numbers)
+            number = newRecordNumber();
+        try {
+            DbTransaction group(*mConnection);
+            writeRows(rows, numbers, questionnaire, perStatement);
+            group.commit();
+            mLastKey = QString::number(numbers.back());
+            return rows.size();
+        } catch (const AppError& error) {
+            if (error.number() == kDbErrorNumber && isConnectionFailure(mConnection->lastSqlState()))
+                throw;
+        }
+        // The server refused a row of the group: its records one at a time, under the numbers
+        // drawn for them, so that the refused one alone stays out.
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        try {
+            // Alone, the number is drawn inside the record's transaction, so a record not written
+            // gives it back; in a batch it comes from the batch's draw.
+            std::optional<DbTransaction> transaction;
+            if (!mBatch)
+                transaction.emplace(*mConnection);
+            if (numbers[i] == 0)
+                numbers[i] = newRecordNumber();
+            if (mBatch)
+                transaction.emplace(*mConnection);
+            writeRows({ rows[i] }, { numbers[i] }, questionnaire, 1);
+            transaction->commit();
+            mLastKey = QString::number(numbers[i]);
+        } catch (const AppError& error) {
+            if (error.number() == kDbErrorNumber && isConnectionFailure(mConnection->lastSqlState()))
+                throw;
+            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            return i;
+        }
+    }
+    return rows.size();
+}
+
+size_t SQLDataConnection::AddRecords(
+    std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire)
+{
+    count = std::min(count, records.size());
+    std::vector<const QVariantList*> rows;
+    rows.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (records[i].size() != 1) {
+            Debug_Log(5, QStringLiteral("The record does not fit the data table."), procedure("AddRecord"));
+            return 0;
+        }
+        rows.push_back(&records[i].front());
+    }
+    // Alone, each record is its own transaction: one written is never written again by a retry.
+    if (!mBatch && rows.size() > 1) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            std::vector<std::vector<QVariantList>> one { records[i] };
+            if (AddRecords(one, 1, questionnaire) == 0)
+                return i;
+        }
+        return rows.size();
+    }
+    int retries = 0;
+    for (;;) {
+        try {
+            if (mBatch && mPending.size() >= kBatchChunk)
+                commitBatchChunk();
+            const size_t added = addRecordsOnce(rows, questionnaire);
+            if (mBatch)
+                for (size_t i = 0; i < added; ++i)
+                    mPending.push_back({ FieldDictionary(), QString(), questionnaire, *rows[i], true });
+            return added;
+        } catch (const AppError& error) {
+            // A lost connection: the batch's records and then these are written again, once.
+            if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
+                continue;
+            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            return 0;
         }
     }
 }

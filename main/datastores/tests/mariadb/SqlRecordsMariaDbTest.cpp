@@ -608,6 +608,68 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     setSqlLoginPrompt(std::move(previous));
 }
 
+// An import of many records goes to the server a group at a time; a record the server refuses
+// (a text too long for its column) stays out alone, the records before it are stored, the import
+// stops there and counts what it added, as when records go in one at a time.
+TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    ASSERT_GT(store.RecordsPerGroup(), 1u);
+    struct Case {
+        int records;
+        int refused; // the record the server refuses, 0 for none
+    };
+    int stored = 0;
+    for (const Case& c : { Case { 450, 0 }, Case { 450, 251 }, Case { 3, 1 } }) {
+        QString text = fields.join(u'\t') + QLatin1String("\n");
+        for (int r = 1; r <= c.records; ++r) {
+            const QString note = r == c.refused ? QString(300, u'x') : QStringLiteral("n'%1\"").arg(r);
+            text += QStringLiteral("%1\t%1.5\t%2\tessay %1\n").arg(r).arg(note);
+        }
+        const QString file = TestEnv::freshDir(QStringLiteral("groups")) + QLatin1String("/records.tsv");
+        TestEnv::writeBytes(file, text.toUtf8());
+        auto shared = std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {});
+        VlmSurvey survey;
+        survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
+        survey.SetDataConnection(shared);
+        ScriptedProgress progress;
+        Debug_ReportCounter reports;
+        DBImport import;
+        import.Survey = &survey;
+        import.AddFileSeperated(file, true);
+        const int added = c.refused ? c.refused - 1 : c.records;
+        EXPECT_EQ(import.RecordsAdded(), added) << c.records << " " << c.refused;
+        EXPECT_EQ(reports.count(), c.refused ? 1 : 0) << c.refused;
+        stored += added;
+        EXPECT_EQ(store.GetRecordCount(), stored) << c.refused;
+        // Every stored record has its respondent row and came from its own line.
+        EXPECT_EQ(
+            rowsOf(admin,
+                QStringLiteral(
+                    "SELECT COUNT(*), COALESCE(SUM(d.%1 = r.RecordId - 1), 0) FROM %2.Survey1 d JOIN %2.Survey1_RSP r "
+                    "ON r.RecordId = d.RecordId")
+                    .arg(fields.at(0), database)),
+            (QList<QStringList> { { QString::number(stored), QString::number(stored) } }))
+            << c.refused;
+        if (stored >= 2) { // a text comes back as written, quotes included
+            EXPECT_EQ(rowsOf(admin,
+                          QStringLiteral("SELECT %1 FROM %2.Survey1 WHERE RecordId = 3").arg(fields.at(2), database)),
+                (QList<QStringList> { { QStringLiteral("n'2\"") } }));
+        }
+        admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1"));
+        admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1_RSP"));
+        admin.execute(
+            QLatin1String("UPDATE ") + database + QLatin1String(".SURVEY_TABLE_MANAGER SET next_sequence = 1"));
+        stored = 0;
+    }
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(SqlRecords, TheGridOfTheTableIsExportedToSpssAndToAResponseDatabase)
 {
     addQuestions();

@@ -1,0 +1,40 @@
+// Records given by position, for bulk imports that add many records of the same fields (the
+// record import's quick way for tab-separated files). A store that takes records this way names
+// the columns its AddRecord fills, per table, and what it binds for a record-table item in each
+// of them; it then takes records whose values are already converted, in that order, a group at a
+// time.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <cstddef>
+#include <vector>
+
+class Questionnaire;
+
+class IRecordsByPosition {
+public:
+    struct InsertColumn {
+        QString folded; // the record-table name the column is filled from, case-folded
+        int type = 0;
+        QString name;
+    };
+
+    virtual ~IRecordsByPosition() = default;
+
+    // The columns AddRecord fills for records of the questionnaire, per table in the store's
+    // order; empty when such records must go through AddRecord (one at a time, checked each).
+    virtual std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire) = 0;
+    // What AddRecord binds for a record-table item in the column (throws as AddRecord would).
+    virtual QVariant ColumnValue(const InsertColumn& column, const QString& item) const = 0;
+    // How many records the store writes best together (1: one at a time).
+    virtual size_t RecordsPerGroup() const { return 1; }
+    // Adds the first `count` records in order, each as AddRecord without a key would (all its rows
+    // or none of them): records[i][t] holds table t's values, every table's list but the first
+    // starting with a place for the key, which the store fills. Returns how many were added
+    // before the first one the store refused (that refusal reported as AddRecord reports it).
+    virtual size_t AddRecords(
+        std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire)
+        = 0;
+};
