@@ -670,6 +670,50 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
+// Groups of records given by position, with the connection killed between them and before the
+// commit: the batch's groups are written again after the reconnection, every record once.
+TEST_F(SqlRecords, GroupsOfRecordsSurviveAKilledConnectionOnce)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    const auto tables = store.InsertColumns(&doc());
+    ASSERT_EQ(tables.size(), 1u);
+    auto group = [&](int first, int count) {
+        std::vector<std::vector<QVariantList>> records;
+        for (int r = first; r < first + count; ++r) {
+            QVariantList row;
+            for (const auto& column : tables.front())
+                row.append(store.ColumnValue(
+                    column, column.folded == fields.at(0).toCaseFolded() ? QString::number(r) : QString()));
+            records.push_back({ row });
+        }
+        return records;
+    };
+    auto kill = [&] {
+        const QString id = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
+    };
+    ASSERT_TRUE(store.BeginBatch());
+    auto first = group(1, 3);
+    EXPECT_EQ(store.AddRecords(first, 3, &doc()), 3u);
+    kill();
+    auto second = group(4, 3);
+    EXPECT_EQ(store.AddRecords(second, 3, &doc()), 3u);
+    kill();
+    ASSERT_TRUE(store.EndBatch());
+    EXPECT_EQ(rowsOf(admin,
+                  QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT d.%1), MIN(d.%1), MAX(d.%1) FROM %2.Survey1 d JOIN "
+                                 "%2.Survey1_RSP r ON r.RecordId = d.RecordId")
+                      .arg(fields.at(0), database)),
+        (QList<QStringList> { { "6", "6", "1", "6" } }));
+    EXPECT_EQ(store.GetRecordCount(), 6);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(SqlRecords, TheGridOfTheTableIsExportedToSpssAndToAResponseDatabase)
 {
     addQuestions();
