@@ -1,4 +1,5 @@
 #include "QuestionPropertyPane.h"
+#include "ChoiceTabHandlers.h"
 #include "TableAppearanceView.h"
 
 #include "appenv/ApplicationData.h"
@@ -102,6 +103,7 @@ QuestionPropertyPane::QuestionPropertyPane(QWidget* parent)
     box->addWidget(mPanels, 1);
     Form_Load();
     mTableView = std::make_unique<TableAppearanceView>(*this);
+    mChoiceTab = std::make_unique<ChoiceTabHandlers>(*this);
     connect(&enterpriseNotices(), &EnterpriseNotices::stylesChanged, this, [this] { UpdateStylesList(); });
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class ChoiceTabHandlers;
 class CommandBar;
 class IDesignerHost;
 class IQuestion;
@@ -85,6 +86,8 @@ public:
     PaneTableHooks tableHooks;
     // The table appearance view (view 2), which fills tableHooks.
     TableAppearanceView& tableView() const { return *mTableView; }
+    // The handlers of the choice tab and the table tab.
+    ChoiceTabHandlers& choiceTab() const { return *mChoiceTab; }
 
     // The task bar's and the filter bar's tools by name.
     QAction* tool(const QString& name) const;
@@ -113,6 +116,7 @@ public:
 
 private:
     friend class TableAppearanceView;
+    friend class ChoiceTabHandlers;
 
     // Sets the loading flag for its lifetime and puts the previous value back on every path.
     class Loading {
@@ -169,6 +173,7 @@ private:
     std::shared_ptr<IQuestion> mQuestionHeld;
     bool mSelChangePosted = false;
     std::unique_ptr<TableAppearanceView> mTableView;
+    std::unique_ptr<ChoiceTabHandlers> mChoiceTab;
 };
 
 // The program's one pane, made on first use and kept until the program ends (or its window is
