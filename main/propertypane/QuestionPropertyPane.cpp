@@ -102,6 +102,7 @@ QuestionPropertyPane::QuestionPropertyPane(QWidget* parent)
     box->addWidget(mPanels, 1);
     Form_Load();
     mTableView = std::make_unique<TableAppearanceView>(*this);
+    connectQuestionTab();
     connect(&enterpriseNotices(), &EnterpriseNotices::stylesChanged, this, [this] { UpdateStylesList(); });
 }
 
