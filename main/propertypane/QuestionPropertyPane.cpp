@@ -104,6 +104,7 @@ QuestionPropertyPane::QuestionPropertyPane(QWidget* parent)
     Form_Load();
     mTableView = std::make_unique<TableAppearanceView>(*this);
     mChoiceTab = std::make_unique<ChoiceTabHandlers>(*this);
+    connectQuestionTab();
     connect(&enterpriseNotices(), &EnterpriseNotices::stylesChanged, this, [this] { UpdateStylesList(); });
 }
 

@@ -38,6 +38,9 @@ struct PaneTableHooks {
     std::function<void()> SetAllTableQuestions;
 };
 
+class QuestionTabEdits;
+enum class QuestionTabBox;
+
 class QuestionPropertyPane : public QWidget, public IPaneView {
     Q_OBJECT
 public:
@@ -70,6 +73,34 @@ public:
     void QuestionTypeCombo_Click();
     // "Add Question": the form's checks, each failure told and nothing added; then AddNewQuestion.
     void CmdAddQuestion_Click();
+
+    // ---- The question tab (QuestionTabHandlers.cpp): what each control writes into the selected
+    // question, or from the All row into every question the type filter admits. Each returns at
+    // once while the pane is loading; a failure is reported under the handler's name, and what
+    // was written before it stays written and marked changed.
+    void TabQuestion_Switch();
+    void TypeCombo_Click();
+    void CaptionCombo_Change(const QString& text);
+    void PreselectedCombo_Click();
+    void PreselectedText_Change();
+    void SymbolCombo_Click(const QString& text);
+    void LayoutCombo_Click();
+    void ColumnsNum_Change();
+    // The five boxes the All row summarises write nothing while they still show its mixed state.
+    void HideQuestionCheckbox_Click();
+    void HideHeadingCheckbox_Click();
+    void RequiredCheckbox_Click();
+    void RequireSpecifiesCheck_Click();
+    void ReverseOrderCheckbox_Click();
+    void RandomizeCheckbox_Click();
+    void CustomCheck_Click();
+    void ChkShowRunningTotal_Click();
+    void TxtTotalLabel_Change();
+    void CustomValButton_Click();
+    // The total typed or picked: checked once; the stored total put back is not checked again.
+    void AllocationNum_Change();
+    void QuestionDestinationCombo_Click();
+    void OptACQstType_Click(int index);
 
     // ---- Pane state read by the handlers of the tabs.
     Questionnaire* CurrentQuestionnaire = nullptr;
@@ -130,6 +161,16 @@ private:
         QuestionPropertyPane& mPane;
         bool mBefore;
     };
+
+    void connectQuestionTab();
+    // Runs a question tab write (currentOnly: only with a question selected) under the handler's
+    // name, then has the designer update its File tools when anything was written.
+    void questionTabEdit(
+        const QString& procedure, bool currentOnly, const std::function<void(QuestionTabEdits&)>& write);
+    void questionTabBox(const QString& procedure, const QString& box, QuestionTabBox which);
+    // The choose-many validation list; true when the user chose one (it is then stored).
+    bool CustomValChooseMany(QuestionTabEdits& edits);
+    bool mAllocationBusy = false;
 
     void Form_Load();
     void buildTaskBar();
