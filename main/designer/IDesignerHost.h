@@ -20,8 +20,8 @@ public:
     virtual void QD_Refresh() = 0;
     // Puts the caret on the question heading.
     virtual void GotoHeading(const QString& Heading) = 0;
-    // Asks for a panel field and pipes it into the question text.
-    virtual void QD_PromptPipedPanelField() = 0;
+    // Asks for a field of the master panel: its name, or "" when none was chosen.
+    virtual QString QD_PromptPipedPanelField() = 0;
     // The Normal view's control and the hidden working copy.
     virtual RichText& TXNormal() = 0;
     virtual RichText& TXTemp() = 0;

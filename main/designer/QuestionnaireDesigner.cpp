@@ -393,9 +393,10 @@ bool QuestionnaireDesigner::parseNow()
     return true;
 }
 
-void QuestionnaireDesigner::QD_PromptPipedPanelField()
+QString QuestionnaireDesigner::QD_PromptPipedPanelField()
 {
     designerNotAvailable(QStringLiteral("Piping a panel field"));
+    return QString();
 }
 
 void QuestionnaireDesigner::onNormalTextChanged()

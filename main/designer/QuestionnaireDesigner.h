@@ -62,7 +62,7 @@ public:
     void QD_Parse() override;
     void QD_Refresh() override;
     void GotoHeading(const QString& Heading) override;
-    void QD_PromptPipedPanelField() override;
+    QString QD_PromptPipedPanelField() override;
     RichText& TXNormal() override { return mTXNormal; }
     RichText& TXTemp() override { return mTXTemp; }
 

@@ -102,6 +102,8 @@ QuestionPropertyPane::QuestionPropertyPane(QWidget* parent)
     mPanels->addWidget(buildAddQuestion());
     box->addWidget(mPanels, 1);
     Form_Load();
+    connectFillInTab();
+    connectWebFormatting();
     mTableView = std::make_unique<TableAppearanceView>(*this);
     mChoiceTab = std::make_unique<ChoiceTabHandlers>(*this);
     connectQuestionTab();
@@ -653,8 +655,12 @@ void QuestionPropertyPane::setTick(const QString& c, PaneTick tick)
 void QuestionPropertyPane::setTextColor(const QString& c, int32_t color)
 {
     QWidget& w = control(c);
+    const QColor shown(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    // The pane's style sheet gives every control its text colour; a rule of the control's own
+    // comes before it, so the colour set here is the one shown.
+    w.setStyleSheet(QStringLiteral("color: %1;").arg(shown.name()));
     QPalette palette = w.palette();
-    palette.setColor(QPalette::Text, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    palette.setColor(QPalette::Text, shown);
     w.setPalette(palette);
 }
 

@@ -101,6 +101,19 @@ public:
     void AllocationNum_Change();
     void QuestionDestinationCombo_Click();
     void OptACQstType_Click(int index);
+    // ---- The fill-in tab (FillInTabHandlers.cpp): each writes the field of the selected row,
+    // marks the questionnaire changed and updates the designer's File tools; none runs while the
+    // pane is loading or for the All row. Values the pane sets in code never reach them.
+    void TRType_Click();
+    void TRAlignment_Click();
+    void TRPreselectedText_Change();
+    void TRRequiredCheckbox_Click();
+    void TRMinNum_Change();
+    void TRMaxNum_Change();
+    void CmdTRPipe_Click();
+    // Offers the placeholders of earlier numeric answers and puts the chosen one into the bound
+    // box (TRMinNum or TRMaxNum), which is then stored; gives "".
+    QString GetPlaceHolder(const QString& box);
 
     // ---- Pane state read by the handlers of the tabs.
     Questionnaire* CurrentQuestionnaire = nullptr;
@@ -185,6 +198,15 @@ private:
     void showRows(QTreeWidget& tree, const PaneRowList& rows, int foldBelow);
     void showOutline(const QString& control);
     void LastPageResume_Click();
+    void connectFillInTab();
+    void boundChanged(bool maximum);
+    void connectWebFormatting();
+    // The Web Formatting view's follow-up of an edit: the designer's view rendered again (unless
+    // told otherwise), the questionnaire marked changed and the File tools updated.
+    void webFormattingEdited(bool refresh = true);
+    void CssOption_Click(int index);
+    // Opens the questionnaire's style sheet in the editor of the setting "CSS Editor".
+    void LaunchStyleEditor();
     // Builds the typed question, has the designer parse its text, appends the question and an
     // empty text block to the questionnaire, marks it changed, rebuilds the designer's Normal
     // text from the model and binds the pane again. A failure is reported as "AddNewQuestion";

@@ -24,11 +24,17 @@ public:
     void QD_Parse() override { calls << QStringLiteral("QD_Parse"); }
     void QD_Refresh() override { calls << QStringLiteral("QD_Refresh"); }
     void GotoHeading(const QString& Heading) override { calls << QStringLiteral("GotoHeading ") + Heading; }
-    void QD_PromptPipedPanelField() override { calls << QStringLiteral("QD_PromptPipedPanelField"); }
+    QString QD_PromptPipedPanelField() override
+    {
+        calls << QStringLiteral("QD_PromptPipedPanelField");
+        return panelField;
+    }
     RichText& TXNormal() override { return mNormal; }
     RichText& TXTemp() override { return mTemp; }
 
     QStringList calls;
+    // What the panel-field prompt answers.
+    QString panelField;
 
 private:
     RichText mNormal;
