@@ -82,6 +82,11 @@ void WebBrowser::restrictToDocument()
     mView->restrictToDocument();
 }
 
+void WebBrowser::print(QPrinter* printer, std::function<void(bool ok)> done)
+{
+    mView->print(printer, std::move(done));
+}
+
 QWidget* WebBrowser::engineWidget() const
 {
     return mView->widget();

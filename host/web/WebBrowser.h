@@ -49,6 +49,8 @@ public:
     void setNavigationFilter(NavigationFilter filter);
     // No scripts, no plugins and no reach from the page to other local files or the network.
     void restrictToDocument();
+    // Prints the page on the printer, which must live until `done` is told whether it printed.
+    void print(QPrinter* printer, std::function<void(bool ok)> done);
     // Clicks the element of the id as a user would (for scripted use and tests).
     void clickElement(const QString& id);
     // The engine's own widget inside the control (for tests).

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 // A web view as the module makes it. It lives as long as its widget; the widget's parent owns it.
@@ -34,6 +35,8 @@ public:
     virtual void setNavigationFilter(NavigationFilter filter) = 0;
     // No scripts, no plugins and no reach from the page to local files or the network.
     virtual void restrictToDocument() = 0;
+    // Prints the page on the printer, which must live until `done` is told whether it printed.
+    virtual void print(QPrinter* printer, std::function<void(bool ok)> done) = 0;
 
 protected:
     ~EngineView() = default; // deleted through its widget only

@@ -32,6 +32,10 @@ public:
     virtual void reload() = 0;
     // The file name (without folder) of the page shown, empty when none.
     virtual QString locationName() const = 0;
+    // The browser's page set-up, print preview and printing of the page shown; `prompt` shows
+    // the print dialog first. A browser that cannot print throws AppError.
+    enum class PrintCommand { PageSetup, PrintPreview, Print };
+    virtual void printCommand(PrintCommand command, bool prompt);
 };
 
 // Where a question of a parse stands in the Normal view's text: the start of the paragraph that

@@ -1,9 +1,16 @@
 #include "DesignerWebBrowser.h"
 
+#include "host/AppError.h"
+#include "host/Runtime.h"
 #include "host/web/WebBrowser.h"
+#include "platform/CommonDialog.h"
+#include "platform/CommonDialogs.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QUrl>
 
 DesignerWebBrowser::DesignerWebBrowser(QWidget* parent)
@@ -46,4 +53,44 @@ void DesignerWebBrowser::reload()
 QString DesignerWebBrowser::locationName() const
 {
     return mView ? QFileInfo(mView->url().path()).fileName() : QString();
+}
+
+void DesignerWebBrowser::printCommand(PrintCommand command, bool prompt)
+{
+    if (!mView)
+        throw AppError(Rt::ErrPrinter, QStringLiteral("The page cannot be printed without the browser engine."));
+    CommonDialog& cd = CmnDlg();
+    QPrinter& printer = cd.printer();
+    switch (command) {
+    case PrintCommand::PageSetup: {
+        const int32_t flags = cd.Flags;
+        cd.Flags = CommonDialog::PrintSetup;
+        cd.CancelError = false;
+        cd.ShowPrinter();
+        cd.Flags = flags;
+        return;
+    }
+    case PrintCommand::PrintPreview: {
+        QPrintPreviewDialog preview(&printer, mView->window());
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* target) {
+            // The preview draws at once; the engine prints in its own time.
+            QEventLoop wait;
+            mView->print(target, [&wait](bool) { wait.quit(); });
+            wait.exec();
+        });
+        preview.exec();
+        return;
+    }
+    case PrintCommand::Print:
+        if (prompt) {
+            cd.Flags = CommonDialog::HidePrintToFile | CommonDialog::NoSelection;
+            cd.Copies = 1;
+            const bool confirmed = Prompt_Printer();
+            cd.CancelError = false;
+            if (!confirmed)
+                return;
+        }
+        mView->print(&printer, {});
+        return;
+    }
 }

@@ -18,6 +18,8 @@ public:
     void navigate(const QString& address) override;
     void reload() override;
     QString locationName() const override;
+    // Page setup on the program's printer; the preview and the print of the page by the engine.
+    void printCommand(PrintCommand command, bool prompt) override;
     // The browser control; null without the engine.
     WebBrowser* browser() const { return mView.data(); }
 

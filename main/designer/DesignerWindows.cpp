@@ -1,5 +1,6 @@
 #include "DesignerWindows.h"
 
+#include "DesignerPrint.h"
 #include "DesignerServices.h"
 
 #include "QuestionnaireDesigner.h"
@@ -40,4 +41,5 @@ void Designer_Install()
     newQuestionnaireServices().openInDesigner
         = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); };
     Designer_InstallOutput();
+    Designer_InstallPrint();
 }

@@ -120,6 +120,10 @@ public:
     bool QD_FileSave(const QString& path);
     // A chosen view handed to the word processor.
     void QD_PublishWithWord();
+    // Page setup, print preview and printing of the current view (nothing in the Normal view).
+    void QD_PageSetup();
+    void QD_PrintPreview();
+    void QD_Print(bool withDialog);
     // The administrator's address, the project id and, for responses stored by the survey
     // processor, the table name are filled in; otherwise the user is told what is missing and the
     // survey properties open once. True when nothing is missing afterwards.

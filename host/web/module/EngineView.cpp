@@ -18,6 +18,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
 namespace {
 
@@ -145,6 +146,10 @@ public:
             if (mEvents.documentComplete)
                 mEvents.documentComplete(ok);
         });
+        connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
+            if (auto done = std::exchange(mPrintDone, nullptr))
+                done(ok);
+        });
     }
 
     ~WebEngineView() override
@@ -179,6 +184,18 @@ public:
     {
         mWatched = ids;
         installClickScript();
+    }
+
+    void print(QPrinter* printer, std::function<void(bool ok)> done) override
+    {
+        // One print at a time: the engine refuses a second while the first is laid out.
+        if (mPrintDone) {
+            if (done)
+                done(false);
+            return;
+        }
+        mPrintDone = done ? std::move(done) : [](bool) {};
+        QWebEngineView::print(printer);
     }
 
     void restrictToDocument() override
@@ -222,6 +239,7 @@ private:
     QSet<QString> mWatched;
     NavigationFilter mFilter;
     QString mToken; // marks the click messages of our own script
+    std::function<void(bool)> mPrintDone; // set while a print runs
 };
 
 } // namespace

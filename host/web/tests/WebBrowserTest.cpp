@@ -1,13 +1,15 @@
 // The browser control on the offscreen platform: a page loads and reports its completion, its
 // markup comes back, scripts run, a click on a watched id is reported and its default action
-// (here: following a link) cancelled, and no history is kept.
+// (here: following a link) cancelled, no history is kept, and the page prints on a printer.
 #include "host/web/WebBrowser.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 TEST(WebBrowser, LoadsReportsAndWatchesClicks)
 {
@@ -194,4 +197,35 @@ TEST(WebBrowser, AModuleThatCannotBeLoadedMakesNoControl)
     const std::unique_ptr<WebBrowser> made(WebBrowser::create());
     EXPECT_NE(made, nullptr);
     EXPECT_EQ(WebBrowser::moduleProblem(), "");
+}
+
+// The page printed by the engine on a printer writing a PDF file in the test root; a second print
+// asked for while the first runs is refused at once.
+TEST(WebBrowser, PrintsThePageOnThePrinter)
+{
+    const QString dir = TestEnv::freshDir("pages");
+    TestEnv::writeBytes(dir + "/page.htm", "<html><body><h1>Printed page</h1></body></html>");
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
+    ASSERT_NE(made, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebBrowser& browser = *made;
+    browser.resize(400, 300);
+    browser.show();
+    QSignalSpy complete(&browser, &WebBrowser::documentComplete);
+    browser.navigate(QUrl::fromLocalFile(dir + "/page.htm"));
+    ASSERT_TRUE(complete.wait(30000));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir + "/page.pdf");
+    std::optional<bool> printed;
+    std::optional<bool> second;
+    browser.print(&printer, [&](bool ok) { printed = ok; });
+    browser.print(&printer, [&](bool ok) { second = ok; });
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(*second);
+    QTRY_VERIFY_WITH_TIMEOUT(printed.has_value(), 30000);
+    EXPECT_TRUE(*printed);
+    QFile pdf(dir + "/page.pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }

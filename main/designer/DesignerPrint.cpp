@@ -1,0 +1,157 @@
+#include "designer/DesignerPrint.h"
+#include "designer/DesignerServices.h"
+#include "designer/QuestionnaireDesigner.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "mainwindow/MainWindowServices.h"
+#include "richtext/RichText.h"
+#include "richtextui/TxEditing.h"
+#include "richtextui/TxPageSetup.h"
+#include "richtextui/TxPrint.h"
+#include "richtextui/frmPrintPreview.h"
+
+#include <QApplication>
+#include <QTabWidget>
+
+namespace {
+
+// The Source view is twice a letter page wide on screen; it is previewed and printed on one
+// letter-size page.
+constexpr int kSourceScreenWidth = 24480;
+constexpr int kSourcePrintWidth = 12240;
+
+// Holds the Source view at the printed width while it lives: back to the screen width on every
+// way out, a failure included.
+class SourcePrintWidth {
+public:
+    explicit SourcePrintWidth(RichText& source)
+        : mSource(source)
+    {
+        mSource.setPageSize(kSourcePrintWidth, mSource.PageHeight());
+    }
+    ~SourcePrintWidth() { mSource.setPageSize(kSourceScreenWidth, mSource.PageHeight()); }
+    SourcePrintWidth(const SourcePrintWidth&) = delete;
+    SourcePrintWidth& operator=(const SourcePrintWidth&) = delete;
+
+private:
+    RichText& mSource;
+};
+
+DesignerBrowser& browserOf(DesignerBrowser* browser)
+{
+    if (!browser)
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The view has no browser to print from."));
+    return *browser;
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void DesignerBrowser::printCommand(PrintCommand, bool)
+{
+    throw AppError(Rt::ErrInvalidCall, QStringLiteral("This view's browser cannot print."));
+}
+
+DesignerPrinting& designerPrinting()
+{
+    static DesignerPrinting printing = [] {
+        DesignerPrinting p;
+        p.pageSetup = [](RichText& tx) {
+            TxPageSetup dialog(dialogParent());
+            dialog.Af_Open(tx);
+        };
+        p.printPreview = [](RichText& tx) {
+            frmPrintPreview preview(dialogParent());
+            preview.txControl(tx);
+        };
+        p.print = [](RichText& tx, bool withDialog) { TX9_Print(tx, withDialog); };
+        return p;
+    }();
+    return printing;
+}
+
+void QuestionnaireDesigner::QD_PageSetup()
+{
+    switch (mTabView->currentIndex()) {
+    case WebView:
+        browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
+        break;
+    case EmailView:
+    case SourceView:
+        Debug_NotImplemented();
+        break;
+    case PaperView:
+        designerPrinting().pageSetup(mTXPaper);
+        break;
+    case XmlView:
+        browserOf(mXMLPreview.get()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void QuestionnaireDesigner::QD_PrintPreview()
+{
+    switch (mTabView->currentIndex()) {
+    case WebView:
+        browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
+        break;
+    case EmailView:
+        designerPrinting().printPreview(mTXEmail);
+        break;
+    case PaperView:
+        designerPrinting().printPreview(mTXPaper);
+        break;
+    case SourceView: {
+        const SourcePrintWidth printWidth(mTXSource);
+        designerPrinting().printPreview(mTXSource);
+        break;
+    }
+    case XmlView:
+        browserOf(mXMLPreview.get()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void QuestionnaireDesigner::QD_Print(bool withDialog)
+{
+    switch (mTabView->currentIndex()) {
+    case WebView:
+        browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
+        break;
+    case EmailView:
+        designerPrinting().print(mTXEmail, withDialog);
+        break;
+    case PaperView:
+        designerPrinting().print(mTXPaper, withDialog);
+        break;
+    case SourceView: {
+        const SourcePrintWidth printWidth(mTXSource);
+        designerPrinting().print(mTXSource, withDialog);
+        break;
+    }
+    case XmlView:
+        browserOf(mXMLPreview.get()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
+        break;
+    default:
+        break;
+    }
+}
+
+void Designer_InstallPrint()
+{
+    DesignerServices& services = designerServices();
+    services.pageSetup = [](QuestionnaireDesigner& designer) { designer.QD_PageSetup(); };
+    services.printPreview = [](QuestionnaireDesigner& designer) { designer.QD_PrintPreview(); };
+    services.print = [](QuestionnaireDesigner& designer, bool withDialog) { designer.QD_Print(withDialog); };
+    mainWindowServices().printDocument
+        = [](QWidget* control) { designerPrinting().print(TxEditing_ControlOf(control), true); };
+}

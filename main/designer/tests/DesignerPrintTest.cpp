@@ -1,0 +1,184 @@
+// Page setup, print preview and printing of each designer view: the rich-text views through the
+// program's dialogs (recorded here), the browser views through their browser's commands (a
+// recording browser), the Source view printed one letter page wide and back at its screen width
+// on every way out.
+#include "designer/tests/DesignerTestSupport.h"
+
+#include "designer/DesignerPrint.h"
+#include "host/AppError.h"
+#include "mainwindow/MainWindowServices.h"
+#include "richtextui/RichTextView.h"
+
+using namespace DesignerTest;
+
+namespace {
+
+// A browser that records the print commands it is given.
+class PrintingBrowser final : public DesignerBrowser {
+public:
+    PrintingBrowser(QStringList& log, const QString& name)
+        : mLog(log)
+        , mName(name)
+        , mWidget(new QWidget)
+    {
+    }
+    ~PrintingBrowser() override
+    {
+        if (mWidget && !mWidget->parent())
+            delete mWidget.data();
+    }
+    QWidget* widget() override { return mWidget; }
+    void navigate(const QString& address) override
+    {
+        mLocation = address == QLatin1String("about:") ? QString() : QFileInfo(address).fileName();
+        if (!mLocation.isEmpty() && pageLoaded)
+            pageLoaded();
+    }
+    void reload() override { }
+    QString locationName() const override { return mLocation; }
+    void printCommand(PrintCommand command, bool prompt) override
+    {
+        static const char* const names[] = { "page setup", "print preview", "print" };
+        mLog << mName + u' ' + QLatin1String(names[int(command)])
+                + (prompt ? QLatin1String(" prompting") : QLatin1String(""));
+    }
+
+private:
+    QStringList& mLog;
+    QString mName;
+    QPointer<QWidget> mWidget;
+    QString mLocation;
+};
+
+class DesignerPrint : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        mPrintingBefore = designerPrinting();
+        mPrintDocumentBefore = mainWindowServices().printDocument;
+        designerServices().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
+            const QString name = mBrowserCount++ == 0 ? QStringLiteral("web") : QStringLiteral("xml");
+            return std::make_unique<PrintingBrowser>(log, name);
+        };
+        DesignerPrinting& p = designerPrinting();
+        p.pageSetup = [this](RichText& tx) { log << QLatin1String("page setup ") + nameOf(tx); };
+        p.printPreview = [this](RichText& tx) { log << QLatin1String("preview ") + nameOf(tx); };
+        p.print = [this](RichText& tx, bool withDialog) {
+            log << QLatin1String("print ") + nameOf(tx)
+                    + (withDialog ? QLatin1String(" with dialog") : QLatin1String(""));
+        };
+        Designer_InstallPrint();
+    }
+    void TearDown() override
+    {
+        designerPrinting() = mPrintingBefore;
+        mainWindowServices().printDocument = mPrintDocumentBefore;
+        DesignerFixture::TearDown();
+    }
+    QString nameOf(RichText& tx) const
+    {
+        if (!mDesigner)
+            return QStringLiteral("?");
+        if (&tx == &mDesigner->TXNormal())
+            return QStringLiteral("TXNormal");
+        if (&tx == &mDesigner->TXEmail())
+            return QStringLiteral("TXEmail");
+        if (&tx == &mDesigner->TXPaper())
+            return QStringLiteral("TXPaper");
+        if (&tx == &mDesigner->TXSource())
+            return QStringLiteral("TXSource at ") + QString::number(tx.PageWidth());
+        return QStringLiteral("another control");
+    }
+    QuestionnaireDesigner* open()
+    {
+        mBrowserCount = 0;
+        mDesigner = openRich();
+        return mDesigner;
+    }
+
+    QStringList log;
+    QuestionnaireDesigner* mDesigner = nullptr;
+
+private:
+    DesignerPrinting mPrintingBefore;
+    std::function<void(QWidget*)> mPrintDocumentBefore;
+    int mBrowserCount = 0;
+};
+
+TEST_F(DesignerPrint, EachViewSetsUpPreviewsAndPrintsItsOwnWay)
+{
+    const QString notImplemented = QStringLiteral("not implemented");
+    const struct {
+        QuestionnaireDesigner::View view;
+        QStringList expected; // page setup, preview, print with and without the dialog
+    } cases[] = {
+        { QuestionnaireDesigner::NormalView, {} },
+        { QuestionnaireDesigner::WebView,
+            { "web page setup prompting", "web print preview prompting", "web print prompting", "web print" } },
+        { QuestionnaireDesigner::EmailView,
+            { notImplemented, "preview TXEmail", "print TXEmail with dialog", "print TXEmail" } },
+        { QuestionnaireDesigner::PaperView,
+            { "page setup TXPaper", "preview TXPaper", "print TXPaper with dialog", "print TXPaper" } },
+        { QuestionnaireDesigner::SourceView,
+            { notImplemented, "preview TXSource at 12240", "print TXSource at 12240 with dialog",
+                "print TXSource at 12240" } },
+        { QuestionnaireDesigner::XmlView,
+            { "xml page setup prompting", "xml print preview prompting", "xml print prompting", "xml print" } },
+    };
+    QuestionnaireDesigner* w = open();
+    DesignerServices& services = designerServices();
+    for (const auto& c : cases) {
+        w->TabView()->setCurrentIndex(c.view);
+        log.clear();
+        prompts().clear();
+        services.pageSetup(*w);
+        if (!prompts().messages().isEmpty()) {
+            EXPECT_EQ(prompts().messages().at(0).text, QStringLiteral("That feature is not yet implemented."));
+            log << notImplemented;
+        }
+        services.printPreview(*w);
+        services.print(*w, true);
+        services.print(*w, false);
+        EXPECT_EQ(log, c.expected) << "view " << int(c.view);
+        EXPECT_EQ(w->TXSource().PageWidth(), 24480) << "view " << int(c.view);
+    }
+}
+
+TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)
+{
+    QuestionnaireDesigner* w = open();
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::SourceView);
+    int widthWhilePreviewed = 0;
+    designerPrinting().printPreview = [&](RichText& tx) {
+        widthWhilePreviewed = tx.PageWidth();
+        throw AppError(482, QStringLiteral("no printer"));
+    };
+    EXPECT_THROW(w->QD_PrintPreview(), AppError);
+    EXPECT_EQ(widthWhilePreviewed, 12240);
+    EXPECT_EQ(w->TXSource().PageWidth(), 24480);
+    designerPrinting().print = [](RichText&, bool) { throw AppError(482, QStringLiteral("no printer")); };
+    EXPECT_THROW(w->QD_Print(true), AppError);
+    EXPECT_EQ(w->TXSource().PageWidth(), 24480);
+}
+
+TEST_F(DesignerPrint, TheMainWindowPrintsADocumentsTextThroughTheDialog)
+{
+    QuestionnaireDesigner* w = open();
+    ASSERT_TRUE(mainWindowServices().printDocument);
+    mainWindowServices().printDocument(w->TXNormalView());
+    EXPECT_EQ(log, QStringList { QStringLiteral("print TXNormal with dialog") });
+}
+
+TEST(DesignerBrowserPrinting, ABrowserThatCannotPrintSaysSo)
+{
+    struct Plain final : DesignerBrowser {
+        QWidget* widget() override { return nullptr; }
+        void navigate(const QString&) override { }
+        void reload() override { }
+        QString locationName() const override { return QString(); }
+    } plain;
+    EXPECT_THROW(plain.printCommand(DesignerBrowser::PrintCommand::Print, true), AppError);
+}
+
+} // namespace
