@@ -92,7 +92,7 @@ LAYERS = [
     Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS, "model"], ["appenv", "platform", "mainwindow", "hostgui", "datastores",
                                                   "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb"]),
-    Layer("main/designer",    "designer",    ["mainwindow", "richtext", WIDGETS], ["richtextui", "styledtext", "platform", "hostgui", "hostweb", "model", "webgen", "websettings", "appenv", "files", "host", "textlib"]),
+    Layer("main/designer",    "designer",    ["mainwindow", "richtext", WIDGETS], ["richtextui", "styledtext", "platform", "hostgui", "hostweb", "model", "answers", "webgen", "websettings", "appenv", "files", "host", "textlib"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("main/propertypane", "propertypane", ["model", WIDGETS], ["panerules", "ruledialogs", "designer", "mainwindow", "hostgui", "platform", "appenv", "websettings", "webgen", "richtext", "files", "host"]),
     Layer("publishwizard/ftp", "ftpclient",  ["host", "Qt6::Core", "Qt6::Network"], core=True),

@@ -253,37 +253,6 @@ bool QuestionnaireDesigner::MenuCommands_View(CommandBarTool& Tool)
     });
 }
 
-// --- Insert, Format and the two table menus -------------------------------------------------------
-// The designer's own typing commands fill these menus; until then an Insert or Format tool tells
-// the user it is not implemented (and is kept from the main window, whose commands would act on
-// another window's text), and the table tools go to the main window.
-
-bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool&)
-{
-    return menuGuarded("MenuCommands_Insert", [&] {
-        Debug_NotImplemented();
-        return true;
-    });
-}
-
-bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool&)
-{
-    return menuGuarded("MenuCommands_Format", [&] {
-        Debug_NotImplemented();
-        return true;
-    });
-}
-
-bool QuestionnaireDesigner::MenuCommands_Table(CommandBarTool&)
-{
-    return false;
-}
-
-bool QuestionnaireDesigner::MenuCommands_QDTable(CommandBarTool&)
-{
-    return false;
-}
-
 // --- Tools ---------------------------------------------------------------------------------------
 
 bool QuestionnaireDesigner::MenuCommands_Tools(CommandBarTool& Tool)

@@ -138,6 +138,8 @@ struct DesignerServices {
     Operation questionLooping;
     std::function<void(QuestionnaireDesigner&, int tab)> webProperties;
     Operation glossary;
+    // The question library's dialog, inserting the chosen question at the Normal view's caret.
+    Operation libraryQuestion;
     Operation validationMessages;
     Operation rdcProperties;
     std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;

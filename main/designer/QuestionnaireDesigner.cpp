@@ -16,7 +16,6 @@
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 #include "richtext/TX9_TextHelpers.h"
-#include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextRuler.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/SpellingDialogs.h"
@@ -158,9 +157,10 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     mTXPaperView->installEventFilter(this);
 
     connect(mTXNormalView, &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
-    // Typing in the Normal view is corrected as the user types: autocorrect before the view's own
-    // key handling, then the spelling checker with its typing-error handler.
-    AutoCorrect_Hook(mTXNormalView);
+    // Typing in the Normal view: the window's key press (autocorrect first) before the view's own
+    // key handling, then the spelling checker with its typing-error handler; the caret, the mouse
+    // and the pictures of the views.
+    connectTyping();
     SpellCheck_Hook(mTXNormalView);
     // The tables follow the Normal view's width, which the view sets as it is laid out.
     connect(&mTXNormal, &RichText::pageLayoutChanged, this, [this] {

@@ -179,6 +179,20 @@ public:
     // tables are fitted to its width. Nothing happens while the window unloads.
     void Form_Resize();
 
+    // --- Typing in the views (DesignerTyping.cpp) -----------------------------------------------
+    // The Normal view's key press, before the control inserts the key: autocorrect, Escape ends
+    // the format painter, Enter continues the list of the quick style at the caret, and a key
+    // typed in the marks font switches back to the designer's default font. Setting KeyAscii to 0
+    // swallows the key; commands call it with 0 for the font switch alone.
+    void TXNormal_KeyPress(int& KeyAscii);
+    // The caret or selection of the Normal view moved: a placeholder entered gives way, the style
+    // combo shows the quick style at the caret and the Edit, Insert and Format tools follow.
+    // Nothing happens while the bracket switch is on.
+    void TXNormal_SelChange();
+    // A placeholder field ("Place Holder") is removed, and what is typed next is black; any other
+    // field stays.
+    void QD_ClearPlaceholder(int field);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -206,6 +220,26 @@ private:
     void setCaption(const QString& path);
     // The Normal view's text changed.
     void onNormalTextChanged();
+    // The views' notifications (DesignerTyping.cpp).
+    void connectTyping();
+    void TXNormal_MouseUp(int Button, int Shift, int X, int Y);
+    void TXNormal_EditRefresh();
+    void TXNormal_PictureDoubleClick(int position);
+    void TXNormal_FieldActivated();
+    void TXOther_MouseUp(RichTextView* view, int Button, int X, int Y);
+    // The main window's band "mnuEdit" as a pop-up menu at the point of the view (twips).
+    void popupEditMenu(RichTextView* view, int X, int Y);
+    // The style's name in the main window's style combo.
+    void showStyle(int style);
+    // The Insert commands built with the wizards, breaks, scales and piping; until then each
+    // tells the user that it is not available yet.
+    void QD_InsertTableQuestion();
+    void QD_InsertScale();
+    void QD_InsertBreak();
+    void QD_FormatStyle();
+    void QD_InsertPipedAnswer();
+    void QD_InsertPipedChoices(bool Selected);
+    void QD_InsertPipedPanelField();
     // Parses and records where each question stands in the text.
     bool parseNow();
     // Writes the single preview page of the Web and Source views; its real file, or empty.
@@ -278,4 +312,8 @@ private:
     bool mSpellCheck = false;
     std::shared_ptr<QList<DesignerHeadingPlace>> mPlaces;
     QString mPagePath;
+    // Enter ended a list on an untouched item: the style combo shows no name while the caret
+    // stays on the emptied line.
+    bool mListEnded = false;
+    bool mInSelChange = false;
 };

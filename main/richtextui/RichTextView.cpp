@@ -56,6 +56,8 @@ int buttonOf(Qt::MouseButton button)
     }
 }
 
+constexpr int kEnterCode = 13;
+
 // The character code a key types, 0 for a key that types nothing (arrows, function keys, keys
 // with Control).
 int typedCode(const QKeyEvent* event)
@@ -166,9 +168,7 @@ RichTextView::RichTextView(RichText* control, QWidget* parent)
     connect(control, &RichText::selectionChanged, this, [this] {
         if (!mSyncing)
             showControlSelection();
-        emit selectionMoved();
-        if (mControl)
-            emit fieldNotification(mControl->FieldAtCaret());
+        announceSelection();
     });
     connect(control, &RichText::zoomChanged, this, [this] { applyZoom(); });
     connect(control, &RichText::readOnlyChanged, this, [this] { applyReadOnly(); });
@@ -264,17 +264,91 @@ void RichTextView::showControlSelection()
     mItem->setTextCursor(mine);
 }
 
+void RichTextView::announceSelection()
+{
+    if (mControl) {
+        const QTextCursor c = mControl->selectionCursor();
+        mAnnounced = { c.anchor(), c.position() };
+    }
+    emit selectionMoved();
+    if (mControl)
+        emit fieldNotification(mControl->FieldAtCaret());
+}
+
 void RichTextView::takeItemSelection()
 {
     if (!mControl)
         return;
     const QTextCursor mine = mItem->textCursor();
     const QTextCursor c = mControl->selectionCursor();
-    if (mine.anchor() == c.anchor() && mine.position() == c.position())
+    if (mine.anchor() == c.anchor() && mine.position() == c.position()) {
+        // The control's caret followed the text typed through the item without a notification:
+        // the caret moved all the same.
+        if (mAnnounced != std::pair { c.anchor(), c.position() })
+            announceSelection();
         return;
+    }
     mSyncing = true;
     mControl->setSelectionCursor(mine);
     mSyncing = false;
+}
+
+bool RichTextView::startParagraphOnEmptyLine()
+{
+    QTextCursor mine = mItem->textCursor();
+    if (!mControl || readOnly() || mine.hasSelection() || !mine.block().text().isEmpty())
+        return false;
+    // The item would only clear the format of an empty paragraph that has one: Enter always
+    // starts a new paragraph, in the format of the one it follows.
+    mine.insertBlock(mine.blockFormat(), mine.charFormat());
+    mItem->setTextCursor(mine);
+    takeItemSelection();
+    ensureCaretVisible();
+    return true;
+}
+
+void RichTextView::takeTypingFormat()
+{
+    if (!mControl || readOnly())
+        return;
+    QTextCursor mine = mItem->textCursor();
+    if (mine.hasSelection() || mControl->SelLength() != 0)
+        return;
+    // Only what differs from the format the item would type in is set, so ordinary typing keeps
+    // the format of the text before it as it is.
+    const QTextCharFormat current = mine.charFormat();
+    const QFont base = mControl->document()->defaultFont();
+    QTextCharFormat format = current;
+    const QTextCharFormat wanted = charFormat();
+    if (wanted.hasProperty(QTextFormat::FontFamilies)) {
+        const QStringList families = current.fontFamilies().toStringList();
+        const QString family = families.isEmpty() ? base.family() : families.first();
+        const QStringList named = wanted.fontFamilies().toStringList();
+        if (named.value(0) != family)
+            format.setFontFamilies(named);
+    }
+    if (wanted.hasProperty(QTextFormat::FontPointSize)) {
+        const qreal size = current.fontPointSize() > 0 ? current.fontPointSize() : base.pointSizeF();
+        if (qRound(size) != qRound(wanted.fontPointSize()))
+            format.setFontPointSize(wanted.fontPointSize());
+    }
+    if (wanted.hasProperty(QTextFormat::FontWeight)
+        && (wanted.fontWeight() >= QFont::DemiBold) != (current.fontWeight() >= QFont::DemiBold))
+        format.setFontWeight(wanted.fontWeight());
+    if (wanted.hasProperty(QTextFormat::FontItalic) && wanted.fontItalic() != current.fontItalic())
+        format.setFontItalic(wanted.fontItalic());
+    if (wanted.hasProperty(QTextFormat::FontUnderline) && wanted.fontUnderline() != current.fontUnderline())
+        format.setFontUnderline(wanted.fontUnderline());
+    if (const int color = mControl->TextColor(); color >= 0) {
+        const QBrush brush = current.foreground();
+        const int shown = brush.style() == Qt::NoBrush ? 0 : RichText::colorValue(brush.color());
+        if (shown != color)
+            format.setForeground(RichText::colorOf(color));
+    }
+    if (format == current)
+        return;
+    mine.setCharFormat(format);
+    mItem->setTextCursor(mine);
 }
 
 QRect RichTextView::caretRect() const
@@ -324,6 +398,13 @@ void RichTextView::keyPressEvent(QKeyEvent* event)
         const int typed = code;
         emit keyTyped(code);
         if (code == 0) {
+            event->accept();
+            return;
+        }
+        if (code >= 32)
+            takeTypingFormat();
+        if (code == kEnterCode && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            && startParagraphOnEmptyLine()) {
             event->accept();
             return;
         }
@@ -383,6 +464,8 @@ void RichTextView::mouseDoubleClickEvent(QMouseEvent* event)
         emit pictureDoubleClicked(p);
     else if (isPictureAt(doc, p - 1))
         emit pictureDoubleClicked(p - 1);
+    else if (const int field = mControl->FieldAtCaret(); field != 0)
+        emit fieldActivated(field);
 }
 
 void RichTextView::resizeEvent(QResizeEvent* event)

@@ -18,6 +18,7 @@
 //  - mouseReleased(button, shift, x, y): button 1 left, 2 right, 4 middle; shift 1 Shift,
 //    2 Control, 4 Alt; x and y in twips from the view's top left corner.
 //  - pictureDoubleClicked(position): a double click on a picture, its position in the text.
+//  - fieldActivated(field): a double click on a text field that is no picture (its id).
 //  - fieldNotification(field): after a change that can change the Edit tools' states (the text,
 //    the selection, undo), with the field at the caret (0 none).
 #pragma once
@@ -27,6 +28,7 @@
 
 #include <QGraphicsView>
 #include <QPointer>
+#include <utility>
 
 class QGraphicsTextItem;
 
@@ -81,6 +83,7 @@ signals:
     void selectionMoved();
     void mouseReleased(int button, int shift, int x, int y);
     void pictureDoubleClicked(int position);
+    void fieldActivated(int field);
     void fieldNotification(int field);
 
 protected:
@@ -101,6 +104,13 @@ private:
     void applyReadOnly();
     // The item's caret and selection become the control's (after the user moved them).
     void takeItemSelection();
+    // The caret moved: selectionMoved and fieldNotification, the selection remembered.
+    void announceSelection();
+    // A typed character takes the control's format at the caret (one the program set there, a
+    // font or colour for what is typed next, included).
+    void takeTypingFormat();
+    // Enter on an empty paragraph: a new paragraph after it (true), whatever format it has.
+    bool startParagraphOnEmptyLine();
     // The control's selection becomes the item's (after the program moved it).
     void showControlSelection();
     QRectF sheetRect() const;
@@ -113,4 +123,6 @@ private:
     QGraphicsTextItem* mItem;
     int mScrollBars = 3;
     bool mSyncing = false;
+    // The selection (anchor, position) the last selectionMoved told of.
+    std::pair<int, int> mAnnounced { -1, -1 };
 };

@@ -169,6 +169,7 @@ TEST_F(DesignerCommands, EachToolReachesItsOperation)
         QDir(appData().LanguagesDir).filePath(QStringLiteral("Deutsch.xml")));
     bar().addTool(9001, QStringLiteral("miEExtra"), QStringLiteral("Edit"), QStringLiteral("Extra"));
     bar().addTool(9002, QStringLiteral("miQExtra"), QStringLiteral("Questionnaire"), QStringLiteral("Extra"));
+    bar().addTool(9004, QStringLiteral("miIExtra"), QStringLiteral("Insert"), QStringLiteral("Extra"));
     struct Case {
         const char* tool;
         int view;
@@ -215,8 +216,8 @@ TEST_F(DesignerCommands, EachToolReachesItsOperation)
         { "miVRefresh", 0, { "parse" } },
         { "miVQuestionPane", 0, { kNotImplemented } },
         // Insert and Format: kept from the main window, whose commands act on other windows.
-        { "miISymbol", 0, { kNotImplemented } },
-        { "miOBold", 0, { kNotImplemented } },
+        { "miIExtra", 0, { kNotImplemented } },
+        { "miOBullets", 0, { kNotImplemented } },
         // Tools
         { "miTSpelling", 0,
             { "message Spelling cannot be checked because no dictionary is chosen or the chosen one cannot be read. "
@@ -325,7 +326,9 @@ TEST_F(DesignerCommands, TheAnswersAndErrorsOfTheMenus)
     CommandBarTool& odd
         = bar().addTool(9003, QStringLiteral("miOdd"), QStringLiteral("Nonsense"), QStringLiteral("Odd"));
     EXPECT_FALSE(w->CommandHandler(odd));
-    for (const char* name : { "miFOpen", "miTOptions", "miTXTInsertTable", "miQTInsert" })
+    bar().addTool(9005, QStringLiteral("miTXTOdd"), QStringLiteral("TxTable"), QStringLiteral("Odd"));
+    bar().addTool(9006, QStringLiteral("miQTOdd"), QStringLiteral("QDTable"), QStringLiteral("Odd"));
+    for (const char* name : { "miFOpen", "miTOptions", "miTXTOdd", "miQTOdd" })
         EXPECT_FALSE(w->CommandHandler(tool(name))) << name;
 
     struct Case {

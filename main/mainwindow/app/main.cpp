@@ -59,6 +59,7 @@
 #include "ruledialogs/BranchingDialog.h"
 #include "ruledialogs/EmailTriggerDialog.h"
 #include "ruledialogs/GlossaryDialog.h"
+#include "ruledialogs/LibraryDialog.h"
 #include "ruledialogs/ValidationMessageDialog.h"
 #include "styledtext/QmlConversion.h"
 #include "styledtext/StyledTextParser.h"
@@ -211,6 +212,13 @@ int main(int argc, char** argv)
         designer.emailTriggers = [](QuestionnaireDesigner& window) {
             EmailTriggerDialog dialog(frmMain::current());
             dialog.Af_Open(*window.questionnaire());
+        };
+        designer.libraryQuestion = [](QuestionnaireDesigner& window) {
+            // One dialog for the program's life, hidden between uses: the keyword stays.
+            static QPointer<LibraryDialog> dialog;
+            if (!dialog)
+                dialog = new LibraryDialog(frmMain::current());
+            dialog->Af_Open(window.TXNormal());
         };
         designer.glossary = [](QuestionnaireDesigner& window) {
             GlossaryDialog dialog(frmMain::current());

@@ -157,6 +157,55 @@ TEST_F(RichTextViewTest, ChangesOfTheProgramShowAndNotifyLikeTyping)
     EXPECT_EQ(control.Text(), QStringLiteral("HELLO there"));
 }
 
+// A format the program sets at the caret (no selection) is the format of what is typed next;
+// without one, typed text takes the format of the text before it.
+TEST_F(RichTextViewTest, TypingTakesTheFormatTheProgramSetAtTheCaret)
+{
+    control.setText(QStringLiteral("ab"));
+    control.select(0, 2);
+    control.setFontName(QStringLiteral("Wingdings"));
+    control.setTextColor(RichText::colorValue(QColor(150, 150, 150)));
+    control.setFontBold(true);
+    control.setSelStart(2);
+    QTest::keyClick(view.get(), Qt::Key_C);
+    control.select(2, 1);
+    EXPECT_EQ(control.FontName(), QStringLiteral("Wingdings"));
+    EXPECT_EQ(control.TextColor(), RichText::colorValue(QColor(150, 150, 150)));
+    EXPECT_EQ(control.FontBold(), 1);
+
+    control.setSelStart(3);
+    control.setFontName(RichText::defaultFamily());
+    control.setTextColor(0);
+    control.setFontBold(false);
+    QTest::keyClicks(view.get(), QStringLiteral("de"));
+    EXPECT_EQ(control.Text(), QStringLiteral("abcde"));
+    for (const int at : { 3, 4 }) {
+        SCOPED_TRACE(at);
+        control.select(at, 1);
+        EXPECT_EQ(control.FontName(), RichText::defaultFamily());
+        EXPECT_EQ(control.TextColor(), 0);
+        EXPECT_EQ(control.FontBold(), 0);
+    }
+}
+
+// Enter on an empty paragraph that has a format of its own starts a new paragraph, as on any
+// other line.
+TEST_F(RichTextViewTest, EnterOnAnEmptyFormattedParagraphStartsANewOne)
+{
+    control.setText(QStringLiteral("a\n"));
+    control.setSelStart(2);
+    control.setAlignment(RichTextAlign::Center);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(control.Text(), QStringLiteral("a\n\n"));
+    EXPECT_EQ(control.SelStart(), 3);
+    EXPECT_EQ(control.Alignment(), RichTextAlign::Center);
+    // Typing moves the caret, and the window hears of it.
+    QSignalSpy moved(view.get(), &RichTextView::selectionMoved);
+    QTest::keyClick(view.get(), Qt::Key_X);
+    EXPECT_GE(moved.count(), 1);
+    EXPECT_EQ(control.Text(), QStringLiteral("a\n\nx"));
+}
+
 TEST_F(RichTextViewTest, ReadOnlyTakesNoTypingButSelects)
 {
     control.setText(QStringLiteral("fixed"));

@@ -1,0 +1,272 @@
+// The designer's answers to its views while the user types, clicks and moves the caret. Typing in
+// the Normal view follows the quick styles: Enter at the end of a choice, a fill-in line or a
+// comment starts another item of the style, Enter on an untouched item ends the list, a
+// placeholder entered by the caret gives way, and a key typed after a choice symbol is written
+// in the default font. The style combo and the Edit, Insert and Format tools follow the caret.
+#include "DesignerServices.h"
+#include "QuestionnaireDesigner.h"
+
+#include "answers/SurveyImage.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "mainwindow/QuickStyleCombo.h"
+#include "richtext/QuickStyles.h"
+#include "richtext/TX9_TextHelpers.h"
+#include "richtextui/AutoCorrect.h"
+#include "richtextui/ImageProperties.h"
+#include "richtextui/RichTextView.h"
+#include "richtextui/TxEditing.h"
+#include "styledtext/StyledTextReaders.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <algorithm>
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+
+QString procedure(const char* name)
+{
+    return QLatin1String("frmQstWri_Ex.") + QLatin1String(name);
+}
+
+// One step of the key-press handling: an error in it is reported and the next step runs.
+template <typename F> void step(const char* name, F&& f)
+{
+    guarded(procedure(name), std::forward<F>(f));
+}
+
+// The laid-out line that holds the caret; the last line when the caret is past the text.
+int caretLine(RichText& tx)
+{
+    const int line = tx.LineFromPosition(tx.SelStart());
+    return line < 0 ? tx.LineCount() - 1 : line;
+}
+
+// The text of the caret's paragraph, wrapped lines joined.
+QString caretParagraph(RichText& tx)
+{
+    int line = caretLine(tx);
+    return line < 0 ? QString() : TX9_GetLineText(tx, line).text;
+}
+
+} // namespace
+
+void QuestionnaireDesigner::connectTyping()
+{
+    connect(mTXNormalView, &RichTextView::keyTyped, this, [this](int& code) { TXNormal_KeyPress(code); });
+    connect(mTXNormalView, &RichTextView::selectionMoved, this, [this] { TXNormal_SelChange(); });
+    connect(mTXNormalView, &RichTextView::mouseReleased, this,
+        [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
+    connect(mTXNormalView, &RichTextView::fieldNotification, this, [this](int) { TXNormal_EditRefresh(); });
+    connect(mTXNormalView, &RichTextView::pictureDoubleClicked, this,
+        [this](int position) { TXNormal_PictureDoubleClick(position); });
+    connect(mTXNormalView, &RichTextView::fieldActivated, this, [this](int) { TXNormal_FieldActivated(); });
+    for (RichTextView* view : { mTXEmailView, mTXSourceView }) {
+        connect(view, &RichTextView::mouseReleased, this,
+            [this, view](int button, int, int x, int y) { TXOther_MouseUp(view, button, x, y); });
+    }
+}
+
+void QuestionnaireDesigner::showStyle(int style)
+{
+    if (CommandBar* commandBar = mSpellCheck ? bar() : nullptr)
+        QStyleEx_ShowStyle(*commandBar, style);
+}
+
+// --- The caret moved ------------------------------------------------------------------------------
+
+void QuestionnaireDesigner::TXNormal_SelChange()
+{
+    // The program's own series of changes, and the handling's own changes below, are not the
+    // user's moves.
+    if (mTXNormal.Bracket() || mInSelChange || mUnloading)
+        return;
+    mInSelChange = true;
+    mStyleComboLive = false;
+    guarded(procedure("TXNormal_SelChange"), [&] {
+        if (const int field = mTXNormal.FieldAtCaret(); field != 0)
+            QD_ClearPlaceholder(field);
+        // The style is read with the caret at its line's start; the user's selection comes back
+        // as it was, its anchor included, so a selection being dragged goes on.
+        const QTextCursor selection = mTXNormal.selectionCursor();
+        mCurrentStyle = QD_GetStyle();
+        if (mTXNormal.selectionCursor() != selection) {
+            const RichTextBracket quiet(mTXNormal);
+            mTXNormal.setSelectionCursor(selection);
+        }
+        // The line a list was ended on shows no name until the user types on it or leaves it.
+        mListEnded = mListEnded && mTXNormal.SelLength() == 0 && caretParagraph(mTXNormal).isEmpty();
+        showStyle(mListEnded ? QuickStyleNo::Plain : mCurrentStyle);
+        UpdateEditMenu();
+        UpdateInsertMenu();
+        UpdateFormatMenu();
+    });
+    mStyleComboLive = true;
+    mInSelChange = false;
+}
+
+void QuestionnaireDesigner::QD_ClearPlaceholder(int field)
+{
+    if (mTXNormal.FieldTag(field) != QLatin1String("Place Holder"))
+        return;
+    mTXNormal.setCurrentField(field);
+    // The grey prompt goes with its field: the cell is left empty for the user's text.
+    mTXNormal.FieldRemove(field, false);
+    mTXNormal.setSelLength(0);
+    mTXNormal.setTextColor(0);
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+void QuestionnaireDesigner::TXNormal_KeyPress(int& KeyAscii)
+{
+    RichText& tx = mTXNormal;
+    step("TXNormal_KeyPress", [&] { AutoCorrect_TextBox_KeyPress(mTXNormalView, KeyAscii); });
+
+    if (KeyAscii == kEscape) {
+        step("TXNormal_KeyPress", [] { TX9_FormatPainterEnd(); });
+        return;
+    }
+    if (KeyAscii != kEnter) {
+        // A key typed straight after a choice symbol is written in the default font.
+        step("TXNormal_KeyPress", [&] {
+            if (tx.FontName() == QLatin1String("Wingdings"))
+                tx.setFontName(RichText::defaultFamily());
+        });
+        return;
+    }
+
+    const int style = mCurrentStyle >= 0 && mCurrentStyle < kQuickStyleSlots ? mCurrentStyle : QuickStyleNo::Plain;
+    const QuickStyle& quick = QuickStyles().at(style);
+    // Whatever the Enter cases change under the bracket switch is the user's typing all the same:
+    // the text counts as changed, so the next parse and the save see it.
+    bool changed = false;
+    step("TXNormal_KeyPress", [&] {
+        if (!quick.Placeholder.isEmpty() && tx.SelText() == quick.Placeholder) {
+            // Enter on an item inserted and not typed into: the item goes, the key starts a new
+            // paragraph, and the list ends.
+            const RichTextBracket quiet(tx);
+            changed = true;
+            int line = caretLine(tx);
+            const int start = tx.LineFirstPosition(line);
+            const QString text = TX9_GetLineText(tx, line).text;
+            tx.select(start, int(text.size()));
+            tx.setSelText(QString());
+            showStyle(QuickStyleNo::Plain);
+            mListEnded = true;
+            return;
+        }
+        if (tx.SelLength() > 0) {
+            tx.setSelText(QString());
+            return;
+        }
+        if (!quick.ContinuesOnEnter)
+            return;
+        const int line = caretLine(tx);
+        const int caret = tx.SelStart();
+        if (line < 0 || caret == tx.LineFirstPosition(line))
+            return;
+
+        const RichTextBracket quiet(tx);
+        changed = true;
+        // The key is swallowed whatever happens below: the new item or the split is its work.
+        KeyAscii = 0;
+        const int next = tx.LineFirstPosition(line + 1);
+        const int lineEnd = next < 0 ? tx.TextLength() : next - 1;
+        if (caret >= lineEnd) {
+            QStyleEx_Insert(tx, style, QString(), true);
+            return;
+        }
+        const QString rest = tx.textRange(caret, lineEnd);
+        static const QRegularExpression kText(QStringLiteral("[^\\s_]+"));
+        if (!kText.match(rest).hasMatch()) {
+            // Only blanks and a specify item's underscores follow: they stay on the old line.
+            tx.setSelStart(lineEnd);
+            QStyleEx_Insert(tx, style, QString(), true);
+        } else if (style == QuickStyleNo::FillInLabelFirst || style == QuickStyleNo::FillInBlankFirst) {
+            tx.setSelText(QStringLiteral("\r\n"));
+        } else {
+            // The rest moves to a new item as the formatted text it is: its HTML, never its plain
+            // text read as HTML (a typed "<" or "&" stays what it was).
+            TxText reader(tx);
+            const QString html = reader.html(caret, lineEnd);
+            tx.select(caret, lineEnd - caret);
+            tx.setSelText(QString());
+            QStyleEx_Insert(tx, style, html, false);
+        }
+    });
+    if (changed) {
+        mTextChanged = true;
+        UpdateFileMenu();
+    }
+}
+
+// --- Mouse and the further notifications ---------------------------------------------------------
+
+void QuestionnaireDesigner::popupEditMenu(RichTextView* view, int X, int Y)
+{
+    CommandBar* commandBar = bar();
+    if (!commandBar || !view)
+        return;
+    CommandBarBand* band = commandBar->findBand(QStringLiteral("mnuEdit"));
+    if (!band)
+        return;
+    const qreal pixelsPerTwip = std::max(view->logicalDpiX(), 1) / 1440.0;
+    const QPoint at(qRound(X * pixelsPerTwip), qRound(Y * pixelsPerTwip));
+    band->popup(view->viewport()->mapToGlobal(at));
+}
+
+void QuestionnaireDesigner::TXNormal_MouseUp(int Button, int, int X, int Y)
+{
+    guarded(procedure("TXNormal_MouseUp"), [&] {
+        if (Button == kRightButton)
+            popupEditMenu(mTXNormalView, X, Y);
+        else if (Button == kLeftButton && FormatPainterActive)
+            TX9_FormatPainterApply(mTXNormal);
+    });
+}
+
+void QuestionnaireDesigner::TXOther_MouseUp(RichTextView* view, int Button, int X, int Y)
+{
+    guarded(procedure("TXOther_MouseUp"), [&] {
+        UpdateEditMenu();
+        if (Button == kRightButton)
+            popupEditMenu(view, X, Y);
+    });
+}
+
+void QuestionnaireDesigner::TXNormal_EditRefresh()
+{
+    if (mUnloading)
+        return;
+    guarded(procedure("TXNormal_EditRefresh"), [&] { UpdateEditMenu(); });
+}
+
+void QuestionnaireDesigner::TXNormal_PictureDoubleClick(int position)
+{
+    try {
+        const QString file = mTXNormal.ImageFile(position);
+        if (file.isEmpty() || !mQuestionnaire)
+            return;
+        ImageProperties dialog(this);
+        const std::shared_ptr<SurveyImage> image = dialog.Af_Open(*mQuestionnaire, file);
+        if (image && image->ImagePath() != file)
+            mTXNormal.setImageFile(position, image->ImagePath());
+    } catch (const AppError&) {
+        // The picture stays as it was.
+    }
+}
+
+void QuestionnaireDesigner::TXNormal_FieldActivated()
+{
+    guarded(procedure("TXNormal_FieldActivated"), [&] { TX9_InsertHyperlink(mTXNormal); });
+}
