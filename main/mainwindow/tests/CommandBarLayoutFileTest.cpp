@@ -253,6 +253,23 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
         QStringLiteral("miFLabel"),
         QStringLiteral("miFRefresh"),
         QStringLiteral("miFHelp"),
+        // The print preview's own bar (frmPrintPreview): its toolbar and its tools.
+        QStringLiteral("tbPrintPreview"),
+        QStringLiteral("miPPrint"),
+        QStringLiteral("miPPageSetup"),
+        QStringLiteral("miPFirstPage"),
+        QStringLiteral("miPPreviousPage"),
+        QStringLiteral("miPNextPage"),
+        QStringLiteral("miPLastPage"),
+        QStringLiteral("miPZoomOut"),
+        QStringLiteral("miPZoomIn"),
+        QStringLiteral("miPZoomCombo"),
+        QStringLiteral("miPPage"),
+        QStringLiteral("miPPageCount"),
+        QStringLiteral("miPHelp"),
+        QStringLiteral("miPClose"),
+        // A Format command the designer answers that the layout offers no tool for.
+        QStringLiteral("miOSwitchCase"),
     };
     const CommandBarLayout layout = installedLayout();
     const QString root = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../.."));

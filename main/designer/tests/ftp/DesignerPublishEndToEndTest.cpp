@@ -160,11 +160,13 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     program->window->show();
     QCoreApplication::processEvents();
 
-    // Typed, key by key.
+    // Typed, key by key, as the view takes it: Enter after a choice starts the next choice (its
+    // placeholder selected, so typing replaces it), and Enter on the untouched placeholder of the
+    // choice after the last one ends the list.
     QWidget* normal = w->TXNormalView();
     normal->setFocus();
     const QStringList lines { QStringLiteral("S. About you"), QStringLiteral("Q. Age"),
-        QStringLiteral("How old are you?"), QStringLiteral("( ) Under 18"), QStringLiteral("( ) 18 or over"),
+        QStringLiteral("How old are you?"), QStringLiteral("( ) Under 18"), QStringLiteral("18 or over"), QString(),
         QStringLiteral("Q. Name"), QStringLiteral("Name ___________") };
     for (int i = 0; i < lines.size(); ++i) {
         if (i)
