@@ -36,20 +36,6 @@ QString selectFrom(DbConnection& connection, const QString& what, const QString&
     return sql;
 }
 
-// Runs `work`; a failure is shown as a database error with the context and reported.
-template <typename F> bool reportingDatabaseErrors(const QString& context, const QString& procedure, F&& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), context, procedure);
-    } catch (const std::bad_alloc&) {
-        db_ReportError(7, Rt::errorText(7), context, procedure);
-    }
-    return false;
-}
-
 } // namespace
 
 void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure)
@@ -109,7 +95,7 @@ int64_t GetRecordCount(DbConnection& connection, const QString& table)
 {
     int64_t count = 0;
     const QString context = QLatin1String("Error getting the row count for table: ") + table;
-    reportingDatabaseErrors(context, QStringLiteral("GetRecordCount"), [&] {
+    db_Reported(context, QStringLiteral("GetRecordCount"), [&] {
         DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + quoteTable(connection, table));
         if (rows.fieldCount() < 1 || !rows.next())
             throw AppError(kDbErrorNumber, QStringLiteral("The row count gave no value."));

@@ -118,6 +118,19 @@ protected:
             QLatin1String("SELECT ") + columns + QLatin1String(" FROM ") + database
                 + QLatin1String(".Survey1 ORDER BY RecordId"));
     }
+    // The tab-separated file imported into the store through the survey object, as the program
+    // imports it; the records the import added.
+    int64_t importFile(SQLDataConnection& store, const QString& file)
+    {
+        VlmSurvey survey;
+        survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
+        survey.SetDataConnection(std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {}));
+        ScriptedProgress progress;
+        DBImport import;
+        import.Survey = &survey;
+        import.AddFileSeperated(file, true);
+        return import.RecordsAdded();
+    }
     FieldDictionary record(const QStringList& values)
     {
         FieldDictionary r;
@@ -304,14 +317,7 @@ TEST_F(SqlRecords, RecordsGoInWithTheirRespondentRowsAndComeOutAsWritten)
             (fields.join(u'\t')
                 + QLatin1String("\r\n1\t1.5\tA\tessay one\r\n2\t2.5\tB\tessay two\r\n3\t123456789.25\tC\t\r\n"))
                 .toUtf8());
-        auto shared = std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {});
-        VlmSurvey survey;
-        survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
-        survey.SetDataConnection(shared);
-        ScriptedProgress progress;
-        DBImport import;
-        import.Survey = &survey;
-        import.AddFileSeperated(file, true);
+        importFile(store, file);
     }
     EXPECT_EQ(dataRows(QLatin1String("RecordId, ") + fields.join(QLatin1String(", "))),
         (QList<QStringList> { { "2", "1", "1.5", "A", "essay one" }, { "3", "2", "2.5", "B", "essay two" },
@@ -633,17 +639,10 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
         }
         const QString file = TestEnv::freshDir(QStringLiteral("groups")) + QLatin1String("/records.tsv");
         TestEnv::writeBytes(file, text.toUtf8());
-        auto shared = std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {});
-        VlmSurvey survey;
-        survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
-        survey.SetDataConnection(shared);
-        ScriptedProgress progress;
         Debug_ReportCounter reports;
-        DBImport import;
-        import.Survey = &survey;
-        import.AddFileSeperated(file, true);
+        const int64_t imported = importFile(store, file);
         const int added = c.refused ? c.refused - 1 : c.records;
-        EXPECT_EQ(import.RecordsAdded(), added) << c.records << " " << c.refused;
+        EXPECT_EQ(imported, added) << c.records << " " << c.refused;
         EXPECT_EQ(reports.count(), c.refused ? 1 : 0) << c.refused;
         stored += added;
         EXPECT_EQ(store.GetRecordCount(), stored) << c.refused;
