@@ -79,21 +79,6 @@ void QuestionnaireDesigner::QD_FormatStyle()
     designerNotAvailable(QStringLiteral("Applying a style by its name"));
 }
 
-void QuestionnaireDesigner::QD_InsertPipedAnswer()
-{
-    designerNotAvailable(QStringLiteral("Piping an answer"));
-}
-
-void QuestionnaireDesigner::QD_InsertPipedChoices(bool)
-{
-    designerNotAvailable(QStringLiteral("Piping choices"));
-}
-
-void QuestionnaireDesigner::QD_InsertPipedPanelField()
-{
-    designerNotAvailable(QStringLiteral("Piping a panel field"));
-}
-
 // --- Insert --------------------------------------------------------------------------------------
 
 bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)

@@ -3,6 +3,7 @@
 #include "host/Prompter.h"
 
 DesignerBrowser::~DesignerBrowser() = default;
+DesignerPanelConnection::~DesignerPanelConnection() = default;
 
 DesignerServices& designerServices()
 {

@@ -38,6 +38,18 @@ public:
     virtual void printCommand(PrintCommand command, bool prompt);
 };
 
+// The panel database as the placeholders of the panelists' data need it: opened with the login
+// dialog's descriptor, then asked for the names of its custom panel fields.
+class DesignerPanelConnection {
+public:
+    virtual ~DesignerPanelConnection();
+    // Opens the panel database the descriptor names; false when it cannot (the connection has
+    // told the user why).
+    virtual bool OpenConnection(const QString& descriptor) = 0;
+    // The names of the custom panel fields, in the order the database lists them.
+    virtual QStringList CustomFields() = 0;
+};
+
 // Where a question of a parse stands in the Normal view's text: the start of the paragraph that
 // named it, under the heading the questionnaire gave it.
 struct DesignerHeadingPlace {
@@ -143,6 +155,10 @@ struct DesignerServices {
     Operation validationMessages;
     Operation rdcProperties;
     std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;
+    // The panel database of the panel-data placeholders: the login dialog (the descriptor, empty
+    // after Cancel) and a new, unopened connection.
+    std::function<QString()> panelLogin;
+    std::function<std::unique_ptr<DesignerPanelConnection>()> panelConnection;
 };
 
 DesignerServices& designerServices();

@@ -393,12 +393,6 @@ bool QuestionnaireDesigner::parseNow()
     return true;
 }
 
-QString QuestionnaireDesigner::QD_PromptPipedPanelField()
-{
-    designerNotAvailable(QStringLiteral("Piping a panel field"));
-    return QString();
-}
-
 void QuestionnaireDesigner::onNormalTextChanged()
 {
     // Changes the window makes itself run under the bracket switch and are not the user's.

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -316,4 +317,8 @@ private:
     // stays on the emptied line.
     bool mListEnded = false;
     bool mInSelChange = false;
+    // The panel fields the panel-data command offers, read from the panel database at its first
+    // successful use in this window and kept while the window lives.
+    QStringList mPanelFields;
+    bool mPanelFieldsLoaded = false;
 };

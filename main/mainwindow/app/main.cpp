@@ -10,6 +10,7 @@
 #include "appenv/MailComponent.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/DataViewPanes.h"
+#include "dataview/DbLoginDialog.h"
 #include "dataview/InterviewImport.h"
 #include "dataview/RUVTableSelectorDialog.h"
 #include "dataview/ResponseTablesCreation.h"
@@ -234,6 +235,9 @@ int main(int argc, char** argv)
         Interview_Preview(
             request.firstPage, request.caption, request.fullScreen, request.heightTwips, request.widthTwips);
     };
+    // The panel-data placeholders log in to the panel database through the SQL login dialog; the
+    // panel connection itself comes with the panel windows.
+    designerServices().panelLogin = [] { return DbLoginDialog::Af_PromptLocation(); };
     designerServices().parse = [](RichText& text, Questionnaire* previous) {
         StyledTextParse parsed = ParseTx(text, previous);
         DesignerParse result { std::move(parsed.questionnaire), {} };
