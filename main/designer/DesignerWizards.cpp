@@ -94,9 +94,8 @@ std::shared_ptr<QuestionBase> make(Questionnaire& factory, const char* type)
 }
 
 // A matrix over the topics with one column group per category, all over the same choices.
-std::shared_ptr<QuestionBase> matrix(
-    Questionnaire& factory, const QStringList& topics, const std::shared_ptr<ChoiceList>& choices,
-    const QStringList& categories)
+std::shared_ptr<QuestionBase> matrix(Questionnaire& factory, const QStringList& topics,
+    const std::shared_ptr<ChoiceList>& choices, const QStringList& categories)
 {
     std::shared_ptr<QuestionBase> question = make(factory, "matrix");
     auto* m = dynamic_cast<QMatrix*>(question.get());
@@ -126,11 +125,12 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Writes each question at the caret, one after the other.
+// Writes each question at the caret, one after the other; a question that fails is reported and
+// the next one is still written.
 void writeQuestions(RichText& tx, const QList<std::shared_ptr<QuestionBase>>& questions)
 {
     for (const std::shared_ptr<QuestionBase>& question : questions)
-        question->GenerateTxFormat(tx);
+        guarded(procedure("QD_InsertFromWizard"), [&] { question->GenerateTxFormat(tx); });
 }
 
 } // namespace
@@ -224,6 +224,35 @@ QList<std::shared_ptr<QuestionBase>> DesignerWizard_OutputQuestions(const QStrin
     return questions;
 }
 
+namespace {
+
+// The fields of a fill-in question's topics.
+QList<std::shared_ptr<TextResponse>> topicFields(IQuestion& question)
+{
+    QList<std::shared_ptr<TextResponse>> fields;
+    if (const std::shared_ptr<CoreCollection> topics = question.Topics())
+        for (int n = 1; n <= topics->Count(); ++n)
+            if (const auto field = topics->Item(n).value<std::shared_ptr<TextResponse>>())
+                fields << field;
+    return fields;
+}
+
+} // namespace
+
+void DesignerWizard_GiveNumberTypes(Questionnaire& questionnaire, const QStringList& headings)
+{
+    if (headings.isEmpty() || !questionnaire.InputTypes())
+        return;
+    const std::shared_ptr<InputType> number = questionnaire.InputTypes()->Item(QStringLiteral("float"));
+    QuestionList& questions = *questionnaire.Questions();
+    for (int n = 1; n <= questions.Count(); ++n) {
+        IQuestion& question = *questions.Item(n);
+        if (question.XMLType() == QLatin1String("text") && headings.contains(question.Heading()))
+            for (const std::shared_ptr<TextResponse>& field : topicFields(question))
+                field->setInputType(number);
+    }
+}
+
 // --- Question wizard answers ---------------------------------------------------------------------
 
 std::shared_ptr<QuestionBase> DesignerWizard_AnsweredQuestion(
@@ -308,34 +337,54 @@ void QuestionnaireDesigner::QD_SurveyWizard()
         const DesignerWizardEngine& engine = designerWizardEngine();
         if (!engine.show || !engine.show(appData().ReservedFile(QStringLiteral("autosurv.wzu")), output))
             return;
+        QStringList numbers;
         {
             const WaitCursor wait;
-            QD_InsertFromWizard(output);
+            numbers = insertWizardOutput(output);
             QFile::remove(output);
         }
         QD_Parse();
+        if (mQuestionnaire)
+            DesignerWizard_GiveNumberTypes(*mQuestionnaire, numbers);
     });
 }
 
 void QuestionnaireDesigner::QD_InsertFromWizard(const QString& FileName)
 {
+    insertWizardOutput(FileName);
+}
+
+QStringList QuestionnaireDesigner::insertWizardOutput(const QString& FileName)
+{
     const QString text = Wizard_ReadText(FileName);
     if (text.isEmpty()) {
-        Prompt_Message(QStringLiteral("Because of how you answered the wizard's questions, there is nothing to insert."),
+        Prompt_Message(
+            QStringLiteral("Because of how you answered the wizard's questions, there is nothing to insert."),
             QStringLiteral("Insert From Wizard"), PromptIcon::Information);
-        return;
+        return {};
     }
     if (!mQuestionnaire)
-        return;
+        return {};
+    QStringList numbers;
     {
         const RichTextBracket quiet(mTXNormal);
         const WaitCursor wait;
-        guarded(procedure("QD_InsertFromWizard"),
-            [&] { writeQuestions(mTXNormal, DesignerWizard_OutputQuestions(text, *mQuestionnaire)); });
+        guarded(procedure("QD_InsertFromWizard"), [&] {
+            const QList<std::shared_ptr<QuestionBase>> questions
+                = DesignerWizard_OutputQuestions(text, *mQuestionnaire);
+            for (const std::shared_ptr<QuestionBase>& question : questions) {
+                const QList<std::shared_ptr<TextResponse>> fields = topicFields(*question);
+                if (!fields.isEmpty() && fields.first()->InputType()
+                    && fields.first()->InputType()->XMLType == QLatin1String("float"))
+                    numbers << question->Heading();
+            }
+            writeQuestions(mTXNormal, questions);
+        });
     }
     // What was written, a failure in the middle included, reaches the next parse.
     mTextChanged = true;
     UpdateFileMenu();
+    return numbers;
 }
 
 void QuestionnaireDesigner::QD_QuestionWizard()

@@ -39,6 +39,11 @@ constexpr int kWizardNumericScaleMax = 100;
 // question factory (fill-in numbers take its input type "float" when it has input types).
 QList<std::shared_ptr<QuestionBase>> DesignerWizard_OutputQuestions(const QString& output, Questionnaire& factory);
 
+// The fields of the fill-in questions under the headings take the questionnaire's input type
+// "float" (nothing changes without input types): the parse of the text the wizard wrote gives
+// them back as plain text fields.
+void DesignerWizard_GiveNumberTypes(Questionnaire& questionnaire, const QStringList& headings);
+
 // The question the question wizard's answers describe; null for a style it does not know
 // (reported).
 std::shared_ptr<QuestionBase> DesignerWizard_AnsweredQuestion(

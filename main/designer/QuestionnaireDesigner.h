@@ -253,6 +253,9 @@ private:
     void QD_InsertPipedAnswer();
     void QD_InsertPipedChoices(bool Selected);
     void QD_InsertPipedPanelField();
+    // Writes the questions of a survey wizard's output file at the caret (QD_InsertFromWizard);
+    // gives the headings of the questions whose fields take numbers.
+    QStringList insertWizardOutput(const QString& FileName);
     // Parses and records where each question stands in the text.
     bool parseNow();
     // Writes the single preview page of the Web and Source views; its real file, or empty.

@@ -123,8 +123,8 @@ protected:
     // A wizard script as the program ships it.
     static QString reservedScript(const char* name)
     {
-        return readAll(QDir::cleanPath(
-            QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/") + QLatin1String(name)));
+        return readAll(
+            QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/") + QLatin1String(name)));
     }
 
     QStringList scripts;
@@ -136,8 +136,8 @@ protected:
 TEST_F(DesignerWizards, TwoQuestionsOfTheOutputAreInsertedAtTheCaretInFileOrderAndParsedBack)
 {
     QuestionnaireDesigner* w = designerWith(QStringLiteral("Before\r\nAfter"), 7);
-    surveyEngine(crlf({ "Q:Colour", "E:Which colour do you like?", "C:Red", "C:Blue", "A:CHOOSEONE", "",
-        "Q:Weight", "E:How heavy are you?", "T:Kilograms", "A:FILLNUMBER" }));
+    surveyEngine(crlf({ "Q:Colour", "E:Which colour do you like?", "C:Red", "C:Blue", "A:CHOOSEONE", "", "Q:Weight",
+        "E:How heavy are you?", "T:Kilograms", "A:FILLNUMBER" }));
 
     designerServices().surveyWizard(*w);
 
@@ -163,6 +163,53 @@ TEST_F(DesignerWizards, TwoQuestionsOfTheOutputAreInsertedAtTheCaretInFileOrderA
     EXPECT_EQ(second->Heading(), QStringLiteral("Weight"));
     EXPECT_EQ(fieldLabels(*second), QStringList { QStringLiteral("Kilograms") });
     EXPECT_TRUE(prompts().messages().isEmpty());
+}
+
+TEST_F(DesignerWizards, NumberFieldsKeepTheirInputTypeThroughTheParse)
+{
+    QuestionnaireDesigner* w = openRich();
+    ASSERT_TRUE(w->questionnaire()->InputTypes());
+    w->TXNormal().setSelStart(int(w->TXNormal().Text().size()));
+    surveyEngine(crlf({ "Q:Weight", "T:Kilograms", "T:Grams", "A:FILLNUMBER", "Q:Town", "T:Name", "A:FILLBLANK" }));
+
+    designerServices().surveyWizard(*w);
+
+    QMap<QString, QStringList> types;
+    QuestionList& questions = *w->questionnaire()->Questions();
+    for (int n = 1; n <= questions.Count(); ++n)
+        if (auto* fill = dynamic_cast<QFillIn*>(questions.Item(n).get()))
+            for (int f = 1; f <= fill->FieldCount(); ++f)
+                types[fill->Heading()] << fill->Field(f)->InputType()->XMLType;
+    EXPECT_EQ(types.value(QStringLiteral("Weight")), (QStringList { "float", "float" }));
+    EXPECT_EQ(types.value(QStringLiteral("Town")), QStringList { QStringLiteral("text") });
+}
+
+// An essay whose text cannot be written.
+class FailingEssay : public ModelTest::StandInQuestion {
+public:
+    void GenerateTxFormat(RichText&) override { throw AppError(5, QStringLiteral("cannot write")); }
+};
+
+TEST_F(DesignerWizards, AQuestionFailingToWriteLeavesTheOthersTheSwitchOffAndTheTextChanged)
+{
+    const auto before
+        = QuestionRegistry::registerType(QStringLiteral("textarea"), [] { return std::make_shared<FailingEssay>(); });
+    QuestionnaireDesigner* w = designerWith(QString(), 0);
+    const QString output
+        = crlf({ "Q:One", "C:Yes", "A:CHOOSEONE", "Q:Two", "A:ESSAY", "Q:Three", "C:No", "A:CHOOSEONE" });
+    const QString file = TestEnv::root() + QStringLiteral("/wizard.tmp");
+    ASSERT_EQ(Wizard_WriteText(file, output), 0);
+
+    w->QD_InsertFromWizard(file);
+    QuestionRegistry::registerType(QStringLiteral("textarea"), before);
+
+    const QString text = w->TXNormal().Text();
+    EXPECT_GT(text.indexOf(QLatin1String("Q. Three")), text.indexOf(QLatin1String("Q. One"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Two")));
+    EXPECT_FALSE(w->TXNormal().Bracket());
+    EXPECT_TRUE(w->textChanged());
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("cannot write")));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("frmQstWri_Ex.QD_InsertFromWizard")));
 }
 
 TEST_F(DesignerWizards, OutputWithoutLinesOnlySaysThereIsNothingToInsert)
@@ -197,12 +244,11 @@ TEST_F(DesignerWizards, AWizardNotFinishedChangesNothing)
 
 TEST_F(DesignerWizards, EachAnswerTypeBuildsItsQuestion)
 {
-    const auto questions = DesignerWizard_OutputQuestions(crlf({ "Q:1", "E:Pick one", "C:Yes", "C:No", "A:CHOOSEONE",
-                                                              "Q:2", "C:Tea", "C:Coffee", "C:Water", "a: chooseall ",
-                                                              "Q:3", "T:Name", "T:Town", "A:FILLBLANK", "Q:4",
-                                                              "T:Height", "T:Width", "A:FILLNUMBER", "Q:5", "A:ESSAYQST",
-                                                              "Q:6", "A:ESSAY", "Q:7", "E:Rate us", "T:Food",
-                                                              "T:Service", "C:Poor", "C:Good", "A:REPEATEDSCALE" }),
+    const auto questions = DesignerWizard_OutputQuestions(
+        crlf({ "Q:1", "E:Pick one", "C:Yes", "C:No", "A:CHOOSEONE", "Q:2", "C:Tea", "C:Coffee", "C:Water",
+            "a: chooseall ", "Q:3", "T:Name", "T:Town", "A:FILLBLANK", "Q:4", "T:Height", "T:Width", "A:FILLNUMBER",
+            "Q:5", "A:ESSAYQST", "Q:6", "A:ESSAY", "Q:7", "E:Rate us", "T:Food", "T:Service", "C:Poor", "C:Good",
+            "A:REPEATEDSCALE" }),
         doc());
     ASSERT_EQ(questions.size(), 7);
     QStringList headings;
@@ -255,10 +301,10 @@ TEST_F(DesignerWizards, UnknownTagsAndTypesAreReportedAndSkipped)
 
 TEST_F(DesignerWizards, ValuesAreShownAsTypedAndEveryQuestionHasListsOfItsOwn)
 {
-    const auto questions = DesignerWizard_OutputQuestions(
-        crlf({ "Q:1", "E:Line one^pLine <two>", "C:<5 years", "C:Tom & Jerry", "A:CHOOSEONE", "E:Second",
-            "C:Other", "A:CHOOSEONE" }),
-        doc());
+    const auto questions
+        = DesignerWizard_OutputQuestions(crlf({ "Q:1", "E:Line one^pLine <two>", "C:<5 years", "C:Tom & Jerry",
+                                             "A:CHOOSEONE", "E:Second", "C:Other", "A:CHOOSEONE" }),
+            doc());
 
     ASSERT_EQ(questions.size(), 2);
     EXPECT_EQ(questions.at(0)->Body(), QStringLiteral("Line one<br />Line &lt;two&gt;"));
@@ -284,15 +330,18 @@ TEST_F(DesignerWizards, TheQuestionWizardsAnswersMakeTheQuestion)
 {
     const QStringList seven { "1", "2", "3", "4", "5", "6", "7" };
     const QList<AnsweredCase> cases {
-        { "q. heading", { { "QstHeading", " q. Age " }, { "ResponseStyle", "Choose One -- one answer" },
-                            { "ChooseOne", "Under 30\r\n30 or over" } },
+        { "q. heading",
+            { { "QstHeading", " q. Age " }, { "ResponseStyle", "Choose One -- one answer" },
+                { "ChooseOne", "Under 30\r\n30 or over" } },
             "Age", "single", { "Under 30", "30 or over" }, {}, {}, {} },
-        { "Q. alone", { { "QstHeading", "Q. " }, { "ResponseStyle", "Essay Question" } }, "Q.", "textarea", {}, {},
-            {}, {} },
-        { "choose many", { { "QstHeading", "7" }, { "ResponseStyle", "Choose Many" }, { "ChooseAll", "A\r\n\r\nB\r\n" } },
-            "7", "multiple", { "A", "B" }, {}, {}, {} },
-        { "fill in", { { "QstHeading", "8" }, { "ResponseStyle", "Fill In The Blank -- typed" },
-                         { "FillBlank", "Name\r\nTown" } },
+        { "Q. alone", { { "QstHeading", "Q. " }, { "ResponseStyle", "Essay Question" } }, "Q.", "textarea", {}, {}, {},
+            {} },
+        { "choose many",
+            { { "QstHeading", "7" }, { "ResponseStyle", "Choose Many" }, { "ChooseAll", "A\r\n\r\nB\r\n" } }, "7",
+            "multiple", { "A", "B" }, {}, {}, {} },
+        { "fill in",
+            { { "QstHeading", "8" }, { "ResponseStyle", "Fill In The Blank -- typed" },
+                { "FillBlank", "Name\r\nTown" } },
             "8", "text", { "Name", "Town" }, {}, {}, {} },
         { "numeric scale",
             { { "QstHeading", "9" }, { "ResponseStyle", "Choose One Per Topic -- a scale" },
@@ -300,8 +349,9 @@ TEST_F(DesignerWizards, TheQuestionWizardsAnswersMakeTheQuestion)
                 { "CustomNumScaleHigh", "Great" }, { "CustomNumScaleTopics", "Food\r\nService" } },
             "9", "matrix", seven, { "Food", "Service" }, { "Poor", "Great" }, { QString() } },
         { "custom text scale",
-            { { "QstHeading", "10" }, { "ResponseStyle", "Choose One Per Topic" }, { "RepeatedScale", "Custom Text Scale" },
-                { "CustomTxtScale", "Low\r\nHigh" }, { "CustomTxtScaleTopics", "Price" } },
+            { { "QstHeading", "10" }, { "ResponseStyle", "Choose One Per Topic" },
+                { "RepeatedScale", "Custom Text Scale" }, { "CustomTxtScale", "Low\r\nHigh" },
+                { "CustomTxtScaleTopics", "Price" } },
             "10", "matrix", { "Low", "High" }, { "Price" }, {}, { QString() } },
         { "side by side",
             { { "QstHeading", "11" }, { "ResponseStyle", "Side-By-Side Question -- two" },
@@ -355,7 +405,8 @@ TEST_F(DesignerWizards, AHugeNumericScaleIsCappedWithAMessage)
 {
     const QMap<QString, QString> answers { { "QstHeading", "3" }, { "ResponseStyle", "Choose One Per Topic" },
         { "RepeatedScale", "Numeric Scale" }, { "CustomNumScale", "1 to 100000" }, { "CustomNumScaleTopics", "Food" } };
-    const auto question = DesignerWizard_AnsweredQuestion([&](const QString& name) { return answers.value(name); }, doc());
+    const auto question
+        = DesignerWizard_AnsweredQuestion([&](const QString& name) { return answers.value(name); }, doc());
 
     auto* m = dynamic_cast<QMatrix*>(question.get());
     ASSERT_TRUE(m);
@@ -368,8 +419,8 @@ TEST_F(DesignerWizards, AHugeNumericScaleIsCappedWithAMessage)
 
     // A scale that names no number has no points, and no message.
     prompts().clear();
-    const QMap<QString, QString> none { { "ResponseStyle", "Choose One Per Topic" }, { "RepeatedScale", "Numeric Scale" },
-        { "CustomNumScale", "many" } };
+    const QMap<QString, QString> none { { "ResponseStyle", "Choose One Per Topic" },
+        { "RepeatedScale", "Numeric Scale" }, { "CustomNumScale", "many" } };
     const auto empty = DesignerWizard_AnsweredQuestion([&](const QString& name) { return none.value(name); }, doc());
     ASSERT_TRUE(dynamic_cast<QMatrix*>(empty.get()));
     EXPECT_EQ(dynamic_cast<ChoiceTable*>(dynamic_cast<QMatrix*>(empty.get())->TableElements()->Item(1).get())
@@ -459,7 +510,8 @@ TEST_F(DesignerWizards, TheSurveyWizardScriptWritesQuestionsTheDesignerReads)
     QStringList headings;
     for (const auto& q : all)
         headings << q->Heading();
-    EXPECT_EQ(headings, (QStringList { "Satisfaction", "Ratings", "Recommend", "Staff", "Improve", "AgeGroup", "About" }));
+    EXPECT_EQ(
+        headings, (QStringList { "Satisfaction", "Ratings", "Recommend", "Staff", "Improve", "AgeGroup", "About" }));
     EXPECT_EQ(TestEnv::diagnostics(), QString());
     EXPECT_TRUE(all.first()->Body().contains(QLatin1String("Acme &amp; Sons")));
     EXPECT_TRUE(dynamic_cast<QMatrix*>(all.at(1).get()));
@@ -530,8 +582,8 @@ protected:
         designerWizardEngine() = mProgramEngine;
         ASSERT_TRUE(QDir::cleanPath(appData().ReservedDir).startsWith(QDir::cleanPath(TestEnv::root())));
         for (const char* name : { "autosurv.wzu", "question.wzu" })
-            TestEnv::writeBytes(QDir(appData().ReservedDir).filePath(QLatin1String(name)),
-                reservedScript(name).toLatin1());
+            TestEnv::writeBytes(
+                QDir(appData().ReservedDir).filePath(QLatin1String(name)), reservedScript(name).toLatin1());
     }
 
     // Runs `answer` on the wizard window once it is shown modally.
