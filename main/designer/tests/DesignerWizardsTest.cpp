@@ -461,6 +461,35 @@ TEST_F(DesignerWizards, TheQuestionWizardsQuestionIsWrittenAtTheCaretAndParsed)
     EXPECT_EQ(labels(*many->ChoiceList()->Choices()), (QStringList { "Tea", "Coffee" }));
 }
 
+TEST_F(DesignerWizards, ASideBySideQuestionIsParsedBackWithItsTwoGroups)
+{
+    QuestionnaireDesigner* w = designerWith(QString(), 0);
+    questionEngine({ { "QstHeading", "4" }, { "QstTxt", "Rate each part." },
+        { "ResponseStyle", "Side-By-Side Question -- two" }, { "RepeatedScale", "Poor, Fair, Good" },
+        { "StdScaleTopics", "Food\r\nDrink" }, { "LeftHeading", "Importance" }, { "RightHeading", "Satisfaction" } });
+
+    designerServices().questionWizard(*w);
+
+    QuestionList& questions = *w->questionnaire()->Questions();
+    ASSERT_EQ(questions.Count(), 1) << w->TXNormal().Text().toStdString();
+    auto* m = dynamic_cast<QMatrix*>(questions.Item(1).get());
+    ASSERT_TRUE(m) << w->TXNormal().Text().toStdString();
+    EXPECT_EQ(topicTexts(*m), (QStringList { "Food", "Drink" }));
+    const TableElementList& groups = *m->TableElements();
+    ASSERT_EQ(groups.Count(), 2);
+    QStringList categories;
+    for (int g = 1; g <= groups.Count(); ++g) {
+        categories << groups.Item(g)->Category();
+        auto* group = dynamic_cast<ChoiceTable*>(groups.Item(g).get());
+        ASSERT_TRUE(group);
+        EXPECT_EQ(labels(*group->Choices()), (QStringList { "Poor", "Fair", "Good" }));
+    }
+    EXPECT_EQ(categories, (QStringList { "Importance", "Satisfaction" }));
+    if (qEnvironmentVariableIsSet("QUORVEX_SCREENSHOT_DIR"))
+        w->grab().save(
+            QDir(qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR")).filePath(QStringLiteral("side-by-side.png")));
+}
+
 // --- Spelling while typing ------------------------------------------------------------------------
 
 TEST_F(DesignerWizards, ATypingErrorIsCorrectedOnlyWhileTheWindowIsTheActiveDesigner)
