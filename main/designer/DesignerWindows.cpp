@@ -2,6 +2,7 @@
 
 #include "DesignerPrint.h"
 #include "DesignerServices.h"
+#include "DesignerWizards.h"
 
 #include "QuestionnaireDesigner.h"
 #include "mainwindow/DocumentWindows.h"
@@ -42,4 +43,5 @@ void Designer_Install()
         = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); };
     Designer_InstallOutput();
     Designer_InstallPrint();
+    Designer_InstallWizards();
 }

@@ -29,6 +29,7 @@ class Questionnaire;
 class QTabWidget;
 class RichTextRuler;
 class RichTextView;
+struct TypingError;
 
 class QuestionnaireDesigner : public QWidget, public IWindow, public IDocumentCalls, public IDesignerHost {
     Q_OBJECT
@@ -142,6 +143,18 @@ public:
     // Sends the questionnaire in the way the user picks, through a new message of the mail program.
     void QD_FileSend();
 
+    // --- Wizards (DesignerWizards.cpp) -----------------------------------------------------------
+    // The survey wizard: its questions inserted at the Normal view's caret, then parsed.
+    void QD_SurveyWizard();
+    // Inserts the questions of a survey wizard's output file at the caret and marks the text
+    // changed; an empty file only tells the user that there is nothing to insert.
+    void QD_InsertFromWizard(const QString& FileName);
+    // The question wizard: its one question inserted at the caret, then parsed.
+    void QD_QuestionWizard();
+    // A typing error of the spelling checker, handled in the Normal view while the window is the
+    // active designer.
+    void mSpellCheck_TypingError(TypingError& Error, bool& Cancel);
+
     // The views.
     QTabWidget* TabView() const { return mTabView; }
     QWidget* ElasticNormal() const { return mElasticNormal; }
@@ -241,6 +254,9 @@ private:
     void QD_InsertPipedAnswer();
     void QD_InsertPipedChoices(bool Selected);
     void QD_InsertPipedPanelField();
+    // Writes the questions of a survey wizard's output file at the caret (QD_InsertFromWizard);
+    // gives the headings of the questions whose fields take numbers.
+    QStringList insertWizardOutput(const QString& FileName);
     // Parses and records where each question stands in the text.
     bool parseNow();
     // Writes the single preview page of the Web and Source views; its real file, or empty.
