@@ -42,4 +42,5 @@ void Designer_Install()
         = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); };
     Designer_InstallOutput();
     Designer_InstallPrint();
+    Designer_InstallStructure();
 }

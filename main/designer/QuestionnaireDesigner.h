@@ -141,6 +141,16 @@ public:
     // Sends the questionnaire in the way the user picks, through a new message of the mail program.
     void QD_FileSend();
 
+    // --- The questionnaire's structure (DesignerStructure.cpp) ------------------------------------
+    // After a parse of the Normal view: page breaks added by the kind (2 before each destination
+    // of a skip, 3 before each question after the first shown one; any other kind none), every
+    // page break removed, or the numeric headings renumbered once the user agreed. Then the
+    // Normal view is written anew from the questionnaire, which counts as changed. While the text
+    // does not parse nothing changes.
+    void QD_AddBreaks(int kind);
+    void QD_RemoveBreaks();
+    void QD_RenumberQuestions();
+
     // The views.
     QTabWidget* TabView() const { return mTabView; }
     QWidget* ElasticNormal() const { return mElasticNormal; }
@@ -276,6 +286,11 @@ private:
     void UpdateQDTableMenu();
     void UpdateQuestionnaireMenu();
     void UpdateTxTableMenu();
+    // The structure operations' parse: true when the questionnaire follows the text.
+    bool parseForStructure();
+    // The Normal view written anew from the questionnaire, the pane bound again, the view
+    // refreshed and the questionnaire marked changed.
+    void rebuildNormalView();
 
     QTabWidget* mTabView;
     QWidget* mElasticNormal;
