@@ -57,28 +57,6 @@ void deleteCaretRow(RichText& tx)
 
 } // namespace
 
-// --- Not available until their own work lands ------------------------------------------------------
-
-void QuestionnaireDesigner::QD_InsertTableQuestion()
-{
-    designerNotAvailable(QStringLiteral("Inserting a table question"));
-}
-
-void QuestionnaireDesigner::QD_InsertScale()
-{
-    designerNotAvailable(QStringLiteral("Inserting a library scale"));
-}
-
-void QuestionnaireDesigner::QD_InsertBreak()
-{
-    designerNotAvailable(QStringLiteral("Inserting page breaks"));
-}
-
-void QuestionnaireDesigner::QD_FormatStyle()
-{
-    designerNotAvailable(QStringLiteral("Applying a style by its name"));
-}
-
 // --- Insert --------------------------------------------------------------------------------------
 
 bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)

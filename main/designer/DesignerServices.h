@@ -144,6 +144,12 @@ struct DesignerServices {
     Operation questionWizard;
     Operation renumberQuestions;
     Operation removeBreaks;
+    // The page-break dialog: the kind of break chosen (1 at the caret, 2 before each destination
+    // of a skip, 3 before each question), 0 after Cancel.
+    std::function<int(QuestionnaireDesigner&)> pageBreakDialog;
+    // The table question's layout dialog: the number of sides and whether a category row and a
+    // heading row are wanted; false after Cancel.
+    std::function<bool(QuestionnaireDesigner&, int& sides, bool& categories, bool& headings)> tableQuestionLayout;
     // The dialogs of the questionnaire's rules and settings; the web properties open on a tab.
     Operation emailTriggers;
     Operation branching;
@@ -166,6 +172,9 @@ DesignerServices& designerServices();
 // Fills the entries of the checks, publishing, sending and the two office tools with the
 // designer's own operations (Designer_Install does it for the program).
 void Designer_InstallOutput();
+// Fills the entries of the renumbering and the removal of page breaks with the designer's own
+// operations (Designer_Install does it for the program).
+void Designer_InstallStructure();
 
 // Tells the user that the feature is not available yet in this version.
 void designerNotAvailable(const QString& feature);

@@ -44,4 +44,5 @@ void Designer_Install()
     Designer_InstallOutput();
     Designer_InstallPrint();
     Designer_InstallWizards();
+    Designer_InstallStructure();
 }

@@ -154,6 +154,15 @@ public:
     // A typing error of the spelling checker, handled in the Normal view while the window is the
     // active designer.
     void mSpellCheck_TypingError(TypingError& Error, bool& Cancel);
+    // --- The questionnaire's structure (DesignerStructure.cpp) ------------------------------------
+    // After a parse of the Normal view: page breaks added by the kind (2 before each destination
+    // of a skip, 3 before each question after the first shown one; any other kind none), every
+    // page break removed, or the numeric headings renumbered once the user agreed. Then the
+    // Normal view is written anew from the questionnaire, which counts as changed. While the text
+    // does not parse nothing changes.
+    void QD_AddBreaks(int kind);
+    void QD_RemoveBreaks();
+    void QD_RenumberQuestions();
 
     // The views.
     QTabWidget* TabView() const { return mTabView; }
@@ -245,8 +254,8 @@ private:
     void popupEditMenu(RichTextView* view, int X, int Y);
     // The style's name in the main window's style combo.
     void showStyle(int style);
-    // The Insert commands built with the wizards, breaks, scales and piping; until then each
-    // tells the user that it is not available yet.
+    // The Insert and Format commands of table questions, library scales, page breaks, styles by
+    // name and piping placeholders.
     void QD_InsertTableQuestion();
     void QD_InsertScale();
     void QD_InsertBreak();
@@ -293,6 +302,11 @@ private:
     void UpdateQDTableMenu();
     void UpdateQuestionnaireMenu();
     void UpdateTxTableMenu();
+    // The structure operations' parse: true when the questionnaire follows the text.
+    bool parseForStructure();
+    // The Normal view written anew from the questionnaire, the pane bound again, the view
+    // refreshed and the questionnaire marked changed.
+    void rebuildNormalView();
 
     QTabWidget* mTabView;
     QWidget* mElasticNormal;

@@ -163,7 +163,8 @@ public:
     void AddBreaksBeforeQuestions();
     void RemoveAllBreaks();
     // Numeric headings become 1, 2, 3 ... in question order; other headings keep theirs. The
-    // keys of Questions stay.
+    // keys of Questions follow the new headings (an open QuestionLookupScope too); rules and
+    // other references that name a question by its heading keep the old one.
     void RenumberQuestions();
     // Whether a shown question is required or uses validation.
     bool UsesValidation();

@@ -6,6 +6,7 @@
 #include "host/Runtime.h"
 #include "model/IPage.h"
 #include "model/PageBreak.h"
+#include "model/QuestionFinder.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 #include "websettings/WebProperties.h"
@@ -131,16 +132,41 @@ void Questionnaire::RemoveAllBreaks()
 void Questionnaire::RenumberQuestions()
 {
     guarded(QStringLiteral("RenumberQuestions"), [&] {
-        // The number is a 16-bit counter: past 32,767 numeric headings the rest keep theirs.
-        int counter = 1;
-        for (const auto& entry : *Questions()) {
-            if (!Rt::isNumeric(entry.item->Heading()))
-                continue;
-            if (counter > 32767)
-                throw AppError(6);
-            entry.item->setHeading(QString::number(counter));
-            ++counter;
+        QSet<const IQuestion*> renumbered;
+        // The collection follows the new headings, so a lookup by heading (the next parse taking
+        // each question's settings over from this questionnaire) finds the question that bears
+        // it now, not the one that bore it before. A key another question holds already is left
+        // out: the question is still found by its heading.
+        const auto rekey = [&] {
+            auto list = std::make_shared<QuestionList>();
+            for (const auto& entry : *Questions()) {
+                QString key = renumbered.contains(entry.item.get()) ? entry.item->Heading() : entry.key;
+                if (!key.isEmpty() && list->ExistsKey(key))
+                    key.clear();
+                list->Add(entry.item, key);
+            }
+            mQuestions = list;
+            // An open lookup scope answers from the new headings as well.
+            if (mLookup)
+                mLookup = std::make_shared<const QuestionFinder>(*this);
+        };
+        try {
+            // The number is a 16-bit counter: past 32,767 numeric headings the rest keep theirs.
+            int counter = 1;
+            for (const auto& entry : *Questions()) {
+                if (!Rt::isNumeric(entry.item->Heading()))
+                    continue;
+                if (counter > 32767)
+                    throw AppError(6);
+                entry.item->setHeading(QString::number(counter));
+                renumbered.insert(entry.item.get());
+                ++counter;
+            }
+        } catch (const AppError&) {
+            rekey();
+            throw;
         }
+        rekey();
     });
 }
 

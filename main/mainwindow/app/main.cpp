@@ -60,7 +60,9 @@
 #include "ruledialogs/BranchingDialog.h"
 #include "ruledialogs/EmailTriggerDialog.h"
 #include "ruledialogs/GlossaryDialog.h"
+#include "ruledialogs/InsertBreakDialog.h"
 #include "ruledialogs/LibraryDialog.h"
+#include "ruledialogs/QdInsertTableQuestion.h"
 #include "ruledialogs/ValidationMessageDialog.h"
 #include "styledtext/QmlConversion.h"
 #include "styledtext/StyledTextParser.h"
@@ -224,6 +226,15 @@ int main(int argc, char** argv)
         designer.glossary = [](QuestionnaireDesigner& window) {
             GlossaryDialog dialog(frmMain::current());
             dialog.Af_Open(*window.questionnaire());
+        };
+        designer.pageBreakDialog = [](QuestionnaireDesigner&) {
+            InsertBreakDialog dialog(frmMain::current());
+            dialog.Af_Open();
+            return dialog.Cancelled ? 0 : dialog.TypeOfBreak;
+        };
+        designer.tableQuestionLayout = [](QuestionnaireDesigner&, int& sides, bool& categories, bool& headings) {
+            QdInsertTableQuestion dialog(frmMain::current());
+            return dialog.Af_Open(sides, categories, headings);
         };
         designer.validationMessages = [](QuestionnaireDesigner& window) {
             ValidationMessageDialog dialog(frmMain::current());

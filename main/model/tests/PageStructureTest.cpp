@@ -4,6 +4,7 @@
 
 #include "model/IPage.h"
 #include "model/PageBreak.h"
+#include "model/QuestionFinder.h"
 #include "model/TextBlock.h"
 #include "websettings/WebProperties.h"
 
@@ -103,15 +104,32 @@ TEST_F(PageStructureTest, BreaksBeforeDestinations)
     EXPECT_EQ(doc().PageElements()->Count(), 0);
 }
 
-TEST_F(PageStructureTest, RenumberGivesNumericHeadingsTheirPlaceAndKeepsKeys)
+TEST_F(PageStructureTest, RenumberGivesNumericHeadingsTheirPlaceAndRekeysTheQuestions)
 {
     build("1 2a 5 x -3 T 7.5");
-    doc().RenumberQuestions();
+    const auto five = q("5");
+    const auto last = q("7.5");
+    {
+        // A lookup scope open during the renumbering answers from the new headings afterwards.
+        QuestionLookupScope scope(doc());
+        ASSERT_EQ(doc().GetQuestion("5"), five);
+        doc().RenumberQuestions();
+        EXPECT_EQ(doc().GetQuestion("2"), five);
+        EXPECT_EQ(doc().GetQuestion("4"), last);
+    }
     QStringList headings;
-    for (const auto& entry : *doc().Questions())
+    QStringList keys;
+    for (const auto& entry : *doc().Questions()) {
         headings.append(entry.item->Heading());
+        keys.append(entry.key);
+    }
     EXPECT_EQ(headings, (QStringList { "1", "2a", "2", "x", "3", "4" }));
-    EXPECT_EQ(doc().Questions()->key(3), "5"); // the designer rebuilds the model afterwards
+    // The next parse finds each question's settings under the heading it bears now.
+    EXPECT_EQ(keys, headings);
+    EXPECT_EQ(doc().Questions()->find("2"), five);
+    EXPECT_EQ(doc().GetQuestion("4"), last);
+    EXPECT_EQ(doc().GetQuestion("5"), nullptr);
+    EXPECT_EQ(doc().PageElements()->Count(), 7);
 }
 
 TEST_F(PageStructureTest, ValidationIsNeededByShownQuestionsOnly)
