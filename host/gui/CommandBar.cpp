@@ -236,7 +236,7 @@ void CommandBar::load(const CommandBarLayout& layout)
     // Each toolbar has a row of its own, in the layout's order; a hidden one takes no room.
     bool first = true;
     for (CommandBarBand* b : std::as_const(mBands)) {
-        if (QToolBar* tb = b->toolBar()) {
+        if (auto* tb = qobject_cast<QToolBar*>(b->widget())) {
             if (!first)
                 mWindow->insertToolBarBreak(tb);
             first = false;

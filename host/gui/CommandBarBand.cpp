@@ -6,12 +6,15 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 CommandBarBand::CommandBarBand(
     const QString& name, CommandBarBandKind kind, const QString& caption, QMainWindow* window, QObject* parent)
@@ -121,7 +124,38 @@ QMenu* CommandBarBand::menu() const
 
 QToolBar* CommandBarBand::toolBar() const
 {
+    if (mToolBarWaiting)
+        const_cast<CommandBarBand*>(this)->fillToolBar();
     return qobject_cast<QToolBar*>(mWidget);
+}
+
+bool CommandBarBand::eventFilter(QObject* watched, QEvent* event)
+{
+    // Filled as the window that shows it is polished, before its layout is worked out (filled at
+    // its show, the window's layout would be worked out twice); a toolbar hidden then gets its
+    // buttons when it shows.
+    if (mToolBarWaiting && watched == mWidget
+        && (event->type() == QEvent::Show || (event->type() == QEvent::Polish && !mWidget->isHidden())))
+        fillToolBar();
+    return QObject::eventFilter(watched, event);
+}
+
+void CommandBarBand::fillToolBar()
+{
+    auto* bar = qobject_cast<QToolBar*>(mWidget);
+    mToolBarWaiting = false;
+    const QList<QAction*> actions = std::exchange(mToolBarActions, {});
+    if (!bar)
+        return;
+    bar->clear();
+    bar->addActions(actions);
+    // A tool that opens a menu opens it at once, as a menu title does.
+    for (CommandBarTool* t : std::as_const(mTools)) {
+        if (!t->subBand().isEmpty()) {
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(t->action())))
+                button->setPopupMode(QToolButton::InstantPopup);
+        }
+    }
 }
 
 QDockWidget* CommandBarBand::dock() const
@@ -156,15 +190,15 @@ void CommandBarBand::rebuild()
     if (QMenu* m = menu()) {
         m->clear();
         m->addActions(actions);
-    } else if (QToolBar* bar = toolBar()) {
-        bar->clear();
-        bar->addActions(actions);
-        // A tool that opens a menu opens it at once, as a menu title does.
-        for (CommandBarTool* t : std::as_const(mTools)) {
-            if (!t->subBand().isEmpty()) {
-                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(t->action())))
-                    button->setPopupMode(QToolButton::InstantPopup);
-            }
+    } else if (auto* bar = qobject_cast<QToolBar*>(mWidget)) {
+        // Each button (and combo box) of a toolbar is a widget of its own: a toolbar not on the
+        // screen gets them when it first shows.
+        mToolBarActions = actions;
+        if (bar->isVisible()) {
+            fillToolBar();
+        } else if (!mToolBarWaiting) {
+            mToolBarWaiting = true;
+            bar->installEventFilter(this);
         }
     } else {
         syncStatusWidgets();

@@ -52,6 +52,8 @@ public:
     // menu bar.
     QWidget* widget() const;
     QMenu* menu() const;
+    // A toolbar gets its buttons when it first shows (most toolbars belong to windows that are
+    // not open at start-up); asked for here, it gets them at once.
     QToolBar* toolBar() const;
     QDockWidget* dock() const;
 
@@ -65,8 +67,14 @@ signals:
     // The tool list changed (the command bar refreshes the menu bar it shows).
     void toolsChanged(CommandBarBand* band);
 
+protected:
+    // The first showing of a toolbar that has no buttons yet.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
+    // Puts the waiting actions on the toolbar.
+    void fillToolBar();
     void syncStatusWidgets();
 
     QString mName;
@@ -79,6 +87,9 @@ private:
     QList<CommandBarTool*> mTools;
     // Separators are drawn by actions of the band's own, one per place.
     QList<QAction*> mSeparators;
+    // A toolbar's actions while it has not been shown since its tools changed.
+    QList<QAction*> mToolBarActions;
+    bool mToolBarWaiting = false;
     // Status-bar text tools: one label each.
     QHash<CommandBarTool*, QPointer<QLabel>> mLabels;
     QList<QPointer<QWidget>> mStatusWidgets;

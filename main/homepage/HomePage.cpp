@@ -494,7 +494,10 @@ HomePage* HomePage_Current()
     return gHomePage.data();
 }
 
-void HomePage_Show()
+namespace {
+
+// The home page in the main window; `toFront` false leaves a window already active in front.
+void showHomePage(bool toFront)
 {
     guarded(QStringLiteral("HomePage_Show"), [&] {
         frmMain* main = frmMain::current();
@@ -515,7 +518,12 @@ void HomePage_Show()
                                 .ActivateWindowKind(WindowKind::HomePage);
                     });
             });
+            QMdiSubWindow* front = toFront ? nullptr : main->activeChild();
             sub->showMaximized();
+            if (front) {
+                area->setActiveSubWindow(front);
+                return;
+            }
         }
         for (QMdiSubWindow* sub : area->subWindowList()) {
             if (sub->widget() == gHomePage)
@@ -524,7 +532,25 @@ void HomePage_Show()
     });
 }
 
+} // namespace
+
+void HomePage_Show()
+{
+    showHomePage(true);
+}
+
+void HomePage_ShowAfterFirstPaint()
+{
+    frmMain* main = frmMain::current();
+    if (!main || main->painted()) {
+        HomePage_Show();
+        return;
+    }
+    // A document opened meanwhile (from the command line) stays in front of the page.
+    main->afterFirstPaint([] { showHomePage(false); });
+}
+
 void HomePage_Install()
 {
-    mainWindowServices().showHomePage = [] { HomePage_Show(); };
+    mainWindowServices().showHomePage = [] { HomePage_ShowAfterFirstPaint(); };
 }

@@ -161,9 +161,13 @@ private:
 };
 
 // Shows the home page (creating it maximised in the main window when it is not open) and makes
-// it the active window; the installed showHomePage service.
+// it the active window.
 void HomePage_Show();
+// HomePage_Show once the main window has been painted (at once when it has been): at start-up
+// the window comes up first and the page follows a moment later. A document opened meanwhile
+// (from the command line) stays the active window, in front of the page.
+void HomePage_ShowAfterFirstPaint();
 // The open home page, or nullptr.
 HomePage* HomePage_Current();
-// Registers HomePage_Show as the main window's showHomePage service.
+// Registers HomePage_ShowAfterFirstPaint as the main window's showHomePage service.
 void HomePage_Install();

@@ -47,6 +47,9 @@
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <utility>
 
 #include <algorithm>
 
@@ -192,6 +195,8 @@ frmMain::~frmMain()
             sub->setStyle(nullptr);
     mMdi->disconnect(this);
     mActiveBar->disconnect(this);
+    if (!mPainted && !mAfterFirstPaint.isEmpty())
+        qApp->removeEventFilter(this);
     AppUi& ui = appUi();
     ui.mainWindow = nullptr;
     ui.setStatusMessage = nullptr;
@@ -290,6 +295,36 @@ void frmMain::configureActiveBar()
         }
         return CommandBarConfig::placeholderWindow(name);
     }).ConfigureActiveBar();
+}
+
+void frmMain::afterFirstPaint(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (mPainted) {
+        then();
+        return;
+    }
+    if (mAfterFirstPaint.isEmpty())
+        qApp->installEventFilter(this);
+    mAfterFirstPaint.append(std::move(then));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!mPainted && event->type() == QEvent::Paint && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        mPainted = true;
+        qApp->removeEventFilter(this);
+        // After the paint has been put on the screen: the waiting work runs at the next turn.
+        QTimer::singleShot(0, this, [this] {
+            const QList<std::function<void()>> waiting = std::exchange(mAfterFirstPaint, {});
+            for (const std::function<void()>& then : waiting)
+                if (!mEnded)
+                    guarded(QStringLiteral("Main___s.AfterFirstPaint"), then);
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 RichText* frmMain::mainTX() const

@@ -66,6 +66,12 @@ public:
     void setClock(std::function<QDateTime()> clock) { mClock = std::move(clock); }
     bool programEnded() const { return mEnded; }
     int exitCode() const { return mExitCode; }
+    // Whether a widget of the window has been painted yet.
+    bool painted() const { return mPainted; }
+    // Runs `then` from the event loop right after the window's first paint (at once when it has
+    // been painted), unless the program has ended by then. Work the user cannot see in the first
+    // picture of the window waits here, so that the window is up sooner.
+    void afterFirstPaint(std::function<void()> then);
 
     // --- Exit ------------------------------------------------------------------------------
     // The exit sequence: refused with a message while a publishing tool runs (the services'
@@ -142,6 +148,8 @@ protected:
     // Every close request runs the exit sequence; the close is refused when a child cancelled
     // (the window's own close query answers with ExitCancelled).
     void closeEvent(QCloseEvent* event) override;
+    // Watches the application's paint events until the window's first one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     LoadResult end(int exitCode);
@@ -166,6 +174,8 @@ private:
     std::function<void(int)> mProgramEnd;
     std::function<QDateTime()> mClock;
     bool mShown = false;
+    bool mPainted = false;
+    QList<std::function<void()>> mAfterFirstPaint;
     bool mEnded = false;
     int mExitCode = 0;
     bool mExitCancelled = false;

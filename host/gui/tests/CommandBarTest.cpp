@@ -226,6 +226,45 @@ TEST_F(CommandBarTest, BuildsTheWidgetOfEachBand)
     EXPECT_TRUE(bar->tool(QStringLiteral("miB")).picture().isNull());
 }
 
+// A toolbar's buttons are widgets of their own: a toolbar gets them as the window that shows it
+// comes up, a hidden one when it first shows, and one asked for at once.
+TEST_F(CommandBarTest, AToolbarGetsItsButtonsWhenItFirstShows)
+{
+    // The toolbars as the window holds them (the band's toolBar() would fill them).
+    QToolBar* one = window->findChild<QToolBar*>(QStringLiteral("tbOne"));
+    QToolBar* two = window->findChild<QToolBar*>(QStringLiteral("tbTwo"));
+    ASSERT_TRUE(one && two);
+    const auto shown = [](QToolBar* toolbar, const QString& tool, CommandBar& bar) {
+        return toolbar->widgetForAction(bar.tool(tool).action()) != nullptr;
+    };
+    EXPECT_TRUE(one->actions().isEmpty());
+    EXPECT_TRUE(two->actions().isEmpty());
+
+    bar->band(QStringLiteral("tbTwo")).setVisible(false);
+    window->show();
+    EXPECT_EQ(one->actions().size(), 5);
+    EXPECT_TRUE(shown(one, QStringLiteral("cbZoom"), *bar));
+    EXPECT_TRUE(two->actions().isEmpty());
+    // A change of the tools of a toolbar on the screen reaches it at once.
+    bar->band(QStringLiteral("tbOne")).insertTool(0, &bar->tool(QStringLiteral("miC")));
+    EXPECT_TRUE(shown(one, QStringLiteral("miC"), *bar));
+
+    bar->band(QStringLiteral("tbTwo")).setVisible(true);
+    EXPECT_EQ(two->actions().size(), 3);
+    EXPECT_TRUE(shown(two, QStringLiteral("cbList"), *bar));
+    bar->band(QStringLiteral("tbTwo")).setVisible(false);
+    bar->band(QStringLiteral("tbTwo")).setVisible(true);
+    EXPECT_EQ(two->actions().size(), 3);
+
+    // Asked for while hidden, a toolbar is filled there and then.
+    bar->band(QStringLiteral("tbTwo")).setVisible(false);
+    bar->band(QStringLiteral("tbTwo")).setTools({ &bar->tool(QStringLiteral("miA")) });
+    EXPECT_EQ(two->actions().size(), 3); // not yet
+    ASSERT_EQ(bar->band(QStringLiteral("tbTwo")).toolBar(), two);
+    ASSERT_EQ(two->actions().size(), 1);
+    EXPECT_EQ(two->actions().at(0), bar->tool(QStringLiteral("miA")).action());
+}
+
 TEST_F(CommandBarTest, EveryPlaceShowsTheToolsOneState)
 {
     CommandBarTool& a = bar->tool(QStringLiteral("miA"));

@@ -21,8 +21,9 @@ TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
     MainWindowTest::registerFakeKind(DocumentKind::Questionnaire);
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+    // The page follows the main window's first paint.
+    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
     HomePage* page = HomePage_Current();
-    ASSERT_NE(page, nullptr);
     QMdiArea* area = program.window->mdiArea();
     ASSERT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(area->activeSubWindow()->widget(), page);
@@ -65,6 +66,7 @@ TEST(HomePageWindow, MaximisedAgainItKeepsTheMenuBarAsItWas)
     frmMain& main = *program.window;
     main.resize(1000, 700);
     main.show();
+    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
     QApplication::processEvents();
     QMdiArea* area = main.mdiArea();
     QMdiSubWindow* sub = area->activeSubWindow();
@@ -90,9 +92,9 @@ TEST(HomePageWindow, MaximisedAgainItKeepsTheMenuBarAsItWas)
         main.grab().save(out + "/home-page-maximised-again.png");
 }
 
-// The main window is painted, with the home page in its simple viewer, before any browser exists;
-// the browser follows once the page has been painted.
-TEST(HomePageWindow, TheMainWindowIsPaintedBeforeAnyBrowserExists)
+// The main window is painted before the home page is made and before any browser exists; the
+// page follows in its simple viewer, and the browser once the page has been painted.
+TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
 {
     // The browsers in existence at the main window's first paint and at the home page's.
     struct FirstPaints : QObject {
@@ -106,6 +108,7 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeAnyBrowserExists)
             if (!mainPainted) {
                 mainPainted = true;
                 browsersAtMain = browsers();
+                homePageAtMain = HomePage_Current() != nullptr;
             }
             HomePage* page = HomePage_Current();
             if (page && page->isAncestorOf(widget)) {
@@ -123,6 +126,7 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeAnyBrowserExists)
             return count;
         }
         bool mainPainted = false;
+        bool homePageAtMain = true;
         bool homePagePainted = false;
         int browsersAtMain = -1;
         int browsersAtHomePage = -1;
@@ -137,13 +141,48 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeAnyBrowserExists)
     HomePage_Install();
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
     HomePage* page = HomePage_Current();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->HTMLViewer(), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(watch.homePagePainted, 10000);
     EXPECT_TRUE(watch.mainPainted);
+    EXPECT_FALSE(watch.homePageAtMain);
     EXPECT_EQ(watch.browsersAtMain, 0);
     EXPECT_EQ(watch.browsersAtHomePage, 0);
     QTRY_VERIFY_WITH_TIMEOUT(page->HTMLViewer() != nullptr, 10000);
     EXPECT_EQ(page->HTMLViewer()->objectName(), "HTMLViewer");
+}
+
+// A questionnaire opened from the command line at start-up stays the active window: the home page,
+// which follows the first paint, opens behind it. Asked for later, the page comes to the front.
+TEST(HomePageWindow, ADocumentOpenedAtStartUpStaysInFrontOfTheHomePage)
+{
+    MainWindowTest::FixtureInstallation installation;
+    HomePage_Install();
+    MainWindowTest::registerFakeKind(DocumentKind::Questionnaire);
+    const QString file = MainWindowTest::makeFile(TestEnv::freshDir("d"), "survey.que");
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, { file });
+    ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
+    QMdiArea* area = program.window->mdiArea();
+    EXPECT_EQ(program.openChildren(), QStringList({ "Opened1", "HomePage" }));
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), "Opened1");
+
+    mainWindowServices().showHomePage();
+    EXPECT_EQ(area->activeSubWindow()->widget(), HomePage_Current());
+}
+
+// A program that ends during its start-up (a print run from the command line) never makes the
+// page.
+TEST(HomePageWindow, NoHomePageOnceTheProgramHasEnded)
+{
+    MainWindowTest::FixtureInstallation installation;
+    HomePage_Install();
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
+    ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+    program.window->endProgram(0);
+    QTest::qWait(50);
+    QApplication::processEvents();
+    EXPECT_TRUE(program.window->programEnded());
+    EXPECT_EQ(HomePage_Current(), nullptr);
 }

@@ -75,44 +75,10 @@
 #include "wizard/frmWizard.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
-
-namespace {
-
-// Runs `then` from the event loop once a widget of the window has been painted.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* window, std::function<void()> then)
-        : mWindow(window)
-        , mThen(std::move(then))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~AfterFirstPaint() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!mDone && event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window() == mWindow) {
-            mDone = true;
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { mThen(); });
-        }
-        return false;
-    }
-
-private:
-    QWidget* mWindow;
-    std::function<void()> mThen;
-    bool mDone = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -345,7 +311,7 @@ int main(int argc, char** argv)
         frmMain window;
         // The check of the browser engine runs a second copy of the program that starts the
         // engine: started after the main window's first paint, it does not slow the window down.
-        AfterFirstPaint startCheck(&window, [] { BrowserEngine::startCheck(QCoreApplication::applicationFilePath()); });
+        window.afterFirstPaint([] { BrowserEngine::startCheck(QCoreApplication::applicationFilePath()); });
         if (window.MDIForm_Load() == frmMain::LoadResult::Ended)
             rc = window.exitCode();
         else

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextEdit>
 
 using namespace MainWindowTest;
@@ -191,6 +192,34 @@ TEST(MainWindow, FindWithoutTheFindDialogSaysItIsNotThere)
     program.window->FindReplace_Dlg();
     mainWindowServices().findReplaceDialog = nullptr;
     EXPECT_EQ(proposed, QStringList({ "find me" }));
+}
+
+// Work left for after the first paint runs at the next turn of the event loop once the window
+// has been painted, in the order it was left, and at once when asked after that; a program that
+// has ended runs none of it.
+TEST(MainWindow, WorkAfterTheFirstPaintWaitsForIt)
+{
+    QStringList ran;
+    {
+        StartedProgram program;
+        frmMain& window = *program.window;
+        window.afterFirstPaint([&] { ran << "first"; });
+        window.afterFirstPaint([&] { ran << "second"; });
+        EXPECT_TRUE(ran.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(window.painted(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ran, QStringList({ "first", "second" }), 10000);
+        window.afterFirstPaint([&] { ran << "now"; });
+        EXPECT_EQ(ran, QStringList({ "first", "second", "now" }));
+    }
+    ran.clear();
+    {
+        StartedProgram program;
+        program.window->afterFirstPaint([&] { ran << "after the end"; });
+        program.window->endProgram(0);
+        QTRY_VERIFY_WITH_TIMEOUT(program.window->painted(), 10000);
+        QTest::qWait(20);
+        EXPECT_TRUE(ran.isEmpty());
+    }
 }
 
 } // namespace
