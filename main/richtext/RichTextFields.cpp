@@ -93,9 +93,13 @@ int RichText::FieldAtCaret() const
     const int position = SelStart();
     if (position >= TextLength())
         return 0;
+    // At the end of a paragraph or of a table cell the next character belongs to what follows.
+    const QChar next = mDoc->characterAt(position);
+    if (next == QChar::ParagraphSeparator || next == QChar(0xfdd0) || next == QChar(0xfdd1))
+        return 0;
     QTextCursor cursor(mDoc);
     cursor.setPosition(position + 1);
-    return mDoc->characterAt(position) == QChar::ParagraphSeparator ? 0 : fieldOf(cursor.charFormat());
+    return fieldOf(cursor.charFormat());
 }
 
 QList<int> RichText::Fields() const

@@ -147,6 +147,27 @@ TEST(Objects, FieldsAreRemovedWithOrWithoutTheirText)
     EXPECT_EQ(tx.FieldStart(0), -1);
 }
 
+// The caret in an empty cell is at no field, whatever the next cell starts with.
+TEST(Objects, AnEmptyCellHoldsNoFieldAtTheCaret)
+{
+    RichText tx;
+    const int table = tx.TableInsert(1, 3);
+    tx.setSelStart(tx.CellStart(table, 1, 2) - 1);
+    const int next = tx.FieldInsert(QStringLiteral("Insert Heading"));
+    tx.setSelStart(tx.CellStart(table, 1, 3) - 1);
+    const int last = tx.FieldInsert(QStringLiteral("Insert Choices"));
+
+    tx.setSelStart(tx.CellStart(table, 1, 1) - 1);
+    EXPECT_EQ(tx.TableCaretColumn(), 1);
+    EXPECT_EQ(tx.FieldAtCaret(), 0);
+    tx.setSelStart(tx.CellStart(table, 1, 2) - 1);
+    EXPECT_EQ(tx.FieldAtCaret(), next);
+    tx.setSelStart(tx.FieldEnd(next));
+    EXPECT_EQ(tx.FieldAtCaret(), 0);
+    tx.setSelStart(tx.CellStart(table, 1, 3) - 1);
+    EXPECT_EQ(tx.FieldAtCaret(), last);
+}
+
 TEST(Objects, PicturesAtTheCaret)
 {
     RichText tx;
