@@ -248,6 +248,7 @@ bool DbConnection::isOpen() const
 void DbConnection::forgetStatements()
 {
     mStatements.clear();
+    forgetRowStatements();
     for (auto& kept : mNativeStatements)
         sqlite3_finalize(kept.second);
     mNativeStatements.clear();

@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -81,6 +82,21 @@ public:
     // The id of the row the last INSERT added (its autoincrement column); -1 when it gave none.
     int64_t lastInsertId() const { return mLastInsertId; }
 
+    // Runs the statement that gives no rows once for each of `count` rows, value(row, i) bound to
+    // its i-th "?" placeholder (`width` of them). Over ODBC the rows go to the driver in one
+    // execution, each placeholder bound to the column of its values: whole numbers as 64-bit
+    // numbers, decimals as doubles, texts as UTF-8 (MySQL kind) or UTF-16, bytes as they are,
+    // nulls as nulls. A failure throws as execute does, with the driver's SQLSTATE in
+    // lastSqlState; rows before the refused one may have been written, so run it inside a
+    // transaction or savepoint. False,
+    // with nothing run, where the connection does not bind rows together (not ODBC), or where a
+    // placeholder's values are of another kind (dates, truth values) or of mixed kinds: the
+    // caller then runs the rows its own way.
+    using RowValue = std::function<const QVariant&(size_t row, int column)>;
+    bool executeRows(const QString& sql, size_t count, int width, const RowValue& value);
+    // Whether executeRows hands rows to the database together (an open ODBC connection).
+    bool bindsRows() const;
+
     // The tables, in the database's order, without the database's own.
     QStringList tables();
     // The columns of the table in their order; an unknown table throws. Read once and kept: the
@@ -126,6 +142,10 @@ private:
     sqlite3_stmt* nativePrepared(const QString& sql);
     int64_t executeNative(const QString& sql, const QVariantList& values);
     void forgetStatements();
+    void forgetRowStatements();
+    struct OdbcFailure;
+    OdbcFailure odbcFailure(void* statement, const char* what);
+    AppError failedWith(const OdbcFailure& failure);
     QStringList quotedNames(const QString& table, const QStringList& names, QVariantList& values);
 
     QString mConnectionName;
@@ -139,4 +159,5 @@ private:
     std::map<QString, QSqlQuery> mStatements; // prepared statements by their text
     sqlite3* mSqlite = nullptr; // the driver's SQLite connection, when statements may use it
     std::map<QString, sqlite3_stmt*> mNativeStatements; // prepared on mSqlite, by their text
+    std::map<QString, void*> mRowStatements; // ODBC statements of executeRows, by their text
 };

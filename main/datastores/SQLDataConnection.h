@@ -166,9 +166,10 @@ public:
 
     // Records given by position (IRecordsByPosition): the data table's response columns, for
     // surveys whose respondent rows carry no user keys (those are checked one record at a time).
-    // A group of records is written with one statement per table where the server takes rows
-    // together (MySQL and SQL Server), inside a savepoint of its own; when the server refuses the
-    // group, its records are written one at a time, so only the refused one stays out.
+    // A group of records is written inside a savepoint of its own, over ODBC as one statement per
+    // table run for every record with the values bound by column, elsewhere with multi-row
+    // statements where the server takes rows together (MySQL and SQL Server); when the server
+    // refuses the group, its records are written one at a time, so only the refused one stays out.
     std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire) override;
     QVariant ColumnValue(const InsertColumn& column, const QString& item) const override;
     size_t RecordsPerGroup() const override;
@@ -190,8 +191,8 @@ private:
     // One attempt at a record in its own transaction (a savepoint in a batch): 1 stored, 2
     // skipped, 0 stopped. Failures throw.
     int addRecordOnce(const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire);
-    // Rows of the records given by position under their numbers, `rowsPerStatement` records per
-    // statement; failures throw.
+    // Rows of the records given by position under their numbers: bound by column over ODBC,
+    // otherwise `rowsPerStatement` records per statement; failures throw.
     void writeRows(const std::vector<const QVariantList*>& rows, const std::vector<int64_t>& numbers,
         Questionnaire* questionnaire, size_t rowsPerStatement);
     // One attempt at a group of records given by position: how many were stored before a refused

@@ -60,6 +60,10 @@ bool isConnectionFailure(const QString& state)
 
 // Records per commit of a batch: what a lost connection makes the store write again.
 constexpr size_t kBatchChunk = 500;
+// Records of a group written with their values bound by column, and per commit of a batch of
+// such groups.
+constexpr size_t kRowsBoundTogether = 1000;
+constexpr size_t kBoundBatchChunk = 5000;
 
 } // namespace
 
@@ -574,6 +578,11 @@ size_t SQLDataConnection::rowsPerStatement() const
 
 size_t SQLDataConnection::RecordsPerGroup() const
 {
+    // Rows bound by column go to the server in one run however many there are; more of them
+    // together save round trips, up to where a refused record's group, written again one record
+    // at a time, would cost more than they saved.
+    if (mConnection && mConnection->bindsRows() && rowsPerStatement() > 1)
+        return kRowsBoundTogether;
     return rowsPerStatement();
 }
 
@@ -581,6 +590,10 @@ void SQLDataConnection::writeRows(const std::vector<const QVariantList*>& rows, 
     Questionnaire* questionnaire, size_t perStatement)
 {
     const qsizetype width = qsizetype(mFieldMapping.size());
+    for (const QVariantList* row : rows) {
+        if (row->size() != width)
+            throw AppError(5, QStringLiteral("The record does not fit the data table."));
+    }
     QStringList dataColumns { col(kRecordId) };
     for (const DbColumn& column : mFieldMapping)
         dataColumns.append(col(column.name));
@@ -594,38 +607,40 @@ void SQLDataConnection::writeRows(const std::vector<const QVariantList*>& rows, 
         dataMarks += QLatin1String(", ?");
     dataMarks += u')';
     const QString respondentMarks = QStringLiteral("(?, ?, ?)");
-    auto statement = [](const QString& head, const QString& marks, size_t count) {
-        QString text = head;
-        text.reserve(head.size() + qsizetype(count) * (marks.size() + 2));
-        for (size_t i = 0; i < count; ++i) {
-            if (i > 0)
-                text += QLatin1String(", ");
-            text += marks;
-        }
-        return text;
-    };
+    std::vector<QVariant> ids;
+    ids.reserve(rows.size());
+    for (const int64_t number : numbers)
+        ids.emplace_back(qlonglong(number));
+    const QVariant now { qlonglong(TimeSinceEpoch()) };
     const QVariant agent(QStringLiteral("Quorvex6"));
-    for (size_t first = 0; first < rows.size(); first += perStatement) {
-        const size_t count = std::min(perStatement, rows.size() - first);
-        if (questionnaire) {
-            const QVariant now { qlonglong(TimeSinceEpoch()) };
+    // The rows of one table: over ODBC one statement run for every row with its values bound by
+    // column; where the connection cannot do that, multi-row statements of perStatement rows.
+    auto write = [&](const QString& head, const QString& marks, int columns, const DbConnection::RowValue& value) {
+        if (rows.size() > 1 && mConnection->executeRows(head + marks, rows.size(), columns, value))
+            return;
+        for (size_t first = 0; first < rows.size(); first += perStatement) {
+            const size_t count = std::min(perStatement, rows.size() - first);
+            QString text = head;
+            text.reserve(head.size() + qsizetype(count) * (marks.size() + 2));
             QVariantList values;
-            values.reserve(qsizetype(count) * 3);
-            for (size_t i = first; i < first + count; ++i)
-                values << QVariant(qlonglong(numbers[i])) << now << agent;
-            mConnection->execute(statement(respondentHead, respondentMarks, count), values);
+            values.reserve(qsizetype(count) * columns);
+            for (size_t r = first; r < first + count; ++r) {
+                if (r > first)
+                    text += QLatin1String(", ");
+                text += marks;
+                for (int c = 0; c < columns; ++c)
+                    values.append(value(r, c));
+            }
+            mConnection->execute(text, values);
         }
-        QVariantList values;
-        values.reserve(qsizetype(count) * (width + 1));
-        for (size_t i = first; i < first + count; ++i) {
-            const QVariantList& row = *rows[i];
-            if (row.size() != width)
-                throw AppError(5, QStringLiteral("The record does not fit the data table."));
-            values.append(QVariant(qlonglong(numbers[i])));
-            values.append(row);
-        }
-        mConnection->execute(statement(dataHead, dataMarks, count), values);
+    };
+    if (questionnaire) {
+        write(respondentHead, respondentMarks, 3, [&](size_t r, int c) -> const QVariant& {
+            return c == 0 ? ids[r] : c == 1 ? now : agent;
+        });
     }
+    write(dataHead, dataMarks, int(width) + 1,
+        [&](size_t r, int c) -> const QVariant& { return c == 0 ? ids[r] : (*rows[r])[c - 1]; });
 }
 
 size_t SQLDataConnection::addRecordsOnce(const std::vector<const QVariantList*>& rows, Questionnaire* questionnaire)
@@ -699,7 +714,8 @@ size_t SQLDataConnection::AddRecords(
     int retries = 0;
     for (;;) {
         try {
-            if (mBatch && mPending.size() >= kBatchChunk)
+            // Groups bound by column are quick to write again: they commit less often.
+            if (mBatch && mPending.size() >= (mConnection->bindsRows() ? kBoundBatchChunk : kBatchChunk))
                 commitBatchChunk();
             const size_t added = addRecordsOnce(rows, questionnaire);
             if (mBatch)

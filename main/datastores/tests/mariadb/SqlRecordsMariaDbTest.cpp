@@ -634,7 +634,7 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
     for (const Case& c : { Case { 450, 0 }, Case { 450, 251 }, Case { 3, 1 } }) {
         QString text = fields.join(u'\t') + QLatin1String("\n");
         for (int r = 1; r <= c.records; ++r) {
-            const QString note = r == c.refused ? QString(300, u'x') : QStringLiteral("n'%1\"").arg(r);
+            const QString note = r == c.refused ? QString(300, u'x') : QStringLiteral("n'%1\" \u00e9\u4e2d").arg(r);
             text += QStringLiteral("%1\t%1.5\t%2\tessay %1\n").arg(r).arg(note);
         }
         const QString file = TestEnv::freshDir(QStringLiteral("groups")) + QLatin1String("/records.tsv");
@@ -655,10 +655,10 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
                     .arg(fields.at(0), database)),
             (QList<QStringList> { { QString::number(stored), QString::number(stored) } }))
             << c.refused;
-        if (stored >= 2) { // a text comes back as written, quotes included
+        if (stored >= 2) { // a text comes back as written, quotes and any script included
             EXPECT_EQ(rowsOf(admin,
                           QStringLiteral("SELECT %1 FROM %2.Survey1 WHERE RecordId = 3").arg(fields.at(2), database)),
-                (QList<QStringList> { { QStringLiteral("n'2\"") } }));
+                (QList<QStringList> { { QStringLiteral("n'2\" \u00e9\u4e2d") } }));
         }
         admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1"));
         admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1_RSP"));

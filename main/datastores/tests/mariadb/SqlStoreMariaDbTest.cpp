@@ -5,6 +5,7 @@
 // drawn by two connections at once and after the connection was killed.
 #include "MariaDbTestSupport.h"
 
+#include "datastores/DbTransaction.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
 #include "datastores/SurveyTables.h"
@@ -182,6 +183,85 @@ TEST_F(SqlOpen, TextsAreReadAsWrittenAndValuesBound)
     store.ExecuteCommand(QStringLiteral("INSERT INTO t (body) VALUES (?)"), { hostile });
     EXPECT_EQ(rowsOf(store.connection(), QStringLiteral("SELECT body FROM t")),
         (QList<QStringList> { { QStringLiteral("C:\\new\\table 'quoted' \\") }, { hostile } }));
+}
+
+// Rows handed to the driver together, each placeholder bound to its column of values: texts in
+// any script with quotes and backslashes, whole numbers beyond a double's precision, decimals,
+// empty texts and nulls of every kind come back as written. A row the server refuses in the
+// middle of a group fails the call with the server's SQLSTATE, and the group's savepoint takes
+// the rows before it back; values only Qt binds are declined with nothing run; a killed
+// connection fails the call as a lost connection.
+TEST_F(SqlOpen, RowsBoundByColumnComeBackAsWrittenAndARefusedRowFailsTheGroup)
+{
+    DbConnection db;
+    const QString sql = QStringLiteral("INSERT INTO r (id, whole, part, short_text, body) VALUES (?, ?, ?, ?, ?)");
+    const QString hostile = QStringLiteral("'); DROP TABLE r; -- \\' \" ` \\n \u00e9\u4e2d\U0001F600");
+    const QVariant nullWhole(QMetaType::fromType<int>());
+    const QVariant nullPart(QMetaType::fromType<double>());
+    std::vector<QVariantList> rows {
+        { qlonglong(9007199254740993), 1, 1.5, QStringLiteral("S1\u00e9"), hostile },
+        { qlonglong(2), nullWhole, nullPart, QString(), QStringLiteral("O'Brien") },
+        { qlonglong(3), -7, -0.25, QStringLiteral("\u4e2d\u6587"), QVariant() },
+        { qlonglong(4), 0, 2.0, QStringLiteral(""), QStringLiteral("x") },
+    };
+    auto run = [&](const std::vector<QVariantList>& group) {
+        return db.executeRows(
+            sql, group.size(), 5, [&](size_t row, int column) -> const QVariant& { return group[row][column]; });
+    };
+    const QList<QStringList> expected {
+        { "2", "<null>", "<null>", "<null>", "O'Brien", "1", "7" },
+        { "3", "-7", "-0.25", QStringLiteral("\u4e2d\u6587"), "<null>", "0", "<null>" },
+        { "4", "0", "2", "", "x", "0", "1" },
+        { "9007199254740993", "1", "1.5", QStringLiteral("S1\u00e9"), hostile, "0",
+            QString::number(hostile.toUcs4().size()) },
+    };
+    // Texts go to a MySQL-kind server as UTF-8 and to other kinds as UTF-16: both come back alike.
+    for (const DbKind kind : { DbKind::Other, DbKind::MySql }) {
+        db.openDataSource(QStringLiteral("Sales"), user(), password(), kind);
+        ASSERT_TRUE(db.bindsRows());
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS r"));
+        db.execute(QStringLiteral(
+            "CREATE TABLE r (id BIGINT PRIMARY KEY, whole INT, part DOUBLE, short_text VARCHAR(5), body TEXT)"));
+        ASSERT_TRUE(run(rows));
+        EXPECT_EQ(rowsOf(db,
+                      QStringLiteral("SELECT id, whole, part, short_text, body, short_text IS NULL, "
+                                     "CHAR_LENGTH(body) FROM r ORDER BY id")),
+            expected)
+            << int(kind);
+    }
+    // The middle row's text is too long for its column: the call fails with the server's state,
+    // and the savepoint around it leaves none of the group's rows.
+    {
+        DbTransaction outer(db);
+        {
+            DbTransaction group(db);
+            const std::vector<QVariantList> refused {
+                { qlonglong(10), 1, 1.0, QStringLiteral("a"), QStringLiteral("a") },
+                { qlonglong(11), 2, 2.0, QString(6, u'x'), QStringLiteral("b") },
+                { qlonglong(12), 3, 3.0, QStringLiteral("c"), QStringLiteral("c") },
+            };
+            EXPECT_THROW(run(refused), AppError);
+            EXPECT_EQ(db.lastSqlState(), QStringLiteral("22001"));
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM r WHERE id BETWEEN 10 AND 12")).at(0).at(0),
+        QStringLiteral("0"));
+    // A date, a column of numbers and texts mixed, or texts so long that every row's room for the
+    // longest would take too much memory, are declined and nothing is run.
+    EXPECT_FALSE(run({ { qlonglong(20), 1, 1.0, QDate(2020, 1, 2), QStringLiteral("d") } }));
+    EXPECT_FALSE(run({ { qlonglong(21), 1, 1.0, QStringLiteral("a"), QStringLiteral("d") },
+        { qlonglong(22), 1, 1.0, 5, QStringLiteral("d") } }));
+    EXPECT_FALSE(run({ { qlonglong(23), 1, 1.0, QStringLiteral("a"), QString(17 << 20, u'x') },
+        { qlonglong(24), 1, 1.0, QStringLiteral("b"), QStringLiteral("d") } }));
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM r")).at(0).at(0), QStringLiteral("4"));
+    // A killed connection is told by its SQLSTATE class, so that the stores open it again.
+    const QString id = rowsOf(db, QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+    admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
+    EXPECT_THROW(run({ { qlonglong(30), 1, 1.0, QStringLiteral("a"), QStringLiteral("a") },
+                     { qlonglong(31), 1, 1.0, QStringLiteral("b"), QStringLiteral("b") } }),
+        AppError);
+    EXPECT_TRUE(db.lastSqlState().startsWith(QLatin1String("08"))) << db.lastSqlState().toStdString();
 }
 
 // ---- the survey's tables ---------------------------------------------------------------------
