@@ -58,9 +58,13 @@ endfunction()
 # A test program of its own for tests that need an outside program or server, labelled with its
 # name (such as "libreoffice") so that runs can select it or leave it out. Such tests skip
 # themselves where the program is missing. ENV sets variables for the program, as for a folder's
-# tests (such as ${QUORVEX_WEBENGINE_TEST_ENV} for tests that run a browser).
+# tests (such as ${QUORVEX_WEBENGINE_TEST_ENV} for tests that run a browser). TIMEOUT gives each
+# test longer than the usual 300 seconds.
 function(quorvex_labelled_tests target)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINK;ENV" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   if(NOT QUORVEX_TESTS)
     return()
   endif()
@@ -75,5 +79,5 @@ function(quorvex_labelled_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
