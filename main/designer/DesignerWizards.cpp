@@ -28,6 +28,7 @@
 #include "wizard/WizardScript.h"
 
 #include <QFile>
+#include <QSet>
 #include <QVariant>
 #include <cmath>
 
@@ -244,10 +245,11 @@ void DesignerWizard_GiveNumberTypes(Questionnaire& questionnaire, const QStringL
     if (headings.isEmpty() || !questionnaire.InputTypes())
         return;
     const std::shared_ptr<InputType> number = questionnaire.InputTypes()->Item(QStringLiteral("float"));
+    const QSet<QString> numbered(headings.begin(), headings.end());
     QuestionList& questions = *questionnaire.Questions();
     for (int n = 1; n <= questions.Count(); ++n) {
         IQuestion& question = *questions.Item(n);
-        if (question.XMLType() == QLatin1String("text") && headings.contains(question.Heading()))
+        if (question.XMLType() == QLatin1String("text") && numbered.contains(question.Heading()))
             for (const std::shared_ptr<TextResponse>& field : topicFields(question))
                 field->setInputType(number);
     }
