@@ -8,19 +8,90 @@
 #include "host/Runtime.h"
 
 #include <QFile>
+#include <QLibrary>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <map>
+#include <memory>
 
 #include <xlsxwriter.h>
 
+// The functions of libxlsxwriter the workbook uses. The library is loaded when the first
+// workbook is made, not at start: most runs never write one.
+#define QUORVEX_XLSXWRITER_FUNCTIONS(X)                                                                                \
+    X(workbook_new_opt)                                                                                                \
+    X(workbook_add_worksheet)                                                                                          \
+    X(workbook_validate_sheet_name)                                                                                    \
+    X(workbook_close)                                                                                                  \
+    X(lxw_workbook_free)                                                                                               \
+    X(worksheet_write_number)                                                                                          \
+    X(worksheet_write_string)                                                                                          \
+    X(lxw_strerror)
+
+struct VLMExcel::WriterFunctions {
+#define QUORVEX_MEMBER(name) decltype(&::name) name = nullptr;
+    QUORVEX_XLSXWRITER_FUNCTIONS(QUORVEX_MEMBER)
+#undef QUORVEX_MEMBER
+};
+
 namespace {
 
-// The workbook writer's failures as the program's errors.
-[[noreturn]] void throwWriterError(lxw_error error)
+using WriterFunctions = VLMExcel::WriterFunctions;
+
+// The error of a library that cannot be loaded; reported, it is shown to the user.
+constexpr int kErrLibraryNotLoaded = 48;
+
+struct WriterLibrary {
+    QString name = QStringLiteral("xlsxwriter");
+    int version = 4;
+};
+
+QMutex gWriterMutex;
+WriterLibrary gWriterLibrary;
+// The tables of the libraries loaded, by file name. A library once loaded stays loaded and its
+// table in place for the rest of the run, so a workbook may keep a pointer to it.
+std::map<QString, std::unique_ptr<WriterFunctions>> gWriterTables;
+
+QString libraryFileName(const WriterLibrary& library)
 {
-    throw AppError(Rt::ErrPathFileAccess, QString::fromUtf8(lxw_strerror(error)));
+    return QLatin1String("lib") + library.name + QLatin1String(".so.") + QString::number(library.version);
+}
+
+// The workbook writer's functions, the library loaded on first use. A library that cannot be
+// loaded, or lacks one of the functions, is reported by name; it is tried again next time.
+const WriterFunctions& writerFunctions()
+{
+    const QMutexLocker lock(&gWriterMutex);
+    const QString fileName = libraryFileName(gWriterLibrary);
+    if (const auto it = gWriterTables.find(fileName); it != gWriterTables.end())
+        return *it->second;
+    QLibrary library(gWriterLibrary.name, gWriterLibrary.version);
+    if (!library.load())
+        throw AppError(kErrLibraryNotLoaded,
+            QLatin1String("Excel files cannot be written: the workbook library ") + fileName
+                + QLatin1String(" cannot be loaded (") + library.errorString()
+                + QLatin1String("). Install the package that provides it (libxlsxwriter)."));
+    auto table = std::make_unique<WriterFunctions>();
+#define QUORVEX_RESOLVE(name)                                                                                          \
+    table->name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                         \
+    if (!table->name)                                                                                                  \
+        throw AppError(kErrLibraryNotLoaded,                                                                           \
+            QLatin1String("Excel files cannot be written: the workbook library ") + fileName                           \
+                + QLatin1String(" has no function " #name ". Install version ")                                        \
+                + QString::number(gWriterLibrary.version) + QLatin1String(" of libxlsxwriter."));
+    QUORVEX_XLSXWRITER_FUNCTIONS(QUORVEX_RESOLVE)
+#undef QUORVEX_RESOLVE
+    // Never unloaded (QLibrary's destructor leaves the library loaded).
+    return *gWriterTables.emplace(fileName, std::move(table)).first->second;
+}
+
+// The workbook writer's failures as the program's errors.
+[[noreturn]] void throwWriterError(const WriterFunctions& lxw, lxw_error error)
+{
+    throw AppError(Rt::ErrPathFileAccess, QString::fromUtf8(lxw.lxw_strerror(error)));
 }
 
 // What a spreadsheet reads as a number when typed into a cell (a plain decimal, optionally
@@ -39,10 +110,18 @@ bool readsAsNumber(const QString& text, double& value)
 
 VLMExcel::VLMExcel() = default;
 
+std::pair<QString, int> VLMExcel::setWriterLibrary(const QString& name, int version)
+{
+    const QMutexLocker lock(&gWriterMutex);
+    std::pair<QString, int> before { gWriterLibrary.name, gWriterLibrary.version };
+    gWriterLibrary = { name, version };
+    return before;
+}
+
 VLMExcel::~VLMExcel()
 {
     if (mWorkbook && !mClosed)
-        lxw_workbook_free(mWorkbook); // discarded without writing anything
+        mWriter->lxw_workbook_free(mWorkbook); // discarded without writing anything
     if (!mTempFile.isEmpty())
         QFile::remove(mTempFile);
 }
@@ -53,6 +132,8 @@ void VLMExcel::ensureWorkbook()
         throw AppError(Rt::ErrInvalidCall, QStringLiteral("The workbook has been saved; no sheet can be added"));
     if (mWorkbook)
         return;
+    // The library first: when it is missing, nothing is made.
+    const WriterFunctions& lxw = writerFunctions();
     QTemporaryFile temp(HostPaths::tempDir() + QLatin1String("/workbook-XXXXXX.xlsx"));
     temp.setAutoRemove(false);
     errno = 0;
@@ -66,7 +147,8 @@ void VLMExcel::ensureWorkbook()
     options.constant_memory = LXW_TRUE;
     options.tmpdir = mTempDir.data();
     options.use_zip64 = LXW_TRUE;
-    mWorkbook = workbook_new_opt(QFile::encodeName(mTempFile).constData(), &options);
+    mWriter = &lxw;
+    mWorkbook = lxw.workbook_new_opt(QFile::encodeName(mTempFile).constData(), &options);
     if (!mWorkbook)
         throw AppError(Rt::ErrOutOfMemory);
 }
@@ -75,19 +157,20 @@ bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool Only
 {
     return guarded(QStringLiteral("VLMExcel.AddSheetVS"), false, [&] {
         ensureWorkbook();
+        const WriterFunctions& lxw = *mWriter;
         const QByteArray name = Title.toUtf8();
         lxw_error refused = LXW_NO_ERROR;
         if (!Title.isEmpty())
-            refused = workbook_validate_sheet_name(mWorkbook, name.constData());
+            refused = lxw.workbook_validate_sheet_name(mWorkbook, name.constData());
         lxw_worksheet* sheet
-            = workbook_add_worksheet(mWorkbook, Title.isEmpty() || refused ? nullptr : name.constData());
+            = lxw.workbook_add_worksheet(mWorkbook, Title.isEmpty() || refused ? nullptr : name.constData());
         if (!sheet)
             throw AppError(Rt::ErrOutOfMemory);
         ++mSheets;
         if (refused)
             throw AppError(1004,
                 QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ")
-                    + QString::fromUtf8(lxw_strerror(refused)));
+                    + QString::fromUtf8(lxw.lxw_strerror(refused)));
 
         const int lastCol = std::min(grid.cols() - 1, int(LXW_COL_MAX));
         lxw_row_t sheetRow = 0;
@@ -103,12 +186,12 @@ bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool Only
                 double value = 0;
                 lxw_error error;
                 if (grid.column(c).dataType != GridColumn::DataTypeString && readsAsNumber(shown, value))
-                    error = worksheet_write_number(sheet, sheetRow, lxw_col_t(c - 1), value, nullptr);
+                    error = lxw.worksheet_write_number(sheet, sheetRow, lxw_col_t(c - 1), value, nullptr);
                 else
-                    error = worksheet_write_string(
+                    error = lxw.worksheet_write_string(
                         sheet, sheetRow, lxw_col_t(c - 1), shown.toUtf8().constData(), nullptr);
                 if (error)
-                    throwWriterError(error);
+                    throwWriterError(lxw, error);
             }
             ++sheetRow;
         }
@@ -125,9 +208,9 @@ bool VLMExcel::SaveAs(const QString& FileName)
             throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The workbook has no sheet"));
         if (!mClosed) {
             mClosed = true;
-            const lxw_error error = workbook_close(mWorkbook);
+            const lxw_error error = mWriter->workbook_close(mWorkbook);
             if (error)
-                throwWriterError(error);
+                throwWriterError(*mWriter, error);
         }
         // The finished workbook replaces the file in one step.
         QFile source(mTempFile);

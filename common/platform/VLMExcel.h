@@ -1,5 +1,5 @@
 // The program's spreadsheet workbook: grids written into worksheets of one workbook, which is
-// then saved as an .xlsx file (through libxlsxwriter). Worksheets are streamed to a temporary
+// then saved as an .xlsx file (through libxlsxwriter, loaded on first use). Worksheets are streamed to a temporary
 // file of the program as they are added, so a large grid is never held twice in memory.
 //
 // Every member reports its own failures through Debug_Log under "VLMExcel." and its name and
@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 class GridStore;
 struct lxw_workbook;
@@ -19,7 +20,8 @@ public:
     VLMExcel(const VLMExcel&) = delete;
     VLMExcel& operator=(const VLMExcel&) = delete;
 
-    // True when the workbook writer is available (always, here: no outside program is started).
+    // True (no outside program is started). Whether the library can be loaded is found when the
+    // first sheet is added, which reports a missing one.
     bool Success() const { return mSuccess; }
 
     // Adds a worksheet, named `Title` when it is not empty, holding the texts the grid shows:
@@ -36,9 +38,18 @@ public:
 
     int sheetCount() const { return mSheets; }
 
+    // The library the workbooks are written with, loaded when the first workbook is made (not at
+    // start) and kept loaded: its name and version as QLibrary takes them, ("xlsxwriter", 4) for
+    // libxlsxwriter.so.4. When it cannot be loaded, AddSheetVS reports it by name and nothing is
+    // written. Tests name a library that is missing; returns the one named before.
+    static std::pair<QString, int> setWriterLibrary(const QString& name, int version);
+
+    struct WriterFunctions; // the library's functions that a workbook calls
+
 private:
     void ensureWorkbook();
 
+    const WriterFunctions* mWriter = nullptr;
     lxw_workbook* mWorkbook = nullptr;
     QString mTempFile;
     QByteArray mTempDir;

@@ -2,19 +2,91 @@
 
 #include <QDate>
 #include <QHash>
+#include <QLibrary>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <readstat.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+// The functions of ReadStat the files are written with. The library is loaded when the first file
+// is opened, not at start: most runs never write one.
+#define QUORVEX_READSTAT_FUNCTIONS(X)                                                                                  \
+    X(readstat_writer_init)                                                                                            \
+    X(readstat_writer_free)                                                                                            \
+    X(readstat_set_data_writer)                                                                                        \
+    X(readstat_writer_set_compression)                                                                                 \
+    X(readstat_add_variable)                                                                                           \
+    X(readstat_variable_set_label)                                                                                     \
+    X(readstat_variable_set_format)                                                                                    \
+    X(readstat_variable_add_missing_double_value)                                                                      \
+    X(readstat_variable_add_missing_double_range)                                                                      \
+    X(readstat_add_label_set)                                                                                          \
+    X(readstat_label_double_value)                                                                                     \
+    X(readstat_variable_set_label_set)                                                                                 \
+    X(readstat_begin_writing_sav)                                                                                      \
+    X(readstat_begin_row)                                                                                              \
+    X(readstat_insert_missing_value)                                                                                   \
+    X(readstat_insert_double_value)                                                                                    \
+    X(readstat_insert_string_value)                                                                                    \
+    X(readstat_end_row)
+
 namespace {
+
+struct ReadStatFunctions {
+#define QUORVEX_MEMBER(name) decltype(&::name) name = nullptr;
+    QUORVEX_READSTAT_FUNCTIONS(QUORVEX_MEMBER)
+#undef QUORVEX_MEMBER
+};
+
+// The library to load, as QLibrary takes it, and the reason the last attempt failed. Like the
+// rest of this layer, used from one thread.
+QString gLibraryName = QStringLiteral("readstat");
+int gLibraryVersion = 1;
+QString gLibraryError;
+// The tables of the libraries loaded, by file name. A library once loaded stays loaded and its
+// table in place for the rest of the run, so an open file may keep a pointer to it.
+std::map<QString, std::unique_ptr<ReadStatFunctions>> gLibraryTables;
+
+// ReadStat's functions, the library loaded on first use; null when it cannot be loaded or lacks
+// one of them (gLibraryError then says which). A failed load is tried again next time.
+const ReadStatFunctions* readStat()
+{
+    const QString fileName
+        = QLatin1String("lib") + gLibraryName + QLatin1String(".so.") + QString::number(gLibraryVersion);
+    if (const auto it = gLibraryTables.find(fileName); it != gLibraryTables.end()) {
+        gLibraryError.clear();
+        return it->second.get();
+    }
+    QLibrary library(gLibraryName, gLibraryVersion);
+    if (!library.load()) {
+        gLibraryError = QLatin1String("SPSS files cannot be written: the library ") + fileName
+            + QLatin1String(" cannot be loaded (") + library.errorString()
+            + QLatin1String("). Install the package that provides it (libreadstat).");
+        return nullptr;
+    }
+    auto table = std::make_unique<ReadStatFunctions>();
+#define QUORVEX_RESOLVE(name)                                                                                          \
+    table->name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                         \
+    if (!table->name) {                                                                                                \
+        gLibraryError = QLatin1String("SPSS files cannot be written: the library ") + fileName                         \
+            + QLatin1String(" has no function " #name ". Install version ") + QString::number(gLibraryVersion)         \
+            + QLatin1String(" of libreadstat.");                                                                       \
+        return nullptr;                                                                                                \
+    }
+    QUORVEX_READSTAT_FUNCTIONS(QUORVEX_RESOLVE)
+#undef QUORVEX_RESOLVE
+    gLibraryError.clear();
+    // Never unloaded (QLibrary's destructor leaves the library loaded).
+    return gLibraryTables.emplace(fileName, std::move(table)).first->second.get();
+}
 
 constexpr int kMaxNameBytes = 64;
 constexpr int kMaxStringBytes = 255;
@@ -73,6 +145,12 @@ struct Variable {
 // One open file: its dictionary, the ReadStat writer that cases stream through once the
 // dictionary is committed, and the case being filled.
 struct SpssWriter {
+    explicit SpssWriter(const ReadStatFunctions& functions)
+        : rs(functions)
+    {
+    }
+
+    const ReadStatFunctions& rs; // the library, loaded before the file was opened
     QSaveFile file;
     std::vector<Variable> vars;
     QHash<QString, int> exactNames; // name as defined -> index in vars
@@ -84,7 +162,11 @@ struct SpssWriter {
 
     // From the commit on: the writer, its variables in dictionary order, and whether a write
     // has failed (then nothing more is written and the file is not kept).
-    std::unique_ptr<readstat_writer_t, void (*)(readstat_writer_t*)> writer { nullptr, readstat_writer_free };
+    struct FreeWriter {
+        const ReadStatFunctions* rs;
+        void operator()(readstat_writer_t* writer) const { rs->readstat_writer_free(writer); }
+    };
+    std::unique_ptr<readstat_writer_t, FreeWriter> writer { nullptr, FreeWriter { &rs } };
     std::vector<readstat_variable_t*> rsVars;
     bool failed = false;
     bool rowBegun = false; // the writer's row for the next case is begun
@@ -282,48 +364,48 @@ template <typename T> T readAt(const QByteArray& bytes, qsizetype at)
 // writing fails or the file does not have the form the close relies on.
 bool startWriting(SpssWriter& w)
 {
-    w.writer.reset(readstat_writer_init());
+    w.writer.reset(w.rs.readstat_writer_init());
     if (!w.writer)
         return false;
     readstat_writer_t* writer = w.writer.get();
-    readstat_set_data_writer(writer, writeBytes);
-    readstat_writer_set_compression(writer, READSTAT_COMPRESS_ROWS);
+    w.rs.readstat_set_data_writer(writer, writeBytes);
+    w.rs.readstat_writer_set_compression(writer, READSTAT_COMPRESS_ROWS);
 
     w.rsVars.reserve(w.vars.size());
     int labelSets = 0;
     for (const Variable& v : w.vars) {
-        readstat_variable_t* rv = readstat_add_variable(writer, v.name.constData(),
+        readstat_variable_t* rv = w.rs.readstat_add_variable(writer, v.name.constData(),
             v.numeric ? READSTAT_TYPE_DOUBLE : READSTAT_TYPE_STRING, v.numeric ? 0 : size_t(v.width));
         if (!rv)
             return false;
         if (!v.label.isEmpty())
-            readstat_variable_set_label(rv, v.label.constData());
+            w.rs.readstat_variable_set_label(rv, v.label.constData());
         if (!v.format.isEmpty())
-            readstat_variable_set_format(rv, v.format.constData());
+            w.rs.readstat_variable_set_format(rv, v.format.constData());
         if (v.missingFormat > 0) {
             for (int i = 0; i < v.missingFormat; ++i)
-                readstat_variable_add_missing_double_value(rv, v.missing[i]);
+                w.rs.readstat_variable_add_missing_double_value(rv, v.missing[i]);
         } else if (v.missingFormat < 0) {
-            readstat_variable_add_missing_double_range(rv, v.missing[0], v.missing[1]);
+            w.rs.readstat_variable_add_missing_double_range(rv, v.missing[0], v.missing[1]);
             if (v.missingFormat == -3)
-                readstat_variable_add_missing_double_value(rv, v.missing[2]);
+                w.rs.readstat_variable_add_missing_double_value(rv, v.missing[2]);
         }
         if (!v.valueLabels.empty()) {
             const QByteArray setName = "labels" + QByteArray::number(labelSets++);
-            readstat_label_set_t* set = readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, setName.constData());
+            readstat_label_set_t* set = w.rs.readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, setName.constData());
             for (const auto& [value, text] : v.valueLabels)
-                readstat_label_double_value(set, value, text.constData());
-            readstat_variable_set_label_set(rv, set);
+                w.rs.readstat_label_double_value(set, value, text.constData());
+            w.rs.readstat_variable_set_label_set(rv, set);
         }
         w.rsVars.push_back(rv);
     }
 
-    if (readstat_begin_writing_sav(writer, &w, 0) != READSTAT_OK)
+    if (w.rs.readstat_begin_writing_sav(writer, &w, 0) != READSTAT_OK)
         return false;
     // The first row begun writes the dictionary (row compression keeps no state between rows
     // and has nothing to write after the last one).
     w.capturing = true;
-    const readstat_error_t rc = readstat_begin_row(writer);
+    const readstat_error_t rc = w.rs.readstat_begin_row(writer);
     w.capturing = false;
     if (rc != READSTAT_OK || w.failed)
         return false;
@@ -348,7 +430,7 @@ bool startWriting(SpssWriter& w)
 bool writeCase(SpssWriter& w)
 {
     readstat_writer_t* writer = w.writer.get();
-    if (!w.rowBegun && readstat_begin_row(writer) != READSTAT_OK)
+    if (!w.rowBegun && w.rs.readstat_begin_row(writer) != READSTAT_OK)
         return false;
     w.rowBegun = false;
     for (size_t i = 0; i < w.vars.size(); ++i) {
@@ -356,15 +438,15 @@ bool writeCase(SpssWriter& w)
         readstat_error_t rc;
         if (v.numeric) {
             const double x = w.currentNumbers[size_t(v.slot)];
-            rc = std::isnan(x) ? readstat_insert_missing_value(writer, w.rsVars[i])
-                               : readstat_insert_double_value(writer, w.rsVars[i], x);
+            rc = std::isnan(x) ? w.rs.readstat_insert_missing_value(writer, w.rsVars[i])
+                               : w.rs.readstat_insert_double_value(writer, w.rsVars[i], x);
         } else {
-            rc = readstat_insert_string_value(writer, w.rsVars[i], w.currentStrings[size_t(v.slot)].c_str());
+            rc = w.rs.readstat_insert_string_value(writer, w.rsVars[i], w.currentStrings[size_t(v.slot)].c_str());
         }
         if (rc != READSTAT_OK)
             return false;
     }
-    return readstat_end_row(writer) == READSTAT_OK && !w.failed;
+    return w.rs.readstat_end_row(writer) == READSTAT_OK && !w.failed;
 }
 
 // Sets the number of cases in the file header and the number-of-cases record, and renames the
@@ -415,7 +497,11 @@ bool commitDictionary(SpssWriter& w)
 
 int spssOpenWrite(const QString& fileName, int32_t& handle)
 {
-    auto w = std::make_unique<SpssWriter>();
+    // The library first: when it is missing, no file is made.
+    const ReadStatFunctions* rs = readStat();
+    if (!rs)
+        return SpssLibraryMissing;
+    auto w = std::make_unique<SpssWriter>(*rs);
     w->file.setFileName(fileName);
     if (fileName.isEmpty() || !w->file.open(QIODevice::WriteOnly))
         return SpssOpenFailed;
@@ -643,6 +729,19 @@ int32_t spssReplacedValues(int32_t handle)
 {
     const SpssWriter* w = writerOf(handle);
     return w ? w->replaced : 0;
+}
+
+QString spssLibraryError()
+{
+    return gLibraryError;
+}
+
+std::pair<QString, int> spssSetLibrary(const QString& name, int version)
+{
+    std::pair<QString, int> before { gLibraryName, gLibraryVersion };
+    gLibraryName = name;
+    gLibraryVersion = version;
+    return before;
 }
 
 int spssConvertDate(int day, int month, int year, double& date)

@@ -21,10 +21,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 enum SpssCode : int {
     SpssOk = 0,
     SpssOpenFailed = 1, // the target cannot be written (folder missing, no permission)
+    SpssLibraryMissing = 3, // ReadStat cannot be loaded (spssLibraryError says why): no file is made
     SpssWriteFailed = 2, // writing the file failed (at the commits or at close), or renaming it at close
     SpssInvalidHandle = 4, // no open file has this handle
     SpssInvalidName = 9, // the variable name breaks the naming rules
@@ -48,7 +50,14 @@ enum SpssCode : int {
 enum SpssFormatType : int { SpssFormatComma = 3, SpssFormatDollar = 4, SpssFormatF = 5, SpssFormatDateTime = 22 };
 
 // Opens `fileName` for writing: its temporary file; the target is replaced only by spssCloseWrite.
+// The first open loads ReadStat (libreadstat.so.1), which stays loaded for the rest of the run;
+// when it cannot be loaded the open returns SpssLibraryMissing and makes no file.
 int spssOpenWrite(const QString& fileName, int32_t& handle);
+// Why the last open returned SpssLibraryMissing: the library's file name and the loader's reason.
+QString spssLibraryError();
+// The library the files are written with, as QLibrary takes it: ("readstat", 1) for
+// libreadstat.so.1. Tests name one that is missing; returns the one named before.
+std::pair<QString, int> spssSetLibrary(const QString& name, int version);
 // A new variable: type 0 numeric, 1..255 a string of that many bytes.
 int spssSetVarName(int32_t handle, const QString& varName, int varType);
 int spssSetVarLabel(int32_t handle, const QString& varName, const QString& varLabel);

@@ -80,8 +80,12 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
     int32_t handle = 0;
     bool open = false;
     const bool written = guarded(QStringLiteral("SaveGridAsSPSS"), false, [&] {
-        if (spssOpenWrite(FileName, handle) != SpssOk) {
-            exportBox(QLatin1String("Error Opening ") + FileName + QLatin1String(" For Export"));
+        const int opened = spssOpenWrite(FileName, handle);
+        if (opened != SpssOk) {
+            QString text = QLatin1String("Error Opening ") + FileName + QLatin1String(" For Export");
+            if (opened == SpssLibraryMissing)
+                text += QLatin1String("\r\n\r\n") + spssLibraryError();
+            exportBox(text);
             return false;
         }
         open = true;

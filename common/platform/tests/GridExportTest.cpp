@@ -1,6 +1,6 @@
 // Grid exports: delimited text and the HTML page of the fixture grid against their expected
 // files, the data-row text file, the filtered-save question, the workbook, and failed saves
-// reported as failures.
+// reported as failures, also when the workbook library cannot be loaded.
 #include "GridTestFixture.h"
 #include "files/fg_SaveAs.h"
 #include "host/AppEnvironment.h"
@@ -36,6 +36,13 @@ QString unwritablePath(const QString& name)
     TestEnv::writeBytes(blocker, "x");
     return blocker + u'/' + name;
 }
+
+// The workbook library a test names is put back after every test.
+const bool kWriterLibraryRestored = TestEnv::restoredAfterEveryTest([] {
+    const std::pair<QString, int> library = VLMExcel::setWriterLibrary(QString(), 0);
+    VLMExcel::setWriterLibrary(library.first, library.second);
+    return [library] { VLMExcel::setWriterLibrary(library.first, library.second); };
+});
 
 class GridExportTest : public ::testing::Test {
 protected:
@@ -195,6 +202,50 @@ TEST_F(GridExportTest, WorkbookIsWrittenWholeOrReportedAsAFailure)
     ScriptedPrompter prompts;
     EXPECT_FALSE(fg_FileExportXLS(grid->store(), unwritablePath(QStringLiteral("grid.xlsx"))));
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'VLMExcel.SaveAs'")));
+}
+
+TEST_F(GridExportTest, AWorkbookLibraryThatCannotBeLoadedIsNamedAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        int version;
+        const char* reason; // in the report, after the library's file name
+    };
+    const Case cases[] = {
+        { "quorvex-no-such-library", 4, "libquorvex-no-such-library.so.4 cannot be loaded (" },
+        // A library that loads but is not the workbook writer.
+        { "z", 1, "libz.so.1 has no function workbook_new_opt" },
+    };
+    auto grid = GridTest::fixtureGrid();
+    const QString out = mDir + QLatin1String("/grid.xlsx");
+    TestEnv::writeBytes(out, "older content");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VLMExcel::setWriterLibrary(QString::fromLatin1(c.name), c.version);
+        ScriptedPrompter prompts;
+        {
+            VLMExcel excel;
+            EXPECT_FALSE(excel.AddSheetVS(grid->store(), QString(), false));
+            EXPECT_EQ(excel.sheetCount(), 0);
+            EXPECT_FALSE(excel.SaveAs(out));
+        }
+        EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'VLMExcel.AddSheetVS', 48")));
+
+        // The grid's export tells the user which library is missing and keeps the earlier file.
+        EXPECT_FALSE(fg_FileExportXLS(grid->store(), out));
+        ASSERT_EQ(prompts.messages().size(), 2) << "once for each workbook";
+        EXPECT_TRUE(prompts.messages().at(1).text.contains(QLatin1String(c.reason)))
+            << prompts.messages().at(1).text.toStdString();
+        EXPECT_EQ(TestEnv::readBytes(out), QByteArray("older content"));
+        EXPECT_TRUE(FileTest::folderEntries(mDir) == QStringList { QStringLiteral("grid.xlsx") });
+        EXPECT_TRUE(FileTest::folderEntries(HostPaths::tempDir()).filter(QStringLiteral("workbook-")).isEmpty())
+            << "no temporary workbook is made";
+    }
+
+    // Named again, the library is loaded and the export replaces the file.
+    VLMExcel::setWriterLibrary(QStringLiteral("xlsxwriter"), 4);
+    ASSERT_TRUE(fg_FileExportXLS(grid->store(), out));
+    EXPECT_TRUE(TestEnv::readBytes(out).startsWith("PK\x03\x04"));
 }
 
 TEST_F(GridExportTest, WorkbookRefusesBadSheetNamesAndSavesNothingWithoutASheet)

@@ -1,6 +1,7 @@
 // The SPSS layer's files read back by ReadStat's own parser: dictionary and values as written,
 // the naming rules, the order of calls, the cuts on character boundaries, cases that go to the
-// file as they are committed, and files that are written whole or not at all.
+// file as they are committed, files that are written whole or not at all, and a library that
+// cannot be loaded.
 #include "SavReader.h"
 
 #include "host/spss/SpssFile.h"
@@ -30,6 +31,13 @@ int32_t committedFile(const QString& path)
     EXPECT_EQ(spssCommitHeader(h), SpssOk);
     return h;
 }
+
+// The library a test names is put back after every test.
+const bool kLibraryRestored = TestEnv::restoredAfterEveryTest([] {
+    const std::pair<QString, int> library = spssSetLibrary(QString(), 0);
+    spssSetLibrary(library.first, library.second);
+    return [library] { spssSetLibrary(library.first, library.second); };
+});
 
 bool isSysmis(const QVariant& v)
 {
@@ -447,4 +455,40 @@ TEST(SpssDates, ADateTimeVariableIsWrittenAsDateTime)
     ASSERT_TRUE(file.ok) << file.error.toStdString();
     EXPECT_EQ(file.var(QStringLiteral("time_sub")).format, QStringLiteral("DATETIME20"));
     EXPECT_EQ(file.value(0, QStringLiteral("time_sub")).toDouble(), 13455795903.0);
+}
+
+TEST(SpssFile, AMissingLibraryIsReportedByNameAndMakesNoFile)
+{
+    struct Case {
+        const char* name;
+        int version;
+        const char* reason; // in spssLibraryError, after the library's file name
+    };
+    const Case cases[] = {
+        { "quorvex-no-such-library", 1, "libquorvex-no-such-library.so.1 cannot be loaded (" },
+        // A library that loads but is not ReadStat.
+        { "z", 1, "libz.so.1 has no function readstat_writer_init" },
+    };
+    const QString dir = TestEnv::freshDir(QStringLiteral("library"));
+    const QString path = dir + QLatin1String("/data.sav");
+    TestEnv::writeBytes(path, "previous export");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spssSetLibrary(QString::fromLatin1(c.name), c.version);
+        int32_t h = 0;
+        EXPECT_EQ(spssOpenWrite(path, h), SpssLibraryMissing);
+        EXPECT_TRUE(spssLibraryError().contains(QLatin1String(c.reason))) << spssLibraryError().toStdString();
+        EXPECT_EQ(spssCommitHeader(h), SpssInvalidHandle) << "no file was opened";
+        EXPECT_EQ(TestEnv::readBytes(path), QByteArray("previous export"));
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({ "data.sav" }));
+    }
+
+    // Named again, the library is loaded and the export replaces the file.
+    spssSetLibrary(QStringLiteral("readstat"), 1);
+    const int32_t h = committedFile(path);
+    ASSERT_EQ(spssCloseWrite(h), SpssOk);
+    EXPECT_TRUE(spssLibraryError().isEmpty());
+    const SavFile f = readSav(path);
+    ASSERT_TRUE(f.ok) << f.error.toStdString();
+    EXPECT_EQ(f.names(), QStringList({ "N", "S" }));
 }

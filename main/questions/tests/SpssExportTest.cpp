@@ -1,7 +1,7 @@
 // The SPSS export of a questionnaire with every class, read back by ReadStat's parser: variables
 // in question order with their labels, value labels, formats and missing values, the values
 // written for each kind of answer, records taken from a source until it ends, stops or cancels,
-// and exports that end with a box and no file.
+// and exports that end with a box and no file (also when ReadStat cannot be loaded).
 #include "SpssExportFixture.h"
 
 #include "host/AppCon.h"
@@ -23,6 +23,13 @@ namespace {
 const double kMissing = 99999999;
 
 class SpssExport : public SpssExportFixture { };
+
+// The library a test names is put back after every test.
+const bool kLibraryRestored = TestEnv::restoredAfterEveryTest([] {
+    const std::pair<QString, int> library = spssSetLibrary(QString(), 0);
+    spssSetLibrary(library.first, library.second);
+    return [library] { spssSetLibrary(library.first, library.second); };
+});
 
 } // namespace
 
@@ -312,6 +319,20 @@ TEST_F(SpssExport, AFileThatCannotBeWrittenEndsWithTheBoxAndNoFile)
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text, QLatin1String("Unable to write ") + mPath);
     EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("SPSS Export"));
+    EXPECT_EQ(TestEnv::readBytes(mPath), QByteArray("earlier export"));
+    EXPECT_EQ(QDir(QFileInfo(mPath).path()).entryList(QDir::Files), QStringList({ "responses.sav" }));
+}
+
+TEST_F(SpssExport, AMissingLibraryEndsWithTheBoxNamingItAndNoFile)
+{
+    buildQuestionnaire();
+    TestEnv::writeBytes(mPath, "earlier export");
+    spssSetLibrary(QStringLiteral("quorvex-no-such-library"), 1);
+    EXPECT_FALSE(SaveRecordsAsSPSS(doc(), mPath, { "Q3" }, std::vector<QStringList> { { "text" } }));
+    ASSERT_EQ(prompts().messages().size(), 1);
+    const QString text = prompts().messages().at(0).text;
+    EXPECT_TRUE(text.startsWith(QLatin1String("Error Opening ") + mPath + QLatin1String(" For Export\r\n\r\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("libquorvex-no-such-library.so.1 cannot be loaded"))) << text.toStdString();
     EXPECT_EQ(TestEnv::readBytes(mPath), QByteArray("earlier export"));
     EXPECT_EQ(QDir(QFileInfo(mPath).path()).entryList(QDir::Files), QStringList({ "responses.sav" }));
 }
