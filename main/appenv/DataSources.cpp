@@ -1,11 +1,9 @@
 #include "appenv/DataSources.h"
 
+#include "appenv/OdbcLibrary.h"
 #include "host/AppCon.h"
 #include "host/Debug.h"
 #include "textlib/Ser_Series.h"
-
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
 
@@ -13,24 +11,27 @@ namespace {
 class OdbcEnvironment {
 public:
     OdbcEnvironment()
+        : mOdbc(odbc())
     {
-        if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &mHandle) != SQL_SUCCESS) {
+        if (mOdbc.SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &mHandle) != SQL_SUCCESS) {
             mHandle = SQL_NULL_HENV;
             return;
         }
-        SQLSetEnvAttr(mHandle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        mOdbc.SQLSetEnvAttr(mHandle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     }
     ~OdbcEnvironment()
     {
         if (mHandle != SQL_NULL_HENV)
-            SQLFreeHandle(SQL_HANDLE_ENV, mHandle);
+            mOdbc.SQLFreeHandle(SQL_HANDLE_ENV, mHandle);
     }
     OdbcEnvironment(const OdbcEnvironment&) = delete;
     OdbcEnvironment& operator=(const OdbcEnvironment&) = delete;
 
+    const OdbcFunctions& functions() const { return mOdbc; }
     SQLHENV handle() const { return mHandle; }
 
 private:
+    const OdbcFunctions& mOdbc;
     SQLHENV mHandle = SQL_NULL_HENV;
 };
 
@@ -52,7 +53,7 @@ QList<QPair<QString, QString>> ODBC_DataSources()
     SQLCHAR description[kBuffer];
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT descriptionLength = 0;
-    while (SQLDataSources(
+    while (env.functions().SQLDataSources(
                env.handle(), SQL_FETCH_NEXT, name, kBuffer, &nameLength, description, kBuffer, &descriptionLength)
         == SQL_SUCCESS) {
         result.append({ QString::fromLocal8Bit(reinterpret_cast<const char*>(name)),

@@ -15,8 +15,9 @@
 QString DefaultSupportedDrivers();
 
 // Every data source the driver manager knows, in its order: (name, driver description). Empty
-// when no ODBC environment can be made. A name or description that does not fit the 1024-byte
-// buffers ends the list, as the driver manager then answers with more than plain success.
+// when no ODBC environment can be made; an AppError naming the driver manager's library when it
+// cannot be loaded (it is loaded on the first call, never at start-up). A name or description that does not fit the
+// 1024-byte buffers ends the list, as the driver manager then answers with more than plain success.
 QList<QPair<QString, QString>> ODBC_DataSources();
 
 // The data sources whose driver description contains "Oracle" or "Sybase" or equals one of the

@@ -1,5 +1,6 @@
 #include "datastores/DbConnection.h"
 
+#include "appenv/LibraryOnFirstUse.h"
 #include "datastores/DbErrors.h"
 #include "datastores/DbValues.h"
 #include "host/AppError.h"
@@ -14,7 +15,67 @@
 #include <atomic>
 #include <sqlite3.h>
 
+// SQLite's functions the statements run through, taken from its library when the first database
+// is opened.
+struct SqliteFunctions {
+    decltype(&::sqlite3_bind_blob) sqlite3_bind_blob = nullptr;
+    decltype(&::sqlite3_bind_double) sqlite3_bind_double = nullptr;
+    decltype(&::sqlite3_bind_int) sqlite3_bind_int = nullptr;
+    decltype(&::sqlite3_bind_int64) sqlite3_bind_int64 = nullptr;
+    decltype(&::sqlite3_bind_null) sqlite3_bind_null = nullptr;
+    decltype(&::sqlite3_bind_parameter_count) sqlite3_bind_parameter_count = nullptr;
+    decltype(&::sqlite3_bind_text16) sqlite3_bind_text16 = nullptr;
+    decltype(&::sqlite3_changes) sqlite3_changes = nullptr;
+    decltype(&::sqlite3_clear_bindings) sqlite3_clear_bindings = nullptr;
+    decltype(&::sqlite3_errmsg16) sqlite3_errmsg16 = nullptr;
+    decltype(&::sqlite3_finalize) sqlite3_finalize = nullptr;
+    decltype(&::sqlite3_last_insert_rowid) sqlite3_last_insert_rowid = nullptr;
+    decltype(&::sqlite3_prepare16_v2) sqlite3_prepare16_v2 = nullptr;
+    decltype(&::sqlite3_reset) sqlite3_reset = nullptr;
+    decltype(&::sqlite3_sourceid) sqlite3_sourceid = nullptr;
+    decltype(&::sqlite3_step) sqlite3_step = nullptr;
+};
+
 namespace {
+
+void fillSqlite(SqliteFunctions& f, LibraryResolver& from)
+{
+#define QUORVEX_TAKE(name) from.take(f.name, #name)
+    QUORVEX_TAKE(sqlite3_bind_blob);
+    QUORVEX_TAKE(sqlite3_bind_double);
+    QUORVEX_TAKE(sqlite3_bind_int);
+    QUORVEX_TAKE(sqlite3_bind_int64);
+    QUORVEX_TAKE(sqlite3_bind_null);
+    QUORVEX_TAKE(sqlite3_bind_parameter_count);
+    QUORVEX_TAKE(sqlite3_bind_text16);
+    QUORVEX_TAKE(sqlite3_changes);
+    QUORVEX_TAKE(sqlite3_clear_bindings);
+    QUORVEX_TAKE(sqlite3_errmsg16);
+    QUORVEX_TAKE(sqlite3_finalize);
+    QUORVEX_TAKE(sqlite3_last_insert_rowid);
+    QUORVEX_TAKE(sqlite3_prepare16_v2);
+    QUORVEX_TAKE(sqlite3_reset);
+    QUORVEX_TAKE(sqlite3_sourceid);
+    QUORVEX_TAKE(sqlite3_step);
+#undef QUORVEX_TAKE
+}
+
+LibraryOnFirstUse<SqliteFunctions>& sqliteLibrary()
+{
+    static LibraryOnFirstUse<SqliteFunctions> library(
+        QStringLiteral("sqlite3"), 0, QStringLiteral("SQLite library"), fillSqlite);
+    return library;
+}
+
+// The functions, or the failure to load them as a database error naming the library.
+const SqliteFunctions& sqliteFunctions()
+{
+    try {
+        return sqliteLibrary().functions();
+    } catch (const AppError& e) {
+        throw AppError(kDbErrorNumber, e.text());
+    }
+}
 
 // Prepared statements kept per connection; a store uses a handful over and over.
 constexpr size_t kKeptStatements = 64;
@@ -56,9 +117,10 @@ void bindAll(QSqlQuery& query, const QVariantList& values, bool textAsBytes)
 }
 
 // The failure as Qt's SQLite driver reports it: its description, the database's text and code.
-QSqlError sqliteError(sqlite3* db, const char* description, QSqlError::ErrorType type, int code)
+QSqlError sqliteError(
+    const SqliteFunctions& f, sqlite3* db, const char* description, QSqlError::ErrorType type, int code)
 {
-    return QSqlError(QString::fromLatin1(description), QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db))),
+    return QSqlError(QString::fromLatin1(description), QString(reinterpret_cast<const QChar*>(f.sqlite3_errmsg16(db))),
         type, QString::number(code));
 }
 
@@ -83,46 +145,46 @@ bool isNullValue(const QVariant& value)
     }
 }
 
-int bindText(sqlite3_stmt* statement, int position, const QString& text, bool kept)
+int bindText(const SqliteFunctions& f, sqlite3_stmt* statement, int position, const QString& text, bool kept)
 {
-    return sqlite3_bind_text16(
+    return f.sqlite3_bind_text16(
         statement, position, text.utf16(), int(text.size() * sizeof(QChar)), kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
 }
 
 // Binds the value as Qt's SQLite driver does: whole numbers, doubles and bytes as they are,
 // dates and times as ISO texts, everything else as its text. Texts of the values list are bound
 // without a copy: the list outlives the statement's run.
-int bindValue(sqlite3_stmt* statement, int position, const QVariant& value)
+int bindValue(const SqliteFunctions& f, sqlite3_stmt* statement, int position, const QVariant& value)
 {
     if (isNullValue(value))
-        return sqlite3_bind_null(statement, position);
+        return f.sqlite3_bind_null(statement, position);
     switch (value.typeId()) {
     case QMetaType::QString:
-        return bindText(statement, position, *static_cast<const QString*>(value.constData()), true);
+        return bindText(f, statement, position, *static_cast<const QString*>(value.constData()), true);
     case QMetaType::QByteArray: {
         const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
-        return sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+        return f.sqlite3_bind_blob(statement, position, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
     }
     case QMetaType::Int:
     case QMetaType::Bool:
-        return sqlite3_bind_int(statement, position, value.toInt());
+        return f.sqlite3_bind_int(statement, position, value.toInt());
     case QMetaType::Double:
-        return sqlite3_bind_double(statement, position, value.toDouble());
+        return f.sqlite3_bind_double(statement, position, value.toDouble());
     case QMetaType::UInt:
     case QMetaType::LongLong:
-        return sqlite3_bind_int64(statement, position, value.toLongLong());
+        return f.sqlite3_bind_int64(statement, position, value.toLongLong());
     case QMetaType::QDateTime:
-        return bindText(statement, position, value.toDateTime().toString(Qt::ISODateWithMs), false);
+        return bindText(f, statement, position, value.toDateTime().toString(Qt::ISODateWithMs), false);
     case QMetaType::QTime:
-        return bindText(statement, position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), false);
+        return bindText(f, statement, position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), false);
     default:
-        return bindText(statement, position, value.toString(), false);
+        return bindText(f, statement, position, value.toString(), false);
     }
 }
 
-// The driver's SQLite connection, when the driver runs on the SQLite library this program is
-// linked with (the same source id); null otherwise, and statements then go through Qt alone.
-sqlite3* sharedSqliteHandle(QSqlDatabase& db)
+// The driver's SQLite connection, when the driver runs on the SQLite library this program
+// loaded (the same source id); null otherwise, and statements then go through Qt alone.
+sqlite3* sharedSqliteHandle(const SqliteFunctions& f, QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -130,12 +192,22 @@ sqlite3* sharedSqliteHandle(QSqlDatabase& db)
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
     QSqlQuery probe(db);
     if (!connection || !probe.exec(QStringLiteral("SELECT sqlite_source_id()")) || !probe.next()
-        || probe.value(0).toString() != QLatin1String(sqlite3_sourceid()))
+        || probe.value(0).toString() != QLatin1String(f.sqlite3_sourceid()))
         return nullptr;
     return connection;
 }
 
 } // namespace
+
+QString db_SqliteLibraryName()
+{
+    return sqliteLibrary().name();
+}
+
+void db_SetSqliteLibraryName(const QString& name)
+{
+    sqliteLibrary().setName(name);
+}
 
 DbConnection::DbConnection()
     : mConnectionName(newConnectionName())
@@ -169,12 +241,14 @@ void DbConnection::openWith(const QString& name, DbKind kind)
     }
     if (!mDb.isValid())
         throw AppError(kDbErrorNumber, QStringLiteral("The SQLite database driver of Qt (QSQLITE) is not installed."));
+    // SQLite's library before the database: a library that cannot be loaded leaves no file made.
+    mSqliteFunctions = &sqliteFunctions();
     mKind = kind;
     mDb.setDatabaseName(name);
     mDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!mDb.open())
         throw failed(mDb.lastError());
-    mSqlite = sharedSqliteHandle(mDb);
+    mSqlite = sharedSqliteHandle(*mSqliteFunctions, mDb);
 }
 
 void DbConnection::openFile(const QString& path, bool create)
@@ -250,7 +324,7 @@ void DbConnection::forgetStatements()
     mStatements.clear();
     forgetRowStatements();
     for (auto& kept : mNativeStatements)
-        sqlite3_finalize(kept.second);
+        mSqliteFunctions->sqlite3_finalize(kept.second);
     mNativeStatements.clear();
 }
 
@@ -321,53 +395,56 @@ sqlite3_stmt* DbConnection::nativePrepared(const QString& sql)
         return found->second;
     if (mNativeStatements.size() >= kKeptStatements)
         forgetStatements();
+    const SqliteFunctions& f = *mSqliteFunctions;
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;
     const int result
-        = sqlite3_prepare16_v2(mSqlite, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, &tail);
+        = f.sqlite3_prepare16_v2(mSqlite, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, &tail);
     if (result != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        throw failed(sqliteError(mSqlite, "Unable to execute statement", QSqlError::StatementError, result));
+        f.sqlite3_finalize(statement);
+        throw failed(sqliteError(f, mSqlite, "Unable to execute statement", QSqlError::StatementError, result));
     }
     if (tail && !QString(reinterpret_cast<const QChar*>(tail)).trimmed().isEmpty()) {
-        sqlite3_finalize(statement);
+        f.sqlite3_finalize(statement);
         throw failed(sqliteError(
-            mSqlite, "Unable to execute multiple statements at a time", QSqlError::StatementError, SQLITE_MISUSE));
+            f, mSqlite, "Unable to execute multiple statements at a time", QSqlError::StatementError, SQLITE_MISUSE));
     }
     return mNativeStatements.emplace(sql, statement).first->second;
 }
 
 int64_t DbConnection::executeNative(const QString& sql, const QVariantList& values)
 {
+    const SqliteFunctions& f = *mSqliteFunctions;
     sqlite3_stmt* statement = nativePrepared(sql);
     if (!statement) // a text without a statement
-        throw failed(sqliteError(mSqlite, "Unable to fetch row", QSqlError::ConnectionError, SQLITE_MISUSE));
-    if (sqlite3_bind_parameter_count(statement) != values.size())
+        throw failed(sqliteError(f, mSqlite, "Unable to fetch row", QSqlError::ConnectionError, SQLITE_MISUSE));
+    if (f.sqlite3_bind_parameter_count(statement) != values.size())
         throw failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
     // Whatever happens, the statement is left reset and holding no value of this call.
     struct Reset {
+        const SqliteFunctions& f;
         sqlite3_stmt* statement;
         ~Reset()
         {
-            sqlite3_reset(statement);
-            sqlite3_clear_bindings(statement);
+            f.sqlite3_reset(statement);
+            f.sqlite3_clear_bindings(statement);
         }
-    } reset { statement };
+    } reset { f, statement };
     for (int i = 0; i < values.size(); ++i) {
-        const int bound = bindValue(statement, i + 1, values.at(i));
+        const int bound = bindValue(f, statement, i + 1, values.at(i));
         if (bound != SQLITE_OK)
-            throw failed(sqliteError(mSqlite, "Unable to bind parameters", QSqlError::StatementError, bound));
+            throw failed(sqliteError(f, mSqlite, "Unable to bind parameters", QSqlError::StatementError, bound));
     }
-    int result = sqlite3_step(statement);
+    int result = f.sqlite3_step(statement);
     if (result != SQLITE_ROW && result != SQLITE_DONE) {
         // A general error or a broken constraint tells its own code when the statement is reset.
         if (result == SQLITE_ERROR || result == SQLITE_CONSTRAINT)
-            result = sqlite3_reset(statement);
-        throw failed(sqliteError(mSqlite, "Unable to fetch row", QSqlError::ConnectionError, result));
+            result = f.sqlite3_reset(statement);
+        throw failed(sqliteError(f, mSqlite, "Unable to fetch row", QSqlError::ConnectionError, result));
     }
-    const int64_t id = sqlite3_last_insert_rowid(mSqlite);
+    const int64_t id = f.sqlite3_last_insert_rowid(mSqlite);
     mLastInsertId = id != 0 ? id : -1;
-    return sqlite3_changes(mSqlite);
+    return f.sqlite3_changes(mSqlite);
 }
 
 DbReader DbConnection::read(const QString& sql, const QVariantList& values)

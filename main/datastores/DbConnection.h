@@ -9,7 +9,10 @@
 // results and the error texts as Qt's driver gives them: Qt's binding names every value anew,
 // which cost more than the database's work when records are added by the thousand. That needs
 // Qt's driver to run on the same SQLite library as this program; where it does not, every
-// statement goes through Qt.
+// statement goes through Qt. SQLite's library (libsqlite3.so.0) is loaded when the first
+// database is opened and unixODBC's (libodbc.so.2, appenv/OdbcLibrary.h) when rows are first
+// bound together, never at start-up; a library that cannot be loaded fails the opening or the
+// rows with kDbErrorNumber and a text naming it, before anything is written.
 //
 // Every failure throws AppError: the database's failures with kDbErrorNumber and the database's
 // text (DbErrors.h), a name that breaks the naming rules with 3125 (DbNames.h), a value a column
@@ -34,6 +37,14 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct OdbcFunctions;
+struct SqliteFunctions;
+
+// The name SQLite's library is loaded by (as QLibrary takes it, with major version 0: "sqlite3");
+// tests name a missing library through it and put the name back. The next database opened loads
+// the library of the name.
+QString db_SqliteLibraryName();
+void db_SetSqliteLibraryName(const QString& name);
 
 // A column of a table: its name as the table spells it and its type code (AdoType).
 struct DbColumn {
@@ -157,7 +168,9 @@ private:
     int mDepth = 0;
     std::map<QString, TableColumns> mColumns; // by table name, case-folded
     std::map<QString, QSqlQuery> mStatements; // prepared statements by their text
+    const SqliteFunctions* mSqliteFunctions = nullptr; // SQLite's interface, loaded when opened
     sqlite3* mSqlite = nullptr; // the driver's SQLite connection, when statements may use it
     std::map<QString, sqlite3_stmt*> mNativeStatements; // prepared on mSqlite, by their text
     std::map<QString, void*> mRowStatements; // ODBC statements of executeRows, by their text
+    const OdbcFunctions* mOdbc = nullptr; // unixODBC's interface, once rows were bound
 };

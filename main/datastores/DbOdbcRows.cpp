@@ -1,6 +1,7 @@
 // Rows of one statement handed to an ODBC driver in one execution: each placeholder bound to the
 // column of its values (column-wise array binding), on a statement of the connection Qt's ODBC
 // driver opened, so that the rows run in the connection's transaction and savepoints.
+#include "appenv/OdbcLibrary.h"
 #include "datastores/DbConnection.h"
 #include "datastores/DbErrors.h"
 
@@ -9,8 +10,6 @@
 #include <QStringEncoder>
 #include <cstring>
 #include <optional>
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
 
@@ -83,7 +82,7 @@ struct DbConnection::OdbcFailure {
 void DbConnection::forgetRowStatements()
 {
     for (auto& kept : mRowStatements)
-        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(kept.second));
+        mOdbc->SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(kept.second));
     mRowStatements.clear();
 }
 
@@ -188,6 +187,14 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
         }
     }
 
+    if (!mOdbc) {
+        try {
+            mOdbc = &odbc();
+        } catch (const AppError& e) {
+            throw AppError(kDbErrorNumber, e.text());
+        }
+    }
+    const OdbcFunctions& f = *mOdbc;
     SQLHSTMT statement = SQL_NULL_HSTMT;
     if (auto found = mRowStatements.find(sql); found != mRowStatements.end()) {
         statement = static_cast<SQLHSTMT>(found->second);
@@ -199,14 +206,14 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
             || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
             return false;
         const SQLHDBC connection = *static_cast<const SQLHANDLE*>(handle.constData());
-        if (!connection || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
+        if (!connection || !SQL_SUCCEEDED(f.SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
             return false;
         const std::u16string text(reinterpret_cast<const char16_t*>(sql.utf16()), size_t(sql.size()));
-        const SQLRETURN prepared = SQLPrepareW(
+        const SQLRETURN prepared = f.SQLPrepareW(
             statement, reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.data())), SQLINTEGER(text.size()));
         if (!SQL_SUCCEEDED(prepared)) {
             const OdbcFailure failure = odbcFailure(statement, "Unable to prepare statement");
-            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+            f.SQLFreeHandle(SQL_HANDLE_STMT, statement);
             throw failedWith(failure);
         }
         if (mRowStatements.size() >= kKeptRowStatements)
@@ -216,12 +223,12 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
 
     std::vector<SQLUSMALLINT> statuses(count, SQL_PARAM_UNUSED);
     SQLULEN processed = 0;
-    SQLFreeStmt(statement, SQL_RESET_PARAMS);
-    bool bound = SQL_SUCCEEDED(SQLSetStmtAttr(
+    f.SQLFreeStmt(statement, SQL_RESET_PARAMS);
+    bool bound = SQL_SUCCEEDED(f.SQLSetStmtAttr(
                      statement, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0))
-        && SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(count), 0))
-        && SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0))
-        && SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0));
+        && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(count), 0))
+        && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0))
+        && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0));
     for (int c = 0; bound && c < width; ++c) {
         BoundColumn& column = columns[size_t(c)];
         SQLSMALLINT valueType = utf8Texts ? SQL_C_CHAR : SQL_C_WCHAR;
@@ -249,7 +256,7 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
                 sqlType = utf8Texts ? SQL_LONGVARCHAR : SQL_WLONGVARCHAR;
             break;
         }
-        bound = SQL_SUCCEEDED(SQLBindParameter(statement, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, valueType, sqlType,
+        bound = SQL_SUCCEEDED(f.SQLBindParameter(statement, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, valueType, sqlType,
             size, 0, column.data.data(), column.stride, column.lengths.data()));
     }
     if (!bound) {
@@ -258,7 +265,7 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
         throw failedWith(failure);
     }
 
-    const SQLRETURN result = SQLExecute(statement);
+    const SQLRETURN result = f.SQLExecute(statement);
     // A driver that goes on after a refused row tells of it in the row's status alone.
     bool refused = !SQL_SUCCEEDED(result) && result != SQL_NO_DATA;
     for (size_t r = 0; !refused && r < std::min<size_t>(processed, count); ++r)
@@ -266,11 +273,11 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
     std::optional<OdbcFailure> failure;
     if (refused)
         failure = odbcFailure(statement, "Unable to execute statement");
-    SQLFreeStmt(statement, SQL_CLOSE);
-    SQLFreeStmt(statement, SQL_RESET_PARAMS);
+    f.SQLFreeStmt(statement, SQL_CLOSE);
+    f.SQLFreeStmt(statement, SQL_RESET_PARAMS);
     // The status pointers go with this call's buffers.
-    SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-    SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+    f.SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+    f.SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
     mLastInsertId = -1;
     if (failure) {
         // After a lost connection the statement is of no further use.
@@ -287,8 +294,8 @@ DbConnection::OdbcFailure DbConnection::odbcFailure(void* statement, const char*
     SQLWCHAR message[1024] = {};
     SQLSMALLINT length = 0;
     OdbcFailure failure;
-    const SQLRETURN got = SQLGetDiagRecW(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(statement), 1, state, &native, message,
-        SQLSMALLINT(std::size(message)), &length);
+    const SQLRETURN got = mOdbc->SQLGetDiagRecW(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(statement), 1, state, &native,
+        message, SQLSMALLINT(std::size(message)), &length);
     QString text;
     if (SQL_SUCCEEDED(got)) {
         failure.state = wideText(state, 5);

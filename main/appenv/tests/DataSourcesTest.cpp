@@ -3,8 +3,11 @@
 // odbc.ini) and a user odbc.ini (ODBCINI).
 #include "appenv/DataSources.h"
 #include "AppEnvTestSupport.h"
+#include "ScopedLibraryName.h"
 #include "appenv/ApplicationData.h"
+#include "appenv/OdbcLibrary.h"
 #include "host/AppCon.h"
+#include "host/Runtime.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QDir>
@@ -79,4 +82,25 @@ TEST_F(OdbcFixture, DatabaseKindOfADataSource)
     // clang-format on
     for (const auto& [dsn, kind] : cases)
         EXPECT_EQ(GetDatabaseForDSN(dsn), kind) << dsn.toStdString();
+}
+
+// The driver manager's library is loaded on the first listing: where it cannot be, the listing
+// fails naming the library, the offered sources are empty with the failure reported, and the
+// next listing after it is back finds every source.
+TEST_F(OdbcFixture, AMissingDriverManagerIsReportedByItsLibrarysName)
+{
+    {
+        const AppEnvTest::ScopedLibraryName missing(odbcLibrary(), QStringLiteral("quorvex-missing-odbc"));
+        QString text;
+        try {
+            ODBC_DataSources();
+        } catch (const AppError& e) {
+            text = e.text();
+        }
+        EXPECT_TRUE(text.contains(QLatin1String("libquorvex-missing-odbc.so.2"))) << text.toStdString();
+        EXPECT_EQ(GetValidDSNEntries().Count(), 0);
+        EXPECT_TRUE(AppEnvTest::reported(QStringLiteral("GetValidDSNEntries"), Rt::ErrCannotCreateObject));
+        EXPECT_EQ(GetDatabaseForDSN(QStringLiteral("Zeta Sales")), QString());
+    }
+    EXPECT_EQ(ODBC_DataSources().size(), 7);
 }

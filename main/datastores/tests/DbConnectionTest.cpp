@@ -3,6 +3,7 @@
 // before any statement is built, transactions that leave nothing of failed work, and one
 // connection per object.
 #include "StoreTestSupport.h"
+#include "appenv/tests/ScopedLibraryName.h"
 
 #include "datastores/DbErrors.h"
 #include "datastores/DbTransaction.h"
@@ -259,6 +260,45 @@ TEST(DbConnection, AMissingFileIsRefusedNotMade)
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("SELECT 1")); }), kDbErrorNumber);
     db.close(); // harmless when not open
+}
+
+// SQLite's library is loaded when the first database is opened: where it cannot be, opening
+// fails with a database error naming it and makes no file; a connection opened before keeps
+// working, and the next opening after the library is back succeeds.
+TEST(DbConnection, AMissingSqliteLibraryFailsTheOpeningNamingItAndMakesNoFile)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("store"));
+    DbConnection before;
+    before.openFile(dir + QLatin1String("/before.mdb"), true);
+    before.execute(QStringLiteral("CREATE TABLE t (v INTEGER)"));
+    const QString path = dir + QLatin1String("/new.mdb");
+    {
+        const AppEnvTest::ScopedLibraryName missing(
+            db_SqliteLibraryName, db_SetSqliteLibraryName, QStringLiteral("quorvex-missing-sqlite"));
+        DbConnection db;
+        QString text;
+        int number = 0;
+        try {
+            db.openFile(path, true);
+        } catch (const AppError& e) {
+            number = e.number();
+            text = e.text();
+        }
+        EXPECT_EQ(number, kDbErrorNumber);
+        EXPECT_TRUE(text.contains(QLatin1String("libquorvex-missing-sqlite.so.0"))) << text.toStdString();
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(errorOf([&] { db.openMemory(); }), kDbErrorNumber);
+
+        before.insertRow(QStringLiteral("t"), { "v" }, { 3 });
+        EXPECT_EQ(rowsOf(before, QStringLiteral("SELECT v FROM t")), (QList<QStringList> { { "3" } }));
+    }
+    before.close();
+    DbConnection db;
+    db.openFile(path, true);
+    db.execute(QStringLiteral("CREATE TABLE t (v INTEGER)"));
+    db.insertRow(QStringLiteral("t"), { "v" }, { 4 });
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT v FROM t")), (QList<QStringList> { { "4" } }));
 }
 
 TEST(DbConnection, EachObjectHasAConnectionOfItsOwnForItsLife)

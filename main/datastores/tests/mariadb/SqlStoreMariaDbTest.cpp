@@ -4,7 +4,10 @@
 // columns as the server sees them, the creation that takes itself back, and the record numbers
 // drawn by two connections at once and after the connection was killed.
 #include "MariaDbTestSupport.h"
+#include "appenv/tests/ScopedLibraryName.h"
 
+#include "appenv/OdbcLibrary.h"
+#include "datastores/DbErrors.h"
 #include "datastores/DbTransaction.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
@@ -262,6 +265,42 @@ TEST_F(SqlOpen, RowsBoundByColumnComeBackAsWrittenAndARefusedRowFailsTheGroup)
                      { qlonglong(31), 1, 1.0, QStringLiteral("b"), QStringLiteral("b") } }),
         AppError);
     EXPECT_TRUE(db.lastSqlState().startsWith(QLatin1String("08"))) << db.lastSqlState().toStdString();
+}
+
+// unixODBC's library is loaded when rows are first bound together: where it cannot be, the rows
+// fail with a database error naming it, and the transaction they ran in leaves nothing of its
+// work; once the library is back, the same connection binds them.
+TEST_F(SqlOpen, RowsFailNamingAMissingDriverManagerAndTheirTransactionLeavesNothing)
+{
+    DbConnection db;
+    db.openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
+    db.execute(QStringLiteral("CREATE TABLE m (id BIGINT PRIMARY KEY, body TEXT)"));
+    const QString sql = QStringLiteral("INSERT INTO m (id, body) VALUES (?, ?)");
+    const std::vector<QVariantList> rows { { qlonglong(1), QStringLiteral("a") },
+        { qlonglong(2), QStringLiteral("b") } };
+    auto run = [&] {
+        return db.executeRows(
+            sql, rows.size(), 2, [&](size_t row, int column) -> const QVariant& { return rows[row][column]; });
+    };
+    auto count = [&] { return rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM m")).at(0).at(0); };
+    {
+        const AppEnvTest::ScopedLibraryName missing(odbcLibrary(), QStringLiteral("quorvex-missing-odbc"));
+        DbTransaction work(db);
+        db.execute(sql, { qlonglong(0), QStringLiteral("before the rows") });
+        QString text;
+        int number = 0;
+        try {
+            run();
+        } catch (const AppError& e) {
+            number = e.number();
+            text = e.text();
+        }
+        EXPECT_EQ(number, kDbErrorNumber);
+        EXPECT_TRUE(text.contains(QLatin1String("libquorvex-missing-odbc.so.2"))) << text.toStdString();
+    } // not committed
+    EXPECT_EQ(count(), QStringLiteral("0"));
+    ASSERT_TRUE(run());
+    EXPECT_EQ(count(), QStringLiteral("2"));
 }
 
 // ---- the survey's tables ---------------------------------------------------------------------

@@ -1,0 +1,28 @@
+#include "appenv/OdbcLibrary.h"
+
+namespace {
+
+void fill(OdbcFunctions& f, LibraryResolver& from)
+{
+#define QUORVEX_TAKE(name) from.take(f.name, #name)
+    QUORVEX_TAKE(SQLAllocHandle);
+    QUORVEX_TAKE(SQLBindParameter);
+    QUORVEX_TAKE(SQLDataSources);
+    QUORVEX_TAKE(SQLExecute);
+    QUORVEX_TAKE(SQLFreeHandle);
+    QUORVEX_TAKE(SQLFreeStmt);
+    QUORVEX_TAKE(SQLGetDiagRecW);
+    QUORVEX_TAKE(SQLPrepareW);
+    QUORVEX_TAKE(SQLSetEnvAttr);
+    QUORVEX_TAKE(SQLSetStmtAttr);
+#undef QUORVEX_TAKE
+}
+
+} // namespace
+
+LibraryOnFirstUse<OdbcFunctions>& odbcLibrary()
+{
+    static LibraryOnFirstUse<OdbcFunctions> library(
+        QStringLiteral("odbc"), 2, QStringLiteral("ODBC driver manager (unixODBC)"), fill);
+    return library;
+}

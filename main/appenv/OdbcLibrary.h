@@ -1,0 +1,32 @@
+// unixODBC's functions the program calls (listing the data sources, rows bound on the connection
+// of Qt's ODBC driver), taken from libodbc.so.2 on their first use. Qt's ODBC driver loads the
+// same library, so handles of the driver's connection are handles of this library too.
+#pragma once
+
+#include "appenv/LibraryOnFirstUse.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+struct OdbcFunctions {
+    decltype(&::SQLAllocHandle) SQLAllocHandle = nullptr;
+    decltype(&::SQLBindParameter) SQLBindParameter = nullptr;
+    decltype(&::SQLDataSources) SQLDataSources = nullptr;
+    decltype(&::SQLExecute) SQLExecute = nullptr;
+    decltype(&::SQLFreeHandle) SQLFreeHandle = nullptr;
+    decltype(&::SQLFreeStmt) SQLFreeStmt = nullptr;
+    decltype(&::SQLGetDiagRecW) SQLGetDiagRecW = nullptr;
+    decltype(&::SQLPrepareW) SQLPrepareW = nullptr;
+    decltype(&::SQLSetEnvAttr) SQLSetEnvAttr = nullptr;
+    decltype(&::SQLSetStmtAttr) SQLSetStmtAttr = nullptr;
+};
+
+// The library with its table; its name is changed only by tests.
+LibraryOnFirstUse<OdbcFunctions>& odbcLibrary();
+
+// The functions, the library loaded on the first call; throws an AppError naming the library
+// when it or one of the functions is missing.
+inline const OdbcFunctions& odbc()
+{
+    return odbcLibrary().functions();
+}
