@@ -5,10 +5,15 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 #include <functional>
@@ -301,6 +306,9 @@ struct StandardFiles {
     QStyle::StandardPixmap which;
     const char* stem;
     std::initializer_list<int> sizes;
+    // The pictures' shape, width to height (the toolbars' extension arrows are not square).
+    int wide = 1;
+    int high = 1;
 };
 
 const StandardFiles kStandardFiles[] = {
@@ -342,6 +350,8 @@ const StandardFiles kStandardFiles[] = {
     { QStyle::SP_MediaSkipBackward, "media-skip-backward", { 16, 32 } },
     { QStyle::SP_MediaSeekForward, "media-seek-forward", { 16, 32 } },
     { QStyle::SP_MediaSeekBackward, "media-seek-backward", { 16, 32 } },
+    { QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", { 8, 16, 32 }, 8, 5 },
+    { QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", { 5, 10, 20 }, 5, 8 },
 };
 
 // A picture kept in files of several sizes, each read when first needed. It answers as Qt's icon
@@ -377,8 +387,17 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         File& file = serving(size);
-        if (file.icon.isNull())
-            file.icon.addFile(file.path, file.size);
+        if (file.icon.isNull()) {
+            // Read as what it is: Qt's own reading of a file of unknown kind first loads every
+            // image-format plugin to ask each whether the file is its kind.
+            QImageReader reader(file.path, "png");
+            reader.setAutoDetectImageFormat(false);
+            QImage image;
+            if (reader.read(&image))
+                file.icon.addPixmap(QPixmap::fromImage(image));
+            else
+                file.icon.addFile(file.path, file.size);
+        }
         const QPixmap result = file.icon.pixmap(size, 1.0, mode, state);
         // Read now: Qt's icon knows the file's own size from here on.
         const QList<QSize> read = file.icon.availableSizes();
@@ -419,7 +438,108 @@ private:
     std::shared_ptr<QList<File>> mFiles; // smallest first
 };
 
+// A picture of the base style asked for only when it is first shown or measured; copies share
+// it. The style's own icon is made, and its files read, at that moment.
+class StylePictureWhenShown : public QIconEngine {
+public:
+    StylePictureWhenShown(const QStyle* style, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
+        : mState(std::make_shared<State>())
+    {
+        mState->style = style;
+        mState->which = which;
+        mState->direction = direction;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // As Qt's icon of pixmaps paints itself: the rectangle is already the one to fill.
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, icon().pixmap(rect.size(), scale, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (scale <= 0)
+            scale = 1.0;
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // Asked as a button is set up; answered without making the picture.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("StylePictureWhenShown"); }
+    QIconEngine* clone() const override { return new StylePictureWhenShown(*this); }
+
+    bool made() const { return mState->made; }
+
+private:
+    struct State {
+        QPointer<const QStyle> style;
+        QStyle::StandardPixmap which = QStyle::SP_CustomBase;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool made = false;
+        QIcon icon;
+    };
+
+    const QIcon& icon()
+    {
+        if (!mState->made) {
+            mState->made = true;
+            if (mState->style && mState->direction == QGuiApplication::layoutDirection()) {
+                // Its files read as they are shown (StandardPicture), as the tool pictures'.
+                mState->icon = StandardPicture(mState->which, mState->style);
+            } else if (mState->style) {
+                QStyleOption option;
+                option.direction = mState->direction;
+                mState->icon = mState->style->standardIcon(mState->which, &option, nullptr);
+            }
+        }
+        return mState->icon;
+    }
+
+    std::shared_ptr<State> mState;
+};
+
+// The style Qt would pick, with the toolbars' extension pictures made when first shown.
+class ToolBarPicturesStyle final : public QProxyStyle {
+public:
+    explicit ToolBarPicturesStyle(QStyle* base)
+        : QProxyStyle(base)
+    {
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+        const int key = int(which) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
+        auto it = mExtensionPictures.constFind(key);
+        if (it == mExtensionPictures.cend())
+            it = mExtensionPictures.insert(key, QIcon(new StylePictureWhenShown(baseStyle(), which, direction)));
+        return *it;
+    }
+
+private:
+    // One picture for every toolbar, per kind and text direction.
+    mutable QHash<int, QIcon> mExtensionPictures;
+};
+
 } // namespace
+
+QStyle* ToolBarPicturesStyle_Create(QStyle* base)
+{
+    return new ToolBarPicturesStyle(base);
+}
 
 QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
 {
@@ -427,7 +547,15 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
         return QIcon();
     // Qt's own styles take these pictures from their files unless an icon theme is set or the
     // text runs right to left (the arrows turn round).
-    const bool ownFiles = qstrcmp(style->metaObject()->className(), "QFusionStyle") == 0 && QIcon::themeName().isEmpty()
+    // Under a style that passes its pictures on from another (ToolBarPicturesStyle_Create), that
+    // other style's.
+    const QStyle* own = style;
+    while (const auto* proxy = dynamic_cast<const ToolBarPicturesStyle*>(own)) {
+        if (!proxy->baseStyle())
+            break;
+        own = proxy->baseStyle();
+    }
+    const bool ownFiles = qstrcmp(own->metaObject()->className(), "QFusionStyle") == 0 && QIcon::themeName().isEmpty()
         && !QGuiApplication::isRightToLeft();
     if (ownFiles) {
         for (const StandardFiles& f : kStandardFiles) {
@@ -440,7 +568,7 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
                                          .arg(side);
                 if (!QFile::exists(path))
                     return style->standardIcon(which);
-                files.append({ path, QSize(side, side), QIcon() });
+                files.append({ path, QSize(side, side * f.high / f.wide), QIcon() });
             }
             return QIcon(new SizedFilesIconEngine(std::move(files)));
         }
