@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -309,6 +310,8 @@ struct StandardFiles {
     // The pictures' shape, width to height (the toolbars' extension arrows are not square).
     int wide = 1;
     int high = 1;
+    // Qt's icon is one picture, of the style's small icon size, made from the files.
+    bool smallOnly = false;
 };
 
 const StandardFiles kStandardFiles[] = {
@@ -350,6 +353,12 @@ const StandardFiles kStandardFiles[] = {
     { QStyle::SP_MediaSkipBackward, "media-skip-backward", { 16, 32 } },
     { QStyle::SP_MediaSeekForward, "media-seek-forward", { 16, 32 } },
     { QStyle::SP_MediaSeekBackward, "media-seek-backward", { 16, 32 } },
+    { QStyle::SP_DriveHDIcon, "harddrive", { 16, 32, 128 }, 1, 1, true },
+    { QStyle::SP_DriveNetIcon, "networkdrive", { 16, 32, 128 }, 1, 1, true },
+    { QStyle::SP_DriveFDIcon, "floppy", { 16, 32, 128 }, 1, 1, true },
+    { QStyle::SP_ComputerIcon, "computer", { 16, 32 }, 1, 1, true },
+    { QStyle::SP_DesktopIcon, "desktop", { 16, 32 }, 1, 1, true },
+    { QStyle::SP_CommandLink, "right", { 16, 32, 128 }, 1, 1, true },
     { QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", { 8, 16, 32 }, 8, 5 },
     { QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", { 5, 10, 20 }, 5, 8 },
 };
@@ -438,16 +447,13 @@ private:
     std::shared_ptr<QList<File>> mFiles; // smallest first
 };
 
-// A picture of the base style asked for only when it is first shown or measured; copies share
-// it. The style's own icon is made, and its files read, at that moment.
-class StylePictureWhenShown : public QIconEngine {
+// An icon made only when it is first shown or measured; copies share it.
+class IconWhenShown : public QIconEngine {
 public:
-    StylePictureWhenShown(const QStyle* style, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
+    explicit IconWhenShown(std::function<QIcon()> make)
         : mState(std::make_shared<State>())
     {
-        mState->style = style;
-        mState->which = which;
-        mState->direction = direction;
+        mState->make = std::move(make);
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -476,38 +482,41 @@ public:
     }
     // Asked as a button is set up; answered without making the picture.
     bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("StylePictureWhenShown"); }
-    QIconEngine* clone() const override { return new StylePictureWhenShown(*this); }
-
-    bool made() const { return mState->made; }
+    QString key() const override { return QStringLiteral("IconWhenShown"); }
+    QIconEngine* clone() const override { return new IconWhenShown(*this); }
 
 private:
     struct State {
-        QPointer<const QStyle> style;
-        QStyle::StandardPixmap which = QStyle::SP_CustomBase;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-        bool made = false;
+        std::function<QIcon()> make;
         QIcon icon;
     };
 
     const QIcon& icon()
     {
-        if (!mState->made) {
-            mState->made = true;
-            if (mState->style && mState->direction == QGuiApplication::layoutDirection()) {
-                // Its files read as they are shown (StandardPicture), as the tool pictures'.
-                mState->icon = StandardPicture(mState->which, mState->style);
-            } else if (mState->style) {
-                QStyleOption option;
-                option.direction = mState->direction;
-                mState->icon = mState->style->standardIcon(mState->which, &option, nullptr);
-            }
+        if (mState->make) {
+            const std::function<QIcon()> make = std::exchange(mState->make, nullptr);
+            mState->icon = make();
         }
         return mState->icon;
     }
 
     std::shared_ptr<State> mState;
 };
+
+// The base style's picture, made when first shown: its files read as they are shown
+// (StandardPicture), as the tool pictures', where the direction is the program's.
+QIcon stylePictureWhenShown(const QStyle* style, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
+{
+    return QIcon(new IconWhenShown([style = QPointer<const QStyle>(style), which, direction]() -> QIcon {
+        if (!style)
+            return QIcon();
+        if (direction == QGuiApplication::layoutDirection())
+            return StandardPicture(which, style);
+        QStyleOption option;
+        option.direction = direction;
+        return style->standardIcon(which, &option, nullptr);
+    }));
+}
 
 // The style Qt would pick, with the toolbars' extension pictures made when first shown.
 class ToolBarPicturesStyle final : public QProxyStyle {
@@ -525,7 +534,7 @@ public:
         const int key = int(which) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
         auto it = mExtensionPictures.constFind(key);
         if (it == mExtensionPictures.cend())
-            it = mExtensionPictures.insert(key, QIcon(new StylePictureWhenShown(baseStyle(), which, direction)));
+            it = mExtensionPictures.insert(key, stylePictureWhenShown(baseStyle(), which, direction));
         return *it;
     }
 
@@ -569,6 +578,12 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
                 if (!QFile::exists(path))
                     return style->standardIcon(which);
                 files.append({ path, QSize(side, side * f.high / f.wide), QIcon() });
+            }
+            if (f.smallOnly) {
+                const int side = style->pixelMetric(QStyle::PM_SmallIconSize);
+                return QIcon(new IconWhenShown([files = std::move(files), side] {
+                    return QIcon(QIcon(new SizedFilesIconEngine(files)).pixmap(QSize(side, side)));
+                }));
             }
             return QIcon(new SizedFilesIconEngine(std::move(files)));
         }
