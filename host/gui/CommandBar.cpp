@@ -301,9 +301,20 @@ void CommandBar::loadFile(const QString& path)
 CommandBarTool* CommandBar::createTool(const CommandBarToolDef& def, bool builtIn)
 {
     auto* t = new CommandBarTool(def, builtIn, this);
-    connect(t, &CommandBarTool::clicked, this, &CommandBar::toolClick);
-    connect(t, &CommandBarTool::comboChanged, this, &CommandBar::comboSelChange);
-    connect(t, &CommandBarTool::comboKey, this, &CommandBar::comboKeyDown);
+    // Only buttons are clicked and only lists are chosen from (a tool keeps its type): a
+    // layout's hundreds of tools are made without connections that could never be used.
+    switch (def.type) {
+    case CommandBarToolType::Button:
+        connect(t, &CommandBarTool::clicked, this, &CommandBar::toolClick);
+        break;
+    case CommandBarToolType::Combo:
+    case CommandBarToolType::DropList:
+        connect(t, &CommandBarTool::comboChanged, this, &CommandBar::comboSelChange);
+        connect(t, &CommandBarTool::comboKey, this, &CommandBar::comboKeyDown);
+        break;
+    default:
+        break;
+    }
     mTools.append(t);
     if (!mToolByName.contains(def.name))
         mToolByName.insert(def.name, t);

@@ -107,8 +107,12 @@ void CommandBarBand::insertTool(int index, CommandBarTool* tool)
 void CommandBarBand::setTools(const QList<CommandBarTool*>& tools)
 {
     mTools = tools;
-    for (CommandBarTool* t : mTools)
-        connect(t, &CommandBarTool::changed, this, &CommandBarBand::syncStatusWidgets, Qt::UniqueConnection);
+    // Only the widgets of the status bar and of a pane follow their tools; menus and toolbars
+    // show the tools' actions, which follow by themselves.
+    if (mKind == CommandBarBandKind::StatusBar || mKind == CommandBarBandKind::DockedPane) {
+        for (CommandBarTool* t : mTools)
+            connect(t, &CommandBarTool::changed, this, &CommandBarBand::syncStatusWidgets, Qt::UniqueConnection);
+    }
     rebuild();
 }
 
@@ -206,6 +210,11 @@ void CommandBarBand::rebuild()
     emit toolsChanged(this);
 }
 
+bool CommandBarBand::StatusPlace::operator==(const StatusPlace& other) const
+{
+    return widget == other.widget && stretch == other.stretch;
+}
+
 void CommandBarBand::syncStatusWidgets()
 {
     if (QDockWidget* d = dock()) {
@@ -242,18 +251,55 @@ void CommandBarBand::syncStatusWidgets()
         wanted.append(w);
     }
 
-    // Changing captions is frequent (every status message); the widgets are placed anew only
-    // when the set of widgets changed.
-    if (wanted != mStatusWidgets) {
-        for (const QPointer<QWidget>& w : std::as_const(mStatusWidgets)) {
-            if (w)
-                status->removeWidget(w);
+    // Changing captions is frequent (every status message), and each widget taken out of the
+    // status bar or put in lays the whole bar out again: only the widgets that changed are taken
+    // out or put in (a control made after the texts goes between them where it belongs). The
+    // band's widgets are the status bar's only ones, so a widget's place among them is its
+    // place in the bar.
+    QList<StatusPlace> target;
+    for (int i = 0; i < wanted.size(); ++i) {
+        if (wanted.at(i))
+            target.append({ wanted.at(i), i == lastLabel ? 1 : 0 });
+    }
+    if (target != mStatusPlaces) {
+        const auto placeOf = [](const QList<StatusPlace>& list, const StatusPlace& place) {
+            for (int i = 0; i < list.size(); ++i) {
+                if (list.at(i).widget == place.widget && list.at(i).stretch == place.stretch)
+                    return i;
+            }
+            return -1;
+        };
+        // What stays keeps its order; a widget gone (deleted: the status bar dropped it itself)
+        // or wanted with another stretch leaves.
+        QList<StatusPlace> kept;
+        int lastKept = -1;
+        bool inOrder = true;
+        for (const StatusPlace& place : std::as_const(mStatusPlaces)) {
+            if (!place.widget)
+                continue;
+            const int at = placeOf(target, place);
+            if (at < 0) {
+                status->removeWidget(place.widget);
+                continue;
+            }
+            inOrder = inOrder && at > lastKept;
+            lastKept = at;
+            kept.append(place);
         }
-        for (int i = 0; i < wanted.size(); ++i) {
-            if (wanted.at(i))
-                status->addWidget(wanted.at(i), i == lastLabel ? 1 : 0);
+        if (!inOrder) {
+            for (const StatusPlace& place : std::as_const(kept))
+                status->removeWidget(place.widget);
+            kept.clear();
         }
-        mStatusWidgets = wanted;
+        int next = 0;
+        for (int i = 0; i < target.size(); ++i) {
+            if (next < kept.size() && kept.at(next) == target.at(i)) {
+                ++next;
+                continue;
+            }
+            status->insertWidget(i, target.at(i).widget, target.at(i).stretch);
+        }
+        mStatusPlaces = target;
     }
     for (int i = 0; i < mTools.size(); ++i) {
         CommandBarTool* t = mTools.at(i);

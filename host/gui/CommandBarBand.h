@@ -92,5 +92,11 @@ private:
     bool mToolBarWaiting = false;
     // Status-bar text tools: one label each.
     QHash<CommandBarTool*, QPointer<QLabel>> mLabels;
-    QList<QPointer<QWidget>> mStatusWidgets;
+    // The widgets the status bar shows for the band, in order, with their stretch.
+    struct StatusPlace {
+        QPointer<QWidget> widget;
+        int stretch = 0;
+        bool operator==(const StatusPlace& other) const;
+    };
+    QList<StatusPlace> mStatusPlaces;
 };

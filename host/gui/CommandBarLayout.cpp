@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+
 namespace {
 
 constexpr int kErrBadFormat = 321; // "Invalid file format"
@@ -46,7 +48,7 @@ const QList<std::pair<QString, CommandBarBandKind>>& kindNames()
                  : QStringLiteral("Command-bar layout: %1").arg(what));
 }
 
-bool validName(const QString& name)
+bool validName(QStringView name)
 {
     if (name.isEmpty())
         return false;
@@ -55,6 +57,24 @@ bool validName(const QString& name)
             return false;
     }
     return true;
+}
+
+// The fields of a line between "|", into `fields` (the first N of them); the number of fields
+// the line has, however many.
+template <std::size_t N> int splitFields(QStringView line, std::array<QStringView, N>& fields)
+{
+    int count = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype bar = line.indexOf(u'|', from);
+        const qsizetype end = bar < 0 ? line.size() : bar;
+        if (std::size_t(count) < N)
+            fields[count] = line.sliced(from, end - from);
+        ++count;
+        if (bar < 0)
+            return count;
+        from = bar + 1;
+    }
 }
 
 } // namespace
@@ -85,10 +105,16 @@ CommandBarLayout CommandBarLayout::parse(const QString& text)
     QHash<QString, int> bandLines;
     enum { Nowhere, InTools, InBand } section = Nowhere;
 
-    const QStringList lines = text.split(u'\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        const int lineNo = i + 1;
-        QString line = lines.at(i);
+    // Read through views of the text: only the values kept are copied out of it.
+    int lineNo = 0;
+    const QStringView all(text);
+    for (qsizetype from = 0; from <= all.size();) {
+        ++lineNo;
+        qsizetype to = all.indexOf(u'\n', from);
+        if (to < 0)
+            to = all.size();
+        QStringView line = all.sliced(from, to - from);
+        from = to + 1;
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.trimmed().isEmpty() || line.startsWith(u';'))
@@ -97,18 +123,18 @@ CommandBarLayout CommandBarLayout::parse(const QString& text)
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
                 fail(lineNo, QStringLiteral("a section header must end with \"]\""));
-            const QString header = line.mid(1, line.size() - 2);
+            const QStringView header = line.mid(1, line.size() - 2);
             if (header == QLatin1String("Tools")) {
                 section = InTools;
                 continue;
             }
             if (!header.startsWith(QLatin1String("Band ")))
                 fail(lineNo, QStringLiteral("unknown section \"%1\"").arg(header));
-            const QStringList f = header.mid(5).split(u'|');
-            if (f.size() != 3)
+            std::array<QStringView, 3> f;
+            if (splitFields(header.mid(5), f) != 3)
                 fail(lineNo, QStringLiteral("a band header has three fields: name|kind|caption"));
             CommandBarBandDef band;
-            band.name = f.at(0);
+            band.name = f.at(0).toString();
             if (!validName(band.name))
                 fail(lineNo, QStringLiteral("invalid band name \"%1\"").arg(band.name));
             if (bandLines.contains(band.name))
@@ -125,7 +151,7 @@ CommandBarLayout CommandBarLayout::parse(const QString& text)
             }
             if (!known)
                 fail(lineNo, QStringLiteral("unknown band kind \"%1\"").arg(f.at(1)));
-            band.caption = f.at(2);
+            band.caption = f.at(2).toString();
             bandLines.insert(band.name, lineNo);
             layout.bands.append(band);
             section = InBand;
@@ -135,15 +161,15 @@ CommandBarLayout CommandBarLayout::parse(const QString& text)
         if (section == Nowhere)
             fail(lineNo, QStringLiteral("a line outside any section"));
         if (section == InBand) {
-            const QString name = line.trimmed();
+            const QStringView name = line.trimmed();
             if (!validName(name))
                 fail(lineNo, QStringLiteral("invalid tool name \"%1\"").arg(name));
-            layout.bands.last().tools.append(name);
+            layout.bands.last().tools.append(name.toString());
             continue;
         }
 
-        const QStringList f = line.split(u'|');
-        if (f.size() != 8)
+        std::array<QStringView, 8> f;
+        if (splitFields(line, f) != 8)
             fail(lineNo,
                 QStringLiteral(
                     "a tool has eight fields: identifier|name|type|category|caption|description|opens|picture"));
@@ -152,7 +178,7 @@ CommandBarLayout CommandBarLayout::parse(const QString& text)
         tool.id = f.at(0).toInt(&ok);
         if (!ok || tool.id <= 0)
             fail(lineNo, QStringLiteral("invalid identifier \"%1\"").arg(f.at(0)));
-        tool.name = f.at(1);
+        tool.name = f.at(1).toString();
         if (!validName(tool.name))
             fail(lineNo, QStringLiteral("invalid tool name \"%1\"").arg(tool.name));
         if (toolLines.contains(tool.name))
@@ -167,13 +193,13 @@ CommandBarLayout CommandBarLayout::parse(const QString& text)
         }
         if (!known)
             fail(lineNo, QStringLiteral("unknown tool type \"%1\"").arg(f.at(2)));
-        tool.category = f.at(3);
-        tool.caption = f.at(4);
-        tool.description = f.at(5);
-        tool.opens = f.at(6);
-        tool.picture = f.at(7);
+        tool.category = f.at(3).toString();
+        tool.caption = f.at(4).toString();
+        tool.description = f.at(5).toString();
+        tool.opens = f.at(6).toString();
+        tool.picture = f.at(7).toString();
         toolLines.insert(tool.name, lineNo);
-        layout.tools.append(tool);
+        layout.tools.append(std::move(tool));
     }
 
     layout.check();

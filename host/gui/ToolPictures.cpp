@@ -5,14 +5,20 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -301,6 +307,11 @@ struct StandardFiles {
     QStyle::StandardPixmap which;
     const char* stem;
     std::initializer_list<int> sizes;
+    // The pictures' shape, width to height (the toolbars' extension arrows are not square).
+    int wide = 1;
+    int high = 1;
+    // Qt's icon is one picture, of the style's small icon size, made from the files.
+    bool smallOnly = false;
 };
 
 const StandardFiles kStandardFiles[] = {
@@ -342,6 +353,14 @@ const StandardFiles kStandardFiles[] = {
     { QStyle::SP_MediaSkipBackward, "media-skip-backward", { 16, 32 } },
     { QStyle::SP_MediaSeekForward, "media-seek-forward", { 16, 32 } },
     { QStyle::SP_MediaSeekBackward, "media-seek-backward", { 16, 32 } },
+    { QStyle::SP_DriveHDIcon, "harddrive", { 16, 32, 128 }, 1, 1, true },
+    { QStyle::SP_DriveNetIcon, "networkdrive", { 16, 32, 128 }, 1, 1, true },
+    { QStyle::SP_DriveFDIcon, "floppy", { 16, 32, 128 }, 1, 1, true },
+    { QStyle::SP_ComputerIcon, "computer", { 16, 32 }, 1, 1, true },
+    { QStyle::SP_DesktopIcon, "desktop", { 16, 32 }, 1, 1, true },
+    { QStyle::SP_CommandLink, "right", { 16, 32, 128 }, 1, 1, true },
+    { QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", { 8, 16, 32 }, 8, 5 },
+    { QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", { 5, 10, 20 }, 5, 8 },
 };
 
 // A picture kept in files of several sizes, each read when first needed. It answers as Qt's icon
@@ -377,8 +396,17 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         File& file = serving(size);
-        if (file.icon.isNull())
-            file.icon.addFile(file.path, file.size);
+        if (file.icon.isNull()) {
+            // Read as what it is: Qt's own reading of a file of unknown kind first loads every
+            // image-format plugin to ask each whether the file is its kind.
+            QImageReader reader(file.path, "png");
+            reader.setAutoDetectImageFormat(false);
+            QImage image;
+            if (reader.read(&image))
+                file.icon.addPixmap(QPixmap::fromImage(image));
+            else
+                file.icon.addFile(file.path, file.size);
+        }
         const QPixmap result = file.icon.pixmap(size, 1.0, mode, state);
         // Read now: Qt's icon knows the file's own size from here on.
         const QList<QSize> read = file.icon.availableSizes();
@@ -419,7 +447,108 @@ private:
     std::shared_ptr<QList<File>> mFiles; // smallest first
 };
 
+// An icon made only when it is first shown or measured; copies share it.
+class IconWhenShown : public QIconEngine {
+public:
+    explicit IconWhenShown(std::function<QIcon()> make)
+        : mState(std::make_shared<State>())
+    {
+        mState->make = std::move(make);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // As Qt's icon of pixmaps paints itself: the rectangle is already the one to fill.
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, icon().pixmap(rect.size(), scale, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (scale <= 0)
+            scale = 1.0;
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // Asked as a button is set up; answered without making the picture.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("IconWhenShown"); }
+    QIconEngine* clone() const override { return new IconWhenShown(*this); }
+
+private:
+    struct State {
+        std::function<QIcon()> make;
+        QIcon icon;
+    };
+
+    const QIcon& icon()
+    {
+        if (mState->make) {
+            const std::function<QIcon()> make = std::exchange(mState->make, nullptr);
+            mState->icon = make();
+        }
+        return mState->icon;
+    }
+
+    std::shared_ptr<State> mState;
+};
+
+// The base style's picture, made when first shown: its files read as they are shown
+// (StandardPicture), as the tool pictures', where the direction is the program's.
+QIcon stylePictureWhenShown(const QStyle* style, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
+{
+    return QIcon(new IconWhenShown([style = QPointer<const QStyle>(style), which, direction]() -> QIcon {
+        if (!style)
+            return QIcon();
+        if (direction == QGuiApplication::layoutDirection())
+            return StandardPicture(which, style);
+        QStyleOption option;
+        option.direction = direction;
+        return style->standardIcon(which, &option, nullptr);
+    }));
+}
+
+// The style Qt would pick, with the toolbars' extension pictures made when first shown.
+class ToolBarPicturesStyle final : public QProxyStyle {
+public:
+    explicit ToolBarPicturesStyle(QStyle* base)
+        : QProxyStyle(base)
+    {
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+        const int key = int(which) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
+        auto it = mExtensionPictures.constFind(key);
+        if (it == mExtensionPictures.cend())
+            it = mExtensionPictures.insert(key, stylePictureWhenShown(baseStyle(), which, direction));
+        return *it;
+    }
+
+private:
+    // One picture for every toolbar, per kind and text direction.
+    mutable QHash<int, QIcon> mExtensionPictures;
+};
+
 } // namespace
+
+QStyle* ToolBarPicturesStyle_Create(QStyle* base)
+{
+    return new ToolBarPicturesStyle(base);
+}
 
 QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
 {
@@ -427,7 +556,15 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
         return QIcon();
     // Qt's own styles take these pictures from their files unless an icon theme is set or the
     // text runs right to left (the arrows turn round).
-    const bool ownFiles = qstrcmp(style->metaObject()->className(), "QFusionStyle") == 0 && QIcon::themeName().isEmpty()
+    // Under a style that passes its pictures on from another (ToolBarPicturesStyle_Create), that
+    // other style's.
+    const QStyle* own = style;
+    while (const auto* proxy = dynamic_cast<const ToolBarPicturesStyle*>(own)) {
+        if (!proxy->baseStyle())
+            break;
+        own = proxy->baseStyle();
+    }
+    const bool ownFiles = qstrcmp(own->metaObject()->className(), "QFusionStyle") == 0 && QIcon::themeName().isEmpty()
         && !QGuiApplication::isRightToLeft();
     if (ownFiles) {
         for (const StandardFiles& f : kStandardFiles) {
@@ -440,7 +577,13 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
                                          .arg(side);
                 if (!QFile::exists(path))
                     return style->standardIcon(which);
-                files.append({ path, QSize(side, side), QIcon() });
+                files.append({ path, QSize(side, side * f.high / f.wide), QIcon() });
+            }
+            if (f.smallOnly) {
+                const int side = style->pixelMetric(QStyle::PM_SmallIconSize);
+                return QIcon(new IconWhenShown([files = std::move(files), side] {
+                    return QIcon(QIcon(new SizedFilesIconEngine(files)).pixmap(QSize(side, side)));
+                }));
             }
             return QIcon(new SizedFilesIconEngine(std::move(files)));
         }

@@ -22,6 +22,14 @@ QIcon ApplicationIcon();
 QPixmap ApplicationIcon_Pixmap(int size);
 // The style's standard picture, as style->standardIcon(which) gives it, but each of its files read
 // only when the picture is first shown at a size that file serves (the style's own icon reads and
-// decodes every size, up to 128 pixels, at once). Where the style would not take its picture from
-// its own files (another style, an icon theme, right-to-left text), the style's icon itself.
+// decodes every size, up to 128 pixels, at once), and read as the PNG it is (Qt's own reading
+// first loads every image-format plugin to ask each whether the file is its kind). Where the style
+// would not take its picture from its own files (another style, an icon theme, right-to-left
+// text), the style's icon itself.
 QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style);
+// A style that is the base style (the one Qt would pick for the program when null) in all but
+// the picture of a toolbar's extension button (the arrow that opens the tools a narrow toolbar
+// cannot show): every toolbar is given one shared picture, made by the base style only when a
+// toolbar first shows that button. Qt's styles read and decode their picture files for each
+// toolbar as it is made. For QApplication::setStyle, before any widget is made.
+QStyle* ToolBarPicturesStyle_Create(QStyle* base = nullptr);

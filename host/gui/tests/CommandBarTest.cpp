@@ -6,6 +6,7 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -147,6 +149,8 @@ TEST(CommandBarLayoutTest, RefusesFaultyLayoutsNamingTheFault)
     } cases[] = {
         { QStringLiteral("1|miA|button|File|A|||\n"), "line 1: a line outside any section" },
         { QStringLiteral("[Tools]\n1|miA|button|File|A||\n"), "line 2: a tool has eight fields" },
+        { QStringLiteral("[Tools]\n1|miA|button|File|A||||\n"), "line 2: a tool has eight fields" },
+        { QStringLiteral("[Tools]\n\n1|miA|button|File|A||"), "line 3: a tool has eight fields" },
         { QStringLiteral("[Tools]\nx|miA|button|File|A|||\n"), "invalid identifier \"x\"" },
         { QStringLiteral("[Tools]\n0|miA|button|File|A|||\n"), "invalid identifier \"0\"" },
         { QStringLiteral("[Tools]\n1|mi A|button|File|A|||\n"), "invalid tool name \"mi A\"" },
@@ -154,6 +158,8 @@ TEST(CommandBarLayoutTest, RefusesFaultyLayoutsNamingTheFault)
         { tool + QStringLiteral("2|miA|button|File|A|||\n"), "line 3: tool miA is already defined on line 2" },
         { tool + QStringLiteral("[Menus]\n"), "unknown section \"Menus\"" },
         { tool + QStringLiteral("[Band b|popup]\n"), "a band header has three fields" },
+        { tool + QStringLiteral("[Band b|popup|B|C]\n"), "line 3: a band header has three fields" },
+        { tool + QStringLiteral("[Band |popup|B]\n"), "invalid band name \"\"" },
         { tool + QStringLiteral("[Band b|ribbon|B]\n"), "unknown band kind \"ribbon\"" },
         { tool + QStringLiteral("[Band b|popup|B]\n[Band b|popup|B]\n"), "band b is already defined on line 3" },
         { tool + QStringLiteral("[Band b|popup|B\n"), "must end with \"]\"" },
@@ -176,6 +182,43 @@ TEST(CommandBarLayoutTest, RefusesFaultyLayoutsNamingTheFault)
             EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.fault))) << e.text().toStdString();
         }
     }
+}
+
+TEST(CommandBarLayoutTest, ReadsEveryFieldWhateverTheLineEnds)
+{
+    // Empty fields, blanks kept inside a field, Windows line ends, a last line without an end.
+    const QString text = QStringLiteral("[Tools]\r\n; note\r\n7| miA |button|Cat| Cap |Desc||SP_FileIcon\r\n"
+                                        "8|mnuM|button|||||\r\n  \r\n[Band mnuM|popup|Pop up]\r\n  miA  \r\n"
+                                        "[Band bar|menubar|]\nmnuM");
+    const QString faulty = QStringLiteral("[Tools]\r\n7|mi A|button|||||");
+    EXPECT_THROW(CommandBarLayout::parse(faulty), AppError);
+    try {
+        CommandBarLayout::parse(text);
+        ADD_FAILURE() << "a tool name with blanks was accepted";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("line 3: invalid tool name \" miA \""))) << e.text().toStdString();
+    }
+    const CommandBarLayout layout
+        = CommandBarLayout::parse(QString(text).replace(QStringLiteral(" miA "), QStringLiteral("miA")));
+    ASSERT_EQ(layout.tools.size(), 2);
+    const CommandBarToolDef& a = layout.tools.at(0);
+    EXPECT_EQ(a.id, 7);
+    EXPECT_EQ(a.name, QStringLiteral("miA"));
+    EXPECT_EQ(a.type, CommandBarToolType::Button);
+    EXPECT_EQ(a.category, QStringLiteral("Cat"));
+    EXPECT_EQ(a.caption, QStringLiteral(" Cap "));
+    EXPECT_EQ(a.description, QStringLiteral("Desc"));
+    EXPECT_TRUE(a.opens.isEmpty());
+    EXPECT_EQ(a.picture, QStringLiteral("SP_FileIcon"));
+    EXPECT_EQ(layout.tools.at(1).opens, QString());
+    ASSERT_EQ(layout.bands.size(), 2);
+    EXPECT_EQ(layout.bands.at(0).name, QStringLiteral("mnuM"));
+    EXPECT_EQ(layout.bands.at(0).kind, CommandBarBandKind::Popup);
+    EXPECT_EQ(layout.bands.at(0).caption, QStringLiteral("Pop up"));
+    EXPECT_EQ(layout.bands.at(0).tools, QStringList { QStringLiteral("miA") });
+    EXPECT_EQ(layout.bands.at(1).kind, CommandBarBandKind::MenuBar);
+    EXPECT_TRUE(layout.bands.at(1).caption.isEmpty());
+    EXPECT_EQ(layout.bands.at(1).tools, QStringList { QStringLiteral("mnuM") });
 }
 
 TEST(CommandBarLayoutTest, AMissingFileIsFileNotFound)
@@ -353,6 +396,72 @@ TEST_F(CommandBarTest, ComboToolsShowOneListAndTextInEveryToolbar)
 
     zoom.setEnabled(false);
     EXPECT_FALSE(one->isEnabled());
+}
+
+// The widgets the status bar lays out for the band, in order, with their stretch (its size grip
+// apart).
+QList<std::pair<QWidget*, int>> statusPlaces(QStatusBar* status)
+{
+    QList<std::pair<QWidget*, int>> places;
+    const std::function<void(QLayout*)> walk = [&](QLayout* layout) {
+        auto* box = qobject_cast<QBoxLayout*>(layout);
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* w = item->widget(); w && !qobject_cast<QSizeGrip*>(w))
+                places.append({ w, box ? box->stretch(i) : 0 });
+            else if (QLayout* inner = item->layout())
+                walk(inner);
+        }
+    };
+    if (status->layout())
+        walk(status->layout());
+    return places;
+}
+
+TEST_F(CommandBarTest, StatusBarPlacesEachWidgetOnceInTheBandsOrder)
+{
+    QStatusBar* status = window->statusBar();
+    CommandBarBand& band = bar->band(QStringLiteral("StatusBar"));
+    CommandBarTool& host = bar->tool(QStringLiteral("ProgressBar"));
+    CommandBarTool& text = bar->tool(QStringLiteral("StatusLabel"));
+    auto* label = status->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    ASSERT_NE(label, nullptr);
+    using Places = QList<std::pair<QWidget*, int>>;
+    // The last text takes the room left; the control keeps its own width.
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 } }));
+
+    // A control made after the texts goes before them, where its tool stands.
+    auto* progress = new QProgressBar;
+    host.setHostedWidget(progress);
+    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 1 } }));
+    // A caption or a width changes nothing of the places.
+    text.setCaption(QStringLiteral("Working"));
+    host.setWidth(1500);
+    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 1 } }));
+
+    // Taken out of the band, put back, moved: shown once, in the band's order.
+    band.setTools({ &text });
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 } }));
+    EXPECT_TRUE(progress->isHidden());
+    band.insertTool(0, &host);
+    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 1 } }));
+    band.setTools({ &text, &host });
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 }, { progress, 0 } }));
+
+    // Another control in the tool's place replaces the first; a deleted one leaves its place.
+    auto* other = new QProgressBar;
+    host.setHostedWidget(other);
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 }, { other, 0 } }));
+    EXPECT_TRUE(progress->isHidden());
+    delete progress;
+    delete other;
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 } }));
+    auto* third = new QProgressBar;
+    host.setHostedWidget(third);
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 }, { third, 0 } }));
+    window->show();
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_TRUE(label->isVisible());
 }
 
 TEST_F(CommandBarTest, StatusBarShowsTextsAndTheHostedControl)

@@ -8,7 +8,13 @@
 #include <QMetaEnum>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -74,6 +80,112 @@ TEST(StandardPicture, LooksAsTheStylesOwnIconAtEverySizeModeAndState)
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences, the first: "
                                        << differences.mid(0, 30).join(u'\n').toStdString();
     EXPECT_TRUE(StandardPicture(QStyle::SP_FileIcon, nullptr).isNull());
+}
+
+// A style that counts the pictures asked of it.
+class CountingStyle : public QProxyStyle {
+public:
+    explicit CountingStyle(QStyle* base)
+        : QProxyStyle(base)
+    {
+    }
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        ++asked[which];
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+    mutable QHash<int, int> asked;
+};
+
+TEST(ToolBarPicturesStyle, MakesTheExtensionPictureOnceWhenFirstShownAndDrawsItAsTheStyle)
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_NE(fusion, nullptr);
+    auto* counting = new CountingStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> ours(ToolBarPicturesStyle_Create(counting));
+    const QStyle::StandardPixmap horizontal = QStyle::SP_ToolBarHorizontalExtensionButton;
+    const QStyle::StandardPixmap vertical = QStyle::SP_ToolBarVerticalExtensionButton;
+
+    // Seven toolbars are made: nothing is asked of the base style yet, and they share a picture.
+    QStyleOption leftToRight;
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    QList<QIcon> icons;
+    for (int i = 0; i < 7; ++i)
+        icons.append(ours->standardIcon(horizontal, &leftToRight));
+    EXPECT_TRUE(counting->asked.isEmpty());
+    EXPECT_FALSE(icons.first().isNull());
+    EXPECT_EQ(icons.first().cacheKey(), icons.last().cacheKey());
+
+    // Shown, they look as the style's own, in both directions and both orientations.
+    const QIcon::Mode modes[] = { QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected };
+    const QIcon::State states[] = { QIcon::Off, QIcon::On };
+    QStringList differences;
+    for (const QStyle::StandardPixmap which : { horizontal, vertical }) {
+        for (const QStyleOption* option : { &leftToRight, &rightToLeft }) {
+            const QIcon theirs = fusion->standardIcon(which, option);
+            const QIcon mine = ours->standardIcon(which, option);
+            for (const QIcon::Mode mode : modes) {
+                for (const QIcon::State state : states) {
+                    const QString at = QStringLiteral("%1 direction %2 mode %3 state %4")
+                                           .arg(which)
+                                           .arg(option->direction)
+                                           .arg(mode)
+                                           .arg(state);
+                    if (mine.availableSizes(mode, state) != theirs.availableSizes(mode, state))
+                        differences << at + QStringLiteral(": sizes");
+                    for (const int side : { 8, 12, 16, 24, 32, 48 }) {
+                        const QSize size(side, side);
+                        if (mine.actualSize(size, mode, state) != theirs.actualSize(size, mode, state))
+                            differences << at + QStringLiteral(" at %1: actual size").arg(side);
+                        if (imageOf(mine.pixmap(size, mode, state)) != imageOf(theirs.pixmap(size, mode, state)))
+                            differences << at + QStringLiteral(" at %1: pixmap").arg(side);
+                        if (painted(mine, side, mode, state) != painted(theirs, side, mode, state))
+                            differences << at + QStringLiteral(" at %1: painted").arg(side);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences, the first: "
+                                       << differences.mid(0, 30).join(u'\n').toStdString();
+    // Once per kind and direction, whatever the number of toolbars and paintings.
+    EXPECT_EQ(counting->asked.value(horizontal), 2);
+    EXPECT_EQ(counting->asked.value(vertical), 2);
+    icons.first().pixmap(16);
+    ours->standardIcon(horizontal, &leftToRight).pixmap(24);
+    EXPECT_EQ(counting->asked.value(horizontal), 2);
+
+    // A button showing it (as the extension button does) looks as one showing the style's.
+    QToolButton mine;
+    QToolButton theirs;
+    mine.setIcon(icons.first());
+    theirs.setIcon(fusion->standardIcon(horizontal, &leftToRight));
+    for (QToolButton* button : { &mine, &theirs }) {
+        button->setStyle(fusion.get());
+        button->setAutoRaise(true);
+        button->resize(14, 24);
+    }
+    EXPECT_EQ(mine.grab().toImage(), theirs.grab().toImage());
+
+    // Every other picture is the base style's.
+    const QIcon file = ours->standardIcon(QStyle::SP_FileIcon, &leftToRight);
+    EXPECT_EQ(counting->asked.value(QStyle::SP_FileIcon), 1);
+    EXPECT_EQ(imageOf(file.pixmap(32)), imageOf(fusion->standardIcon(QStyle::SP_FileIcon).pixmap(32)));
+}
+
+TEST(ToolBarPicturesStyle, LeavesTheToolPicturesAsUnderItsBaseStyle)
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> ours(ToolBarPicturesStyle_Create(QStyleFactory::create(QStringLiteral("Fusion"))));
+    for (const QStyle::StandardPixmap which :
+        { QStyle::SP_FileIcon, QStyle::SP_DialogOkButton, QStyle::SP_MediaPlay }) {
+        const QIcon mine = StandardPicture(which, ours.get());
+        const QIcon theirs = StandardPicture(which, fusion.get());
+        EXPECT_EQ(mine.availableSizes(), theirs.availableSizes()) << which;
+        for (const int side : { 16, 24, 32 })
+            EXPECT_EQ(imageOf(mine.pixmap(side)), imageOf(theirs.pixmap(side))) << which << " at " << side;
+    }
 }
 
 } // namespace

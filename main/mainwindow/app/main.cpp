@@ -29,6 +29,7 @@
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
+#include "host/gui/ToolPictures.h"
 #include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
 #include "mainwindow/HelpServices.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvexer"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    // The style Qt picks, with the toolbars' extension pictures made when first shown (each
+    // toolbar would otherwise read the style's picture files as it is made).
+    QApplication::setStyle(ToolBarPicturesStyle_Create());
 
     // The windows that show web pages make a browser only once a check has found that the
     // engine starts (a failing engine would end the whole program); meanwhile they show their
