@@ -169,6 +169,10 @@ frmMain::frmMain(QWidget* parent)
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
 
+    // The response marks' font is registered before anything measures text: registering a font
+    // empties Qt's font cache, and every font in use would be looked up and loaded again.
+    MarksFont_Register(); // reports its own failure; the marks then show as letters
+
     guarded(QStringLiteral("Main___s.LoadCommandBar"), [this] {
         mActiveBar->loadFile(HostPaths::installDataDir() + QLatin1String("/commandbars.txt"));
         StandardKeys_Apply(*mActiveBar);
@@ -240,7 +244,6 @@ frmMain::LoadResult frmMain::MDIForm_Load()
         QGuiApplication::setDesktopFileName(QStringLiteral("quorvex"));
         appData().Initialize();
         App_Init();
-        MarksFont_Register(); // reports its own failure; the marks then show as letters
         setWindowTitle(branding.ProductNameLong);
         // A partner's icon is decoration: a file that cannot be read must not end the start-up.
         guarded(proc, [&] {
