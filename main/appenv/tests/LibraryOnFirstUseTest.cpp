@@ -47,10 +47,10 @@ TEST(LibraryOnFirstUse, AMissingLibraryIsNamedAndTriedAgainAtTheNextUse)
             EXPECT_TRUE(text.contains(QLatin1String("libquorvex-missing-odbc.so.2"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String("unixODBC"))) << text.toStdString();
         }
-        // What was taken before stays usable.
-        SQLHENV env = SQL_NULL_HENV;
-        ASSERT_EQ(loaded.SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env), SQL_SUCCESS);
-        EXPECT_EQ(loaded.SQLFreeHandle(SQL_HANDLE_ENV, env), SQL_SUCCESS);
+        // What was taken before stays usable. (A null handle: an environment made here would
+        // have unixODBC read and keep the machine's configuration for the rest of the run, and
+        // the data-source tests point it at their own files.)
+        EXPECT_EQ(loaded.SQLFreeHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE), SQL_INVALID_HANDLE);
     }
     EXPECT_EQ(odbc().SQLAllocHandle, loaded.SQLAllocHandle);
 }
