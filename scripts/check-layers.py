@@ -58,7 +58,7 @@ class Layer:
 LAYERS = [
     Layer("host",             "host",        ["Qt6::Core"], core=True),
     Layer("host/xml",         "hostxml",     ["Qt6::Core", "pugixml"], ["host"], core=True),
-    Layer("host/spss",        "hostspss",    ["Qt6::Core"], ["ReadStat::Headers"], core=True),
+    Layer("host/spss",        "hostspss",    ["Qt6::Core"], ["host", "ReadStat::Headers"], core=True),
     Layer("host/gui",         "hostgui",     ["host", WIDGETS], ["Qt6::PrintSupport"]),
     Layer("host/web",         "hostweb",     [WIDGETS]),
     Layer("host/web/module",  "quorvexweb",  [], ["hostweb", "Qt6::WebEngineWidgets"]),

@@ -5,17 +5,14 @@
 #include "host/FileErrors.h"
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
+#include "host/LibraryOnFirstUse.h"
 #include "host/Runtime.h"
 
 #include <QFile>
-#include <QLibrary>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
-#include <map>
-#include <memory>
 
 #include <xlsxwriter.h>
 
@@ -44,48 +41,35 @@ using WriterFunctions = VLMExcel::WriterFunctions;
 // The error of a library that cannot be loaded; reported, it is shown to the user.
 constexpr int kErrLibraryNotLoaded = 48;
 
-struct WriterLibrary {
-    QString name = QStringLiteral("xlsxwriter");
-    int version = 4;
-};
-
-QMutex gWriterMutex;
-WriterLibrary gWriterLibrary;
-// The tables of the libraries loaded, by file name. A library once loaded stays loaded and its
-// table in place for the rest of the run, so a workbook may keep a pointer to it.
-std::map<QString, std::unique_ptr<WriterFunctions>> gWriterTables;
-
-QString libraryFileName(const WriterLibrary& library)
+void fillWriter(WriterFunctions& table, LibraryResolver& from)
 {
-    return QLatin1String("lib") + library.name + QLatin1String(".so.") + QString::number(library.version);
+#define QUORVEX_TAKE(name) from.take(table.name, #name);
+    QUORVEX_XLSXWRITER_FUNCTIONS(QUORVEX_TAKE)
+#undef QUORVEX_TAKE
+}
+
+LibraryOnFirstUse<WriterFunctions>& writerLibrary()
+{
+    static LibraryOnFirstUse<WriterFunctions> library(
+        QStringLiteral("xlsxwriter"), 4, QStringLiteral("workbook library"), fillWriter);
+    return library;
 }
 
 // The workbook writer's functions, the library loaded on first use. A library that cannot be
 // loaded, or lacks one of the functions, is reported by name; it is tried again next time.
 const WriterFunctions& writerFunctions()
 {
-    const QMutexLocker lock(&gWriterMutex);
-    const QString fileName = libraryFileName(gWriterLibrary);
-    if (const auto it = gWriterTables.find(fileName); it != gWriterTables.end())
-        return *it->second;
-    QLibrary library(gWriterLibrary.name, gWriterLibrary.version);
-    if (!library.load())
+    LibraryFailure failure;
+    if (const WriterFunctions* table = writerLibrary().tryFunctions(failure))
+        return *table;
+    const QString start = QLatin1String("Excel files cannot be written: the workbook library ") + failure.fileName;
+    if (failure.function.isEmpty())
         throw AppError(kErrLibraryNotLoaded,
-            QLatin1String("Excel files cannot be written: the workbook library ") + fileName
-                + QLatin1String(" cannot be loaded (") + library.errorString()
+            start + QLatin1String(" cannot be loaded (") + failure.reason
                 + QLatin1String("). Install the package that provides it (libxlsxwriter)."));
-    auto table = std::make_unique<WriterFunctions>();
-#define QUORVEX_RESOLVE(name)                                                                                          \
-    table->name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                         \
-    if (!table->name)                                                                                                  \
-        throw AppError(kErrLibraryNotLoaded,                                                                           \
-            QLatin1String("Excel files cannot be written: the workbook library ") + fileName                           \
-                + QLatin1String(" has no function " #name ". Install version ")                                        \
-                + QString::number(gWriterLibrary.version) + QLatin1String(" of libxlsxwriter."));
-    QUORVEX_XLSXWRITER_FUNCTIONS(QUORVEX_RESOLVE)
-#undef QUORVEX_RESOLVE
-    // Never unloaded (QLibrary's destructor leaves the library loaded).
-    return *gWriterTables.emplace(fileName, std::move(table)).first->second;
+    throw AppError(kErrLibraryNotLoaded,
+        start + QLatin1String(" has no function ") + failure.function + QLatin1String(". Install version ")
+            + QString::number(writerLibrary().library().second) + QLatin1String(" of libxlsxwriter."));
 }
 
 // The workbook writer's failures as the program's errors.
@@ -112,9 +96,8 @@ VLMExcel::VLMExcel() = default;
 
 std::pair<QString, int> VLMExcel::setWriterLibrary(const QString& name, int version)
 {
-    const QMutexLocker lock(&gWriterMutex);
-    std::pair<QString, int> before { gWriterLibrary.name, gWriterLibrary.version };
-    gWriterLibrary = { name, version };
+    const std::pair<QString, int> before = writerLibrary().library();
+    writerLibrary().setLibrary(name, version);
     return before;
 }
 

@@ -1,15 +1,15 @@
 #include "host/spss/SpssFile.h"
 
+#include "host/LibraryOnFirstUse.h"
+
 #include <QDate>
 #include <QHash>
-#include <QLibrary>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <memory>
 #include <readstat.h>
 #include <string>
@@ -46,46 +46,40 @@ struct ReadStatFunctions {
 #undef QUORVEX_MEMBER
 };
 
-// The library to load, as QLibrary takes it, and the reason the last attempt failed. Like the
-// rest of this layer, used from one thread.
-QString gLibraryName = QStringLiteral("readstat");
-int gLibraryVersion = 1;
+void fillReadStat(ReadStatFunctions& table, LibraryResolver& from)
+{
+#define QUORVEX_TAKE(name) from.take(table.name, #name);
+    QUORVEX_READSTAT_FUNCTIONS(QUORVEX_TAKE)
+#undef QUORVEX_TAKE
+}
+
+LibraryOnFirstUse<ReadStatFunctions>& readStatLibrary()
+{
+    static LibraryOnFirstUse<ReadStatFunctions> library(
+        QStringLiteral("readstat"), 1, QStringLiteral("SPSS library"), fillReadStat);
+    return library;
+}
+
+// Why the last open found the library missing. Like the rest of this layer, used from one thread.
 QString gLibraryError;
-// The tables of the libraries loaded, by file name. A library once loaded stays loaded and its
-// table in place for the rest of the run, so an open file may keep a pointer to it.
-std::map<QString, std::unique_ptr<ReadStatFunctions>> gLibraryTables;
 
 // ReadStat's functions, the library loaded on first use; null when it cannot be loaded or lacks
 // one of them (gLibraryError then says which). A failed load is tried again next time.
 const ReadStatFunctions* readStat()
 {
-    const QString fileName
-        = QLatin1String("lib") + gLibraryName + QLatin1String(".so.") + QString::number(gLibraryVersion);
-    if (const auto it = gLibraryTables.find(fileName); it != gLibraryTables.end()) {
+    LibraryFailure failure;
+    const ReadStatFunctions* table = readStatLibrary().tryFunctions(failure);
+    if (table)
         gLibraryError.clear();
-        return it->second.get();
-    }
-    QLibrary library(gLibraryName, gLibraryVersion);
-    if (!library.load()) {
-        gLibraryError = QLatin1String("SPSS files cannot be written: the library ") + fileName
-            + QLatin1String(" cannot be loaded (") + library.errorString()
+    else if (failure.function.isEmpty())
+        gLibraryError = QLatin1String("SPSS files cannot be written: the library ") + failure.fileName
+            + QLatin1String(" cannot be loaded (") + failure.reason
             + QLatin1String("). Install the package that provides it (libreadstat).");
-        return nullptr;
-    }
-    auto table = std::make_unique<ReadStatFunctions>();
-#define QUORVEX_RESOLVE(name)                                                                                          \
-    table->name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                         \
-    if (!table->name) {                                                                                                \
-        gLibraryError = QLatin1String("SPSS files cannot be written: the library ") + fileName                         \
-            + QLatin1String(" has no function " #name ". Install version ") + QString::number(gLibraryVersion)         \
-            + QLatin1String(" of libreadstat.");                                                                       \
-        return nullptr;                                                                                                \
-    }
-    QUORVEX_READSTAT_FUNCTIONS(QUORVEX_RESOLVE)
-#undef QUORVEX_RESOLVE
-    gLibraryError.clear();
-    // Never unloaded (QLibrary's destructor leaves the library loaded).
-    return gLibraryTables.emplace(fileName, std::move(table)).first->second.get();
+    else
+        gLibraryError = QLatin1String("SPSS files cannot be written: the library ") + failure.fileName
+            + QLatin1String(" has no function ") + failure.function + QLatin1String(". Install version ")
+            + QString::number(readStatLibrary().library().second) + QLatin1String(" of libreadstat.");
+    return table;
 }
 
 constexpr int kMaxNameBytes = 64;
@@ -738,9 +732,8 @@ QString spssLibraryError()
 
 std::pair<QString, int> spssSetLibrary(const QString& name, int version)
 {
-    std::pair<QString, int> before { gLibraryName, gLibraryVersion };
-    gLibraryName = name;
-    gLibraryVersion = version;
+    const std::pair<QString, int> before = readStatLibrary().library();
+    readStatLibrary().setLibrary(name, version);
     return before;
 }
 

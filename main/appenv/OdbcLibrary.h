@@ -3,7 +3,7 @@
 // same library, so handles of the driver's connection are handles of this library too.
 #pragma once
 
-#include "appenv/LibraryOnFirstUse.h"
+#include "host/LibraryOnFirstUse.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,9 +1,9 @@
 #include "datastores/DbConnection.h"
 
-#include "appenv/LibraryOnFirstUse.h"
 #include "datastores/DbErrors.h"
 #include "datastores/DbValues.h"
 #include "host/AppError.h"
+#include "host/LibraryOnFirstUse.h"
 #include "host/Runtime.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Libraries loaded on first use: the functions come typed from the library, a missing library or
 // function fails the use with an error naming it (and naming the function), and a later use
 // tries again, so that the library installed afterwards, or named back, is found.
-#include "appenv/LibraryOnFirstUse.h"
+#include "host/LibraryOnFirstUse.h"
 #include "ScopedLibraryName.h"
 #include "appenv/OdbcLibrary.h"
 #include "host/AppError.h"
