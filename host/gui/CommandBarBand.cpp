@@ -262,13 +262,6 @@ void CommandBarBand::syncStatusWidgets()
             target.append({ wanted.at(i), i == lastLabel ? 1 : 0 });
     }
     if (target != mStatusPlaces) {
-        const auto placeOf = [](const QList<StatusPlace>& list, const StatusPlace& place) {
-            for (int i = 0; i < list.size(); ++i) {
-                if (list.at(i).widget == place.widget && list.at(i).stretch == place.stretch)
-                    return i;
-            }
-            return -1;
-        };
         // What stays keeps its order; a widget gone (deleted: the status bar dropped it itself)
         // or wanted with another stretch leaves.
         QList<StatusPlace> kept;
@@ -277,7 +270,7 @@ void CommandBarBand::syncStatusWidgets()
         for (const StatusPlace& place : std::as_const(mStatusPlaces)) {
             if (!place.widget)
                 continue;
-            const int at = placeOf(target, place);
+            const int at = int(target.indexOf(place));
             if (at < 0) {
                 status->removeWidget(place.widget);
                 continue;
