@@ -1,11 +1,13 @@
 #include "registry/RegistryHive.h"
 #include "host/HostPaths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -499,9 +501,16 @@ bool RegistryHive::update(const std::function<bool(RegistryKey& root)>& change)
     const QFileInfo info(mPath);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
+    // Asked again every few milliseconds until the time is up: QLockFile's own wait doubles its
+    // pauses up to seconds, so among several writers one could wait out the whole time while
+    // the others take the lock in turn.
     QLockFile lock(mPath + QLatin1String(".lock"));
-    if (!lock.tryLock(gLockTimeoutMs))
-        return false;
+    const QDeadlineTimer deadline(gLockTimeoutMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
     std::unique_ptr<RegistryKey> root = load();
     if (!root || !change(*root))
         return false;
