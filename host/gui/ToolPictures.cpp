@@ -7,6 +7,7 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -518,7 +519,32 @@ QIcon stylePictureWhenShown(const QStyle* style, QStyle::StandardPixmap which, Q
     }));
 }
 
-// The style Qt would pick, with the toolbars' extension pictures made when first shown.
+// The pictures every toolbar, title bar and dock window is given as it is made: shared by all of
+// them and made when first shown.
+bool isShared(QStyle::StandardPixmap which)
+{
+    switch (which) {
+    case QStyle::SP_ToolBarHorizontalExtensionButton:
+    case QStyle::SP_ToolBarVerticalExtensionButton:
+    case QStyle::SP_TitleBarMinButton:
+    case QStyle::SP_TitleBarMaxButton:
+    case QStyle::SP_TitleBarCloseButton:
+    case QStyle::SP_TitleBarNormalButton:
+    case QStyle::SP_DockWidgetCloseButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The length of the tiles a toolbar's background is drawn in. Qt's raster painter hands a blend of
+// more than 95 spans (the pixels of a translucent line) to a pool of threads, which it starts for
+// the first such blend: 6 threads and about 2 ms at the first paint, for the lines the style draws
+// along every toolbar.
+constexpr int kTile = 88;
+
+// The style Qt would pick, with the shared pictures made when first shown and the toolbars'
+// background drawn in tiles.
 class ToolBarPicturesStyle final : public QProxyStyle {
 public:
     explicit ToolBarPicturesStyle(QStyle* base)
@@ -528,19 +554,66 @@ public:
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
-        if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+        if (!isShared(which))
             return QProxyStyle::standardIcon(which, option, widget);
         const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
         const int key = int(which) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
-        auto it = mExtensionPictures.constFind(key);
-        if (it == mExtensionPictures.cend())
-            it = mExtensionPictures.insert(key, stylePictureWhenShown(baseStyle(), which, direction));
+        auto it = mSharedPictures.constFind(key);
+        if (it == mSharedPictures.cend())
+            it = mSharedPictures.insert(key, stylePictureWhenShown(baseStyle(), which, direction));
         return *it;
     }
 
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        // Along the toolbar only: across it runs the style's gradient, which a tile's edge would
+        // start afresh.
+        const bool horizontal = option && (option->state & State_Horizontal);
+        if (element != CE_ToolBar || !option || !painter || !inTiles(*painter, option->rect, horizontal)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The same drawing, each tile clipped out of it; the tiles reach a little past the
+        // toolbar, as far as the base style's lines may.
+        const QRect& r = option->rect;
+        constexpr int kMargin = 2;
+        const QRect around = r.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const int first = horizontal ? r.left() : r.top();
+        const int last = horizontal ? r.right() : r.bottom();
+        for (int from = first; from <= last; from += kTile) {
+            const int to = qMin(from + kTile - 1, last);
+            QRect tile = around;
+            if (horizontal) {
+                tile.setLeft(from == first ? around.left() : from);
+                tile.setRight(to == last ? around.right() : to);
+            } else {
+                tile.setTop(from == first ? around.top() : from);
+                tile.setBottom(to == last ? around.bottom() : to);
+            }
+            painter->save();
+            painter->setClipRect(tile, Qt::IntersectClip);
+            QProxyStyle::drawControl(element, option, painter, widget);
+            painter->restore();
+        }
+    }
+
 private:
-    // One picture for every toolbar, per kind and text direction.
-    mutable QHash<int, QIcon> mExtensionPictures;
+    // Whether the toolbar is longer than a tile and the tiles meet on whole pixels of a raster
+    // painter, so that no seam can show.
+    static bool inTiles(QPainter& painter, const QRect& rect, bool horizontal)
+    {
+        if ((horizontal ? rect.width() : rect.height()) <= kTile || !painter.paintEngine()
+            || painter.paintEngine()->type() != QPaintEngine::Raster)
+            return false;
+        const QPaintDevice* device = painter.device();
+        if (!device || device->devicePixelRatio() != 1.0)
+            return false;
+        return painter.worldTransform().type() <= QTransform::TxTranslate;
+    }
+
+    // One picture of each shared kind for every widget, per text direction.
+    mutable QHash<int, QIcon> mSharedPictures;
 };
 
 } // namespace
@@ -575,7 +648,8 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
                 const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
                                          .arg(QLatin1String(f.stem))
                                          .arg(side);
-                if (!QFile::exists(path))
+                // The files come with the style, all sizes together: the first tells of the others.
+                if (files.isEmpty() && !QFile::exists(path))
                     return style->standardIcon(which);
                 files.append({ path, QSize(side, side * f.high / f.wide), QIcon() });
             }

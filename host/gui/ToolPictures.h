@@ -28,8 +28,10 @@ QPixmap ApplicationIcon_Pixmap(int size);
 // text), the style's icon itself.
 QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style);
 // A style that is the base style (the one Qt would pick for the program when null) in all but
-// the picture of a toolbar's extension button (the arrow that opens the tools a narrow toolbar
-// cannot show): every toolbar is given one shared picture, made by the base style only when a
-// toolbar first shows that button. Qt's styles read and decode their picture files for each
-// toolbar as it is made. For QApplication::setStyle, before any widget is made.
+// two things. The pictures each toolbar, title bar and dock window is given as it is made (a
+// toolbar's extension arrow, a title bar's and a dock window's buttons) are one shared picture per
+// kind, made by the base style only when first shown: Qt's styles read and decode their picture
+// files for each widget as it is made. And a toolbar's background is drawn in tiles, pixel for
+// pixel as the base style draws it whole: Qt's raster painter starts a pool of threads for the
+// first long translucent line it draws. For QApplication::setStyle, before any widget is made.
 QStyle* ToolBarPicturesStyle_Create(QStyle* base = nullptr);

@@ -97,31 +97,38 @@ public:
     mutable QHash<int, int> asked;
 };
 
-TEST(ToolBarPicturesStyle, MakesTheExtensionPictureOnceWhenFirstShownAndDrawsItAsTheStyle)
+TEST(ToolBarPicturesStyle, MakesEachSharedPictureOnceWhenFirstShownAndDrawsItAsTheStyle)
 {
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     ASSERT_NE(fusion, nullptr);
     auto* counting = new CountingStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const std::unique_ptr<QStyle> ours(ToolBarPicturesStyle_Create(counting));
     const QStyle::StandardPixmap horizontal = QStyle::SP_ToolBarHorizontalExtensionButton;
-    const QStyle::StandardPixmap vertical = QStyle::SP_ToolBarVerticalExtensionButton;
+    // What every toolbar, title bar and dock window asks for as it is made.
+    const QStyle::StandardPixmap shared[] = { horizontal, QStyle::SP_ToolBarVerticalExtensionButton,
+        QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarCloseButton,
+        QStyle::SP_TitleBarNormalButton, QStyle::SP_DockWidgetCloseButton };
 
-    // Seven toolbars are made: nothing is asked of the base style yet, and they share a picture.
+    // Seven widgets are made: nothing is asked of the base style yet, and they share a picture.
     QStyleOption leftToRight;
     QStyleOption rightToLeft;
     rightToLeft.direction = Qt::RightToLeft;
     QList<QIcon> icons;
-    for (int i = 0; i < 7; ++i)
-        icons.append(ours->standardIcon(horizontal, &leftToRight));
+    for (const QStyle::StandardPixmap which : shared) {
+        QList<QIcon> made;
+        for (int i = 0; i < 7; ++i)
+            made.append(ours->standardIcon(which, &leftToRight));
+        EXPECT_FALSE(made.first().isNull()) << which;
+        EXPECT_EQ(made.first().cacheKey(), made.last().cacheKey()) << which;
+        icons.append(made.first());
+    }
     EXPECT_TRUE(counting->asked.isEmpty());
-    EXPECT_FALSE(icons.first().isNull());
-    EXPECT_EQ(icons.first().cacheKey(), icons.last().cacheKey());
 
-    // Shown, they look as the style's own, in both directions and both orientations.
+    // Shown, they look as the style's own, in both directions.
     const QIcon::Mode modes[] = { QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected };
     const QIcon::State states[] = { QIcon::Off, QIcon::On };
     QStringList differences;
-    for (const QStyle::StandardPixmap which : { horizontal, vertical }) {
+    for (const QStyle::StandardPixmap which : shared) {
         for (const QStyleOption* option : { &leftToRight, &rightToLeft }) {
             const QIcon theirs = fusion->standardIcon(which, option);
             const QIcon mine = ours->standardIcon(which, option);
@@ -149,9 +156,9 @@ TEST(ToolBarPicturesStyle, MakesTheExtensionPictureOnceWhenFirstShownAndDrawsItA
     }
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences, the first: "
                                        << differences.mid(0, 30).join(u'\n').toStdString();
-    // Once per kind and direction, whatever the number of toolbars and paintings.
-    EXPECT_EQ(counting->asked.value(horizontal), 2);
-    EXPECT_EQ(counting->asked.value(vertical), 2);
+    // Once per kind and direction, whatever the number of widgets and paintings.
+    for (const QStyle::StandardPixmap which : shared)
+        EXPECT_EQ(counting->asked.value(which), 2) << which;
     icons.first().pixmap(16);
     ours->standardIcon(horizontal, &leftToRight).pixmap(24);
     EXPECT_EQ(counting->asked.value(horizontal), 2);
@@ -172,6 +179,58 @@ TEST(ToolBarPicturesStyle, MakesTheExtensionPictureOnceWhenFirstShownAndDrawsItA
     const QIcon file = ours->standardIcon(QStyle::SP_FileIcon, &leftToRight);
     EXPECT_EQ(counting->asked.value(QStyle::SP_FileIcon), 1);
     EXPECT_EQ(imageOf(file.pixmap(32)), imageOf(fusion->standardIcon(QStyle::SP_FileIcon).pixmap(32)));
+}
+
+// The first pixel where two images differ, for the message of a failed comparison.
+QString firstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("at %1,%2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16);
+    return QString();
+}
+
+TEST(ToolBarPicturesStyle, DrawsTheToolbarBackgroundAsItsBaseStyle)
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> ours(ToolBarPicturesStyle_Create(QStyleFactory::create(QStringLiteral("Fusion"))));
+    // Small toolbars drawn whole, long and tall ones in tiles: a tile's edge falling on the last
+    // pixel, one before it, several tiles each way; on screens of one and of two device pixels to a
+    // pixel.
+    const QRect rects[] = { QRect(0, 0, 400, 30), QRect(3, 5, 30, 90), QRect(0, 0, 32, 91), QRect(2, 1, 34, 176),
+        QRect(0, 0, 30, 177), QRect(4, 7, 36, 600), QRect(0, 0, 1000, 300) };
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        for (const QRect& rect : rects) {
+            for (const bool vertical : { false, true }) {
+                QStyleOptionToolBar option;
+                option.rect = rect;
+                option.palette = QApplication::palette();
+                option.state = QStyle::State_Enabled | (vertical ? QStyle::State_None : QStyle::State_Horizontal);
+                option.toolBarArea = vertical ? Qt::LeftToolBarArea : Qt::TopToolBarArea;
+                const QSize canvas(rect.right() + 8, rect.bottom() + 8);
+                QList<QImage> images;
+                for (const QStyle* style : { fusion.get(), ours.get() }) {
+                    QImage image(canvas * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    style->drawControl(QStyle::CE_ToolBar, &option, &painter, nullptr);
+                    painter.end();
+                    images.append(image);
+                }
+                EXPECT_EQ(images[0], images[1]) << "ratio " << ratio << ", " << rect.width() << "x" << rect.height()
+                                                << (vertical ? " vertical" : " horizontal") << ": "
+                                                << firstDifference(images[1], images[0]).toStdString();
+            }
+        }
+    }
 }
 
 TEST(ToolBarPicturesStyle, LeavesTheToolPicturesAsUnderItsBaseStyle)
