@@ -186,11 +186,21 @@ CommandBar::~CommandBar()
     delete mCorner.data();
 }
 
-void CommandBar::load(const CommandBarLayout& layout)
+void CommandBar::checkNotBuilt() const
 {
     if (!mTools.isEmpty() || !mBands.isEmpty())
         throw AppError(Rt::ErrInvalidCall, QStringLiteral("The command bar is already built."));
+}
+
+void CommandBar::load(const CommandBarLayout& layout)
+{
+    checkNotBuilt();
     layout.check();
+    build(layout);
+}
+
+void CommandBar::build(const CommandBarLayout& layout)
+{
 
     // Every picture is named correctly before anything is built; each is made when first shown.
     QHash<QString, QIcon> pictures;
@@ -221,10 +231,12 @@ void CommandBar::load(const CommandBarLayout& layout)
         if (mMainBar.isEmpty() && def.kind == CommandBarBandKind::MenuBar)
             mMainBar = def.name;
     }
-    // Sub-menus first, so that the toolbars see which of their buttons open a menu.
+    // A tool that opens a menu makes it when the tool is first shown.
     for (CommandBarTool* t : std::as_const(mTools)) {
-        if (!t->subBand().isEmpty())
-            t->action()->setMenu(mBandByName.value(t->subBand())->menu());
+        if (!t->subBand().isEmpty()) {
+            CommandBarBand* sub = mBandByName.value(t->subBand());
+            t->setSubMenuMaker([sub] { return sub->menu(); });
+        }
     }
     for (const CommandBarBandDef& def : layout.bands) {
         QList<CommandBarTool*> tools;
@@ -295,7 +307,8 @@ QIcon CommandBar::picture(const CommandBarToolDef& def, const QWidget* window)
 
 void CommandBar::loadFile(const QString& path)
 {
-    load(CommandBarLayout::read(path));
+    checkNotBuilt();
+    build(CommandBarLayout::read(path)); // read checks what it reads
 }
 
 CommandBarTool* CommandBar::createTool(const CommandBarToolDef& def, bool builtIn)

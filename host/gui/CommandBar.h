@@ -81,6 +81,9 @@ signals:
     void bandOpen(CommandBarBand* band);
 
 private:
+    void checkNotBuilt() const;
+    // Builds the layout, which has been checked.
+    void build(const CommandBarLayout& layout);
     CommandBarTool* createTool(const CommandBarToolDef& def, bool builtIn);
     static void checkPicture(const CommandBarToolDef& def);
     static QIcon picture(const CommandBarToolDef& def, const QWidget* window);

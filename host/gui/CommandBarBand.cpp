@@ -26,12 +26,8 @@ CommandBarBand::CommandBarBand(
 {
     setObjectName(name);
     switch (kind) {
-    case CommandBarBandKind::Popup: {
-        auto* menu = new QMenu(caption, window);
-        connect(menu, &QMenu::aboutToShow, this, [this] { emit aboutToOpen(this); });
-        mWidget = menu;
+    case CommandBarBandKind::Popup: // its menu is made when first asked for
         break;
-    }
     case CommandBarBandKind::Toolbar: {
         auto* bar = new QToolBar(caption, window);
         window->addToolBar(Qt::TopToolBarArea, bar);
@@ -123,7 +119,39 @@ QWidget* CommandBarBand::widget() const
 
 QMenu* CommandBarBand::menu() const
 {
+    if (mKind != CommandBarBandKind::Popup)
+        return nullptr;
+    if (!mWidget)
+        const_cast<CommandBarBand*>(this)->makeMenu();
     return qobject_cast<QMenu*>(mWidget);
+}
+
+void CommandBarBand::makeMenu()
+{
+    auto* menu = new QMenu(mCaption, mWindow);
+    menu->setObjectName(mName);
+    connect(menu, &QMenu::aboutToShow, this, [this] { emit aboutToOpen(this); });
+    // Kept before its tools are placed: a tool on it may open a menu that opens this one.
+    mWidget = menu;
+    menu->addActions(placedActions());
+}
+
+QList<QAction*> CommandBarBand::placedActions()
+{
+    qDeleteAll(mSeparators);
+    mSeparators.clear();
+    QList<QAction*> actions;
+    for (CommandBarTool* t : std::as_const(mTools)) {
+        if (t->type() == CommandBarToolType::Separator) {
+            auto* separator = new QAction(this);
+            separator->setSeparator(true);
+            mSeparators.append(separator);
+            actions.append(separator);
+        } else {
+            actions.append(t->action());
+        }
+    }
+    return actions;
 }
 
 QToolBar* CommandBarBand::toolBar() const
@@ -148,11 +176,10 @@ void CommandBarBand::fillToolBar()
 {
     auto* bar = qobject_cast<QToolBar*>(mWidget);
     mToolBarWaiting = false;
-    const QList<QAction*> actions = std::exchange(mToolBarActions, {});
     if (!bar)
         return;
     bar->clear();
-    bar->addActions(actions);
+    bar->addActions(placedActions());
     // A tool that opens a menu opens it at once, as a menu title does.
     for (CommandBarTool* t : std::as_const(mTools)) {
         if (!t->subBand().isEmpty()) {
@@ -177,27 +204,15 @@ void CommandBarBand::popup(const QPoint& position)
 
 void CommandBarBand::rebuild()
 {
-    qDeleteAll(mSeparators);
-    mSeparators.clear();
-    QList<QAction*> actions;
-    for (CommandBarTool* t : std::as_const(mTools)) {
-        if (t->type() == CommandBarToolType::Separator) {
-            auto* separator = new QAction(this);
-            separator->setSeparator(true);
-            mSeparators.append(separator);
-            actions.append(separator);
-        } else {
-            actions.append(t->action());
+    if (mKind == CommandBarBandKind::Popup) {
+        // A menu not made yet takes the tools as it is made.
+        if (auto* m = qobject_cast<QMenu*>(mWidget)) {
+            m->clear();
+            m->addActions(placedActions());
         }
-    }
-
-    if (QMenu* m = menu()) {
-        m->clear();
-        m->addActions(actions);
     } else if (auto* bar = qobject_cast<QToolBar*>(mWidget)) {
         // Each button (and combo box) of a toolbar is a widget of its own: a toolbar not on the
         // screen gets them when it first shows.
-        mToolBarActions = actions;
         if (bar->isVisible()) {
             fillToolBar();
         } else if (!mToolBarWaiting) {

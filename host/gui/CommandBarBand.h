@@ -49,8 +49,11 @@ public:
     void setTools(const QList<CommandBarTool*>& tools);
 
     // The widget of the band's kind: QMenu, QToolBar, QDockWidget or QStatusBar; nullptr for a
-    // menu bar.
+    // menu bar, and for a pop-up band whose menu is not made yet.
     QWidget* widget() const;
+    // A pop-up band's menu, made when first asked for: when a tool that opens it is first shown,
+    // or the band is opened or asked for by the program. Most menus (the context menus, those of
+    // windows not open) are never opened in a run, and cost nothing then. Null for other kinds.
     QMenu* menu() const;
     // A toolbar gets its buttons when it first shows (most toolbars belong to windows that are
     // not open at start-up); asked for here, it gets them at once.
@@ -72,6 +75,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeMenu();
+    // The actions showing the tools in order; a tool's action is made here if it is not yet.
+    QList<QAction*> placedActions();
     void rebuild();
     // Puts the waiting actions on the toolbar.
     void fillToolBar();
@@ -87,8 +93,7 @@ private:
     QList<CommandBarTool*> mTools;
     // Separators are drawn by actions of the band's own, one per place.
     QList<QAction*> mSeparators;
-    // A toolbar's actions while it has not been shown since its tools changed.
-    QList<QAction*> mToolBarActions;
+    // A toolbar that has not been shown since its tools changed.
     bool mToolBarWaiting = false;
     // Status-bar text tools: one label each.
     QHash<CommandBarTool*, QPointer<QLabel>> mLabels;

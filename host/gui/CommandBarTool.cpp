@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QWidgetAction>
 #include <utility>
@@ -80,28 +81,59 @@ CommandBarTool::CommandBarTool(const CommandBarToolDef& def, bool builtIn, QObje
     , mBuiltIn(builtIn)
     , mCategory(def.category)
     , mSubBand(def.opens)
-    , mAction(nullptr)
+    , mCaption(def.caption)
+    , mDescription(def.description)
 {
     setObjectName(def.name);
-    if (mType == CommandBarToolType::Combo || mType == CommandBarToolType::DropList)
-        mAction = new CommandBarComboAction(this);
-    else
-        mAction = new QAction(this);
-    mAction->setObjectName(def.name);
-    mAction->setText(def.caption);
-    mAction->setStatusTip(def.description);
-    mAction->setSeparator(mType == CommandBarToolType::Separator);
-    if (mType == CommandBarToolType::Button) {
-        connect(mAction, &QAction::triggered, this, [this] {
-            // The click decides nothing about the check mark: the command sets it when it wants.
-            if (mAction->isChecked() != mChecked)
-                setChecked(mChecked);
-            emit clicked(this);
-        });
-    }
 }
 
 CommandBarTool::~CommandBarTool() = default;
+
+QAction* CommandBarTool::action() const
+{
+    if (!mAction)
+        makeAction();
+    return mAction;
+}
+
+void CommandBarTool::makeAction() const
+{
+    auto* self = const_cast<CommandBarTool*>(this);
+    QAction* action = nullptr;
+    if (mType == CommandBarToolType::Combo || mType == CommandBarToolType::DropList)
+        action = new CommandBarComboAction(self);
+    else
+        action = new QAction(self);
+    action->setObjectName(mName);
+    action->setText(mCaption);
+    action->setStatusTip(mDescription);
+    action->setIcon(mPicture);
+    action->setSeparator(mType == CommandBarToolType::Separator);
+    action->setEnabled(mEnabled);
+    action->setVisible(mVisible);
+    action->setCheckable(mChecked);
+    action->setChecked(mChecked);
+    if (mType == CommandBarToolType::Button) {
+        connect(action, &QAction::triggered, self, [self] {
+            // The click decides nothing about the check mark: the command sets it when it wants.
+            if (self->mAction->isChecked() != self->mChecked)
+                self->setChecked(self->mChecked);
+            emit self->clicked(self);
+        });
+    }
+    // Kept before the sub-menu is asked for: a menu that opens this tool's menu again (menus may
+    // open each other) finds the action made.
+    mAction = action;
+    if (mMakeSubMenu)
+        action->setMenu(mMakeSubMenu());
+}
+
+void CommandBarTool::setSubMenuMaker(std::function<QMenu*()> make)
+{
+    mMakeSubMenu = std::move(make);
+    if (mAction && mMakeSubMenu)
+        mAction->setMenu(mMakeSubMenu());
+}
 
 void CommandBarTool::setCategory(const QString& category)
 {
@@ -110,43 +142,50 @@ void CommandBarTool::setCategory(const QString& category)
 
 QString CommandBarTool::caption() const
 {
-    return mAction->text();
+    return mCaption;
 }
 
 void CommandBarTool::setCaption(const QString& caption)
 {
-    if (mAction->text() == caption)
+    if (mCaption == caption)
         return;
-    mAction->setText(caption);
+    mCaption = caption;
+    if (mAction)
+        mAction->setText(caption);
     emit changed();
 }
 
 QString CommandBarTool::description() const
 {
-    return mAction->statusTip();
+    return mDescription;
 }
 
 void CommandBarTool::setDescription(const QString& description)
 {
-    mAction->setStatusTip(description);
+    mDescription = description;
+    if (mAction)
+        mAction->setStatusTip(description);
 }
 
 void CommandBarTool::setEnabled(bool on)
 {
     mEnabled = on;
-    mAction->setEnabled(on);
+    if (mAction)
+        mAction->setEnabled(on);
 }
 
 bool CommandBarTool::visible() const
 {
-    return mAction->isVisible();
+    return mVisible;
 }
 
 void CommandBarTool::setVisible(bool on)
 {
-    if (mAction->isVisible() == on)
+    if (mVisible == on)
         return;
-    mAction->setVisible(on);
+    mVisible = on;
+    if (mAction)
+        mAction->setVisible(on);
     emit changed();
 }
 
@@ -155,8 +194,10 @@ void CommandBarTool::setChecked(bool on)
     mChecked = on;
     // An unchecked tool is not checkable, so that a menu shows no empty box beside it and a
     // click does not tick it behind the program's back.
-    mAction->setCheckable(on);
-    mAction->setChecked(on);
+    if (mAction) {
+        mAction->setCheckable(on);
+        mAction->setChecked(on);
+    }
 }
 
 void CommandBarTool::setText(const QString& text)
@@ -222,12 +263,14 @@ void CommandBarTool::setWidth(int twips)
 
 QIcon CommandBarTool::picture() const
 {
-    return mAction->icon();
+    return mPicture;
 }
 
 void CommandBarTool::setPicture(const QIcon& picture)
 {
-    mAction->setIcon(picture);
+    mPicture = picture;
+    if (mAction)
+        mAction->setIcon(picture);
 }
 
 void CommandBarTool::comboEdited(const QString& text, bool chosen)

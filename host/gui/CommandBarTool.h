@@ -1,6 +1,8 @@
 // One tool of the command bar. A tool is one object however many bands show it: its caption,
 // enabled, visible and checked states live in one QAction that every menu and toolbar shows, so
-// the copies never disagree. Combos, status texts, hosted controls and panes keep their values
+// the copies never disagree. The action is made when something first shows the tool or asks for
+// it (most tools sit on menus and bands that are never opened in a run); until then the tool
+// keeps the states itself. Combos, status texts, hosted controls and panes keep their values
 // here and the bands' widgets follow them.
 #pragma once
 
@@ -14,6 +16,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 class CommandBarTool final : public QObject {
@@ -72,8 +75,10 @@ public:
     QIcon picture() const;
     void setPicture(const QIcon& picture);
 
-    // The action every band shows for this tool.
-    QAction* action() const { return mAction; }
+    // The action every band shows for this tool, made when first asked for.
+    QAction* action() const;
+    // The menu a tool that opens a sub-menu shows, asked for when the tool's action is made.
+    void setSubMenuMaker(std::function<QMenu*()> make);
 
 signals:
     // The user clicked the tool.
@@ -89,6 +94,7 @@ signals:
 private:
     friend class CommandBarComboAction;
     void comboEdited(const QString& text, bool confirmed);
+    void makeAction() const;
 
     int mId;
     QString mName;
@@ -96,6 +102,10 @@ private:
     bool mBuiltIn;
     QString mCategory;
     QString mSubBand;
+    QString mCaption;
+    QString mDescription;
+    QIcon mPicture;
+    bool mVisible = true;
     bool mEnabled = true; // kept apart: Qt reports a hidden action as disabled
     bool mChecked = false;
     QString mText;
@@ -104,5 +114,6 @@ private:
     mutable QPointer<QWidget> mHosted;
     mutable std::function<QWidget*()> mMakeHosted;
     int mWidth = 0;
-    QAction* mAction;
+    std::function<QMenu*()> mMakeSubMenu;
+    mutable QAction* mAction = nullptr;
 };

@@ -558,6 +558,93 @@ TEST_F(CommandBarTest, PopupBandsOpenAndReportOpening)
     }
 }
 
+// Menus and actions are made when something first shows them: the bar's shown menu bar makes
+// its menus and the menus they open; a menu only another bar opens waits, and so does every tool
+// on it, keeping what the program set meanwhile.
+TEST_F(CommandBarTest, AMenuIsMadeWhenWhatOpensItIsFirstShown)
+{
+    const auto madeMenus = [this] {
+        QStringList names; // the bands' menus (Qt's own, such as the menu bar's extension, have no name)
+        for (const QMenu* m : window->findChildren<QMenu*>())
+            if (!m->objectName().isEmpty())
+                names.append(m->objectName());
+        names.sort();
+        return names;
+    };
+    const auto hasAction
+        = [this](const char* tool) { return bar->tool(QString::fromLatin1(tool)).findChild<QAction*>() != nullptr; };
+    EXPECT_EQ(madeMenus(), (QStringList { "mnuMenu", "mnuSub" }));
+    EXPECT_EQ(bar->band(QStringLiteral("mnuOther")).widget(), nullptr);
+    EXPECT_EQ(bar->band(QStringLiteral("popEmpty")).widget(), nullptr);
+    EXPECT_TRUE(hasAction("miC")); // on the sub-menu
+    EXPECT_FALSE(hasAction("mnuOther")); // only on the other menu bar
+    EXPECT_FALSE(hasAction("cbList")); // only on a toolbar not shown yet
+
+    CommandBarTool& other = bar->tool(QStringLiteral("mnuOther"));
+    other.setCaption(QStringLiteral("&Others"));
+    other.setDescription(QStringLiteral("More commands"));
+    other.setEnabled(false);
+    other.setChecked(true);
+    other.setPicture(QIcon(QPixmap(16, 16)));
+    EXPECT_EQ(other.caption(), QStringLiteral("&Others"));
+    EXPECT_FALSE(other.enabled());
+    EXPECT_FALSE(hasAction("mnuOther"));
+
+    QObject designer;
+    bar->registerMenuBar(&designer, QStringLiteral("barTwo"));
+    bar->showMenuBarFor(&designer);
+    EXPECT_EQ(madeMenus(), (QStringList { "mnuMenu", "mnuOther", "mnuSub" }));
+    QAction* action = other.action();
+    EXPECT_EQ(action->menu(), bar->band(QStringLiteral("mnuOther")).menu());
+    EXPECT_EQ(bar->band(QStringLiteral("mnuOther")).widget(), action->menu());
+    EXPECT_EQ(action->text(), QStringLiteral("&Others"));
+    EXPECT_EQ(action->statusTip(), QStringLiteral("More commands"));
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_TRUE(action->isCheckable());
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_FALSE(action->icon().isNull());
+    EXPECT_EQ(menuActions(QStringLiteral("mnuOther")), QList<QAction*> { bar->tool(QStringLiteral("miC")).action() });
+
+    // A menu asked for by the program is made with its tools; a change to its tools before then
+    // is what it shows.
+    bar->band(QStringLiteral("popEmpty")).insertTool(0, &bar->tool(QStringLiteral("miB")));
+    EXPECT_EQ(bar->band(QStringLiteral("popEmpty")).widget(), nullptr);
+    EXPECT_EQ(menuActions(QStringLiteral("popEmpty")), QList<QAction*> { bar->tool(QStringLiteral("miB")).action() });
+    EXPECT_EQ(madeMenus().count(QStringLiteral("popEmpty")), 1);
+}
+
+TEST(CommandBarMenus, MenusThatOpenEachOtherAreMadeOnce)
+{
+    const char* const layout = R"([Tools]
+1|mnuA|button|Built-in Menus|&A||mnuA|
+2|mnuB|button|Built-in Menus|&B||mnuB|
+3|miX|button|File|X|||
+[Band barMain|menubar|Menu Bar]
+mnuA
+[Band mnuA|popup|A]
+miX
+mnuB
+[Band mnuB|popup|B]
+mnuA
+)";
+    QMainWindow window;
+    CommandBar bar(&window);
+    bar.load(CommandBarLayout::parse(QString::fromLatin1(layout)));
+    QStringList names;
+    for (const QMenu* m : window.findChildren<QMenu*>())
+        if (!m->objectName().isEmpty())
+            names.append(m->objectName());
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "mnuA", "mnuB" }));
+    QMenu* a = bar.band(QStringLiteral("mnuA")).menu();
+    QMenu* b = bar.band(QStringLiteral("mnuB")).menu();
+    EXPECT_EQ(bar.tool(QStringLiteral("mnuA")).action()->menu(), a);
+    EXPECT_EQ(bar.tool(QStringLiteral("mnuB")).action()->menu(), b);
+    EXPECT_EQ(a->actions(),
+        (QList<QAction*> { bar.tool(QStringLiteral("miX")).action(), bar.tool(QStringLiteral("mnuB")).action() }));
+    EXPECT_EQ(b->actions(), QList<QAction*> { bar.tool(QStringLiteral("mnuA")).action() });
+}
+
 TEST_F(CommandBarTest, MissingNamesAreErrorFive)
 {
     for (auto f : { +[](CommandBar& b) { b.tool(QStringLiteral("miNone")); },
