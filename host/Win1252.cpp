@@ -70,10 +70,12 @@ bool isEncodable(QChar c)
 
 QString decode(const QByteArray& bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = fromCode(uchar(bytes.at(i)));
+    // Latin-1 but for 0x80..0x9F, which are rare in text: converted whole, then those mended.
+    QString out = QString::fromLatin1(bytes);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (d[i] >= 0x80 && d[i] < 0xA0)
+            d[i] = kHigh[d[i] - 0x80];
     return out;
 }
 

@@ -113,8 +113,10 @@ TEST(Win1252Codec, EveryByteRoundTrips)
     const QString text = Win1252::decode(all);
     ASSERT_EQ(text.size(), 256);
     EXPECT_EQ(Win1252::encode(text), all);
-    for (int b = 0; b < 256; ++b)
+    for (int b = 0; b < 256; ++b) {
         EXPECT_EQ(Win1252::charCode(Win1252::fromCode(b)), b) << b;
+        EXPECT_EQ(text.at(b), Win1252::fromCode(b)) << b;
+    }
 }
 
 TEST(Win1252Codec, MapsTheCodePageAndReplacesTheRest)
@@ -137,6 +139,8 @@ TEST(Win1252Codec, MapsTheCodePageAndReplacesTheRest)
     for (const auto& c : cases)
         EXPECT_EQ(Win1252::charCode(QChar(c.ch)), c.code) << int(c.ch);
     EXPECT_EQ(Win1252::encode(QStringLiteral("Caf\u00e9 \u20ac \u4e2d")), QByteArray("Caf\xe9 \x80 ?"));
+    EXPECT_EQ(
+        Win1252::decode(QByteArray("Caf\xe9 \x80\x92\x9f\xa0")), QStringLiteral("Caf\u00e9 \u20ac\u2019\u0178\u00a0"));
     EXPECT_FALSE(Win1252::isEncodable(QChar(0x4E2D)));
     EXPECT_TRUE(Win1252::isEncodable(QChar(u'?')));
 }
