@@ -71,15 +71,23 @@ QString privateOrFresh(const QString& usual)
 bool makePrivateFolder(const QString& path)
 {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    // Each missing folder on the way is made 0700; existing ones above are left as they are.
-    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
-    QString at;
-    for (const QString& part : parts) {
-        at += u'/' + part;
-        if (::mkdir(native(at).constData(), 0700) != 0 && errno != EEXIST)
+    if (clean == QLatin1String("/"))
+        return isPrivateDir(clean);
+    // Each missing folder on the way is made 0700; existing ones above are left as they are. The
+    // folder (or its parent) is there most times, so the way up is walked only as far as needed.
+    QStringList missing; // the deepest first
+    QString at = clean;
+    while (::mkdir(native(at).constData(), 0700) != 0 && errno != EEXIST) {
+        const qsizetype slash = at.lastIndexOf(u'/');
+        if (errno != ENOENT || slash <= 0)
             return false;
+        missing.append(at);
+        at.truncate(slash);
     }
-    return isPrivateDir(clean.isEmpty() ? QStringLiteral("/") : clean);
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it)
+        if (::mkdir(native(*it).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    return isPrivateDir(clean);
 }
 
 QString configDir()

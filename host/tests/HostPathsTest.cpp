@@ -65,3 +65,44 @@ TEST(HostPathsTest, TempDirDoesNotFollowALinkPlantedAtItsName)
     EXPECT_EQ(HostPaths::userTempDir(), dir); // the same folder for the rest of the run
     EXPECT_TRUE(HostPaths::tempDir().startsWith(dir + '/'));
 }
+
+TEST(HostPathsTest, MakesPrivateFoldersWithTheMissingFoldersOnTheWay)
+{
+    const QString root = TestEnv::freshDir(QStringLiteral("private"));
+    ASSERT_TRUE(QDir().mkpath(root + QLatin1String("/open")));
+    ::chmod(QFile::encodeName(root + QLatin1String("/open")).constData(), 0755);
+    ASSERT_TRUE(QDir().mkpath(root + QLatin1String("/made")));
+    QFile file(root + QLatin1String("/file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(root + QLatin1String("/made"), root + QLatin1String("/link")));
+    ::chmod(QFile::encodeName(root).constData(), 0751);
+    const struct {
+        const char* path; // under the test's folder
+        bool made;
+        const char* missingFirst; // the highest folder that was missing, made 0700 too
+    } cases[] = {
+        { "/made", true, nullptr }, // there already
+        { "/open", true, nullptr }, // there, with room for others: closed
+        { "/made/one", true, nullptr }, // its parent there
+        { "/a/b/c/d", true, "/a" }, // several missing on the way
+        { "/open/x/../y/z", true, "/open/y" }, // a path to clean first
+        { "/file/sub", false, nullptr }, // a file in the way
+        { "/file", false, nullptr }, // a file at its name
+        { "/link", false, nullptr }, // a link at its name
+    };
+    for (const auto& c : cases) {
+        const QString path = root + QLatin1String(c.path);
+        EXPECT_EQ(HostPaths::makePrivateFolder(path), c.made) << c.path;
+        if (!c.made)
+            continue;
+        EXPECT_TRUE(isPrivateRealDir(QDir::cleanPath(path))) << c.path;
+        if (c.missingFirst) {
+            EXPECT_TRUE(isPrivateRealDir(root + QLatin1String(c.missingFirst))) << c.path;
+        }
+    }
+    // A folder above that was there is left as it was.
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(root).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0751u);
+}
