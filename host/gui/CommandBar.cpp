@@ -201,7 +201,6 @@ void CommandBar::load(const CommandBarLayout& layout)
 
 void CommandBar::build(const CommandBarLayout& layout)
 {
-
     // Every picture is named correctly before anything is built; each is made when first shown.
     QHash<QString, QIcon> pictures;
     for (const CommandBarToolDef& def : layout.tools) {

@@ -79,7 +79,7 @@ private:
     // The actions showing the tools in order; a tool's action is made here if it is not yet.
     QList<QAction*> placedActions();
     void rebuild();
-    // Puts the waiting actions on the toolbar.
+    // Puts the tools' actions on the toolbar.
     void fillToolBar();
     void syncStatusWidgets();
 
