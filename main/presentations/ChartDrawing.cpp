@@ -126,33 +126,39 @@ Range dataRange(const ChartModel& model, bool stacked)
     return r;
 }
 
-// The value axis: the data's range with the model's fixed ends (a fixed end never cuts a value
-// off), 0 included where bars and areas stand on it, nice numbers unless the step is fixed.
+// The value axis: the data's range with 0 where bars and areas stand on it, in nice numbers.
+// A fixed end of the model's scale is kept exactly unless a value lies beyond it: a fixed end
+// never cuts a value off.
 void setValueRange(QValueAxis* axis, const ChartModel& model, bool stacked, bool fromZero)
 {
     const ChartValueScale& scale = model.valueScale();
-    Range r = dataRange(model, stacked);
+    Range data = dataRange(model, stacked);
     if (fromZero) {
-        r.low = std::min(r.low, 0.0);
-        r.high = std::max(r.high, 0.0);
+        data.low = std::min(data.low, 0.0);
+        data.high = std::max(data.high, 0.0);
     }
+    Range r = data;
     if (scale.minimum)
         r.low = std::min(r.low, *scale.minimum);
     if (scale.maximum)
         r.high = std::max(r.high, *scale.maximum);
-    if (!scale.minimum && !fromZero && r.low == r.high)
-        r.low -= 1;
-    if (r.high <= r.low)
-        r.high = r.low + 1;
+    if (r.high <= r.low) {
+        if (scale.minimum || fromZero)
+            r.high = r.low + 1;
+        else
+            r.low = r.high - 1;
+    }
     axis->setRange(r.low, r.high);
     if (scale.step && (r.high - r.low) / *scale.step <= 1000) {
         axis->setTickType(QValueAxis::TicksDynamic);
         axis->setTickAnchor(r.low);
         axis->setTickInterval(*scale.step);
-    } else if (!scale.minimum && !scale.maximum) {
-        axis->applyNiceNumbers();
     } else {
-        axis->setTickCount(6);
+        axis->applyNiceNumbers();
+        if (scale.minimum && data.low >= *scale.minimum)
+            axis->setMin(*scale.minimum);
+        if (scale.maximum && data.high <= *scale.maximum)
+            axis->setMax(*scale.maximum);
     }
     axis->setLabelFormat(QStringLiteral("%.10g"));
 }

@@ -154,6 +154,19 @@ TEST_F(ChartViewTest, AFixedEndOfTheScaleHidesNoValue)
     const auto* axis = static_cast<QValueAxis*>(drawn->axes(Qt::Vertical).first());
     EXPECT_LE(axis->min(), -7);
     EXPECT_GE(axis->max(), 31);
+
+    // Without a value below it, the axis starts at the fixed 0 and ends at a round number.
+    chart.setValue(0, 0, 12);
+    drawn = ChartDrawing_Make(chart);
+    axis = static_cast<QValueAxis*>(drawn->axes(Qt::Vertical).first());
+    EXPECT_EQ(axis->min(), 0);
+    EXPECT_EQ(axis->max(), 40);
+    EXPECT_EQ(axis->tickCount(), 5);
+    // A fixed maximum below the largest value gives way to it.
+    chart.setValueScale({ 0.0, 20.0, std::nullopt });
+    drawn = ChartDrawing_Make(chart);
+    axis = static_cast<QValueAxis*>(drawn->axes(Qt::Vertical).first());
+    EXPECT_GE(axis->max(), 31);
 }
 
 TEST_F(ChartViewTest, ScreenshotsOfTheCommonCharts)

@@ -14,12 +14,15 @@
 
 namespace PresentationsTest {
 
-// Three age groups and two series, typed by the name as slide markup or a menu writes it.
+// Four age groups and two series, built from data text and typed by the name as slide markup or
+// a menu writes it, as a chart slide is.
 inline ChartModel chartOfType(const QString& typeName)
 {
-    ChartModel chart = ReportsTest::chartOf(
-        { QStringLiteral("18-24"), QStringLiteral("25-39"), QStringLiteral("40-64"), QStringLiteral("65 and over") },
-        { QStringLiteral("Men"), QStringLiteral("Women") }, { { 12, 30, 25, 9 }, { 15, 22, 31, 14 } });
+    ChartModel chart;
+    cfx_CreateChartFromData(chart,
+        QStringLiteral("Age\tMen\tWomen\r\n18-24\t12\t15\r\n25-39\t30\t22\r\n40-64\t25\t31\r\n"
+                       "65 and over\t9\t14\r\n"),
+        false);
     cfx_SetTypeFromStr(chart, typeName);
     chart.setTitle(ChartTitle::Top, QStringLiteral("Respondents by age (") + typeName + u')');
     return chart;
