@@ -171,7 +171,8 @@ void ChartModel::setValue(int series, int point, double value)
     checkPoint(point);
     if (!std::isfinite(value))
         throw AppError(Rt::ErrInvalidCall, QStringLiteral("A chart value must be a finite number."));
-    mValues[qsizetype(series) * pointCount() + point] = value;
+    // A chart draws and writes -0 as 0: it holds it as 0, so a chart read back equals itself.
+    mValues[qsizetype(series) * pointCount() + point] = value == 0 ? 0.0 : value;
 }
 
 std::optional<double> ChartModel::largestValue() const

@@ -21,7 +21,9 @@ using ChartFile = Fixture;
 
 TEST_F(ChartFile, SavedReadAndSavedAgainGivesTheSameBytes)
 {
-    for (const ChartModel& chart : { ChartModel(), richChart() }) {
+    // A value of -0 and a control character in a label (what the fuzzer once found).
+    const ChartModel odd = chartOf({ QStringLiteral("1\x18-24") }, { "s" }, { { -0.0 } });
+    for (const ChartModel& chart : { ChartModel(), richChart(), odd }) {
         const QString path = TestEnv::root() + QStringLiteral("/slide.tmp");
         ASSERT_TRUE(operations().cfx_FileSave(chart, path, ChartFileContent::Chart));
         const QByteArray first = TestEnv::readBytes(path);
