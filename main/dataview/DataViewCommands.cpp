@@ -18,12 +18,14 @@
 #include "host/GridStore.h"
 #include "host/Prompter.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialogs.h"
 #include "platform/VLMExcel.h"
 #include "platform/fg_Export.h"
+#include "reports/ChartOperations.h"
 #include "textlib/String_Numbers.h"
 
 #include <QDir>
@@ -89,9 +91,9 @@ DataViewCommandHooks defaults()
     };
     hooks.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
     hooks.programRegistered = [](const QString& extension) { return desktopHasProgramFor(extension); };
-    hooks.applyChartTemplate = [](QObject*, const QString&) {
-        Prompt_Message(QStringLiteral("Chart formats cannot be applied by this version of the program."),
-            QStringLiteral("Chart Format"), PromptIcon::Information);
+    hooks.applyChartTemplate = [](ChartModel& chart, const QString& file) {
+        ChartOperations(prompter(), appData(), App_SetStatusText, MenuState::GetMenuPathText)
+            .cfx_ApplyTemplate(chart, file);
     };
     return hooks;
 }
@@ -290,7 +292,7 @@ void VD_ManageWithAccess(VlmSurvey& survey, GridStore& grid)
     });
 }
 
-void cfx_ApplyTemplate_Dlg(QObject* chart)
+void cfx_ApplyTemplate_Dlg(ChartModel& chart)
 {
     logged("cfx_ApplyTemplate_Dlg", [&] {
         DataViewCommandHooks& hooks = dataViewCommandHooks();
