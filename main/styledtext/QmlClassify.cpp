@@ -74,10 +74,11 @@ qsizetype leadingMarkup(const QString& text)
     return i;
 }
 
-qsizetype trailingMarkup(const QString& text)
+// Where the run of markup that ends at `end` begins.
+qsizetype markupBefore(const QString& text, qsizetype end)
 {
     static const QString nbsp = QStringLiteral("&NBSP;");
-    qsizetype e = text.size();
+    qsizetype e = end;
     while (e > 0) {
         const QChar c = text.at(e - 1);
         if (isBlank(c)) {
@@ -94,7 +95,12 @@ qsizetype trailingMarkup(const QString& text)
             break;
         }
     }
-    return text.size() - e;
+    return e;
+}
+
+qsizetype trailingMarkup(const QString& text)
+{
+    return text.size() - markupBefore(text, text.size());
 }
 
 QString withoutTrailingTags(const QString& text)
@@ -295,9 +301,9 @@ std::optional<QmlJump> QSTYLE_JumpAtEnd(const QString& text)
 {
     return guarded(QStringLiteral("QSTYLE_JumpAtEnd"), std::optional<QmlJump>(), [&]() -> std::optional<QmlJump> {
         // The end of the words: trailing tags, blanks and full stops left out.
-        qsizetype end = text.size() - trailingMarkup(text);
+        qsizetype end = markupBefore(text, text.size());
         while (end > 0 && (text.at(end - 1) == u'.' || isBlank(text.at(end - 1))))
-            end = end - 1 - trailingMarkup(text.left(end - 1));
+            end = markupBefore(text, end - 1);
         QChar closer;
         if (end > 0 && (text.at(end - 1) == u']' || text.at(end - 1) == u')' || text.at(end - 1) == u'}')) {
             closer = text.at(end - 1);
