@@ -304,6 +304,18 @@ bool QuestionnaireDesigner::QD_ValidForPreviewing()
     return guarded(QStringLiteral("frmQstWri_Ex.QD_ValidForPreviewing"), false, [&] {
         if (!mQuestionnaire)
             return false;
+        // A rule whose value is no number would be written into the pages as a condition that
+        // is never true: the user corrects it first.
+        const QStringList ruleValues = mQuestionnaire->VerifyRuleValues();
+        if (!ruleValues.isEmpty()) {
+            QString text = QStringLiteral("These rules compare an answer with a value that is not a number, so they "
+                                          "could never be taken. Please correct them before previewing or "
+                                          "publishing:\r\n");
+            for (const QString& problem : ruleValues)
+                text += QLatin1Char('\t') + problem + QLatin1String("\r\n");
+            inform(text);
+            return false;
+        }
         const QStringList missing = missingInformation(*mQuestionnaire->Properties());
         if (missing.isEmpty())
             return true;
