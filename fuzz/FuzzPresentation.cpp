@@ -36,13 +36,32 @@ FuzzPresentation::FuzzPresentation()
     Preso_InsTxtBlankSlide(p);
     Preso_DspSld(p, 3, true, false);
     Preso_DspSld(p, 1, true, false);
+    mMade = state();
+    for (int i = 1; i <= mMade.SlideCount + 1; ++i)
+        mMadeCodes.append(registry.TemplateCodes(window.index)[i]);
 }
 
-FuzzPresentation::~FuzzPresentation()
+FuzzPresentation& FuzzPresentation::instance()
 {
-    // The content files go with the presentation, as when its window closes.
-    for (int i = 1; i <= state().SlideCount; ++i)
-        QFile::remove(state().slide(i).ContentFile);
+    static FuzzPresentation* presentation = new FuzzPresentation();
+    return *presentation;
+}
+
+void FuzzPresentation::restore()
+{
+    PresentationState& now = state();
+    for (int i = 1; i <= now.SlideCount; ++i) {
+        const QString file = now.slide(i).ContentFile;
+        bool made = false;
+        for (int k = 1; k <= mMade.SlideCount; ++k)
+            made = made || mMade.slide(k).ContentFile == file;
+        if (!made)
+            QFile::remove(file);
+    }
+    now = mMade;
+    for (int i = 1; i <= mMadeCodes.size(); ++i)
+        registry.TemplateCodes(window.index)[i] = mMadeCodes.at(i - 1);
+    prompter.clear();
 }
 
 } // namespace fuzz

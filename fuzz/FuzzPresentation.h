@@ -1,7 +1,7 @@
 // The presentation targets' set-up: the application data and branding as the program makes them,
 // and one presentation of one slide of each kind in a registry, shown in a window that answers
-// nothing and a prompter that records what it is asked. Every input starts from that
-// presentation again.
+// nothing and a prompter that records what it is asked. The presentation is made once; every
+// input starts from it as it was made (restore()).
 #pragma once
 
 #include "host/ScriptedPrompter.h"
@@ -11,7 +11,7 @@
 #include "reports/PresentationView.h"
 #include "reports/SlideViews.h"
 
-#include <memory>
+#include <QStringList>
 
 namespace fuzz {
 
@@ -34,11 +34,16 @@ public:
     void focusSlideList() override { }
 };
 
-// A fresh presentation of a table, a chart and a text slide, the first current.
+// A presentation of a table, a chart and a text slide, the first current.
 class FuzzPresentation {
 public:
     FuzzPresentation();
-    ~FuzzPresentation();
+
+    // The one presentation of the run.
+    static FuzzPresentation& instance();
+    // Puts the presentation back as it was made: its record and template codes, no messages, and
+    // no content file but those of its own slides.
+    void restore();
 
     PresentationContext context() { return PresentationContext(registry, window, views, services); }
     PresentationState& state() { return registry.Presentations(window.index); }
@@ -49,6 +54,10 @@ public:
     SlideViews views;
     ChartOperations charts;
     PresentationServices services;
+
+private:
+    PresentationState mMade;
+    QStringList mMadeCodes;
 };
 
 } // namespace fuzz

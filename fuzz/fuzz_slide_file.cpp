@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeInput(data, size, QStringLiteral("slide.sld"));
-    fuzz::FuzzPresentation presentation;
+    fuzz::FuzzPresentation& presentation = fuzz::FuzzPresentation::instance();
+    presentation.restore();
     const PresentationContext p = presentation.context();
     const PresentationState before = presentation.state();
 

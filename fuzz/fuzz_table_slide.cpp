@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::FuzzPresentation presentation;
+    fuzz::FuzzPresentation& presentation = fuzz::FuzzPresentation::instance();
+    presentation.restore();
     const PresentationContext p = presentation.context();
     const QString contentFile = presentation.state().slide(1).ContentFile;
     {

@@ -8,7 +8,9 @@
 #include "presentations/ChartDrawing.h"
 #include "reports/ChartOperations.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -51,6 +53,13 @@ bool ChartPicture_Save(const ChartModel& chart, const QString& path, const QSize
         if (!picture.save(&out, format.constData()) || !out.commit())
             throw AppError(Rt::ErrDeviceIO, QLatin1String("The picture could not be written to ") + path + u'.');
         return true;
+    });
+}
+
+void ChartPicture_Copy(const ChartModel& chart)
+{
+    guarded(QStringLiteral("ChartPicture_Copy"), [&] {
+        QGuiApplication::clipboard()->setImage(ChartDrawing_Picture(chart, kWindowSize.toSize()));
     });
 }
 

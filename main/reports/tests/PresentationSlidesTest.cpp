@@ -358,6 +358,39 @@ TEST_F(PresentationSlidesTest, ACommandKeepsThePresentationItBeganWith)
     EXPECT_EQ(registry.addPresentation(), 3);
 }
 
+TEST_F(PresentationSlidesTest, TheCurrentSlidesAccessorsReportWhatTheyCannotGive)
+{
+    newPresentation();
+    const PresentationContext p = context();
+    addSlide(T, QStringLiteral("Table"));
+    addSlide(C, QStringLiteral("Chart"));
+    EXPECT_EQ(Preso_CurSld(p), 2);
+    EXPECT_EQ(Preso_CurSldTyp(p), C);
+    EXPECT_EQ(Preso_CurSldTemCde(p), codeOf("Chart"));
+    EXPECT_EQ(Preso_CurrentSlide(p).Title, QStringLiteral("Chart"));
+    EXPECT_EQ(Preso_CurPresoOrSlideTyp(p), 1);
+    EXPECT_EQ(Preso_CurPresentation(p).SlideCount, 2);
+    state().DisplayMode = PresentationDisplay::Titles;
+    EXPECT_EQ(Preso_CurPresoOrSlideTyp(p), 4);
+    state().DisplayMode = 9;
+    EXPECT_EQ(Preso_CurPresoOrSlideTyp(p), 0);
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("Unknown switch in Select Case statement (9)")));
+
+    // No current slide: each accessor reports and gives its empty answer.
+    Preso_SetCurSld(p, 0);
+    EXPECT_EQ(Preso_CurrentSlide(p), SlideSlot());
+    EXPECT_EQ(Preso_CurSldTemCde(p), QString());
+    EXPECT_EQ(Preso_CurSldTyp(p), T);
+    for (const char* name : { "Preso_CurrentSlide", "Preso_CurSldTemCde", "Preso_CurSldTyp" }) {
+        EXPECT_TRUE(ReportsTest::reported(QLatin1String(name), 9)) << name;
+    }
+    EXPECT_FALSE(Preso_LoadCurSld(p));
+
+    // A window without a presentation.
+    view.index = 0;
+    EXPECT_EQ(Preso_CurSld(context()), 0);
+}
+
 TEST_F(PresentationSlidesTest, ReadyForAppendDropsOnlyTheUntouchedBlankSlide)
 {
     newPresentation();
