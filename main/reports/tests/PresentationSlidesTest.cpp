@@ -157,8 +157,9 @@ TEST_F(PresentationSlidesTest, InTheTitlesDisplayADeletedSlideIsWrittenIntoNoOth
 {
     newPresentation();
     const PresentationContext p = context();
-    for (const auto& [kind, title] : { std::pair { T, "One" }, { C, "Two" }, { X, "Three" }, { C, "Four" } })
-        addSlide(kind, QLatin1String(title));
+    // Slides of one kind: the view of that kind holds one of them at a time.
+    for (const char* title : { "One", "Two", "Three", "Four" })
+        addSlide(C, QLatin1String(title));
     const QMap<QString, QByteArray> made = contents();
     state().DisplayMode = PresentationDisplay::Titles;
 
