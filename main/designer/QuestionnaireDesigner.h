@@ -11,8 +11,8 @@
 #pragma once
 
 #include "designer/IDesignerHost.h"
-#include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/IWindow.h"
+#include "platform/IDocumentCalls.h"
 #include "richtext/RichText.h"
 
 #include <QList>

@@ -606,7 +606,7 @@ public:
         : mBefore(setSpellingComponent(nullptr))
         , mEngine(autoCorrector())
     {
-        SpellChecker_Install();
+        setSpellingComponent(&SpellChecker_Component());
     }
     ~ProgramSpelling()
     {

@@ -78,7 +78,8 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        Designer_InstallWizards();
+        designerServices().surveyWizard = Designer_OwnServices().surveyWizard;
+        designerServices().questionWizard = Designer_OwnServices().questionWizard;
         TestEnv::clearDiagnostics();
     }
 
