@@ -58,9 +58,8 @@ bool ChartPicture_Save(const ChartModel& chart, const QString& path, const QSize
 
 void ChartPicture_Copy(const ChartModel& chart)
 {
-    guarded(QStringLiteral("ChartPicture_Copy"), [&] {
-        QGuiApplication::clipboard()->setImage(ChartDrawing_Picture(chart, kWindowSize.toSize()));
-    });
+    guarded(QStringLiteral("ChartPicture_Copy"),
+        [&] { QGuiApplication::clipboard()->setImage(ChartDrawing_Picture(chart, kWindowSize.toSize())); });
 }
 
 void cfx_ExportTemplate_Dlg(const ChartModel& chart, const ChartOperations& operations)
