@@ -64,8 +64,9 @@ TEST_F(PresentationSlidesTest, InsertsDuplicatesDeletionsAndMovesKeepEverySlideW
     EXPECT_EQ(code(5), QString());
     expectContentsKept();
 
-    // Deleting the last slide: no slide is current while the list is redrawn (so the deleted
-    // table goes into no slide), then the new last slide is shown.
+    // Deleting the last slide: the new last slide is current when it is shown, and no slide took
+    // the deleted one's content (that no slide is current while the list alone is redrawn is
+    // checked in the list display below).
     Preso_DspSld(p, 4, true, false);
     QList<int16_t> currentWhileShown;
     view.whileShowing = [&] { currentWhileShown.append(state().CurrentSlide); };
