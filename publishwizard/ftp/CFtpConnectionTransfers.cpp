@@ -1,6 +1,8 @@
 // The FTP client's data side: active (PORT) and passive (PASV) data connections, uploads in
 // blocks of 4096 bytes with one block in flight, downloads written chunk by chunk as they arrive,
-// the cancel of a running transfer, and the data connection's events.
+// the cancel of a running transfer, and the data connection's events. Data connections go only
+// to and come only from the server of the control connection, and are encrypted when the
+// server agreed to protect them (PROT P).
 #include "CFtpConnection.h"
 #include "CFtpConnectionPrivate.h"
 #include "FtpErrorTables.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int16_t kFirstDataPort = 11000;
 constexpr int kBlockSize = 4096;
+// The most a directory listing may hold; a server that sends more is refused.
+constexpr qsizetype kMaxListing = 32 * 1024 * 1024;
 
 bool isTransferStart(int16_t code)
 {
@@ -96,13 +100,11 @@ bool CFtpConnection::ProcessPORTCommand()
                 // The port is taken: the next one.
             }
         }
-        sendCommand(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
-        WaitTimer timer(*this);
-        if (waitUntil(
-                timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-            != WaitEnd::Complete)
+        const std::optional<FtpReply> reply
+            = exchange(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
+        if (!reply)
             return false;
-        const int16_t code = ReadReplyCode(takeReply());
+        const int16_t code = ReadReplyCode(*reply);
         if (code != 200) {
             MapReplyCode(code);
             return false;
@@ -118,19 +120,12 @@ bool CFtpConnection::ProcessPASVCommand()
 {
     try {
         raiseState(5);
-        sendCommand(QStringLiteral("PASV"), QString(), false);
-        QString reply;
-        {
-            WaitTimer timer(*this);
-            if (waitUntil(
-                    timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-                != WaitEnd::Complete)
-                return false;
-            reply = takeReply();
-        }
-        const int16_t code = ReadReplyCode(reply);
+        const std::optional<FtpReply> reply = exchange(QStringLiteral("PASV"), QString(), false);
+        if (!reply)
+            return false;
+        const int16_t code = ReadReplyCode(*reply);
         if (code == 227)
-            return MakePassiveDataConnection(reply);
+            return MakePassiveDataConnection(reply->text);
         MapReplyCode(code);
         return false;
     } catch (const AppError& e) {
@@ -157,19 +152,34 @@ bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
                 throw AppError(Rt::ErrTypeMismatch, noAddress);
             numbers[i] = *value;
         }
-        const QString host
-            = QStringLiteral("%1.%2.%3.%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
+        QString host = QStringLiteral("%1.%2.%3.%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
         // Servers usually offer ports above 32767: the port is read as a whole 16-bit unsigned number.
         const int port = numbers[4] * 256 + numbers[5];
+        // The data goes to the server the user named, whatever address the reply names (a server
+        // behind a router names its inner address; a hostile one, a third machine).
+        const QString peer = wscControl->peerIP();
+        if (!peer.isEmpty() && host != peer) {
+            emit Notice(QLatin1String("The server's reply to PASV names the address ") + host
+                + QLatin1String("; the data connection goes to the server's own address ") + peer
+                + QLatin1String(" instead."));
+            host = peer;
+        }
         wscData->close();
         wscData->setLocalPort(0);
         wscData->connectTo(host, quint16(port));
         WaitTimer timer(*this);
-        const auto connected = [this] { return wscData->state() == SocketControl::Connected; };
+        const auto connected = [this] {
+            const int16_t state = wscData->state();
+            return state == SocketControl::Connected || state == SocketControl::Negotiating;
+        };
         if (waitUntil(timer.id(), connected, false) != WaitEnd::Complete)
             return false;
         raiseState(6);
         emit SessionProtocolMessage(QLatin1String("Connected to: ") + host + u':' + QString::number(port), 3);
+        // Encrypted from the start; the server answers the handshake when it is ready for the
+        // transfer, so the transfer's command goes out meanwhile.
+        if (mDataProtected)
+            wscData->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
         return true;
     } catch (const AppError& e) {
         return mappedTail(e, "MakePassiveDataConnection");
@@ -201,6 +211,8 @@ bool CFtpConnection::UploadFile(
         return false;
     BusyScope busy(*this);
     mUploadCompleted = false;
+    // The whole transfer has a limit from its start that grows with the file's size.
+    TransferScope transfer(*this, fileLength(strLocalFileName));
     // An upload that ends before its client-side completion forgets what it had sent, so that a
     // repeated UploadFile starts again from the first block; its data connection is closed, so
     // that the server ends the transfer as well.
@@ -250,7 +262,7 @@ bool CFtpConnection::ProcessSTORCommand(
         mListingDecoder.resetState();
         sendCommand(QStringLiteral("STOR"), strRemoteFileName, true);
         WaitTimer timer(*this);
-        QString reply;
+        FtpReply reply;
         const auto turn = [&] {
             // The client's side is complete when every byte of the file has been handed to the
             // data connection. That is judged only once the server has said it is ready and the
@@ -258,7 +270,7 @@ bool CFtpConnection::ProcessSTORCommand(
             // active-mode connection still waits for the server, and closing it then would refuse
             // the server's connection.
             if (mUploadInProgress && mDataFileOpen && wscData->state() == SocketControl::Connected
-                && fileLength(mLocalFileName) == mBytesUploaded) {
+                && mUploadLength == mBytesUploaded) {
                 wscData->close();
                 while (wscData->state() != SocketControl::Closed) {
                     yieldOnce();
@@ -271,16 +283,17 @@ bool CFtpConnection::ProcessSTORCommand(
                 mUploadInProgress = false;
                 mUploadCompleted = true;
             }
-            if (!holdsLine(mReceiveBuffer))
+            if (!hasReply())
                 return false;
-            if (!isTransferStart(FtpReply::parse(mReceiveBuffer).code)) {
-                reply = takeReply();
+            reply = takeReply();
+            if (!isTransferStart(reply.code))
                 return true;
-            }
-            removeFirstReply();
             raiseState(9);
             mLocalFileName = strLocalFileName;
             UploadData(lStartPoint);
+            // What it did (an empty file sends nothing), and a reply that came with the first,
+            // are looked at without waiting for another event.
+            mWoken = true;
             return false;
         };
         if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
@@ -314,6 +327,7 @@ void CFtpConnection::UploadData(int32_t lStartPoint)
             if (!mLocalFile.open(QIODevice::ReadOnly))
                 throw FileErrors::openError(mLocalFileName, false, errno);
             qint64 n = mLocalFile.size();
+            mUploadLength = n;
             if (lStartPoint > 0) {
                 mLocalFile.seek(lStartPoint);
                 mBytesUploaded = lStartPoint;
@@ -382,6 +396,8 @@ bool CFtpConnection::DownloadFile(
     if (refusesArgument(strFileName))
         return false;
     BusyScope busy(*this);
+    // The limit grows with what arrives.
+    TransferScope transfer(*this, 0);
     struct Release {
         CFtpConnection& c;
         ~Release()
@@ -447,21 +463,21 @@ bool CFtpConnection::ProcessRETRCommand(const QString& strFileName)
         mListingDecoder.resetState();
         sendCommand(QStringLiteral("RETR"), strFileName, true);
         WaitTimer timer(*this);
-        QString reply;
+        FtpReply reply;
         const auto turn = [&] {
             if (!mDownloadInProgress) {
                 // The transfer was ended meanwhile (a cancel or the server's 426).
-                reply = takeReply();
+                if (hasReply())
+                    reply = takeReply();
                 return true;
             }
-            if (!holdsLine(mReceiveBuffer))
-                return false;
-            if (!isTransferStart(FtpReply::parse(mReceiveBuffer).code)) {
+            // The final reply may have come with the preliminary one.
+            while (hasReply()) {
                 reply = takeReply();
-                return true;
+                if (!isTransferStart(reply.code))
+                    return true;
+                raiseState(9);
             }
-            removeFirstReply();
-            raiseState(9);
             return false;
         };
         if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
@@ -513,9 +529,20 @@ void CFtpConnection::wscData_Close()
 void CFtpConnection::wscData_ConnectionRequest(int requestID)
 {
     try {
+        // Only the server may connect: a connection from another address would take the file.
+        const QString from = wscData->requestPeerIP(requestID);
+        const QString server = wscControl->peerIP();
+        if (!server.isEmpty() && from != server) {
+            wscData->refuse(requestID);
+            emit Notice(QLatin1String("A data connection from ") + from
+                + QLatin1String(", which is not the server's address, was refused."));
+            return;
+        }
         if (wscData->state() != SocketControl::Closed)
             wscData->close();
         wscData->accept(requestID);
+        if (mDataProtected)
+            wscData->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
     } catch (const AppError& e) {
         storePendingError(e, "wscData_ConnectionRequest");
     }
@@ -526,7 +553,19 @@ void CFtpConnection::wscData_DataArrival(qint64 bytesTotal)
     if (bytesTotal == 0)
         return;
     const QByteArray bytes = wscData->getData();
+    if (bytes.isEmpty())
+        return;
+    mTransferBytes += mUploadInProgress ? 0 : bytes.size();
     if (!mDownloadInProgress) {
+        if (mListingBuffer.size() + bytes.size() > kMaxListing) {
+            // A listing no directory of a survey needs: refused before it fills the memory.
+            wscData->close();
+            mListingBuffer.clear();
+            failConnection(FtpErrors::kReplyTooLong,
+                QStringLiteral("The server sent a directory listing of more than %1 MiB; it was refused.")
+                    .arg(kMaxListing / (1024 * 1024)));
+            return;
+        }
         mListingBuffer += QString(mListingDecoder.decode(bytes));
         emit ListingDataArrived(mListingBuffer.size());
     } else if (mDataFileOpen) {

@@ -2,12 +2,65 @@
 
 #include "host/AppError.h"
 
+#include <QCryptographicHash>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
 constexpr int32_t kNotConnected = 40006;
+// How long a connection closed while its last bytes are still on their way may take to send
+// them before it is dropped.
+constexpr int kBackgroundCloseMs = 30000;
+
+QString ipv4Text(const QHostAddress& address)
+{
+    bool ok = false;
+    const quint32 v4 = address.toIPv4Address(&ok);
+    return ok ? QHostAddress(v4).toString() : QString();
+}
+
+const char* const kPeerProperty = "quorvexPeerIP";
+
+// A listener whose connections can be encrypted: each accepted connection is a QSslSocket.
+class SslServer final : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        // Where it comes from, kept now: a connection the peer closes at once (an empty file)
+        // no longer knows its peer by the time it is looked at.
+        socket->setProperty(kPeerProperty, ipv4Text(socket->peerAddress()));
+        addPendingConnection(socket);
+    }
+};
+
+// Lets the last bytes of a connection go, then drops it.
+void closeInBackground(QSslSocket* socket)
+{
+    socket->disconnect();
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    QTimer::singleShot(kBackgroundCloseMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
+}
 
 } // namespace
 
@@ -23,7 +76,7 @@ SocketControl::~SocketControl()
         mSocket->disconnect(this);
     if (mServer)
         mServer->disconnect(this);
-    for (const QPointer<QTcpSocket>& request : std::as_const(mRequests))
+    for (const QPointer<QSslSocket>& request : std::as_const(mRequests))
         if (request)
             request->disconnect(this);
 }
@@ -69,6 +122,11 @@ int32_t SocketControl::errorNumber(QAbstractSocket::SocketError error)
     }
 }
 
+QString SocketControl::fingerprintText(const QByteArray& sha256)
+{
+    return QString::fromLatin1(sha256.toHex(':').toUpper());
+}
+
 int16_t SocketControl::state() const
 {
     if (mServer && mServer->isListening())
@@ -81,7 +139,7 @@ int16_t SocketControl::state() const
     case QAbstractSocket::ConnectingState:
         return mLookedUp ? HostResolved : Connecting;
     case QAbstractSocket::ConnectedState:
-        return Connected;
+        return mEncrypting && !mSocket->isEncrypted() ? Negotiating : Connected;
     case QAbstractSocket::ClosingState:
         return Closing;
     default:
@@ -97,23 +155,42 @@ QString SocketControl::localIP() const
 {
     if (!mSocket || mSocket->state() != QAbstractSocket::ConnectedState)
         return QString();
-    bool ok = false;
-    const quint32 v4 = mSocket->localAddress().toIPv4Address(&ok);
-    return ok ? QHostAddress(v4).toString() : QString();
+    return ipv4Text(mSocket->localAddress());
+}
+
+QString SocketControl::peerIP() const
+{
+    if (!mSocket || mSocket->state() != QAbstractSocket::ConnectedState)
+        return QString();
+    return ipv4Text(mSocket->peerAddress());
+}
+
+QString SocketControl::requestPeerIP(int requestID) const
+{
+    const QPointer<QSslSocket> socket = mRequests.value(requestID);
+    return socket ? socket->property(kPeerProperty).toString() : QString();
 }
 
 void SocketControl::dropSocket()
 {
     if (!mSocket)
         return;
-    QTcpSocket* old = mSocket;
+    QSslSocket* old = mSocket;
     mSocket = nullptr;
     old->disconnect(this);
-    old->abort();
-    old->deleteLater();
+    if (old->state() == QAbstractSocket::ConnectedState && (old->isEncrypted() || old->bytesToWrite() > 0)) {
+        // Its last bytes (or the closing message of its encryption) go first; it stays this
+        // control's child, so it goes with the control at the latest.
+        closeInBackground(old);
+    } else {
+        old->abort();
+        old->deleteLater();
+    }
     mLookedUp = false;
     mFailed = false;
     mPeerClosed = false;
+    mEncrypting = false;
+    mAcceptedFingerprint.clear();
 }
 
 void SocketControl::dropServer()
@@ -127,7 +204,7 @@ void SocketControl::dropServer()
     old->deleteLater();
 }
 
-void SocketControl::adopt(QTcpSocket* socket, bool lookedUp)
+void SocketControl::adopt(QSslSocket* socket, bool lookedUp)
 {
     dropSocket();
     mSocket = socket;
@@ -135,25 +212,30 @@ void SocketControl::adopt(QTcpSocket* socket, bool lookedUp)
     mLookedUp = lookedUp;
     // Every event is handled through the event loop, and only while the socket is still this
     // control's connection: an event of a connection closed meanwhile is dropped.
-    QPointer<QTcpSocket> s(socket);
+    QPointer<QSslSocket> s(socket);
     connect(
-        socket, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); }, Qt::QueuedConnection);
+        socket, &QSslSocket::readyRead, this, [this, s] { onReadyRead(s); }, Qt::QueuedConnection);
     connect(
-        socket, &QTcpSocket::disconnected, this, [this, s] { onDisconnected(s); }, Qt::QueuedConnection);
+        socket, &QSslSocket::disconnected, this, [this, s] { onDisconnected(s); }, Qt::QueuedConnection);
     connect(
-        socket, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) { onError(s, e); },
+        socket, &QSslSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) { onError(s, e); },
         Qt::QueuedConnection);
     connect(
-        socket, &QTcpSocket::bytesWritten, this, [this, s](qint64 n) { onBytesWritten(s, n); }, Qt::QueuedConnection);
+        socket, &QSslSocket::bytesWritten, this, [this, s](qint64 n) { onBytesWritten(s, n); }, Qt::QueuedConnection);
+    // The certificate is judged during the handshake itself, where ignoring its errors is still
+    // possible.
+    connect(socket, &QSslSocket::sslErrors, this, [this, s](const QList<QSslError>& e) { onSslErrors(s, e); });
     connect(
-        socket, &QTcpSocket::hostFound, this,
+        socket, &QSslSocket::encrypted, this, [this, s] { onEncrypted(s); }, Qt::QueuedConnection);
+    connect(
+        socket, &QSslSocket::hostFound, this,
         [this, s] {
             if (s && s == mSocket)
                 mLookedUp = true;
             emit activity();
         },
         Qt::QueuedConnection);
-    connect(socket, &QTcpSocket::stateChanged, this, &SocketControl::activity, Qt::QueuedConnection);
+    connect(socket, &QSslSocket::stateChanged, this, &SocketControl::activity, Qt::QueuedConnection);
     // What happened to an accepted connection before it was adopted.
     QMetaObject::invokeMethod(
         this,
@@ -170,7 +252,7 @@ void SocketControl::adopt(QTcpSocket* socket, bool lookedUp)
 void SocketControl::connectTo(const QString& host, quint16 port)
 {
     dropServer();
-    auto* socket = new QTcpSocket(this);
+    auto* socket = new QSslSocket(this);
     adopt(socket, false);
     socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
     emit activity();
@@ -183,7 +265,7 @@ void SocketControl::listen(const QHostAddress& address)
     for (auto it = mRequests.begin(); it != mRequests.end(); it = mRequests.erase(it))
         if (it.value())
             it.value()->deleteLater();
-    auto* server = new QTcpServer(this);
+    auto* server = new SslServer(this);
     if (!server->listen(address, mLocalPort)) {
         const int32_t number = errorNumber(server->serverError());
         const QString text = server->errorString();
@@ -201,7 +283,12 @@ void SocketControl::onNewConnection(QTcpServer* server)
 {
     if (!server || server != mServer)
         return;
-    while (QTcpSocket* socket = server->nextPendingConnection()) {
+    while (QTcpSocket* pending = server->nextPendingConnection()) {
+        auto* socket = qobject_cast<QSslSocket*>(pending);
+        if (!socket) {
+            pending->deleteLater();
+            continue;
+        }
         socket->setParent(this);
         const int id = ++mLastRequest;
         mRequests.insert(id, socket);
@@ -212,12 +299,73 @@ void SocketControl::onNewConnection(QTcpServer* server)
 
 void SocketControl::accept(int requestID)
 {
-    QPointer<QTcpSocket> socket = mRequests.take(requestID);
+    QPointer<QSslSocket> socket = mRequests.take(requestID);
     if (!socket)
         throw AppError(40020, QStringLiteral("There is no such connection request."));
     dropServer();
     adopt(socket, false);
     emit activity();
+}
+
+void SocketControl::refuse(int requestID)
+{
+    const QPointer<QSslSocket> socket = mRequests.take(requestID);
+    if (socket) {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void SocketControl::startClientEncryption(
+    const QString& peerName, const QByteArray& acceptedFingerprint, const QList<QSslCertificate>& extraAuthorities)
+{
+    if (!mSocket || mSocket->state() != QAbstractSocket::ConnectedState)
+        throw AppError(kNotConnected, QStringLiteral("The connection is not open."));
+    mEncrypting = true;
+    mAcceptedFingerprint = acceptedFingerprint;
+    QSslConfiguration configuration = mSocket->sslConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!extraAuthorities.isEmpty())
+        configuration.addCaCertificates(extraAuthorities);
+    mSocket->setSslConfiguration(configuration);
+    mSocket->setPeerVerifyName(peerName);
+    mSocket->startClientEncryption();
+    emit activity();
+}
+
+bool SocketControl::isEncrypted() const
+{
+    return mSocket && mSocket->isEncrypted();
+}
+
+void SocketControl::onSslErrors(QSslSocket* socket, const QList<QSslError>& errors)
+{
+    if (!socket || socket != mSocket)
+        return;
+    const QByteArray fingerprint = socket->peerCertificate().isNull()
+        ? QByteArray()
+        : socket->peerCertificate().digest(QCryptographicHash::Sha256);
+    if (!fingerprint.isEmpty() && fingerprint == mAcceptedFingerprint) {
+        socket->ignoreSslErrors(errors);
+        return;
+    }
+    QStringList reasons;
+    for (const QSslError& e : errors)
+        if (!reasons.contains(e.errorString()))
+            reasons << e.errorString();
+    // Told at once, before the handshake fails on it and the connection closes.
+    mFailed = true;
+    emit TlsRefused(reasons.join(QLatin1String(" ")), fingerprint);
+}
+
+void SocketControl::onEncrypted(QSslSocket* socket)
+{
+    if (!socket || socket != mSocket)
+        return;
+    emit Encrypted();
+    emit activity();
+    // Bytes that came with the end of the handshake.
+    onReadyRead(socket);
 }
 
 void SocketControl::sendData(const QByteArray& bytes)
@@ -240,7 +388,7 @@ void SocketControl::close()
     emit activity();
 }
 
-void SocketControl::onReadyRead(QTcpSocket* socket)
+void SocketControl::onReadyRead(QSslSocket* socket)
 {
     if (!socket || socket != mSocket)
         return;
@@ -250,7 +398,7 @@ void SocketControl::onReadyRead(QTcpSocket* socket)
     emit activity();
 }
 
-void SocketControl::onDisconnected(QTcpSocket* socket)
+void SocketControl::onDisconnected(QSslSocket* socket)
 {
     if (!socket || socket != mSocket || mPeerClosed)
         return;
@@ -263,7 +411,7 @@ void SocketControl::onDisconnected(QTcpSocket* socket)
     emit activity();
 }
 
-void SocketControl::onError(QTcpSocket* socket, QAbstractSocket::SocketError error)
+void SocketControl::onError(QSslSocket* socket, QAbstractSocket::SocketError error)
 {
     if (!socket || socket != mSocket)
         return;
@@ -277,7 +425,7 @@ void SocketControl::onError(QTcpSocket* socket, QAbstractSocket::SocketError err
     emit activity();
 }
 
-void SocketControl::onBytesWritten(QTcpSocket* socket, qint64 bytes)
+void SocketControl::onBytesWritten(QSslSocket* socket, qint64 bytes)
 {
     if (!socket || socket != mSocket)
         return;
