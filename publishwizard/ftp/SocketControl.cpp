@@ -372,8 +372,12 @@ void SocketControl::sendData(const QByteArray& bytes)
 {
     if (!mSocket || mSocket->state() != QAbstractSocket::ConnectedState)
         throw AppError(kNotConnected, QStringLiteral("The connection is not open."));
-    if (!bytes.isEmpty())
-        mSocket->write(bytes);
+    if (bytes.isEmpty())
+        return;
+    mSocket->write(bytes);
+    // Handed to the system at once, not at the next turn of the event loop: a command or a
+    // block reaches the server without waiting for the loop to come round.
+    mSocket->flush();
 }
 
 QByteArray SocketControl::getData()
