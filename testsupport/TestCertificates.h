@@ -7,9 +7,9 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -52,7 +52,8 @@ inline Files make(const QString& label, const QString& name)
     const QStringList ec { QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes") };
     QString alternative = QStringLiteral("DNS:") + name;
-    if (!QHostAddress(name).isNull())
+    static const QRegularExpression ipv4(QStringLiteral("^\\d{1,3}(\\.\\d{1,3}){3}$"));
+    if (ipv4.match(name).hasMatch())
         alternative += QStringLiteral(",IP:") + name;
     TestEnv::writeBytes(folder + QLatin1String("/server.ext"),
         ("basicConstraints=CA:FALSE\nkeyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n"
