@@ -235,6 +235,10 @@ private:
     void UploadData(int32_t lStartPoint);
     static bool IsLocalFile(const QString& path);
     bool ProcessLISTCommand();
+    // The server said the transfer starts (150, 125): the protected data connection is encrypted
+    // now, or as soon as it is there.
+    void dataTransferStarts();
+    void encryptDataWhenDue();
 
     // Socket events.
     void wscControl_DataArrival(qint64 bytesTotal);
@@ -300,7 +304,7 @@ private:
     QByteArray mRefusedCertificate;
     QList<QSslCertificate> mExtraAuthorities;
     bool mDataProtected = false;
-    bool mTlsDone = false; // the running encryption is set up
+    bool mDataTransferStarted = false; // the running transfer's preliminary reply came
 
     QStringDecoder mListingDecoder;
     std::unique_ptr<WaitClock> mOwnClock;

@@ -133,6 +133,7 @@ bool CFtpConnection::ProcessLISTCommand()
                 reply = takeReply();
                 if (!(reply.code == 150 || reply.code == 125))
                     return true;
+                dataTransferStarts();
             }
             return false;
         };

@@ -75,6 +75,7 @@ QString CFtpConnection::PortCommandArgument(const QString& address, int16_t port
 bool CFtpConnection::ProcessPORTCommand()
 {
     try {
+        mDataTransferStarted = false;
         raiseState(5);
         // The data connection listens on the address the control connection uses, which is the
         // address PORT names.
@@ -119,6 +120,7 @@ bool CFtpConnection::ProcessPORTCommand()
 bool CFtpConnection::ProcessPASVCommand()
 {
     try {
+        mDataTransferStarted = false;
         raiseState(5);
         const std::optional<FtpReply> reply = exchange(QStringLiteral("PASV"), QString(), false);
         if (!reply)
@@ -176,14 +178,26 @@ bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
             return false;
         raiseState(6);
         emit SessionProtocolMessage(QLatin1String("Connected to: ") + host + u':' + QString::number(port), 3);
-        // Encrypted from the start; the server answers the handshake when it is ready for the
-        // transfer, so the transfer's command goes out meanwhile.
-        if (mDataProtected)
-            wscData->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
         return true;
     } catch (const AppError& e) {
         return mappedTail(e, "MakePassiveDataConnection");
     }
+}
+
+void CFtpConnection::dataTransferStarts()
+{
+    mDataTransferStarted = true;
+    encryptDataWhenDue();
+}
+
+void CFtpConnection::encryptDataWhenDue()
+{
+    // A protected data connection is encrypted once the server has said the transfer starts and
+    // the connection is there, whichever comes last: a server may take the connection only then,
+    // and one that answers at once may not yet be ready to read before.
+    if (mDataProtected && mDataTransferStarted && wscData->state() == SocketControl::Connected
+        && !wscData->encryptionStarted())
+        wscData->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
 }
 
 bool CFtpConnection::ProcessRESTCommand(int32_t lStartPoint)
@@ -289,6 +303,7 @@ bool CFtpConnection::ProcessSTORCommand(
             if (!isTransferStart(reply.code))
                 return true;
             raiseState(9);
+            dataTransferStarts();
             mLocalFileName = strLocalFileName;
             UploadData(lStartPoint);
             // What it did (an empty file sends nothing), and a reply that came with the first,
@@ -317,7 +332,9 @@ void CFtpConnection::UploadData(int32_t lStartPoint)
         bool sendable = false;
         const auto dataReady = [this, &sendable] {
             const int16_t state = wscData->state();
-            sendable = state == SocketControl::Connected && mUploadInProgress;
+            // Nothing of the file goes out in clear on a protected data connection.
+            sendable
+                = state == SocketControl::Connected && mUploadInProgress && (!mDataProtected || wscData->isEncrypted());
             return sendable || !mUploadInProgress || state == SocketControl::Closed || state == SocketControl::Failed;
         };
         QByteArray block;
@@ -477,6 +494,7 @@ bool CFtpConnection::ProcessRETRCommand(const QString& strFileName)
                 if (!isTransferStart(reply.code))
                     return true;
                 raiseState(9);
+                dataTransferStarts();
             }
             return false;
         };
@@ -541,8 +559,7 @@ void CFtpConnection::wscData_ConnectionRequest(int requestID)
         if (wscData->state() != SocketControl::Closed)
             wscData->close();
         wscData->accept(requestID);
-        if (mDataProtected)
-            wscData->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
+        encryptDataWhenDue();
     } catch (const AppError& e) {
         storePendingError(e, "wscData_ConnectionRequest");
     }

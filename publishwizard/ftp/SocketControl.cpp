@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -44,22 +45,32 @@ protected:
     }
 };
 
+// Deletes the object at the next turn of the event loop, nested or not. (A deferred delete waits
+// for the event loop the call was made under to return: the waits run it nested, so a closed
+// connection would linger until the wizard ends, one for every file published.)
+void deleteSoon(QObject* object)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [object = QPointer<QObject>(object)] { delete object.data(); },
+        Qt::QueuedConnection);
+}
+
 // Lets the last bytes of a connection go, then drops it.
 void closeInBackground(QSslSocket* socket)
 {
     socket->disconnect();
-    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, [socket] { deleteSoon(socket); });
     QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [socket] {
         socket->abort();
-        socket->deleteLater();
+        deleteSoon(socket);
     });
     QTimer::singleShot(kBackgroundCloseMs, socket, [socket] {
         socket->abort();
-        socket->deleteLater();
+        deleteSoon(socket);
     });
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState)
-        socket->deleteLater();
+        deleteSoon(socket);
 }
 
 } // namespace
@@ -184,7 +195,7 @@ void SocketControl::dropSocket()
         closeInBackground(old);
     } else {
         old->abort();
-        old->deleteLater();
+        deleteSoon(old);
     }
     mLookedUp = false;
     mFailed = false;
@@ -201,7 +212,7 @@ void SocketControl::dropServer()
     mServer = nullptr;
     old->disconnect(this);
     old->close();
-    old->deleteLater();
+    deleteSoon(old);
 }
 
 void SocketControl::adopt(QSslSocket* socket, bool lookedUp)
@@ -264,12 +275,12 @@ void SocketControl::listen(const QHostAddress& address)
     dropSocket();
     for (auto it = mRequests.begin(); it != mRequests.end(); it = mRequests.erase(it))
         if (it.value())
-            it.value()->deleteLater();
+            deleteSoon(it.value());
     auto* server = new SslServer(this);
     if (!server->listen(address, mLocalPort)) {
         const int32_t number = errorNumber(server->serverError());
         const QString text = server->errorString();
-        server->deleteLater();
+        deleteSoon(server);
         throw AppError(number, text);
     }
     mServer = server;
@@ -286,7 +297,7 @@ void SocketControl::onNewConnection(QTcpServer* server)
     while (QTcpSocket* pending = server->nextPendingConnection()) {
         auto* socket = qobject_cast<QSslSocket*>(pending);
         if (!socket) {
-            pending->deleteLater();
+            deleteSoon(pending);
             continue;
         }
         socket->setParent(this);
@@ -312,7 +323,7 @@ void SocketControl::refuse(int requestID)
     const QPointer<QSslSocket> socket = mRequests.take(requestID);
     if (socket) {
         socket->abort();
-        socket->deleteLater();
+        deleteSoon(socket);
     }
 }
 

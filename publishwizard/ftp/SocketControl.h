@@ -82,6 +82,8 @@ public:
     void startClientEncryption(const QString& peerName, const QByteArray& acceptedFingerprint,
         const QList<QSslCertificate>& extraAuthorities = {});
     bool isEncrypted() const;
+    // Encryption was started on the connection (it may still be negotiating).
+    bool encryptionStarted() const { return mSocket && mEncrypting; }
     // Sends the bytes; raises 40006 when not connected.
     void sendData(const QByteArray& bytes);
     // Every byte that has arrived and was not read yet.

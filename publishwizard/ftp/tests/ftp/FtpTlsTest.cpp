@@ -42,6 +42,14 @@ struct Encrypted {
     std::unique_ptr<FtpServer::TlsServer> server;
 };
 
+std::string protocol(const FtpTest::Recorder& recorder)
+{
+    std::string text = "\nProtocol:";
+    for (const auto& m : recorder.messages)
+        text += "\n  " + std::to_string(m.second) + " " + m.first.toStdString();
+    return text;
+}
+
 #define NEED(encrypted)                                                                                                \
     if (const QString why = (encrypted).missing(); !why.isEmpty())                                                     \
     GTEST_SKIP() << "No FTP server with TLS: " << why.toStdString()
@@ -68,13 +76,14 @@ TEST(FtpTlsTest, LogInAndTransfersAreEncryptedAndThePasswordNeverGoesInClear)
         ASSERT_TRUE(c->UploadFile(local, name, 1, 0)) << c->GetFtpErrorDescription(c->FtpGetLastError()).toStdString();
         EXPECT_EQ(TestEnv::readBytes(info.root + u'/' + name), bytes);
         std::unique_ptr<CFtpFiles> files;
-        ASSERT_TRUE(c->EnumFiles(files));
+        ASSERT_TRUE(c->EnumFiles(files)) << protocol(recorder);
         bool listed = false;
         for (const CFtpFile& f : *files)
             listed = listed || f.FileName == name;
         EXPECT_TRUE(listed);
         const QString back = TestEnv::freshDir(QStringLiteral("back-") + name) + u'/' + name;
-        ASSERT_TRUE(c->DownloadFile(name, back, 1, 0));
+        ASSERT_TRUE(c->DownloadFile(name, back, 1, 0))
+            << c->GetFtpErrorDescription(c->FtpGetLastError()).toStdString() << protocol(recorder);
         EXPECT_EQ(TestEnv::readBytes(back), bytes);
         EXPECT_TRUE(recorder.messagesOf(3).contains(QStringLiteral("The connection is encrypted.")));
         c->CloseConnection();
