@@ -293,8 +293,10 @@ TEST_F(FtpScriptedTest, ServersThatMisbehave)
                     { "STOR a.gif", { "150 Go ahead\r\n" }, After::ReceiveUpload, {}, "226 Stored\r\n" } };
             },
             [this, &decoy](ScriptedFtpServer& server) {
-                // Something listens at the address the reply names, to see whether anything comes.
+                // Something listens at the address the reply names, to see whether anything comes;
+                // a connection there ends the upload at once.
                 ASSERT_TRUE(decoy.listen(QHostAddress(QStringLiteral("127.0.0.2")), server.dataPort()));
+                QObject::connect(&decoy, &QTcpServer::newConnection, client.get(), [this] { client->CancelAnyCall(); });
                 QStringList notices;
                 QObject::connect(
                     client.get(), &CFtpConnection::Notice, client.get(), [&](const QString& text) { notices << text; });
