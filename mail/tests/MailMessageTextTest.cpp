@@ -2,7 +2,7 @@
 // folding, the date, the priority and mailer lines, whole messages (plain, with an HTML
 // alternative, with attachments, both) read back by Python's email package, and subjects and
 // names too long for any line written within the line limits and read back equal.
-#include "mail/MailMessageText.h"
+#include "mail/core/MailMessageText.h"
 #include "MailParse.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"

@@ -10,14 +10,15 @@
 #include "appenv/MailComponent.h"
 #include "appenv/tests/MailComponentGuard.h"
 #include "host/CoreRandom.h"
-#include "mail/VlmMailSettings.h"
-#include "mail/VlmSMTP.h"
+#include "mail/core/VlmMailSettings.h"
+#include "mail/core/VlmSMTP.h"
 #include "mail/frmStatus.h"
 #include "testsupport/TestEnvironment.h"
 
 #include "host/ScriptedPrompter.h"
 #include "testsupport/TestCertificates.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -86,7 +87,7 @@ TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
     FakeTray tray;
     const auto session = VlmMailSession::create(MailProviders {});
     session->setSettings(account(server));
-    VlmSMTP sender(VlmSMTP::Options { tray.factory(), {} });
+    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
     sender.Register(session.data());
     const QString first = recipient("batch", "first");
     const QString third = recipient("batch", "third");
@@ -95,7 +96,11 @@ TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
     EXPECT_TRUE(sender.Send(collectionOf(messages), false));
     EXPECT_EQ((QList<bool> { messages[0]->Sent(), messages[1]->Sent(), messages[2]->Sent() }),
         (QList<bool> { true, false, true }));
-    QPointer<frmStatus> window = sender.StatusWindow();
+    // The job's status window, made by the library for the sender.
+    QPointer<frmStatus> window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* status = qobject_cast<frmStatus*>(w); status && status->isVisible())
+            window = status;
     ASSERT_TRUE(window) << "the window stays with its error";
     auto* errors = window->findChild<QTableWidget*>(QStringLiteral("FG"));
     ASSERT_EQ(errors->rowCount(), 1);
@@ -137,7 +142,7 @@ TEST(SmtpServerTest, WhatArrivesReadsBackWhole)
     const auto session = VlmMailSession::create(MailProviders {});
     session->setSettings(account(server));
     FakeTray tray;
-    VlmSMTP sender(VlmSMTP::Options { tray.factory(), {} });
+    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
     sender.Register(session.data());
     ASSERT_TRUE(sender.Send(collectionOf({ m }), false));
     EXPECT_TRUE(m->Sent());
@@ -225,7 +230,7 @@ TEST(SmtpServerTest, SubjectsAndNamesOfAnyLengthArriveWhole)
         const auto session = VlmMailSession::create(MailProviders {});
         session->setSettings(settings);
         FakeTray tray;
-        VlmSMTP sender(VlmSMTP::Options { tray.factory(), {} });
+        VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
         sender.Register(session.data());
         auto m = message(c.subject, { to });
         ASSERT_TRUE(sender.Send(collectionOf({ m }), false));
@@ -354,26 +359,18 @@ struct EncryptedServer {
     if (!(server).missing.isEmpty())                                                                                   \
     GTEST_SKIP() << "no SMTP server with STARTTLS: " << (server).missing.toStdString()
 
-// Sends one message to `to` with the account; the status window's error lines.
+// Sends one message to `to` with the account; the error lines the batch showed.
 QStringList sendOne(const QSharedPointer<VlmMailSettings>& settings, const TestCertificates::Files& certificates,
     const QString& to, bool* sent)
 {
     const auto session = VlmMailSession::create(MailProviders {});
     session->setSettings(settings);
-    FakeTray tray;
-    VlmSMTP sender(VlmSMTP::Options { tray.factory(), nullptr, { TestEnv::readBytes(certificates.authority) } });
+    RecordingStatus status;
+    VlmSMTP sender(VlmSMTP::Options { status.factory(), nullptr, { TestEnv::readBytes(certificates.authority) } });
     sender.Register(session.data());
     auto m = message(QStringLiteral("Encrypted"), { to });
     *sent = sender.Send(collectionOf({ m }), false);
-    QStringList errors;
-    if (QPointer<frmStatus> window = sender.StatusWindow()) {
-        auto* fg = window->findChild<QTableWidget*>(QStringLiteral("FG"));
-        for (int r = 0; r < fg->rowCount(); ++r)
-            errors << fg->item(r, 0)->text();
-        window->close();
-        delete window.data();
-    }
-    return errors;
+    return status.errors;
 }
 
 TEST(SmtpServerTest, StartTlsComesBeforeTheLoginAndThePasswordNeverGoesInClear)
