@@ -77,8 +77,10 @@ function(quorvex_labelled_tests target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINK} testsupport)
   target_compile_options(${target} PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
+  # The scripts folder: the servers some of these tests start themselves (scripts/*-test-server.py).
   target_compile_definitions(${target} PRIVATE
-    QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    QUORVEX_SCRIPTS_DIR="${CMAKE_SOURCE_DIR}/scripts")
   if(ARG_ENV)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
   endif()

@@ -2,6 +2,8 @@
 #include "CommonRoutines.h"
 #include "PublishLog.h"
 
+#include "publishwizard/ftp/FtpErrorTables.h"
+
 #include "host/AppError.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
@@ -59,9 +61,9 @@ bool askYesNo(const QString& text, const QString& title, PromptIcon icon)
 
 } // namespace
 
-WebServerObject::WebServerObject(QObject* parent)
+WebServerObject::WebServerObject(WaitClock* clock, QObject* parent)
     : QObject(parent)
-    , mFtpConnection(std::make_unique<CFtpConnection>())
+    , mFtpConnection(std::make_unique<CFtpConnection>(clock))
 {
     mFtpConnection->setTimeout(60);
     mFtpConnection->setPassiveMode(false);
@@ -69,6 +71,8 @@ WebServerObject::WebServerObject(QObject* parent)
     connect(mFtpConnection.get(), &CFtpConnection::SessionProtocolMessage, this,
         &WebServerObject::mFtpConnection_SessionProtocolMessage);
     connect(mFtpConnection.get(), &CFtpConnection::StateChanged, this, &WebServerObject::mFtpConnection_StateChanged);
+    // What the connection must tell whatever the log shows of the protocol.
+    connect(mFtpConnection.get(), &CFtpConnection::Notice, this, &WebServerObject::AddLogLine);
 }
 
 WebServerObject::~WebServerObject()
@@ -141,6 +145,25 @@ void WebServerObject::setPortNumber(int16_t port)
     mFtpConnection->setPortNumber(port);
 }
 
+QByteArray WebServerObject::AcceptedCertificate() const
+{
+    return mFtpConnection->AcceptedCertificate();
+}
+
+void WebServerObject::setAcceptedCertificate(const QByteArray& sha256)
+{
+    mFtpConnection->setAcceptedCertificate(sha256);
+}
+
+QString WebServerObject::OneLine(const QString& name)
+{
+    QString line = name;
+    line.replace(u'\r', QLatin1String("\\r"))
+        .replace(u'\n', QLatin1String("\\n"))
+        .replace(QChar(0), QLatin1String("\\0"));
+    return line;
+}
+
 void WebServerObject::AddLogLine(const QString& text)
 {
     if (mLog)
@@ -172,13 +195,31 @@ bool WebServerObject::ensureFreshSession(const QString& purpose)
     return Connect();
 }
 
+bool WebServerObject::connectAndLogIn()
+{
+    if (mFtpConnection->Connect())
+        return true;
+    const QByteArray refused = mFtpConnection->RefusedCertificate();
+    if (mFtpConnection->FtpGetLastError() != FtpErrors::kCertificateRefused || refused.isEmpty() || mCancelled)
+        return false;
+    AddLogLine(lastErrorText());
+    if (!askYesNo(lastErrorText() + QLatin1String("\r\n\r\nDo you want to accept this certificate for ") + ServerName()
+                + QLatin1String(" from now on and connect?"),
+            kWizardTitle, PromptIcon::Warning))
+        return false;
+    setAcceptedCertificate(refused);
+    emit CertificateAccepted();
+    AddLogLine(QStringLiteral("The certificate of ") + ServerName() + QLatin1String(" was accepted."));
+    return mFtpConnection->Connect();
+}
+
 // ---- Connecting ---------------------------------------------------------------------------------
 
 bool WebServerObject::Connect()
 {
     try {
         AddLogLine(QStringLiteral("Connecting to ") + ServerName() + QLatin1String(" ..."));
-        if (!mFtpConnection->Connect()) {
+        if (!connectAndLogIn()) {
             AddLogLine(QStringLiteral("Could not connect to ") + ServerName()
                 + QLatin1String(". Received the following message from the server: ") + lastErrorText());
             return false;
@@ -376,6 +417,17 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
 {
     try {
         mArchivedThisRun.clear();
+        // A name with a line break would end its command early and smuggle in another: such a
+        // folder is refused before any command is sent for its files.
+        for (const QString& item : FileList_ac) {
+            const QString name = FileNameFromPath(item);
+            if (name.contains(u'\r') || name.contains(u'\n') || name.contains(QChar(0))) {
+                AddLogLine(QStringLiteral("The file name \"") + OneLine(name)
+                    + QLatin1String(
+                        "\" holds a line break, which an FTP server cannot be sent; nothing was published."));
+                return false;
+            }
+        }
         bool archived = false;
         if (ArchiveFilesFirst) {
             archived = ArchiveFiles(FileList_ac);
@@ -384,12 +436,9 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
                     || !askYesNo(QStringLiteral("Archiving Files failed. Would you like to continue and try publishing "
                                                 "your files to the web?"),
                         kWizardTitle, PromptIcon::Warning))) {
-                // Nothing was uploaded; what was moved aside already may come back.
-                if (!mArchivedThisRun.isEmpty()
-                    && askYesNo(QStringLiteral("Publishing was unsuccessful.  Would you like to restore all files to "
-                                               "their original version proir to this publishing attempt?"),
-                        kApplicationTitle, PromptIcon::Question)
-                    && !UnarchiveFiles(FileList_ac))
+                // Nothing of this run was uploaded: what it moved aside comes back without a further
+                // question, so the survey on the server stays as it was.
+                if (!mArchivedThisRun.isEmpty() && !UnarchiveFiles(FileList_ac))
                     AddLogLine(QStringLiteral("Unarchiving the files failed. The connection to the ftp server may have "
                                               "been lost."));
                 return false;

@@ -115,7 +115,7 @@ LAYERS = [
     Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext", "wizard"]),
+                                                  "richtext", "datastores", "styledtext", "wizard", "publishwizard"]),
 ]
 # fmt: on
 

@@ -17,7 +17,13 @@ namespace {
 constexpr int kHeaderWidth = 78;
 constexpr int kBodyWidth = 76;
 constexpr int kEncodedWordBytes = 42; // 56 Base64 characters: a word of 68 with its frame
-constexpr int kParameterChunk = 60;
+// A word longer than this cannot stand on a header line of 78 after its name: the text goes as
+// encoded words, which may be split anywhere between characters.
+constexpr int kLongestPlainWord = 60;
+// An encoded file name's piece: "        filename*12*=" and the piece stay within 78.
+constexpr int kParameterChunk = 45;
+// The longest address the envelope takes (RFC 5321's path, without its brackets).
+constexpr int kLongestAddress = 254;
 
 const QString kPreamble = QStringLiteral("This is a multipart message in MIME format.");
 
@@ -59,9 +65,20 @@ QString encodedWords(const QString& text)
     return words.join(u' ');
 }
 
+bool hasLongWord(const QString& text)
+{
+    qsizetype run = 0;
+    for (QChar c : text) {
+        run = c == u' ' ? 0 : run + 1;
+        if (run > kLongestPlainWord)
+            return true;
+    }
+    return false;
+}
+
 bool needsEncoding(const QString& text)
 {
-    return !isPrintableAscii(text) || text.contains(QLatin1String("=?"));
+    return !isPrintableAscii(text) || text.contains(QLatin1String("=?")) || hasLongWord(text);
 }
 
 // The Base64 of the bytes in lines of 76 characters.
@@ -78,7 +95,9 @@ QStringList base64Lines(const QByteArray& bytes)
 // else RFC 2231 percent-encoded UTF-8, continued over several lines when long.
 QStringList parameterLines(const QString& parameter, const QString& value)
 {
-    if (isPrintableAscii(value) && !value.contains(u'"') && !value.contains(u'\\'))
+    // Quoted as it is when it fits on its line (eight blanks, the parameter, the quotes and ";").
+    if (isPrintableAscii(value) && !value.contains(u'"') && !value.contains(u'\\')
+        && 8 + parameter.size() + 3 + value.size() + 1 <= kHeaderWidth)
         return { parameter + QLatin1String("=\"") + value + u'"' };
     const QByteArray encoded = value.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
     QStringList chunks;
@@ -177,6 +196,8 @@ QString addressList(const QStringList& addresses)
 
 bool isAcceptableAddress(const QString& address)
 {
+    if (address.size() > kLongestAddress)
+        return false;
     for (QChar c : address) {
         if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == u'<' || c == u'>')
             return false;

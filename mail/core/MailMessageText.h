@@ -1,8 +1,10 @@
 // The text of one outgoing message as the SMTP sender writes it after DATA (RFC 5322, MIME
 // 2045-2047 and 2231): the header lines, then a plain-text body, an HTML alternative and
-// attachments as MIME parts. Texts go as UTF-8: headers with non-ASCII characters as encoded
-// words, bodies quoted-printable, attachments Base64. Every line is at most 78 characters (76
-// in the bodies) and ends in CR LF on the wire; the sender adds the dots of SMTP's transparency
+// attachments as MIME parts. Texts go as UTF-8: headers with non-ASCII characters (or a word too
+// long for a line) as encoded words, split between characters, never inside one; bodies
+// quoted-printable, attachments Base64. Every line ends in CR LF on the wire and is at most 78
+// characters (76 in the bodies), except a header line that holds one address, which cannot be
+// folded (at most 254 characters of address); the sender adds the dots of SMTP's transparency
 // rule.
 #pragma once
 
@@ -34,8 +36,8 @@ namespace MailMessageText {
 // cannot be read; its text names the file.
 QStringList lines(const MailMessageParts& parts);
 
-// Whether an address may go into the envelope and the headers: no CR, LF, "<", ">" or
-// character outside printable ASCII.
+// Whether an address may go into the envelope and the headers: at most 254 characters, no CR,
+// LF, "<", ">" or character outside printable ASCII.
 bool isAcceptableAddress(const QString& address);
 
 // The helpers the lines are made with, for their tests.
@@ -44,7 +46,8 @@ QStringList bodyLines(const QString& text);
 // Quoted-printable lines of UTF-8 text lines, each at most 76 characters with soft breaks.
 QStringList quotedPrintable(const QStringList& lines);
 // A header's value as it is written: CR and LF made blanks; with characters outside printable
-// ASCII (or a "=?" that would read as one), UTF-8 encoded words.
+// ASCII, a "=?" that would read as an encoded word, or a word of more than 60 characters without
+// a blank, UTF-8 encoded words.
 QString unstructuredValue(const QString& text);
 // A display name as it is written before an address: a quoted string, or encoded words.
 QString phrase(const QString& text);

@@ -1,26 +1,17 @@
 #include "mail/core/MailWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <memory>
 
 namespace {
 
-// How long one yield waits for an event before the tests run again.
+// How long one yield waits for an event before the caller looks again.
 constexpr int kTickMs = 20;
 
 } // namespace
 
-MailWait::MailWait()
-{
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    mClock = [timer] { return timer->elapsed(); };
-}
-
-MailWait::MailWait(Clock clock)
-    : mClock(std::move(clock))
+MailWait::MailWait(WaitClock& clock)
+    : mClock(clock)
 {
 }
 
@@ -36,11 +27,13 @@ void MailWait::yield()
 
 MailWaitEnd MailWait::until(const std::function<bool()>& done, int timeOutSeconds, const std::function<bool()>& stopped)
 {
-    const qint64 start = mClock();
+    const qint64 start = mClock.nowMs();
     const qint64 limit = qint64(timeOutSeconds) * 1000;
+    // The time-out wakes the wait when nothing else does.
+    const std::unique_ptr<WaitAlarm> alarm = mClock.alarmAt(start + limit + 1, [] {});
     while (!done()) {
-        yield();
-        if (mClock() - start > limit)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (mClock.nowMs() - start > limit)
             return MailWaitEnd::TimedOut;
         if (stopped && stopped())
             return MailWaitEnd::Cancelled;

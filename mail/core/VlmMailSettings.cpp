@@ -99,6 +99,9 @@ void VlmMailSettings::LoadFromRegistry()
         mSMTPUseAuth = key.Value(QStringLiteral("SMTP Authentication")) == QLatin1String("1");
         mSMTPUserName = key.Value(QStringLiteral("SMTP Account Name"));
         mPassword = key.Value(QStringLiteral("SMTP Account Password"));
+        const QByteArray accepted
+            = QByteArray::fromHex(key.Value(QStringLiteral("SMTP Accepted Certificate")).trimmed().toLatin1());
+        mAcceptedCertificate = accepted.size() == 32 ? accepted : QByteArray();
     });
 }
 
@@ -118,5 +121,16 @@ void VlmMailSettings::SaveToRegistry()
         key.Value(QStringLiteral("SMTP Authentication"), mSMTPUseAuth ? QStringLiteral("1") : QStringLiteral("0"));
         writeText(key, QStringLiteral("SMTP Account Name"), mSMTPUserName);
         writeText(key, QStringLiteral("SMTP Account Password"), mPassword);
+        writeText(key, QStringLiteral("SMTP Accepted Certificate"), QString::fromLatin1(mAcceptedCertificate.toHex()));
+    });
+}
+
+void VlmMailSettings::AcceptSMTPCertificate(const QByteArray& sha256)
+{
+    mAcceptedCertificate = sha256;
+    mailGuarded(QStringLiteral("VlmMailSettings.AcceptSMTPCertificate"), [&] {
+        RegAccess key;
+        openUserKey(key, kKey);
+        writeText(key, QStringLiteral("SMTP Accepted Certificate"), QString::fromLatin1(mAcceptedCertificate.toHex()));
     });
 }

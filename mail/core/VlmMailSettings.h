@@ -54,6 +54,13 @@ public:
     // The stored Base64 text, unchanged: for the set-up dialog and the SMTP login only.
     const QString& SMTPPasswordBase64() const { return mPassword; }
 
+    // The SHA-256 fingerprint of the SMTP server's certificate that the user accepted although it
+    // does not verify (stored as "SMTP Accepted Certificate", hexadecimal); empty: none.
+    const QByteArray& SMTPAcceptedCertificate() const { return mAcceptedCertificate; }
+    void setSMTPAcceptedCertificate(const QByteArray& sha256) { mAcceptedCertificate = sha256; }
+    // Accepts the certificate for this account and stores that value alone at once.
+    void AcceptSMTPCertificate(const QByteArray& sha256);
+
     // The stored text of a provider, and the provider of a stored text.
     static QString providerText(MailProvider provider);
     static MailProvider providerFromText(const QString& text);
@@ -73,4 +80,5 @@ private:
     bool mSMTPUseAuth = false;
     QString mSMTPUserName;
     QString mPassword; // Base64
+    QByteArray mAcceptedCertificate;
 };

@@ -9,15 +9,21 @@
 #include "mail/core/MailMessageText.h"
 #include "mail/core/SmtpReplies.h"
 
+#include "host/Prompter.h"
+#include "mail/core/VlmMailSettings.h"
+
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QHostInfo>
-#include <QTcpSocket>
+#include <QSslConfiguration>
+#include <QSslSocket>
 
 const QString VlmSMTP::kTimedOut = QStringLiteral("Server Timed Out");
 const QString VlmSMTP::kCancelled = QStringLiteral("Operation Cancelled");
 const QString VlmSMTP::kRecipientRefused
     = QStringLiteral("The message could not be sent because one of the recipients was rejected by the server.");
 const QString VlmSMTP::kNoAuthentication = QStringLiteral("Server does not support Authentication");
+const QString VlmSMTP::kNoEncryption = QStringLiteral("The server refused to encrypt the connection: ");
 
 namespace {
 
@@ -91,12 +97,15 @@ VlmSMTP::VlmSMTP()
 
 VlmSMTP::VlmSMTP(Options options)
     : mOptions(std::move(options))
+    , mOwnClock(mOptions.clock ? nullptr : std::make_unique<SteadyWaitClock>())
+    , mClock(mOptions.clock ? mOptions.clock : mOwnClock.get())
 {
     mailGuarded(QStringLiteral("VlmSMTP.Initialize"), [&] {
-        SMTPSession = std::make_unique<QTcpSocket>();
-        connect(SMTPSession.get(), &QTcpSocket::readyRead, this, &VlmSMTP::SMTPSession_DataArrival);
-        connect(SMTPSession.get(), &QTcpSocket::errorOccurred, this,
+        SMTPSession = std::make_unique<QSslSocket>();
+        connect(SMTPSession.get(), &QSslSocket::readyRead, this, &VlmSMTP::SMTPSession_DataArrival);
+        connect(SMTPSession.get(), &QSslSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError error) { SMTPSession_Error(int(error)); });
+        connect(SMTPSession.get(), &QSslSocket::sslErrors, this, &VlmSMTP::SMTPSession_SslErrors);
     });
 }
 
@@ -153,10 +162,33 @@ void VlmSMTP::SMTPSession_Error(int error)
     ReplyReceived = true;
 }
 
-void VlmSMTP::waitForReply()
+void VlmSMTP::SMTPSession_SslErrors(const QList<QSslError>& errors)
 {
-    MailWait wait = mOptions.clock ? MailWait(mOptions.clock) : MailWait();
-    switch (wait.until([this] { return ReplyReceived; }, TimeOut, [this] { return cancelled(); })) {
+    const QSslCertificate certificate = SMTPSession->peerCertificate();
+    const QByteArray fingerprint = certificate.isNull() ? QByteArray() : certificate.digest(QCryptographicHash::Sha256);
+    const auto* settings
+        = Parent && Parent->Settings() ? dynamic_cast<const VlmMailSettings*>(Parent->Settings()) : nullptr;
+    if (!fingerprint.isEmpty() && settings && settings->SMTPAcceptedCertificate() == fingerprint) {
+        SMTPSession->ignoreSslErrors(errors);
+        return;
+    }
+    QStringList reasons;
+    for (const QSslError& e : errors)
+        if (!reasons.contains(e.errorString()))
+            reasons << e.errorString();
+    // The handshake then fails; the wait takes this text for the socket's.
+    mRefusedCertificate = fingerprint;
+    mCertificateProblem = QLatin1String("The certificate of ") + mServer + QLatin1String(" could not be verified: ")
+        + reasons.join(u' ')
+        + (fingerprint.isEmpty() ? QString()
+                                 : QLatin1String(" (SHA-256 fingerprint ")
+                    + QString::fromLatin1(fingerprint.toHex(':').toUpper()) + u')');
+}
+
+void VlmSMTP::waitFor(const std::function<bool()>& done)
+{
+    MailWait wait(*mClock);
+    switch (wait.until([&] { return ReplyReceived || done(); }, TimeOut, [this] { return cancelled(); })) {
     case MailWaitEnd::Done:
         return;
     case MailWaitEnd::TimedOut:
@@ -168,6 +200,96 @@ void VlmSMTP::waitForReply()
     }
 }
 
+void VlmSMTP::waitForReply()
+{
+    waitFor([] { return false; });
+}
+
+bool VlmSMTP::greet(const QString& host)
+{
+    mEhloReply.clear();
+    SendCommand(QLatin1String("EHLO ") + host);
+    if (replyIs("250")) {
+        mEhloReply = LastReply;
+        return true;
+    }
+    // A server of the old kind refuses EHLO: without a login, HELO will do.
+    if (UseAuth || !SmtpReplies::codeOf(LastReply).startsWith(u'5'))
+        return false;
+    SendCommand(QLatin1String("HELO ") + host);
+    return replyIs("250");
+}
+
+bool VlmSMTP::offers(const QString& keyword) const
+{
+    for (const QString& line : mEhloReply.split(kCrLf, Qt::SkipEmptyParts)) {
+        const QStringList words = line.mid(4).trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty() && words.first().compare(keyword, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool VlmSMTP::encrypt()
+{
+    SendCommand(QStringLiteral("STARTTLS"));
+    if (!replyIs("220")) {
+        if (LastReply != kTimedOut && LastReply != kCancelled)
+            LastReply = kNoEncryption + withoutLineBreaks(LastReply);
+        return false;
+    }
+    mRefusedCertificate.clear();
+    mCertificateProblem.clear();
+    mReplies.clear();
+    ReplyReceived = false;
+    // The certificate must be valid for the server's name as the settings give it.
+    QSslConfiguration configuration = SMTPSession->sslConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    for (const QByteArray& pem : mOptions.authorities)
+        configuration.addCaCertificates(QSslCertificate::fromData(pem, QSsl::Pem));
+    SMTPSession->setSslConfiguration(configuration);
+    SMTPSession->setPeerVerifyName(mServer);
+    SMTPSession->startClientEncryption();
+    waitFor([this] { return SMTPSession->isEncrypted(); });
+    if (SMTPSession->isEncrypted())
+        return true;
+    if (!mCertificateProblem.isEmpty())
+        LastReply = mCertificateProblem;
+    return false;
+}
+
+bool VlmSMTP::open(const QString& host)
+{
+    for (int attempt = 0;; ++attempt) {
+        ConnectToServer(mServer, mPort);
+        if (!replyIs("220"))
+            return false;
+        if (mStatus)
+            mStatus->SetStatus(QStringLiteral("Authorizing..."));
+        if (!greet(host))
+            return false;
+        if (!offers(QStringLiteral("STARTTLS")))
+            return true;
+        if (encrypt()) {
+            // What the server offers may change once the connection is encrypted.
+            if (!greet(host))
+                return false;
+            return true;
+        }
+        if (mCertificateProblem.isEmpty() || mRefusedCertificate.isEmpty() || attempt > 0 || cancelled())
+            return false;
+        auto* settings = Parent && Parent->Settings() ? dynamic_cast<VlmMailSettings*>(Parent->Settings()) : nullptr;
+        if (!settings
+            || Prompt_Message(mCertificateProblem + QLatin1String("\r\n\r\nDo you want to accept this certificate for ")
+                       + mServer + QLatin1String(" from now on and send the messages?"),
+                   QStringLiteral("Mail Manager"), PromptIcon::Warning, PromptButtons::YesNo)
+                != PromptAnswer::Yes)
+            return false;
+        settings->AcceptSMTPCertificate(mRefusedCertificate);
+        SMTPSession->abort();
+    }
+}
+
 void VlmSMTP::ConnectToServer(const QString& Server, int Port)
 {
     ReplyReceived = false;
@@ -175,6 +297,7 @@ void VlmSMTP::ConnectToServer(const QString& Server, int Port)
     mServer = Server;
     mPort = Port;
     SMTPSession->abort();
+    mEhloReply.clear();
     SMTPSession->connectToHost(Server, quint16(Port));
     waitForReply();
 }
@@ -282,17 +405,13 @@ bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
         TimeOut = settings.SMTPTimeOut();
         UseAuth = settings.SMTPUseAuth();
 
-        ConnectToServer(settings.SMTPServer(), settings.SMTPPort());
-        if (!replyIs("220"))
-            return fatal(LastReply);
-        if (mStatus)
-            mStatus->SetStatus(QStringLiteral("Authorizing..."));
+        mServer = settings.SMTPServer();
+        mPort = settings.SMTPPort();
         const QString host = QHostInfo::localHostName();
+        if (!open(host))
+            return fatal(LastReply);
         if (UseAuth) {
-            SendCommand(QLatin1String("EHLO ") + host);
-            if (!replyIs("250"))
-                return fatal(LastReply);
-            if (!LastReply.contains(QLatin1String("AUTH")))
+            if (!mEhloReply.contains(QLatin1String("AUTH")))
                 return fatal(kNoAuthentication);
             if (mStatus)
                 mStatus->SetStatus(QStringLiteral("Sending Login Authentication..."));
@@ -304,10 +423,6 @@ bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
                 return fatal(LastReply);
             SendCommand(oneLine(Parent->SMTPPasswordBase64()));
             if (!replyIs("235"))
-                return fatal(LastReply);
-        } else {
-            SendCommand(QLatin1String("HELO ") + host);
-            if (!replyIs("250"))
                 return fatal(LastReply);
         }
 
@@ -377,7 +492,10 @@ bool VlmSMTP::sendMessage(_VlmMessage& Message)
 
     // An address that could end a command or a header line, or that no server takes, stops the
     // message before the server hears of it.
-    for (const QString& address : QStringList { sender } + recipients) {
+    QStringList checked { sender };
+    if (!Rt::trimBlanks(ReplyAddress).isEmpty())
+        checked << Rt::trimBlanks(ReplyAddress);
+    for (const QString& address : checked + recipients) {
         if (!MailMessageText::isAcceptableAddress(address)) {
             logError(QLatin1String("The message could not be sent because the address '") + shown(address)
                 + QLatin1String("' is not a valid e-mail address."));

@@ -4,10 +4,17 @@
 // maker hands in (MailStatus: the progress, the errors of single messages, Stop) and makes no
 // window itself.
 //
-// Every wait yields to the message loop until a whole reply has arrived (the last line of a
-// multi-line reply has a blank after its code), the time-out passes on a monotonic clock, or the
-// user presses Stop. There is no TLS: the login goes Base64-encoded over plain TCP, so the
-// server must be a local or trusted one.
+// The client always greets with EHLO (HELO when the server refuses it). When the server's EHLO
+// lists STARTTLS the connection is encrypted before anything else, the login above all: the
+// server's certificate must be valid for the server's name in the settings, or be the one the
+// user accepted for this account (its SHA-256 fingerprint); otherwise the batch stops with a
+// message that names the server and the reason, and the user is asked whether to accept that
+// certificate from now on. A server that offers no STARTTLS gets the login Base64-encoded over
+// plain TCP, as before.
+//
+// Every wait lets the event loop block until something happens and then tests whether a whole
+// reply has arrived (the last line of a multi-line reply has a blank after its code), the
+// time-out passed on the wait clock, or the user pressed Stop.
 #pragma once
 
 #include "mail/core/MailStatus.h"
@@ -15,10 +22,14 @@
 #include "mail/core/SmtpReplies.h"
 #include "mail/core/iSendMail.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <functional>
 #include <memory>
 
-class QTcpSocket;
+class QSslSocket;
+class QSslError;
 class _VlmMessage;
 
 class VlmSMTP : public QObject, public iSendMail {
@@ -26,8 +37,9 @@ class VlmSMTP : public QObject, public iSendMail {
 
 public:
     struct Options {
-        MailStatusFactory status; // empty: a batch shows nothing and cannot be stopped
-        MailWait::Clock clock; // empty: a monotonic clock
+        MailStatusFactory status = {}; // empty: a batch shows nothing and cannot be stopped
+        WaitClock* clock = nullptr; // not owned; none: the system's monotonic clock
+        QList<QByteArray> authorities = {}; // PEM: certificate authorities trusted besides the system's
     };
 
     VlmSMTP();
@@ -42,6 +54,8 @@ public:
     static const QString kCancelled; // "Operation Cancelled"
     static const QString kRecipientRefused;
     static const QString kNoAuthentication;
+    // "The server refused to encrypt the connection: " and its reply.
+    static const QString kNoEncryption;
 
 private:
     void ConnectToServer(const QString& Server, int Port);
@@ -55,6 +69,17 @@ private:
     void SMTPSession_Error(int error);
 
     void waitForReply();
+    // Waits like waitForReply until `done` holds or a reply (or failure) arrives.
+    void waitFor(const std::function<bool()>& done);
+    // Greets with EHLO (HELO when refused); true when the server said 250.
+    bool greet(const QString& host);
+    // Whether the last EHLO reply lists the keyword as an extension.
+    bool offers(const QString& keyword) const;
+    // STARTTLS and the encryption; false with LastReply telling why.
+    bool encrypt();
+    void SMTPSession_SslErrors(const QList<QSslError>& errors);
+    // Connects, greets, encrypts; asks to accept a certificate that does not verify (once).
+    bool open(const QString& host);
     // Whether the reply's code (its last line's) is the one given.
     bool replyIs(const char* code) const;
     // The text of a login challenge.
@@ -70,7 +95,12 @@ private:
     bool cancelled() const;
 
     Options mOptions;
-    std::unique_ptr<QTcpSocket> SMTPSession;
+    std::unique_ptr<WaitClock> mOwnClock;
+    WaitClock* mClock;
+    std::unique_ptr<QSslSocket> SMTPSession;
+    QString mEhloReply; // the last EHLO reply
+    QByteArray mRefusedCertificate; // the certificate the last encryption refused
+    QString mCertificateProblem; // why, naming the server; empty when none was refused
     iMailSenderSession* Parent = nullptr;
     bool ReplyReceived = false;
     QString LastReply;

@@ -27,6 +27,7 @@ public:
 
     QByteArray greeting = "220 scripted.example ESMTP ready\r\n"; // empty: never greets
     bool advertiseAuth = true;
+    bool advertiseStartTls = false;
     bool ehloInPieces = false; // every line of the EHLO reply in a write of its own
     QByteArray userChallenge = "334 VXNlcm5hbWU6\r\n"; // "Username:"
     QByteArray passwordChallenge = "334 UGFzc3dvcmQ6\r\n"; // "Password:"
@@ -117,6 +118,8 @@ private:
             QList<QByteArray> lines { "250-scripted.example\r\n", "250-8BITMIME\r\n" };
             if (advertiseAuth)
                 lines << "250-AUTH LOGIN PLAIN\r\n";
+            if (advertiseStartTls)
+                lines << "250-STARTTLS\r\n";
             lines << "250 HELP\r\n";
             if (!ehloInPieces) {
                 send(lines.join());

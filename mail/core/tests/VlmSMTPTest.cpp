@@ -2,8 +2,9 @@
 // without login, and a table of the replies a real server will not give (a refused greeting,
 // silence, multi-line replies in pieces, no login offered, challenges without their word, a
 // refused login, a refused reset, Stop during DATA, a cut connection, an address that could
-// inject commands). The sender reports to the status its maker hands in and makes no window:
-// this test program links no Qt Widgets.
+// inject commands, an EHLO refused, STARTTLS offered and refused). The sender reports to the
+// status its maker hands in and makes no window: this test program links no Qt Widgets. Time
+// passes only on the tests' own clock.
 #include "mail/core/VlmSMTP.h"
 #include "MailCoreTestSupport.h"
 #include "ScriptedSmtpServer.h"
@@ -11,8 +12,9 @@
 #include "mail/core/Helpers.h"
 #include "mail/core/VlmMailSettings.h"
 
+#include "testsupport/ManualWaitClock.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -35,7 +37,7 @@ struct Batch {
         settings->setSMTPUseAuth(login);
         settings->setSMTPUserName(QStringLiteral("team"));
         settings->setSMTPPassword(QStringLiteral("secret"));
-        sender = std::make_unique<VlmSMTP>(VlmSMTP::Options { status.factory(), {} });
+        sender = std::make_unique<VlmSMTP>(VlmSMTP::Options { status.factory(), &clock });
         sender->Register(&session);
     }
 
@@ -56,6 +58,7 @@ struct Batch {
     }
 
     ScriptedSmtpServer server;
+    ManualWaitClock clock;
     RecordingStatus status;
     QSharedPointer<VlmMailSettings> settings;
     SettingsSession session;
@@ -84,19 +87,30 @@ TEST(VlmSMTPTest, ABatchWithLoginRunsTheWholeDialogue)
     EXPECT_TRUE(b.server.messages().first().startsWith("From: \"Survey Team\" <team@example.com>\r\n"));
 }
 
-TEST(VlmSMTPTest, WithoutLoginTheClientSaysHelo)
+TEST(VlmSMTPTest, WithoutLoginTheClientGreetsWithEhloAndWithHeloWhereEhloIsRefused)
 {
-    Batch b(false);
-    auto m = message("Hello", { "ann@example.com" });
-    m->CCRecipients()->Add(QStringLiteral("ann@example.com"));
-    m->BCCRecipients()->Add(QStringLiteral("  hidden@example.com "));
-    EXPECT_TRUE(b.send({ m }));
-    EXPECT_EQ(b.server.commands(),
-        (QStringList { "HELO " + QHostInfo::localHostName(), "MAIL FROM:<team@example.com>",
-            "RCPT TO:<ann@example.com>", "RCPT TO:<ann@example.com>", "RCPT TO:<hidden@example.com>", "DATA", ".",
-            "QUIT" }));
-    // The blind copy stands in no header.
-    EXPECT_FALSE(b.server.messages().first().contains("hidden"));
+    for (const bool oldServer : { false, true }) {
+        SCOPED_TRACE(oldServer ? "EHLO refused" : "EHLO answered");
+        Batch b(false);
+        if (oldServer)
+            b.server.script = [](const QString& line) -> std::optional<QByteArray> {
+                if (line.startsWith(QLatin1String("EHLO")))
+                    return QByteArray("502 5.5.1 Command not implemented\r\n");
+                return std::nullopt;
+            };
+        auto m = message("Hello", { "ann@example.com" });
+        m->CCRecipients()->Add(QStringLiteral("ann@example.com"));
+        m->BCCRecipients()->Add(QStringLiteral("  hidden@example.com "));
+        EXPECT_TRUE(b.send({ m }));
+        QStringList greeting { "EHLO " + QHostInfo::localHostName() };
+        if (oldServer)
+            greeting << "HELO " + QHostInfo::localHostName();
+        const QStringList rest { "MAIL FROM:<team@example.com>", "RCPT TO:<ann@example.com>",
+            "RCPT TO:<ann@example.com>", "RCPT TO:<hidden@example.com>", "DATA", ".", "QUIT" };
+        EXPECT_EQ(b.server.commands(), greeting + rest);
+        // The blind copy stands in no header.
+        EXPECT_FALSE(b.server.messages().first().contains("hidden"));
+    }
 }
 
 TEST(VlmSMTPTest, RepliesAServerWillNotGive)
@@ -136,6 +150,15 @@ TEST(VlmSMTPTest, RepliesAServerWillNotGive)
             { true, true }, [](Batch& b) { EXPECT_EQ(b.server.count("AUTH LOGIN"), 1); } },
         { "no login offered", [](Batch& b) { b.server.advertiseAuth = false; }, numbered(1), false,
             { VlmSMTP::kNoAuthentication }, { false }, [](Batch& b) { EXPECT_EQ(b.server.count("AUTH"), 0); } },
+        // Encryption offered and then refused: nothing of the login goes out unencrypted.
+        { "STARTTLS offered and refused",
+            [&](Batch& b) {
+                b.server.advertiseStartTls = true;
+                replyTo("STARTTLS", "454 4.7.0 TLS not available due to temporary reason\r\n")(b);
+            },
+            numbered(1), false,
+            { VlmSMTP::kNoEncryption + QStringLiteral("454 4.7.0 TLS not available due to temporary reason") },
+            { false }, [](Batch& b) { EXPECT_EQ(b.server.count("AUTH"), 0); } },
         { "a challenge without its word", [](Batch& b) { b.server.userChallenge = "334 UXVlc3Rpb246\r\n"; },
             numbered(1), false, { "334 UXVlc3Rpb246" }, { false }, nullptr },
         { "a refused password", replyTo("c2VjcmV0", "535 5.7.8 Authentication credentials invalid\r\n"), numbered(1),
@@ -189,10 +212,13 @@ TEST(VlmSMTPTest, SilenceEndsAfterMoreThanTheTimeOut)
     Batch b;
     b.server.greeting.clear();
     b.settings->setSMTPTimeOut(1);
-    QElapsedTimer clock;
-    clock.start();
+    // The test's clock runs a tenth of a second every few milliseconds.
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&b] { b.clock.advance(100); });
+    ticker.start(2);
+    const qint64 start = b.clock.nowMs();
     EXPECT_FALSE(b.send({ message("Hello", { "ann@example.com" }) }));
-    EXPECT_GT(clock.elapsed(), 1000);
+    EXPECT_GT(b.clock.nowMs() - start, 1000);
     EXPECT_EQ(b.errors(), QStringList { VlmSMTP::kTimedOut });
 }
 
