@@ -83,7 +83,8 @@ LAYERS = [
     Layer("main/ruleedit",    "ruleedit",    ["Qt6::Core"], ["model", "answers", "questions", "matrix", "webgen", "appenv", "host"], core=True),
     Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings", "webgen",
                                                                    "SQLite3::Headers"], core=True),
-    Layer("main/reports",     "reports",     ["Qt6::Gui"], ["host", "hostxml", "textlib", "files", "appenv"], core=True),
+    Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "model", "answers"],
+                                             core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
@@ -108,7 +109,7 @@ LAYERS = [
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext", "wizard"]),
+                                                  "richtext", "datastores", "styledtext", "wizard", "reports"]),
 ]
 # fmt: on
 
