@@ -51,6 +51,7 @@ std::optional<QList<QStringList>> PaneStatisticsRows(const GridStore& grid, int 
         rows.append({ QStringLiteral("Statistics are not available in this version."), QString() });
         return rows;
     }
+    statistics->BeginComputation();
     QStringList values;
     for (int r = 1; r < grid.rows(); ++r)
         if (cellVisible(grid, r, col))

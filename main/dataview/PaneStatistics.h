@@ -5,8 +5,9 @@
 // "Stats to show in statistics pane in database" lists ("code=Caption" items between "|").
 //
 // The statistics themselves come from the statistics engine through IPaneStatistics, which the
-// program installs (setPaneStatistics); until one is installed the pane says they are not
-// available. Counts are 64-bit: grids of any size are counted.
+// program installs (setPaneStatistics; ReportPaneStatistics.h is the report engine's); until one
+// is installed the pane says they are not available. Counts are 64-bit: grids of any size are
+// counted.
 #pragma once
 
 #include <QList>
@@ -29,6 +30,9 @@ struct FrequencyStatistics {
 class IPaneStatistics {
 public:
     virtual ~IPaneStatistics() = default;
+    // Each computation of the pane begins here, before any figure is asked for: a new run of the
+    // statistics engine, which forgets what an earlier computation read.
+    virtual void BeginComputation() { }
     // The frequency statistics of the value among the values, total being their number.
     virtual FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) = 0;
     // The statistic of the code over the numbers; no value for the missing-value marker.
