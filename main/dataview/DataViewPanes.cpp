@@ -6,6 +6,8 @@
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/ImportSources.h"
 #include "dataview/InterviewImport.h"
+#include "dataview/PaneStatistics.h"
+#include "dataview/ReportPaneStatistics.h"
 #include "mainwindow/MainWindowServices.h"
 #include "platform/CommonDialogs.h"
 
@@ -37,6 +39,8 @@ void DataView_Install()
             return databaseStatPane();
         return before ? before(name) : nullptr;
     };
+    // The statistics pane's figures come from the report engine.
+    setPaneStatistics(std::make_shared<ReportPaneStatistics>());
     DBImport::Hooks hooks = DBImport::hooks();
     hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
         return Prompt_MulitFileOpen(title, extensions, folder);
