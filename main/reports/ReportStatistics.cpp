@@ -67,7 +67,7 @@ double frequencyStatistic(
     if (code == QLatin1String("cnt"))
         return double(d);
     if (code == QLatin1String("pctall"))
-        return double(d) / double(sampleSize);
+        return sampleSize > 0 ? double(d) / double(sampleSize) : Stat_NA;
     if (code == QLatin1String("pctsmp")) {
         if (choice == kNotAsked)
             return 0;
