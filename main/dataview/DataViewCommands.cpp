@@ -17,7 +17,6 @@
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
@@ -70,7 +69,9 @@ bool desktopHasProgramFor(const QString& extension)
     return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
-DataViewCommandHooks defaults()
+} // namespace
+
+DataViewCommandHooks dataViewCommandDefaults()
 {
     DataViewCommandHooks hooks;
     hooks.saveFile = [](const QString& title, const QString& types, const QString& extension) {
@@ -98,11 +99,9 @@ DataViewCommandHooks defaults()
     return hooks;
 }
 
-} // namespace
-
 DataViewCommandHooks& dataViewCommandHooks()
 {
-    static DataViewCommandHooks hooks = defaults();
+    static DataViewCommandHooks hooks = dataViewCommandDefaults();
     return hooks;
 }
 
@@ -301,9 +300,4 @@ void cfx_ApplyTemplate_Dlg(ChartModel& chart)
         if (!file.isEmpty())
             hooks.applyChartTemplate(chart, file);
     });
-}
-
-void DataViewCommands_Install()
-{
-    mainWindowServices().createDatabase = [] { VD_CreateDatabase(); };
 }

@@ -41,8 +41,11 @@ struct DataViewCommandHooks {
     std::function<void(ChartModel& chart, const QString& formatFile)> applyChartTemplate;
 };
 
-// The hooks the commands use (defaults installed); tests replace members and put them back.
+// The hooks the commands use (the defaults until the program fills them); tests replace members
+// and put them back.
 DataViewCommandHooks& dataViewCommandHooks();
+// The working default of every hook.
+DataViewCommandHooks dataViewCommandDefaults();
 
 // Creates the survey's tables on a database server for a questionnaire the user chooses and
 // opens them; true when created. Failures of the store are reported by it; others reach the
@@ -66,6 +69,3 @@ void VD_ManageWithAccess(VlmSurvey& survey, GridStore& grid);
 int VD_AccessVersion();
 // Asks for a chart format file and applies it to the chart.
 void cfx_ApplyTemplate_Dlg(ChartModel& chart);
-
-// Installs the commands as the main window's and the home page's "new database" commands.
-void DataViewCommands_Install();

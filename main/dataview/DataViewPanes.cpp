@@ -1,15 +1,7 @@
 #include "dataview/DataViewPanes.h"
 
-#include "appenv/ApplicationData.h"
-#include "datastores/DBImport.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
-#include "dataview/ImportSources.h"
-#include "dataview/InterviewImport.h"
-#include "dataview/PaneStatistics.h"
-#include "dataview/ReportPaneStatistics.h"
-#include "mainwindow/MainWindowServices.h"
-#include "platform/CommonDialogs.h"
 
 #include <QPointer>
 
@@ -21,32 +13,19 @@ DatabaseQuestionPane* databaseQuestionPane()
     return pane;
 }
 
-DatabaseStatPane* databaseStatPane()
+DatabaseStatPane* databaseStatPane(const std::shared_ptr<IPaneStatistics>& statistics)
 {
     static QPointer<DatabaseStatPane> pane;
     if (!pane)
-        pane = new DatabaseStatPane();
+        pane = new DatabaseStatPane(statistics);
     return pane;
 }
 
-void DataView_Install()
+QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics)
 {
-    auto before = mainWindowServices().paneWindow;
-    mainWindowServices().paneWindow = [before](const QString& name) -> QWidget* {
-        if (name == QLatin1String("DatabaseQuestionPane"))
-            return databaseQuestionPane();
-        if (name == QLatin1String("DatabaseStatPane"))
-            return databaseStatPane();
-        return before ? before(name) : nullptr;
-    };
-    // The statistics pane's figures come from the report engine.
-    setPaneStatistics(std::make_shared<ReportPaneStatistics>());
-    DBImport::Hooks hooks = DBImport::hooks();
-    hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
-        return Prompt_MulitFileOpen(title, extensions, folder);
-    };
-    hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
-    DBImport::setHooks(hooks);
-    ImportSources_Install();
-    Interview_Install();
+    if (name == QLatin1String("DatabaseQuestionPane"))
+        return databaseQuestionPane();
+    if (name == QLatin1String("DatabaseStatPane"))
+        return databaseStatPane(statistics);
+    return nullptr;
 }

@@ -1,7 +1,8 @@
 // The statistics pane's figures from the report engine: the frequencies of the current value
 // through ResRpt_GenStatFrq_Collection, the numeric statistics through ResRpt_GenStat_Engine and
 // the display texts through Stat_Format. It keeps the engine's state for the pane's runs (each
-// computation of the pane starts one). DataView_Install installs it (setPaneStatistics).
+// computation of the pane starts one). The program gives it to the statistics pane when it makes
+// the pane (DataView_PaneWindow).
 #pragma once
 
 #include "dataview/PaneStatistics.h"

@@ -1,4 +1,4 @@
-// The statistics pane with the report engine installed, offscreen over a response database made
+// The statistics pane given the report engine, offscreen over a response database made
 // for the test: 200 records of a whole-number field (80 of 30, 80 of 40, 20 of 0, 20 empty). The
 // pane shows the frequencies of the current value, the numeric statistics of the column (the zeros
 // are numbers of the grid), and "NA" for the Poisson term of more than 170 values.
@@ -27,17 +27,14 @@ protected:
     {
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
-        mOldStatistics = setPaneStatistics(std::make_shared<ReportPaneStatistics>());
     }
     void TearDown() override
     {
-        setPaneStatistics(mOldStatistics);
         mClasses.reset();
         QuestionsTest::QuestionsFixture::TearDown();
     }
 
     std::optional<StoreTest::StoreClassRegistration> mClasses;
-    std::shared_ptr<IPaneStatistics> mOldStatistics;
 };
 
 TEST_F(ReportPane, ThePaneShowsTheStatisticsOfTheCurrentColumnOfADatabase)
@@ -82,7 +79,7 @@ TEST_F(ReportPane, ThePaneShowsTheStatisticsOfTheCurrentColumnOfADatabase)
     data.setCol(column);
 
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QString::fromLatin1(kStatsSettingDefault));
-    DatabaseStatPane pane;
+    DatabaseStatPane pane(std::make_shared<ReportPaneStatistics>());
     pane.resize(320, 460);
     pane.CalculateStats(data, q.get());
     QList<QStringList> rows;

@@ -1,7 +1,8 @@
 // The sender of the SMTP provider: one connection to the server of the settings for a whole
 // batch; greeting, login (AUTH LOGIN) when the settings ask for it, every message in turn
-// (envelope, text, a reset after a failed one), QUIT. It drives a status window, which shows the
-// progress and the errors of single messages and offers Stop.
+// (envelope, text, a reset after a failed one), QUIT. It reports each batch to the status its
+// maker hands in (MailStatus: the progress, the errors of single messages, Stop) and makes no
+// window itself.
 //
 // Every wait yields to the message loop until a whole reply has arrived (the last line of a
 // multi-line reply has a blank after its code), the time-out passes on a monotonic clock, or the
@@ -9,14 +10,12 @@
 // server must be a local or trusted one.
 #pragma once
 
-#include "mail/MailTray.h"
-#include "mail/MailWait.h"
-#include "mail/SmtpReplies.h"
-#include "mail/frmStatus.h"
-#include "mail/iSendMail.h"
+#include "mail/core/MailStatus.h"
+#include "mail/core/MailWait.h"
+#include "mail/core/SmtpReplies.h"
+#include "mail/core/iSendMail.h"
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
 
 class QTcpSocket;
@@ -27,7 +26,7 @@ class VlmSMTP : public QObject, public iSendMail {
 
 public:
     struct Options {
-        MailTrayFactory tray = systemMailTray();
+        MailStatusFactory status; // empty: a batch shows nothing and cannot be stopped
         MailWait::Clock clock; // empty: a monotonic clock
     };
 
@@ -35,11 +34,8 @@ public:
     explicit VlmSMTP(Options options);
     ~VlmSMTP() override;
 
-    void Register(VlmMailSession* Parent) override;
+    void Register(iMailSenderSession* Parent) override;
     bool Send(const VlmCollection& Messages, bool ShowDialog) override;
-
-    // The status window of the last batch, while it is open.
-    frmStatus* StatusWindow() const { return mStatusWindow; }
 
     // The texts the sender shows.
     static const QString kTimedOut; // "Server Timed Out"
@@ -75,7 +71,7 @@ private:
 
     Options mOptions;
     std::unique_ptr<QTcpSocket> SMTPSession;
-    VlmMailSession* Parent = nullptr;
+    iMailSenderSession* Parent = nullptr;
     bool ReplyReceived = false;
     QString LastReply;
     SmtpReplies mReplies; // what arrived of the next reply
@@ -86,5 +82,5 @@ private:
     bool UseAuth = false;
     QString mServer;
     int mPort = 25;
-    QPointer<frmStatus> mStatusWindow;
+    std::shared_ptr<MailStatus> mStatus; // the batch's, while it runs
 };

@@ -1,4 +1,4 @@
-#include "mainwindow/IDocumentCalls.h"
+#include "platform/IDocumentCalls.h"
 
 #include "host/AppError.h"
 #include "host/Runtime.h"

@@ -1,15 +1,13 @@
-#include "mail/VlmSMTP.h"
+#include "mail/core/VlmSMTP.h"
 
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/CoreRandom.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
-#include "mail/Helpers.h"
-#include "mail/MailMessageText.h"
-#include "mail/SmtpReplies.h"
-#include "mail/VlmMailSession.h"
-#include "mail/frmStatus.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailMessageText.h"
+#include "mail/core/SmtpReplies.h"
 
 #include <QDateTime>
 #include <QHostInfo>
@@ -110,14 +108,14 @@ VlmSMTP::~VlmSMTP()
     }
 }
 
-void VlmSMTP::Register(VlmMailSession* Parent_)
+void VlmSMTP::Register(iMailSenderSession* Parent_)
 {
     Parent = Parent_;
 }
 
 bool VlmSMTP::cancelled() const
 {
-    return mStatusWindow && mStatusWindow->Cancelled;
+    return mStatus && mStatus->Cancelled();
 }
 
 void VlmSMTP::SMTPSession_DataArrival()
@@ -249,16 +247,16 @@ bool VlmSMTP::challengeAsksFor(const QString& word) const
 
 bool VlmSMTP::fatal(const QString& text)
 {
-    if (mStatusWindow)
-        mStatusWindow->Fail(withoutLineBreaks(text));
+    if (mStatus)
+        mStatus->Fail(withoutLineBreaks(text));
     SMTPSession->abort();
     return false;
 }
 
 void VlmSMTP::logError(const QString& text)
 {
-    if (mStatusWindow)
-        mStatusWindow->LogError(text);
+    if (mStatus)
+        mStatus->LogError(text);
 }
 
 bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
@@ -266,6 +264,11 @@ bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
     Q_UNUSED(ShowDialog);
     if (!Messages || Messages->Count() == 0)
         return false;
+    // The status belongs to this batch only: what it shows afterwards is its own business.
+    struct BatchStatus {
+        std::shared_ptr<MailStatus>& status;
+        ~BatchStatus() { status.reset(); }
+    } batchStatus { mStatus };
     try {
         if (!SMTPSession || !Parent || !Parent->Settings())
             throw AppError(Rt::ErrObjectNotSet);
@@ -273,16 +276,17 @@ bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
         SenderAddress = settings.SMTPEmailAddress();
         ReplyAddress = settings.SMTPReplyAddress();
         DisplayName = settings.SMTPDisplayName();
-        mStatusWindow = new frmStatus(mOptions.tray);
-        mStatusWindow->Af_Open(QStringLiteral("Connecting to server..."));
+        mStatus = mOptions.status ? mOptions.status() : nullptr;
+        if (mStatus)
+            mStatus->Af_Open(QStringLiteral("Connecting to server..."));
         TimeOut = settings.SMTPTimeOut();
         UseAuth = settings.SMTPUseAuth();
 
         ConnectToServer(settings.SMTPServer(), settings.SMTPPort());
         if (!replyIs("220"))
             return fatal(LastReply);
-        if (mStatusWindow)
-            mStatusWindow->SetStatus(QStringLiteral("Authorizing..."));
+        if (mStatus)
+            mStatus->SetStatus(QStringLiteral("Authorizing..."));
         const QString host = QHostInfo::localHostName();
         if (UseAuth) {
             SendCommand(QLatin1String("EHLO ") + host);
@@ -290,8 +294,8 @@ bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
                 return fatal(LastReply);
             if (!LastReply.contains(QLatin1String("AUTH")))
                 return fatal(kNoAuthentication);
-            if (mStatusWindow)
-                mStatusWindow->SetStatus(QStringLiteral("Sending Login Authentication..."));
+            if (mStatus)
+                mStatus->SetStatus(QStringLiteral("Sending Login Authentication..."));
             SendCommand(QStringLiteral("AUTH LOGIN"));
             if (!replyIs("334") || !challengeAsksFor(QStringLiteral("username")))
                 return fatal(LastReply);
@@ -307,16 +311,16 @@ bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
                 return fatal(LastReply);
         }
 
-        if (mStatusWindow)
-            mStatusWindow->SetTotal(Messages->Count());
+        if (mStatus)
+            mStatus->SetTotal(Messages->Count());
         bool stopped = false;
         for (const QVariant& item : *Messages) {
             if (cancelled()) {
                 stopped = true;
                 break;
             }
-            if (mStatusWindow)
-                mStatusWindow->NextMessage(0);
+            if (mStatus)
+                mStatus->NextMessage(0);
             _VlmMessage* message = VlmMail_cast<_VlmMessage>(CoreCollection::toObject<QObject>(item));
             const bool sent = mailGuarded(kProcedure, false, [&] {
                 if (!message)
@@ -333,21 +337,21 @@ bool VlmSMTP::Send(const VlmCollection& Messages, bool ShowDialog)
             if (!replyIs("250"))
                 return fatal(LastReply);
         }
-        if (mStatusWindow)
-            mStatusWindow->SetStatus(QStringLiteral("Disconnecting..."));
+        if (mStatus)
+            mStatus->SetStatus(QStringLiteral("Disconnecting..."));
         Disconnect();
-        if (mStatusWindow)
-            mStatusWindow->Af_Hide();
+        if (mStatus)
+            mStatus->Af_Hide();
         return !stopped;
     } catch (const AppError& e) {
-        if (mStatusWindow)
-            mStatusWindow->Af_Hide();
+        if (mStatus)
+            mStatus->Af_Hide();
         if (SMTPSession)
             SMTPSession->abort();
         WriteEventLog(e.number(), e.text(), kProcedure);
     } catch (const std::exception& e) {
-        if (mStatusWindow)
-            mStatusWindow->Af_Hide();
+        if (mStatus)
+            mStatus->Af_Hide();
         if (SMTPSession)
             SMTPSession->abort();
         WriteEventLog(51, QString::fromLocal8Bit(e.what()), kProcedure);

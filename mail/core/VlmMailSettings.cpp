@@ -1,9 +1,9 @@
-#include "mail/VlmMailSettings.h"
+#include "mail/core/VlmMailSettings.h"
 
 #include "host/Runtime.h"
-#include "mail/ComObject.h"
-#include "mail/Helpers.h"
-#include "mail/MailNumbers.h"
+#include "mail/core/ComObject.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailNumbers.h"
 #include "registry/RegAccess.h"
 
 const QString VlmMailSettings::kKey = QStringLiteral("Software\\Velmora\\Mailer\\5.0");

@@ -1,7 +1,7 @@
-#include "mail/VlmMessage.h"
+#include "mail/core/VlmMessage.h"
 
 #include "host/CoreCollection.h"
-#include "mail/ComObject.h"
+#include "mail/core/ComObject.h"
 
 VlmMessage::VlmMessage()
     : mTo(std::make_shared<CoreCollection>())

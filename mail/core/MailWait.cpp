@@ -1,4 +1,4 @@
-#include "mail/MailWait.h"
+#include "mail/core/MailWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

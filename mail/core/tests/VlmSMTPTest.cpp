@@ -2,21 +2,20 @@
 // without login, and a table of the replies a real server will not give (a refused greeting,
 // silence, multi-line replies in pieces, no login offered, challenges without their word, a
 // refused login, a refused reset, Stop during DATA, a cut connection, an address that could
-// inject commands).
-#include "mail/VlmSMTP.h"
-#include "FakeTray.h"
-#include "MailTestSupport.h"
+// inject commands). The sender reports to the status its maker hands in and makes no window:
+// this test program links no Qt Widgets.
+#include "mail/core/VlmSMTP.h"
+#include "MailCoreTestSupport.h"
 #include "ScriptedSmtpServer.h"
-#include "mail/EventLog.h"
-#include "mail/Helpers.h"
-#include "mail/VlmMailSettings.h"
-#include "mail/frmStatus.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/VlmMailSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostInfo>
-#include <QPushButton>
-#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
 
 using namespace MailTest;
 
@@ -25,7 +24,7 @@ namespace {
 struct Batch {
     explicit Batch(bool login = true)
         : settings(VlmMailSettings::create())
-        , session(VlmMailSession::create(MailProviders {}))
+        , session(settings)
     {
         settings->setProvider(PROVIDER_SMTP);
         settings->setSMTPServer(QStringLiteral("127.0.0.1"));
@@ -36,30 +35,18 @@ struct Batch {
         settings->setSMTPUseAuth(login);
         settings->setSMTPUserName(QStringLiteral("team"));
         settings->setSMTPPassword(QStringLiteral("secret"));
-        session->setSettings(settings);
-        sender = std::make_unique<VlmSMTP>(VlmSMTP::Options { tray.factory(), {} });
-        sender->Register(session.data());
+        sender = std::make_unique<VlmSMTP>(VlmSMTP::Options { status.factory(), {} });
+        sender->Register(&session);
     }
-    ~Batch() { closeWindow(); }
 
     bool send(const QList<QSharedPointer<VlmMessage>>& messages)
     {
         list = messages;
         const bool result = sender->Send(collectionOf(messages), false);
         QCoreApplication::processEvents();
-        window = sender->StatusWindow();
         return result;
     }
-    QStringList errors() const
-    {
-        QStringList rows;
-        if (!window)
-            return rows;
-        auto* fg = window->findChild<QTableWidget*>(QStringLiteral("FG"));
-        for (int r = 0; r < fg->rowCount(); ++r)
-            rows << fg->item(r, 0)->text();
-        return rows;
-    }
+    QStringList errors() const { return status.errors; }
     QList<bool> sent() const
     {
         QList<bool> flags;
@@ -67,22 +54,13 @@ struct Batch {
             flags << m->Sent();
         return flags;
     }
-    void closeWindow()
-    {
-        if (window) {
-            window->Af_Hide();
-            window->close();
-            delete window.data();
-        }
-    }
 
     ScriptedSmtpServer server;
-    FakeTray tray;
+    RecordingStatus status;
     QSharedPointer<VlmMailSettings> settings;
-    QSharedPointer<VlmMailSession> session;
+    SettingsSession session;
     std::unique_ptr<VlmSMTP> sender;
     QList<QSharedPointer<VlmMessage>> list;
-    QPointer<frmStatus> window;
 };
 
 QString base64Line(const QString& text)
@@ -99,7 +77,9 @@ TEST(VlmSMTPTest, ABatchWithLoginRunsTheWholeDialogue)
         (QStringList { "EHLO " + host, "AUTH LOGIN", base64Line("team"), base64Line("secret"),
             "MAIL FROM:<team@example.com>", "RCPT TO:<ann@example.com>", "DATA", ".", "QUIT" }));
     EXPECT_EQ(b.sent(), QList<bool> { true });
-    EXPECT_FALSE(b.window) << "a job without errors closes its window";
+    EXPECT_EQ(b.status.shown,
+        (QStringList { "open Connecting to server...", "status Authorizing...",
+            "status Sending Login Authentication...", "total 1", "next 0", "status Disconnecting...", "hide" }));
     ASSERT_EQ(b.server.messages().size(), 1);
     EXPECT_TRUE(b.server.messages().first().startsWith("From: \"Survey Team\" <team@example.com>\r\n"));
 }
@@ -223,8 +203,7 @@ TEST(VlmSMTPTest, StopDuringDataEndsTheBatch)
         if (line != QLatin1String("DATA"))
             return std::nullopt;
         // The server keeps the client waiting; the user presses Stop meanwhile.
-        QTimer::singleShot(
-            50, [&b] { b.sender->StatusWindow()->findChild<QPushButton*>(QStringLiteral("CmdStop"))->click(); });
+        QTimer::singleShot(50, [&b] { b.status.stopped = true; });
         return QByteArray();
     };
     EXPECT_FALSE(b.send({ message("One", { "ann@example.com" }), message("Two", { "bo@example.com" }) }));
@@ -239,7 +218,7 @@ TEST(VlmSMTPTest, AnEmptyBatchOpensNothing)
 {
     Batch b;
     EXPECT_FALSE(b.send({}));
-    EXPECT_EQ(b.sender->StatusWindow(), nullptr);
+    EXPECT_EQ(b.status.jobs, 0);
     EXPECT_TRUE(b.server.commands().isEmpty());
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/SearchDescription.h"
+#include "platform/SearchDescription.h"
 
 #include "host/Debug.h"
 #include "host/gui/Grid.h"

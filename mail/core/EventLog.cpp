@@ -1,4 +1,4 @@
-#include "mail/EventLog.h"
+#include "mail/core/EventLog.h"
 
 #include <syslog.h>
 

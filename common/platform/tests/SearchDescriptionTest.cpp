@@ -1,7 +1,7 @@
 // The cell-by-cell search over a grid (rows 1 and over, columns 2 and over): where each walk
 // stops, the start cell tested last, starts the response-data window can hand over from outside
 // the searched area, and the text comparison.
-#include "mainwindow/SearchDescription.h"
+#include "platform/SearchDescription.h"
 
 #include "host/gui/Grid.h"
 

@@ -1,9 +1,9 @@
-#include "mail/Helpers.h"
+#include "mail/core/Helpers.h"
 
 #include "host/CoreCollection.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
-#include "mail/EventLog.h"
+#include "mail/core/EventLog.h"
 #include "registry/RegAccess.h"
 
 #include <QDate>

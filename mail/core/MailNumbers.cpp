@@ -1,4 +1,4 @@
-#include "mail/MailNumbers.h"
+#include "mail/core/MailNumbers.h"
 
 #include "host/Runtime.h"
 

@@ -1,4 +1,4 @@
-#include "mail/SmtpReplies.h"
+#include "mail/core/SmtpReplies.h"
 
 std::optional<QByteArray> SmtpReplies::takeReply()
 {

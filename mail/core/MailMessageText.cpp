@@ -1,9 +1,9 @@
-#include "mail/MailMessageText.h"
+#include "mail/core/MailMessageText.h"
 
 #include "host/AppError.h"
 #include "host/Runtime.h"
 #include "host/VlmMailApi.h"
-#include "mail/Helpers.h"
+#include "mail/core/Helpers.h"
 
 #include <QFile>
 #include <QFileInfo>

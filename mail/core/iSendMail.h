@@ -8,12 +8,20 @@
 #include <functional>
 #include <memory>
 
-class VlmMailSession;
+// What a sender reads of the session that registered it, when it sends: the session's settings
+// (null before the first sign-on unless a caller set them) and the stored Base64 form of the SMTP
+// password (empty when the settings are not the library's own).
+class iMailSenderSession {
+public:
+    virtual ~iMailSenderSession() = default;
+    virtual _VlmMailSettings* Settings() const = 0;
+    virtual QString SMTPPasswordBase64() const = 0;
+};
 
 class iSendMail {
 public:
     virtual ~iSendMail() = default;
-    virtual void Register(VlmMailSession* Parent) = 0;
+    virtual void Register(iMailSenderSession* Parent) = 0;
     // False for an empty list, a failed sign-on, a batch stopped by the user or a time-out, and a
     // failure the sender caught. ShowDialog is true only for the mail client's send dialog.
     virtual bool Send(const VlmCollection& Messages, bool ShowDialog) = 0;
@@ -29,15 +37,4 @@ public:
     virtual VlmCollection GetMessages(bool CheckNow, bool WithAttachments, bool IncludeBody) = 0;
     // The addresses the user picks; null when signing on failed.
     virtual VlmCollection AddressBook() = 0;
-};
-
-// Makes the sender of each provider. A factory that is empty, or gives nothing, means the
-// provider cannot be created (error 429).
-struct MailProviders {
-    std::function<std::unique_ptr<iMailClient>()> mapi;
-    std::function<std::unique_ptr<iSendMail>()> smtp;
-    std::function<std::unique_ptr<iSendMail>()> notes;
-
-    // The library's own senders.
-    static MailProviders standard();
 };
