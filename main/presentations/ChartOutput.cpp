@@ -8,7 +8,9 @@
 #include "presentations/ChartDrawing.h"
 #include "reports/ChartOperations.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -52,6 +54,12 @@ bool ChartPicture_Save(const ChartModel& chart, const QString& path, const QSize
             throw AppError(Rt::ErrDeviceIO, QLatin1String("The picture could not be written to ") + path + u'.');
         return true;
     });
+}
+
+void ChartPicture_Copy(const ChartModel& chart)
+{
+    guarded(QStringLiteral("ChartPicture_Copy"),
+        [&] { QGuiApplication::clipboard()->setImage(ChartDrawing_Picture(chart, kWindowSize.toSize())); });
 }
 
 void cfx_ExportTemplate_Dlg(const ChartModel& chart, const ChartOperations& operations)

@@ -211,7 +211,9 @@ void readData(const XmlNode& element, ChartModel& chart)
 
 } // namespace
 
-QByteArray ChartFile_Bytes(const ChartModel& chart, ChartFileContent content)
+namespace {
+
+XmlDocument chartDocument(const ChartModel& chart, ChartFileContent content)
 {
     XmlDocument doc;
     doc.appendDeclaration(QStringLiteral("1.0"), QStringLiteral("UTF-8"));
@@ -254,8 +256,28 @@ QByteArray ChartFile_Bytes(const ChartModel& chart, ChartFileContent content)
     }
     if (content == ChartFileContent::Chart)
         writeData(root, chart);
+    return doc;
+}
 
+QByteArray withHeader(const XmlDocument& doc)
+{
     return QByteArray(kFileHeaderChartFx3.data(), kFileHeaderWidth) + doc.toBytes();
+}
+
+} // namespace
+
+QByteArray ChartFile_Bytes(const ChartModel& chart, ChartFileContent content)
+{
+    return withHeader(chartDocument(chart, content));
+}
+
+QByteArray ChartFile_SlideBytes(const ChartModel& chart, const ChartSlideFacts& slide)
+{
+    XmlDocument doc = chartDocument(chart, ChartFileContent::Chart);
+    XmlNode element = doc.documentElement().appendElement(QStringLiteral("slide"));
+    element.setAttribute(QStringLiteral("title"), slide.title);
+    element.setAttribute(QStringLiteral("code"), slide.templateCode);
+    return withHeader(doc);
 }
 
 ChartFileRead ChartFile_Read(const QByteArray& bytes)
@@ -297,10 +319,16 @@ ChartFileRead ChartFile_Read(const QByteArray& bytes)
                 readPalette(child, chart);
             } else if (name == QLatin1String("data")) {
                 readData(child, chart);
+            } else if (name == QLatin1String("slide")) {
+                result.slide = ChartSlideFacts {
+                    attributeOf(child, QStringLiteral("title")),
+                    attributeOf(child, QStringLiteral("code")),
+                };
             }
         }
         result.chart = chart;
     } catch (const Damaged& damaged) {
+        result.slide.reset();
         result.problem = QLatin1String("The chart file is damaged: ") + damaged.what + u'.';
     }
     return result;

@@ -13,10 +13,12 @@
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QChart>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -220,6 +222,19 @@ TEST_F(ChartViewTest, APictureHasTheSizeAskedFor)
     EXPECT_EQ(png.size(), QSize(200, 150));
     EXPECT_FALSE(ChartPicture_Save(chart, folder + QStringLiteral("/missing/x.png"), QSize(10, 10)));
     EXPECT_TRUE(ReportsTest::reported(QStringLiteral("ChartPicture_Save"), 75));
+}
+
+TEST_F(ChartViewTest, CopyPutsThePictureOnTheClipboard)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString before = clipboard->text();
+    clipboard->setText(QStringLiteral("earlier text"));
+    const ChartModel chart = chartOfType(QStringLiteral("Column"));
+    ChartPicture_Copy(chart);
+    const QImage picture = clipboard->image();
+    EXPECT_EQ(picture.size(), QSize(800, 600));
+    EXPECT_GT(pixelsNear(picture, chart.look(0).colour), 100);
+    clipboard->setText(before);
 }
 
 TEST_F(ChartViewTest, SaveFormatAsksForAFileAndAddsItToTheRecentFiles)

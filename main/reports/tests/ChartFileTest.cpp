@@ -67,6 +67,30 @@ TEST_F(ChartFile, AFormatFileChangesTheLookAndKeepsTheData)
     EXPECT_EQ(whole.seriesCount(), 0);
 }
 
+TEST_F(ChartFile, AChartSlideOnItsOwnCarriesItsTitleAndTemplateCode)
+{
+    // A template code holds line ends, tabs, quotes and tags; they all come back.
+    const ChartSlideFacts facts { QStringLiteral("Age \"groups\" & <more>"),
+        QStringLiteral("<slide> \r<chart type=\"pie\" top='Age'>\r\n<table>\t<tr><td>x</td></tr>\r</table>\r</chart>\r"
+                       "</slide>") };
+    const QByteArray bytes = ChartFile_SlideBytes(richChart(), facts);
+    EXPECT_TRUE(bytes.startsWith(kHeader));
+    const ChartFileRead read = ChartFile_Read(bytes);
+    ASSERT_TRUE(read.chart.has_value());
+    EXPECT_EQ(*read.chart, richChart());
+    ASSERT_TRUE(read.slide.has_value());
+    EXPECT_EQ(*read.slide, facts);
+    EXPECT_EQ(ChartFile_SlideBytes(*read.chart, *read.slide), bytes);
+
+    // Any other chart file carries none, and a chart slide's file reads as its chart.
+    EXPECT_FALSE(ChartFile_Read(ChartFile_Bytes(richChart(), ChartFileContent::Chart)).slide.has_value());
+    const QString path = TestEnv::root() + QStringLiteral("/slide.slx");
+    TestEnv::writeBytes(path, bytes);
+    ChartModel chart;
+    ASSERT_TRUE(operations().cfx_FileOpen(chart, path, ChartFileContent::Chart));
+    EXPECT_EQ(chart, richChart());
+}
+
 TEST_F(ChartFile, AnythingElseAfterTheHeaderIsRefusedWithItsName)
 {
     const QString path = TestEnv::freshDir(QStringLiteral("Old Slides")) + QStringLiteral("/CHART1.TMP");
