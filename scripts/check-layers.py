@@ -85,7 +85,8 @@ LAYERS = [
     Layer("main/ruleedit",    "ruleedit",    ["Qt6::Core"], ["model", "answers", "questions", "matrix", "webgen", "appenv", "host"], core=True),
     Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings", "webgen",
                                                                    "SQLite3::Headers"], core=True),
-    Layer("main/reports",     "reports",     ["Qt6::Gui"], ["host", "hostxml", "textlib", "files", "appenv", "richtext"], core=True),
+    Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "richtext", "model",
+                                                                 "answers"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
@@ -115,7 +116,7 @@ LAYERS = [
     Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext", "wizard", "publishwizard"]),
+                                                  "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports"]),
 ]
 # fmt: on
 

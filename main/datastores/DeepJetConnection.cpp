@@ -367,14 +367,26 @@ std::optional<FieldDictionary> DeepJetConnection::GetRecordFromField(const QStri
 std::optional<CoreCollection> DeepJetConnection::GetFieldData(const QString& QstHeading)
 {
     return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
-        DbReader rows = mDb.read(QStringLiteral("SELECT number_value, text_value FROM VlmResponseData "
+        // One text per record, in record order: the value GetFieldValue gives (the last answer row
+        // with a value), the empty text where the record has none.
+        QHash<qlonglong, size_t> positions;
+        QStringList texts;
+        DbReader records = mDb.read(QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id"));
+        while (records.next()) {
+            positions.insert(records.value(0).toLongLong(), size_t(texts.size()));
+            texts.append(QString());
+        }
+        DbReader rows = mDb.read(QStringLiteral("SELECT response_id, number_value, text_value FROM VlmResponseData "
                                                 "WHERE question_name = ? ORDER BY rowid"),
             { QVariant(QstHeading) });
-        CoreCollection values;
-        while (rows.next())
-            if (const std::optional<QString> value = answerValue(rows.value(0), rows.value(1)))
-                values.Add(QVariant(*value));
-        return std::optional<CoreCollection>(std::move(values));
+        while (rows.next()) {
+            const auto found = positions.constFind(rows.value(0).toLongLong());
+            if (found == positions.cend())
+                continue;
+            if (std::optional<QString> value = answerValue(rows.value(1), rows.value(2)))
+                texts[qsizetype(*found)] = std::move(*value);
+        }
+        return std::optional<CoreCollection>(CoreCollection::fromStringList(texts));
     });
 }
 

@@ -622,13 +622,30 @@ CoreCollection DeepSqlConnection::GetRecordData(const QString& Key)
 std::optional<CoreCollection> DeepSqlConnection::GetFieldData(const QString& QstHeading)
 {
     return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
-        DbReader rows = connection().read(QLatin1String("SELECT number_value, text_value FROM ") + dataTable()
-                + QLatin1String(" WHERE question_name = ? ORDER BY response_id"),
+        // One text per record, in record order: the value GetFieldValue gives (the record's first
+        // answer row as the server reads them), the empty text where the record has none.
+        QHash<qlonglong, size_t> positions;
+        QStringList texts;
+        {
+            DbReader records = connection().read(QLatin1String("SELECT response_id FROM ") + quoted(RespondentTable())
+                + QLatin1String(" ORDER BY response_id"));
+            while (records.next()) {
+                positions.insert(records.value(0).toLongLong(), size_t(texts.size()));
+                texts.append(QString());
+            }
+        }
+        std::vector<bool> answered(size_t(texts.size()), false);
+        DbReader rows = connection().read(QLatin1String("SELECT response_id, number_value, text_value FROM ")
+                + dataTable() + QLatin1String(" WHERE question_name = ?"),
             { FieldNameFromHeading(QstHeading) });
-        CoreCollection values;
-        while (rows.next())
-            values.Add(QVariant(answerValue(rows.value(0), rows.value(1))));
-        return std::optional<CoreCollection>(std::move(values));
+        while (rows.next()) {
+            const auto found = positions.constFind(rows.value(0).toLongLong());
+            if (found == positions.cend() || answered[*found])
+                continue;
+            answered[*found] = true;
+            texts[qsizetype(*found)] = answerValue(rows.value(1), rows.value(2));
+        }
+        return std::optional<CoreCollection>(CoreCollection::fromStringList(texts));
     });
 }
 
@@ -658,13 +675,16 @@ std::vector<double> DeepSqlConnection::GetFieldDataAsDoubleArray(const QString& 
                 values.push_back(kNoNumericValue);
             }
         }
+        // The value of the row GetFieldValue and GetFieldData take: the record's first.
+        std::vector<bool> answered(values.size(), false);
         DbReader rows = connection().read(QLatin1String("SELECT response_id, number_value, text_value FROM ")
                 + dataTable() + QLatin1String(" WHERE question_name = ?"),
             { FieldNameFromHeading(QstHeading) });
         while (rows.next()) {
             const auto found = positions.constFind(rows.value(0).toLongLong());
-            if (found == positions.cend())
+            if (found == positions.cend() || answered[*found])
                 continue;
+            answered[*found] = true;
             const std::optional<double> number = db_NumberFromText(answerValue(rows.value(1), rows.value(2)));
             values[*found] = number && *number > 0 ? *number : kNoNumericValue;
         }

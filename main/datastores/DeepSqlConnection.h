@@ -114,13 +114,14 @@ public:
     // The respondent's answers by field; no value when one field has two rows (logged).
     std::optional<FieldDictionary> GetRecord(const QString& Key) override;
     CoreCollection GetRecordData(const QString& Key) override;
-    // The answers of the field over all respondents, in response_id order; a heading that begins
-    // with a digit reads the field with "Q" before it.
+    // One text per respondent in response_id order, the answer GetFieldValue gives (empty where
+    // the respondent has none); a heading that begins with a digit reads the field with "Q"
+    // before it.
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
     // The first answer of the respondent and field; empty when there is none.
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
-    // One element per respondent in response_id order: the field's answer when it is a number
-    // above 0, else kNoNumericValue.
+    // One element per respondent in response_id order: the answer GetFieldValue gives when it is
+    // a number above 0, else kNoNumericValue.
     std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
     int64_t GetRecordCount() override;
     std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;

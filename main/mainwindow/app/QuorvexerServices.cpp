@@ -19,6 +19,7 @@
 #include "dataview/ImportSources.h"
 #include "dataview/InterviewImport.h"
 #include "dataview/RUVTableSelectorDialog.h"
+#include "dataview/ReportPaneStatistics.h"
 #include "dataview/ResponseTablesCreation.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerPrint.h"
@@ -113,9 +114,9 @@ QWidget* activeDocumentWindow()
     return main ? main->activeChildWindow() : nullptr;
 }
 
-QWidget* paneWindow(const QString& name)
+QWidget* paneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics)
 {
-    if (QWidget* pane = DataView_PaneWindow(name))
+    if (QWidget* pane = DataView_PaneWindow(name, statistics))
         return pane;
     // "InvitePane" comes with the invitation manager: until then the band shows a placeholder
     // that names it.
@@ -173,6 +174,7 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
 } // namespace
 
 QuorvexerServices::QuorvexerServices()
+    : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -339,7 +341,7 @@ void QuorvexerServices::mainWindow()
         .wizardAnswers = &Wizard_DelAnsIfChanged,
         .helpInit = &HtmlHelp_Init,
         .showHomePage = &HomePage_ShowAfterFirstPaint,
-        .paneWindow = &paneWindow,
+        .paneWindow = [statistics = mPaneStatistics](const QString& name) { return paneWindow(name, statistics); },
         .findReplaceDialog = &openFindDialog,
         .aboutBox = [] { AppDialogs_ShowAbout(dialogOwner()); },
         .enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(dialogOwner()); },

@@ -427,8 +427,8 @@ TEST_F(DeepSql, RecordsBecomeAnswerRowsAndComeBackExactlyUnderAnyLocale)
     EXPECT_EQ(store.GetRecordData(QStringLiteral("3")).Count(), 2);
     const std::optional<CoreCollection> ages = store.GetFieldData(fields.at(0));
     ASSERT_TRUE(ages);
-    ASSERT_EQ(ages->Count(), 2);
-    EXPECT_EQ(ages->Item(1).toString(), "123456789.25");
+    EXPECT_EQ(ages->toStringList(), (QStringList { "123456789.25", "99999999", "" }))
+        << "one text per record, empty where the record has no answer";
     EXPECT_EQ(store.GetRecordCount(), 3);
     EXPECT_EQ(store.GetFieldDataAsDoubleArray(fields.at(0)),
         (std::vector<double> { 123456789.25, 99999999, kNoNumericValue }));
