@@ -32,9 +32,9 @@ protected:
 
 TEST_F(ShellExecuteTest, ExecuteWaitRunsTheEventLoopUntilTheProgramEnds)
 {
-    // The program ends only once the event loop has let it go: a timer of this process writes
-    // the release file after a few ticks, so the wait must run the loop, and must last until the
-    // program's own last step.
+    // The program ends once the event loop has let it go (or gives up after half a minute): a
+    // timer of this process writes the release file after a few ticks, so the wait must run the
+    // loop, and must last until the program's own last step.
     const QString out = mDir + QLatin1String("/out file");
     const QString release = mDir + QLatin1String("/release");
     int ticks = 0;
@@ -47,7 +47,7 @@ TEST_F(ShellExecuteTest, ExecuteWaitRunsTheEventLoopUntilTheProgramEnds)
 
     EXPECT_TRUE(Shell_ExecuteWait(QStringLiteral("/bin/sh"),
         QStringList { QStringLiteral("-c"),
-            QStringLiteral("i=0; while [ ! -e \"$3\" ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done; "
+            QStringLiteral("i=0; while [ ! -e \"$3\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
                            "printf '%s' \"$1\" > \"$2\".part; mv \"$2\".part \"$2\""),
             QStringLiteral("sh"), QStringLiteral("a b c"), out, release },
         SW_SHOWNORMAL));

@@ -458,11 +458,11 @@ struct CharacterMapSetting {
 TEST_F(TxEditingTest, ANamedCharacterMapProgramIsWaitedForAndItsClipboardInserted)
 {
     // The "program" runs until the test, from the event loop that waits for it, has put its
-    // choice on the clipboard and let it go (at most a minute, for a hang).
+    // choice on the clipboard and let it go (it gives up after half a minute, for a hang).
     const QString started = dir + QStringLiteral("/started"), release = dir + QStringLiteral("/release");
     const QString program = writeFile(QStringLiteral("charmap.sh"),
         "#!/bin/sh\n: > '" + started.toUtf8() + "'\ni=0\nwhile [ ! -e '" + release.toUtf8()
-            + "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\nrm -f '" + release.toUtf8() + "'\n");
+            + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nrm -f '" + release.toUtf8() + "'\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     CharacterMapSetting setting(program);
     struct Case {

@@ -100,13 +100,14 @@ protected:
         return log();
     }
     // Makes the publishing wizard a stand-in that runs until `act` has run: `act` runs from the
-    // event loop once the stand-in has started (at most a minute, for a hang).
+    // event loop once the stand-in has started (the stand-in gives up after half a minute, so a
+    // publication that never lets it go ends the test as a failure, not a hang).
     void whileTheToolRuns(std::function<void()> act)
     {
         const QString started = mTools + QLatin1String("/started"), release = mTools + QLatin1String("/release");
         TestEnv::writeBytes(mTools + QLatin1String("/sendwright"),
             "#!/bin/sh\n: > '" + started.toUtf8() + "'\ni=0\nwhile [ ! -e '" + release.toUtf8()
-                + "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n");
+                + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n");
         QFile::setPermissions(
             mTools + QLatin1String("/sendwright"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto* poll = new QTimer;
