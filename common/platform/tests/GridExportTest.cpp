@@ -157,7 +157,8 @@ TEST_F(GridExportTest, SaveAsHtmlShowsTheWrittenPageInTheBrowser)
 
     auto grid = GridTest::fixtureGrid();
     fg_SaveAsHTML(grid->store(), fg_Look(*grid), QStringLiteral("Results"), false);
-    for (int i = 0; i < 100 && !QFile::exists(record); ++i)
+    // The browser runs on its own: wait for what it writes (at most a minute, for a hang).
+    for (int i = 0; i < 1200 && !QFile::exists(record); ++i)
         QThread::msleep(50);
     const QString url = QString::fromUtf8(TestEnv::readBytes(record)).trimmed();
     const QString file = QUrl(url).toLocalFile();

@@ -9,6 +9,7 @@
 #include "dataview/InterviewImport.h"
 #include "host/Debug.h"
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 #include "model/Branch.h"
 #include "model/Questionnaire.h"
 #include "testsupport/TestEnvironment.h"
