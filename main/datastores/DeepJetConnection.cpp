@@ -315,6 +315,76 @@ bool DeepJetConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
     });
 }
 
+// ---- records given by position --------------------------------------------------------------------
+
+std::vector<std::vector<IRecordsByPosition::InsertColumn>> DeepJetConnection::InsertColumns(
+    Questionnaire* questionnaire)
+{
+    using Tables = std::vector<std::vector<InsertColumn>>;
+    return logged("InsertColumns", Tables(), [&] {
+        mInsertNames.clear();
+        const std::shared_ptr<FieldCatalogue> fields = questionnaire ? questionnaire->FieldData() : nullptr;
+        if (!fields)
+            return Tables();
+        std::vector<InsertColumn> columns;
+        columns.reserve(size_t(fields->Count()));
+        for (int n = 1; n <= fields->Count(); ++n) {
+            const QString name = fields->key(n);
+            columns.push_back({ name.toCaseFolded(), 0, name });
+            mInsertNames.append(name);
+        }
+        return Tables { std::move(columns) };
+    });
+}
+
+QVariant DeepJetConnection::ColumnValue(const InsertColumn&, const QString& item) const
+{
+    // An answer is bound as its number or as its text, as AddRecord writes it; none when empty.
+    const auto [number, text] = answerColumns(item);
+    return number.isNull() ? text : number;
+}
+
+size_t DeepJetConnection::AddRecords(std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire*)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (records[i].size() != 1) {
+            Debug_Log(5, QStringLiteral("The record does not fit the answer table."), procedure("AddRecord"));
+            return i;
+        }
+        if (!addRecordValues(records[i].front()))
+            return i;
+    }
+    return count;
+}
+
+bool DeepJetConnection::addRecordValues(const QVariantList& values)
+{
+    return logged("AddRecord", false, [&] {
+        if (values.size() != mInsertNames.size())
+            throw AppError(5, QStringLiteral("The record does not fit the answer table."));
+        DbTransaction transaction(mDb);
+        mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData DEFAULT VALUES"));
+        const int64_t id = mDb.lastInsertId();
+        if (id < 0)
+            throw AppError(3021, QStringLiteral("The new record got no key."));
+        // The row's values, the name and the value set anew for each answer.
+        QVariantList row { QVariant(qlonglong(id)), QVariant(), QVariant(), QVariant() };
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            const QVariant& value = values.at(c);
+            if (value.isNull())
+                continue;
+            const bool number = value.typeId() == QMetaType::Double;
+            row[1] = mInsertNames.at(c);
+            row[2] = number ? value : QVariant();
+            row[3] = number ? QVariant() : value;
+            mDb.execute(kInsertAnswer, row);
+        }
+        transaction.commit();
+        mLastKey = QString::number(id);
+        return true;
+    });
+}
+
 bool DeepJetConnection::DeleteRecord(const QString& Key)
 {
     return logged("DeleteRecord", false, [&] {
