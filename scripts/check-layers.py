@@ -104,7 +104,8 @@ LAYERS = [
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext", "wizard"]),
+                                                  "richtext", "datastores", "styledtext", "wizard",
+                                                  "designer"]),
 ]
 # fmt: on
 
