@@ -1,6 +1,7 @@
 #include "datastores/DeepJetConnection.h"
 
 #include "datastores/DatabaseX.h"
+#include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
 #include "datastores/DbValues.h"
 #include "datastores/GridExports.h"
@@ -36,6 +37,9 @@ const QString kAnswerRowsOfRecord = QStringLiteral("SELECT question_name, number
                                                    "VlmResponseData WHERE response_id = ? ORDER BY rowid");
 const QString kInsertAnswer = QStringLiteral(
     "INSERT INTO VlmResponseData (response_id, question_name, number_value, text_value) VALUES (?, ?, ?, ?)");
+
+// The page cache of a batch, in KiB (as PRAGMA cache_size takes a negative number).
+constexpr qlonglong kBatchCacheKiB = -65536;
 
 QString procedure(const char* name)
 {
@@ -202,6 +206,7 @@ bool DeepJetConnection::OpenConnection(const QString& ConnectionString)
 void DeepJetConnection::CloseConnection()
 {
     mBatch.reset();
+    mCacheSize = 0;
     mDb.close();
     mOpen = false;
 }
@@ -228,10 +233,26 @@ bool DeepJetConnection::FieldExists(const QString&)
 bool DeepJetConnection::BeginBatch()
 {
     return logged("BeginBatch", false, [&] {
-        if (!mBatch)
+        if (!mBatch) {
+            // While the batch adds its rows, the pages of the answer table and its index stay in
+            // memory instead of being written out and read back as the cache overflows. Memory
+            // alone: the journal and its syncs are as always.
+            DbReader size = mDb.read(QStringLiteral("PRAGMA cache_size"));
+            mCacheSize = size.next() ? size.value(0).toLongLong() : 0;
+            if (mCacheSize != 0)
+                mDb.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(kBatchCacheKiB));
             mBatch = std::make_unique<DbTransaction>(mDb);
+        }
         return true;
     });
+}
+
+void DeepJetConnection::restoreCacheSize()
+{
+    if (mCacheSize == 0)
+        return;
+    const qlonglong size = std::exchange(mCacheSize, 0);
+    mDb.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(size));
 }
 
 bool DeepJetConnection::EndBatch()
@@ -241,6 +262,7 @@ bool DeepJetConnection::EndBatch()
             return true;
         std::unique_ptr<DbTransaction> batch = std::move(mBatch);
         batch->commit();
+        restoreCacheSize();
         return true;
     });
 }

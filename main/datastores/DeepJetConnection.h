@@ -104,6 +104,8 @@ private:
     // One record given by position in its own transaction (a savepoint in a batch); false when
     // refused (logged as AddRecord).
     bool addRecordValues(const QVariantList& values);
+    // Gives the connection back the page cache it had before the batch.
+    void restoreCacheSize();
 
     DbConnection mDb;
     QString mPath;
@@ -112,4 +114,5 @@ private:
     QString mLastKey;
     // The names of the columns InsertColumns gave last, in their order.
     QStringList mInsertNames;
+    qlonglong mCacheSize = 0; // the page cache before the batch; 0 outside one
 };

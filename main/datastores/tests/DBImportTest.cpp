@@ -169,6 +169,10 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
         const QString refusal
             = deep ? QStringLiteral("DeepJetConnection.AddRecord") : QStringLiteral("JetDataConnection.AddRecord");
         for (const auto& c : cases) {
+            // The store of one row per answer keeps a number of any size: it refuses none of
+            // these (its refusals: ARefusedRecordLeavesNothingOfItAndKeepsTheOnesBefore).
+            if (deep && c.refused)
+                continue;
             const QString name = prefix + QString::fromLatin1(c.name);
             SCOPED_TRACE(name.toStdString());
             openSurvey(name, deep);
