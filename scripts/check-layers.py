@@ -116,7 +116,8 @@ LAYERS = [
     Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports"]),
+                                                  "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports",
+                                                  "designer"]),
 ]
 # fmt: on
 

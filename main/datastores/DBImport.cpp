@@ -1,5 +1,6 @@
 #include "datastores/DBImport.h"
 
+#include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/VlmSurvey.h"
@@ -433,12 +434,15 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
         if (mTotalSize == 0)
             mTotalSize = QFileInfo(FileName).size();
         QByteArray bytes = readImportBytes(FileName);
-        // The wide stores themselves (a store made from one might add records its own way).
+        // The wide stores and the one-row-per-answer file store themselves (a store made from one
+        // might add records its own way).
         IRecordsByPosition* byPosition = nullptr;
         if (typeid(store) == typeid(JetDataConnection))
             byPosition = static_cast<JetDataConnection*>(&store);
         else if (typeid(store) == typeid(SQLDataConnection))
             byPosition = static_cast<SQLDataConnection*>(&store);
+        else if (typeid(store) == typeid(DeepJetConnection))
+            byPosition = static_cast<DeepJetConnection*>(&store);
         if (IsTSV && byPosition && addTsvByPosition(FileName, bytes, store, *byPosition))
             return;
         const QString text = decodeImportText(bytes);
@@ -594,6 +598,25 @@ bool DBImport::addTsvByPosition(
                 columnOf[*found] = &column;
             }
             fills[t].push_back(std::move(slot));
+        }
+    }
+
+    // A store that writes each value under its column's name in the columns' order takes the
+    // file's records this way only where every answer the record table would hold has the store's
+    // column of that very name, and those columns come in the file's order.
+    if (store.WritesColumnNames()) {
+        std::unordered_map<const IRecordsByPosition::InsertColumn*, size_t> order;
+        for (const std::vector<IRecordsByPosition::InsertColumn>& table : tables)
+            for (const IRecordsByPosition::InsertColumn& column : table)
+                order.emplace(&column, order.size());
+        size_t next = 0;
+        for (size_t c = 0; c < columns; ++c) {
+            if (!targets[c] || !targets[c]->question)
+                continue;
+            const IRecordsByPosition::InsertColumn* column = columnOf[c];
+            if (!column || column->name != targets[c]->name || order.at(column) < next)
+                return false;
+            next = order.at(column) + 1;
         }
     }
 

@@ -163,34 +163,51 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
         { "toobig-again.tsv", "Q1\tQ5\nfirst\t99999999999999999999\n", {}, true },
     };
     // clang-format on
-    for (const auto& c : cases) {
-        const QString name = QString::fromLatin1(c.name);
-        SCOPED_TRACE(name.toStdString());
-        openSurvey(name);
-        TestEnv::writeBytes(path(name), c.bytes);
-        TestEnv::clearDiagnostics();
-        choose({ path(name) });
-        DBImport import;
-        import.AddRecords(*survey, DBImport::FromFiles);
-        EXPECT_EQ(records(), c.records);
-        EXPECT_EQ(import.RecordsAdded(), c.records.size());
-        EXPECT_EQ(TestEnv::diagnostics().contains(QStringLiteral("JetDataConnection.AddRecord")), c.refused)
-            << TestEnv::diagnostics().toStdString();
-    }
+    // The same in the wide store and in the store of one row per answer.
+    for (const bool deep : { false, true }) {
+        const QString prefix = deep ? QStringLiteral("deep-") : QString();
+        const QString refusal
+            = deep ? QStringLiteral("DeepJetConnection.AddRecord") : QStringLiteral("JetDataConnection.AddRecord");
+        for (const auto& c : cases) {
+            // The store of one row per answer keeps a number of any size: it refuses none of
+            // these (its refusals: ARefusedRecordLeavesNothingOfItAndKeepsTheOnesBefore).
+            if (deep && c.refused)
+                continue;
+            const QString name = prefix + QString::fromLatin1(c.name);
+            SCOPED_TRACE(name.toStdString());
+            openSurvey(name, deep);
+            TestEnv::writeBytes(path(name), c.bytes);
+            TestEnv::clearDiagnostics();
+            choose({ path(name) });
+            DBImport import;
+            import.AddRecords(*survey, DBImport::FromFiles);
+            EXPECT_EQ(records(), c.records);
+            EXPECT_EQ(import.RecordsAdded(), c.records.size());
+            EXPECT_EQ(TestEnv::diagnostics().contains(refusal), c.refused) << TestEnv::diagnostics().toStdString();
+        }
 
-    // More distinct texts in a column than the import keeps converted: every record has its own.
-    openSurvey(QStringLiteral("many"));
-    QByteArray many = "Q5\tQ1\n";
-    for (int r = 0; r < 3000; ++r)
-        many += QByteArray::number(r % 4 + 1) + "\tr" + QByteArray::number(r) + "\n";
-    TestEnv::writeBytes(path(QStringLiteral("many.tsv")), many);
-    choose({ path(QStringLiteral("many.tsv")) });
-    DBImport import;
-    import.AddRecords(*survey, DBImport::FromFiles);
-    const QStringList stored = records();
-    ASSERT_EQ(stored.size(), 3000);
-    for (const int r : { 0, 1023, 1024, 1025, 2999 })
-        EXPECT_EQ(stored.at(r), QStringLiteral("Q1=r%1|Q5=%2").arg(r).arg(r % 4 + 1));
+        // More distinct texts in a column than the import keeps converted: every record has its
+        // own; the columns in the questionnaire's order and not.
+        for (const bool inOrder : { false, true }) {
+            const QString name = prefix + (inOrder ? QStringLiteral("many-in-order") : QStringLiteral("many"));
+            SCOPED_TRACE(name.toStdString());
+            openSurvey(name, deep);
+            QByteArray many = inOrder ? "Q1\tQ5\n" : "Q5\tQ1\n";
+            for (int r = 0; r < 3000; ++r) {
+                const QByteArray choice = QByteArray::number(r % 4 + 1);
+                const QByteArray text = "r" + QByteArray::number(r);
+                many += (inOrder ? text + "\t" + choice : choice + "\t" + text) + "\n";
+            }
+            TestEnv::writeBytes(path(name + QStringLiteral(".tsv")), many);
+            choose({ path(name + QStringLiteral(".tsv")) });
+            DBImport import;
+            import.AddRecords(*survey, DBImport::FromFiles);
+            const QStringList stored = records();
+            ASSERT_EQ(stored.size(), 3000);
+            for (const int r : { 0, 1023, 1024, 1025, 2999 })
+                EXPECT_EQ(stored.at(r), QStringLiteral("Q1=r%1|Q5=%2").arg(r).arg(r % 4 + 1));
+        }
+    }
 }
 
 TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
