@@ -114,8 +114,9 @@ bool criterionFails(Questionnaire& questionnaire, const BranchCriteria& c, RuleP
         return !operatorIsEquality(c.Expression);
     if (type == QLatin1String("single")) {
         const int choices = isMatrix ? matrixOf(*question).GroupChoiceCount(c.Heading) : question->Choices()->Count();
-        // A piped answer ("%Q3%") or "[Not Answered]" counts as 0.
-        return Rt::val(c.value) > choices;
+        // A piped answer ("%Q3%") or "[Not Answered]" counts as 0; a value beyond the range of
+        // numbers is beyond every choice.
+        return Rt::valUnbounded(c.value) > choices;
     }
     if (type.isEmpty())
         return true;

@@ -193,7 +193,7 @@ void SpellCheckTypingError(QWidget* control, TypingError& error, bool& handled)
     guarded(QStringLiteral("Ex_TxControl9.SpellCheckTypingError"), [&] {
         if (error.result != 1)
             return;
-        if (Rt::val(AppCon_GetStr(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"))) != 1)
+        if (Rt::valUnbounded(AppCon_GetStr(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"))) != 1)
             return;
         // Without a suggestion the word stays as typed: never an empty text in its place.
         if (error.firstSuggestion.isEmpty())

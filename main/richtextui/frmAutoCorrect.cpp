@@ -215,7 +215,8 @@ void frmAutoCorrect::formLoad()
 {
     const WaitCursor wait;
     for (const BoxSetting& s : kBoxSettings)
-        (this->*s.box)->setChecked(Rt::val(AppCon_GetStr(QString::fromLatin1(s.key), QStringLiteral("1"))) != 0);
+        (this->*s.box)
+            ->setChecked(Rt::valUnbounded(AppCon_GetStr(QString::fromLatin1(s.key), QStringLiteral("1"))) != 0);
     chkUseSuggFromSpellCheck->setEnabled(chkReplaceText->isChecked());
     fillGrid();
     mPairsChanged = false;
