@@ -4,11 +4,10 @@
 #include "host/CoreCollection.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
-#include "mail/Helpers.h"
 #include "mail/MailBatch.h"
-#include "mail/MailWait.h"
-#include "mail/VlmMailSession.h"
-#include "mail/VlmMessage.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailWait.h"
+#include "mail/core/VlmMessage.h"
 
 const QString VlmMAPI::kNoMailClient
     = QStringLiteral("Could not connect to MAPI.\r\nPlease ensure you have a MAPI compatible mail program installed");
@@ -50,7 +49,7 @@ VlmMAPI::~VlmMAPI()
     });
 }
 
-void VlmMAPI::Register(VlmMailSession* Parent_)
+void VlmMAPI::Register(iMailSenderSession* Parent_)
 {
     Parent = Parent_;
 }

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build ccache g++ pkg-config clang-format
   # Qt and the libraries the program is built on
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
+  # the charts of presentations (Qt Charts)
+  qt6-charts-dev
   libsqlite3-dev
   libpugixml-dev libxlsxwriter-dev libreadstat-dev
   # spelling and thesaurus, with the US English dictionary and thesaurus

@@ -1,11 +1,11 @@
 // The shared procedures of the mail library: the Base64 coder in its line layout and its
 // decoder's rules, the uuencoder, whole-file reading, file names from Linux and Windows paths, the
 // event-log entry, the profile list and the waits on a monotonic clock.
-#include "mail/Helpers.h"
+#include "mail/core/Helpers.h"
 #include "MailTestSupport.h"
 #include "host/Win1252.h"
-#include "mail/EventLog.h"
-#include "mail/MailWait.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/MailWait.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 

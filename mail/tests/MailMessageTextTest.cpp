@@ -1,7 +1,7 @@
 // The text of an outgoing message: line breaks of the bodies, quoted-printable, encoded words,
 // folding, the date, the priority and mailer lines, and whole messages (plain, with an HTML
 // alternative, with attachments, both) read back by Python's email package.
-#include "mail/MailMessageText.h"
+#include "mail/core/MailMessageText.h"
 #include "MailParse.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"

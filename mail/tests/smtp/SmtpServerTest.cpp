@@ -8,11 +8,12 @@
 #include "appenv/MailComponent.h"
 #include "appenv/tests/MailComponentGuard.h"
 #include "host/CoreRandom.h"
-#include "mail/VlmMailSettings.h"
-#include "mail/VlmSMTP.h"
+#include "mail/core/VlmMailSettings.h"
+#include "mail/core/VlmSMTP.h"
 #include "mail/frmStatus.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QTableWidget>
@@ -73,7 +74,7 @@ TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
     FakeTray tray;
     const auto session = VlmMailSession::create(MailProviders {});
     session->setSettings(account(server));
-    VlmSMTP sender(VlmSMTP::Options { tray.factory(), {} });
+    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
     sender.Register(session.data());
     const QString first = recipient("batch", "first");
     const QString third = recipient("batch", "third");
@@ -82,7 +83,11 @@ TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
     EXPECT_TRUE(sender.Send(collectionOf(messages), false));
     EXPECT_EQ((QList<bool> { messages[0]->Sent(), messages[1]->Sent(), messages[2]->Sent() }),
         (QList<bool> { true, false, true }));
-    QPointer<frmStatus> window = sender.StatusWindow();
+    // The job's status window, made by the library for the sender.
+    QPointer<frmStatus> window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* status = qobject_cast<frmStatus*>(w); status && status->isVisible())
+            window = status;
     ASSERT_TRUE(window) << "the window stays with its error";
     auto* errors = window->findChild<QTableWidget*>(QStringLiteral("FG"));
     ASSERT_EQ(errors->rowCount(), 1);
@@ -124,7 +129,7 @@ TEST(SmtpServerTest, WhatArrivesReadsBackWhole)
     const auto session = VlmMailSession::create(MailProviders {});
     session->setSettings(account(server));
     FakeTray tray;
-    VlmSMTP sender(VlmSMTP::Options { tray.factory(), {} });
+    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
     sender.Register(session.data());
     ASSERT_TRUE(sender.Send(collectionOf({ m }), false));
     EXPECT_TRUE(m->Sent());

@@ -76,9 +76,15 @@ protected:
             mSettings.append({ QString::fromLatin1(key), appData().settings().isPresent(QString::fromLatin1(key)) });
 
         // The program's entries, as it fills them; the save dialog is the real one.
-        Designer_InstallOutput();
         DesignerServices& s = designerServices();
-        s.askSaveName = nullptr;
+        const DesignerServices own = Designer_OwnServices();
+        s.validForPreviewing = own.validForPreviewing;
+        s.validForPublishing = own.validForPublishing;
+        s.publish = own.publish;
+        s.sendByMail = own.sendByMail;
+        s.publishWithWord = own.publishWithWord;
+        s.formatWithWebEditor = own.formatWithWebEditor;
+        s.askSaveName = own.askSaveName;
         s.makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
             return std::make_unique<DesignerWebBrowser>(parent);
         };
