@@ -27,6 +27,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -823,6 +824,26 @@ void DeepSqlConnection::deleteRows(const QStringList& columns, const std::vector
     }
 }
 
+void DeepSqlConnection::deleteRespondentsWithoutAnswers(const std::vector<QVariant>& ids)
+{
+    std::set<qlonglong> done;
+    for (const QVariant& id : ids) {
+        if (!done.insert(id.toLongLong()).second)
+            continue;
+        bool answered = false;
+        {
+            DbReader rows = connection().read(
+                QLatin1String("SELECT response_id FROM ") + dataTable() + QLatin1String(" WHERE response_id = ?"),
+                { id });
+            answered = rows.next();
+        }
+        if (!answered)
+            ExecuteCommand(
+                QLatin1String("DELETE FROM ") + quoted(RespondentTable()) + QLatin1String(" WHERE response_id = ?"),
+                { id });
+    }
+}
+
 int32_t DeepSqlConnection::DeleteDuplicateField(const QString& FieldName)
 {
     return logged("DeleteDuplicateField", int32_t(0), [&] {
@@ -850,8 +871,15 @@ int32_t DeepSqlConnection::DeleteDuplicateField(const QString& FieldName)
                 seen.insert(value);
             }
         }
+        // A respondent whose every answer row went is deleted with them: no respondent row is
+        // left without its record.
+        std::vector<QVariant> respondents;
+        respondents.reserve(doomed.size());
+        for (const QVariantList& row : doomed)
+            respondents.push_back(row.at(0));
         DbTransaction transaction(connection());
         deleteRows(columns, doomed);
+        deleteRespondentsWithoutAnswers(respondents);
         transaction.commit();
         return int32_t(doomed.size());
     });

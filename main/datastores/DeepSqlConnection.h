@@ -137,7 +137,8 @@ public:
     // Respondents whose answers repeat an earlier respondent's (by response_id).
     CoreCollection DuplicateRecords() override;
     // Deletes every later answer row whose column FieldName repeats an earlier row's value ("[Not
-    // Answered]" never counts; no value reads as empty), in one transaction; the rows deleted.
+    // Answered]" never counts; no value reads as empty), in one transaction, with the respondent
+    // row of every respondent left with no answer row; the rows deleted.
     int32_t DeleteDuplicateField(const QString& FieldName);
     // Deletes every answer row equal to an earlier one, in one transaction; each deleted row is
     // written to FileName (when given) with a tab before every value; then tells the count.
@@ -201,6 +202,9 @@ private:
     QString dataTable() const { return quoted(mSql.TableName()); }
     // Deletes the rows of T equal to the given rows (each once per time listed).
     void deleteRows(const QStringList& columns, const std::vector<QVariantList>& rows);
+    // Deletes the respondent row of each of these response ids that has no answer row left, inside
+    // the caller's transaction: a record whose answers all went goes whole.
+    void deleteRespondentsWithoutAnswers(const std::vector<QVariant>& ids);
 
     SQLDataConnection mSql;
     QString mLastKey;

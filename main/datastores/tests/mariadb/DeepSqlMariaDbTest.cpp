@@ -696,6 +696,9 @@ TEST_F(DeepSql, DuplicatesAreFoundByRespondentAndDeletedByRow)
                                  "ORDER BY response_id, number_value IS NULL")),
         (QList<QStringList> {
             { "2", "1" }, { "2", "Ann" }, { "3", "Bea" }, { "5", "[Not Answered]" }, { "6", "[Not Answered]" } }));
+    // Respondent 4 lost every answer row and goes whole; the others keep their respondent rows.
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT response_id FROM Survey1_RSP ORDER BY response_id")),
+        (QList<QStringList> { { "2" }, { "3" }, { "5" }, { "6" } }));
 
     db.execute(QStringLiteral("INSERT INTO Survey1 (response_id, question_name, text_value) VALUES (3, ?, 'Bea'), "
                               "(3, ?, 'Bea')"),
