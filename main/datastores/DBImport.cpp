@@ -5,6 +5,7 @@
 #include "datastores/SQLDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "files/AppProperties.h"
+#include "files/DelimitedText.h"
 #include "files/FileKind.h"
 #include "files/FileName.h"
 #include "host/AppEnvironment.h"
@@ -447,32 +448,48 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             return;
         const QString text = decodeImportText(bytes);
         bytes = QByteArray();
-        Lines lines(text);
+        // Read by RFC 4180 or by the older rules, as the file shows (files/DelimitedText.h).
+        DelimitedReader lines(text, IsTSV ? QChar(u'\t') : QChar(u','));
         StoreBatch batch(store);
 
-        QString line;
-        if (!lines.next(line))
+        QStringList names;
+        if (!lines.next(names))
             return;
-        mCharactersRead += line.size();
-        if (!IsTSV)
-            line = TSVStr_FromCSVStr(line);
-        QStringList names = line.split(u'\t');
+        qsizetype counted = lines.charactersRead();
+        mCharactersRead += counted;
         for (QString& name : names)
-            name = String_Unquote(String_Unquote(name)).trimmed();
+            name = lines.headerName(name);
         const qsizetype columns = names.size();
         std::vector<FieldTarget*> targets(size_t(columns), nullptr);
         for (qsizetype c = 0; c < columns; ++c)
             if (!names.at(c).isEmpty())
                 targets[size_t(c)] = columnTarget(names.at(c));
 
-        QString carry;
+        // A line with fewer fields than the header goes on in the next one, four blanks standing
+        // for the line break between them (the carry: the fields so far; an empty line carries
+        // one empty field). A value's ends lose their blanks, so the four blanks stand only
+        // between two texts.
+        const auto joined = [](const QString& before, const QString& after) {
+            return before.isEmpty() ? after : after.isEmpty() ? before : before + kFourBlanks + after;
+        };
+        QStringList carry;
+        QStringList line;
         bool stopped = false;
         while (lines.next(line)) {
-            mCharactersRead += line.size();
-            if (!IsTSV)
-                line = TSVStr_FromCSVStr(line);
-            const QString join = carry.isEmpty() ? line : carry + line;
-            const QStringList fields = join.isEmpty() ? QStringList() : join.split(u'\t');
+            mCharactersRead += lines.charactersRead() - counted;
+            counted = lines.charactersRead();
+            QStringList fields;
+            if (carry.isEmpty()) {
+                fields = std::move(line);
+            } else {
+                fields = std::move(carry);
+                carry.clear();
+                if (!line.isEmpty()) {
+                    fields.last() = joined(fields.last(), line.first());
+                    for (qsizetype f = 1; f < line.size(); ++f)
+                        fields.append(line.at(f));
+                }
+            }
             step(mCharactersRead);
             if (pollCancel()) {
                 stopped = true;
@@ -484,7 +501,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
                 for (qsizetype c = 0; c < columns; ++c) {
                     if (names.at(c).isEmpty())
                         continue;
-                    const QString value = unquoted(fields.at(c)).trimmed();
+                    const QString& value = fields.at(c);
                     if (FieldTarget* target = targets[size_t(c)]) {
                         guarded(QStringLiteral("AddToRecord"), [&] { addConverted(record, *target, value); });
                     } else {
@@ -492,13 +509,12 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
                         AddToRecord(record, name, value);
                     }
                 }
-                carry.clear();
                 if (!addRecord(record)) {
                     stopped = true;
                     break;
                 }
             } else if (fields.size() < columns) {
-                carry = join + kFourBlanks;
+                carry = fields.isEmpty() ? QStringList { QString() } : std::move(fields);
             } else {
                 prompter().message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
                     PromptIcon::Information, PromptButtons::Ok });
@@ -507,7 +523,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             }
         }
         if (!stopped)
-            reportCarry(FileName, carry);
+            reportCarry(FileName, carry.join(u'\t'));
     });
     if (own)
         mProgress = nullptr;
@@ -530,8 +546,9 @@ bool DBImport::addTsvByPosition(
 {
     // The text is plain UTF-8, or else no UTF-8 at all (Windows-1252): either way its pieces
     // decode as the whole does. A byte-order mark or a character this way does not vouch for
-    // leaves the file to the general way.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // leaves the file to the general way, and so does a double quote: a file that holds one may
+    // be read by RFC 4180 (files/DelimitedText.h), whose fields go on over tabs and line ends.
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.contains('"'))
         return false;
     const bool utf8 = isPlainUtf8(bytes);
     if (!utf8) {
@@ -868,22 +885,30 @@ void DBImport::AddNameValuePair(const QString& Text, FieldDictionary& RecordTabl
         QStringList lines = Text.split(QLatin1String("\r\n"));
         if (lines.size() == 1)
             lines = Text.split(u'\n');
+        // A value goes on over the lines without "=" after it, four blanks standing for each
+        // line break, and is converted and checked as the field's value once it is whole: a
+        // continuation never slips past the check of a numeric field.
         QString current;
+        QString value;
+        const auto add = [&] {
+            if (!current.isEmpty())
+                AddToRecord(RecordTable, current, value);
+            current.clear();
+        };
         for (const QString& line : std::as_const(lines)) {
             const qsizetype eq = line.indexOf(u'=');
             if (eq >= 0) {
+                add();
                 current = String_LTrimReplyMarkers(line.left(eq)).trimmed();
-                AddToRecord(RecordTable, current, line.mid(eq + 1).trimmed());
+                value = line.mid(eq + 1).trimmed();
             } else if (line.contains(kEndMarker) || line.contains(kChar255)) {
                 // The separator closing a message in an archive is no part of the last answer.
                 continue;
             } else if (!line.isEmpty() && !current.isEmpty()) {
-                if (RecordTable.Exists(current))
-                    RecordTable.setItem(current, RecordTable.Item(current) + kFourBlanks + line);
-                else
-                    RecordTable.Add(current, kFourBlanks + line);
+                value += kFourBlanks + line;
             }
         }
+        add();
     });
 }
 

@@ -74,15 +74,15 @@ std::optional<QString> answerValue(const QVariant& number, const QVariant& text)
     return value;
 }
 
-// The number and text columns of an answer: a numeric value as a double, any other as text.
-std::pair<QVariant, QVariant> answerColumns(const QString& value)
+// The number and text columns of an answer to the field: a numeric value as a double, any other
+// as text. A numeric value beyond the range of a double is refused (AppError 6 naming it and the
+// field), never stored as 0 or as text.
+std::pair<QVariant, QVariant> answerColumns(const QString& field, const QString& value)
 {
     if (value.isEmpty())
         return { QVariant(), QVariant() };
-    if (Rt::isNumeric(value)) {
-        if (const std::optional<double> number = db_NumberFromText(value))
-            return { QVariant(*number), QVariant() };
-    }
+    if (Rt::isNumeric(value))
+        return { QVariant(db_NumberToWrite(value, field)), QVariant() };
     return { QVariant(), QVariant(value) };
 }
 
@@ -300,7 +300,7 @@ QString DeepJetConnection::AddBlankRecord()
 
 void DeepJetConnection::addAnswer(int64_t id, const QString& field, const QString& value)
 {
-    const auto [number, text] = answerColumns(value);
+    const auto [number, text] = answerColumns(field, value);
     mDb.execute(kInsertAnswer, { QVariant(qlonglong(id)), QVariant(field), number, text });
 }
 
@@ -532,7 +532,7 @@ int64_t DeepJetConnection::GetRecordCount()
 void DeepJetConnection::setAnswer(int64_t id, const QString& field, const QString& value)
 {
     // Every row of the field in the record takes the value, so every read agrees on it.
-    const auto [number, text] = answerColumns(value);
+    const auto [number, text] = answerColumns(field, value);
     const int64_t changed = mDb.execute(QStringLiteral("UPDATE VlmResponseData SET number_value = ?, text_value = ? "
                                                        "WHERE response_id = ? AND question_name = ?"),
         { number, text, QVariant(qlonglong(id)), QVariant(field) });

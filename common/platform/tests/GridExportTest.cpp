@@ -67,9 +67,10 @@ TEST_F(GridExportTest, DelimitedTextMatchesTheExpectedFiles)
         bool skipHidden;
     };
     const Case cases[] = {
-        // Every row, hidden ones too; no quotes with a tab.
+        // Every row, hidden ones too; a comma needs no quotes with a tab, a double quote and a
+        // line break do (RFC 4180: the quote written twice, the line break kept).
         { "saveas-tab.txt", "\t", 0, 1, false },
-        // Commas in a text enclose it in quotes; the hidden row is left out.
+        // Commas in a text enclose it in quotes too; the hidden row is left out.
         { "saveas-comma-blank.txt", ", ", 0, 1, true },
         // Two cells per line from column 3: one separator, none at the end.
         { "saveas-comma-from-col3.txt", ",", 1, 3, false },

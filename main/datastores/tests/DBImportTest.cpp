@@ -39,7 +39,9 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
           { "Q1=a|Q2=b    c|Q3=d", "Q1=e|Q2=f|Q3=g" },
           { "The end of " } },                                  // the short last line is reported
         { "quoted.csv", "1,2,3,5,7\n\"x, y\",plain,\"say ''hi''\",2,z\n",
-          { "Q1=x, y|Q2=plain|Q3=say \"hi\"|Q7=z|Q5=2" }, {} },
+          { "Q1=x, y|Q2=plain|Q3=say \"hi\"|Q7=z|Q5=2" }, {} },  // the older form: '' for "
+        { "rfc.csv", "Q1,Q2\r\n\"He said \"\"hi\"\"\",\"it''s\"\r\n",
+          { "Q1=He said \"hi\"|Q2=it''s" }, {} },             // RFC 4180: "" for ", '' kept
         { "five.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\n",
           { "Q1=1|Q2=2|Q3=3|Q7=5|Q5=4" }, {} },                // 5 and 5 tabs: tab-separated
         { "six.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\t\n",
@@ -55,6 +57,7 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
           { "Q7=42" }, {} },                                   // "Q. 3 How ..." marks nothing
         { "pairs.3ma", "> Q1 = 2\r\nmore text\r\nQ5 = 4 'Very good\r\nQ2= x 'quoted\r\n",
           { "Q1=2    more text|Q2=x 'quoted|Q5=4" }, {} },
+        { "numeric.3ma", "Q5 = 1\r\n2\r\nQ1 = x\r\n", { "Q1=x" }, {} },  // "1    2" is no choice
         { "twice.tsv", "Q1\tQ2\tQ1\nfirst\tb\tsecond\n", { "Q1=first|Q2=b" }, {} },
         { "notes.doc", "Q1=a\r\n", {}, { "Unrecognized File Format " }, PromptAnswer::Yes },
     };
