@@ -359,10 +359,10 @@ std::vector<std::vector<IRecordsByPosition::InsertColumn>> DeepJetConnection::In
     });
 }
 
-QVariant DeepJetConnection::ColumnValue(const InsertColumn&, const QString& item) const
+QVariant DeepJetConnection::ColumnValue(const InsertColumn& column, const QString& item) const
 {
     // An answer is bound as its number or as its text, as AddRecord writes it; none when empty.
-    const auto [number, text] = answerColumns(item);
+    const auto [number, text] = answerColumns(column.name, item);
     return number.isNull() ? text : number;
 }
 
