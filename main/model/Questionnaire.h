@@ -245,7 +245,6 @@ private:
     bool ReadXML(const QString& path);
 
     void applyUserDefaults();
-    void loadUserDefaults();
     void addLoadedQuestion(const std::shared_ptr<QuestionBase>& question, QStringList& renamed);
 
     std::shared_ptr<PageElementList> mPageElements;

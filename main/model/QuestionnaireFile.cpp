@@ -214,6 +214,29 @@ std::shared_ptr<Questionnaire> Questionnaire::New()
     return questionnaire;
 }
 
+namespace {
+
+// Reads the user's defaults "user.xml", else the installation's defaults and their language.
+void loadUserDefaults(Questionnaire& q)
+{
+    const QString user = appData().UserFile(QStringLiteral("user.xml"));
+    if (QFileInfo(user).isFile()) {
+        q.XmlLoad(user);
+        return;
+    }
+    const QString defaults = appData().SettingsFile(QStringLiteral("default.xml"));
+    if (QFileInfo(defaults).isFile()) {
+        q.XmlLoad(defaults);
+        q.LoadLanguageSettings(q.Properties()->Language);
+        return;
+    }
+    Prompt_Message(QLatin1String("The default questionnaire settings file is missing.") + kCrLf
+            + QLatin1String("Please verify that ") + productName() + QLatin1String(" was installed correctly."),
+        QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
+}
+
+} // namespace
+
 void Questionnaire::applyUserDefaults()
 {
     // In the scanner variant a new questionnaire is a new scanner survey: new settings with a
@@ -223,27 +246,9 @@ void Questionnaire::applyUserDefaults()
     const bool scannerSurvey = appData().IsDOZedorid && scanner.NewScannerProperties;
     if (scannerSurvey)
         mScannerProperties = scanner.NewScannerProperties();
-    loadUserDefaults();
+    loadUserDefaults(*this);
     if (scannerSurvey && mScannerProperties && scanner.SurveyID)
         Properties()->setTableName(QLatin1String("T") + scanner.SurveyID(*this));
-}
-
-void Questionnaire::loadUserDefaults()
-{
-    const QString user = appData().UserFile(QStringLiteral("user.xml"));
-    if (QFileInfo(user).isFile()) {
-        XmlLoad(user);
-        return;
-    }
-    const QString defaults = appData().SettingsFile(QStringLiteral("default.xml"));
-    if (QFileInfo(defaults).isFile()) {
-        XmlLoad(defaults);
-        LoadLanguageSettings(Properties()->Language);
-        return;
-    }
-    Prompt_Message(QLatin1String("The default questionnaire settings file is missing.") + kCrLf
-            + QLatin1String("Please verify that ") + productName() + QLatin1String(" was installed correctly."),
-        QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
 }
 
 void Questionnaire::LoadLanguageSettings(const QString& language)
