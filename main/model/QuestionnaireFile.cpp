@@ -526,6 +526,11 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
                     QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
             }
         }
+        // In the scanner variant every questionnaire is a scanner survey: one read from a file
+        // that holds no settings gets new ones.
+        const ScannerServices& scanner = scannerServices();
+        if (appData().IsDOZedorid && !mScannerProperties && scanner.NewScannerProperties)
+            mScannerProperties = scanner.NewScannerProperties();
         return true;
     } catch (const std::exception& e) {
         mLoadError = failureText(e);

@@ -113,9 +113,13 @@ TEST_F(ScannerProperties, ANewQuestionnaireIsANewScannerSurvey)
     EXPECT_EQ(s.SurveyID.size(), 6);
     EXPECT_EQ(q->Properties()->BasicTablename(), "T" + s.SurveyID);
 
-    // Outside the scanner variant a new questionnaire has none.
+    // So is one read from a file that holds no scanner settings.
+    EXPECT_TRUE(loaded(FileTest::fixtureBytes(QStringLiteral("scanner.que")))->ScannerProperties());
+
+    // Outside the scanner variant neither has any.
     appData().IsDOZedorid = false;
     EXPECT_FALSE(Questionnaire::New()->ScannerProperties());
+    EXPECT_FALSE(loaded(FileTest::fixtureBytes(QStringLiteral("scanner.que")))->ScannerProperties());
 }
 
 // The local date and time the seconds since 1970 stand for.

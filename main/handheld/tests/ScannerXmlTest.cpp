@@ -19,7 +19,6 @@ protected:
     std::shared_ptr<Questionnaire> survey()
     {
         auto q = loaded(FileTest::fixtureBytes(QStringLiteral("scanner.que")));
-        EXPECT_TRUE(q->ScannerProperties() == nullptr) << "the fixture holds no scanner settings";
         q->setScannerProperties(settings());
         return q;
     }
