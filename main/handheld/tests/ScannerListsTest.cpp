@@ -177,6 +177,14 @@ TEST_F(ScannerLists, TheReaderJoinsBrokenRecordsAndTrimsFields)
         EXPECT_EQ(records, c.records);
     }
 
+    // A line break inside a field becomes four blanks.
+    const ListRecords broken
+        = ReadListRecords("0123456789012,u\npc,Milk\n", *ACScannerProperties::UPCListDef(), QStringLiteral(","));
+    EXPECT_EQ(broken.stop, ListRecords::Stop::FixedValueDiffers);
+    EXPECT_EQ(broken.faultValue, "u    pc");
+    EXPECT_EQ(broken.faultRecord, 1);
+    EXPECT_EQ(broken.faultColumn, 2);
+
     // A separator of two characters is found where the line before ends in its first.
     ListBuilderDefinition two;
     two.addColumn(ListBuilderItem(QStringLiteral("a"), QString(), false));
