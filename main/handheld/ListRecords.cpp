@@ -100,9 +100,12 @@ ListRecords ReadListRecords(
             return result;
         }
         ++recordNumber;
-        const QStringList& fields = pending.fields();
+        // The whole record is checked before any of it goes into the table: a record that fails
+        // in a later column leaves no row.
+        QStringList values;
+        values.reserve(columns);
         for (int column = 1; column <= columns; ++column) {
-            const QString value = fields.at(column - 1).trimmed();
+            const QString value = pending.fields().at(column - 1).trimmed();
             const ListBuilderItem& item = *items.Item(column);
             const bool fixedDiffers = !item.FixedValue.isEmpty() && value != item.FixedValue;
             if (fixedDiffers || !item.Validate(value)) {
@@ -112,8 +115,10 @@ ListRecords ReadListRecords(
                 result.faultValue = value;
                 return result;
             }
-            result.table.SetCell(result.count, column - 1, value);
+            values.append(value);
         }
+        for (int column = 0; column < columns; ++column)
+            result.table.SetCell(result.count, column, values.at(column));
         ++result.count;
         pending.clear();
     }

@@ -185,6 +185,14 @@ TEST_F(ScannerLists, TheReaderJoinsBrokenRecordsAndTrimsFields)
     EXPECT_EQ(broken.faultRecord, 1);
     EXPECT_EQ(broken.faultColumn, 2);
 
+    // A record that fails in a later column leaves nothing of itself in the table, so the trigger
+    // element, which takes the records before a fault, gets no half record.
+    const ListRecords before = ReadListRecords(
+        "0123456789012,upc,Milk\n0000000000005,UPC,Cheese\n", *ACScannerProperties::UPCListDef(), QStringLiteral(","));
+    EXPECT_EQ(before.stop, ListRecords::Stop::FixedValueDiffers);
+    EXPECT_EQ(before.count, 1);
+    EXPECT_EQ(before.table.Rows(), 1);
+
     // A separator of two characters is found where the line before ends in its first.
     ListBuilderDefinition two;
     two.addColumn(ListBuilderItem(QStringLiteral("a"), QString(), false));
