@@ -27,6 +27,7 @@
 #include "designer/DesignerWebBrowser.h"
 #include "designer/DesignerWindows.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "handheld/ScannerPublishing.h"
 #include "homepage/HomePage.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -272,18 +273,11 @@ void QuorvexerServices::documentModel()
         .fileSave = &Prompt_FileSave,
     };
 
-    // The scanner ids of the questions a destination leads to, by the questionnaire's own order
-    // (the pane's views of the scanner variant show them); the rest comes with the scanner panel
-    // publishing.
+    // The scanner survey: each questionnaire's settings, read from and written to its file in the
+    // scanner variant, the scanner ids of the questions a destination leads to, and the survey's
+    // documents for the designer's XML view and the panel store.
     keepTable(scannerServices());
-    scannerServices() = ScannerServices {
-        .ACNextQuestion = &ACNextQuestionOfQuestionnaire,
-        .LanguageCode = NotAvailableFact(QStringLiteral("The scanner survey's language"), kScannerPanel),
-        .AC_SaveXML = NotAvailableFact(QStringLiteral("The scanner's XML"), kScannerPanel),
-        .SurveyID = NotAvailableFact(QStringLiteral("The scanner survey's id"), kScannerPanel),
-        .SurveyType = NotAvailableFact(QStringLiteral("The scanner survey's type"), kScannerPanel),
-        .AC_DeletionXML = NotAvailableFact(QStringLiteral("The scanner's deletion document"), kScannerPanel),
-    };
+    scannerServices() = ScannerPublishingServices();
 
     // The questions' interview-script jumps resolve their destinations through the outputs.
     keepTable(wizLangServices());

@@ -128,7 +128,7 @@ QStringList walk(bool empty)
     WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
-        AC_DeletionXML);
+        AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
     WALK(w, "newQuestionnaireServices", newQuestionnaireServices(), openInDesigner, loadPreview);
     WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
     WALK(w, "addressBookService", addressBookService(), pick);
@@ -214,17 +214,33 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
     }
 
     const qsizetype told = prompts.messages().size();
+    const std::function<QString(Questionnaire&)> fact
+        = NotAvailableFact(QStringLiteral("The panel's size"), QStringLiteral("the respondent panels"));
     auto questionnaire = std::make_shared<Questionnaire>();
     try {
-        scannerServices().SurveyID(*questionnaire);
-        ADD_FAILURE() << "the scanner survey's id was given";
+        fact(*questionnaire);
+        ADD_FAILURE() << "the fact was given";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), 91);
         EXPECT_EQ(e.text(),
-            QStringLiteral("The scanner survey's id is not available in this version. It comes with the scanner panel "
-                           "publishing."));
+            QStringLiteral("The panel's size is not available in this version. It comes with the respondent panels."));
     }
     EXPECT_EQ(prompts.messages().size(), told) << "the work that asked reports the failure";
+}
+
+// The scanner survey's facts and documents come from each questionnaire's own settings.
+TEST(CompositionRoot, TheScannerSurveyIsTheQuestionnairesOwn)
+{
+    const QuorvexerServices services;
+    auto questionnaire = std::make_shared<Questionnaire>();
+    questionnaire->setScannerProperties(scannerServices().NewScannerProperties());
+    const QString id = scannerServices().SurveyID(*questionnaire);
+    EXPECT_EQ(id.size(), 6);
+    EXPECT_EQ(scannerServices().SurveyType(*questionnaire), 0);
+    EXPECT_EQ(scannerServices().LanguageCode(*questionnaire), QStringLiteral("en"));
+    const QString deletion = scannerServices().AC_DeletionXML(*questionnaire);
+    EXPECT_TRUE(deletion.contains(QLatin1String("s_nm=\"") + id + u'"')) << deletion.toStdString();
+    EXPECT_TRUE(deletion.contains(QLatin1String("<Del"))) << deletion.toStdString();
 }
 
 } // namespace
