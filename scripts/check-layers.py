@@ -116,7 +116,7 @@ LAYERS = [
     Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext", "wizard"]),
+                                                  "richtext", "datastores", "styledtext", "wizard", "handheld"]),
 ]
 # fmt: on
 
