@@ -18,6 +18,7 @@
 #include "model/HandheldHarvest.h"
 #include "model/IDataView.h"
 #include "model/IPageElement.h"
+#include "model/QuestionFinder.h"
 #include "model/Questionnaire.h"
 #include "textlib/MiscHelpers.h"
 #include "textlib/String_Escape.h"
@@ -350,6 +351,8 @@ bool GenFieldtally(Questionnaire& questionnaire, const QString& FileName)
         Prompt_Message(QStringLiteral("Please specify a Project ID"), appEnv().productNameLong(), PromptIcon::Warning);
         return false;
     }
+    // The writers look questions up by heading for every destination and rule: through one index.
+    const QuestionLookupScope lookups(questionnaire);
     CoreStringBuilder file;
     file.AppendLine(QStringLiteral("SV:6.0"));
     file.AppendLine(QLatin1String("SI:") + props.ProjectID);
