@@ -27,6 +27,7 @@
 #include "designer/DesignerWebBrowser.h"
 #include "designer/DesignerWindows.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "handheld/Fieldtally.h"
 #include "handheld/ScannerPublishing.h"
 #include "homepage/HomePage.h"
 #include "host/AppEnvironment.h"
@@ -491,7 +492,9 @@ void QuorvexerServices::designer()
         .printPreview = own.printPreview,
         .print = own.print,
         .publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); },
-        .writeHandheldFile = NotAvailable(QStringLiteral("Saving a handheld survey"), kHandheld),
+        // The writer tells the user itself why a file was not written.
+        .writeHandheldFile
+        = [](Questionnaire& questionnaire, const QString& path) { return GenFieldtally(questionnaire, path); },
         // The mail library's send window takes the attachments as one text split at "|" (the
         // designer refuses a path holding one before it gets here).
         .sendMail =

@@ -34,6 +34,7 @@
 #include "model/QuestionnaireOpen.h"
 #include "model/ScannerServices.h"
 #include "propertypane/StyleEditorStarter.h"
+
 #include "questions/WizLangServices.h"
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
@@ -41,6 +42,7 @@
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
 #include "wizard/frmWizard.h"
+#include <QFileInfo>
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -176,6 +178,19 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }
 
+// The designer's handheld file is the real writer: a questionnaire without a project id is
+// refused with the writer's own words, and nothing is written.
+TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
+{
+    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    auto questionnaire = std::make_shared<Questionnaire>();
+    EXPECT_FALSE(designerServices().writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().last().text, QStringLiteral("Please specify a Project ID"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("survey.pml")));
+}
+
 // What the user is told of a feature this version does not have: the feature, the window that
 // brings it, the product's name as the title; the caller gets what Cancel would give. A fact that
 // other work needs fails that work instead, with the same words.
@@ -195,12 +210,6 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
             "Opening a response database is not available in this version. It comes with the response data window." },
         { "a designer dialog", [] { EXPECT_EQ(designerServices().panelConnection(), nullptr); },
             "The panel database is not available in this version. It comes with the respondent panels." },
-        { "a handheld file",
-            [] {
-                auto questionnaire = std::make_shared<Questionnaire>();
-                EXPECT_FALSE(designerServices().writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
-            },
-            "Saving a handheld survey is not available in this version. It comes with the handheld publishing." },
         { "the record import", [] { EXPECT_EQ(DBImport::hooks().choosePlatform(QStringLiteral("Import")), 0); },
             "Importing from a handheld is not available in this version. It comes with the handheld publishing." },
     };
