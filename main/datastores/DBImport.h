@@ -157,12 +157,11 @@ private:
     // The value as the target's question stores it (the target has a question).
     QString convertedValue(FieldTarget& target, const QString& value);
     // AddFileSeperated's way for a tab-separated file into a wide store (the file store or the SQL
-    // store) or the one-row-per-answer file store: the file's bytes split in place, each column's distinct texts
-    // converted once (up to kCachedValues of them), the records given to the store by position, a group at a time. The
-    // same records, reports and progress as the general way; false, having done nothing, where
+    // store) or the one-row-per-answer file store: the file's bytes read a piece at a time and split in place, each
+    // column's distinct texts converted once (up to kCachedValues of them), the records given to the store by position,
+    // a group at a time. The same records, reports and progress as the general way; false, having done nothing, where
     // the file, its columns or the survey need that way.
-    bool addTsvByPosition(
-        const QString& FileName, const QByteArray& bytes, IDataConnection& dataStore, IRecordsByPosition& store);
+    bool addTsvByPosition(const QString& FileName, IDataConnection& dataStore, IRecordsByPosition& store);
     // Reports the text left at the end of a delimited file that never made a whole record.
     static void reportCarry(const QString& FileName, const QString& carry);
     // The target of a delimited file's column, found once for the file: null where each value

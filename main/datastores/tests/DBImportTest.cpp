@@ -20,6 +20,7 @@
 #include "websettings/WebProperties.h"
 
 #include <optional>
+#include <vector>
 
 #include "ImportTestSupport.h"
 
@@ -42,6 +43,8 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
           { "Q1=x, y|Q2=plain|Q3=say \"hi\"|Q7=z|Q5=2" }, {} },  // the older form: '' for "
         { "rfc.csv", "Q1,Q2\r\n\"He said \"\"hi\"\"\",\"it''s\"\r\n",
           { "Q1=He said \"hi\"|Q2=it''s" }, {} },             // RFC 4180: "" for ", '' kept
+        { "late.tsv", "Q1\tQ2\r\n\xe9\t\"He said \"\"hi\"\"\"\r\n",
+          { "Q1=\u00e9|Q2=He said \"hi\"" }, {} },            // a quote after Windows-1252 text
         { "five.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\n",
           { "Q1=1|Q2=2|Q3=3|Q7=5|Q5=4" }, {} },                // 5 and 5 tabs: tab-separated
         { "six.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\t\n",
@@ -148,13 +151,14 @@ TEST_F(Import, TextIsReadAsUtf8OrElseAsWindows1252)
 TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
 {
     // Q1 is an essay (a text column), Q5 a choice (a number column).
-    // clang-format off
-    const struct {
+    struct Case {
         const char* name;
         QByteArray bytes;
         QStringList records;
         bool refused = false; // the store refused a record, which ends the file
-    } cases[] = {
+    };
+    // clang-format off
+    std::vector<Case> cases = {
         { "bom.tsv", "\xEF\xBB\xBFQ1\tQ5\r\nfirst\t2\r\n", { "Q1=first|Q5=2" } },
         { "cr.tsv", "Q1\tQ5\rfirst\t2\rsecond\t3", { "Q1=first|Q5=2", "Q1=second|Q5=3" } },
         { "repeated.tsv", "Q1\tQ5\nCaf\xC3\xA9\t1\nCaf\xC3\xA9\t1\nth\xC3\xA9\t4 'Often\n\t\n",
@@ -166,6 +170,20 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
         { "toobig-again.tsv", "Q1\tQ5\nfirst\t99999999999999999999\n", {}, true },
     };
     // clang-format on
+    // Files longer than the import reads at once (a megabyte): a line end, a character and a line
+    // across the place where one read ends and the next begins.
+    const qsizetype piece = qsizetype(1) << 20;
+    const QByteArray head = "Q1\tQ5\r\n";
+    auto across = [&](const char* name, const QByteArray& text, const QByteArray& end) {
+        cases.push_back({ name, head + text + "\t2" + end + "second\t3" + end,
+            { QStringLiteral("Q1=") + QString::fromUtf8(text) + QStringLiteral("|Q5=2"),
+                QStringLiteral("Q1=second|Q5=3") } });
+    };
+    const QByteArray beforeEnd(piece - 1 - head.size() - 2, 'a'); // the line's end begins last in the read
+    across("crlf-across.tsv", beforeEnd, "\r\n");
+    across("cr-across.tsv", beforeEnd, "\r");
+    across("character-across.tsv", QByteArray(piece - 1 - head.size(), 'a') + "\xC3\xA9", "\n");
+    across("long-line.tsv", QByteArray(3 * piece, 'b'), "\n");
     // The same in the wide store and in the store of one row per answer.
     for (const bool deep : { false, true }) {
         const QString prefix = deep ? QStringLiteral("deep-") : QString();
