@@ -113,7 +113,8 @@ TEST_F(HandheldFile, SaveAsAndSendToWriteTheFileBesideItsPicture)
                 w.QD_FileSend();
                 EXPECT_EQ(prompts().lists().size(), 1);
                 if (mails.size() != 1 || mails[0].attachments.size() != 1) {
-                    ADD_FAILURE() << "one message with one attachment, not " << mails.size();
+                    ADD_FAILURE() << "one message with the file attached; messages: " << mails.size()
+                                  << ", attachments: " << (mails.isEmpty() ? 0 : mails[0].attachments.size());
                     return QString();
                 }
                 const QString file = mails[0].attachments[0];
