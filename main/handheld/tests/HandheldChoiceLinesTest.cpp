@@ -27,6 +27,8 @@ struct LinesCase {
     std::function<std::shared_ptr<ChoiceQuestion>(HandheldChoiceLines&)> build;
     QStringList lines; // the block from "QA:" on for a choose-one, from "QB:" on for a choose-many
     QStringList keys; // the keys after Q1 and the question's own
+    // Where writing changes the questionnaire: each choice's visibility afterwards.
+    QList<int> visibility = {};
 };
 
 QStringList head(ChoiceQuestion& q)
@@ -111,7 +113,8 @@ TEST_F(HandheldChoiceLines, WritesTheBlockOfEachKindOfChoiceQuestion)
               choice(*q, 3).Visibility = 2;
               return q;
           },
-          QStringList { "QB:Pick", "CC:3", "CL:a", "CV:1", "CL:b", "CV:2", "CH:1|Q|1|==", "CL:c", "CV:0" }, {} },
+          QStringList { "QB:Pick", "CC:3", "CL:a", "CV:1", "CL:b", "CV:2", "CH:1|Q|1|==", "CL:c", "CV:0" }, {},
+          { 1, 2, 0 } },
         { "a count rule from a required question", [&](HandheldChoiceLines& f) { return counted(f, "", true); },
           QStringList { "QB:Pick", "QV:>1" } + ab, {} },
         { "exactly 3", [&](HandheldChoiceLines& f) { return counted(f, "Choose Exactly 3", true); },
@@ -192,6 +195,12 @@ TEST_F(HandheldChoiceLines, WritesTheBlockOfEachKindOfChoiceQuestion)
         expected += c.lines;
         EXPECT_EQ(block.Text(), expected.join("\r\n") + "\r\n");
         EXPECT_EQ(keys.toStringList(), QStringList({ "Q1", "Q5" }) + c.keys);
+        if (!c.visibility.isEmpty()) {
+            QList<int> visibility;
+            for (int i = 1; i <= q->ChoiceList()->Choices()->Count(); ++i)
+                visibility << choice(*q, i).Visibility;
+            EXPECT_EQ(visibility, c.visibility) << "the questionnaire keeps what the file says";
+        }
     }
 }
 
