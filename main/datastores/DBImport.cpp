@@ -249,8 +249,26 @@ constexpr size_t kFilePiece = size_t(1) << 20;
 enum class FileText {
     PlainUtf8, // UTF-8 that isPlainUtf8 accepts
     Win1252, // no UTF-8 at all
-    Other, // a byte-order mark, a double quote, or UTF-8 that only the general way reads as it should
+    Other, // a byte-order mark, a field opening with a double quote, or UTF-8 that only the general
+           // way reads as it should
 };
+
+// Whether a field of the tab-separated bytes opens with a double quote (blanks before it
+// allowed): only such a field may be read by RFC 4180 (files/DelimitedText.h). A quote inside a
+// field's text is text under either rule. `fieldStart` carries from one piece to the next.
+bool opensQuotedField(const char* data, size_t size, bool& fieldStart)
+{
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '"' && fieldStart)
+            return true;
+        if (c == '\t' || c == '\n' || c == '\r')
+            fieldStart = true;
+        else if (c != ' ')
+            fieldStart = false;
+    }
+    return false;
+}
 
 // What the text of the open file is, read a piece at a time; the file is back at its start.
 FileText fileText(QFile& file)
@@ -260,6 +278,7 @@ FileText fileText(QFile& file)
     bool markChecked = false;
     bool plain = true;
     bool win1252 = false; // the rest is still looked through for a double quote
+    bool fieldStart = true;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     for (;;) {
         const qint64 got = file.read(buffer.data() + kept, qint64(buffer.size() - kept));
@@ -273,7 +292,7 @@ FileText fileText(QFile& file)
             markChecked = true;
         }
         const size_t whole = end ? size : wholeSequences(buffer.data(), size);
-        if (std::memchr(buffer.data(), '"', whole))
+        if (opensQuotedField(buffer.data(), whole, fieldStart))
             return FileText::Other;
         if (!win1252) {
             if (plain && !isPlainUtf8(buffer.data(), whole))
@@ -639,8 +658,9 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
 {
     // The text is plain UTF-8, or else no UTF-8 at all (Windows-1252): either way its pieces
     // decode as the whole does. A byte-order mark or a character this way does not vouch for
-    // leaves the file to the general way, and so does a double quote: a file that holds one may
-    // be read by RFC 4180 (files/DelimitedText.h), whose fields go on over tabs and line ends.
+    // leaves the file to the general way, and so does a field that opens with a double quote: a
+    // file that holds one may be read by RFC 4180 (files/DelimitedText.h), whose fields go on over
+    // tabs and line ends.
     QFile file(FileName);
     openImportFile(file);
     const FileText kind = fileText(file);

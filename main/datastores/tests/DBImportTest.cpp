@@ -45,6 +45,8 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
           { "Q1=He said \"hi\"|Q2=it''s" }, {} },             // RFC 4180: "" for ", '' kept
         { "late.tsv", "Q1\tQ2\r\n\xe9\t\"He said \"\"hi\"\"\"\r\n",
           { "Q1=\u00e9|Q2=He said \"hi\"" }, {} },            // a quote after Windows-1252 text
+        { "inner.tsv", "Q1\tQ2\r\nIt was \"great\", really\tb\r\n",
+          { "Q1=It was \"great\", really|Q2=b" }, {} },        // a quote inside the text is text
         { "five.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\n",
           { "Q1=1|Q2=2|Q3=3|Q7=5|Q5=4" }, {} },                // 5 and 5 tabs: tab-separated
         { "six.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\t\n",
