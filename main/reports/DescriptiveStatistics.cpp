@@ -46,6 +46,21 @@ template <typename F> double reportedStatistic(const char* name, F&& f)
     return guarded(QString::fromLatin1(name), Stat_NA, std::forward<F>(f));
 }
 
+// The sum of the first n values' distances from the mean m, each raised to the power (2, 3 or 4),
+// the powers multiplied out in order.
+double centralPowerSum(std::span<const double> values, int64_t n, double m, int power)
+{
+    double sum = 0;
+    for (double x : firstValues(values, n)) {
+        const double d = x - m;
+        double p = d;
+        for (int k = 1; k < power; ++k)
+            p *= d;
+        sum += p;
+    }
+    return sum;
+}
+
 } // namespace
 
 bool Stat_IsNA(double value)
@@ -75,12 +90,7 @@ double Stat_Vri(std::span<const double> values, int64_t n)
     const double m = Stat_Avg(values, n);
     if (n < 2)
         return 0;
-    double sum = 0;
-    for (double x : firstValues(values, n)) {
-        const double d = x - m;
-        sum += d * d;
-    }
-    return inRange(sum / double(n - 1));
+    return inRange(centralPowerSum(values, n, m, 2) / double(n - 1));
 }
 
 double Stat_StdDev(std::span<const double> values, int64_t n)
@@ -94,11 +104,7 @@ double Stat_Skw(std::span<const double> values, int64_t n)
     const double v = Stat_Vri(values, n);
     if (n < 3)
         return 0;
-    double s3 = 0;
-    for (double x : firstValues(values, n)) {
-        const double d = x - m;
-        s3 += d * d * d;
-    }
+    const double s3 = centralPowerSum(values, n, m, 3);
     if (v <= 0)
         return 0;
     const double s = std::sqrt(v);
@@ -112,11 +118,7 @@ double Stat_Krt(std::span<const double> values, int64_t n)
     const double v = Stat_Vri(values, n);
     if (n < 4)
         return 0;
-    double s4 = 0;
-    for (double x : firstValues(values, n)) {
-        const double d = x - m;
-        s4 += d * d * d * d;
-    }
+    const double s4 = centralPowerSum(values, n, m, 4);
     if (v == 0)
         return 0;
     const double N = double(n);

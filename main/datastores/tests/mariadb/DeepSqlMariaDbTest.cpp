@@ -26,21 +26,9 @@
 #include <clocale>
 
 using MariaDbTest::MariaDbFixture;
+using MariaDbTest::rowsOf;
 
 namespace {
-
-QList<QStringList> rowsOf(DbConnection& db, const QString& sql, const QVariantList& values = {})
-{
-    QList<QStringList> rows;
-    DbReader reader = db.read(sql, values);
-    while (reader.next()) {
-        QStringList row;
-        for (int f = 0; f < reader.fieldCount(); ++f)
-            row.append(reader.value(f).isNull() ? QStringLiteral("<null>") : reader.value(f).toString());
-        rows.append(row);
-    }
-    return rows;
-}
 
 class ScriptedPicker {
 public:

@@ -29,6 +29,7 @@
 
 using MariaDbTest::MariaDbFixture;
 using MariaDbTest::rowsOf;
+using MariaDbTest::ScriptedLogin;
 
 namespace {
 
@@ -590,11 +591,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    int logins = 0;
-    SqlLoginPrompt previous = setSqlLoginPrompt([&]() -> std::optional<SqlLogin> {
-        ++logins;
-        return std::nullopt;
-    });
+    ScriptedLogin login(std::nullopt);
     SQLDataConnection store;
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
@@ -628,9 +625,8 @@ TEST_F(SqlRecords, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
                   .at(0)
                   .at(0),
         "3");
-    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(login.calls, 0);
     EXPECT_TRUE(prompter.messages().isEmpty());
-    setSqlLoginPrompt(std::move(previous));
 }
 
 TEST_F(SqlRecords, AListMemberSurveyKeepsUpToThreeUserKeysAndAsksAboutARepeatedOne)
@@ -750,11 +746,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    int logins = 0;
-    SqlLoginPrompt previous = setSqlLoginPrompt([&]() -> std::optional<SqlLogin> {
-        ++logins;
-        return std::nullopt;
-    });
+    ScriptedLogin login(std::nullopt);
     SQLDataConnection store;
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
@@ -784,9 +776,8 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     EXPECT_EQ(rowsOf(admin,
                   QLatin1String("SELECT RecordId FROM ") + database + QLatin1String(".Survey1_RSP ORDER BY RecordId")),
         (QList<QStringList> { { "2" }, { "3" }, { "4" }, { "5" }, { "6" }, { "7" } }));
-    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(login.calls, 0);
     EXPECT_TRUE(prompter.messages().isEmpty());
-    setSqlLoginPrompt(std::move(previous));
 }
 
 // An import of many records goes to the server a group at a time; a record the server refuses
