@@ -117,7 +117,7 @@ LAYERS = [
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
-                                                  "handheld", "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
+                                                  "handheld", "handhelddialogs", "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
                                                   "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports",
                                                   "designer"]),
 ]
