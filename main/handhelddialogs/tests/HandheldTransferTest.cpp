@@ -204,6 +204,17 @@ TEST_F(HandheldTransfer, ThePalmFolderTakesAFileUpToItsLimit)
     EXPECT_EQ(told().size(), 1);
     EXPECT_TRUE(QDir(palm).isEmpty());
     EXPECT_TRUE(transferFolders().isEmpty());
+
+    // An unexpected failure (the Palm file cannot be replaced) is reported under the command's
+    // name, and the temporary folder goes all the same.
+    question->setBody(QStringLiteral("x"));
+    QDir().mkpath(palm + QStringLiteral("/P.PML/in the way"));
+    TestEnv::clearDiagnostics();
+    transfer();
+    told();
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("frmQstWri_Ex.QD_TransferToPalm")))
+        << TestEnv::diagnostics().toStdString();
+    EXPECT_TRUE(transferFolders().isEmpty());
 }
 
 // The survey and its pictures arrive byte for byte under the survey path, its folder made; the
