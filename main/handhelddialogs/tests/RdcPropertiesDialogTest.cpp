@@ -135,6 +135,10 @@ TEST_F(RdcPropertiesDialog, OkRefusesAMissingPartAndStoresNothing)
             continue;
         press("OKButton");
         EXPECT_EQ(told(), QStringList { c.message }) << c.stored;
+        QWidget* const named = c.message == QLatin1String("Invalid Alpha Identifier") ? static_cast<QWidget*>(alpha())
+            : c.message == QLatin1String("Invalid Cycle Number")                      ? static_cast<QWidget*>(cycle())
+                                                                                      : week();
+        EXPECT_EQ(dialog->focusWidget(), named) << c.stored << ": the focus goes to the part to mend";
         EXPECT_TRUE(dialog->isVisible()) << c.stored;
         EXPECT_EQ(dialog->result(), 0) << c.stored;
         EXPECT_EQ(doc->Properties()->ProjectID, c.stored);
