@@ -22,6 +22,9 @@ protected:
     {
         DesignerCommandBar::SetUp();
         services = std::make_unique<QuorvexerServices>();
+        // The Web and XML views stay empty: no browser engine is started for this test (the root
+        // puts its own entry back when it goes).
+        designerServices().makeBrowser = {};
         facts.handheld = true;
     }
     void TearDown() override
