@@ -29,6 +29,7 @@
 #include "designer/QuestionnaireDesigner.h"
 #include "handheld/Fieldtally.h"
 #include "handheld/ScannerPublishing.h"
+#include "handhelddialogs/HandheldInstall.h"
 #include "homepage/HomePage.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -99,7 +100,6 @@ const QString kResponseDataWindow = QStringLiteral("the response data window");
 const QString kPresentationWindow = QStringLiteral("the presentation window");
 const QString kInvitationManager = QStringLiteral("the invitation manager");
 const QString kPanels = QStringLiteral("the respondent panels");
-const QString kHandheld = QStringLiteral("the handheld publishing");
 const QString kScannerPanel = QStringLiteral("the scanner panel publishing");
 
 // Dialogs open over the main window.
@@ -164,6 +164,28 @@ DesignerParse parseStyledText(RichText& text, Questionnaire* previous)
     for (const TxQuestionPlace& place : parsed.places)
         result.places.append({ place.heading, place.position });
     return result;
+}
+
+// The handheld publishing's entries: its transfers open the survey properties and the Options
+// dialog over the main window, and the Pocket PC is the device folder of the settings.
+HandheldEntries handheldEntries()
+{
+    HandheldTransferServices services;
+    services.webProperties = [](Questionnaire& questionnaire, int tab) {
+        WebPropertiesDialog dialog(webEnvironments(), dialogOwner());
+        dialog.Af_Open(questionnaire, tab);
+    };
+    services.options = &showOptions;
+    return Handheld_Install(std::move(services), &dialogOwner);
+}
+
+// A designer command on the designer's questionnaire; nothing while the designer holds none.
+DesignerServices::Operation onQuestionnaire(std::function<void(Questionnaire&)> operation)
+{
+    return [operation = std::move(operation)](QuestionnaireDesigner& window) {
+        if (Questionnaire* questionnaire = window.questionnaire())
+            operation(*questionnaire);
+    };
 }
 
 // The designer's commands that open the dialogs of other folders on its questionnaire.
@@ -306,11 +328,12 @@ void QuorvexerServices::responseStores()
 
     // The record import's windows and sources.
     const DBImport::Hooks dataView = DataView_ImportHooks();
+    const HandheldEntries handheld = handheldEntries();
     keep([before = DBImport::hooks()]() mutable { DBImport::setHooks(std::move(before)); });
     DBImport::setHooks(DBImport::Hooks {
         .multiFileOpen = dataView.multiFileOpen,
         .handheldResultsFolder = dataView.handheldResultsFolder,
-        .choosePlatform = NotAvailable(QStringLiteral("Importing from a handheld"), kHandheld),
+        .choosePlatform = handheld.choosePlatform,
         .fromMail = [](DBImport& import) { import.AddFromMail(); },
         .fromPocketPC = [](DBImport& import) { import.AddFromPPC(); },
         .fromInterviews = dataView.fromInterviews,
@@ -318,7 +341,7 @@ void QuorvexerServices::responseStores()
         .showWizard = dataView.showWizard,
         .wizardAnswer = dataView.wizardAnswer,
         .wizardExportNamVal = dataView.wizardExportNamVal,
-        .handheldLink = NotAvailable(QStringLiteral("Importing from a Pocket PC"), kHandheld),
+        .handheldLink = handheld.handheldLink,
     });
 }
 
@@ -464,6 +487,7 @@ void QuorvexerServices::designer()
 
     const DesignerServices own = Designer_OwnServices();
     const DesignerServices pane = PropertyPane_DesignerServices();
+    const HandheldEntries handheld = handheldEntries();
     keepTable(designerServices());
     designerServices() = DesignerServices {
         .parse = &parseStyledText,
@@ -515,8 +539,8 @@ void QuorvexerServices::designer()
         .createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); },
         .createDataDictionaryHTTP
         = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); },
-        .transferToHandheld = NotAvailable(QStringLiteral("Transferring to the handheld"), kHandheld),
-        .transferToRDCHandheld = NotAvailable(QStringLiteral("Transferring to the handheld"), kHandheld),
+        .transferToHandheld = onQuestionnaire(handheld.transferToHandheld),
+        .transferToRDCHandheld = onQuestionnaire(handheld.transferToRDCHandheld),
         .transferToScanner = NotAvailable(QStringLiteral("Sending to the scanner panel"), kScannerPanel),
         // Find and replace: each command opens a new modeless dialog that searches the active
         // window.
@@ -554,7 +578,7 @@ void QuorvexerServices::designer()
                 dialog->Af_Open(window.TXNormal());
             },
         .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
-        .rdcProperties = NotAvailable(QStringLiteral("The RDC survey properties"), kHandheld),
+        .rdcProperties = onQuestionnaire(handheld.rdcProperties),
         .scannerProperties = NotAvailable(QStringLiteral("The scanner survey properties"), kScannerPanel),
         // The panel-data placeholders log in to the panel database through the SQL login dialog;
         // the panel database itself comes with the panels.

@@ -210,8 +210,9 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
             "Opening a response database is not available in this version. It comes with the response data window." },
         { "a designer dialog", [] { EXPECT_EQ(designerServices().panelConnection(), nullptr); },
             "The panel database is not available in this version. It comes with the respondent panels." },
-        { "the record import", [] { EXPECT_EQ(DBImport::hooks().choosePlatform(QStringLiteral("Import")), 0); },
-            "Importing from a handheld is not available in this version. It comes with the handheld publishing." },
+        { "a main window tool", [] { mainWindowServices().scannerParameters(); },
+            "The scanner panel's parameters is not available in this version. It comes with the scanner panel "
+            "publishing." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

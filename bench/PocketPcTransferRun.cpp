@@ -1,0 +1,62 @@
+// The designer's transfer to a Pocket PC as a program of its own, so that bench/ppc-transfer.sh
+// can time it beside cp copying the same pictures into the same device folder:
+//   quorvex_ppc_transfer <pictures folder> <device folder>
+// makes a survey of one question showing every picture of the folder (in name order) and
+// transfers it as the designer does, into the device folder standing for the Pocket PC. Every
+// message the transfer would show is printed. Exit status 0 when nothing was told.
+#include "answers/AnswerClasses.h"
+#include "answers/ChoiceList.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "handheld/FieldtallyLink.h"
+#include "handhelddialogs/HandheldTransferCommands.h"
+#include "host/AppCon.h"
+#include "host/ScriptedPrompter.h"
+#include "model/Questionnaire.h"
+#include "questions/QChooseOne.h"
+#include "questions/QuestionClasses.h"
+#include "websettings/WebProperties.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Every folder the libraries would write goes under a temporary root.
+    QTemporaryDir root;
+    qputenv("QUORVEX_ROOT", root.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fputs("usage: quorvex_ppc_transfer <pictures folder> <device folder>\n", stderr);
+        return 2;
+    }
+    appBranding().LoadBrandingXML();
+    appData().Initialize();
+    registerAnswerClasses();
+    registerQuestionClasses();
+    ScriptedPrompter prompter;
+
+    auto questionnaire = std::make_shared<Questionnaire>();
+    auto question = std::dynamic_pointer_cast<QChooseOne>(questionnaire->QuestionFactory(QStringLiteral("single")));
+    if (!question)
+        return 2;
+    question->setHeading(QStringLiteral("1"));
+    QString body = QStringLiteral("Which picture?");
+    const QDir pictures(args.at(1));
+    for (const QString& name : pictures.entryList(QDir::Files, QDir::Name))
+        body += QStringLiteral("<img src=\"file://%1\" alt=\"\">").arg(pictures.absoluteFilePath(name));
+    question->setBody(body);
+    question->ChoiceList()->AddChoice(QStringLiteral("A"), 1);
+    question->ChoiceList()->AddChoice(QStringLiteral("B"), 2);
+    questionnaire->AddQuestion(question);
+    questionnaire->Properties()->ProjectID = QStringLiteral("P");
+
+    AppCon_SetVal(kPocketPcDeviceFolderKey, args.at(2));
+    HandheldTransferCommands({}).QD_TransferToPPC(*questionnaire);
+    for (const PromptMessage& m : prompter.messages())
+        std::fprintf(stderr, "told: %s | %s\n", qPrintable(m.title), qPrintable(m.text));
+    return prompter.messages().isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+// The designer's transfer of a questionnaire to the handhelds: the platform asked for once, then
+// the handheld survey file written into the Palm desktop's folder (from which the next HotSync
+// takes it), copied with its pictures onto a Pocket PC, or, in the scanner handheld variant,
+// written into the scanner's handheld folder under the short name made from the project id.
+// Each command makes a temporary folder of its own and removes it on every way out. Each reports
+// an unexpected failure under "frmQstWri_Ex." and its own name.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class FieldtallyLink;
+class Questionnaire;
+
+// What the transfers open of other windows, and the link to the Pocket PC.
+struct HandheldTransferServices {
+    // The survey properties dialog on a tab, for a missing project id.
+    std::function<void(Questionnaire&, int tab)> webProperties;
+    // The Options dialog on a tab, for a missing scanner folder.
+    std::function<void(int tab)> options;
+    // The scanner project id dialog, for an id the scanner cannot use.
+    std::function<void(Questionnaire&)> rdcProperties;
+    // A new link to the Pocket PC; without one, the link over the device folder of the settings.
+    std::function<std::shared_ptr<FieldtallyLink>()> pocketPcLink;
+};
+
+class HandheldTransferCommands {
+public:
+    explicit HandheldTransferCommands(HandheldTransferServices services);
+
+    // Asks for the platform ("Transfer to Handheld") and transfers to it; nothing after Cancel.
+    void QD_TransferToHandheld(Questionnaire& questionnaire);
+    void QD_TransferToPalm(Questionnaire& questionnaire);
+    void QD_TransferToPPC(Questionnaire& questionnaire);
+    void QD_TransferToRDCHandheld(Questionnaire& questionnaire);
+
+    // The largest handheld file the Palm takes.
+    static constexpr qint64 kPalmLimit = 64000;
+    // A scanner project id: 8 characters, the 3rd to 5th ASCII digits, and fit for a file name.
+    static bool ScannerProjectIdValid(const QString& projectId);
+    // The scanner handheld file's name: "AB12301A" gives "AB123000.01A".
+    static QString ScannerFileName(const QString& projectId);
+
+private:
+    // The project id can name the files, or the user was asked for it and gave one.
+    bool projectIdGiven(Questionnaire& questionnaire);
+    HandheldTransferServices mServices;
+};
