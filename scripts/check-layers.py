@@ -88,6 +88,7 @@ LAYERS = [
                                                                    "SQLite3::Headers"], core=True),
     Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "richtext", "model",
                                                                  "answers"], core=True),
+    Layer("main/invitations/core", "invitecore", ["textlib"], ["host", "hostxml"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
