@@ -1,0 +1,87 @@
+// The invitation window in the main window: an invitation document opened by the main window's
+// Open and its recent files, File, New, Survey Invitation, and the exit with a changed
+// invitation.
+#include "InvitationTestSupport.h"
+
+#include "host/gui/CommandBar.h"
+#include "invitations/InvitationWindows.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace InvitationTest;
+using MainWindowTest::StartedProgram;
+
+namespace {
+
+class InvitationMainWindowTest : public InvitationFixture { };
+
+QList<InvitationManager*> invitationWindows(StartedProgram& program)
+{
+    QList<InvitationManager*> windows;
+    for (QMdiSubWindow* sub : program.window->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        if (auto* w = qobject_cast<InvitationManager*>(sub->widget()))
+            windows << w;
+    return windows;
+}
+
+TEST_F(InvitationMainWindowTest, InvitationsOpenFromTheMainWindowsCommands)
+{
+    StartedProgram program;
+    DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(services));
+    mainWindowServices().newInvitation = [this] { Invitations_OpenFile(services, QString()); };
+
+    // File, New, Survey Invitation: a new invitation for the questionnaire chosen.
+    chosenQuestionnaire = questionnaireFile(QStringLiteral("survey.que"));
+    CommandBar& bar = program.window->commandBar();
+    emit bar.toolClick(&bar.tool(QStringLiteral("miFNewSurveyInvitation")));
+    QList<InvitationManager*> windows = invitationWindows(program);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.at(0)->caption().startsWith(QStringLiteral("Untitled Invitation ")));
+    EXPECT_EQ(DocumentWindows::kindOf(windows.at(0)), 2);
+    EXPECT_EQ(windows.at(0)->Focus, 1) << "a shown window puts the focus in the message";
+
+    // An invitation document through the main window's Open, and then its recent files.
+    windows.at(0)->switchToTab(InvitationManager::ListTab);
+    saveName = QDir(folder).filePath(QStringLiteral("saved.inv"));
+    ASSERT_TRUE(windows.at(0)->INV_FileSave(QString()));
+    RecentFiles_Clear();
+    dialogs.clear();
+    ASSERT_TRUE(Win_FileOpen(saveName));
+    windows = invitationWindows(program);
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows.at(1)->caption(), QStringLiteral("saved.inv"));
+    EXPECT_EQ(RecentFiles::entries(), QStringList { saveName });
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelStopsIt)
+{
+    StartedProgram program;
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    w->txtSubject()->setText(QStringLiteral("Changed"));
+    w->Invitation.IsDirty = true;
+    program.prompts.clear();
+    program.prompts.queueAnswer(PromptAnswer::Cancel);
+    bool cancel = false;
+    program.window->ActiveBar_QueryUnload(cancel);
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_TRUE(program.prompts.messages().at(0).text.startsWith(QStringLiteral("Do you want to save the changes")));
+    EXPECT_EQ(invitationWindows(program).size(), 1);
+
+    // No closes it, and the exit goes on.
+    program.prompts.clear();
+    program.prompts.queueAnswer(PromptAnswer::No);
+    cancel = false;
+    program.window->ActiveBar_QueryUnload(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(program.prompts.messages().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(invitationWindows(program).isEmpty());
+}
+
+} // namespace
