@@ -58,8 +58,8 @@ constexpr int kMargin = 60;
 constexpr int kLabelLeft = 120;
 constexpr int kLabelWidth = 840;
 constexpr int kBoxLeft = 1000;
-constexpr int kBoxHeight = 315;
-constexpr int kRowStep = 400;
+constexpr int kBoxHeight = 375;
+constexpr int kRowStep = 435;
 constexpr int kHeaderHeight = 3 * kRowStep + 120;
 constexpr int kRecordBarHeight = 555;
 constexpr int kRecordBarFromBottom = 655;
@@ -215,6 +215,8 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
     connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationManager::onMessageChanged);
     connect(mTxtSubject, &QLineEdit::textEdited, this, [this] { Invitation.IsDirty = true; });
     mTxtSubject->installEventFilter(this);
+    mFrmInvitation->installEventFilter(this);
+    mFrmPreview->installEventFilter(this);
     mTXNormalView->installEventFilter(this);
     mSpelling = new SpellAsYouType(mTXNormalView);
     connect(mSpelling, &SpellAsYouType::typingError, this,
@@ -537,6 +539,21 @@ void InvitationManager::fixHeaderRow()
     }
     mInvitePanel->setFixedRows(1);
     mInvitePanel->setFixedCols(0);
+    fitColumns();
+}
+
+void InvitationManager::fitColumns()
+{
+    // Wide enough for the headers, the e-mail column for an address, and the status column for
+    // its longest text, which the cells show in place of the codes they hold.
+    constexpr int kExtra = 300;
+    constexpr int kStatusWidth = 2400;
+    mInvitePanel->autoSize(0, mInvitePanel->Cols() - 1, false, kExtra);
+    constexpr int kEmailWidth = 2800;
+    if (mInvitePanel->Cols() > StatusColumn && mInvitePanel->ColWidth(StatusColumn) < kStatusWidth)
+        mInvitePanel->setColWidth(StatusColumn, kStatusWidth);
+    if (mInvitePanel->Cols() > EmailColumn && mInvitePanel->ColWidth(EmailColumn) < kEmailWidth)
+        mInvitePanel->setColWidth(EmailColumn, kEmailWidth);
 }
 
 bool InvitationManager::INV_FileSave(const QString& FilePath)
@@ -618,6 +635,7 @@ bool InvitationManager::GetDataSource()
         mInvitePanel->setCols(int(headers.size()));
         mInvitePanel->setFixedRows(1);
         mInvitePanel->setRowTexts(0, headers);
+        fitColumns();
         RefreshFieldList();
         SetStatusList();
         return true;
@@ -745,6 +763,9 @@ bool InvitationManager::switchToTab(int tab)
 
 bool InvitationManager::eventFilter(QObject* watched, QEvent* event)
 {
+    // The pages are laid out by the tab control after the window: they follow their own size.
+    if (event->type() == QEvent::Resize && (watched == mFrmInvitation || watched == mFrmPreview))
+        Form_Resize();
     if (event->type() == QEvent::FocusIn) {
         if (watched == mTxtSubject)
             Focus = 2;
@@ -862,16 +883,20 @@ void InvitationManager::Form_Resize()
         const int left = twips(box->mapTo(this, QPoint(0, 0)).x());
         box->resize(std::max(px(window - left - kBoxRightGap), 1), box->height());
     }
-    const int frameWidth = twips(mTabView->currentWidget() ? mTabView->currentWidget()->width() : width());
-    const int frameHeight = twips(mTabView->currentWidget() ? mTabView->currentWidget()->height() : height());
+    // The message frame and the preview frame are the pages of the tab control, of one size.
     const int header = kMargin + kHeaderHeight;
-    mFrmInvitationHeader->resize(std::max(px(frameWidth - kFrameGap), 1), px(kHeaderHeight));
-    mTXNormalView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(frameWidth - kFrameGap), 1),
-        std::max(px(frameHeight - (header + kFrameGap)), 1));
-    mFrmPreviewHeader->resize(std::max(px(frameWidth - kFrameGap), 1), px(kHeaderHeight));
-    const int recordTop = frameHeight - kRecordBarFromBottom;
-    mFrmRecord->setGeometry(px(kMargin), px(recordTop), std::max(px(frameWidth - kFrameGap), 1), px(kRecordBarHeight));
-    mTXPreviewView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(frameWidth - kFrameGap), 1),
+    const int messageWidth = twips(mFrmInvitation->width());
+    const int messageHeight = twips(mFrmInvitation->height());
+    mFrmInvitationHeader->resize(std::max(px(messageWidth - kFrameGap), 1), px(kHeaderHeight));
+    mTXNormalView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(messageWidth - kFrameGap), 1),
+        std::max(px(messageHeight - (header + kFrameGap)), 1));
+    const int previewWidth = twips(mFrmPreview->width());
+    const int previewHeight = twips(mFrmPreview->height());
+    mFrmPreviewHeader->resize(std::max(px(previewWidth - kFrameGap), 1), px(kHeaderHeight));
+    const int recordTop = previewHeight - kRecordBarFromBottom;
+    mFrmRecord->setGeometry(
+        px(kMargin), px(recordTop), std::max(px(previewWidth - kFrameGap), 1), px(kRecordBarHeight));
+    mTXPreviewView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(previewWidth - kFrameGap), 1),
         std::max(px(recordTop - header - kMargin), 1));
 }
 

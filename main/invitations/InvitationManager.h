@@ -151,6 +151,7 @@ private:
     void convertOlderList();
     // The grid's first row holds the headers.
     void fixHeaderRow();
+    void fitColumns();
     void followActivation();
     void onMessageChanged();
     void onTypingError(TypingError& error, bool& handled);

@@ -4,6 +4,8 @@
 #include "InvitationTestSupport.h"
 
 #include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
 #include "invitations/InvitationWindows.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 
@@ -82,6 +84,38 @@ TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelSt
     EXPECT_EQ(program.prompts.messages().size(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(invitationWindows(program).isEmpty());
+}
+
+TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpellingChecker)
+{
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    for (bool taskPane : { true, false }) {
+        SCOPED_TRACE(taskPane ? "with the task pane" : "without the task pane");
+        bar.tool(QStringLiteral("miVTaskPane")).setChecked(taskPane);
+        pane->calls.clear();
+        InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->mSpellCheck);
+        EXPECT_TRUE(bar.band(QStringLiteral("tbInvites")).visible());
+        EXPECT_EQ(bar.band(QStringLiteral("tbInvites")).flags(), 115);
+        EXPECT_EQ(bar.band(QStringLiteral("tbInvitePane")).flags(), 28);
+        EXPECT_EQ(bar.band(QStringLiteral("tbInvitePane")).visible(), taskPane);
+        EXPECT_FALSE(bar.band(QStringLiteral("tbQstWri")).visible());
+        for (const char* tool : { "miFPageSetup", "miOFormatPainter", "miFPreviewInBrowser", "miIFile", "miIPicture",
+                 "miIHyperlink", "miVZoomCombo" })
+            EXPECT_FALSE(bar.tool(QLatin1String(tool)).enabled()) << tool;
+        for (const char* tool : { "miTOfficeLinks", "miTAnalyzeWithExcel" })
+            EXPECT_TRUE(bar.tool(QLatin1String(tool)).enabled()) << tool;
+        EXPECT_TRUE(pane->calls.contains(QStringLiteral("connect")));
+        EXPECT_TRUE(pane->calls.contains(QStringLiteral("commands 0")));
+    }
+    // The window that is not active lets the spelling checker go.
+    const QList<InvitationManager*> windows = invitationWindows(program);
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_FALSE(windows.at(0)->mSpellCheck);
+    EXPECT_TRUE(windows.at(1)->mSpellCheck);
 }
 
 } // namespace

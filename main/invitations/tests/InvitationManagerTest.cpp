@@ -15,6 +15,7 @@
 #include "testsupport/TestHelpers.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 using namespace InvitationTest;
 
@@ -434,6 +436,105 @@ TEST_F(InvitationManagerTest, ClosingAChangedInvitationAsksToSaveIt)
         EXPECT_EQ(saveDialogs.size(), !c.titled && c.answer == PromptAnswer::Yes ? 1 : 0);
         const QString written = c.titled ? path : saveName;
         EXPECT_EQ(!written.isEmpty() && QFileInfo::exists(written), c.written);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvitationManagerTest, TheTabsAreLaidOutInTheWindow)
+{
+    InvitationManager* w = ownList();
+    ASSERT_NE(w, nullptr);
+    w->InvitePanel()->addItem(QStringLiteral("1\t7\tann@example.org\tAnn\tLee\t555-0101"));
+    w->InvitePanel()->addItem(QStringLiteral("0\t8\tbob@example.org\tBob\tRay\t"));
+    w->txtSubject()->setText(QStringLiteral("Your opinion on the spring programme"));
+    w->TXNormal().setText(QStringLiteral("Dear %First Name%,\n\nplease answer our survey at %URL%.\n\n%AOL%"));
+    w->TxtFrom()->setText(QStringLiteral("Survey Team <team@example.org>"));
+    w->resize(900, 640);
+    w->show();
+    const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+    const char* names[] = { "invitation-message.png", "invitation-preview.png", "invitation-list.png" };
+    for (int tab : { InvitationManager::ListTab, InvitationManager::PreviewTab, InvitationManager::MessageTab }) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(w->switchToTab(tab));
+        QCoreApplication::processEvents();
+        QWidget* page = w->TabView()->currentWidget();
+        // Every control of the page lies inside it.
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(page) || child->parentWidget() != page)
+                continue;
+            EXPECT_TRUE(page->rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+        if (!out.isEmpty())
+            w->grab().save(QDir(out).filePath(QLatin1String(names[tab])));
+    }
+    // The header boxes end 320 twips before the window's right edge.
+    const int right = w->TxtFrom()->mapTo(w, QPoint(w->TxtFrom()->width(), 0)).x();
+    EXPECT_NEAR(right, w->width() - 320 / 15, 2);
+    EXPECT_EQ(w->TabView()->tabText(InvitationManager::ListTab), QStringLiteral("Respondent List"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvitationManagerTest, TheFocusAndTheChangesOfSubjectAndMessageAreTracked)
+{
+    InvitationManager* w = open(QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->txtSubject()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Focus, 2);
+    QTest::keyClicks(w->txtSubject(), QStringLiteral("Hi"));
+    EXPECT_TRUE(w->Invitation.IsDirty) << "typing in the subject changes the invitation";
+    EXPECT_FALSE(w->MessageChanged);
+
+    w->TXNormalView()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Focus, 1);
+    w->txtSubject()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->Focus, 2);
+    w->TXNormal().setText(QStringLiteral("typed"));
+    EXPECT_TRUE(w->MessageChanged);
+    EXPECT_EQ(w->Focus, 1) << "a change of the message counts as its focus";
+
+    // Saving clears both.
+    saveName = QDir(folder).filePath(QStringLiteral("tracked.inv"));
+    ASSERT_TRUE(w->INV_FileSave(QString()));
+    EXPECT_FALSE(w->Invitation.IsDirty || w->MessageChanged);
+}
+
+TEST_F(InvitationManagerTest, AListThatIsNotTheInvitationsOwnTakesOnlyChangesOfAStatusItHas)
+{
+    InvitationManager* w = ownList();
+    ASSERT_NE(w, nullptr);
+    Grid* grid = w->InvitePanel();
+    grid->addItem(QStringLiteral("1\t0000002A\tann@example.org\tAnn\tLee\t"));
+    grid->addItem(QStringLiteral("\t0000002B\tbob@example.org\tBob\tRay\t"));
+    w->ListSource = SurveyInvite::MasterPanel;
+    w->show();
+    struct Case {
+        int row, col;
+        bool opens;
+    };
+    const Case cases[] = { { 1, 0, true }, { 2, 0, false }, { 1, 1, false }, { 1, 2, false }, { 2, 3, false } };
+    // What the window answered, seen after it (handlers run in the order they were connected).
+    std::optional<bool> refused;
+    QObject::connect(grid, &Grid::beforeEdit, grid, [&](int, int, bool* cancel) { refused = *cancel; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.row).arg(c.col).toStdString());
+        refused.reset();
+        grid->setRow(c.row);
+        grid->setCol(c.col);
+        grid->editCell();
+        ASSERT_TRUE(refused.has_value()) << "the edit was asked for";
+        EXPECT_EQ(!*refused, c.opens);
+        grid->view()->reset();
     }
 }
 

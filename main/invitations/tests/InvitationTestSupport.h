@@ -3,7 +3,10 @@
 // and windows made with services the test controls.
 #pragma once
 
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
 #include "appenv/tests/MailComponentGuard.h"
+#include "appenv/tests/ProgramDataGuard.h"
 #include "host/ScriptedPrompter.h"
 #include "invitations/InvitationManager.h"
 #include "invitations/InvitationServices.h"
@@ -62,6 +65,9 @@ class InvitationFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Questionnaires are made from the installation's defaults.
+        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        appData().Initialize();
         folder = TestEnv::freshDir(QStringLiteral("invitations"));
         mDialogBefore = setRecentFilesOpenDlg([this](const QString&, const QString& extension, const QString& title) {
             dialogs << title + QLatin1String(" (") + extension + u')';

@@ -579,7 +579,7 @@ InvitationServices QuorvexerServices::invitationServices() const
     return InvitationServices {
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
-        .openMasterPanel = NotAvailable(QStringLiteral("Invitations to the master panel"), kPanels),
+        .openMasterPanel = NotAvailable(QStringLiteral("The master panel"), kPanels),
         .pane = mInvitationPane,
     };
 }
