@@ -510,6 +510,9 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
         MessageChanged = false;
         return true;
     } catch (const AppError& e) {
+        // The user learns why the invitation did not open (a value that cannot be read, two
+        // columns of one name); the report keeps the details.
+        Questionnaire_TellCannotOpen(FilePath, e.text());
         Debug_Log(e.number(), e.text(), procedure("INV_FileOpen"));
         return false;
     }

@@ -322,12 +322,12 @@ TEST_F(InvitationManagerTest, ADocumentThatCannotBeOpenedLeavesNoWindow)
         { "a source that is no number",
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites "
             "datasource=\"x\"><Table/></SurveyInvites>",
-            "Invites.INV_FileOpen", 0 },
+            "Invites.INV_FileOpen", 1 },
         { "two columns of one name",
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites "
             "datasource=\"1\"><Table><tr><th>Email</th>"
             "<th>Email</th></tr></Table></SurveyInvites>",
-            "two columns named \"Email\"", 0 },
+            "two columns named \"Email\"", 1 },
         { "not well-formed", "<SurveyInvites><Table>", nullptr, 1 },
         { "a master-panel document while there is no panel",
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites "
@@ -344,6 +344,10 @@ TEST_F(InvitationManagerTest, ADocumentThatCannotBeOpenedLeavesNoWindow)
                 << TestEnv::diagnostics().toStdString();
         }
         EXPECT_EQ(prompts.messages().size(), c.boxes);
+        if (c.report && !prompts.messages().isEmpty()) {
+            EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Cannot Open File"));
+            EXPECT_TRUE(prompts.messages().at(0).text.contains(QStringLiteral("bad.inv cannot be opened.")));
+        }
         EXPECT_TRUE(dialogs.isEmpty()) << "no questionnaire is asked for";
     }
 }
