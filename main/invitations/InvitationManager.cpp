@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -214,6 +215,8 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
     mTXPreview.setReadOnly(true);
     connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationManager::onMessageChanged);
     connect(mTxtSubject, &QLineEdit::textEdited, this, [this] { Invitation.IsDirty = true; });
+    connect(mTXNormalView, &RichTextView::mouseReleased, this,
+        [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
     mTxtSubject->installEventFilter(this);
     mFrmInvitation->installEventFilter(this);
     mFrmPreview->installEventFilter(this);
@@ -785,6 +788,37 @@ void InvitationManager::onMessageChanged()
         return;
     Focus = 1;
     MessageChanged = true;
+}
+
+void InvitationManager::TXNormal_MouseUp(int Button, int, int X, int Y)
+{
+    constexpr int kRightButton = 2;
+    if (Button != kRightButton)
+        return;
+    try {
+        frmMain* main = frmMain::current();
+        CommandBarBand* band = main ? main->commandBar().findBand(QStringLiteral("mnuEdit")) : nullptr;
+        if (!band)
+            return;
+        const qreal pixelsPerTwip = std::max(mTXNormalView->logicalDpiX(), 1) / 1440.0;
+        const QPoint at(qRound(X * pixelsPerTwip), qRound(Y * pixelsPerTwip));
+        const QPoint global = mTXNormalView->viewport()->mapToGlobal(at);
+        // A word the spelling checker marked: its suggestions first, then the Edit menu's tools.
+        auto* menu = new QMenu(mTXNormalView);
+        menu->setObjectName(QStringLiteral("SpellingMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QMenu* edit = band->menu())
+            menu->addActions(edit->actions());
+        if (mSpelling->addSpellingChoices(*menu, mTXNormalView->positionAt(at))) {
+            emit band->aboutToOpen(band);
+            menu->popup(global);
+            return;
+        }
+        delete menu;
+        band->popup(global);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("TXNormal_MouseUp"));
+    }
 }
 
 void InvitationManager::onTypingError(TypingError& error, bool& handled)

@@ -155,6 +155,8 @@ private:
     void followActivation();
     void onMessageChanged();
     void onTypingError(TypingError& error, bool& handled);
+    // The right button opens the Edit menu at the mouse (with a marked word's suggestions).
+    void TXNormal_MouseUp(int Button, int Shift, int X, int Y);
     void InvitePanel_BeforeEdit(int row, int col, bool* cancel);
     void InvitePanel_ValidateEdit(int row, int col, const QString& text, bool* cancel);
     void InvitePanel_AfterEdit(int row, int col);

@@ -8,10 +8,13 @@
 #include "host/gui/CommandBarTool.h"
 #include "invitations/InvitationWindows.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "richtextui/RichTextView.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
 
 using namespace InvitationTest;
 using MainWindowTest::StartedProgram;
@@ -116,6 +119,23 @@ TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpelli
     ASSERT_EQ(windows.size(), 2);
     EXPECT_FALSE(windows.at(0)->mSpellCheck);
     EXPECT_TRUE(windows.at(1)->mSpellCheck);
+}
+
+TEST_F(InvitationMainWindowTest, TheRightButtonInTheMessageOpensTheEditMenu)
+{
+    StartedProgram program;
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    w->TXNormal().setText(QStringLiteral("Some text"));
+    QMenu* menu = program.window->commandBar().band(QStringLiteral("mnuEdit")).menu();
+    ASSERT_NE(menu, nullptr);
+    QWidget* viewport = w->TXNormalView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible()) << "the left button opens nothing";
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(40, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    menu->close();
 }
 
 } // namespace
