@@ -943,6 +943,16 @@ void InvitationManager::Form_Unload(bool& Cancel)
 {
     try {
         Cancel = false;
+        // A mailing under way waits for the mail server inside this window: the window and its
+        // list stay until it has ended and the statuses are written (the exit waits too).
+        if (pSending) {
+            Prompt_Message(
+                QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
+                kInvitations, PromptIcon::Information);
+            Cancel = true;
+            UnloadCancelled = true;
+            return;
+        }
         if (Invitation.IsDirty || MessageChanged) {
             switch (Prompt_Message(
                 QLatin1String("Do you want to save the changes you made to ") + caption() + QLatin1String("?"),

@@ -78,6 +78,18 @@ TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelSt
     EXPECT_TRUE(program.prompts.messages().at(0).text.startsWith(QStringLiteral("Do you want to save the changes")));
     EXPECT_EQ(invitationWindows(program).size(), 1);
 
+    // While a mailing is under way the window stays, and so does the program.
+    w->pSending = true;
+    program.prompts.clear();
+    cancel = false;
+    program.window->ActiveBar_QueryUnload(cancel);
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().at(0).text,
+        QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"));
+    EXPECT_EQ(invitationWindows(program).size(), 1);
+    w->pSending = false;
+
     // No closes it, and the exit goes on.
     program.prompts.clear();
     program.prompts.queueAnswer(PromptAnswer::No);
