@@ -124,6 +124,11 @@ Grid::Grid(QWidget* parent)
     connect(mModel, &GridModel::cellEdited, this, &Grid::afterEdit);
     connect(mModel, &GridModel::cellButtonClicked, this, &Grid::cellButtonClick);
     mModel->setEditStarting([this](int row, int col) { return startEdit(row, col); });
+    mModel->setEditAccepting([this](int row, int col, const QString& text) {
+        bool cancel = false;
+        emit validateEdit(row, col, text, &cancel);
+        return !cancel;
+    });
     connect(mView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { takeSelectionFromView(); });
     connect(mView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this](const QItemSelection& selected, const QItemSelection& deselected) {

@@ -241,6 +241,10 @@ signals:
     // An edit of the cell by the user is about to start (an editor opening, or a tick of a
     // Boolean cell): a handler may set *cancel to refuse it, or set the edit list.
     void beforeEdit(int row, int col, bool* cancel);
+    // The user's edit of the cell is about to be stored; `text` is what the editor shows (a list
+    // item's label, "True"/"False" for a tick). A handler may set *cancel to refuse it: the cell
+    // keeps its text and no afterEdit follows.
+    void validateEdit(int row, int col, const QString& text, bool* cancel);
     // The user changed the cell's text through the view.
     void afterEdit(int row, int col);
     // The user clicked the cell button of the open editor.

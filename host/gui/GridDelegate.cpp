@@ -120,6 +120,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         if (combo->currentIndex() < 0)
             return;
         const QString value = combo->currentData().toString();
+        if (!accepted(index, combo->currentText()))
+            return;
         mModel->setEditValue(value);
         model->setData(index, combo->property(kEditListProperty).toBool() ? combo->currentText() : value, Qt::EditRole);
         return;
@@ -128,6 +130,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         QString text = edit->toPlainText();
         if (edit->property(kCrLfProperty).toBool())
             text.replace(u'\n', QLatin1String("\r\n"));
+        if (!accepted(index, text))
+            return;
         mModel->setEditValue(text);
         model->setData(index, text, Qt::EditRole);
         return;
@@ -135,18 +139,25 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (editor->objectName() == QLatin1String("gridButtonEditor")) {
         auto* line = editor->findChild<QLineEdit*>(QStringLiteral("gridButtonText"));
         // A cell with the button alone takes no typed text.
-        if (!line || line->isReadOnly())
+        if (!line || line->isReadOnly() || !accepted(index, line->text()))
             return;
         mModel->setEditValue(line->text());
         model->setData(index, line->text(), Qt::EditRole);
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (!accepted(index, line->text()))
+            return;
         mModel->setEditValue(line->text());
         model->setData(index, line->text(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::accepted(const QModelIndex& index, const QString& shownText) const
+{
+    return mModel->acceptEdit(mModel->gridRow(index), mModel->gridCol(index), shownText);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -22,6 +22,8 @@ public:
 
 private:
     QWidget* buttonEditor(QWidget* parent, const QModelIndex& index, bool typed) const;
+    // Whether the grid takes the edit of the cell showing the text.
+    bool accepted(const QModelIndex& index, const QString& shownText) const;
 
     GridModel* mModel;
 };

@@ -125,6 +125,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (!startEdit(row, col))
             return false;
         const bool checked = value.toInt() == Qt::Checked;
+        if (!acceptEdit(row, col, checked ? QStringLiteral("True") : QStringLiteral("False")))
+            return false;
         mStore.setText(row, col, checked ? QStringLiteral("True") : QStringLiteral("False"));
         mEditValue = mStore.text(row, col);
     } else if (role == Qt::EditRole) {
@@ -135,6 +137,11 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     emit dataChanged(index, index);
     emit cellEdited(row, col);
     return true;
+}
+
+bool GridModel::acceptEdit(int row, int col, const QString& shownText)
+{
+    return !mEditAccepting || mEditAccepting(row, col, shownText);
 }
 
 bool GridModel::startEdit(int row, int col)

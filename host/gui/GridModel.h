@@ -62,6 +62,11 @@ public:
     using EditStarting = std::function<bool(int row, int col)>;
     void setEditStarting(EditStarting starting) { mEditStarting = std::move(starting); }
     bool startEdit(int row, int col);
+    // Before the user's edit is stored (the editor closing, a tick of a Boolean cell) the grid is
+    // asked whether to take it, with the text the editor shows (a list item's label).
+    using EditAccepting = std::function<bool(int row, int col, const QString& shownText)>;
+    void setEditAccepting(EditAccepting accepting) { mEditAccepting = std::move(accepting); }
+    bool acceptEdit(int row, int col, const QString& shownText);
     // The list of the edit being started or under way (empty: the column's list or free text).
     const GridComboList& editList() const { return mEditList; }
     void setEditList(const QString& list) { mEditList = GridComboList(list); }
@@ -90,6 +95,7 @@ private:
     GridStore mStore;
     Look mLook;
     EditStarting mEditStarting;
+    EditAccepting mEditAccepting;
     GridComboList mEditList;
     QString mEditValue;
     GridRect mPending { 0, 0, -1, -1 };

@@ -576,6 +576,52 @@ TEST(Grid, AnEditCanBeRefusedWhenItStarts)
     EXPECT_EQ(edited.count(), 1);
 }
 
+TEST(Grid, AnEditCanBeRefusedWhileItIsAccepted)
+{
+    Grid g;
+    fill(g, 4, 4);
+    g.setEditable(true);
+    g.setColComboList(1, QStringLiteral("#0;Not Sent|#1;Invite Sent"));
+    g.setColDataType(3, Grid::DataTypeBoolean);
+    QStringList asked;
+    QObject::connect(&g, &Grid::validateEdit, [&](int row, int col, const QString& text, bool* cancel) {
+        asked << QStringLiteral("%1,%2 %3").arg(row).arg(col).arg(text);
+        *cancel = text == QLatin1String("Not Sent") || text == QLatin1String("True") || text == QLatin1String("no");
+    });
+    QSignalSpy edited(&g, &Grid::afterEdit);
+    g.show();
+
+    // A list item is asked by the label the editor shows; the cell stores its value.
+    g.setTextMatrix(1, 1, QStringLiteral("1"));
+    g.setRow(1);
+    g.setCol(1);
+    g.editCell();
+    auto* combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(0);
+    g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 0));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("1")) << "a refused edit keeps the cell";
+    combo->setCurrentIndex(1);
+    g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 0));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(edited.count(), 1);
+    g.view()->closePersistentEditor(model(g)->index(0, 0));
+
+    // Typed text, and a tick of a Boolean cell.
+    g.setCol(2);
+    g.editCell();
+    auto* line = g.view()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("no"));
+    g.view()->itemDelegate()->setModelData(line, model(g), model(g)->index(0, 1));
+    EXPECT_NE(g.TextMatrix(1, 2), QStringLiteral("no"));
+    g.setTextMatrix(1, 3, QStringLiteral("False"));
+    EXPECT_FALSE(model(g)->setData(model(g)->index(0, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("False"));
+    EXPECT_EQ(asked, (QStringList { "1,1 Not Sent", "1,1 Invite Sent", "1,2 no", "1,3 True" }));
+    EXPECT_EQ(edited.count(), 1) << "only the accepted edit is told after";
+}
+
 TEST(Grid, AnEditsOwnListStoresTheLabelAndKeepsTheValueApart)
 {
     Grid g;

@@ -41,6 +41,8 @@
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "host/web/WebBrowser.h"
+#include "invitations/InvitationServices.h"
+#include "invitations/InvitationWindows.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MailServices.h"
@@ -98,7 +100,6 @@ namespace {
 // The windows and parts of the suite that bring what this version does not have.
 const QString kResponseDataWindow = QStringLiteral("the response data window");
 const QString kPresentationWindow = QStringLiteral("the presentation window");
-const QString kInvitationManager = QStringLiteral("the invitation manager");
 const QString kPanels = QStringLiteral("the respondent panels");
 const QString kScannerPanel = QStringLiteral("the scanner panel publishing");
 
@@ -199,6 +200,7 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
 
 QuorvexerServices::QuorvexerServices()
     : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
+    , mInvitationPane(std::make_shared<InvitationPane>())
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -206,6 +208,7 @@ QuorvexerServices::QuorvexerServices()
     responseStores();
     mainWindow();
     designer();
+    invitations();
 }
 
 QuorvexerServices::~QuorvexerServices()
@@ -365,7 +368,7 @@ void QuorvexerServices::mainWindow()
         .enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(dialogOwner()); },
         .printDocument = &Designer_PrintDocument,
         .publishBusy = &QD_PublishBusy,
-        .newInvitation = NotAvailable(QStringLiteral("A new invitation"), kInvitationManager),
+        .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
         .createDatabase = &VD_CreateDatabase,
         .openDatabase = NotAvailable(QStringLiteral("Opening a response database"), kResponseDataWindow),
         .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
@@ -455,7 +458,7 @@ void QuorvexerServices::mainWindow()
         .addRecords = NotAvailable(QStringLiteral("Adding the latest results"), kResponseDataWindow),
         .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
         .openSavedPresentation = NotAvailable(QStringLiteral("Opening a presentation"), kPresentationWindow),
-        .openInvitation = NotAvailable(QStringLiteral("Invitations"), kInvitationManager),
+        .openInvitation = [this](const QString& file) { Invitations_OpenFile(invitationServices(), file); },
     };
 
     // The data-view commands: the dialogs and programs they use, and the windows of later work.
@@ -591,4 +594,26 @@ void QuorvexerServices::designer()
     addressBookService() = AddressBookService {
         .pick = &MailServices_PickAddresses,
     };
+}
+
+// --- invitations ----------------------------------------------------------------------------------
+
+InvitationServices QuorvexerServices::invitationServices() const
+{
+    return InvitationServices {
+        .askSaveName = [](const QString& title, const QString& extension,
+                           const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
+        .openMasterPanel = NotAvailable(QStringLiteral("The master panel"), kPanels),
+        .pane = mInvitationPane,
+    };
+}
+
+void QuorvexerServices::invitations()
+{
+    // Invitation documents open in the invitation manager.
+    const DocumentWindowKind* registered = DocumentWindows::registered(DocumentKind::Invitations);
+    keep([before = registered ? *registered : DocumentWindowKind {}] {
+        DocumentWindows::registerKind(DocumentKind::Invitations, before);
+    });
+    DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(invitationServices()));
 }

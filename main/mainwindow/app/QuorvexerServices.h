@@ -18,6 +18,8 @@
 #include <vector>
 
 class IPaneStatistics;
+class InvitationPane;
+struct InvitationServices;
 class QtPrintSurface;
 class QtPrompter;
 
@@ -36,6 +38,10 @@ private:
     void responseStores();
     void mainWindow();
     void designer();
+    void invitations();
+
+    // What every invitation window is made with.
+    InvitationServices invitationServices() const;
 
     // Remembers how to put back what the next change replaces.
     void keep(std::function<void()> restore);
@@ -48,5 +54,7 @@ private:
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;
+    // The invitation windows' one task pane.
+    std::shared_ptr<InvitationPane> mInvitationPane;
     std::vector<std::function<void()>> mRestore;
 };

@@ -42,6 +42,7 @@
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
 #include "wizard/frmWizard.h"
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <QStringList>
@@ -236,6 +237,36 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
             QStringLiteral("The panel's size is not available in this version. It comes with the respondent panels."));
     }
     EXPECT_EQ(prompts.messages().size(), told) << "the work that asked reports the failure";
+}
+
+// Invitations open from the File menu, the home page and by file type in the invitation manager;
+// a new one asks for its questionnaire, and a master-panel document says what brings the panel.
+TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
+{
+    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    QStringList asked;
+    const RecentFilesOpenDialog before
+        = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString& title) {
+              asked << title;
+              return QString();
+          });
+    mainWindowServices().newInvitation();
+    homePageTargets().openInvitation(QString());
+    EXPECT_EQ(asked, (QStringList { "Select a Questionnaire", "Select a Questionnaire" }));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    const QString document = TestEnv::freshDir(QStringLiteral("invitations")) + QStringLiteral("/panel.inv");
+    TestEnv::writeBytes(document,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites "
+        "datasource=\"2\"><Table/></SurveyInvites>");
+    ASSERT_NE(DocumentWindows::registered(DocumentKind::Invitations), nullptr);
+    homePageTargets().openInvitation(document);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().at(0).text,
+        QStringLiteral("The master panel is not available in this version. It comes with the respondent panels."));
+    setRecentFilesOpenDlg(before);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The scanner survey's facts and documents come from each questionnaire's own settings.

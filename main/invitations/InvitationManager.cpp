@@ -1,0 +1,1007 @@
+#include "InvitationManager.h"
+
+#include "appenv/App_Spelling.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/MailComponent.h"
+#include "files/FileName.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/VlmMailApi.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/gui/Grid.h"
+#include "invitations/core/InvitationLists.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/InstallationFacts.h"
+#include "mainwindow/MenuState.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/frmMain.h"
+#include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
+#include "platform/InputBoxEx.h"
+#include "platform/TextPrompter.h"
+#include "platform/VlmTable_Grid.h"
+#include "richtext/RichTextUnits.h"
+#include "richtextui/RichTextView.h"
+#include "richtextui/SpellingDialogs.h"
+#include "websettings/WebProperties.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+const QLatin1String kInvitations("Survey Invitations");
+
+QString procedure(const char* name)
+{
+    return QLatin1String("Invites.") + QLatin1String(name);
+}
+
+// --- The layout, in twips ------------------------------------------------------------------------
+constexpr int kMargin = 60;
+constexpr int kLabelLeft = 120;
+constexpr int kLabelWidth = 840;
+constexpr int kBoxLeft = 1000;
+constexpr int kBoxHeight = 375;
+constexpr int kRowStep = 435;
+constexpr int kHeaderHeight = 3 * kRowStep + 120;
+constexpr int kRecordBarHeight = 555;
+constexpr int kRecordBarFromBottom = 655;
+constexpr int kBoxRightGap = 320;
+constexpr int kFrameGap = 120;
+
+int px(int twips)
+{
+    return qRound(RichTextUnits::fromTwips(twips));
+}
+
+int twips(int pixels)
+{
+    return RichTextUnits::toTwips(pixels);
+}
+
+// The formats a message is read from, by extension.
+std::optional<RichTextFormat> messageFormat(const QString& ext)
+{
+    if (ext == QLatin1String("TXT") || ext == QLatin1String("ASC"))
+        return RichTextFormat::PlainText;
+    if (ext == QLatin1String("RTF"))
+        return RichTextFormat::Rtf;
+    if (ext == QLatin1String("WRD"))
+        return RichTextFormat::Native;
+    if (ext == QLatin1String("DOC"))
+        return RichTextFormat::Word;
+    return std::nullopt;
+}
+
+// The tab strip asks before it changes the tab: a click, a key or the wheel on it.
+class AskingTabBar final : public QTabBar {
+public:
+    using Ask = std::function<bool(int from, int to)>;
+    explicit AskingTabBar(Ask ask)
+        : mAsk(std::move(ask))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int to = tabAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && to >= 0 && to != currentIndex() && !mAsk(currentIndex(), to)) {
+            event->accept();
+            return;
+        }
+        QTabBar::mousePressEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int to = -1;
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)
+            to = currentIndex() - 1;
+        else if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down)
+            to = currentIndex() + 1;
+        if (to >= 0 && to < count() && !mAsk(currentIndex(), to)) {
+            event->accept();
+            return;
+        }
+        QTabBar::keyPressEvent(event);
+    }
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // The wheel does not switch tabs here: each switch is asked for.
+        event->ignore();
+    }
+#endif
+
+private:
+    Ask mAsk;
+};
+
+// The tab control whose Ctrl+Tab switches are asked for too.
+class AskingTabWidget final : public QTabWidget {
+public:
+    explicit AskingTabWidget(AskingTabBar::Ask ask, QWidget* parent)
+        : QTabWidget(parent)
+        , mAsk(ask)
+    {
+        setTabBar(new AskingTabBar(std::move(ask)));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool ctrl = event->modifiers() & Qt::ControlModifier;
+        int to = -1;
+        if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown))
+            to = (currentIndex() + 1) % count();
+        else if (ctrl && (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp))
+            to = (currentIndex() + count() - 1) % count();
+        if (to >= 0 && to != currentIndex()) {
+            if (mAsk(currentIndex(), to))
+                setCurrentIndex(to);
+            event->accept();
+            return;
+        }
+        QTabWidget::keyPressEvent(event);
+    }
+
+private:
+    AskingTabBar::Ask mAsk;
+};
+
+QLineEdit* headerBox(QWidget* header, const char* name, int row, const QString& label)
+{
+    auto* caption = new QLabel(label, header);
+    caption->setGeometry(px(kLabelLeft), px(kMargin + row * kRowStep), px(kLabelWidth), px(kBoxHeight));
+    auto* box = new QLineEdit(header);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(px(kBoxLeft), px(kMargin + row * kRowStep), px(4000), px(kBoxHeight));
+    caption->setBuddy(box);
+    return box;
+}
+
+} // namespace
+
+const QLatin1String InvitationManager::kCaption("Survey Invitation Manager");
+
+InvitationManager::InvitationManager(InvitationServices services, QWidget* parent)
+    : QWidget(parent)
+    , mServices(std::move(services))
+{
+    setWindowTitle(kCaption);
+    mTabView = new AskingTabWidget(
+        [this](int from, int to) {
+            bool cancel = false;
+            TabView_BeforeSwitch(from, to, cancel);
+            return !cancel;
+        },
+        this);
+    mTabView->setObjectName(QStringLiteral("TabView"));
+    buildMessageTab();
+    buildPreviewTab();
+    buildListTab();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mTabView);
+    connect(mTabView, &QTabWidget::currentChanged, this, [this](int tab) {
+        mShownTab = tab;
+        TabView_Click();
+    });
+
+    // Load: the kind, the grid of one row and one column, the editor's events.
+    DocumentWindows::setKind(this, kKind);
+    mTXNormal.setFontName(RichText::defaultFamily());
+    mTXNormal.setPageSize(0, mTXNormal.PageHeight());
+    mTXPreview.setFontName(RichText::defaultFamily());
+    mTXPreview.setPageSize(0, mTXPreview.PageHeight());
+    mTXPreview.setReadOnly(true);
+    connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationManager::onMessageChanged);
+    connect(mTxtSubject, &QLineEdit::textEdited, this, [this] { Invitation.IsDirty = true; });
+    connect(mTXNormalView, &RichTextView::mouseReleased, this,
+        [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
+    mTxtSubject->installEventFilter(this);
+    mFrmInvitation->installEventFilter(this);
+    mFrmPreview->installEventFilter(this);
+    mTXNormalView->installEventFilter(this);
+    mSpelling = new SpellAsYouType(mTXNormalView);
+    connect(mSpelling, &SpellAsYouType::typingError, this,
+        [this](TypingError& error, bool& handled) { onTypingError(error, handled); });
+}
+
+InvitationManager::~InvitationManager()
+{
+    // The views go before the controls they show.
+    delete mTabView;
+}
+
+void InvitationManager::buildMessageTab()
+{
+    mFrmInvitation = new QFrame;
+    mFrmInvitation->setObjectName(QStringLiteral("FrmInvitation"));
+    mFrmInvitationHeader = new QFrame(mFrmInvitation);
+    mFrmInvitationHeader->setObjectName(QStringLiteral("FrmInvitationHeader"));
+    mFrmInvitationHeader->setFrameShape(QFrame::StyledPanel);
+    mFrmInvitationHeader->setGeometry(px(kMargin), px(kMargin), px(6000), px(kHeaderHeight));
+    mTxtFrom = headerBox(mFrmInvitationHeader, "TxtFrom", 0, QStringLiteral("From:"));
+    mTxtFrom->setEnabled(false);
+    mTxtRecipient = headerBox(mFrmInvitationHeader, "txtRecipient", 1, QStringLiteral("To:"));
+    mTxtRecipient->setText(QStringLiteral("%E-mail Address%"));
+    mTxtRecipient->setEnabled(false);
+    mTxtSubject = headerBox(mFrmInvitationHeader, "txtSubject", 2, QStringLiteral("Subject:"));
+    mTXNormalView = new RichTextView(&mTXNormal, mFrmInvitation);
+    mTXNormalView->setObjectName(QStringLiteral("TXNormal"));
+    mTXNormalView->setScrollBars(2);
+    mTabView->addTab(mFrmInvitation, QStringLiteral("Invitation Message"));
+}
+
+void InvitationManager::buildPreviewTab()
+{
+    mFrmPreview = new QFrame;
+    mFrmPreview->setObjectName(QStringLiteral("FrmPreview"));
+    mFrmPreviewHeader = new QFrame(mFrmPreview);
+    mFrmPreviewHeader->setObjectName(QStringLiteral("FrmPreviewHeader"));
+    mFrmPreviewHeader->setFrameShape(QFrame::StyledPanel);
+    mFrmPreviewHeader->setGeometry(px(kMargin), px(kMargin), px(6000), px(kHeaderHeight));
+    mTxtPreviewFrom = headerBox(mFrmPreviewHeader, "TxtPreviewFrom", 0, QStringLiteral("From:"));
+    mTxtPreviewFrom->setEnabled(false);
+    mTxtPreviewRecipient = headerBox(mFrmPreviewHeader, "txtPreviewRecipient", 1, QStringLiteral("To:"));
+    mTxtPreviewRecipient->setReadOnly(true);
+    mTxtPreviewSubject = headerBox(mFrmPreviewHeader, "txtPreviewSubject", 2, QStringLiteral("Subject:"));
+    mTxtPreviewSubject->setReadOnly(true);
+    mTXPreviewView = new RichTextView(&mTXPreview, mFrmPreview);
+    mTXPreviewView->setObjectName(QStringLiteral("TXPreview"));
+    mTXPreviewView->setScrollBars(2);
+
+    mFrmRecord = new QFrame(mFrmPreview);
+    mFrmRecord->setObjectName(QStringLiteral("FrmRecord"));
+    auto* bar = new QHBoxLayout(mFrmRecord);
+    bar->setContentsMargins(px(kMargin), 0, px(kMargin), 0);
+    bar->addWidget(new QLabel(QStringLiteral("Record:"), mFrmRecord));
+    auto button = [this, bar](const char* name, const char* text) {
+        auto* b = new QPushButton(QLatin1String(text), mFrmRecord);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedWidth(px(450));
+        b->setEnabled(false);
+        bar->addWidget(b);
+        return b;
+    };
+    button("CmdFirstRec", "<<");
+    button("CmdPrevRec", "<");
+    mTxtRecNum = new QLineEdit(mFrmRecord);
+    mTxtRecNum->setObjectName(QStringLiteral("TxtRecNum"));
+    mTxtRecNum->setReadOnly(true);
+    mTxtRecNum->setFixedWidth(px(900));
+    bar->addWidget(mTxtRecNum);
+    button("CmdNextRec", ">");
+    button("CmdLastRec", ">>");
+    bar->addWidget(new QLabel(QStringLiteral("of"), mFrmRecord));
+    mLblNumRecords = new QLabel(mFrmRecord);
+    mLblNumRecords->setObjectName(QStringLiteral("LblNumRecords"));
+    bar->addWidget(mLblNumRecords);
+    bar->addStretch(1);
+    mTabView->addTab(mFrmPreview, QStringLiteral("Preview"));
+}
+
+void InvitationManager::buildListTab()
+{
+    mInvitePanel = new Grid;
+    mInvitePanel->setObjectName(QStringLiteral("InvitePanel"));
+    mInvitePanel->setRows(1);
+    mInvitePanel->setCols(1);
+    mInvitePanel->setFixedCols(0);
+    mInvitePanel->setEditable(true);
+    connect(mInvitePanel, &Grid::beforeEdit, this, &InvitationManager::InvitePanel_BeforeEdit);
+    connect(mInvitePanel, &Grid::validateEdit, this, &InvitationManager::InvitePanel_ValidateEdit);
+    connect(mInvitePanel, &Grid::afterEdit, this, &InvitationManager::InvitePanel_AfterEdit);
+    mTabView->addTab(mInvitePanel, QStringLiteral("Respondent List"));
+}
+
+InvitationPane& InvitationManager::pane()
+{
+    if (!mServices.pane)
+        mServices.pane = std::make_shared<InvitationPane>();
+    return *mServices.pane;
+}
+
+QString InvitationManager::caption() const
+{
+    return windowTitle().remove(QStringLiteral("[*]"));
+}
+
+void InvitationManager::setCaption(const QString& path)
+{
+    Win_SetCaption(this, kKind, path);
+}
+
+// --- Opening -------------------------------------------------------------------------------------
+
+bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Questionnaire> Questionnaire)
+{
+    try {
+        StatusColumn = InviteColumn::Status;
+        IdColumn = InviteColumn::Id;
+        EmailColumn = InviteColumn::Email;
+        Invitation = SurveyInvite();
+        if (Questionnaire)
+            attachQuestionnaire(std::move(Questionnaire));
+
+        bool documentRead = false;
+        const QString ext = FileName_Ext(FileName).toUpper();
+        if (ext == QLatin1String("INV") || ext == QLatin1String("XML")) {
+            if (!INV_FileOpen(FileName)) {
+                discard();
+                return false;
+            }
+            documentRead = true;
+        } else if (const std::optional<RichTextFormat> format = messageFormat(ext)) {
+            loadMessageFile(FileName, *format);
+        } else if (!FileName.isEmpty()) {
+            Prompt_Message(
+                QStringLiteral("Unrecognized Format"), QStringLiteral("Open Invitation"), PromptIcon::Warning);
+        }
+
+        // A new invitation always belongs to a questionnaire.
+        if (!HasQuestionnaire && !documentRead) {
+            std::shared_ptr<::Questionnaire> chosen;
+            if (!SelectQuestionnaire(chosen) || !chosen) {
+                discard();
+                return false;
+            }
+            attachQuestionnaire(std::move(chosen));
+        }
+
+        setCaption(documentRead ? FileName : QString());
+        QCoreApplication::processEvents();
+        if (mDiscarded)
+            return false;
+        Form_Resize();
+        pane().SetView(InvitationPane::MessageView);
+        SetFromField();
+        if (isVisible()) {
+            mTXNormalView->setFocus();
+            Focus = 1;
+        }
+        return true;
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("Af_Open"));
+        return !mDiscarded;
+    }
+}
+
+void InvitationManager::attachQuestionnaire(std::shared_ptr<Questionnaire> questionnaire)
+{
+    SourceQuestionnaire = std::move(questionnaire);
+    HasQuestionnaire = true;
+    Invitation.URL = DeterminedURL();
+    Invitation.Language = SourceQuestionnaire->Properties()->Language;
+}
+
+bool InvitationManager::loadMessageFile(const QString& fileName, RichTextFormat format)
+{
+    // The main window's hidden control reads every format the program knows; without a main
+    // window (a window made alone) a control of its own does.
+    RichText own;
+    frmMain* main = frmMain::current();
+    RichText& hidden = main && main->mainTX() ? *main->mainTX() : own;
+    RichText::LoadResult loaded;
+    {
+        RichTextBracket quiet(hidden);
+        loaded = hidden.Load(fileName, 0, format);
+    }
+    if (!loaded) {
+        Questionnaire_TellCannotOpen(fileName, loaded.detail);
+        return false;
+    }
+    RichTextBracket quiet(mTXNormal);
+    mTXNormal.setText(hidden.Text());
+    return true;
+}
+
+void InvitationManager::discard()
+{
+    mDiscarded = true;
+    mUnloading = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->deleteLater();
+    else
+        deleteLater();
+}
+
+QString InvitationManager::DeterminedURL()
+{
+    try {
+        if (!HasQuestionnaire || !SourceQuestionnaire)
+            return QString();
+        const std::shared_ptr<WebProperties>& web = SourceQuestionnaire->Properties();
+        SurveyAddressFacts facts;
+        facts.questionnairePath = SourceQuestionnaire->QueFilepath;
+        facts.publishLocation = web->PublishLocation();
+        facts.publishPrefix = web->PublishPrefix();
+        facts.surveyType = web->SurveyType;
+        facts.responseHandling = web->ResponseHandling();
+        return Invite_GuessSurveyAddress(facts);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("DeterminedURL"));
+        return QString();
+    }
+}
+
+void InvitationManager::SetURL()
+{
+    try {
+        const QString answer
+            = InputBoxEx::Af_Open(QStringLiteral("Hyperlink of Survey location"), kInvitations, Invitation.URL);
+        if (answer.isEmpty())
+            return;
+        Invitation.URL = answer;
+        Invitation.IsDirty = true;
+        pane().ShowURL(answer);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("SetURL"));
+    }
+}
+
+void InvitationManager::SetAOLMsg()
+{
+    try {
+        TextPrompter prompter;
+        prompter.Af_Open(Invitation.AOLMessage, QStringLiteral("AOL Message"), 3000);
+        Invitation.AOLMessage = prompter.TextString;
+        Invitation.IsDirty = true;
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("SetAOLMsg"));
+    }
+}
+
+bool InvitationManager::INV_FileOpen(const QString& FilePath)
+{
+    try {
+        App_ShowWaitCursor();
+        bool read = false;
+        try {
+            read = Invitation.XmlLoad(FilePath);
+        } catch (...) {
+            App_RestoreCursor();
+            throw;
+        }
+        App_RestoreCursor();
+        if (!read)
+            return false;
+        RecentFiles_Add(FilePath);
+        ListSource = Invitation.DataSource;
+        // A source this version does not know is read as the list it holds: the invitation's own.
+        if (ListSource != SurveyInvite::NoSource && ListSource != SurveyInvite::MasterPanel)
+            ListSource = SurveyInvite::OwnList;
+
+        bool converted = false;
+        if (ListSource == SurveyInvite::MasterPanel) {
+            if (!mServices.openMasterPanel || !mServices.openMasterPanel(*this))
+                return false;
+        } else if (Invitation.Version == SurveyInvite::kOlderVersion) {
+            convertOlderList();
+            converted = true;
+        } else if (ListSource != SurveyInvite::NoSource) {
+            VlmTable_FillFlexGrid(Invitation.InviteList(), *mInvitePanel);
+            fixHeaderRow();
+            RefreshFieldList();
+        }
+        SetStatusList();
+        mTxtSubject->setText(Invitation.Subject);
+        {
+            RichTextBracket quiet(mTXNormal);
+            mTXNormal.setText(Invitation.Message);
+        }
+        Invitation.IsDirty = converted;
+        MessageChanged = false;
+        return true;
+    } catch (const AppError& e) {
+        // The user learns why the invitation did not open (a value that cannot be read, two
+        // columns of one name); the report keeps the details.
+        Questionnaire_TellCannotOpen(FilePath, e.text());
+        Debug_Log(e.number(), e.text(), procedure("INV_FileOpen"));
+        return false;
+    }
+}
+
+void InvitationManager::convertOlderList()
+{
+    Invitation.setInviteList(Invite_ConvertOlderList(Invitation.InviteList()));
+    Invitation.Version = SurveyInvite::kCurrentVersion;
+    ListSource = SurveyInvite::OwnList;
+    VlmTable_FillFlexGrid(Invitation.InviteList(), *mInvitePanel);
+    fixHeaderRow();
+    RefreshFieldList();
+    Prompt_Message(QStringLiteral("This invitation was written by an earlier version. Its respondent list has been "
+                                  "converted to the current columns, and the invitation will be saved in the "
+                                  "current format."),
+        QStringLiteral("Open Invitation"), PromptIcon::Information);
+}
+
+void InvitationManager::fixHeaderRow()
+{
+    if (mInvitePanel->Rows() == 0 || mInvitePanel->Cols() == 0) {
+        // An own list saved without its header row gets the six columns.
+        mInvitePanel->setRows(1);
+        mInvitePanel->setCols(Invite_OwnListHeaders().size());
+        mInvitePanel->setRowTexts(0, Invite_OwnListHeaders());
+    }
+    mInvitePanel->setFixedRows(1);
+    mInvitePanel->setFixedCols(0);
+    fitColumns();
+}
+
+void InvitationManager::fitColumns()
+{
+    // Wide enough for the headers, the e-mail column for an address, and the status column for
+    // its longest text, which the cells show in place of the codes they hold.
+    constexpr int kExtra = 300;
+    constexpr int kStatusWidth = 2400;
+    mInvitePanel->autoSize(0, mInvitePanel->Cols() - 1, false, kExtra);
+    constexpr int kEmailWidth = 2800;
+    if (mInvitePanel->Cols() > StatusColumn && mInvitePanel->ColWidth(StatusColumn) < kStatusWidth)
+        mInvitePanel->setColWidth(StatusColumn, kStatusWidth);
+    if (mInvitePanel->Cols() > EmailColumn && mInvitePanel->ColWidth(EmailColumn) < kEmailWidth)
+        mInvitePanel->setColWidth(EmailColumn, kEmailWidth);
+}
+
+bool InvitationManager::INV_FileSave(const QString& FilePath)
+{
+    bool saved = false;
+    try {
+        QString path = FilePath;
+        if (path.isEmpty()) {
+            if (mServices.askSaveName)
+                path = mServices.askSaveName(QStringLiteral("Save File"), QStringLiteral("inv"), caption());
+            if (path.isEmpty())
+                return false;
+        }
+        Invitation.Subject = mTxtSubject->text();
+        // The editor's plain text with its paragraphs ending in CR LF (a line break inside a
+        // paragraph stays the character 11).
+        Invitation.Message = mTXNormal.Text().replace(u'\n', kCrLf);
+        Invitation.INVFilePath = path;
+        Invitation.DataSource = ListSource;
+        if (ListSource == SurveyInvite::OwnList) {
+            VlmTable list;
+            VlmTable_LoadFlexGrid(list, mInvitePanel->store(), 0, 0);
+            Invitation.setInviteList(std::move(list));
+        } else if (ListSource == SurveyInvite::MasterPanel) {
+            VlmTable list;
+            VlmTable_LoadFlexGrid(list, mInvitePanel->store(), int16_t(IdColumn), int16_t(IdColumn));
+            Invitation.setInviteList(std::move(list));
+        }
+        if (Invitation.XmlSave(path)) {
+            setCaption(path);
+            RecentFiles_Add(path);
+            Invitation.IsDirty = false;
+            MessageChanged = false;
+            saved = true;
+        }
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("INV_FileSave"));
+    }
+    return saved;
+}
+
+// --- The mailing list ----------------------------------------------------------------------------
+
+void InvitationManager::SetFromField()
+{
+    try {
+        const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
+        auto* settings = VlmMail_cast<_VlmMailSettings>(object);
+        if (!settings)
+            throw AppError(429, QStringLiteral("The mail settings cannot be read."));
+        settings->LoadFromRegistry();
+        const QString from = settings->Provider() == PROVIDER_SMTP
+            ? settings->SMTPDisplayName() + QLatin1String(" <") + settings->SMTPEmailAddress() + QLatin1String(">")
+            : QStringLiteral("MAPI SENDER");
+        mTxtFrom->setText(from);
+        mTxtPreviewFrom->setText(from);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("SetFromField"));
+    }
+}
+
+bool InvitationManager::GetDataSource()
+{
+    try {
+        if (SourceQuestionnaire) {
+            const std::shared_ptr<WebProperties>& web = SourceQuestionnaire->Properties();
+            if (!web->TableName().isEmpty() && web->SurveyType == WebProperties::SurveyMasterPanel
+                && web->StoreToTable) {
+                if (!mServices.openMasterPanel || !mServices.openMasterPanel(*this))
+                    return false;
+                ListSource = SurveyInvite::MasterPanel;
+                SetStatusList();
+                return true;
+            }
+        }
+        ListSource = SurveyInvite::OwnList;
+        const QStringList& headers = Invite_OwnListHeaders();
+        mInvitePanel->setRows(1);
+        mInvitePanel->setCols(int(headers.size()));
+        mInvitePanel->setFixedRows(1);
+        mInvitePanel->setRowTexts(0, headers);
+        fitColumns();
+        RefreshFieldList();
+        SetStatusList();
+        return true;
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("GetDataSource"));
+        return false;
+    }
+}
+
+void InvitationManager::SetStatusList()
+{
+    if (mInvitePanel->Cols() > StatusColumn)
+        mInvitePanel->setColComboList(StatusColumn, Invite_StatusChoices(ListSource != SurveyInvite::MasterPanel));
+}
+
+void InvitationManager::RefreshFieldList()
+{
+    QHash<QString, int> columns;
+    QStringList fields;
+    for (int col = 0; col < mInvitePanel->Cols(); ++col) {
+        const QString header = mInvitePanel->TextMatrix(0, col);
+        if (header.isEmpty())
+            continue;
+        if (columns.contains(header))
+            throw AppError(457,
+                QLatin1String("The respondent list has two columns named \"") + header
+                    + QLatin1String("\". Each column needs a name of its own, because the name is the merge field "
+                                    "of the column."));
+        columns.insert(header, col);
+        fields << header;
+    }
+    FieldColumns = columns;
+    fields << QStringLiteral("URL") << QStringLiteral("AOL") << QStringLiteral("Index");
+    pane().SetFieldList(fields);
+}
+
+void InvitationManager::InvitePanel_BeforeEdit(int row, int col, bool* cancel)
+{
+    // Another list than the invitation's own takes only a change of a status it already has.
+    if (ListSource != SurveyInvite::OwnList)
+        *cancel = !(col == StatusColumn && !mInvitePanel->TextMatrix(row, col).isEmpty());
+}
+
+void InvitationManager::InvitePanel_ValidateEdit(int, int, const QString& text, bool* cancel)
+{
+    if (text == kNotSentText)
+        *cancel = true;
+}
+
+void InvitationManager::InvitePanel_AfterEdit(int, int)
+{
+    Invitation.IsDirty = true;
+}
+
+// --- Tabs ---------------------------------------------------------------------------------------
+
+void InvitationManager::TabView_BeforeSwitch(int OldTab, int NewTab, bool& Cancel)
+{
+    try {
+        switch (NewTab) {
+        case MessageTab:
+            pane().SetView(InvitationPane::MessageView);
+            break;
+        case PreviewTab:
+            pane().SetView(InvitationPane::ListView);
+            break;
+        case ListTab:
+            if (pSending) {
+                Prompt_Message(QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
+                    kInvitations, PromptIcon::Information);
+                Cancel = true;
+                return;
+            }
+            if (ListSource != SurveyInvite::NoSource) {
+                pane().SetView(InvitationPane::ListView);
+                return;
+            }
+            if (GetDataSource()) {
+                pane().SetView(InvitationPane::ListView);
+                pane().SetListCommands(ListSource);
+            } else {
+                Cancel = true;
+                bool ignored = false;
+                if (OldTab != ListTab)
+                    TabView_BeforeSwitch(OldTab, OldTab, ignored);
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("TabView_BeforeSwitch"));
+    }
+}
+
+void InvitationManager::TabView_Click()
+{
+    try {
+        if (mTabView->currentIndex() == MessageTab) {
+            mTXNormalView->setFocus();
+        } else if (mTabView->currentIndex() == PreviewTab) {
+            if (auto* next = mFrmRecord->findChild<QPushButton*>(QStringLiteral("CmdNextRec"));
+                next && next->isEnabled())
+                next->setFocus();
+        }
+        UpdateMenus();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("TabView_Click"));
+    }
+}
+
+bool InvitationManager::switchToTab(int tab)
+{
+    if (tab == mTabView->currentIndex())
+        return true;
+    bool cancel = false;
+    TabView_BeforeSwitch(mTabView->currentIndex(), tab, cancel);
+    if (cancel)
+        return false;
+    mTabView->setCurrentIndex(tab);
+    return true;
+}
+
+// --- Focus, changes and spelling ----------------------------------------------------------------
+
+bool InvitationManager::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pages are laid out by the tab control after the window: they follow their own size.
+    if (event->type() == QEvent::Resize && (watched == mFrmInvitation || watched == mFrmPreview))
+        Form_Resize();
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == mTxtSubject)
+            Focus = 2;
+        else if (watched == mTXNormalView)
+            Focus = 1;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InvitationManager::onMessageChanged()
+{
+    // Text the window puts into the editor itself is not the user's change.
+    if (mTXNormal.Bracket())
+        return;
+    Focus = 1;
+    MessageChanged = true;
+}
+
+void InvitationManager::TXNormal_MouseUp(int Button, int, int X, int Y)
+{
+    constexpr int kRightButton = 2;
+    if (Button != kRightButton)
+        return;
+    try {
+        frmMain* main = frmMain::current();
+        CommandBarBand* band = main ? main->commandBar().findBand(QStringLiteral("mnuEdit")) : nullptr;
+        if (!band)
+            return;
+        const qreal pixelsPerTwip = std::max(mTXNormalView->logicalDpiX(), 1) / 1440.0;
+        const QPoint at(qRound(X * pixelsPerTwip), qRound(Y * pixelsPerTwip));
+        const QPoint global = mTXNormalView->viewport()->mapToGlobal(at);
+        // A word the spelling checker marked: its suggestions first, then the Edit menu's tools.
+        auto* menu = new QMenu(mTXNormalView);
+        menu->setObjectName(QStringLiteral("SpellingMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QMenu* edit = band->menu())
+            menu->addActions(edit->actions());
+        if (mSpelling->addSpellingChoices(*menu, mTXNormalView->positionAt(at))) {
+            emit band->aboutToOpen(band);
+            menu->popup(global);
+            return;
+        }
+        delete menu;
+        band->popup(global);
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("TXNormal_MouseUp"));
+    }
+}
+
+void InvitationManager::onTypingError(TypingError& error, bool& handled)
+{
+    if (mSpellCheck)
+        SpellCheckTypingError(mTXNormalView, error, handled);
+}
+
+// --- Activation and layout -------------------------------------------------------------------------
+
+void InvitationManager::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followActivation();
+}
+
+void InvitationManager::followActivation()
+{
+    if (mFollowingActivation)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    mFollowingActivation = true;
+    if (frmMain* main = frmMain::current()) {
+        main->commandBar().registerMenuBar(this, MenuState::menuBarOf(WindowKind::Invitations));
+        if (area->activeSubWindow() == sub)
+            main->commandBar().showMenuBarFor(this);
+    }
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        const bool mine = active && active->widget() == this;
+        if (!mine && mSpellCheck)
+            Form_Deactivate();
+        else if (mine && !mSpellCheck && !mUnloading)
+            Form_Activate();
+    });
+    if (area->activeSubWindow() == sub && !mSpellCheck)
+        Form_Activate();
+}
+
+void InvitationManager::Form_Activate()
+{
+    auto step = [](const char* name, const auto& run) {
+        try {
+            run();
+        } catch (const AppError& e) {
+            Debug_Log(e.number(), e.text(), procedure(name));
+        }
+    };
+    frmMain* main = frmMain::current();
+    CommandBar* bar = main ? &main->commandBar() : nullptr;
+    if (bar) {
+        step("Form_Activate",
+            [&] { MenuState(*bar, InstallationFacts::current()).ActivateWindowKind(WindowKind::Invitations); });
+        step("Form_Activate", [&] {
+            CommandBarBand& pane = bar->band(QStringLiteral("tbInvitePane"));
+            pane.setFlags(MenuState::kPaneFlags);
+            pane.setVisible(bar->tool(QStringLiteral("miVTaskPane")).checked());
+        });
+        step("Form_Activate", [&] {
+            for (const char* name : { "miFPageSetup", "miOFormatPainter", "miFPreviewInBrowser", "miIFile",
+                     "miIPicture", "miIHyperlink", "miVZoomCombo" })
+                bar->tool(QLatin1String(name)).setEnabled(false);
+            for (const char* name : { "miTOfficeLinks", "miTAnalyzeWithExcel" })
+                bar->tool(QLatin1String(name)).setEnabled(true);
+            bar->recalcLayout();
+        });
+    }
+    step("Form_Activate", [&] { UpdateMenus(); });
+    // The program's spelling checker checks the message editor as the user types.
+    mSpellCheck = true;
+    step("Form_Activate", [&] { SetDictionaryLanguage(Invitation.Language); });
+    step("Form_Activate", [&] { pane().Af_Connect(*this); });
+    step("Form_Activate", [&] { RefreshFieldList(); });
+    step("Form_Activate", [&] { pane().SetListCommands(ListSource); });
+    step("Form_Activate", [&] { Form_Resize(); });
+}
+
+void InvitationManager::Form_Deactivate()
+{
+    mSpellCheck = false;
+}
+
+void InvitationManager::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void InvitationManager::Form_Resize()
+{
+    if (mUnloading)
+        return;
+    // Each step goes on when one fails.
+    const int window = twips(width());
+    for (QLineEdit* box :
+        { mTxtFrom, mTxtRecipient, mTxtSubject, mTxtPreviewFrom, mTxtPreviewRecipient, mTxtPreviewSubject }) {
+        const int left = twips(box->mapTo(this, QPoint(0, 0)).x());
+        box->resize(std::max(px(window - left - kBoxRightGap), 1), box->height());
+    }
+    // The message frame and the preview frame are the pages of the tab control, of one size.
+    const int header = kMargin + kHeaderHeight;
+    const int messageWidth = twips(mFrmInvitation->width());
+    const int messageHeight = twips(mFrmInvitation->height());
+    mFrmInvitationHeader->resize(std::max(px(messageWidth - kFrameGap), 1), px(kHeaderHeight));
+    mTXNormalView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(messageWidth - kFrameGap), 1),
+        std::max(px(messageHeight - (header + kFrameGap)), 1));
+    const int previewWidth = twips(mFrmPreview->width());
+    const int previewHeight = twips(mFrmPreview->height());
+    mFrmPreviewHeader->resize(std::max(px(previewWidth - kFrameGap), 1), px(kHeaderHeight));
+    const int recordTop = previewHeight - kRecordBarFromBottom;
+    mFrmRecord->setGeometry(
+        px(kMargin), px(recordTop), std::max(px(previewWidth - kFrameGap), 1), px(kRecordBarHeight));
+    mTXPreviewView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(previewWidth - kFrameGap), 1),
+        std::max(px(recordTop - header - kMargin), 1));
+}
+
+// --- Closing -------------------------------------------------------------------------------------
+
+void InvitationManager::Form_Unload(bool& Cancel)
+{
+    try {
+        Cancel = false;
+        // A mailing under way waits for the mail server inside this window: the window and its
+        // list stay until it has ended and the statuses are written (the exit waits too).
+        if (pSending) {
+            Prompt_Message(
+                QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
+                kInvitations, PromptIcon::Information);
+            Cancel = true;
+            UnloadCancelled = true;
+            return;
+        }
+        if (Invitation.IsDirty || MessageChanged) {
+            switch (Prompt_Message(
+                QLatin1String("Do you want to save the changes you made to ") + caption() + QLatin1String("?"),
+                appBranding().ProductNameBase, PromptIcon::Warning, PromptButtons::YesNoCancel)) {
+            case PromptAnswer::Yes:
+                Cancel = !INV_FileSave(Invitation.INVFilePath);
+                break;
+            case PromptAnswer::No:
+                break;
+            default:
+                Cancel = true;
+                break;
+            }
+        }
+        UnloadCancelled = Cancel;
+        if (Cancel)
+            return;
+        mUnloading = true;
+        mSpellCheck = false;
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("Form_Unload"));
+    }
+}
+
+void InvitationManager::closeEvent(QCloseEvent* event)
+{
+    if (mUnloading) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (frmMain* main = frmMain::current())
+        QMetaObject::invokeMethod(
+            main, [main] { main->Af_Activate(); }, Qt::QueuedConnection);
+}
+
+void InvitationManager::Af_Unload(bool& Cancel)
+{
+    if (!mUnloading)
+        Form_Activate();
+    // The window's own close (or its frame's, which closes the window first) asks the question.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const bool closed = sub ? sub->close() : close();
+    Cancel = !closed;
+    QCoreApplication::processEvents();
+}

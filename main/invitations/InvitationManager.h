@@ -1,0 +1,190 @@
+// The invitation manager: the document window (kind 2, captioned "Survey Invitation Manager") in
+// which one e-mail invitation is written, previewed and given its recipients. It owns one
+// SurveyInvite and shows it on three tabs of TabView: the message (the From line, the recipient
+// placeholder, the subject and the message editor TXNormal), the preview (filled by the mailing
+// commands) and the respondent list (the grid InvitePanel).
+//
+// A window is opened with Af_OpenFile: an invitation document (".inv", ".xml"), a text, RTF,
+// native or Word file whose text becomes the message, or nothing; a new invitation always belongs
+// to a questionnaire, so one is asked for when none is given and the window closes without one.
+// Closing asks to save unsaved changes; the window stays open when the user cancels or the file is
+// not written.
+#pragma once
+
+#include "invitations/InvitationServices.h"
+#include "invitations/core/SurveyInvite.h"
+#include "mainwindow/IWindow.h"
+#include "platform/IDocumentCalls.h"
+#include "richtext/RichText.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class Grid;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class Questionnaire;
+class RichTextView;
+class SpellAsYouType;
+struct TypingError;
+
+class InvitationManager : public QWidget, public IWindow, public IDocumentCalls {
+    Q_OBJECT
+public:
+    explicit InvitationManager(InvitationServices services, QWidget* parent = nullptr);
+    ~InvitationManager() override;
+
+    static constexpr int kKind = 2;
+    static const QLatin1String kCaption; // "Survey Invitation Manager"
+    // The tabs of TabView.
+    enum Tab { MessageTab = 0, PreviewTab = 1, ListTab = 2 };
+
+    // --- The window's state ---------------------------------------------------------------------
+    SurveyInvite Invitation;
+    std::shared_ptr<Questionnaire> SourceQuestionnaire;
+    bool HasQuestionnaire = false;
+    // SurveyInvite::Source: none chosen yet, the invitation's own list, the master panel.
+    int ListSource = SurveyInvite::NoSource;
+    int StatusColumn = 0;
+    int IdColumn = 1;
+    int EmailColumn = 2;
+    int CompletedColumn = 0;
+    int PasswordColumn = 0;
+    // The list's header texts and their columns (RefreshFieldList).
+    QHash<QString, int> FieldColumns;
+    // The message editor's text changed since the last save.
+    bool MessageChanged = false;
+    // The editor that had the focus last: 1 the message editor, 2 the subject box.
+    int Focus = 0;
+    // A mailing is under way: the respondent list may not be opened.
+    bool pSending = false;
+    // The user kept the window open at the last request to close it.
+    bool UnloadCancelled = false;
+    // The spelling checker checks the message editor as the user types (while the window is the
+    // active one).
+    bool mSpellCheck = false;
+
+    // --- Opening, the survey address, the AOL text, the file --------------------------------------
+    // Opens the window on the file (by its extension; "" for a new invitation) for the
+    // questionnaire (none: the user is asked for one unless an invitation document was read).
+    // False when the window was closed.
+    bool Af_OpenFile(const QString& FileName, std::shared_ptr<Questionnaire> Questionnaire = nullptr);
+    // The survey's address guessed from the questionnaire's publishing settings; "" without one.
+    QString DeterminedURL();
+    // Asks for the survey's address; an empty answer (or Cancel) changes nothing.
+    void SetURL();
+    // Lets the user edit the text merged for AOL users; the invitation counts as changed.
+    void SetAOLMsg();
+    // Reads the document into the window; false when it could not be read (told or reported).
+    bool INV_FileOpen(const QString& FilePath);
+    // Writes the window into the document file, asking for a name when the path is empty; false
+    // when the user cancelled or the file was not written.
+    bool INV_FileSave(const QString& FilePath);
+
+    // --- The mailing list ----------------------------------------------------------------------------
+    // The From box: the SMTP sender's name and address, or "MAPI SENDER" for the other providers.
+    void SetFromField();
+    // Chooses where the list comes from when the respondent list is first opened: the master
+    // panel for a master-panel survey stored in a table, else the invitation's own list with its
+    // six columns. False when none could be chosen.
+    bool GetDataSource();
+    // The status column's choices (without "Survey Complete" for the master panel).
+    void SetStatusList();
+    // Rebuilds FieldColumns and the task pane's field list. Two columns of one header throw
+    // AppError naming it.
+    void RefreshFieldList();
+
+    // --- Tabs ---------------------------------------------------------------------------------------
+    // Before the tab changes (a click or key on the tab strip, or the window's own switch); Cancel
+    // keeps the old tab.
+    void TabView_BeforeSwitch(int OldTab, int NewTab, bool& Cancel);
+    // After the tab changed.
+    void TabView_Click();
+    // Switches to the tab as a click does: asked first, then clicked; false when refused.
+    bool switchToTab(int tab);
+
+    // --- Activation, layout and closing -----------------------------------------------------------
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_Resize();
+    // IDocumentCalls: Cancel is true when the window did not close.
+    void Af_Unload(bool& Cancel) override;
+
+    // --- The controls -------------------------------------------------------------------------------
+    QTabWidget* TabView() const { return mTabView; }
+    QLineEdit* TxtFrom() const { return mTxtFrom; }
+    QLineEdit* txtSubject() const { return mTxtSubject; }
+    RichTextView* TXNormalView() const { return mTXNormalView; }
+    RichText& TXNormal() { return mTXNormal; }
+    RichText& TXPreview() { return mTXPreview; }
+    Grid* InvitePanel() const { return mInvitePanel; }
+    // The caption without the unsaved-changes mark.
+    QString caption() const;
+    bool isDiscarded() const { return mDiscarded; }
+    const InvitationServices& services() const { return mServices; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMessageTab();
+    void buildPreviewTab();
+    void buildListTab();
+    void Form_Unload(bool& Cancel);
+    // Closes the window without asking (a failed opening).
+    void discard();
+    void setCaption(const QString& path);
+    // Loads a text, RTF, native or Word file through the main window's hidden control; its plain
+    // text becomes the message. False when the file could not be read (told).
+    bool loadMessageFile(const QString& fileName, RichTextFormat format);
+    // The questionnaire becomes the invitation's: the address and the language follow it.
+    void attachQuestionnaire(std::shared_ptr<Questionnaire> questionnaire);
+    // The list read from a document of the older layout, converted and said so.
+    void convertOlderList();
+    // The grid's first row holds the headers.
+    void fixHeaderRow();
+    void fitColumns();
+    void followActivation();
+    void onMessageChanged();
+    void onTypingError(TypingError& error, bool& handled);
+    // The right button opens the Edit menu at the mouse (with a marked word's suggestions).
+    void TXNormal_MouseUp(int Button, int Shift, int X, int Y);
+    void InvitePanel_BeforeEdit(int row, int col, bool* cancel);
+    void InvitePanel_ValidateEdit(int row, int col, const QString& text, bool* cancel);
+    void InvitePanel_AfterEdit(int row, int col);
+    InvitationPane& pane();
+
+    InvitationServices mServices;
+    RichText mTXNormal;
+    RichText mTXPreview;
+    QTabWidget* mTabView = nullptr;
+    QFrame* mFrmInvitation = nullptr;
+    QFrame* mFrmInvitationHeader = nullptr;
+    QLineEdit* mTxtFrom = nullptr;
+    QLineEdit* mTxtRecipient = nullptr;
+    QLineEdit* mTxtSubject = nullptr;
+    RichTextView* mTXNormalView = nullptr;
+    QFrame* mFrmPreview = nullptr;
+    QFrame* mFrmPreviewHeader = nullptr;
+    QLineEdit* mTxtPreviewFrom = nullptr;
+    QLineEdit* mTxtPreviewRecipient = nullptr;
+    QLineEdit* mTxtPreviewSubject = nullptr;
+    RichTextView* mTXPreviewView = nullptr;
+    QFrame* mFrmRecord = nullptr;
+    QLineEdit* mTxtRecNum = nullptr;
+    QLabel* mLblNumRecords = nullptr;
+    Grid* mInvitePanel = nullptr;
+    SpellAsYouType* mSpelling = nullptr;
+    int mShownTab = MessageTab;
+    bool mDiscarded = false;
+    bool mUnloading = false;
+    bool mFollowingActivation = false;
+};

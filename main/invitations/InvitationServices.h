@@ -1,0 +1,41 @@
+// What the invitation manager takes from outside when it is made (the program's composition root
+// hands it in): the save dialog, the master panel, which comes with the respondent panels, and
+// the invitation task pane, which the window drives through a small interface.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class InvitationManager;
+
+// The window's calls to the task pane. This base does nothing: the pane implements it.
+class InvitationPane {
+public:
+    // The pane's views.
+    enum View { MessageView = 0, ListView = 1 };
+
+    virtual ~InvitationPane();
+    // The pane works on this window and its invitation from now on.
+    virtual void Af_Connect(InvitationManager& window);
+    virtual void SetView(int view);
+    // The merge fields offered: the list's headers, then "URL", "AOL" and "Index".
+    virtual void SetFieldList(const QStringList& fields);
+    // The list commands for the list source (SurveyInvite::Source).
+    virtual void SetListCommands(int listSource);
+    // The survey address box.
+    virtual void ShowURL(const QString& address);
+};
+
+struct InvitationServices {
+    // The path to save the invitation under, asked in the dialog titled as given for the
+    // extension; "" after Cancel.
+    std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;
+    // Connects the window to the panel database and shows the master panel's list in its grid
+    // (a master-panel survey's respondent list, or the ids a master-panel document holds); false
+    // when no panel could be connected (the user was told).
+    std::function<bool(InvitationManager& window)> openMasterPanel;
+    // The task pane (never null in the program; tests hand their own).
+    std::shared_ptr<InvitationPane> pane;
+};

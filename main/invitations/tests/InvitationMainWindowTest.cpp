@@ -1,0 +1,153 @@
+// The invitation window in the main window: an invitation document opened by the main window's
+// Open and its recent files, File, New, Survey Invitation, and the exit with a changed
+// invitation.
+#include "InvitationTestSupport.h"
+
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "invitations/InvitationWindows.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+#include "richtextui/RichTextView.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+using namespace InvitationTest;
+using MainWindowTest::StartedProgram;
+
+namespace {
+
+class InvitationMainWindowTest : public InvitationFixture { };
+
+QList<InvitationManager*> invitationWindows(StartedProgram& program)
+{
+    QList<InvitationManager*> windows;
+    for (QMdiSubWindow* sub : program.window->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        if (auto* w = qobject_cast<InvitationManager*>(sub->widget()))
+            windows << w;
+    return windows;
+}
+
+TEST_F(InvitationMainWindowTest, InvitationsOpenFromTheMainWindowsCommands)
+{
+    StartedProgram program;
+    DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(services));
+    mainWindowServices().newInvitation = [this] { Invitations_OpenFile(services, QString()); };
+
+    // File, New, Survey Invitation: a new invitation for the questionnaire chosen.
+    chosenQuestionnaire = questionnaireFile(QStringLiteral("survey.que"));
+    CommandBar& bar = program.window->commandBar();
+    emit bar.toolClick(&bar.tool(QStringLiteral("miFNewSurveyInvitation")));
+    QList<InvitationManager*> windows = invitationWindows(program);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.at(0)->caption().startsWith(QStringLiteral("Untitled Invitation ")));
+    EXPECT_EQ(DocumentWindows::kindOf(windows.at(0)), 2);
+    EXPECT_EQ(windows.at(0)->Focus, 1) << "a shown window puts the focus in the message";
+
+    // An invitation document through the main window's Open, and then its recent files.
+    windows.at(0)->switchToTab(InvitationManager::ListTab);
+    saveName = QDir(folder).filePath(QStringLiteral("saved.inv"));
+    ASSERT_TRUE(windows.at(0)->INV_FileSave(QString()));
+    RecentFiles_Clear();
+    dialogs.clear();
+    ASSERT_TRUE(Win_FileOpen(saveName));
+    windows = invitationWindows(program);
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows.at(1)->caption(), QStringLiteral("saved.inv"));
+    EXPECT_EQ(RecentFiles::entries(), QStringList { saveName });
+    EXPECT_TRUE(dialogs.isEmpty());
+}
+
+TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelStopsIt)
+{
+    StartedProgram program;
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    w->txtSubject()->setText(QStringLiteral("Changed"));
+    w->Invitation.IsDirty = true;
+    program.prompts.clear();
+    program.prompts.queueAnswer(PromptAnswer::Cancel);
+    bool cancel = false;
+    program.window->ActiveBar_QueryUnload(cancel);
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_TRUE(program.prompts.messages().at(0).text.startsWith(QStringLiteral("Do you want to save the changes")));
+    EXPECT_EQ(invitationWindows(program).size(), 1);
+
+    // While a mailing is under way the window stays, and so does the program.
+    w->pSending = true;
+    program.prompts.clear();
+    cancel = false;
+    program.window->ActiveBar_QueryUnload(cancel);
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(program.prompts.messages().size(), 1);
+    EXPECT_EQ(program.prompts.messages().at(0).text,
+        QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"));
+    EXPECT_EQ(invitationWindows(program).size(), 1);
+    w->pSending = false;
+
+    // No closes it, and the exit goes on.
+    program.prompts.clear();
+    program.prompts.queueAnswer(PromptAnswer::No);
+    cancel = false;
+    program.window->ActiveBar_QueryUnload(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(program.prompts.messages().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(invitationWindows(program).isEmpty());
+}
+
+TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpellingChecker)
+{
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    for (bool taskPane : { true, false }) {
+        SCOPED_TRACE(taskPane ? "with the task pane" : "without the task pane");
+        bar.tool(QStringLiteral("miVTaskPane")).setChecked(taskPane);
+        pane->calls.clear();
+        InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->mSpellCheck);
+        EXPECT_TRUE(bar.band(QStringLiteral("tbInvites")).visible());
+        EXPECT_EQ(bar.band(QStringLiteral("tbInvites")).flags(), 115);
+        EXPECT_EQ(bar.band(QStringLiteral("tbInvitePane")).flags(), 28);
+        EXPECT_EQ(bar.band(QStringLiteral("tbInvitePane")).visible(), taskPane);
+        EXPECT_FALSE(bar.band(QStringLiteral("tbQstWri")).visible());
+        for (const char* tool : { "miFPageSetup", "miOFormatPainter", "miFPreviewInBrowser", "miIFile", "miIPicture",
+                 "miIHyperlink", "miVZoomCombo" })
+            EXPECT_FALSE(bar.tool(QLatin1String(tool)).enabled()) << tool;
+        for (const char* tool : { "miTOfficeLinks", "miTAnalyzeWithExcel" })
+            EXPECT_TRUE(bar.tool(QLatin1String(tool)).enabled()) << tool;
+        EXPECT_TRUE(pane->calls.contains(QStringLiteral("connect")));
+        EXPECT_TRUE(pane->calls.contains(QStringLiteral("commands 0")));
+    }
+    // The window that is not active lets the spelling checker go.
+    const QList<InvitationManager*> windows = invitationWindows(program);
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_FALSE(windows.at(0)->mSpellCheck);
+    EXPECT_TRUE(windows.at(1)->mSpellCheck);
+}
+
+TEST_F(InvitationMainWindowTest, TheRightButtonInTheMessageOpensTheEditMenu)
+{
+    StartedProgram program;
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    w->TXNormal().setText(QStringLiteral("Some text"));
+    QMenu* menu = program.window->commandBar().band(QStringLiteral("mnuEdit")).menu();
+    ASSERT_NE(menu, nullptr);
+    QWidget* viewport = w->TXNormalView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible()) << "the left button opens nothing";
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(40, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    menu->close();
+}
+
+} // namespace

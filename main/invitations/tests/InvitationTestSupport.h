@@ -1,0 +1,158 @@
+// Shared by the invitation window's tests: a task pane that records what the window tells it,
+// questionnaires with the publishing settings a test gives, the questionnaire dialog scripted,
+// and windows made with services the test controls.
+#pragma once
+
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "appenv/tests/MailComponentGuard.h"
+#include "appenv/tests/ProgramDataGuard.h"
+#include "host/ScriptedPrompter.h"
+#include "invitations/InvitationManager.h"
+#include "invitations/InvitationServices.h"
+#include "mainwindow/RecentFiles.h"
+#include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
+#include "testsupport/TestEnvironment.h"
+#include "websettings/WebEnvironment.h"
+#include "websettings/WebProperties.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace InvitationTest {
+
+class RecordingPane final : public InvitationPane {
+public:
+    QStringList calls;
+    QStringList fields;
+    void Af_Connect(InvitationManager&) override { calls << QStringLiteral("connect"); }
+    void SetView(int view) override { calls << QStringLiteral("view %1").arg(view); }
+    void SetFieldList(const QStringList& list) override { fields = list; }
+    void SetListCommands(int source) override { calls << QStringLiteral("commands %1").arg(source); }
+    void ShowURL(const QString& address) override { calls << QLatin1String("url ") + address; }
+};
+
+struct QuestionnaireFacts {
+    QString path; // "" for one never saved
+    QString publishLocation = QStringLiteral("www.example.org/surveys");
+    int32_t surveyType = WebProperties::SurveyOpen;
+    int32_t responseHandling = 0;
+    bool storeToTable = false;
+    QString tableName;
+};
+
+inline std::shared_ptr<Questionnaire> makeQuestionnaire(const QuestionnaireFacts& facts)
+{
+    std::shared_ptr<Questionnaire> q = Questionnaire::New();
+    q->QueFilepath = facts.path;
+    const std::shared_ptr<WebProperties>& web = q->Properties();
+    auto environment = std::make_shared<WebEnvironment>();
+    environment->Name = QStringLiteral("Invitation test");
+    web->setEnvironment(environment);
+    web->setPublishLocation(facts.publishLocation);
+    web->setResponseHandling(facts.responseHandling);
+    web->SurveyType = facts.surveyType;
+    web->StoreToTable = facts.storeToTable;
+    web->setTableName(facts.tableName);
+    web->Language = QStringLiteral("English (U.K.)");
+    return q;
+}
+
+class InvitationFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Questionnaires are made from the installation's defaults.
+        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        appData().Initialize();
+        folder = TestEnv::freshDir(QStringLiteral("invitations"));
+        mDialogBefore = setRecentFilesOpenDlg([this](const QString&, const QString& extension, const QString& title) {
+            dialogs << title + QLatin1String(" (") + extension + u')';
+            return chosenQuestionnaire;
+        });
+        RecentFiles_Clear();
+        services.pane = pane;
+        services.askSaveName = [this](const QString& title, const QString& extension, const QString& name) {
+            saveDialogs << title + u' ' + extension + u' ' + name;
+            return saveName;
+        };
+        services.openMasterPanel = [this](InvitationManager&) {
+            masterPanelAsked++;
+            Prompt_Message(QStringLiteral("Invitations to the master panel is not available in this version."),
+                QStringLiteral("Quorvex"), PromptIcon::Information);
+            return false;
+        };
+    }
+    void TearDown() override
+    {
+        for (const QPointer<InvitationManager>& w : mWindows)
+            delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setRecentFilesOpenDlg(mDialogBefore);
+        RecentFiles_Clear();
+    }
+
+    // A questionnaire file the dialog hands out.
+    QString questionnaireFile(const QString& name, QuestionnaireFacts facts = {})
+    {
+        const QString path = QDir(folder).filePath(name);
+        facts.path = path;
+        EXPECT_TRUE(makeQuestionnaire(facts)->XmlSave(path, false));
+        return path;
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(folder).filePath(name);
+        TestEnv::writeBytes(path, bytes);
+        return path;
+    }
+
+    InvitationManager* newWindow()
+    {
+        auto* w = new InvitationManager(services);
+        w->resize(900, 640);
+        mWindows << w;
+        return w;
+    }
+
+    // A window opened on the file for the questionnaire (none: the dialog's choice).
+    InvitationManager* open(const QString& fileName, std::shared_ptr<Questionnaire> questionnaire = nullptr)
+    {
+        InvitationManager* w = newWindow();
+        const QPointer<InvitationManager> alive(w);
+        const bool opened = w->Af_OpenFile(fileName, std::move(questionnaire));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(opened, !alive.isNull());
+        return alive.data();
+    }
+
+    // An invitation window on a questionnaire given, with its own list chosen.
+    InvitationManager* ownList()
+    {
+        InvitationManager* w = open(QString(), makeQuestionnaire({}));
+        EXPECT_TRUE(w->switchToTab(InvitationManager::ListTab));
+        return w;
+    }
+
+    // The From line loads the mail library; its classes leave the registry with the test.
+    MailComponentGuard mailLibrary;
+    ScriptedPrompter prompts;
+    std::shared_ptr<RecordingPane> pane = std::make_shared<RecordingPane>();
+    InvitationServices services;
+    QString folder;
+    QString chosenQuestionnaire;
+    QStringList dialogs;
+    QString saveName;
+    QStringList saveDialogs;
+    int masterPanelAsked = 0;
+
+private:
+    RecentFilesOpenDialog mDialogBefore;
+    QList<QPointer<InvitationManager>> mWindows;
+};
+
+} // namespace InvitationTest
