@@ -29,6 +29,7 @@
 #include "designer/QuestionnaireDesigner.h"
 #include "handheld/Fieldtally.h"
 #include "handheld/ScannerPublishing.h"
+#include "handhelddialogs/HandheldInstall.h"
 #include "homepage/HomePage.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -555,12 +556,13 @@ void QuorvexerServices::designer()
             },
         .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
         .rdcProperties = NotAvailable(QStringLiteral("The RDC survey properties"), kHandheld),
-        .scannerProperties = NotAvailable(QStringLiteral("The scanner survey properties"), kScannerPanel),
+        .scannerProperties = {}, // Handheld_Install below
         // The panel-data placeholders log in to the panel database through the SQL login dialog;
         // the panel database itself comes with the panels.
         .panelLogin = &DbLoginDialog::Af_PromptLocation,
         .panelConnection = NotAvailable(QStringLiteral("The panel database"), kPanels),
     };
+    Handheld_Install(designerServices(), &dialogOwner);
 
     // The trigger's E-mail dialog picks its recipients in the mail library's address book.
     keepTable(addressBookService());
