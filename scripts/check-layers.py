@@ -120,7 +120,7 @@ LAYERS = [
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "handheld", "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
                                                   "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports",
-                                                  "designer"]),
+                                                  "designer", "handhelddialogs"]),
 ]
 # fmt: on
 
