@@ -289,6 +289,19 @@ bool ListBuilder::FileSave(const QString& fileName)
     return guarded(QStringLiteral("ListBuilder.FileSave"), false, [&] {
         if (!mDefinition || !Validate())
             return false;
+        // A list file holds one byte per character: a character it cannot hold would be written
+        // as "?", so the user is shown the cell instead.
+        const QList<QStringList> rows = records();
+        if (const std::optional<QPoint> cell = ListBuilderRules::firstUnwritableCell(rows)) {
+            const int row = cell->y() + 1;
+            mGrid->select(row, cell->x(), row, cell->x());
+            mGrid->showCell(row, cell->x());
+            Prompt_Message(QLatin1String("Row ") + QString::number(row) + QLatin1String(", column \"")
+                    + mGrid->TextMatrix(0, cell->x())
+                    + QLatin1String("\" holds a character that a list file cannot hold. Please replace it."),
+                QStringLiteral("List Builder"), PromptIcon::Information);
+            return false;
+        }
         QString separator = mDefinition->Seperator;
         QString target = fileName;
         // A file whose reading failed is not replaced by a grid that never held it: the user
@@ -298,7 +311,7 @@ bool ListBuilder::FileSave(const QString& fileName)
         if (target.isEmpty())
             return false;
         // The writer tells the user why a file was not written; the window then keeps the edits.
-        if (!File_Output(target, ListBuilderRules::listFileText(records(), separator), true))
+        if (!File_Output(target, ListBuilderRules::listFileText(rows, separator), true))
             return false;
         mFileName = target;
         mOpenedFileUnread = false;

@@ -6,6 +6,7 @@
 #include "host/AppProgress.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "host/Win1252.h"
 
 #include <QFileInfo>
 
@@ -67,6 +68,16 @@ QList<QPoint> emptyRequiredCells(const ListBuilderDefinition& definition, const 
                 cells.append(QPoint(c, r));
     }
     return cells;
+}
+
+std::optional<QPoint> firstUnwritableCell(const QList<QStringList>& rows)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            for (const QChar ch : rows.at(r).at(c))
+                if (!Win1252::isEncodable(ch))
+                    return QPoint(c + 1, r);
+    return std::nullopt;
 }
 
 QString separatorForName(const QString& fileName, const QString& definitionSeparator)

@@ -26,6 +26,10 @@ QStringList newRecord(const ListBuilderDefinition& definition);
 // empty, row by row.
 QList<QPoint> emptyRequiredCells(const ListBuilderDefinition& definition, const QList<QStringList>& rows);
 
+// The first cell (x the data column from 1, y the row from 0) holding a character that a list
+// file, one byte per character in Windows-1252, cannot hold; none when every cell can be written.
+std::optional<QPoint> firstUnwritableCell(const QList<QStringList>& rows);
+
 // The separator a list saved under the name is written with: a TAB for ".tsv", a comma for
 // ".csv" (either in any letter case), else the definition's.
 QString separatorForName(const QString& fileName, const QString& definitionSeparator);

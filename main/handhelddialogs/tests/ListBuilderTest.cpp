@@ -408,3 +408,74 @@ TEST_F(ListBuilder, LaysOutItsPaneOnResize)
 }
 
 } // namespace
+
+namespace {
+
+// Files that are no list of the kind add nothing, whatever they hold; text that is no markup
+// stays text.
+TEST_F(ListBuilder, HostileFilesAddNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int added;
+        bool message;
+    };
+    const QList<Case> cases = {
+        { "binary bytes without a whole record", QByteArray("\0\x01\x81\xff,\x9d", 6), 0, false },
+        { "separators only", ",,,,,,\r\n", 0, true },
+        { "one long line", QByteArray(1 << 20, ','), 0, true },
+        { "markup in a description", "0123456789012,upc,<b>Milk</b> &amp; \"cream\"\r\n", 1, false },
+        { "a lone CR inside a record", "0123456789012,upc,Mi\rlk\r\n", 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::ListBuilder& builder = open(QString(), ACScannerProperties::UPCListDef());
+        const QString file = path(QStringLiteral("hostile.txt"));
+        TestEnv::writeBytes(file, c.bytes);
+        prompts().clear();
+        mDialogs.queue(file);
+        tool("miRImport");
+        EXPECT_EQ(builder.grid().Rows() - 1, c.added);
+        EXPECT_EQ(prompts().messages().size(), c.message ? 1 : 0);
+    }
+    // The lone CR is dropped, as every CR of a list file is.
+    EXPECT_EQ(mBuilder->grid().TextMatrix(1, 3), QStringLiteral("Milk"));
+
+    // A folder named as the file to import is reported, and nothing is added.
+    ::ListBuilder& builder = open(QString(), ACScannerProperties::UPCListDef());
+    const QString folder = path(QStringLiteral("folder.txt"));
+    QDir().mkpath(folder);
+    mDialogs.queue(folder);
+    tool("miRImport");
+    EXPECT_EQ(builder.grid().Rows(), 1);
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("'ListBuilder.AddFileSeperated'")));
+}
+
+// A character a list file cannot hold is shown in its cell instead of being written as "?".
+TEST_F(ListBuilder, ACharacterAListFileCannotHoldIsNotSaved)
+{
+    const QString file = copied(QStringLiteral("upc.txt"), QStringLiteral("upc.txt"));
+    ::ListBuilder& builder = open(file, ACScannerProperties::UPCListDef());
+    ASSERT_TRUE(type(builder.grid(), 2, 3, QStringLiteral("Żurek")));
+    prompts().queueAnswer(PromptAnswer::Yes);
+    builder.cmdOK_Click();
+    EXPECT_TRUE(builder.isVisible());
+    ASSERT_EQ(prompts().messages().size(), 2);
+    EXPECT_EQ(prompts().messages().at(1).text,
+        QStringLiteral(
+            "Row 2, column \"Description\" holds a character that a list file cannot hold. Please replace it."));
+    EXPECT_EQ(builder.grid().Row(), 2);
+    EXPECT_EQ(builder.grid().Col(), 3);
+    EXPECT_EQ(TestEnv::readBytes(file), kUpcBytes);
+
+    // Characters of Windows-1252 beyond ASCII are written as its bytes.
+    ASSERT_TRUE(type(builder.grid(), 2, 3, QStringLiteral("Crème brûlée €")));
+    prompts().queueAnswer(PromptAnswer::Yes);
+    builder.cmdOK_Click();
+    EXPECT_FALSE(builder.isVisible());
+    EXPECT_EQ(
+        TestEnv::readBytes(file), "0123456789012,upc,Milk\r\n0000000000005,upc,Cr\xe8me br\xfbl\xe9\x65 \x80\r\n");
+}
+
+} // namespace

@@ -305,9 +305,11 @@ TEST_F(ScannerDialog, KeepsWhatItCannotShow)
             EXPECT_EQ(option(name)->isChecked(), c.checkedType && name == QLatin1String(c.checkedType)) << i;
         }
         EXPECT_EQ(option(QStringLiteral("Panelists0"))->isChecked(), c.allPanelistsChecked);
+        EXPECT_EQ(enabled(QStringLiteral("Panelists0")), c.surveyType != 0);
         click(QStringLiteral("cmdOK"));
         EXPECT_EQ(mSettings->SurveyType, c.surveyType);
         EXPECT_EQ(mSettings->PanelType, c.panelType);
+        EXPECT_EQ(mQuestionnaire->Properties()->BasicTablename(), QStringLiteral("T123456"));
     }
 }
 
