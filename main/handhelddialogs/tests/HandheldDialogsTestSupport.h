@@ -7,7 +7,6 @@
 
 #include "handheld/ListBuilderDefinition.h"
 #include "handhelddialogs/ListFileDialogs.h"
-#include "host/ScriptedPrompter.h"
 #include "host/gui/Grid.h"
 #include "testsupport/TestEnvironment.h"
 
