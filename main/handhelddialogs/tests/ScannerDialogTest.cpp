@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace HandheldDialogsTest;
 
@@ -336,4 +337,38 @@ TEST_F(ScannerDialog, CancelAndCloseStoreNothing)
         EXPECT_EQ(mSettings->PanelistFile, QString());
         EXPECT_FALSE(mQuestionnaire->IsDirty);
     }
+}
+
+// Edit opens the List Builder itself on the box's name, also on a box a trigger emptied, where the
+// Edit button stays enabled and the List Builder opens untitled.
+TEST_F(ScannerDialog, EditOpensTheListBuilder)
+{
+    const QString list = path(QStringLiteral("stores.txt"));
+    mSettings->setTrigger(ACScannerProperties::kStore);
+    mSettings->StoreListFile = list;
+    mDialog = std::make_unique<RUVScannerDialog>(
+        RUVScannerDialog::Services { .dialogs = mDialogs.dialogs(), .editList = {} }, nullptr);
+    mDialog->openSettings(*mQuestionnaire, 1);
+    mDialog->show();
+    QApplication::processEvents();
+
+    QStringList captions;
+    const auto editAndCancel = [&](const QString& button) {
+        QTimer::singleShot(0, [&] {
+            QWidget* builder = QApplication::activeModalWidget();
+            ASSERT_NE(builder, nullptr);
+            captions << builder->windowTitle();
+            builder->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        click(button);
+    };
+    editAndCancel(QStringLiteral("CmdStoreEdit"));
+    EXPECT_EQ(box(QStringLiteral("TxtStoreFileName")), list);
+    EXPECT_TRUE(QFileInfo(list).isFile());
+
+    click(QStringLiteral("Trigger0"));
+    EXPECT_TRUE(enabled(QStringLiteral("CmdStoreEdit")));
+    editAndCancel(QStringLiteral("CmdStoreEdit"));
+    EXPECT_EQ(captions, (QStringList { "List Builder [stores.txt]", "List Builder [Untitled]" }));
+    EXPECT_EQ(box(QStringLiteral("TxtStoreFileName")), QString());
 }
