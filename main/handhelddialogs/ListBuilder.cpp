@@ -310,9 +310,14 @@ bool ListBuilder::FileSave(const QString& fileName)
             target = askSaveName(folderOf(target.isEmpty() ? mFileName : target), separator);
         if (target.isEmpty())
             return false;
-        // The writer tells the user why a file was not written; the window then keeps the edits.
-        if (!File_Output(target, ListBuilderRules::listFileText(rows, separator), true))
+        // The writer reports why a file was not written (a full disk with a message of its own);
+        // the user is told in any case that the edits are still here, and the window stays open.
+        if (!File_Output(target, ListBuilderRules::listFileText(rows, separator), true)) {
+            Prompt_Message(QLatin1String("The list could not be saved to ") + target
+                    + QLatin1String(". Your changes are still in the List Builder."),
+                QStringLiteral("List Builder"), PromptIcon::Warning);
             return false;
+        }
         mFileName = target;
         mOpenedFileUnread = false;
         mDefinition->Seperator = separator;

@@ -355,6 +355,11 @@ TEST_F(ListBuilder, AFailedWriteKeepsTheWindowOpen)
         if (c.folder) {
             EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("'File_Output'")));
         }
+        ASSERT_FALSE(prompts().messages().isEmpty());
+        EXPECT_EQ(prompts().messages().last().text,
+            QLatin1String("The list could not be saved to ") + (c.folder ? path(QStringLiteral("blocked.txt")) : file)
+                + QLatin1String(". Your changes are still in the List Builder."));
+        EXPECT_EQ(prompts().messages().last().icon, PromptIcon::Warning);
     }
 }
 
