@@ -1,7 +1,8 @@
 // The scanner survey XML of a generated questionnaire at 500 and 5 000 questions (its growth, and
 // against the questionnaire file's own save of the same questionnaire), and the check of a UPC list
 // file at 10 000 and 100 000 records (its growth, and against the separated-file table loader
-// reading the same file). The two sides of each ratio are measured in turn in each iteration.
+// reading the same file), and the List Builder's import of the same 100 000 records into its grid
+// against that loader. The two sides of each ratio are measured in turn in each iteration.
 #include "GeneratedQuestionnaire.h"
 
 #include "answers/AnswerClasses.h"
@@ -10,6 +11,8 @@
 #include "handheld/ACScannerProperties.h"
 #include "handheld/ListBuilderDefinition.h"
 #include "handheld/ScannerPublishing.h"
+#include "handhelddialogs/ListBuilder.h"
+#include "host/gui/Grid.h"
 #include "host/xml/XmlDocument.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -162,5 +165,37 @@ void BM_ValidateUpcList(benchmark::State& state)
     state.counters["growth"] = smallTime > 0 ? largeTime / smallTime : 0;
 }
 BENCHMARK(BM_ValidateUpcList)->Unit(benchmark::kMillisecond);
+
+// The counter "ratio" is the List Builder's import of the file of 100 000 records into its grid
+// (read, checked and shown as rows) over the table loader's reading of the same file.
+void BM_ListBuilderImport(benchmark::State& state)
+{
+    const QString large = upcList(100000);
+    const auto definition = ACScannerProperties::UPCListDef();
+    double import = 0;
+    double table = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListBuilder builder(ListFileDialogs {});
+        builder.openList(QString(), *definition);
+        state.ResumeTiming();
+        import += timed(
+            [&] { return builder.AddFileSeperated(large, QStringLiteral(",")) && builder.grid().Rows() == 100001;
+    },
+            ok);
+    table += timed(
+        [&] {
+            VlmTable loaded;
+            loaded.LoadSeperatedFile(large, QStringLiteral(","));
+            return loaded.Rows() == 100000;
+        },
+        ok);
+}
+if (!ok)
+    state.SkipWithError("a list did not read whole");
+state.counters["ratio"] = table > 0 ? import / table : 0;
+} // namespace
+BENCHMARK(BM_ListBuilderImport)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "handhelddialogs/HandheldInstall.h"
 
+#include "designer/QuestionnaireDesigner.h"
 #include "handheld/FieldtallyLink.h"
 #include "handhelddialogs/RUVRdcPropertiesDialog.h"
+#include "handhelddialogs/RUVScannerDialog.h"
 
 HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner)
 {
@@ -18,6 +20,13 @@ HandheldEntries Handheld_Install(HandheldTransferServices services, std::functio
         .transferToHandheld = [transfer](Questionnaire& q) { transfer->QD_TransferToHandheld(q); },
         .transferToRDCHandheld = [transfer](Questionnaire& q) { transfer->QD_TransferToRDCHandheld(q); },
         .rdcProperties = rdcProperties,
+        .scannerProperties =
+            [dialogOwner](QuestionnaireDesigner& window, int tab) {
+                if (!window.questionnaire())
+                    return;
+                RUVScannerDialog dialog(dialogOwner ? dialogOwner() : nullptr);
+                dialog.Af_Open(*window.questionnaire(), tab);
+            },
         .choosePlatform = &Handheld_ChoosePlatform,
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },
     };

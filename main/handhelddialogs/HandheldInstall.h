@@ -1,6 +1,7 @@
-// The handheld publishing as the program binds it: the designer's transfer commands and scanner
-// project id dialog, and the record import's platform choice and link to the Pocket PC. The
-// program's composition root puts these entries into the designer's and the import's tables.
+// The handheld publishing as the program binds it: the designer's transfer commands, the scanner
+// project id dialog and the scanner survey settings dialog, and the record import's platform choice
+// and link to the Pocket PC. The program's composition root puts these entries into the designer's
+// and the import's tables.
 #pragma once
 
 #include "handhelddialogs/HandheldTransferCommands.h"
@@ -10,17 +11,20 @@
 #include <memory>
 
 class HandheldLink;
+class QuestionnaireDesigner;
 class QWidget;
 
 struct HandheldEntries {
     std::function<void(Questionnaire&)> transferToHandheld;
     std::function<void(Questionnaire&)> transferToRDCHandheld;
     std::function<void(Questionnaire&)> rdcProperties;
+    // The scanner survey settings dialog over the designer's questionnaire, opened on the tab given.
+    std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;
     std::function<int(const QString& title)> choosePlatform;
     std::function<std::shared_ptr<HandheldLink>()> handheldLink;
 };
 
-// The entries over the services given; the scanner project id dialog opens over the window
-// `dialogOwner` gives (none: a window of its own), and the transfers open it too unless
+// The entries over the services given; the dialogs open over the window `dialogOwner` gives (none:
+// a window of their own), and the transfers open the scanner project id dialog too unless
 // `services.rdcProperties` is set.
 HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner = {});

@@ -582,7 +582,7 @@ void QuorvexerServices::designer()
             },
         .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
         .rdcProperties = onQuestionnaire(handheld.rdcProperties),
-        .scannerProperties = NotAvailable(QStringLiteral("The scanner survey properties"), kScannerPanel),
+        .scannerProperties = handheld.scannerProperties,
         // The panel-data placeholders log in to the panel database through the SQL login dialog;
         // the panel database itself comes with the panels.
         .panelLogin = &DbLoginDialog::Af_PromptLocation,
