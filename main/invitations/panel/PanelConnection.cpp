@@ -612,9 +612,9 @@ bool PanelConnection::addToSurvey(const std::vector<int32_t>& ids, const QString
                 };
                 keepingState(db(), state, [&] {
                     writeRows(statusInsert, statusRows);
-                    writeRows(respondentInsert, respondentRows);
                     if (mGroupHook)
                         mGroupHook();
+                    writeRows(respondentInsert, respondentRows);
                     group.commit();
                 });
                 break;

@@ -111,8 +111,8 @@ public:
     bool RemoveSurveyEntry(const QString& TableName);
 
     // ---- For tests ------------------------------------------------------------------------------
-    // Called inside each group's transaction of an addition, once its rows are written and before
-    // they are committed, and before each group's statements of a change: tests cut the connection
+    // Called inside each group's transaction of an addition, between its status rows and its
+    // respondent rows, and before each group's statement of a change: tests cut the connection
     // there. Empty: nothing is called.
     void setGroupHook(std::function<void()> hook) { mGroupHook = std::move(hook); }
     // Called once a new panelist's id was chosen, before the row is inserted.

@@ -704,8 +704,9 @@ TEST_F(SurveyStatus, AConnectionCutOnceIsOpenedAgainAndEveryRowWrittenOnce)
             admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
         });
     };
-    // Cut inside the first group's transaction, after its rows were written: the group is
-    // written again whole on the new connection, the second group once.
+    // Cut inside the first group's transaction, after its status rows were written and before its
+    // respondent rows: the group is written again whole on the new connection, the second group
+    // once.
     killAt(1);
     EXPECT_TRUE(panel.UpdateSurveyStatus(hexIds(ids), QStringLiteral("Summer"), 0, 1700000000, &passwords));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_SURVEY_STATUS")), 600);
