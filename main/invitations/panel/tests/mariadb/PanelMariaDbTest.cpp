@@ -227,6 +227,36 @@ TEST_F(PanelOpen, DescriptorsOpenByTheirPartsAndBadOnesLeaveNothingOpen)
     EXPECT_FALSE(PanelConnection().DoesTableExist(QStringLiteral("VLM_MASTER_PANEL")));
 }
 
+TEST_F(PanelOpen, TheOpenConnectionIsLentToTheResponseStoreAndAdopted)
+{
+    ScriptedPrompter prompter;
+    PanelConnection panel;
+    open(panel);
+    {
+        // The response store makes a survey's respondent table on the panel's own connection.
+        SQLDataConnection store;
+        store.SetConnection(panel.GetConnection(), panel.GetDriverType());
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_TRUE(store.CreateRespondentTable(QStringLiteral("Lent_RSP")));
+    }
+    EXPECT_TRUE(panel.GetConnection()->isOpen()); // the borrower going does not close it
+    EXPECT_TRUE(panel.DoesTableExist(QStringLiteral("Lent_RSP")));
+
+    // Another panel store adopts the open connection.
+    PanelConnection adopting;
+    adopting.SetConnection(panel.GetConnection());
+    EXPECT_TRUE(adopting.isConnected());
+    EXPECT_TRUE(adopting.AddCustomField(QStringLiteral("Region"), QString()));
+    EXPECT_TRUE(panel.CustomFields()->ExistsKey(QStringLiteral("Region")));
+
+    // Closing closes the connection for every holder; the next use makes a fresh one.
+    panel.CloseConnection();
+    EXPECT_FALSE(panel.isConnected());
+    EXPECT_FALSE(adopting.GetConnection()->isOpen());
+    EXPECT_FALSE(panel.GetConnection()->isOpen());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(PanelOpen, ARefusedFirstAttemptFallsBackToTheStoredLoginOrTheForm)
 {
     const QString wrong = QStringLiteral("Sales|") + user() + QLatin1String("|not-the-password");
@@ -720,6 +750,16 @@ TEST_F(SurveyStatus, AConnectionCutOnceIsOpenedAgainAndEveryRowWrittenOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_SURVEY_STATUS WHERE invite_status = 1")), 600);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Summer_RSP WHERE invite_status = 1")), 600);
     EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // Cut before every statement: three times opened again, the fourth failure ends the call.
+    panel.setGroupHook([this, &panel] {
+        const QString id = rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
+    });
+    EXPECT_FALSE(panel.UpdateSurveyStatus(hexIds(ids), QStringLiteral("Summer"), 2, 1700000200, nullptr));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error updating survey status."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_SURVEY_STATUS WHERE invite_status = 2")), 0);
 }
 
 TEST_F(SurveyStatus, AnUpdateTheServerRefusesIsReportedAndFalse)
