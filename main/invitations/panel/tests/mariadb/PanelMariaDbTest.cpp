@@ -445,6 +445,18 @@ TEST_F(Panelists, IdsOfOneSecondRunDownwardsAndAnIdTakenMeanwhileIsPassedOver)
     EXPECT_EQ(third, second - 2);
     EXPECT_EQ(masterRow(second - 1).at(0), "other@x");
     EXPECT_EQ(masterRow(third).at(0), "third@example.com");
+    panel.setIdChosenHook({});
+
+    // An import of many in one second reads the taken ids once, not once per candidate: each new
+    // panelist costs the one look-up of its address.
+    const qlonglong selects = sessionStatus(*panel.GetConnection(), "Com_select");
+    int32_t last = third;
+    for (int i = 0; i < 20; ++i) {
+        const int32_t id = panel.AddPanelistInfo(QStringLiteral("many%1@example.com").arg(i), {}, {}, {}, nullptr);
+        EXPECT_EQ(id, last - 1);
+        last = id;
+    }
+    EXPECT_EQ(sessionStatus(*panel.GetConnection(), "Com_select") - selects, 20);
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
