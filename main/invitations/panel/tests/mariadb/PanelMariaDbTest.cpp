@@ -501,6 +501,11 @@ TEST_F(Panelists, RemovedAndDeletedByHexadecimalIdsInGroupsOf500)
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error removing panelists."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL")), 503);
     prompter.clear();
+    panel.DeletePanelists(bad);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error deleting panelists."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL WHERE status IS NULL")), 2);
+    prompter.clear();
 
     const qlonglong deletes = sessionStatus(*panel.GetConnection(), "Com_delete");
     panel.RemovePanelists(hexIds(ids));
