@@ -811,13 +811,14 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     PanelConnection panel;
     open(panel);
     makeManagerTable();
-    for (const char* survey : { "Gamma", "Alpha", "Beta" })
+    for (const char* survey : { "Gamma", "Alpha", "Beta", "Delta" })
         panelDb.execute(QStringLiteral("INSERT INTO SURVEY_TABLE_MANAGER (survey_name, num_fields, next_sequence) "
                                        "VALUES (?, 3, 1)"),
             { QLatin1String(survey) });
     makeSurvey(QStringLiteral("Alpha"));
     makeSurvey(QStringLiteral("Gamma"), true, false);
-    makeSurvey(QStringLiteral("alpha_other")); // no survey named in another letter case
+    // The server tells letter case apart: the tables of "delta" are not those of "Delta".
+    makeSurvey(QStringLiteral("delta"));
     for (const char* survey : { "Alpha", "Gamma" })
         panelDb.execute(
             QStringLiteral("INSERT INTO VLM_SURVEY_STATUS (survey_name, panel_id, invite_status) VALUES (?, 1, 1)"),
@@ -826,7 +827,7 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     GridStore grid;
     grid.resize(1, 7);
     ASSERT_TRUE(panel.FillManagerTable(grid));
-    ASSERT_EQ(grid.rows(), 4);
+    ASSERT_EQ(grid.rows(), 5);
     const auto red = [&](int row, int col) {
         const GridCellFormat* format = grid.format(row, col);
         return format && format->isSet(GridCellFormat::ForeColor) && format->foreColor == 255;
@@ -835,7 +836,8 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
         QString survey, dictionary;
         bool red;
     };
-    const QList<Row> expected = { { "Alpha", "True", false }, { "Beta", "False", true }, { "Gamma", "False", false } };
+    const QList<Row> expected = { { "Alpha", "True", false }, { "Beta", "False", true }, { "Delta", "False", true },
+        { "Gamma", "False", false } };
     for (int i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected.at(i).survey.toStdString());
         EXPECT_EQ(grid.text(i + 1, 1), expected.at(i).survey);
