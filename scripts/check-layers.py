@@ -116,6 +116,7 @@ LAYERS = [
     Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
     Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
+    Layer("testsupport/mariadb", "testsupportmariadb", ["datastores", "files", "testsupport", "GTest::gtest"]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "handheld", "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
                                                   "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports",

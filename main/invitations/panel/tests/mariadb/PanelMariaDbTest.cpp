@@ -1,6 +1,6 @@
 // The panel store against the private MariaDB server of the test run: the panel's tables made by
 // the script the project ships, opened through ODBC as the program opens them.
-#include "datastores/tests/mariadb/MariaDbTestSupport.h"
+#include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/SQLDataConnection.h"
 #include "host/ScriptedProgress.h"

@@ -1,8 +1,8 @@
 // The designer's panel-data placeholders as the program wires them: the panel database of the
 // composition root, opened on the test run's MariaDB server through the login, lists the panel's
 // custom fields.
-#include "datastores/tests/mariadb/MariaDbTestSupport.h"
 #include "designer/tests/DesignerCommandBarSupport.h"
+#include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "designer/DesignerServices.h"
 #include "host/ScriptedPrompter.h"
