@@ -6,6 +6,7 @@
 #include "datastores/DbErrors.h"
 #include "datastores/DbTransaction.h"
 #include "datastores/SqlLogin.h"
+#include "datastores/SqlOpening.h"
 #include "files/AppProperties.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
@@ -19,13 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kEnterprise = QStringLiteral("Enterprise");
-
-QString enterprise(const QString& key)
-{
-    return appProperties().GetValue(kEnterprise, key, QString());
-}
 
 bool multiByte(const QString& kind)
 {
@@ -67,85 +61,23 @@ bool SQLDataConnection::isOpen() const
     return mOpen && mConnection->isOpen();
 }
 
-bool SQLDataConnection::openWithLogin(const QString& user, const QString& password)
-{
-    mConnection->openDataSource(mDataSource, user, password, db_KindOfDbms(mDbmsKind));
-    return true;
-}
-
 bool SQLDataConnection::OpenConnection(const QString& ConnectionString)
 {
     static const QString procedure = QStringLiteral("SQLDataConnection.OpenConnection");
     mOpen = false;
-    const QStringList fields = ConnectionString.split(u'|');
-    if (ConnectionString.isEmpty() || fields.size() > 4) {
-        db_ReportError(3125,
-            QStringLiteral("A connection to a database names its ODBC data source, then at most a user name, a "
-                           "password and a schema, separated by \"|\"; a user name, password or schema may not "
-                           "contain \"|\"."),
-            QStringLiteral("The database connection is not valid."), procedure);
+    const std::optional<QStringList> parts = db_DescriptorParts(ConnectionString, procedure);
+    if (!parts)
         return false;
-    }
-    mDataSource = fields.at(0);
     mDescriptor = ConnectionString;
     mCanReopen = true;
-    mDbmsKind = GetDatabaseForDSN(mDataSource);
-    mSchemaName.clear();
-    if (mDbmsKind == QLatin1String("SQL Server"))
-        mSchemaName = enterprise(QStringLiteral("SchemaName"));
     if (mConnection.use_count() > 1) // given by SetConnection earlier: open one of our own
         mConnection = std::make_shared<DbConnection>();
-    try {
-        openWithLogin(fields.value(1), fields.value(2));
-        if (fields.size() == 4)
-            mSchemaName = fields.at(3);
-        mOpen = true;
-        return true;
-    } catch (const AppError&) {
-        // The first refusal is quiet; only the fall-back's outcome is reported.
-    }
-    App_RestoreCursor();
-    const QString storedUser = enterprise(QStringLiteral("Username"));
-    const QString storedPassword = enterprise(QStringLiteral("Password"));
-    if (!storedUser.isEmpty() && !storedPassword.isEmpty()) {
-        mSchemaName = enterprise(QStringLiteral("SchemaName"));
-        try {
-            openWithLogin(storedUser, storedPassword);
-        } catch (const AppError& error) {
-            db_ReportError(error.number(), error.text(),
-                QStringLiteral("Error connecting to the database using stored username/password values."), procedure);
-            return false;
-        }
-        mOpen = true;
-        return true;
-    }
-    const std::optional<SqlLogin> login = PromptSqlLogin();
-    if (!login)
-        return false;
-    try {
-        openWithLogin(login->user, login->password);
-    } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(),
-            QLatin1String("Error connecting to the database using ") + mDataSource + QLatin1String(" as the DSN."),
-            procedure);
-        return false;
-    }
-    mSchemaName = login->schema;
-    if (enterprise(QStringLiteral("EnableAppRole")).toUpper() == QLatin1String("YES")) {
-        try {
-            mConnection->execute(QStringLiteral("EXEC sp_setapprole 'quorvex', @password='videvez'"));
-        } catch (const AppError& error) {
-            // A server without application roles refuses the statement (SQLSTATE 42000); that
-            // is no reason to refuse the login.
-            if (mConnection->lastSqlState() != QLatin1String("42000")) {
-                db_ReportError(error.number(), error.text(), QStringLiteral("Error setting an App Role."), procedure);
-                mConnection->close();
-                return false;
-            }
-        }
-    }
-    mOpen = true;
-    return true;
+    const SqlOpening opening = db_OpenWithLogin(*mConnection, *parts, procedure);
+    mDataSource = opening.dataSource;
+    mDbmsKind = opening.dbmsKind;
+    mSchemaName = opening.schema;
+    mOpen = opening.opened;
+    return mOpen;
 }
 
 void SQLDataConnection::CloseConnection()

@@ -32,10 +32,10 @@ public:
     SQLDataConnection(const SQLDataConnection&) = delete;
     SQLDataConnection& operator=(const SQLDataConnection&) = delete;
 
-    // Opens the data source of the descriptor; when its login is refused, the enterprise
-    // settings' stored login, else the login prompt (Cancel: false without a message). A
-    // descriptor of no field or more than four ("|" inside a user name, password or schema) is
-    // refused with a message. Failures are shown in the "Database Error" box; a failed open
+    // Opens the data source of the descriptor with the suite's login (db_OpenWithLogin,
+    // SqlOpening.h): the descriptor's login, the enterprise settings' stored login, else the
+    // login prompt (Cancel: false without a message). A descriptor of no field or more than four
+    // is refused with a message. Failures are shown in the "Database Error" box; a failed open
     // leaves the connection closed.
     bool OpenConnection(const QString& ConnectionString) override;
     // Closes the connection when it is open; a failure is logged.
@@ -236,8 +236,6 @@ private:
     QString respondentTable() const;
     QString col(const QString& name) const { return QuoteColumn(mDbmsKind, name); }
     int64_t recordKey(const QString& Key) const;
-
-    bool openWithLogin(const QString& user, const QString& password);
 
     std::shared_ptr<DbConnection> mConnection;
     QString mDataSource;

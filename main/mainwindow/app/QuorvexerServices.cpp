@@ -43,6 +43,7 @@
 #include "host/web/WebBrowser.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/InvitationWindows.h"
+#include "invitations/panel/PanelConnection.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MailServices.h"
@@ -101,6 +102,26 @@ namespace {
 const QString kResponseDataWindow = QStringLiteral("the response data window");
 const QString kPresentationWindow = QStringLiteral("the presentation window");
 const QString kPanels = QStringLiteral("the respondent panels");
+
+// The panel database as the designer's panel-data placeholders see it: opened with the login
+// dialog's descriptor, the names of its custom fields, closed when the designer lets it go.
+class PanelFieldNames final : public DesignerPanelConnection {
+public:
+    ~PanelFieldNames() override { mPanel.CloseConnection(); }
+    bool OpenConnection(const QString& descriptor) override { return mPanel.OpenConnection(descriptor); }
+    QStringList CustomFields() override
+    {
+        QStringList names;
+        if (const std::optional<CoreCollection> fields = mPanel.CustomFields()) {
+            for (int i = 1; i <= fields->Count(); ++i)
+                names << fields->key(i);
+        }
+        return names;
+    }
+
+private:
+    PanelConnection mPanel;
+};
 const QString kScannerPanel = QStringLiteral("the scanner panel publishing");
 
 // Dialogs open over the main window.
@@ -583,10 +604,10 @@ void QuorvexerServices::designer()
         .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
         .rdcProperties = onQuestionnaire(handheld.rdcProperties),
         .scannerProperties = handheld.scannerProperties,
-        // The panel-data placeholders log in to the panel database through the SQL login dialog;
-        // the panel database itself comes with the panels.
+        // The panel-data placeholders log in to the panel database through the SQL login dialog
+        // and list the panel's custom fields.
         .panelLogin = &DbLoginDialog::Af_PromptLocation,
-        .panelConnection = NotAvailable(QStringLiteral("The panel database"), kPanels),
+        .panelConnection = [] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames()); },
     };
 
     // The trigger's E-mail dialog picks its recipients in the mail library's address book.

@@ -3,8 +3,8 @@
 // database kind; records turned into answer rows (numbers exact under any locale, texts as
 // typed, all or nothing) and read back by respondent, by field and into the grid; answers
 // changed and deleted; the text export; duplicates.
-#include "MariaDbTestSupport.h"
 #include "datastores/tests/StoreClassRegistration.h"
+#include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/DBEdit.h"
 #include "datastores/DatabaseX.h"

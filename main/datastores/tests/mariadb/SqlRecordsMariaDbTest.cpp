@@ -3,10 +3,10 @@
 // records imported and added with their respondent rows, texts that would break a statement
 // kept as written, deletions of duplicates, exports, wide tables loaded column by column, and a
 // connection killed in the middle of an import.
-#include "MariaDbTestSupport.h"
 #include "datastores/tests/StoreClassRegistration.h"
 #include "datastores/tests/sqlite3/Sqlite3Shell.h"
 #include "host/spss/tests/PsppRun.h"
+#include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/DBImport.h"
 #include "datastores/SQLDataConnection.h"

@@ -3,8 +3,8 @@
 // without roles refuses, statements whose texts hold backslashes, the survey's tables and their
 // columns as the server sees them, the creation that takes itself back, and the record numbers
 // drawn by two connections at once and after the connection was killed.
-#include "MariaDbTestSupport.h"
 #include "appenv/tests/ScopedLibraryName.h"
+#include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "appenv/OdbcLibrary.h"
 #include "datastores/DbErrors.h"

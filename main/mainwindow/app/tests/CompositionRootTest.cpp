@@ -209,8 +209,8 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
         { "a home page link",
             [] { EXPECT_EQ(homePageTargets().openDatabase(true), nullptr) << "no window was opened"; },
             "Opening a response database is not available in this version. It comes with the response data window." },
-        { "a designer dialog", [] { EXPECT_EQ(designerServices().panelConnection(), nullptr); },
-            "The panel database is not available in this version. It comes with the respondent panels." },
+        { "a panel dialog", [] { mainWindowServices().panelAdministration(0); },
+            "The panel administration is not available in this version. It comes with the respondent panels." },
         { "a main window tool", [] { mainWindowServices().scannerParameters(); },
             "The scanner panel's parameters is not available in this version. It comes with the scanner panel "
             "publishing." },

@@ -3,8 +3,8 @@
 // without any answer, a numeric field holding empty, 0, negative, non-numeric and answer-code
 // values) under a filter on another field.
 #include "datastores/tests/StoreClassRegistration.h"
-#include "datastores/tests/mariadb/MariaDbTestSupport.h"
 #include "reports/tests/StatisticsTestSupport.h"
+#include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/DeepSqlConnection.h"
 #include "datastores/SQLDataConnection.h"

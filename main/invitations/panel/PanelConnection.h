@@ -1,0 +1,158 @@
+// The respondent panel's store: the one class through which the program touches the panel tables
+// of an enterprise database (VLM_MASTER_PANEL, VLM_DEMO_INFO, VLM_CUSTOM_FIELDS,
+// VLM_SURVEY_STATUS; data/Settings/panel-tables.sql makes them), the respondent tables of the
+// surveys and the survey table manager. Each window that works with the panel holds its own.
+//
+// Every statement goes through DbConnection with every value bound: names, e-mail addresses,
+// phones, custom field names and values, default values, passwords, survey names, times and panel
+// ids (a list of ids becomes groups of at most 500 "?"). Table names made from a survey name (its
+// data table, respondent table and data dictionary) are checked and quoted by DbNames.h, so a name
+// that breaks the naming rules is refused before any statement. A panelist is written in one
+// transaction, so a failure never leaves half of one.
+//
+// Panel ids are 32-bit numbers; grids show them as eight hexadecimal digits, and the lists of ids
+// the operations take out of a grid hold those texts ("8..." and above read as negative numbers).
+// Panel grids are the grid's data (GridStore), so nothing here needs a window.
+#pragma once
+
+#include "datastores/DbConnection.h"
+#include "host/CoreCollection.h"
+#include "host/GridStore.h"
+
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class PanelConnection {
+public:
+    PanelConnection();
+    ~PanelConnection();
+    PanelConnection(const PanelConnection&) = delete;
+    PanelConnection& operator=(const PanelConnection&) = delete;
+
+    // ---- The connection ------------------------------------------------------------------------
+    // The database kind of the data source: "Oracle", "SQL Server", "MySQL", "DB2", "Sybase" or "".
+    QString GetDriverType() const { return DriverType_ms; }
+    // The connection (a fresh, unopened one when there is none), to lend with GetDriverType to the
+    // SQL response store (SQLDataConnection::SetConnection), so that survey tables are made and
+    // dropped on the same open connection.
+    std::shared_ptr<DbConnection> GetConnection();
+    // Adopts a connection someone else opened; the data source, kind and descriptor stay.
+    void SetConnection(std::shared_ptr<DbConnection> Connection);
+    // Closes the connection when connected; a failure goes to the diagnostics.
+    void CloseConnection();
+    // Opens the database the descriptor names with the suite's login (SqlOpening.h). False after
+    // a message, or without one when the data access components are missing or the user cancelled
+    // the login. A descriptor of no part or of five or more is refused with a message.
+    bool OpenConnection(const QString& Descriptor);
+    bool isConnected() const { return Connected_mb; }
+    QString schemaName() const { return Schema_ms; }
+
+    // ---- Panelists and custom fields ----------------------------------------------------------
+    // Adds a custom field; default values empty leave them NULL. False after a message.
+    bool AddCustomField(const QString& FieldName, const QString& DefaultValues);
+    // Adds the panelist, or updates the one with the same e-mail address (an empty name or phone
+    // never overwrites a stored one; a panelist marked deleted becomes active again), and stores
+    // the custom data (CoreCollection keyed by field name, items texts; empty items are passed
+    // over), all in one transaction. The panelist's id; 0 after a message.
+    int32_t AddPanelistInfo(const QString& Email, const QString& FirstName, const QString& LastName,
+        const QString& Phone, const CoreCollection* CustomData);
+    // Replaces a field's default values (empty: an empty text, not NULL). False after a message.
+    bool UpdateCustomField(const QString& FieldName, const QString& DefaultValues);
+    // The custom fields in the database's order, keyed by name without regard to case, items the
+    // default values (a null QVariant for NULL); no value after a message (also when two names
+    // differ only in letter case).
+    std::optional<CoreCollection> CustomFields();
+    // Deletes the panelists (hexadecimal id texts) and their custom data; their survey statuses
+    // stay. A failure shows "Error removing panelists.".
+    void RemovePanelists(const CoreCollection& Ids);
+    // Marks the panelists deleted; a failure shows "Error deleting panelists.".
+    void DeletePanelists(const CoreCollection& Ids);
+    // Removes the field and every panelist's value of it.
+    void RemoveCustomField(const QString& FieldName);
+    // Shows or hides the custom field columns of a grid laid out by SetColHeadings.
+    void ColHeadingVisibility(GridStore& Grid, bool Visible);
+    // Lays out a panel grid: status (hidden unless ShowStatus), panel id, e-mail, names, phone,
+    // then "Password" when ShowPassword, one column per custom field, and "Survey Completed"
+    // when ShowStatus; each column keyed for the other windows.
+    void SetColHeadings(GridStore& Grid, bool ShowStatus, bool ShowPassword);
+    // Fills the two-column custom field grid (name, default values) below its heading row; without
+    // the custom field table only the heading row, and no message.
+    void FillCustomGrid(GridStore& Grid);
+
+    // ---- Invitation statuses and the survey table manager ---------------------------------------
+    // The panel ids (decimal texts) with the status in the survey; no value after a message.
+    std::optional<CoreCollection> ReminderPanelists(const QString& SurveyName, int16_t Status);
+    // Status 0 adds the panelists to the survey (a status row and a respondent row each, with
+    // the k-th password for the k-th id when Passwords holds any); another status sets it in both
+    // tables for the panelists given. Each group of panelists is written under the reconnect and
+    // retry: only a lost connection (SQLSTATE class 08) is tried again, at most three times per
+    // call, and a group cut off is written again whole, never twice. False, after "Error updating
+    // survey status.", when a group could not be written; the groups written before stay.
+    bool UpdateSurveyStatus(const CoreCollection& Ids, const QString& SurveyName, int16_t NewStatus, int32_t InviteDate,
+        const CoreCollection* Passwords);
+    // Whether the table can be read; false on a store never opened.
+    bool DoesTableExist(const QString& TableName);
+    // Fills the administration grid: column 0 whether the survey's data dictionary exists
+    // ("True"/"False"), then the survey table manager's columns; the row of a survey whose table
+    // is gone is red. False after "Error opening the administration table.".
+    bool FillManagerTable(GridStore& Grid);
+    // Drops the survey's tables, removes its manager entry and then its status rows; true when the
+    // manager entry was removed.
+    bool DropFromManagerTable(const QString& TableName);
+    // The survey's data dictionary: the first 27 characters of the name and "_DD".
+    static QString QuestionTableName(const QString& TableName);
+    // Deletes the survey's row of the survey table manager; false after a message.
+    bool RemoveSurveyEntry(const QString& TableName);
+
+    // ---- For tests ------------------------------------------------------------------------------
+    // Called inside each group's transaction of an addition, between its status rows and its
+    // respondent rows, and before each group's statement of a change: tests cut the connection
+    // there. Empty: nothing is called.
+    void setGroupHook(std::function<void()> hook) { mGroupHook = std::move(hook); }
+    // Called once a new panelist's id was chosen, before the row is inserted.
+    void setIdChosenHook(std::function<void(int32_t)> hook) { mIdChosenHook = std::move(hook); }
+
+private:
+    // The panel ids of a list of hexadecimal texts; no value when one is not an id.
+    static std::optional<std::vector<int32_t>> hexIds(const CoreCollection& Ids);
+    // Runs Prefix + "(?, ...)" once per group of at most 500 ids, the prefix's values first;
+    // false (logged as PanelConnection.ExecutePanelUpdate) at the first failure, the groups after
+    // it skipped.
+    bool ExecutePanelUpdate(const QString& Prefix, const QVariantList& PrefixValues, const std::vector<int32_t>& Ids);
+    void executeGroup(const QString& prefix, const QVariantList& prefixValues, const int32_t* ids, size_t count);
+    // A panel id no row holds: the current time, lowered while taken. Throws on a failure.
+    int32_t NewPanelistId();
+    // The custom data of one panelist, inside the caller's transaction; throws on a failure.
+    void AddCustomData(int32_t PanelId, const CoreCollection& CustomData, bool Replace);
+    void CloseQuietly();
+    // After a lost connection (`state`, the failure's SQLSTATE, of class 08): closes and opens again with the
+    // descriptor, at most three times per `retries`; false for any other failure or when the count is spent.
+    bool reconnectAfter(int& retries, const QString& state);
+    bool addToSurvey(const std::vector<int32_t>& ids, const QString& surveyName, int16_t status, int32_t date,
+        const CoreCollection* passwords);
+    bool changeStatus(const std::vector<int32_t>& ids, const QString& surveyName, int16_t status, int32_t date);
+    // The connection, made unopened when there is none.
+    DbConnection& db();
+    QString table(const QString& name);
+
+    QString Dsn_ms;
+    QString DriverType_ms;
+    QString Descriptor_ms;
+    std::shared_ptr<DbConnection> Connection_mo;
+    QString Schema_ms;
+    bool Connected_mb = false;
+
+    // The ids the table holds from mTakenLow to mTakenHigh as last read, with those this object
+    // added since: a run of new panelists reads the taken ids once per window, not per candidate.
+    std::set<int32_t> mTaken;
+    int64_t mTakenLow = 1;
+    int64_t mTakenHigh = 0;
+    std::function<void()> mGroupHook;
+    std::function<void(int32_t)> mIdChosenHook;
+};
