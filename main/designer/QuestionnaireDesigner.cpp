@@ -494,20 +494,7 @@ void QuestionnaireDesigner::Form_Unload(bool& Cancel)
 
 void QuestionnaireDesigner::closeEvent(QCloseEvent* event)
 {
-    if (mUnloading) {
-        event->accept();
-        return;
-    }
-    bool cancel = false;
-    Form_Unload(cancel);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (frmMain* main = frmMain::current())
-        QMetaObject::invokeMethod(
-            main, [main] { main->Af_Activate(); }, Qt::QueuedConnection);
+    Win_CloseEvent(event, mUnloading, [this](bool& cancel) { Form_Unload(cancel); });
 }
 
 void QuestionnaireDesigner::Af_Unload(bool& Cancel)

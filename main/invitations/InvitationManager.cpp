@@ -979,20 +979,7 @@ void InvitationManager::Form_Unload(bool& Cancel)
 
 void InvitationManager::closeEvent(QCloseEvent* event)
 {
-    if (mUnloading) {
-        event->accept();
-        return;
-    }
-    bool cancel = false;
-    Form_Unload(cancel);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (frmMain* main = frmMain::current())
-        QMetaObject::invokeMethod(
-            main, [main] { main->Af_Activate(); }, Qt::QueuedConnection);
+    Win_CloseEvent(event, mUnloading, [this](bool& cancel) { Form_Unload(cancel); });
 }
 
 void InvitationManager::Af_Unload(bool& Cancel)

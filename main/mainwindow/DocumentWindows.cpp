@@ -11,6 +11,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/ListDialog.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -385,4 +386,22 @@ void Win_FileOpenDialog()
         if (!path.isEmpty())
             Win_FileOpen(path);
     });
+}
+
+void Win_CloseEvent(QCloseEvent* event, bool unloading, const std::function<void(bool& cancel)>& formUnload)
+{
+    if (unloading) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    formUnload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (frmMain* main = frmMain::current())
+        QMetaObject::invokeMethod(
+            main, [main] { main->Af_Activate(); }, Qt::QueuedConnection);
 }

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <functional>
 
+class QCloseEvent;
+
 class QWidget;
 
 namespace DocumentKind {
@@ -76,6 +78,10 @@ void Win_WindowList();
 // else the file's name without its folder. The two counters start at 0, are raised just before
 // use and never lowered. Other kinds: nothing. Failures go to the caller.
 void Win_SetCaption(QWidget* Form, int Kind, const QString& FileName);
+// A document window's close event: unless the window is already unloading, its unload runs
+// `formUnload` (which may ask to save and set its cancel flag); a cancelled close is ignored, and
+// an accepted one gives the main window its own tools back once the window has gone.
+void Win_CloseEvent(QCloseEvent* event, bool unloading, const std::function<void(bool& cancel)>& formUnload);
 // Opens the file in a new window of the kind its extension names; true when a window was made
 // and given the file. A file that cannot be read is told to the user as it is (missing, a
 // folder, unreadable: DocumentWindows::checkReadable); an extension of no kind gets "Can't open

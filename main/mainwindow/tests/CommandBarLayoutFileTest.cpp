@@ -268,6 +268,12 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
         QStringLiteral("miPPageCount"),
         QStringLiteral("miPHelp"),
         QStringLiteral("miPClose"),
+        // The List Builder's own bar (ListBuilder): its tools and their separator.
+        QStringLiteral("miRInsert"),
+        QStringLiteral("miRDelete"),
+        QStringLiteral("miRSeparator"),
+        QStringLiteral("miRImport"),
+        QStringLiteral("miRSaveAs"),
         // A Format command the designer answers that the layout offers no tool for.
         QStringLiteral("miOSwitchCase"),
     };
