@@ -87,7 +87,7 @@ LAYERS = [
     Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings", "webgen",
                                                                    "SQLite3::Headers"], core=True),
     Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "richtext", "model",
-                                                                 "answers"], core=True),
+                                                                 "answers", "datastores"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
