@@ -143,12 +143,11 @@ public:
             if (name == QLatin1String("<calc")) {
                 calc(token);
             } else if (name == QLatin1String("<lookup")) {
-                const QString value = lookup(token);
+                // A lookup without its end tag keeps its text: its value would have no end to
+                // stop at, and the next evaluation would find the last one's text beside it.
                 if (closedAfter[size_t(i)]) {
-                    out += value;
+                    out += lookup(token);
                     inLookup = true;
-                } else {
-                    mPending = Pending { value, QStringLiteral("</lookup>") };
                 }
             } else if (name == QLatin1String("<table") || name == QLatin1String("<table>")) {
                 mHeaders.clear();

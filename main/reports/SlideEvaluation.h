@@ -21,7 +21,7 @@
 // - "<lookup" (field, filter "all", type "verbatim") writes the lookup's markup right after its
 //   tag and drops everything up to its "</lookup>", tags included, so the previous value never
 //   piles up; formatting written around the element stays. A lookup without a "</lookup>" after
-//   it takes the place of its first text like a calculation.
+//   it is not computed and keeps its text.
 // - Attribute values are read as XML_GetAtr reads them (names in any case, values compared
 //   exactly) and decoded with SlideText_Decode, so a filter holding "&quot;" filters on '"'.
 //   Respondents' answers arrive as encoded element text (ReportStatistics.h), so they never

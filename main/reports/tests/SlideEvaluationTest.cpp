@@ -101,6 +101,8 @@ TEST_F(SlideEvaluation, EdgeCasesOfTheEvaluator)
                   "<td choice=\"1\" field=\"Q2_1\">40%</td></tr></table>" },
         { "a lookup with an empty result loses its old text", "<b><lookup field=\"Q1\">No answers</lookup></b>",
             "<b><lookup field=\"Q1\"></lookup></b>" },
+        { "a lookup without its end tag keeps its text", "<lookup field=\"Q3\">old <b>text</b>",
+            "<lookup field=\"Q3\">old <b>text</b>" },
         { "a computed element without text gets its value before its end tag",
             head
                 + "<tr><td>Red</td><td choice=\"1\" field=\"Q2_1\"></td></tr><calc field=\"Q2_2\" stat=cnt "
