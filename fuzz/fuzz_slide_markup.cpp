@@ -16,25 +16,18 @@
 
 namespace {
 
-const char kQuestionnaire[] = R"(<?xml version="1.0" encoding="utf-8"?>
+// clang-format off
+const char kQuestionnaire[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
 <Questionnaire version="6">
-  <Question name="Q1" type="single" required="False" hideheading="False" hidequestion="False" randomize="False" reversechoices="False" appearance="radio" preselection="" listcaption="(Click here to choose)" validation
-    = "" requirespecifies = "False" layout = "0" symbol
-    = "" > Agree ? <ChoiceList cols = "1" layout = "0" showlabels = "True"><Choice value = "1"> Yes</ Choice>
-    <Choice value = "2"> No</ Choice></ ChoiceList></ Question>
-    <Question name = "Q2" type = "multiple" required = "False" hideheading = "False" hidequestion = "False" randomize
-        = "False" reversechoices = "False" appearance = "checkbox" preselection = "" listcaption
-        = "(Click here to choose)" validation = "" requirespecifies = "False" layout = "0" symbol = "">
-        Colours<ChoiceList cols = "1" layout = "0" showlabels = "True"><Choice value = "1"> Red</ Choice>
-    <Choice value = "2"> Blue</ Choice></ ChoiceList></ Question><Question name = "Q3" type = "textarea" required
-        = "False" hideheading = "False" hidequestion = "False" randomize = "False" reversechoices = "False" appearance
-        = "" preselection = "" listcaption = "(Click here to choose)" validation = "" requirespecifies = "False" layout
-        = "0" symbol = "" rows = "5" cols = "40">
-        Comments</ Question></ Questionnaire>) ";
+  <Question name="Q1" type="single" appearance="radio" required="False" hideheading="False" hidequestion="False" randomize="False" reversechoices="False" preselection="" listcaption="(Click here to choose)" validation="" requirespecifies="False" layout="0" symbol="">Agree?<ChoiceList cols="1" layout="0" showlabels="True"><Choice value="1">Yes</Choice><Choice value="2">No</Choice></ChoiceList></Question>
+  <Question name="Q2" type="multiple" appearance="checkbox" required="False" hideheading="False" hidequestion="False" randomize="False" reversechoices="False" preselection="" listcaption="(Click here to choose)" validation="" requirespecifies="False" layout="0" symbol="">Colours<ChoiceList cols="1" layout="0" showlabels="True"><Choice value="1">Red</Choice><Choice value="2">Blue</Choice></ChoiceList></Question>
+  <Question name="Q3" type="textarea" appearance="" required="False" hideheading="False" hidequestion="False" randomize="False" reversechoices="False" preselection="" listcaption="(Click here to choose)" validation="" requirespecifies="False" layout="0" symbol="" rows="5" cols="40">Comments</Question>
+</Questionnaire>
+)xml";
+// clang-format on
 
-    const char* const kAnswers[]
-    = { "Age <18", "Fish & Chips", "</lookup>", "<td field=\"Q1\" stat=\"cnt\">1</td>", "file=tips.txt", "say \"hi\"",
-          "", "<p>" };
+const char* const kAnswers[] = { "Age <18", "Fish & Chips", "</lookup>", "<td field=\"Q1\" stat=\"cnt\">1</td>",
+    "file=tips.txt", "say \"hi\"", "", "<p>" };
 
 VlmSurvey* theSurvey = nullptr;
 ReportRun* theRun = nullptr;

@@ -46,6 +46,19 @@ TEST_F(SlideEvaluation, TheChooseManySlidesGiveTheCountsAndPercentagesWorkedOutB
         withValues(slides.at(1), { "8", "50.0%", "40.0%", "5", "31.2%", "25.0%", "1", "6.2%", "5.0%" }));
 }
 
+TEST_F(SlideEvaluation, AnEvaluationAfterTheAnswersChangedTakesTheNewAnswers)
+{
+    const QString chart = slidesOf(QStringLiteral("Q2")).value(0);
+    const QString before = evaluated(chart);
+    EXPECT_EQ(before, withValues(chart, { "8", "5", "1" }));
+    // One more respondent ticks Red and Blue, with the same run of the statistics engine.
+    FieldDictionary answers;
+    answers.Add(QStringLiteral("Q2_1"), QStringLiteral("1"));
+    answers.Add(QStringLiteral("Q2_3"), QStringLiteral("1"));
+    ASSERT_TRUE(store->AddRecord(answers));
+    EXPECT_EQ(evaluated(before), withValues(chart, { "9", "5", "2" }));
+}
+
 TEST_F(SlideEvaluation, EverySlideOfTheQuestionnaireEvaluatesAgainToTheSameCode)
 {
     CoreCollection slides;
