@@ -1,18 +1,24 @@
 // Slide markup as presentations store it (template codes), evaluated against a small survey: a
 // questionnaire of a choose-one, a choose-many and an essay question in a wide response database
 // whose answers look like markup. Whatever the code, the evaluation ends, and evaluating its
-// result again gives the same code.
+// result again gives the same code. The same input read as a banner definition gives columns
+// whose every item, placed in a header cell, is one tag with a filter, its title and the end tag.
 #include "FuzzQuestionnaire.h"
 #include "FuzzSupport.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "model/FieldDictionary.h"
 #include "model/Questionnaire.h"
+#include "reports/ReportSlideGenerators.h"
 #include "reports/ReportStatistics.h"
 #include "reports/SlideEvaluation.h"
+#include "textlib/SlideText.h"
+#include "textlib/StrList.h"
+#include "textlib/TagMarkup.h"
 
 #include <QFile>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -75,5 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString once = Preso_UpdXMLTemCde(*theRun, *theSurvey, code);
     const QString twice = Preso_UpdXMLTemCde(*theRun, *theSurvey, once);
     fuzz::requireSameBytes(once.toUtf8(), twice.toUtf8(), "an evaluated code evaluates to itself");
+
+    if (const std::optional<CoreCollection> banners = ResRpt_ParseBanners(code)) {
+        for (const QString& item : banners->toStringList()) {
+            StrList tokens;
+            XML_Parse(QStringLiteral("<th stat=cnt filter=") + item + QStringLiteral("</th>"), tokens);
+            fuzz::require(tokens.count() == 3, "a banner column is a header tag, its title and the end tag");
+            const QString filter = SlideText_Decode(XML_GetAtr(tokens.at(1), QStringLiteral("filter"), QString()));
+            fuzz::require(filter.contains(u'=') && filter.endsWith(u'|'), "a banner column's filter reads whole");
+        }
+    }
     return 0;
 }

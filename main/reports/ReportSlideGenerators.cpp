@@ -14,6 +14,9 @@
 #include "textlib/String_Pieces.h"
 #include "textlib/TagMarkup.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");

@@ -3,6 +3,8 @@
 #include "ReportsTestSupport.h"
 #include "SlideMarkupTestSupport.h"
 
+#include "host/AppError.h"
+#include "model/tests/ModelTestSupport.h"
 #include "questions/QChooseOne.h"
 #include "reports/ReportSlideGenerators.h"
 #include "textlib/SlideText.h"
@@ -109,6 +111,37 @@ TEST_F(SlideGenerators, BannerSlidesComeForEveryQuestionOrNotAtAll)
         ResRpt_GenCrosstabSlide(*gap->GetQuestion(QStringLiteral("Q7")), none, f.text);
         EXPECT_EQ(none.Count(), 0) << f.what;
     }
+}
+
+// A question whose slides cannot be written.
+class FailingQuestion : public ModelTest::BareQuestion {
+public:
+    void AddSlide(CoreCollection&, bool, bool) override { throw AppError(5, QStringLiteral("No slides here.")); }
+    QString XMLType() const override { return QStringLiteral("broken"); }
+};
+
+TEST_F(SlideGenerators, AQuestionThatFailsIsReportedAndTheOthersGiveTheirSlides)
+{
+    auto before = chooseOne({ QStringLiteral("Yes"), QStringLiteral("No") });
+    before->setHeading(QStringLiteral("1"));
+    doc().AddQuestion(before);
+    auto failing = std::make_shared<FailingQuestion>();
+    failing->setHeading(QStringLiteral("2"));
+    doc().AddQuestion(failing);
+    auto after = chooseMany({ QStringLiteral("Red") });
+    after->setHeading(QStringLiteral("3"));
+    doc().AddQuestion(after);
+
+    TestEnv::clearDiagnostics();
+    CoreCollection slides;
+    ResRpt_GenXMLSlides(slides, doc(), false, true);
+    // A chart and a table slide of each question that can write them.
+    const QStringList written = slides.toStringList();
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_TRUE(written.at(1).contains(QLatin1String("heading=\"1\"")));
+    EXPECT_TRUE(written.at(3).contains(QLatin1String("heading=\"3\"")));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("ResRpt_GenXMLSlides")));
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("No slides here.")));
 }
 
 TEST_F(SlideGenerators, TheTemplateFillerPlacesEncodedTextsAndCutsTheSlides)
