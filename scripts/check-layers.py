@@ -88,7 +88,7 @@ LAYERS = [
     Layer("main/handheld",    "handheld",    ["host", "hostxml", "textlib", "model", "datastores"], ["answers", "websettings", "appenv", "files"], core=True),
     Layer("main/invitations/panel", "invitepanel", ["host", "datastores"], ["appenv", "textlib"], core=True),
     Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "richtext", "model",
-                                                                 "answers"], core=True),
+                                                                 "answers", "datastores"], core=True),
     Layer("main/invitations/core", "invitecore", ["textlib"], ["host", "hostxml"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",

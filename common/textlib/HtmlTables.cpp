@@ -5,6 +5,7 @@
 #include "host/Runtime.h"
 #include "textlib/Lst_Files.h"
 #include "textlib/MatrixText.h"
+#include "textlib/SlideText.h"
 #include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 #include "textlib/String_Pieces.h"
@@ -279,9 +280,9 @@ QString HTM_ToRTF(const QString& html)
             } else if (token.startsWith(u'<') || !bodySeen) {
                 // other tags, and text before the body, are left out
             } else if (preformatted) {
-                out += String_ToRTF(token);
+                out += String_ToRTF(SlideText_Decode(token));
             } else {
-                QString text = token;
+                QString text = SlideText_Decode(token);
                 text.remove(kCrLf);
                 text.remove(u'\t');
                 if (!Rt::trimBlanks(text).isEmpty())

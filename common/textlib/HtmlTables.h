@@ -28,7 +28,8 @@ QString HTM_AtrInh(
 // "</font>" open and close groups; "<p>" and "<br>" are paragraph breaks; "<tab>" a tab; table
 // rows share 9360 twips among their cells (a row ends at its "</tr>", or where the next row starts
 // when it is left open); text between "<pre>" and "</pre>" keeps its line
-// breaks and tabs, other text loses them. Every other tag is dropped, and text is RTF-escaped. A
+// breaks and tabs, other text loses them. Every other tag is dropped, and text has its entities
+// decoded (SlideText_Decode) and is RTF-escaped. A
 // text token "file=NAME" with a plain file name is replaced by the lines of that file of the
 // reserved folder. Groups are always balanced: a closing tag without an open group adds nothing,
 // and groups left open are closed at the end. After a failure the HTML is returned unchanged.

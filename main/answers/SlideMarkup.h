@@ -4,7 +4,7 @@
 // it lands: "&" and "<" everywhere, the double quote and ">" as well inside a double-quoted
 // attribute (the slide reader cuts a tag at its first ">", inside quotes too). Nothing else
 // changes (apostrophes, ">" in element text, characters beyond ASCII), so ordinary texts come
-// out exactly as typed and the slide reader decodes the rest.
+// out exactly as typed and the slide reader decodes the rest (textlib/SlideText.h).
 #pragma once
 
 #include <QString>

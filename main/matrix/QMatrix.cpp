@@ -25,7 +25,7 @@ std::shared_ptr<QMatrix> QMatrix::create()
     return matrix;
 }
 
-const std::shared_ptr<TableElementList>& QMatrix::TableElements()
+std::shared_ptr<TableElementList> QMatrix::TableElements()
 {
     if (!mTableElements)
         mTableElements = std::make_shared<TableElementList>();

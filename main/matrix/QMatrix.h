@@ -18,9 +18,6 @@
 
 #include <cstdint>
 
-// The column groups of a matrix in column order: the n-th has TableIndex n.
-using TableElementList = KeyedList<ITableElement>;
-
 class QMatrix : public QuestionCore, public IMatrixQuestion, public IQuestionPane {
 public:
     // The property pane (QMatrixPane.cpp). AddHeading appends the question row; with any Level
@@ -46,8 +43,9 @@ public:
     int16_t RepeatCategories = 0;
     bool IndicateOddEven = false; // rows alternate between the odd and the even style
 
-    // The column groups, created empty when first read.
-    const std::shared_ptr<TableElementList>& TableElements();
+    // The column groups in column order (the n-th has TableIndex n), created empty when first
+    // read.
+    std::shared_ptr<TableElementList> TableElements() override;
     // Handheld form lines: the last column group (null when there is none).
     std::shared_ptr<ITableElement> LastTableElement() override;
     std::vector<std::shared_ptr<ITableElement>> OrderedTableElements() override;

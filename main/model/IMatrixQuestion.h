@@ -1,8 +1,10 @@
 // What the questionnaire needs of a matrix question beyond IQuestion: the column group behind a
-// response field name, whether its rows are dynamic and how many choices a column group has. The matrix class
+// response field name, the column groups in order, whether its rows are dynamic and how many
+// choices a column group has. The matrix class
 // implements it beside IQuestion; callers find it with dynamic_cast on the question.
 #pragma once
 
+#include "host/KeyedList.h"
 #include "model/ModelTypes.h"
 
 #include <QString>
@@ -11,6 +13,9 @@
 
 class CoreStringBuilder;
 class ITableElement;
+
+// A matrix's column groups, in order.
+using TableElementList = KeyedList<ITableElement>;
 
 class IMatrixQuestion {
 public:
@@ -29,6 +34,10 @@ public:
     // The response field of the matrix row a name stands for (imports store an answer under it);
     // empty when no column group owns the name.
     virtual QString FieldName(const QString& /*QuestionHeading*/) { return QString(); }
+
+    // The column groups in order: the matrix's own list, so what is added to it is the matrix's;
+    // an empty list of its own for a matrix that keeps none.
+    virtual std::shared_ptr<TableElementList> TableElements();
 
     // Handheld form lines: the matrix's last column group, which a rule checked after the matrix
     // counts from; null when it has none.

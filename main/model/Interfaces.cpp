@@ -23,6 +23,11 @@ IFillInQuestion::~IFillInQuestion() = default;
 IMatrixQuestion::~IMatrixQuestion() = default;
 ISurveyImage::~ISurveyImage() = default;
 
+std::shared_ptr<TableElementList> IMatrixQuestion::TableElements()
+{
+    return std::make_shared<TableElementList>();
+}
+
 int IMatrixQuestion::GroupChoiceCount(const QString&)
 {
     throw AppError(438, QStringLiteral("The matrix question does not tell the choices of its column groups."));

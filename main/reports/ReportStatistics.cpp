@@ -17,6 +17,15 @@ namespace {
 
 const QString kNotAsked = QStringLiteral("[Not Asked]");
 const QString kNotAnswered = QStringLiteral("[Not Answered]");
+// A respondent's answer as element text of a lookup: encoded as slide text, and its "=" as a
+// character reference too, so that no answer reads as a text slide's "file=" line.
+QString answerText(const QString& text)
+{
+    QString encoded = slideText(text);
+    encoded.replace(u'=', QLatin1String("&#61;"));
+    return encoded;
+}
+
 const QString kIgnoreNotAnswered = QStringLiteral("Ignore [Not Answered] in statistical calculations");
 constexpr qsizetype kMaxFilters = 31;
 
@@ -97,7 +106,7 @@ QString frequencyMarkup(const QString& field, const CoreFrequencyCounter& counte
 {
     return counter.FrequencyList(QLatin1String("Question ") + field + QLatin1String(" Frequency List"),
         QStringLiteral(" <p> "),
-        [](const QString& text) { return text.isEmpty() ? QStringLiteral("(no answer)") : slideText(text); });
+        [](const QString& text) { return text.isEmpty() ? QStringLiteral("(no answer)") : answerText(text); });
 }
 
 bool isAll(const QString& filter)
@@ -371,7 +380,7 @@ QString ResRpt_GenLookup(
         for (qsizetype i = 0; i < answers->distinct.size(); ++i) {
             const QString& text = answers->distinct.at(i);
             if (!(text.isEmpty() || text == kNotAsked || text == kNotAnswered))
-                items[size_t(i)] = QChar(0x2022) + QLatin1Char(' ') + slideText(text) + QLatin1String(" <p> ");
+                items[size_t(i)] = QChar(0x2022) + QLatin1Char(' ') + answerText(text) + QLatin1String(" <p> ");
         }
         QString lookup(QLatin1String("")); // the empty text, not a null one, when nothing is left
         for (uint32_t code : answers->codes)

@@ -16,6 +16,7 @@
 #include "reports/SlideViews.h"
 #include "richtext/RichText.h"
 #include "textlib/MatrixText.h"
+#include "textlib/SlideText.h"
 #include "textlib/TagMarkup.h"
 
 #include <QFile>
@@ -354,7 +355,7 @@ bool Preso_InsSldFil(const PresentationContext& p, const QString& path)
 bool Preso_InsTxtSld(const PresentationContext& p, const QString& tag, const QString& body)
 {
     return guarded(QStringLiteral("Preso_InsTxtSld"), false, [&] {
-        const QString title = XML_GetAtr(tag, QStringLiteral("title"), QStringLiteral("Untitled"));
+        const QString title = SlideText_Decode(XML_GetAtr(tag, QStringLiteral("title"), QStringLiteral("Untitled")));
         if (!Preso_AddNewSlide(p, SlideKind::Text, title))
             return false;
         Preso_UpdateText(p, RTFStr_Page(title, body, 10));

@@ -150,6 +150,8 @@ TEST(HtmlToRtf, TextSlideMarkup)
         { "<body><pre>keep\r\nthese\tbreaks</pre>", "keep\\par these\\tab breaks" },
         { "<body>C:\\temp {x} \\par caf" + QString(QChar(0xE9)), "C:\\\\temp \\{x\\} \\\\par caf\\'e9" },
         { "<body>profile=x", "profile=x" },
+        { "<body>Fish &amp; Chips &lt;3 &#65;&quot;&amp;lt;", "Fish & Chips <3 A\"&lt;" },
+        { "<body><pre>&lt;td&gt;</pre>", "<td>" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(bodyOf(HTM_ToRTF(c.html)), c.body) << c.html;

@@ -3,6 +3,7 @@
 // title needs escaping in RTF, the text that is no RTF, and the chart of a chart slide by type.
 #include "PresentationTestSupport.h"
 
+#include "answers/SlideMarkup.h"
 #include "files/FileHeader.h"
 #include "host/Win1252.h"
 #include "reports/ChartFile.h"
@@ -209,8 +210,9 @@ TEST_F(SlideContentTest, ATextSlidesTitleShowsAsTyped)
 {
     newPresentation();
     const PresentationContext p = context();
-    const QString title = QStringLiteral("Costs \\ {net} and caf\u00e9 \u4e2d");
-    const QString tag = QLatin1String("<text title=\"") + title + QLatin1String("\">");
+    // The title as the markup writers put it: "&", "<", ">" and the double quote as references.
+    const QString title = QStringLiteral("Costs \\ {net} & \"<3>\" and caf\u00e9 \u4e2d");
+    const QString tag = QLatin1String("<text title=") + slideAttribute(title) + QLatin1String(">");
     ASSERT_TRUE(Preso_InsTxtSld(p, tag, QStringLiteral("Body with {braces} and \\ too")));
     EXPECT_EQ(state().slide(1).Title, title);
     const QStringList paragraphs = views.text().Text().split(u'\n');
