@@ -2,6 +2,7 @@
 // destination keys still open, and the keys they add to the form index.
 #include "HandheldTestSupport.h"
 
+#include "answers/AnswerClasses.h"
 #include "answers/Glossary.h"
 #include "handheld/Fieldtally.h"
 #include "host/CoreCollection.h"
@@ -251,83 +252,33 @@ TEST_F(HandheldMatrixLines, AGroupWithoutItsMatrixIsReported)
     EXPECT_EQ(keys.Count(), 0);
 }
 
-// A whole survey of every kind of element: a text block, the four single questions, a matrix of a
-// text group, a single group on one screen and a multiple group, a skip rule checked after the
-// matrix on two of its cells, a glossary and pictures.
+// A whole survey of every kind of element, read from its questionnaire file: a text block, the four
+// single questions, a matrix of a text group, a single group on one screen and a multiple group, a
+// skip rule checked after the matrix on two of its cells, a glossary and pictures. The designer's
+// tests save the same file as a handheld survey and compare it with the same golden file.
 TEST_F(HandheldMatrixLines, WritesAWholeSurveyAsItsGoldenFile)
 {
-    const auto write = [](const QString& file, const QByteArray& bytes) {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << file.toStdString();
-        out.write(bytes);
-    };
-    QDir().mkpath(path("pics"));
-    for (const char* name : { "pics/welcome.gif", "pics/grid.gif" })
-        write(path(QString::fromLatin1(name)), QByteArray(name));
-    const QString tag = QStringLiteral("<img src=\"file://%1\" alt=\"\">");
-    write(path("terms.gls"),
-        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Glossary>"
-        "<GlossaryItem term=\"pet\">an animal at home</GlossaryItem>"
-        "<GlossaryItem term=\"meal\">food</GlossaryItem></Glossary>");
-    WebProperties& p = *doc().Properties();
-    p.SurveyTitle = "Pets";
-    p.UseGlossary = true;
-    p.GlossaryPath = path("terms.gls");
-
-    textBlock("Welcome" + tag.arg(path("pics/welcome.gif")));
-    one("1", "Your pet?", { "Cat", "Dog" });
-    many("2", "Its meals?", { "Dry", "Wet" })->Properties()->Validation = "Choose At Most 1";
-    auto why = make<QEssay>("textarea");
-    why->setHeading("3");
-    why->setBody("Why a %Q1%?");
-    doc().AddQuestion(why);
-    auto age = fillIn({ "Years" });
-    age->setHeading("4");
-    age->setBody("Its age?");
-    age->Field(1)->setInputType(doc().InputTypes()->Item("int"));
-    doc().AddQuestion(age);
-    auto single = choiceGroup("single", { "Good", "Bad" });
-    single->setCategory("Health");
-    auto multi = choiceGroup("multiple", { "Vet", "Home" });
-    multi->setCategory("Care");
-    auto grid = matrix("5", { "Sleep", "Play" });
-    grid->setBody("Rate the pet" + tag.arg(path("pics/grid.gif")));
-    grid->AddTables(groups({ titled(textGroup(), "Notes"), single, multi }));
-    grid->Properties()->setRequiredFlag(true);
-    doc().AddQuestion(grid);
-    one("6", "Again?", { "Yes", "No" });
-    rule("5", "6",
-        { criterion("Q5_B_2", BranchCriteria::Equals, "1", BranchCriteria::RuleAnd),
-            criterion("Q5_C_3", BranchCriteria::Equals, "1") });
-
-    ASSERT_TRUE(GenFieldtally(doc(), path("whole.pml")));
-    // clang-format off
-    const QStringList expected {
-        "SV:6.0", "SI:P", "ST:Pets",
-        "GC:2", "GW:pet", "GD:an animal at home", "GW:meal", "GD:food",
-        "QC:10",
-        "QH:Instructions", "QX:textblock", "QB:Welcome", "QI:P001.gif",
-        "QH:Q1", "QX:single", "QB:Your pet?", "QN:(Click here to choose)", "QA:radio", "QL:0", "CC:2", "CL:Cat", "CB:1",
-        "CL:Dog", "CB:2", "QG:1",
-        "QH:Q2", "QX:multiple", "QB:Its meals?", "QV:<1", "CC:2", "CL:Dry", "CL:Wet",
-        "QH:Q3", "QX:textarea", "QB:Why a %Q1%?", "QM:2", "QP:",
-        "QH:Q4", "QX:text", "QB:Its age?", "QN:(Click here to choose)", "QL:1", "TC:1", "TL:Years", "TX:int",
-        "QH:Q5_A", "QX:text", "QB:Rate the petNotes", "QL:0", "TC:2", "TL:Sleep", "TX:text", "TR:", "TL:Play", "TX:text",
-        "TR:", "QG:1", "QI:P002.gif",
-        "QH:Q5_B", "QX:single", "QB:Rate the petHealth", "QN:(Click here to choose)", "QR:", "TC:2", "TL:Sleep",
-        "TL:Play", "CC:2", "CL:Good", "CB:1", "CL:Bad", "CB:2", "QG:1", "QI:P002.gif",
-        "QH:Q5_C", "QX:multiple", "QB:Rate the petCare\\nSleep", "QT:1", "CC:2", "CL:Vet", "CL:Home", "QG:1",
-        "QI:P002.gif",
-        "QH:Q5_C", "QX:multiple", "QB:Rate the petCare\\nPlay", "QT:2", "CC:2", "CL:Vet", "CL:Home", "QG:1",
-        "QI:P002.gif",
-        "QH:Q6", "QX:single", "QB:Again?", "QN:(Click here to choose)", "QA:radio", "QL:0", "CC:2", "CL:Yes", "CB:1",
-        "CL:No", "CB:2",
-        "BC:1", "BP:9", "BD:10", "BE:7_2|Q|1|==|9_1|Q|1|==|AND",
-        "ET:Survey Complete.", "EX:Thank you for completing this survey.",
-        "VR:", "VM:", "VX:", "VC:", "VS:", "VE:", "VL:", "VI:%Q needs a whole number", "VF:", "VG:", "VO:",
-    };
-    // clang-format on
-    EXPECT_EQ(QString::fromLatin1(readBytes(path("whole.pml"))), QString::fromLatin1(fileBytes(expected)));
-    EXPECT_EQ(readBytes(path("P001.gif")), "pics/welcome.gif");
-    EXPECT_EQ(readBytes(path("P002.gif")), "pics/grid.gif");
+    // The file reader makes the answer classes through the registry; what it held is put back.
+    struct Registered {
+        Registered()
+            : images(QuestionRegistry::imageMaker())
+            , parts(QuestionRegistry::answerParts())
+        {
+            registerAnswerClasses();
+        }
+        ~Registered()
+        {
+            QuestionRegistry::registerImage(images);
+            QuestionRegistry::registerAnswerParts(parts);
+        }
+        QuestionRegistry::ImageMaker images;
+        AnswerParts parts;
+    } registered;
+    const QString data = QStringLiteral(QUORVEX_TEST_DATA_DIR "/");
+    auto survey = std::make_shared<Questionnaire>();
+    ASSERT_TRUE(survey->XmlLoad(data + "whole-survey.que"));
+    survey->Properties()->GlossaryPath = data + "whole-survey.gls";
+    ASSERT_TRUE(GenFieldtally(*survey, path("whole.pml")));
+    EXPECT_EQ(
+        QString::fromLatin1(readBytes(path("whole.pml"))), QString::fromLatin1(readBytes(data + "whole-survey.pml")));
 }

@@ -340,3 +340,38 @@ TEST_F(HandheldOpenLines, ABarCodeLoopInTheWholeFile)
             "BE:4_1|Q|x|==", "ET:Survey Complete.", "EX:Thank you for completing this survey.",
             "VR:", "VM:", "VX:", "VC:", "VS:", "VE:", "VL:", "VI:", "VF:", "VG:", "VO:" })));
 }
+
+// Texts typed with line ends, codes of the file and markup: each stays the value of its own line,
+// with its line ends as "\n", and nothing in it is read as a destination of its own.
+TEST_F(HandheldOpenLines, KeepsEveryTypedTextInsideItsOwnLine)
+{
+    auto why = essay("Why?\r\nQD:End");
+    why->Properties()->Preselection = "one\rtwo";
+    auto size = fill("Size&#13;&#10;CD:Q5", { "w\nQH:Q9", "&lt;b&gt;h | 50%" }, { "int", "text" });
+    size->setHeading("6");
+    size->Field(1)->Preselection = "1\r\n2";
+    auto grid = matrix("7", { "Food\r\nQD:End", "Service\n" });
+    grid->setBody("Rate\n%Q99%");
+    auto group = MatrixTest::choiceGroup("single", { "Good\r\nCD:End", "Bad" });
+    group->setCategory("Score\rnow");
+    grid->AddTables(MatrixTest::groups({ MatrixTest::textGroup(), group }));
+    doc().AddQuestion(grid);
+    one("8", "Last\r\nQD:End", { "A\r\nCD:End" });
+    ASSERT_TRUE(GenFieldtally(doc(), path("typed.pml")));
+    // clang-format off
+    const QStringList expected {
+        "SV:6.0", "SI:P", "ST:Handheld Survey", "QC:5",
+        "QH:Q5", "QX:textarea", "QB:Why?\\nQD:End", "QP:one\\ntwo",
+        "QH:Q6", "QX:text", "QB:Size\\nCD:Q5", kCaption, "QL:0", "TC:2", "TL:w\\nQH:Q9", "TX:int", "TP:1\\n2",
+        "TL:h | 50%", "TX:text", "TM:255",
+        "QH:Q7_A", "QX:text", "QB:Rate\\n%Q99%", "QL:0", "TC:2", "TL:Food\\nQD:End", "TX:text", "TL:Service",
+        "TX:text",
+        "QH:Q7_B", "QX:single", "QB:Rate\\n%Q99%Score\\nnow", kCaption, "TC:2", "TL:Food\\nQD:End", "TL:Service\\n",
+        "CC:2", "CL:Good\\nCD:End", "CB:1", "CL:Bad", "CB:2",
+        "QH:Q8", "QX:single", "QB:Last\\nQD:End", kCaption, "QA:radio", "QL:0", "CC:1", "CL:A\\nCD:End", "CB:1",
+        "ET:Survey Complete.", "EX:Thank you for completing this survey.",
+        "VR:", "VM:", "VX:", "VC:", "VS:", "VE:", "VL:", "VI:", "VF:", "VG:", "VO:",
+    };
+    // clang-format on
+    EXPECT_EQ(QString::fromLatin1(readBytes(path("typed.pml"))), QString::fromLatin1(fileBytes(expected)));
+}
