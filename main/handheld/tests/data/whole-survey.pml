@@ -106,14 +106,14 @@ BD:10
 BE:7_2|Q|1|==|9_1|Q|1|==|AND
 ET:Survey Complete.
 EX:Thank you for completing this survey.
-VR:
-VM:
-VX:
-VC:
-VS:
+VR:Please answer question %Q.
+VM:Please choose at least %1 answers to question %Q.
+VX:Please choose no more than %1 answers to question %Q.
+VC:Please choose exactly %1 answers to question %Q.
+VS:The answers to question %Q must add up to %1.
 VE:
-VL:
+VL:Please enter at least %1 characters for question %Q.
 VI:%Q needs a whole number
 VF:
-VG:
-VO:
+VG:Please enter a value from %1 to %2 for question %Q.
+VO:Please give each item of question %Q a different rank.
