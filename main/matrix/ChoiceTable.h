@@ -171,8 +171,15 @@ public:
     void GenerateWizLang(
         CoreStringBuilder& Buffer, bool ForDuduviDuzir, const TextDictionary& ValidationMessages) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
-    // Handheld form.
-    void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
+    // Handheld form (QMatrixHandheld.cpp). A "single" group with Layout 0: one block keyed
+    // XmlHeading, a line per row and the choices with their stored values. Any other: a block per
+    // row, keyed XmlHeading & "_" & the row for a "single" group (its appearance and preselection)
+    // and XmlHeading for every row of a "multiple" group (its row number and preselected
+    // choices). The matrix's destination only on the group's last block when it is the last
+    // group. Reported as "ChoiceTable.GenerateDuduviDuzir"; the lines written stay. More blocks
+    // than the form can number throw AppError(6) to the form's writer.
+    void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount, bool LastTableElement) override;
     // The designer's rich text (MatrixTx.cpp). Normal view, in column Element + 1 of the
     // matrix's table: in a three-row table the group's heading line on top, in a two- or
     // three-row table its category above the answer row, and in the answer row its anchors

@@ -203,6 +203,12 @@ public:
     // "GenerateTxFormat" and "GenerateTxPaper"; a failing group does not stop the next one.
     void GenerateTxFormat(RichText& txControl) override;
     void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
+    // Handheld form (QMatrixHandheld.cpp): nothing for a hidden matrix; else each column group's
+    // blocks in column order, the last group told that it is last. A failure here is reported as
+    // "QMatrix.GenerateDuduviDuzir" and the groups after it are not written; more blocks than the
+    // form can number throw AppError(6) to the form's writer.
+    void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount) override;
 
     // Reported as "QMatrix.XmlNode".
     ::XmlNode XmlNode(XmlDocument& XmlDoc) override;

@@ -101,9 +101,15 @@ public:
     // line per topic and "A:FILLINTHEBLANK". Failures are reported as "TextTable.GenerateWizLang".
     void GenerateWizLang(
         CoreStringBuilder& Buffer, bool ForDuduviDuzir, const TextDictionary& ValidationMessages) override;
-    // Server-side markup and handheld form. A text group has no markup.
+    // Server-side markup: a text group has none.
     void GenerateOstrunML(CoreStringBuilder&) override { }
-    void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&, bool) override { }
+    // Handheld form (QMatrixHandheld.cpp): one block keyed XmlHeading with the matrix's text and
+    // the category, the layout and a typed line per row (with the required mark of the matrix);
+    // the matrix's destination when it is the last group. Reported as
+    // "TextTable.GenerateDuduviDuzir"; the lines written stay. More blocks than the form can
+    // number throw AppError(6) to the form's writer.
+    void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount, bool LastTableElement) override;
     // The designer's rich text (MatrixTx.cpp). Normal view, in column Element + 1 of the
     // matrix's table: the heading line and category as a choice group writes them, then in the
     // answer row the field's label (when it has one) and a blank, and Size underscores. Paper

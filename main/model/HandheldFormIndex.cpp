@@ -1,8 +1,10 @@
 #include "model/HandheldFormIndex.h"
 
+#include "appenv/ApplicationData.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
+#include "model/IFillInQuestion.h"
 #include "model/IMatrixQuestion.h"
 #include "model/IQuestion.h"
 #include "model/ITableElement.h"
@@ -14,6 +16,15 @@ namespace {
 QString folded(const QString& key)
 {
     return key.toCaseFolded();
+}
+
+// Whether the question is a bar-code loop written after an instructions block of its text.
+bool startsWithInstructions(Questionnaire& questionnaire, const QString& heading)
+{
+    const std::shared_ptr<IQuestion> question = questionnaire.GetQuestion(heading);
+    auto* fillIn = dynamic_cast<IFillInQuestion*>(question.get());
+    return fillIn && fillIn->IsRUVLoopQuestion()
+        && !question->DisplayText().remove(QLatin1String("[image]"), Qt::CaseInsensitive).isEmpty();
 }
 
 } // namespace
@@ -78,9 +89,15 @@ QString HandheldFormIndex::MFIndexedHeading(Questionnaire& questionnaire, const 
                 return QString::number(b);
             result = QString::number(b) + u'_' + QString::number(Question_SubIndex(FieldName));
         }
-        const int d = IndexOf(Question_BaseHeading(FieldName));
-        if (d > 0)
+        const QString base = Question_BaseHeading(FieldName);
+        int d = IndexOf(base);
+        if (d > 0) {
+            // A bar-code loop's fields are on its second block, after the instructions block of
+            // its text.
+            if (appData().IsDOZedoridRDC && startsWithInstructions(questionnaire, base))
+                ++d;
             result = QString::number(d) + u'_' + QString::number(Question_SubIndex(FieldName));
+        }
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), QStringLiteral("MFIndexedHeading"));
     }

@@ -20,7 +20,9 @@ public:
     // The position of the field's block, or the position, "_" and a sub-number: Q5_3 of a
     // choose-many gives its block and 3; a cell of a multiple choice column group with C choices
     // gives the row's block (counted from the group's first) and the choice within the row; a
-    // cell of a single choice group shown on one screen gives the group's block and the row.
+    // cell of a single choice group shown on one screen gives the group's block and the row; in
+    // the scanner handheld variant a field of a bar-code loop question with text gives its loop
+    // block, one after the instructions block its key names first (read at each call).
     // "" when the field has no block. Failures are reported as "MFIndexedHeading" and give what
     // was found before them.
     QString MFIndexedHeading(Questionnaire& questionnaire, const QString& FieldName) const override;

@@ -22,6 +22,11 @@ public:
     // QUESTION element.
     virtual void SetLegacyValidation(const XmlNode& QstElement) { }
 
+    // Handheld form: whether the question is written as a bar-code loop in the scanner handheld
+    // variant (its fields then stand one place after the question's first key, behind the
+    // instructions block of its text).
+    virtual bool IsRUVLoopQuestion() { return false; }
+
     // Web page: whether the question shows a running total of its fields (IncludeTotal).
     virtual bool ShowsTotal() { return false; }
 };

@@ -102,6 +102,12 @@ public:
     // the heading.
     void GenerateTxFormat(RichText& txControl) override;
     void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
+    // Handheld form (OpenQuestionHandheld.cpp): one block keyed XmlHeading, with the preselected
+    // text ("QP:", also when empty) and the required mark; nothing for a hidden question. A
+    // failure is reported as "QEssay.GenerateDuduviDuzir" and the lines written stay; more blocks
+    // than the form can number throw AppError(6) to the form's writer.
+    void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount) override;
 
     // The property pane (QEssayPane.cpp). AddHeading: the question's row. SetItemView: the
     // question tab whatever the arguments, with the preselected text and everything about choices

@@ -137,6 +137,22 @@ public:
     // hidden question. Failures are reported as "GenerateTxFormat" and "GenerateTxPaper".
     void GenerateTxFormat(RichText& txControl) override;
     void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
+    // Handheld form (OpenQuestionHandheld.cpp): one block keyed XmlHeading with the lines of each
+    // field (label, type, preselection, required mark, then its drop-down entries, its limits or
+    // the longest text it takes); nothing for a hidden question. In the scanner handheld variant a
+    // bar-code loop question is written by GenerateMFACNLoop instead. A failure is reported as
+    // "QFillIn.GenerateDuduviDuzir" and the lines written stay; more blocks than the form can
+    // number throw AppError(6) to the form's writer.
+    void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount) override;
+    // A scanner "Bar code" question whose first field that is not numeric, among the first four,
+    // reads bar codes.
+    bool IsRUVLoopQuestion() override;
+    // The bar-code loop: an instructions block with the question's text (when it has one; the
+    // text block counter goes up by one) and the "acnloop" block with the fields, both keyed
+    // XmlHeading. Reported as "QFillIn.GenerateMFACNLoop".
+    void GenerateMFACNLoop(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount);
     // The name of the first wizard step: XmlHeading for the handheld's one step, else
     // XmlHeading & "_1"; "%NQ%" (what follows) when the question has no field to ask.
     QString WizLangFirstStep(bool ForDuduviDuzir);

@@ -22,8 +22,6 @@ public:
     void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
     void AddToBannerMatrix(QString&, QString&, QString&) override { }
 
-    void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
-
 protected:
     // This question as a shared reference; null while no shared_ptr holds it.
     std::shared_ptr<IQuestion> self();

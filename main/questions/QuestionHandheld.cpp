@@ -13,40 +13,22 @@
 #include "host/Runtime.h"
 #include "model/ChoiceCondition.h"
 #include "model/HandheldFormIndex.h"
-#include "model/HandheldHarvest.h"
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
+#include "questions/HandheldLines.h"
 #include "questions/QChooseMany.h"
 #include "questions/QChooseOne.h"
 #include "textlib/String_Numbers.h"
 #include "textlib/String_Pieces.h"
-#include "websettings/WebProperties.h"
 
 namespace {
 
-const QLatin1String kNextBlock("%NQ%");
+using HandheldLines::oneLine;
+using HandheldLines::openBlock;
+using HandheldLines::owner;
+using HandheldLines::shownText;
 
-Questionnaire& owner(IQuestion& question)
-{
-    const std::shared_ptr<Questionnaire> questionnaire = question.Parent();
-    if (!questionnaire)
-        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The question belongs to no questionnaire."));
-    return *questionnaire;
-}
-
-QString shownText(const QString& text)
-{
-    return QString(text).remove(QLatin1String("[image]"), Qt::CaseInsensitive);
-}
-
-// The writer's first steps for a question that is shown: its key, and the earlier blocks that
-// go on to the next block now go on to this one.
-void openBlock(CoreStringBuilder& Buffer, CoreCollection& Headings, const QString& key)
-{
-    HandheldFormIndex::AddKey(Headings, key);
-    if (Buffer.Length() > 0 && Buffer.Text().contains(kNextBlock))
-        Buffer.SetText(QString(Buffer.Text()).replace(kNextBlock, key));
-}
+const QString kNextBlock = HandheldLines::nextBlock();
 
 // The count rule of a choose-many question; empty for none.
 QString countRule(const QuestionProperties& properties)
@@ -95,7 +77,7 @@ public:
         mBuffer.AppendLine(QLatin1String("CC:") + QString::number(choices->Count()));
         for (const auto& entry : *choices) {
             ChoiceResponse& choice = *entry.item;
-            mBuffer.AppendLine(QLatin1String("CL:") + choice.DisplayText());
+            mBuffer.AppendLine(QLatin1String("CL:") + oneLine(choice.DisplayText()));
             if (mSingle)
                 mBuffer.AppendLine(QLatin1String("CB:") + QString::number(choice.DbValueWithoutStoring()));
             const int conditions = choice.Conditions() ? choice.Conditions()->Count() : 0;
@@ -125,7 +107,8 @@ public:
                 mSpecify.AppendLine(QLatin1String("QD:") + questionnaire.GetDuduviDuzirDestination(choice.Destination));
             else if (mSingle)
                 mSpecify.AppendLine(QLatin1String("QD:") + kNextBlock);
-            mSpecify.AppendLine(QLatin1String("QB:Please provide more information about:") + choice.DisplayText());
+            mSpecify.AppendLine(
+                QLatin1String("QB:Please provide more information about:") + oneLine(choice.DisplayText()));
             if (properties.RequireSpecifies)
                 mSpecify.AppendLine(QStringLiteral("QR:"));
         }
@@ -134,23 +117,14 @@ public:
     void writeGlossaryAndPictures(Questionnaire& questionnaire, const Glossary& glossary, CoreCollection& Images)
     {
         const std::shared_ptr<ChoiceCollection>& choices = mList.Choices();
-        if (questionnaire.Properties()->UseGlossary) {
-            QString text = shownText(mQuestion.DisplayText());
-            for (const auto& entry : *choices)
-                text += u' ' + entry.item->DisplayText();
-            CoreCollection numbers;
-            for (const auto& entry : glossary.MatchingItems(text))
-                numbers.Add(entry.item->Index);
-            if (numbers.Count() > 0)
-                mBuffer.AppendLine(QLatin1String("QG:") + numbers.Join());
-        }
+        QString text = shownText(mQuestion.DisplayText());
+        for (const auto& entry : *choices)
+            text += u' ' + entry.item->DisplayText();
+        HandheldLines::appendGlossaryLine(mBuffer, questionnaire, glossary, text);
         QString tagged = mQuestion.Body();
         for (const auto& entry : *choices)
             tagged += u' ' + entry.item->Label;
-        CoreCollection names;
-        DuduviDuzirHarvestImages(tagged, Images, names);
-        if (names.Count() > 0)
-            mBuffer.AppendLine(QLatin1String("QI:") + names.Join());
+        HandheldLines::appendPictureLine(mBuffer, Images, tagged);
     }
 
     void appendSpecifyBlocks() { mBuffer.Append(mSpecify.Text()); }
@@ -175,11 +149,9 @@ void writeHead(IQuestion& question, Questionnaire& questionnaire, ChoiceList& li
         Buffer.AppendLine(QLatin1String("QD:") + questionnaire.GetDuduviDuzirDestination(properties.Destination));
     else if (list.ContainsSpecifies())
         Buffer.AppendLine(QLatin1String("QD:") + kNextBlock);
-    const QString text = shownText(question.DisplayText());
+    const QString text = oneLine(shownText(question.DisplayText()));
     Buffer.AppendLine(QLatin1String("QB:") + text);
-    const QString piped = DuduviDuzirHarvestPipedAnswers(text, Headings);
-    if (!piped.isEmpty())
-        Buffer.AppendLine(QLatin1String("QM:") + piped);
+    HandheldLines::appendPipedLine(Buffer, text, Headings);
 }
 
 } // namespace

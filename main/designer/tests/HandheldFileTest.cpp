@@ -153,4 +153,22 @@ TEST_F(HandheldFile, SaveAsAndSendToWriteTheFileBesideItsPicture)
     }
 }
 
+// The whole survey of the handheld writer's golden file, opened from its questionnaire file and
+// saved with the handheld type, gives the golden file's bytes.
+TEST_F(HandheldFile, SavesAWholeSurveyAsTheGoldenFile)
+{
+    const QString data = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../handheld/tests/data")) + '/';
+    const QString que = at(QStringLiteral("whole-survey.que"));
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("whole-survey.que"), que));
+    QuestionnaireDesigner* w = newDesigner();
+    ASSERT_TRUE(w->Af_OpenFile(que));
+    ASSERT_TRUE(w->questionnaire());
+    w->questionnaire()->Properties()->GlossaryPath = data + QStringLiteral("whole-survey.gls");
+    saveName = at(QStringLiteral("whole.pml"));
+    ASSERT_TRUE(w->QD_FileSave(QString()));
+    EXPECT_EQ(prompts().messages().size(), 0) << TestEnv::diagnostics().toStdString();
+    EXPECT_EQ(
+        QString::fromLatin1(bytes(saveName)), QString::fromLatin1(bytes(data + QStringLiteral("whole-survey.pml"))));
+}
+
 } // namespace

@@ -7,7 +7,10 @@
 #include "answers/ChoiceAnchor.h"
 #include "answers/ChoiceList.h"
 #include "answers/ChoiceResponse.h"
+#include "answers/Glossary.h"
 #include "answers/TextResponse.h"
+#include "host/CoreCollection.h"
+#include "host/CoreStringBuilder.h"
 #include "host/Win1252.h"
 #include "model/Branch.h"
 #include "model/BranchCriteria.h"
@@ -41,6 +44,34 @@ inline QByteArray readBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+// What one element writes after a block that waits for the next one ("QD:%NQ%"), with the keys
+// it adds after that block's key Q1 and the text blocks it counts.
+struct Written {
+    QString text;
+    QStringList keys;
+    int textBlocks = 0;
+};
+
+inline Written writeAfterWaitingBlock(IPageElement& element, const Glossary& glossary = Glossary())
+{
+    CoreStringBuilder block;
+    block.AppendLine(QStringLiteral("QH:Q1"));
+    block.AppendLine(QStringLiteral("QD:%NQ%"));
+    Glossary terms = glossary;
+    CoreCollection images;
+    CoreCollection keys;
+    keys.Add(QStringLiteral("Q1"));
+    int textBlocks = 0;
+    element.GenerateDuduviDuzir(block, terms, images, keys, textBlocks);
+    return { block.Text(), keys.toStringList().mid(1), textBlocks };
+}
+
+// The lines, each ended by CR LF.
+inline QString lines(const QStringList& list)
+{
+    return list.isEmpty() ? QString() : list.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
 // The helpers are public: the tables of cases build their questionnaires in lambdas.
