@@ -1,6 +1,7 @@
 #include "mail/VlmMAPI.h"
 #include "mail/VlmNotes.h"
 #include "mail/VlmSMTP.h"
+#include "mail/frmCompose.h"
 #include "mail/iSendMail.h"
 
 MailProviders MailProviders::standard()
@@ -9,5 +10,6 @@ MailProviders MailProviders::standard()
     providers.mapi = [] { return std::make_unique<VlmMAPI>(); };
     providers.smtp = [] { return std::make_unique<VlmSMTP>(); };
     providers.notes = [] { return std::make_unique<VlmNotes>(); };
+    providers.compose = [](_VlmMessage& message, const QString& from) { return frmCompose::Af_Open(message, from); };
     return providers;
 }

@@ -5,13 +5,16 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "mail/Helpers.h"
+#include "mail/LocalMailClient.h"
 #include "mail/MailBatch.h"
 #include "mail/MailWait.h"
 #include "mail/VlmMailSession.h"
 #include "mail/VlmMessage.h"
 
-const QString VlmMAPI::kNoMailClient
-    = QStringLiteral("Could not connect to MAPI.\r\nPlease ensure you have a MAPI compatible mail program installed");
+QString VlmMAPI::noMailClientText()
+{
+    return LocalMailClient::noDesktopMailProgramText();
+}
 
 namespace {
 
@@ -89,7 +92,7 @@ bool VlmMAPI::Logon(bool DownloadMail)
         case 48389:
             return false;
         case MapiError::NoMailClient:
-            Prompt_Message(kNoMailClient, kTitle, PromptIcon::Information);
+            Prompt_Message(noMailClientText(), kTitle, PromptIcon::Information);
             return false;
         default:
             Prompt_Message(QString::number(e.number()) + QLatin1String(": ") + e.text(), kTitle, PromptIcon::Critical);

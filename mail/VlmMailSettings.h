@@ -54,6 +54,10 @@ public:
     // The stored Base64 text, unchanged: for the set-up dialog and the SMTP login only.
     const QString& SMTPPasswordBase64() const { return mPassword; }
 
+    // Whether the last load found a provider the user chose in the set-up dialog (a stored name),
+    // rather than none or the first run's seeded number.
+    bool providerChosen() const { return mProviderChosen; }
+
     // The stored text of a provider, and the provider of a stored text.
     static QString providerText(MailProvider provider);
     static MailProvider providerFromText(const QString& text);
@@ -73,4 +77,5 @@ private:
     bool mSMTPUseAuth = false;
     QString mSMTPUserName;
     QString mPassword; // Base64
+    bool mProviderChosen = false;
 };

@@ -37,6 +37,10 @@ struct MailProviders {
     std::function<std::unique_ptr<iMailClient>()> mapi;
     std::function<std::unique_ptr<iSendMail>()> smtp;
     std::function<std::unique_ptr<iSendMail>()> notes;
+    // Completes a message before the library's own sender (SMTP, Notes) sends it from the send
+    // dialog: true when the user chose to send. `from` names the sender. Empty: the window
+    // frmCompose.
+    std::function<bool(_VlmMessage& message, const QString& from)> compose;
 
     // The library's own senders.
     static MailProviders standard();
