@@ -21,6 +21,7 @@ bool CFtpConnection::Connect()
     }
     mReceiveBuffer.clear();
     mLastError = 0;
+    mControlSocketError = 0;
     BusyScope busy(*this);
     if (mFtpServer.isEmpty())
         throw FtpRaisedError(
