@@ -10,3 +10,10 @@ void MailServices_Install()
             mail->Mail_Setup();
     };
 }
+
+void MailServices_SendDialog(
+    const QString& address, const QString& subject, const QString& body, const QStringList& attachments)
+{
+    if (_Mail* mail = MailComponent_Mail())
+        mail->Mail_SendDialog(address, subject, body, attachments.join(QLatin1Char('|')));
+}

@@ -3,6 +3,7 @@
 // still handles, the answers for tools a menu does not know, errors reported under the menu's
 // name, and the toggles of the View menu.
 #include "designer/tests/DesignerCommandBarSupport.h"
+#include "websettings/WebEnvironment.h"
 
 #include "host/Debug.h"
 #include "mainwindow/MainWindowServices.h"
@@ -30,6 +31,12 @@ protected:
     void SetUp() override
     {
         DesignerCommandBar::SetUp();
+        // Surveys go to a server of the user's own, so publishing asks for no set-up first.
+        if (const WebEnvironmentPtr& env = webEnvironments().DefaultEnvironment) {
+            env->ResponseHandling = ResponseSurveyProcessor;
+            env->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlmsurvey.pl"));
+            env->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
+        }
         DesignerServices& s = designerServices();
         const auto parse = s.parse;
         s.parse = [this, parse](RichText& text, Questionnaire* previous) {

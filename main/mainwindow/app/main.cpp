@@ -7,7 +7,6 @@
 #include "appdialogs/frmOptions.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
-#include "appenv/MailComponent.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/DataViewPanes.h"
 #include "dataview/DbLoginDialog.h"
@@ -162,13 +161,8 @@ int main(int argc, char** argv)
         };
         designer.createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); };
         designer.publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); };
-        // The mail library's send window takes the attachments as one text split at "|" (the
-        // designer refuses a path holding one before it gets here).
-        designer.sendMail
-            = [](const QString& address, const QString& subject, const QString& body, const QStringList& attachments) {
-                  if (_Mail* mail = MailComponent_Mail())
-                      mail->Mail_SendDialog(address, subject, body, attachments.join(QLatin1Char('|')));
-              };
+        // Send To opens a new message through the provider chosen in Mail Setup.
+        designer.sendMail = MailServices_SendDialog;
         designer.createDataDictionaryHTTP
             = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); };
         designer.previewInBrowser = [](QuestionnaireDesigner& window, bool chooseBrowser) {

@@ -75,6 +75,12 @@ protected:
         for (const char* key : { "Web Publishing Option", "Web Formatting Postprocessor" })
             mSettings.append({ QString::fromLatin1(key), appData().settings().isPresent(QString::fromLatin1(key)) });
 
+        // Surveys go to a server of the user's own, so publishing asks for no set-up first.
+        if (const WebEnvironmentPtr& env = webEnvironments().DefaultEnvironment) {
+            env->ResponseHandling = ResponseSurveyProcessor;
+            env->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlmsurvey.pl"));
+            env->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
+        }
         // The program's entries, as it fills them; the save dialog is the real one.
         Designer_InstallOutput();
         DesignerServices& s = designerServices();
@@ -259,7 +265,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     modals.clear();
     click("miFPublishToWeb");
     EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(script + QLatin1String(".log"))),
-        QStringLiteral("Dadoro Zurezarude Vedivi | All files were published successfully. | Ok\n"));
+        QStringLiteral("Sendwright | All files were published successfully. | Ok\n"));
     EXPECT_TRUE(program->prompts.messages().isEmpty()) << program->prompts.messages().value(0).text.toStdString();
     EXPECT_EQ(modals, QStringList());
 
