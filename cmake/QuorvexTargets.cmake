@@ -1,9 +1,11 @@
 # One library per folder: every .cpp beside the CMakeLists is a source, tests/*.cpp make the
 # folder's test program, discovered into CTest case by case. LINK names the libraries whose
-# headers this library's own headers use; PRIVATE those only its sources use.
+# headers this library's own headers use; PRIVATE those only its sources use. TEST_SUPPORT names
+# the test main the tests link: testsupport (a QApplication) unless a library without Qt Widgets
+# shows so with testsupportcore (a QCoreApplication, no Qt Gui or Widgets).
 
 function(quorvex_library name)
-  cmake_parse_arguments(ARG "" "" "LINK;PRIVATE;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_SUPPORT" "LINK;PRIVATE;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources)
@@ -19,11 +21,12 @@ function(quorvex_library name)
     # headers are not part of this library's interface.
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()
-  quorvex_tests(${name} LINK ${ARG_TEST_LINK} LABELS ${ARG_TEST_LABELS} ENV ${ARG_TEST_ENV})
+  quorvex_tests(${name} LINK ${ARG_TEST_LINK} LABELS ${ARG_TEST_LABELS} ENV ${ARG_TEST_ENV}
+    SUPPORT ${ARG_TEST_SUPPORT})
 endfunction()
 
 function(quorvex_tests name)
-  cmake_parse_arguments(ARG "" "" "LINK;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "LINK;LABELS;ENV" ${ARGN})
   if(NOT QUORVEX_TESTS)
     return()
   endif()
@@ -31,8 +34,11 @@ function(quorvex_tests name)
   if(NOT test_sources)
     return()
   endif()
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT testsupport)
+  endif()
   add_executable(${name}_tests ${test_sources})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LINK} testsupport)
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LINK} ${ARG_SUPPORT})
   target_compile_options(${name}_tests PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
   target_compile_definitions(${name}_tests PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
@@ -71,8 +77,10 @@ function(quorvex_labelled_tests target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINK} testsupport)
   target_compile_options(${target} PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
+  # The scripts folder: the servers some of these tests start themselves (scripts/*-test-server.py).
   target_compile_definitions(${target} PRIVATE
-    QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    QUORVEX_SCRIPTS_DIR="${CMAKE_SOURCE_DIR}/scripts")
   if(ARG_ENV)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
   endif()

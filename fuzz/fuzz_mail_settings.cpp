@@ -2,9 +2,9 @@
 // the stored password decoded as the set-up dialog decodes it.
 #include "FuzzSupport.h"
 #include "host/HostPaths.h"
-#include "mail/EventLog.h"
-#include "mail/Helpers.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/VlmMailSettings.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // An SMTP server's replies as the sender reads them, split into arrivals by the input's own
 // bytes; every whole reply is taken and its code and last line read.
 #include "FuzzSupport.h"
-#include "mail/SmtpReplies.h"
+#include "mail/core/SmtpReplies.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -6,9 +6,9 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "mail/AddressBookFile.h"
-#include "mail/Helpers.h"
 #include "mail/MailMessageReader.h"
-#include "mail/MailMessageText.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailMessageText.h"
 #include "mail/frmAddressBook.h"
 #include "registry/RegAccess.h"
 

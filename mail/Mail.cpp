@@ -3,10 +3,10 @@
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Runtime.h"
-#include "mail/ComObject.h"
-#include "mail/Helpers.h"
 #include "mail/VlmMailSession.h"
-#include "mail/VlmMessage.h"
+#include "mail/core/ComObject.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/VlmMessage.h"
 
 Mail* Mail::make(MailProviders providers)
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/VlmMailApi.h"
-#include "mail/iSendMail.h"
+#include "mail/MailProviders.h"
 
 #include <QObject>
 

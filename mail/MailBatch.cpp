@@ -3,9 +3,9 @@
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Runtime.h"
-#include "mail/Helpers.h"
-#include "mail/MailWait.h"
-#include "mail/VlmMessage.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailWait.h"
+#include "mail/core/VlmMessage.h"
 
 bool MailBatch_Send(const MailBatch& batch, const VlmCollection& messages, QPointer<frmStatus>& window,
     const std::function<void(_VlmMessage&)>& send)

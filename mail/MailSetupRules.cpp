@@ -1,7 +1,7 @@
 #include "mail/MailSetupRules.h"
 
 #include "host/Runtime.h"
-#include "mail/MailNumbers.h"
+#include "mail/core/MailNumbers.h"
 
 namespace MailSetupRules {
 

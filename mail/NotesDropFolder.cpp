@@ -3,8 +3,8 @@
 #include "host/AppError.h"
 #include "host/CoreRandom.h"
 #include "host/Runtime.h"
-#include "mail/Helpers.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/VlmMailSettings.h"
 #include "registry/RegAccess.h"
 
 #include <QDateTime>

@@ -4,12 +4,11 @@
 #include "host/CoreCollection.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
-#include "mail/Helpers.h"
 #include "mail/LocalMailClient.h"
 #include "mail/MailBatch.h"
-#include "mail/MailWait.h"
-#include "mail/VlmMailSession.h"
-#include "mail/VlmMessage.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailWait.h"
+#include "mail/core/VlmMessage.h"
 
 QString VlmMAPI::noMailClientText()
 {
@@ -53,7 +52,7 @@ VlmMAPI::~VlmMAPI()
     });
 }
 
-void VlmMAPI::Register(VlmMailSession* Parent_)
+void VlmMAPI::Register(iMailSenderSession* Parent_)
 {
     Parent = Parent_;
 }

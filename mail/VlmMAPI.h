@@ -7,8 +7,8 @@
 
 #include "mail/MailTray.h"
 #include "mail/MapiControls.h"
+#include "mail/core/iSendMail.h"
 #include "mail/frmStatus.h"
-#include "mail/iSendMail.h"
 
 #include <QPointer>
 #include <memory>
@@ -26,7 +26,7 @@ public:
     explicit VlmMAPI(Options options);
     ~VlmMAPI() override;
 
-    void Register(VlmMailSession* Parent) override;
+    void Register(iMailSenderSession* Parent) override;
     bool Send(const VlmCollection& Messages, bool ShowDialog) override;
     void CheckNow() override;
     VlmCollection GetMessages(bool CheckNow, bool WithAttachments, bool IncludeBody) override;
@@ -48,6 +48,6 @@ private:
     Options mOptions;
     std::unique_ptr<MapiSessionControl> SessionControl;
     std::unique_ptr<MapiMessagesControl> MessagesControl;
-    VlmMailSession* Parent = nullptr;
+    iMailSenderSession* Parent = nullptr;
     QPointer<frmStatus> mStatusWindow;
 };

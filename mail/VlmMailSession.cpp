@@ -3,9 +3,9 @@
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Runtime.h"
-#include "mail/ComObject.h"
-#include "mail/Helpers.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/ComObject.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/VlmMailSettings.h"
 #include "mail/frmCompose.h"
 #include "mail/frmSetup.h"
 

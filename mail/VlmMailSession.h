@@ -6,14 +6,15 @@
 #pragma once
 
 #include "host/VlmMailApi.h"
-#include "mail/iSendMail.h"
+#include "mail/MailProviders.h"
+#include "mail/core/iSendMail.h"
 
 #include <QObject>
 #include <memory>
 
 class VlmMailSettings;
 
-class VlmMailSession : public QObject, public _VlmMailSession {
+class VlmMailSession : public QObject, public _VlmMailSession, public iMailSenderSession {
     Q_OBJECT
     Q_INTERFACES(_VlmMailSession)
 
@@ -36,8 +37,8 @@ public:
     // For the senders: the settings of this session (null before the first sign-on unless a
     // caller set them), and the stored Base64 form of the SMTP password (empty when the settings
     // are not the library's own).
-    _VlmMailSettings* Settings() const;
-    QString SMTPPasswordBase64() const;
+    _VlmMailSettings* Settings() const override;
+    QString SMTPPasswordBase64() const override;
 
 protected:
     explicit VlmMailSession(MailProviders providers);

@@ -4,10 +4,10 @@
 #include "host/CoreCollection.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
-#include "mail/Helpers.h"
 #include "mail/MailBatch.h"
-#include "mail/MailWait.h"
-#include "mail/VlmMessage.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailWait.h"
+#include "mail/core/VlmMessage.h"
 
 #include <QDateTime>
 
@@ -37,7 +37,7 @@ VlmNotes::VlmNotes(Options options)
 
 VlmNotes::~VlmNotes() = default;
 
-void VlmNotes::Register(VlmMailSession* Parent_)
+void VlmNotes::Register(iMailSenderSession* Parent_)
 {
     Parent = Parent_;
 }

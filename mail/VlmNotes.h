@@ -6,8 +6,8 @@
 
 #include "mail/MailTray.h"
 #include "mail/NotesDropFolder.h"
+#include "mail/core/iSendMail.h"
 #include "mail/frmStatus.h"
-#include "mail/iSendMail.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -26,7 +26,7 @@ public:
     explicit VlmNotes(Options options);
     ~VlmNotes() override;
 
-    void Register(VlmMailSession* Parent) override;
+    void Register(iMailSenderSession* Parent) override;
     bool Send(const VlmCollection& Messages, bool ShowDialog) override;
     void CheckNow() override;
     VlmCollection GetMessages(bool CheckNow, bool WithAttachments, bool IncludeBody) override;
@@ -49,6 +49,6 @@ private:
     Options mOptions;
     std::unique_ptr<NotesSession> Session;
     std::shared_ptr<NotesDatabase> MailDatabase;
-    VlmMailSession* Parent = nullptr;
+    iMailSenderSession* Parent = nullptr;
     QPointer<frmStatus> mStatusWindow;
 };

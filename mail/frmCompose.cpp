@@ -3,8 +3,8 @@
 #include "host/CoreCollection.h"
 #include "host/Prompter.h"
 #include "host/VlmMailApi.h"
-#include "mail/Helpers.h"
-#include "mail/MailMessageText.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailMessageText.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

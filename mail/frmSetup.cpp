@@ -2,11 +2,11 @@
 
 #include "host/CoreCollection.h"
 #include "host/Prompter.h"
-#include "mail/Helpers.h"
 #include "mail/LocalMailClient.h"
-#include "mail/MailNumbers.h"
 #include "mail/MailSetupRules.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/MailNumbers.h"
+#include "mail/core/VlmMailSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "mail/frmStatus.h"
 
-#include "mail/Helpers.h"
+#include "mail/core/Helpers.h"
 #include "mail/frmSysTray.h"
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -27,7 +28,61 @@ template <class T> T* named(T* widget, const char* name)
     return widget;
 }
 
+// A job's status over its window: the window may have gone (the user closed it after the job),
+// so every call looks first.
+class StatusWindowJob final : public MailStatus {
+public:
+    explicit StatusWindowJob(frmStatus* window)
+        : mWindow(window)
+    {
+    }
+    void Af_Open(const QString& Message) override
+    {
+        if (mWindow)
+            mWindow->Af_Open(Message);
+    }
+    void SetTotal(int Total) override
+    {
+        if (mWindow)
+            mWindow->SetTotal(Total);
+    }
+    void SetStatus(const QString& Message) override
+    {
+        if (mWindow)
+            mWindow->SetStatus(Message);
+    }
+    void NextMessage(int32_t pState) override
+    {
+        if (mWindow)
+            mWindow->NextMessage(pState);
+    }
+    void LogError(const QString& ErrorMessage) override
+    {
+        if (mWindow)
+            mWindow->LogError(ErrorMessage);
+    }
+    void Fail(const QString& ErrorMessage) override
+    {
+        if (mWindow)
+            mWindow->Fail(ErrorMessage);
+    }
+    void Af_Hide() override
+    {
+        if (mWindow)
+            mWindow->Af_Hide();
+    }
+    bool Cancelled() const override { return mWindow && mWindow->Cancelled; }
+
+private:
+    QPointer<frmStatus> mWindow;
+};
+
 } // namespace
+
+MailStatusFactory frmStatus::jobs(MailTrayFactory tray)
+{
+    return [tray]() -> std::shared_ptr<MailStatus> { return std::make_shared<StatusWindowJob>(new frmStatus(tray)); };
+}
 
 frmStatus::frmStatus(MailTrayFactory tray)
     : QWidget(nullptr,

@@ -1,11 +1,12 @@
 // The window every long mail job shows: a status line, a progress bar, Stop and Hide, and the
 // list of errors of single messages. Without errors it disappears when the job ends; with errors
 // it stays with the list until the user closes it. Hide puts the job into the notification area.
-// A top-level window of its own (no parent), which deletes itself when it closes; the sender
-// holds it through a QPointer.
+// A top-level window of its own (no parent), which deletes itself when it closes. The senders
+// reach it through the status interface (MailStatus) that jobs() hands them.
 #pragma once
 
 #include "mail/MailTray.h"
+#include "mail/core/MailStatus.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -23,6 +24,10 @@ class frmStatus : public QWidget {
 public:
     explicit frmStatus(MailTrayFactory tray = systemMailTray());
     ~frmStatus() override;
+
+    // A new status window for every job a sender starts, as the sender's MailStatus; the window
+    // stays with its errors after the job as the user needs it, whatever the sender does.
+    static MailStatusFactory jobs(MailTrayFactory tray = systemMailTray());
 
     // Set by Stop, cleared by Af_Open; the senders poll it.
     bool Cancelled = false;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -38,12 +40,39 @@ std::optional<PromptAnswer> answerOf(const QString& name)
     return std::nullopt;
 }
 
+// The answers a box offers.
+QList<PromptAnswer> offered(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return { PromptAnswer::Ok };
+    case PromptButtons::OkCancel:
+        return { PromptAnswer::Ok, PromptAnswer::Cancel };
+    case PromptButtons::YesNo:
+        return { PromptAnswer::Yes, PromptAnswer::No };
+    case PromptButtons::YesNoCancel:
+        return { PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Cancel };
+    case PromptButtons::RetryCancel:
+        return { PromptAnswer::Retry, PromptAnswer::Cancel };
+    case PromptButtons::AbortRetryIgnore:
+        return { PromptAnswer::Abort, PromptAnswer::Retry, PromptAnswer::Ignore };
+    }
+    return {};
+}
+
 } // namespace
 
-ScriptedUi::ScriptedUi(const QString& scriptPath)
+ScriptedUi::ScriptedUi(const QString& scriptPath, Refusal refusal)
     : mLogPath(scriptPath + QLatin1String(".log"))
+    , mRefusal(std::move(refusal))
     , mTimer(new QTimer(this))
 {
+    if (!mRefusal)
+        mRefusal = [](const QString& why) {
+            std::fprintf(stderr, "sendwright: the test script is wrong: %s\n", qPrintable(why));
+            std::fflush(stderr);
+            std::_Exit(3);
+        };
     QFile file(scriptPath);
     if (file.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
@@ -103,14 +132,26 @@ void ScriptedUi::tick()
 
 PromptAnswer ScriptedUi::message(const PromptMessage& m)
 {
-    PromptAnswer answer = unansweredMessage(m.buttons);
-    if (!mSteps.empty() && mSteps.front().verb == QLatin1String("answer")) {
-        if (const auto scripted = answerOf(mSteps.front().target))
-            answer = *scripted;
-        mSteps.pop_front();
-    }
     QString text = m.text;
     text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+    PromptAnswer answer = unansweredMessage(m.buttons);
+    if (!mSteps.empty() && mSteps.front().verb == QLatin1String("answer")) {
+        const QString written = mSteps.front().target;
+        mSteps.pop_front();
+        const auto scripted = answerOf(written);
+        const QList<PromptAnswer> buttons = offered(m.buttons);
+        if (!scripted || !buttons.contains(*scripted)) {
+            QStringList names;
+            for (PromptAnswer a : buttons)
+                names << QLatin1String(answerName(a));
+            const QString why = QLatin1String("refused ") + written + QLatin1String(": the box offers ")
+                + names.join(QLatin1String(", "));
+            record(m.title + QLatin1String(" | ") + text + QLatin1String(" | ") + why);
+            mRefusal(m.title + QLatin1String(" | ") + text + QLatin1String(" | ") + why);
+            return answer;
+        }
+        answer = *scripted;
+    }
     record(m.title + QLatin1String(" | ") + text + QLatin1String(" | ") + QLatin1String(answerName(answer)));
     return answer;
 }

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -686,8 +687,9 @@ void SendwrightForm::RemoveServerProfile(const QString& label)
 
 void SendwrightForm::SaveFtpLog()
 {
-    // The log up to the connection, in the code page of the program's text files; a log that
-    // cannot be written is not worth a word.
+    // The log so far (written once connected, and again with the whole run when the publication
+    // ends), in the code page of the program's text files; a log that cannot be written is not
+    // worth a word.
     const QString path = ftpLogPath();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -757,6 +759,10 @@ void SendwrightForm::ConnectAndAct()
     if (!profile)
         return;
     mPublishing = true;
+    // A certificate the user accepts while connecting is kept with the profile.
+    const QMetaObject::Connection accepted = connect(
+        profile, &WebServerObject::CertificateAccepted, this, [profile] { ServerProfileStore::save(*profile); });
+    const auto forget = qScopeGuard([accepted] { QObject::disconnect(accepted); });
     try {
         profile->SpecifyLogTextBox(&mLog);
         CmdBack->setEnabled(false);
@@ -776,6 +782,8 @@ void SendwrightForm::ConnectAndAct()
         SaveFtpLog();
         const bool published = profile->PublishFiles(mFilesToPublish, true);
         mPublishing = false;
+        // The whole run's log as well, with what the connection noticed on the way.
+        SaveFtpLog();
         if (published) {
             mLog.AddLogLine(QStringLiteral("All files were published successfully."));
             Prompt_Message(QStringLiteral("All files were published successfully."), kProgramName,

@@ -71,6 +71,11 @@ std::vector<std::unique_ptr<WebServerObject>> load()
             profile->setTimeout(*seconds);
         if (const auto port = readPositive16(key.Value(QStringLiteral("Port Number"))))
             profile->setPortNumber(*port);
+        // Hexadecimal; anything else is no fingerprint and accepts nothing.
+        const QByteArray accepted
+            = QByteArray::fromHex(Rt::trimBlanks(key.Value(QStringLiteral("Accepted Certificate"))).toLatin1());
+        if (accepted.size() == 32)
+            profile->setAcceptedCertificate(accepted);
         profiles.push_back(std::move(profile));
     }
     return profiles;
@@ -89,6 +94,7 @@ void save(const WebServerObject& profile)
     write(key, QStringLiteral("Timeout"), QString::number(profile.Timeout()));
     write(key, QStringLiteral("Passive Mode"), boolText(profile.PassiveMode()));
     write(key, QStringLiteral("Port Number"), QString::number(profile.PortNumber()));
+    write(key, QStringLiteral("Accepted Certificate"), QString::fromLatin1(profile.AcceptedCertificate().toHex()));
 }
 
 bool remove(const QString& label)

@@ -1,6 +1,7 @@
 // The publishing wizard's server profiles in the user's registry: one key per profile under
 // "Software\Velmora\Sendwright", named by the profile's label, with its server, directory, log
-// switch, user name, hidden password, time-out, passive switch and port. The password is stored
+// switch, user name, hidden password, time-out, passive switch and port, and the fingerprint of
+// a server certificate the user accepted although it does not verify ("Accepted Certificate"). The password is stored
 // through CommonRoutines::String_Endecode: hidden from a casual look, not encrypted; the hive
 // file is private to the user (0600 in a 0700 folder).
 #pragma once

@@ -2,6 +2,8 @@
 #include "CommonRoutines.h"
 #include "PublishLog.h"
 
+#include "publishwizard/ftp/FtpErrorTables.h"
+
 #include "host/AppError.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
@@ -68,9 +70,9 @@ bool askYesNo(const QString& text, const QString& title, PromptIcon icon)
 
 } // namespace
 
-WebServerObject::WebServerObject(QObject* parent)
+WebServerObject::WebServerObject(WaitClock* clock, QObject* parent)
     : QObject(parent)
-    , mFtpConnection(std::make_unique<CFtpConnection>())
+    , mFtpConnection(std::make_unique<CFtpConnection>(clock))
 {
     mFtpConnection->setTimeout(60);
     mFtpConnection->setPassiveMode(false);
@@ -78,6 +80,8 @@ WebServerObject::WebServerObject(QObject* parent)
     connect(mFtpConnection.get(), &CFtpConnection::SessionProtocolMessage, this,
         &WebServerObject::mFtpConnection_SessionProtocolMessage);
     connect(mFtpConnection.get(), &CFtpConnection::StateChanged, this, &WebServerObject::mFtpConnection_StateChanged);
+    // What the connection must tell whatever the log shows of the protocol.
+    connect(mFtpConnection.get(), &CFtpConnection::Notice, this, &WebServerObject::AddLogLine);
 }
 
 WebServerObject::~WebServerObject()
@@ -150,6 +154,25 @@ void WebServerObject::setPortNumber(int16_t port)
     mFtpConnection->setPortNumber(port);
 }
 
+QByteArray WebServerObject::AcceptedCertificate() const
+{
+    return mFtpConnection->AcceptedCertificate();
+}
+
+void WebServerObject::setAcceptedCertificate(const QByteArray& sha256)
+{
+    mFtpConnection->setAcceptedCertificate(sha256);
+}
+
+QString WebServerObject::OneLine(const QString& name)
+{
+    QString line = name;
+    line.replace(u'\r', QLatin1String("\\r"))
+        .replace(u'\n', QLatin1String("\\n"))
+        .replace(QChar(0), QLatin1String("\\0"));
+    return line;
+}
+
 void WebServerObject::AddLogLine(const QString& text)
 {
     if (mLog)
@@ -181,6 +204,24 @@ bool WebServerObject::ensureFreshSession(const QString& purpose)
     return Connect();
 }
 
+bool WebServerObject::connectAndLogIn()
+{
+    if (mFtpConnection->Connect())
+        return true;
+    const QByteArray refused = mFtpConnection->RefusedCertificate();
+    if (mFtpConnection->FtpGetLastError() != FtpErrors::kCertificateRefused || refused.isEmpty() || mCancelled)
+        return false;
+    AddLogLine(lastErrorText());
+    if (!askYesNo(lastErrorText() + QLatin1String("\r\n\r\nDo you want to accept this certificate for ") + ServerName()
+                + QLatin1String(" from now on and connect?"),
+            kProgramName, PromptIcon::Warning))
+        return false;
+    setAcceptedCertificate(refused);
+    emit CertificateAccepted();
+    AddLogLine(QStringLiteral("The certificate of ") + ServerName() + QLatin1String(" was accepted."));
+    return mFtpConnection->Connect();
+}
+
 // ---- Connecting ---------------------------------------------------------------------------------
 
 bool WebServerObject::Connect()
@@ -188,7 +229,7 @@ bool WebServerObject::Connect()
     mConnectFailure = ConnectFailure::Other;
     try {
         AddLogLine(QStringLiteral("Connecting to ") + ServerName() + QLatin1String(" ..."));
-        if (!mFtpConnection->Connect()) {
+        if (!connectAndLogIn()) {
             AddLogLine(QStringLiteral("Could not connect to ") + ServerName()
                 + QLatin1String(". Received the following message from the server: ") + lastErrorText());
             // A failure of the connection itself is told by the socket's number; a refused
@@ -451,6 +492,17 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
 {
     try {
         mArchivedThisRun.clear();
+        // A name with a line break would end its command early and smuggle in another: such a
+        // folder is refused before any command is sent for its files.
+        for (const QString& item : FileList_ac) {
+            const QString name = FileNameFromPath(item);
+            if (name.contains(u'\r') || name.contains(u'\n') || name.contains(QChar(0))) {
+                AddLogLine(QStringLiteral("The file name \"") + OneLine(name)
+                    + QLatin1String(
+                        "\" holds a line break, which an FTP server cannot be sent; nothing was published."));
+                return false;
+            }
+        }
         bool archived = false;
         if (ArchiveFilesFirst) {
             archived = ArchiveFiles(FileList_ac);
@@ -459,12 +511,9 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
                     || !askYesNo(QStringLiteral("Archiving Files failed. Would you like to continue and try publishing "
                                                 "your files to the web?"),
                         kProgramName, PromptIcon::Warning))) {
-                // Nothing was uploaded; what was moved aside already may come back.
-                if (!mArchivedThisRun.isEmpty()
-                    && askYesNo(QStringLiteral("Publishing was unsuccessful.  Would you like to restore all files to "
-                                               "their original version proir to this publishing attempt?"),
-                        kProgramName, PromptIcon::Question)
-                    && !UnarchiveFiles(FileList_ac))
+                // Nothing of this run was uploaded: what it moved aside comes back without a further
+                // question, so the survey on the server stays as it was.
+                if (!mArchivedThisRun.isEmpty() && !UnarchiveFiles(FileList_ac))
                     AddLogLine(QStringLiteral("Unarchiving the files failed. The connection to the ftp server may have "
                                               "been lost."));
                 return false;

@@ -7,11 +7,17 @@
 //
 // A restore renames back only the archives this run made, and first connects again when the
 // connection was lost or left in doubt (a time-out or a cancel in the middle of a transfer), so a
-// failure in the middle of an upload leaves the server's previous survey as it was.
+// failure in the middle of an upload leaves the server's previous survey as it was. When the
+// archiving fails and the user does not go on, the archives this run made are renamed back at
+// once: nothing of the run was uploaded, so there is nothing to ask.
+//
+// A server certificate that does not verify stops the log-in; the user is asked whether to accept
+// that one certificate for this server from now on (the profile keeps its fingerprint).
 #pragma once
 
 #include "publishwizard/ftp/CFtpConnection.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -24,7 +30,8 @@ class PublishLog;
 class WebServerObject : public QObject {
     Q_OBJECT
 public:
-    explicit WebServerObject(QObject* parent = nullptr);
+    // The clock the connection measures its time-outs on (not owned); none: the system's.
+    explicit WebServerObject(WaitClock* clock = nullptr, QObject* parent = nullptr);
     ~WebServerObject() override;
 
     QString Label() const { return mLabel; }
@@ -47,6 +54,10 @@ public:
     void setPortNumber(int16_t port);
     bool LogFTPMessages() const { return mLogFTPMessages; }
     void setLogFTPMessages(bool on) { mLogFTPMessages = on; }
+    // The SHA-256 fingerprint of the server certificate the user accepted although it does not
+    // verify; empty: none.
+    QByteArray AcceptedCertificate() const;
+    void setAcceptedCertificate(const QByteArray& sha256);
 
     // The log every line goes to (not owned).
     void SpecifyLogTextBox(PublishLog* log) { mLog = log; }
@@ -91,6 +102,12 @@ public:
 
     // The name a file is kept under on the server while it is replaced.
     static QString ArchiveName(const QString& name) { return name + QLatin1String(".archive"); }
+    // A name as one line of the log: its line breaks and NUL written as \r, \n and \0.
+    static QString OneLine(const QString& name);
+
+signals:
+    // The user accepted the server's certificate: the profile has changed and is to be stored.
+    void CertificateAccepted();
 
 private:
     void AddLogLine(const QString& text);
@@ -100,6 +117,8 @@ private:
     bool ensureFreshSession(const QString& why);
     void mFtpConnection_SessionProtocolMessage(const QString& strMessage, int32_t MessageType);
     void mFtpConnection_StateChanged(int32_t State);
+    // Logs in; asks to accept a certificate that does not verify (once).
+    bool connectAndLogIn();
 
     QString mLabel;
     QString mDefaultDirectory;

@@ -7,6 +7,7 @@ docs/DEVELOPING.md shows the same table (print it with --table). The check fails
   * a folder's CMake links differ from its row (the link graph is read from `cmake --graphviz`
     on a build folder configured for the purpose, or on --build-dir);
   * a link points to a folder that is not above it in the table;
+  * a folder links one that NEVER_LINKS forbids it, directly or through what it links;
   * a library marked Core-only reaches Qt6::Widgets through its links, directly or through
     any library below it (static libraries carry their private links too);
   * a file includes a header of a folder that its folder does not link (directly, or through
@@ -64,7 +65,8 @@ LAYERS = [
     Layer("host/web/module",  "quorvexweb",  [], ["hostweb", "Qt6::WebEngineWidgets"]),
     Layer("common/textlib",   "textlib",     ["host", "hostxml"], core=True),
     Layer("common/registry",  "registry",    ["Qt6::Core"], ["host"], core=True),
-    Layer("mail",             "mail",        ["host", WIDGETS], ["registry", "Qt6::Network"]),
+    Layer("mail/core",        "mailcore",    ["host", "Qt6::Core"], ["registry", "Qt6::Network"], core=True),
+    Layer("mail",             "mail",        ["host", "mailcore", WIDGETS], ["registry", "Qt6::Network"]),
     Layer("mail/module",      "vlmmail",     [], ["mail", "host"]),
     Layer("common/files",     "files",       ["host"], ["textlib", "Qt6::Gui"], core=True),
     Layer("common/platform",  "platform",    ["host", "textlib", WIDGETS, "Qt6::PrintSupport"],
@@ -83,30 +85,45 @@ LAYERS = [
     Layer("main/ruleedit",    "ruleedit",    ["Qt6::Core"], ["model", "answers", "questions", "matrix", "webgen", "appenv", "host"], core=True),
     Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings", "webgen",
                                                                    "SQLite3::Headers"], core=True),
+    Layer("main/reports",     "reports",     ["Qt6::Gui"], ["host", "hostxml", "textlib", "files", "appenv", "richtext"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
-    Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"],
-                                             program="quorvexer"),
-    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", "mainwindow", WIDGETS], ["model", "answers", "appenv", "files", "hostgui"]),
+    Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"]),
+    Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS], ["model", "answers", "appenv", "files", "hostgui"]),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
-    Layer("main/wizard",      "wizard",      [WIDGETS], ["appenv", "platform", "mainwindow", "files"]),
-    Layer("main/dataview",    "dataview",    [WIDGETS, "model"], ["appenv", "platform", "mainwindow", "hostgui", "datastores",
-                                                  "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb"]),
-    Layer("main/designer",    "designer",    ["mainwindow", "richtext", WIDGETS], ["richtextui", "styledtext", "platform", "hostgui", "hostweb", "model", "answers", "webgen", "websettings", "appenv", "files", "host", "textlib",
+    Layer("main/wizard",      "wizard",      [WIDGETS], ["platform", "mainwindow", "files"]),
+    Layer("main/dataview",    "dataview",    [WIDGETS, "model", "datastores"], ["appenv", "platform", "mainwindow", "hostgui",
+                                                  "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb",
+                                                  "reports"]),
+    Layer("main/presentations", "presentations", ["reports", "Qt6::Charts"], [WIDGETS, "Qt6::PrintSupport", "host", "platform",
+                                                  "mainwindow"]),
+    Layer("main/designer",    "designer",    ["mainwindow", "richtext", "platform", WIDGETS], ["richtextui", "styledtext", "hostgui", "hostweb", "model", "answers", "webgen", "websettings", "appenv", "files", "host", "textlib",
                                                   "matrix", "wizard"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("main/propertypane", "propertypane", ["model", WIDGETS], ["panerules", "ruledialogs", "designer", "mainwindow", "hostgui", "platform", "appenv", "websettings", "webgen", "richtext", "files", "host"]),
+    Layer("main/mainwindow/app", "quorvexerapp", ["Qt6::Core"], ["host", "hostgui", "hostweb", "platform", "appenv", "richtext", "model",
+                                                  "answers", "questions", "matrix", "webgen", "websettings", "styledtext",
+                                                  "datastores", "webdialogs", "appdialogs", "mainwindow", "richtextui", "wizard",
+                                                  "dataview", "homepage", "designer", "ruledialogs", "propertypane", WIDGETS],
+                                             program="quorvexer"),
     Layer("publishwizard/ftp", "ftpclient",  ["host", "Qt6::Core", "Qt6::Network"], core=True),
     Layer("publishwizard",    "publishwizard", ["host", "ftpclient", WIDGETS], ["registry", "hostgui"],
                                              program="sendwright"),
     Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
     Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
+    Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
-                                                  "richtext", "datastores", "styledtext", "wizard"]),
+                                                  "richtext", "datastores", "styledtext", "wizard", "publishwizard"]),
 ]
 # fmt: on
+
+# Links a folder must never have, directly or through anything it links, and why.
+NEVER_LINKS = [
+    ("richtextui", "mainwindow",
+     "the rich-text windows serve every window; the window that opens one hands it what it needs"),
+]
 
 # Headers of libraries other than Qt: the include's first path piece or its name, and the
 # CMake target that provides it.
@@ -264,6 +281,10 @@ def check_table(failures: Failures) -> None:
         for link in layer.links:
             if link in row_of and row_of[link] >= i:
                 failures.add(f"table: {layer.folder} links {link}, which is not above it")
+    links_of = {layer.target: layer.links for layer in LAYERS}
+    for target, forbidden, why in NEVER_LINKS:
+        if forbidden in closure([target], {t: {l: "public" for l in ls} for t, ls in links_of.items()}, {"public"}):
+            failures.add(f"table: {target} reaches {forbidden}, which it must never link: {why}")
 
 
 def check_cmake(failures: Failures, edges: dict[str, dict[str, str]], shapes: dict[str, str]) -> None:
@@ -284,10 +305,12 @@ def check_cmake(failures: Failures, edges: dict[str, dict[str, str]], shapes: di
         if have_public != want_public or have_private != want_private:
             failures.add(f"cmake: {layer.folder} links PUBLIC {sorted(have_public)} PRIVATE {sorted(have_private)};"
                          f" the table says PUBLIC {sorted(want_public)} PRIVATE {sorted(want_private)}")
-        if layer.core:
-            reached = closure([layer.target], edges, {"public", "private", "interface"})
-            if WIDGETS in reached:
-                failures.add(f"core: {layer.target} is Core-only but reaches {WIDGETS}")
+        reached = closure([layer.target], edges, {"public", "private", "interface"})
+        if layer.core and WIDGETS in reached:
+            failures.add(f"core: {layer.target} is Core-only but reaches {WIDGETS}")
+        for target, forbidden, why in NEVER_LINKS:
+            if target == layer.target and forbidden in reached:
+                failures.add(f"cmake: {target} reaches {forbidden}, which it must never link: {why}")
     # Every library of ours is in the table.
     for target, shape in shapes.items():
         if shape == "octagon" and target not in known and "::" not in target:

@@ -10,7 +10,12 @@ Each session runs in a process of its own: test programs run side by side, and w
 sessions at once the single-process server stalls in active mode while the threaded one shares
 one working folder between its sessions (CWD changes it for a moment).
 
-  ftp-test-server.py <root> <ready-file>
+With --tls the server offers AUTH TLS (pyftpdlib's TLS handler, which needs pyOpenSSL) with the
+given certificate and key, and appends every command line it receives before the control
+connection is encrypted to the plain-text log: what anyone on the wire could read. It then runs
+in one process, for the one client of the test that started it.
+
+  ftp-test-server.py <root> <ready-file> [--tls <certificate> <key> <plain-text log>]
 """
 
 import os
@@ -20,11 +25,26 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import MultiprocessFTPServer
+from pyftpdlib.servers import FTPServer, MultiprocessFTPServer
 
 USER = "quorvex"
 PASSWORD = "Publish-4-tests"
 WRITE = "elradfmwMT"
+
+
+def tls_handler(certificate, key, plain_log):
+    from pyftpdlib.handlers import TLS_FTPHandler
+
+    class RecordingHandler(TLS_FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if not self._ssl_established:
+                with open(plain_log, "a", encoding="utf-8") as f:
+                    f.write(line + "\n")
+            return super().pre_process_command(line, cmd, arg)
+
+    RecordingHandler.certfile = certificate
+    RecordingHandler.keyfile = key
+    return RecordingHandler
 
 
 def main() -> int:
@@ -38,7 +58,8 @@ def main() -> int:
     authorizer.add_user(USER, PASSWORD, named, perm=WRITE)
     authorizer.add_anonymous(anonymous, perm=WRITE)
 
-    handler = FTPHandler
+    tls = sys.argv[3:4] == ["--tls"]
+    handler = tls_handler(*sys.argv[4:7]) if tls else FTPHandler
     handler.authorizer = authorizer
     handler.encoding = "utf8"
     handler.banner = "Quorvex test server ready."
@@ -51,7 +72,7 @@ def main() -> int:
     random.shuffle(ports)
     for port in ports[:200]:
         try:
-            server = MultiprocessFTPServer(("127.0.0.1", port), handler)
+            server = (FTPServer if tls else MultiprocessFTPServer)(("127.0.0.1", port), handler)
             break
         except OSError:
             continue

@@ -32,6 +32,12 @@ if [ $# -gt 0 ]; then
 fi
 ninja -C "$build" "${targets[@]}"
 
+# The memory a target may use: 2 GiB, less for readers that promise memory in proportion to their
+# input (an RTF file of braces must not cost a group state per brace): a run over the RSS limit,
+# or a single allocation over the malloc limit, is a finding.
+declare -A rss_limits=([fuzz_richtext_rtf]=1024)
+declare -A malloc_limits=([fuzz_richtext_rtf]=64)
+
 # Sanitizer reports end the run with a non-zero status; leaks in Qt's own start-up are not ours.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -54,8 +60,10 @@ run_target() {
   local log="$findings/fuzz.log" stamp="$findings/.started"
   touch "$stamp"
   local status=0
-  TMPDIR="$scratch" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_FLAGS:-} "${dirs[@]}" >"$log" 2>&1 || status=$?
+  local rss=${rss_limits[$target]:-2048}
+  local malloc=${malloc_limits[$target]:-$rss}
+  TMPDIR="$scratch" "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss" \
+    -malloc_limit_mb="$malloc" -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_FLAGS:-} "${dirs[@]}" >"$log" 2>&1 || status=$?
   # Runs: the final statistics, or in fork mode (FUZZ_FLAGS=-fork=1 -ignore_crashes=1, which goes
   # on after a finding) the last progress line.
   local runs

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build ccache g++ pkg-config clang-format
   # Qt and the libraries the program is built on
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
+  # the charts of presentations (Qt Charts)
+  qt6-charts-dev
   libsqlite3-dev
   libpugixml-dev libxlsxwriter-dev libreadstat-dev
   # spelling and thesaurus, with the US English dictionary and thesaurus
@@ -20,8 +22,9 @@ packages=(
   clang libclang-rt-14-dev
   # the SMTP server the mail tests send to (label smtp); the desktop's mail composer (xdg-email)
   python3-aiosmtpd xdg-utils
-  # the FTP server the publishing wizard's tests upload to (label ftp)
-  python3-pyftpdlib
+  # the FTP server the publishing wizard's tests upload to (label ftp), with pyOpenSSL for its
+  # AUTH TLS handler; openssl makes the tests' certificates (labels ftp and smtp)
+  python3-pyftpdlib python3-openssl openssl
   # programs that open what the suite exports (sqlite3: the response databases)
   libreoffice-calc-nogui libreoffice-writer-nogui pspp sqlite3
   # the Nu HTML Checker's runtime (scripts/install-web-checkers.sh installs the checker)

@@ -8,6 +8,9 @@ Recipients whose address begins with "refuse" are refused with 550. The port is 
 <folder>/port once the server listens; SIGTERM stops it.
 
 The user name comes from QUORVEX_SMTP_USER, the password from QUORVEX_SMTP_PASSWORD.
+
+With --tls CERTIFICATE KEY the server offers STARTTLS with that certificate and takes neither a
+login nor a message before the connection is encrypted.
 """
 
 import argparse
@@ -17,6 +20,7 @@ import random
 import re
 import signal
 import socket
+import ssl
 import threading
 
 from aiosmtpd.controller import Controller
@@ -67,6 +71,7 @@ def free_port():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--folder", required=True, help="the run's folder: port file and spool")
+    parser.add_argument("--tls", nargs=2, metavar=("CERTIFICATE", "KEY"), help="offer STARTTLS and require it")
     args = parser.parse_args()
     user = os.environ["QUORVEX_SMTP_USER"].encode()
     password = os.environ["QUORVEX_SMTP_PASSWORD"].encode()
@@ -77,8 +82,13 @@ def main():
 
     spool = os.path.join(args.folder, "spool")
     os.makedirs(spool, exist_ok=True)
+    encryption = {"auth_require_tls": False}
+    if args.tls:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(*args.tls)
+        encryption = {"tls_context": context, "require_starttls": True, "auth_require_tls": True}
     controller = Controller(Spool(spool), hostname="127.0.0.1", port=free_port(), authenticator=authenticator,
-                            auth_require_tls=False)
+                            **encryption)
     controller.start()
     with open(os.path.join(args.folder, "port.tmp"), "w") as f:
         f.write(str(controller.port))

@@ -4,6 +4,8 @@
 // text fresh),
 // and a test that leaves the environment or an installed service changed fails the program, so
 // the tests pass the same way whether they run case by case, whole, filtered or shuffled.
+// Built with QUORVEX_TEST_CORE_ONLY (testsupportcore) it makes a QCoreApplication and links no
+// Qt Gui or Widgets, for the tests of libraries that must run without them.
 #include "host/AppEnvironment.h"
 #include "host/ClassRegistry.h"
 #include "host/Debug.h"
@@ -12,17 +14,25 @@
 #include "host/Prompter.h"
 #include "testsupport/TestEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
+#include <QFile>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <unistd.h>
+
+#ifdef QUORVEX_TEST_CORE_ONLY
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+using TestApplication = QApplication;
+#endif
 
 extern char** environ;
 
@@ -98,11 +108,13 @@ public:
             left << QStringLiteral("main-window hooks (appUi)");
             ui = AppUi {};
         }
+#ifndef QUORVEX_TEST_CORE_ONLY
         if (QGuiApplication::overrideCursor()) {
             left << QStringLiteral("wait cursor (override cursor)");
             while (QGuiApplication::overrideCursor())
                 QGuiApplication::restoreOverrideCursor();
         }
+#endif
         if (ClassRegistry::instance().identifiers() != mClasses)
             left << QStringLiteral("registered classes");
         if (left.isEmpty())
@@ -112,7 +124,10 @@ public:
                       << " left process state changed for the tests after it: " << left.join(", ").toStdString();
     }
 
-    bool failed() const { return mFailed; }
+    bool failed() const
+    {
+        return mFailed;
+    }
 
 private:
     Environment mEnvironment;
@@ -144,11 +159,13 @@ int main(int argc, char** argv)
     // As the program does before its application object: the browser engine, loaded only when a
     // test first makes a web view, needs the shared graphics context from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
+#ifndef QUORVEX_TEST_CORE_ONLY
     // The response marks' font under the family name documents store, as the program registers
     // it at start-up (MarksFont_Register in main/richtext, which this folder does not link).
     if (QFontDatabase::addApplicationFont(HostPaths::installDataDir() + QLatin1String("/Fonts/QuorvexMarks.ttf")) >= 0)
         QFont::insertSubstitution(QStringLiteral("Wingdings"), QStringLiteral("Quorvex Marks"));
+#endif
     auto* check = new ProcessStateCheck;
     ::testing::UnitTest::GetInstance()->listeners().Append(check); // owned by the list
     const int result = RUN_ALL_TESTS();

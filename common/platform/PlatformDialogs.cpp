@@ -6,15 +6,15 @@
 #include "platform/MessagePrompterForm.h"
 #include "platform/TextPrompterForm.h"
 
-void installPlatformDialogs()
+QtPromptForms platformPromptForms()
 {
-    QtPromptForms forms;
-    forms.input = &InputBoxExForm::ask;
-    forms.choose = &ListDialogForm::choose;
-    forms.editText = &TextPrompterForm::edit;
-    forms.messageNoShow
-        = [](const PromptNoShow& m, QWidget* parent, std::function<void(const PromptNoShowResult&)> done) {
-              MessagePrompterForm::open(m, parent, std::move(done));
-          };
-    QtPrompter::setForms(std::move(forms));
+    return QtPromptForms {
+        .input = &InputBoxExForm::ask,
+        .choose = &ListDialogForm::choose,
+        .editText = &TextPrompterForm::edit,
+        .messageNoShow =
+            [](const PromptNoShow& m, QWidget* parent, std::function<void(const PromptNoShowResult&)> done) {
+                MessagePrompterForm::open(m, parent, std::move(done));
+            },
+    };
 }

@@ -1,6 +1,8 @@
-// Hands the shared dialogs' windows (input box, list dialog, text prompter, message prompter)
-// to the program's prompter, so the questions that go through prompter() show them. The
-// program calls it once at start-up, after installing its QtPrompter.
+// The shared dialogs' windows (input box, list dialog, text prompter, message prompter) as the
+// forms of the program's prompter (QtPrompter::setForms), so the questions that go through
+// prompter() show them. The program installs them at start-up, after its QtPrompter.
 #pragma once
 
-void installPlatformDialogs();
+struct QtPromptForms;
+
+QtPromptForms platformPromptForms();

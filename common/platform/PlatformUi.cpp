@@ -1,14 +1,13 @@
 #include "platform/PlatformUi.h"
 
 #include "host/AppEnvironment.h"
-#include "platform/PlatformDialogs.h"
 #include "platform/ProgressDialog.h"
 
 #include <QGuiApplication>
 
-void installPlatformUi()
+AppUi platformUi()
 {
-    AppUi& ui = appUi();
+    AppUi ui;
     ui.setWaitCursor = [](bool wait) {
         if (wait) {
             if (!QGuiApplication::overrideCursor())
@@ -25,5 +24,5 @@ void installPlatformUi()
     ui.setProgressMessage = [](const QString& message) { ProgressDialog::instance().SetMessageLabel(message); };
     ui.progressCancelled = [] { return ProgressDialog::instance().Cancelled; };
     ui.hideProgress = [] { ProgressDialog::instance().Af_Hide(); };
-    installPlatformDialogs();
+    return ui;
 }

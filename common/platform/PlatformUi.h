@@ -1,6 +1,8 @@
-// Connects the main-window services of the lower layers to widgets: the wait cursor, the
-// shared progress window and the shared dialogs behind the prompter. The program calls it once
-// at start-up, before the first report.
+// The main-window services of the lower layers that the platform's widgets serve: the wait cursor
+// and the shared progress window (appUi()); the other entries are left empty. The program
+// installs them at start-up, before the first report.
 #pragma once
 
-void installPlatformUi();
+#include "host/AppEnvironment.h"
+
+AppUi platformUi();

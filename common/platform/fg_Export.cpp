@@ -16,8 +16,6 @@
 #include "platform/Browser_Preview.h"
 #include "platform/ColorToHtml.h"
 #include "platform/VLMExcel.h"
-#include "textlib/Lst_Edit.h"
-#include "textlib/Lst_Files.h"
 #include "textlib/String_Escape.h"
 
 #include <QTemporaryFile>
@@ -171,25 +169,6 @@ QString cellLine(const GridStore& grid, const GridLook& look, int r, int c, doub
 }
 
 } // namespace
-
-bool fg_FileSave(const GridStore& grid, const QString& fileName)
-{
-    return guarded(QStringLiteral("fg_FileSave"), false, [&] {
-        StrList rows;
-        for (int r = 1; r <= lastRow(grid); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= lastCol(grid); ++c)
-                cells.append(grid.text(r, c));
-            Lst_AddItem_Error(rows, cells.join(u'\t'));
-        }
-        const int status = Lst_Write(fileName, true, rows, false, QString(), ListFormatLines);
-        if (status != 0) {
-            Debug_Log(status, Rt::errorText(status), QStringLiteral("fg_FileSave"));
-            return false;
-        }
-        return true;
-    });
-}
 
 QString fg_HtmlPage(const GridStore& grid, const GridLook& look, const QString& title)
 {

@@ -1,6 +1,5 @@
-// Writing a grid's data to files: delimited text, the plain tab-separated text of its data rows,
-// an HTML page that looks like the grid (shown in the preview browser), and a workbook; and the
-// question whether a filtered grid is saved whole. They read the grid's data (GridStore) and,
+// Writing a grid's data to files: an HTML page that looks like the grid (shown in the preview
+// browser) and a workbook. They read the grid's data (GridStore) and,
 // for the page, its look (GridLook), never the grid control, so that code without a window can
 // write them; a window passes its grid's store() and fg_Look(). Callers pass a file name the user
 // has chosen. Positions are 0-based with the fixed rows and columns counted in.
@@ -13,10 +12,10 @@ class GridStore;
 struct GridLook;
 
 // The delimited text of a grid (fg_SaveAs) and the question whether a filtered grid is saved
-// whole (fg_SaveAllRecords) are in files/fg_SaveAs.h, below the windows, for the stores.
-// Writes every data row as one line of its texts from column 1 on, separated by tabs. True when
-// written; a file that cannot be written is reported as "fg_FileSave" and gives False.
-bool fg_FileSave(const GridStore& grid, const QString& fileName);
+// whole (fg_SaveAllRecords) are in files/fg_SaveAs.h, the plain text of its data rows
+// (fg_FileSave) in files/fg_GridText.h: below the windows, for the stores and the presentation
+// model.
+
 // The HTML page of the grid: its visible rows and columns with widths, colours, fonts, merged
 // blocks, alignment and outline indents; the title and every text HTML-escaped. Every line ends
 // in CR LF, and an empty line follows the table's opening tag, as in the pages that earlier

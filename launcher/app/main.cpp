@@ -1,4 +1,5 @@
 // quorvex: the program a user starts. It shows the splash picture and hands over to quorvexer.
+#include "LauncherServices.h"
 #include "launcher/Launcher.h"
 
 #include <QApplication>
@@ -13,9 +14,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    Launcher launcher(QCoreApplication::applicationDirPath(), arguments);
-    QObject::connect(
-        &launcher, &Launcher::finished, &app, [](bool started) { QCoreApplication::exit(started ? 0 : 1); });
-    launcher.start();
+    const LauncherServices services(arguments);
+    services.launcher().start();
     return app.exec();
 }

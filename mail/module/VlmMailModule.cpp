@@ -7,8 +7,8 @@
 #include "host/VlmMailApi.h"
 #include "mail/Mail.h"
 #include "mail/VlmMailSession.h"
-#include "mail/VlmMailSettings.h"
-#include "mail/VlmMessage.h"
+#include "mail/core/VlmMailSettings.h"
+#include "mail/core/VlmMessage.h"
 
 namespace {
 

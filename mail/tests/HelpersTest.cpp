@@ -1,16 +1,18 @@
 // The shared procedures of the mail library: the Base64 coder in its line layout and its
 // decoder's rules, the uuencoder, whole-file reading, file names from Linux and Windows paths, the
 // event-log entry, the profile list and the waits on a monotonic clock.
-#include "mail/Helpers.h"
+#include "mail/core/Helpers.h"
 #include "MailTestSupport.h"
 #include "host/Win1252.h"
-#include "mail/EventLog.h"
-#include "mail/MailWait.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/MailWait.h"
+#include "testsupport/ManualWaitClock.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimer>
 
 namespace {
 
@@ -219,38 +221,49 @@ TEST(MailHelpersTest, SecondsSince1970CountsLocalDaysAndTime)
     EXPECT_LE(seconds, wall(local));
 }
 
-TEST(MailHelpersTest, WaitsEndOnlyAfterMoreThanTheTimeOutOnTheMonotonicClock)
+TEST(MailHelpersTest, WaitsEndOnlyAfterMoreThanTheTimeOutOnTheirClock)
 {
-    // The wait reads only the clock it is given, a monotonic one in the library: a step of the
-    // wall clock is nothing to it.
+    // The wait reads only the clock it is given (a monotonic one in the library): a step of the
+    // wall clock is nothing to it. Each step is an event: the clock moves on, then the awaited
+    // thing or Stop may happen.
+    struct Step {
+        qint64 advanceMs;
+        bool done;
+        bool stop;
+    };
     struct Case {
         const char* what;
-        QList<qint64> clockAfterYields; // milliseconds since the start, after each yield
-        int doneAfter; // yields until the awaited thing happens (-1: never)
-        int stopAfter; // yields until Stop (-1: never)
+        QList<Step> steps;
         MailWaitEnd end;
-        int yields;
+        int stepsTaken; // the steps that had happened when the wait ended
     };
     const Case cases[] = {
-        { "reply in time", { 500, 900 }, 2, -1, MailWaitEnd::Done, 2 },
-        { "exactly the time-out is not over it", { 1000, 1001 }, -1, -1, MailWaitEnd::TimedOut, 2 },
-        { "stop", { 10, 20, 30 }, -1, 2, MailWaitEnd::Cancelled, 2 },
+        { "reply in time", { { 500, false, false }, { 400, true, false } }, MailWaitEnd::Done, 2 },
+        { "exactly the time-out is not over it", { { 1000, false, false }, { 1, false, false } }, MailWaitEnd::TimedOut,
+            2 },
+        { "stop", { { 10, false, false }, { 10, false, true } }, MailWaitEnd::Cancelled, 2 },
         // The time-out test comes first: a stop found after the time passed counts as time-out.
-        { "time-out before stop", { 1500 }, -1, 1, MailWaitEnd::TimedOut, 1 },
-        { "already there", {}, 0, -1, MailWaitEnd::Done, 0 },
+        { "time-out before stop", { { 1500, false, true } }, MailWaitEnd::TimedOut, 1 },
+        { "already there", {}, MailWaitEnd::Done, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int clockReads = 0; // the first read is the start, each later one follows a yield
-        MailWait wait([&] {
-            const int k = clockReads++;
-            return k == 0 ? qint64(0) : c.clockAfterYields.value(k - 1, 100000);
-        });
-        const auto yields = [&] { return clockReads - 1; };
-        const MailWaitEnd end = wait.until([&] { return c.doneAfter >= 0 && yields() >= c.doneAfter; }, 1,
-            [&] { return c.stopAfter >= 0 && yields() >= c.stopAfter; });
+        ManualWaitClock clock;
+        int taken = 0;
+        bool done = c.steps.isEmpty();
+        bool stop = false;
+        QObject context;
+        for (int i = 0; i < c.steps.size(); ++i)
+            QTimer::singleShot(i, &context, [&, i] {
+                clock.advance(c.steps[i].advanceMs);
+                done = done || c.steps[i].done;
+                stop = stop || c.steps[i].stop;
+                taken = i + 1;
+            });
+        MailWait wait(clock);
+        const MailWaitEnd end = wait.until([&] { return done; }, 1, [&] { return stop; });
         EXPECT_EQ(int(end), int(c.end));
-        EXPECT_EQ(yields(), c.yields);
+        EXPECT_EQ(taken, c.stepsTaken);
     }
 }
 

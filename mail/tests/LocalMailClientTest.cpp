@@ -11,10 +11,10 @@
 #include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
 #include "mail/AddressBookFile.h"
-#include "mail/Helpers.h"
 #include "mail/Mail.h"
 #include "mail/VlmMAPI.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/VlmMailSettings.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "MailTestSupport.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
-#include "mail/EventLog.h"
-#include "mail/VlmMessage.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/VlmMessage.h"
 
 using namespace MailTest;
 

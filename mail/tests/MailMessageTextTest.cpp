@@ -1,7 +1,8 @@
 // The text of an outgoing message: line breaks of the bodies, quoted-printable, encoded words,
-// folding, the date, the priority and mailer lines, and whole messages (plain, with an HTML
-// alternative, with attachments, both) read back by Python's email package.
-#include "mail/MailMessageText.h"
+// folding, the date, the priority and mailer lines, whole messages (plain, with an HTML
+// alternative, with attachments, both) read back by Python's email package, and subjects and
+// names too long for any line written within the line limits and read back equal.
+#include "mail/core/MailMessageText.h"
 #include "MailParse.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
@@ -121,6 +122,8 @@ TEST(MailMessageTextTest, AddressesThatCouldInjectAreRefused)
         { QStringLiteral("ann@example.com>"), false },
         { QStringLiteral("<ann@example.com"), false },
         { QStringLiteral("z\u00f6e@example.com"), false },
+        { QString(242, u'a') + QStringLiteral("@example.com"), true }, // 254 characters
+        { QString(243, u'a') + QStringLiteral("@example.com"), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAcceptableAddress(c.address), c.acceptable) << c.address.toStdString();
@@ -223,6 +226,46 @@ TEST(MailMessageTextTest, WholeMessagesReadBackByAMimeParser)
     MailMessageParts missing = base;
     missing.attachments = QStringList { dir + "/gone.txt" };
     EXPECT_EQ(TestEnv::errorOf([&] { lines(missing); }), 53);
+}
+
+TEST(MailMessageTextTest, SubjectsAndNamesOfAnyLengthStayWithinTheLineLimits)
+{
+    const bool canParse = !MailTest::python().isEmpty();
+    for (const MailTest::LongHeaderCase& c : MailTest::longHeaderCases()) {
+        SCOPED_TRACE(c.what);
+        MailMessageParts parts;
+        parts.displayName = c.displayName;
+        parts.senderAddress = QStringLiteral("team@example.com");
+        parts.to = QStringList { "ann@example.com" };
+        parts.subject = c.subject;
+        parts.textBody = QStringLiteral("Hello.");
+        parts.date = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone(3600));
+        parts.messageId = QStringLiteral("abc.123.VelmoraMailer@example.com");
+        parts.newBoundary = [] { return QStringLiteral("VelmoraMailerNextPart1"); };
+        const QStringList text = lines(parts);
+        for (const QString& line : text) {
+            EXPECT_LE(line.size(), 78) << line.toStdString();
+            // Only ASCII goes on the wire, and an encoded word never holds part of a character:
+            // every word decodes as UTF-8 on its own.
+            for (QChar ch : line)
+                EXPECT_LT(ch.unicode(), 0x80);
+            static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
+            for (auto m = word.globalMatch(line); m.hasNext();) {
+                const QByteArray bytes = QByteArray::fromBase64(m.next().captured(1).toLatin1());
+                EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << line.toStdString();
+                EXPECT_FALSE(QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter)) << line.toStdString();
+            }
+        }
+        if (!canParse)
+            continue;
+        const QJsonObject parsed = parse(text);
+        EXPECT_EQ(parsed.value("subject").toString(), c.subject);
+        // The name by RFC 2047's own decoder (Python's address parser keeps the blanks between
+        // the encoded words of a name).
+        EXPECT_EQ(parsed.value("from_name_rfc2047").toString(), c.displayName);
+        EXPECT_EQ(parsed.value("defects").toArray().size(), 0);
+        EXPECT_LE(parsed.value("longest_line").toInt(), 78);
+    }
 }
 
 } // namespace

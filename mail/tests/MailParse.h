@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -32,6 +33,26 @@ inline std::optional<QJsonObject> parsedMessage(const QString& file, QString* er
         return std::nullopt;
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// Subjects and sender names that no header line can hold as they stand: each is written as
+// encoded words, split between characters, and must read back equal.
+struct LongHeaderCase {
+    const char* what;
+    QString subject;
+    QString displayName;
+};
+
+inline QList<LongHeaderCase> longHeaderCases()
+{
+    return {
+        { "1 200 letters without a blank", QString(1200, u'a'), QString(200, u'n') },
+        { "300 accented letters", QString(300, u'\u00e9'), QString(300, u'\u0142') },
+        { "mixed",
+            QStringLiteral("Ergebnis ") + QString(500, u'\u00fc') + QStringLiteral(" and ") + QString(700, u'x')
+                + QStringLiteral(" \U0001F600\U0001F600 end"),
+            QStringLiteral("Zo\u00eb ") + QString(150, u'W') + QStringLiteral(" \U0001F600") },
+    };
 }
 
 } // namespace MailTest

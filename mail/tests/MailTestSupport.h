@@ -5,10 +5,11 @@
 
 #include "host/CoreCollection.h"
 #include "host/VlmMailApi.h"
-#include "mail/EventLog.h"
 #include "mail/VlmMailSession.h"
-#include "mail/VlmMessage.h"
-#include "mail/iSendMail.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/VlmMessage.h"
+#include "mail/core/iSendMail.h"
+#include "mail/core/tests/MailCoreTestSupport.h"
 #include "registry/RegAccess.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -27,13 +28,6 @@
 #include <memory>
 
 namespace MailTest {
-
-// No test writes to the system log: every test runs with a captured event log (a test that
-// looks at the entries installs one of its own over it).
-inline const bool kEventLogCaptured = TestEnv::restoredAfterEveryTest([] {
-    auto log = std::make_shared<CapturedEventLog>();
-    return std::function<void()>([log]() mutable { log.reset(); });
-});
 
 // What the fakes did, in order: "smtp Register", "smtp Send 2 dialog=0", "mapi GetMessages 1 0 1".
 inline QStringList& calls()
@@ -56,7 +50,7 @@ public:
         , mBehaviour(std::move(behaviour))
     {
     }
-    void Register(VlmMailSession* Parent) override
+    void Register(iMailSenderSession* Parent) override
     {
         mParent = Parent;
         calls() << mName + QLatin1String(" Register");
@@ -86,7 +80,7 @@ public:
 private:
     QString mName;
     std::shared_ptr<FakeBehaviour> mBehaviour;
-    VlmMailSession* mParent = nullptr;
+    iMailSenderSession* mParent = nullptr;
 };
 
 // Providers whose senders are recording fakes named "mapi", "smtp" and "notes".
@@ -115,23 +109,6 @@ inline void setHiveValue(const QString& key, const QString& name, const QString&
     reg.Root(RegAccess::HKEY_CURRENT_USER);
     reg.Key(key);
     reg.Value(name, value);
-}
-
-inline QSharedPointer<VlmMessage> message(const QString& subject, const QStringList& to = {})
-{
-    auto m = VlmMessage::create();
-    m->setSubject(subject);
-    for (const QString& address : to)
-        m->TORecipients()->Add(address);
-    return m;
-}
-
-inline VlmCollection collectionOf(const QList<QSharedPointer<VlmMessage>>& messages)
-{
-    auto list = std::make_shared<CoreCollection>();
-    for (const auto& m : messages)
-        list->Add(m);
-    return list;
 }
 
 // A desktop of the test's own: its XDG folders under the test root (none of this computer's

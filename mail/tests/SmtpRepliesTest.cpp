@@ -1,6 +1,6 @@
 // Server replies as the sender reads them: whole once a line that is no continuation line has
 // ended, however the data was split; the code is the last line's.
-#include "mail/SmtpReplies.h"
+#include "mail/core/SmtpReplies.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "FakeTray.h"
 #include "MailTestSupport.h"
 #include "host/ScriptedPrompter.h"
-#include "mail/EventLog.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/VlmMailSettings.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QTableWidget>

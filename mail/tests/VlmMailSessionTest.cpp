@@ -3,9 +3,9 @@
 // registry read per session, settings handed in, and the shortcuts of the global object.
 #include "mail/VlmMailSession.h"
 #include "MailTestSupport.h"
-#include "mail/EventLog.h"
 #include "mail/Mail.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/VlmMailSettings.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace MailTest;

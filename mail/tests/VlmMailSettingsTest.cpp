@@ -1,11 +1,11 @@
 // The mail settings in the user hive: a new object's values, the first load's seeding, how each
 // stored value reads back (provider names, the login flag, ports that are no numbers or do not
 // fit), what a save writes and keeps, and the password's stored form.
-#include "mail/VlmMailSettings.h"
+#include "mail/core/VlmMailSettings.h"
 #include "MailTestSupport.h"
 #include "host/HostPaths.h"
-#include "mail/EventLog.h"
-#include "mail/Helpers.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/Helpers.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The message class: a new message's values, Body as TextBody, lists the caller keeps after the
 // message is gone, the older interface ids, and values outside the enumeration kept unchanged.
-#include "mail/VlmMessage.h"
+#include "mail/core/VlmMessage.h"
 #include "MailTestSupport.h"
 #include "mail/Mail.h"
 #include "mail/VlmMailSession.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/VlmMailSettings.h"
 
 namespace {
 

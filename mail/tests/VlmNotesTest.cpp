@@ -5,9 +5,9 @@
 #include "MailTestSupport.h"
 #include "host/AppError.h"
 #include "host/ScriptedPrompter.h"
-#include "mail/EventLog.h"
 #include "mail/NotesDropFolder.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/VlmMailSettings.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QDateTime>

@@ -7,9 +7,9 @@
 #include "MailTestSupport.h"
 #include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
-#include "mail/EventLog.h"
-#include "mail/Helpers.h"
-#include "mail/VlmMailSettings.h"
+#include "mail/core/EventLog.h"
+#include "mail/core/Helpers.h"
+#include "mail/core/VlmMailSettings.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QCheckBox>

@@ -2,13 +2,19 @@
 // error list and its caption, how the window ends with and without errors, Hide and the close
 // box while a job runs, the tray icon's menu, and a desktop without a notification area.
 //
+// The windows the library makes for the SMTP sender's jobs: a new one per job, Stop reaching the
+// sender, the errors staying after the job.
+//
 // QUORVEX_SCREENSHOT_DIR names a folder for pictures of a running and a failed job.
 #include "mail/frmStatus.h"
 #include "FakeTray.h"
 #include "MailTestSupport.h"
+#include "mail/core/VlmSMTP.h"
+#include "mail/core/tests/ScriptedSmtpServer.h"
 #include "mail/frmSysTray.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,6 +213,63 @@ TEST(frmStatusTest, WithoutANotificationAreaHideOnlyHides)
     ASSERT_TRUE(job.window);
     EXPECT_TRUE(job.window->isVisible());
     EXPECT_TRUE(tray.log.isEmpty());
+}
+
+// The SMTP sender's jobs in the windows the library makes for them: each job a window of its own,
+// Stop in the window ending the batch, and a job's errors staying in its window after it.
+TEST(frmStatusTest, TheSmtpSendersJobsShowInWindowsOfTheirOwn)
+{
+    const auto openWindows = [] {
+        QList<QPointer<frmStatus>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* status = qobject_cast<frmStatus*>(w); status && status->isVisible())
+                open << status;
+        return open;
+    };
+    ScriptedSmtpServer server;
+    server.refusedRecipients = QStringList { QStringLiteral("bo@example.com") };
+    const auto settings = VlmMailSettings::create();
+    settings->setProvider(PROVIDER_SMTP);
+    settings->setSMTPServer(QStringLiteral("127.0.0.1"));
+    settings->setSMTPPort(int16_t(server.port()));
+    settings->setSMTPTimeOut(5);
+    settings->setSMTPEmailAddress(QStringLiteral("team@example.com"));
+    SettingsSession session(settings);
+    FakeTray tray;
+    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
+    sender.Register(&session);
+
+    EXPECT_TRUE(sender.Send(
+        collectionOf({ message("One", { "ann@example.com" }), message("Two", { "bo@example.com" }) }), false));
+    Job::settle();
+    QList<QPointer<frmStatus>> open = openWindows();
+    ASSERT_EQ(open.size(), 1) << "the job with an error keeps its window";
+    QTableWidget* errors = child<QTableWidget>(open.first().data(), "FG");
+    ASSERT_EQ(errors->rowCount(), 1);
+    EXPECT_TRUE(errors->item(0, 0)->text().startsWith(VlmSMTP::kRecipientRefused));
+    QPointer<frmStatus> first = open.first();
+
+    // The next job has a window of its own; the server keeps the second message waiting and the
+    // user presses Stop in that window.
+    server.refusedRecipients.clear();
+    server.script = [&](const QString& line) -> std::optional<QByteArray> {
+        if (line != QLatin1String("RCPT TO:<di@example.com>"))
+            return std::nullopt;
+        for (const QPointer<frmStatus>& w : openWindows())
+            if (w != first)
+                child<QPushButton>(w.data(), "CmdStop")->click();
+        return QByteArray();
+    };
+    const auto second = message("Three", { "cy@example.com" });
+    const auto third = message("Four", { "di@example.com" });
+    EXPECT_FALSE(sender.Send(collectionOf({ second, third }), false));
+    EXPECT_TRUE(second->Sent());
+    EXPECT_FALSE(third->Sent());
+    Job::settle();
+    EXPECT_TRUE(first) << "the earlier job's window stays with its error";
+
+    for (const QPointer<frmStatus>& w : openWindows())
+        delete w.data();
 }
 
 } // namespace

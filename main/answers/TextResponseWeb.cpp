@@ -14,6 +14,7 @@
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
+#include "model/BranchCriteria.h"
 #include "model/FormFieldReference.h"
 #include "model/IFillInQuestion.h"
 #include "model/IQuestion.h"
@@ -44,11 +45,12 @@ void jumpLines(CoreStringBuilder& Buffer, IQuestion& question, const QString& me
     Buffer.AppendLine(QStringLiteral("}"));
 }
 
-// A limit as script: the number as written, or nothing when it is no number.
+// A limit as script: the number the program reads in it, written as JavaScript reads the same
+// number ("1,000" as 1000, "&H10" as 16), or nothing when it is no number.
 QString numericLimit(const QString& limit)
 {
-    const QString trimmed = limit.trimmed();
-    return Rt::isNumeric(trimmed) ? trimmed : QString();
+    const std::optional<double> number = BranchCriteria::NumberValue(limit);
+    return number ? BranchCriteria::ScriptNumber(*number) : QString();
 }
 
 } // namespace
@@ -210,7 +212,7 @@ void TextResponse::GenerateMinLength(CoreStringBuilder& Buffer, const QString& M
             + FormFieldReference(IndexedFieldName(parent->XmlHeading(), Index)) + QStringLiteral(".value"));
         Buffer.AppendLine(
             QStringLiteral("if((textValue != '') && (textValue.length < ") + minimum + QStringLiteral(")) {"));
-        jumpLines(Buffer, *parent, QString(Message).replace(QStringLiteral("%1"), minimum));
+        jumpLines(Buffer, *parent, QString(Message).replace(QStringLiteral("%1"), Minimum.trimmed()));
     });
 }
 

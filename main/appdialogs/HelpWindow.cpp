@@ -186,7 +186,7 @@ QStringList HelpWindow::search(const QString& query)
     return titles;
 }
 
-void installHelpWindow()
+HelpViewer& HelpWindow_Viewer()
 {
     static QPointer<HelpWindow> window;
     // The viewer made on first use, kept until the program ends.
@@ -208,6 +208,5 @@ void installHelpWindow()
         }
     };
     static LazyViewer viewer;
-    setHelpViewer(&viewer);
-    appUi().showHelpTopic = [](const QString& topic) { HtmlHelp_Show(topic); };
+    return viewer;
 }

@@ -44,6 +44,6 @@ private:
     bool mPlaced = false;
 };
 
-// The program's help: a help window made on the first request, installed as the help viewer;
-// appUi().showHelpTopic shows topics through HtmlHelp_Show.
-void installHelpWindow();
+// The program's help viewer (setHelpViewer): a help window made on the first request and kept
+// until the program ends. Topics reach it through HtmlHelp_Show (appUi().showHelpTopic).
+HelpViewer& HelpWindow_Viewer();

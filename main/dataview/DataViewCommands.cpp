@@ -17,13 +17,14 @@
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialogs.h"
 #include "platform/VLMExcel.h"
 #include "platform/fg_Export.h"
+#include "reports/ChartOperations.h"
 #include "textlib/String_Numbers.h"
 
 #include <QDir>
@@ -68,7 +69,9 @@ bool desktopHasProgramFor(const QString& extension)
     return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
-DataViewCommandHooks defaults()
+} // namespace
+
+DataViewCommandHooks dataViewCommandDefaults()
 {
     DataViewCommandHooks hooks;
     hooks.saveFile = [](const QString& title, const QString& types, const QString& extension) {
@@ -90,18 +93,16 @@ DataViewCommandHooks defaults()
     };
     hooks.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
     hooks.programRegistered = [](const QString& extension) { return desktopHasProgramFor(extension); };
-    hooks.applyChartTemplate = [](QObject*, const QString&) {
-        Prompt_Message(QStringLiteral("Chart formats cannot be applied by this version of the program."),
-            QStringLiteral("Chart Format"), PromptIcon::Information);
+    hooks.applyChartTemplate = [](ChartModel& chart, const QString& file) {
+        ChartOperations(prompter(), appData(), App_SetStatusText, MenuState::GetMenuPathText)
+            .cfx_ApplyTemplate(chart, file);
     };
     return hooks;
 }
 
-} // namespace
-
 DataViewCommandHooks& dataViewCommandHooks()
 {
-    static DataViewCommandHooks hooks = defaults();
+    static DataViewCommandHooks hooks = dataViewCommandDefaults();
     return hooks;
 }
 
@@ -291,7 +292,7 @@ void VD_ManageWithAccess(VlmSurvey& survey, GridStore& grid)
     });
 }
 
-void cfx_ApplyTemplate_Dlg(QObject* chart)
+void cfx_ApplyTemplate_Dlg(ChartModel& chart)
 {
     logged("cfx_ApplyTemplate_Dlg", [&] {
         DataViewCommandHooks& hooks = dataViewCommandHooks();
@@ -300,9 +301,4 @@ void cfx_ApplyTemplate_Dlg(QObject* chart)
         if (!file.isEmpty())
             hooks.applyChartTemplate(chart, file);
     });
-}
-
-void DataViewCommands_Install()
-{
-    mainWindowServices().createDatabase = [] { VD_CreateDatabase(); };
 }

@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
+class ChartModel;
 class GridStore;
-class QObject;
 class IDataConnection;
 class Questionnaire;
 class VlmSurvey;
@@ -36,13 +36,16 @@ struct DataViewCommandHooks {
     std::function<bool(const QString& file)> openWithProgram;
     // Whether the desktop has a program registered for files with the extension ("mdb").
     std::function<bool(const QString& extension)> programRegistered;
-    // Applies a chart format file to the chart of the active slide. Default: the user is told
-    // that charts cannot be formatted by this version of the program.
-    std::function<void(QObject* chart, const QString& formatFile)> applyChartTemplate;
+    // Applies a chart format file to the chart of the active slide. Default: the chart
+    // operations' cfx_ApplyTemplate, over the program's prompter and application data.
+    std::function<void(ChartModel& chart, const QString& formatFile)> applyChartTemplate;
 };
 
-// The hooks the commands use (defaults installed); tests replace members and put them back.
+// The hooks the commands use (the defaults until the program fills them); tests replace members
+// and put them back.
 DataViewCommandHooks& dataViewCommandHooks();
+// The working default of every hook.
+DataViewCommandHooks dataViewCommandDefaults();
 
 // Creates the survey's tables on a database server for a questionnaire the user chooses and
 // opens them; true when created. Failures of the store are reported by it; others reach the
@@ -65,7 +68,4 @@ void VD_ManageWithAccess(VlmSurvey& survey, GridStore& grid);
 // 9 when a program is registered for response database files (".mdb"), else 0.
 int VD_AccessVersion();
 // Asks for a chart format file and applies it to the chart.
-void cfx_ApplyTemplate_Dlg(QObject* chart);
-
-// Installs the commands as the main window's and the home page's "new database" commands.
-void DataViewCommands_Install();
+void cfx_ApplyTemplate_Dlg(ChartModel& chart);

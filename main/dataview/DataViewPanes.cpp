@@ -1,13 +1,7 @@
 #include "dataview/DataViewPanes.h"
 
-#include "appenv/ApplicationData.h"
-#include "datastores/DBImport.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
-#include "dataview/ImportSources.h"
-#include "dataview/InterviewImport.h"
-#include "mainwindow/MainWindowServices.h"
-#include "platform/CommonDialogs.h"
 
 #include <QPointer>
 
@@ -27,22 +21,11 @@ DatabaseStatPane* databaseStatPane()
     return pane;
 }
 
-void DataView_Install()
+QWidget* DataView_PaneWindow(const QString& name)
 {
-    auto before = mainWindowServices().paneWindow;
-    mainWindowServices().paneWindow = [before](const QString& name) -> QWidget* {
-        if (name == QLatin1String("DatabaseQuestionPane"))
-            return databaseQuestionPane();
-        if (name == QLatin1String("DatabaseStatPane"))
-            return databaseStatPane();
-        return before ? before(name) : nullptr;
-    };
-    DBImport::Hooks hooks = DBImport::hooks();
-    hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
-        return Prompt_MulitFileOpen(title, extensions, folder);
-    };
-    hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
-    DBImport::setHooks(hooks);
-    ImportSources_Install();
-    Interview_Install();
+    if (name == QLatin1String("DatabaseQuestionPane"))
+        return databaseQuestionPane();
+    if (name == QLatin1String("DatabaseStatPane"))
+        return databaseStatPane();
+    return nullptr;
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
@@ -409,6 +410,11 @@ void HTMLWizard::UpdateCGI(std::function<void()> then)
             else
                 mAnswers->Add(name, value);
         };
+        // The radio groups of the page met so far. A group is what the form shows: with no button
+        // checked it holds no answer (the unanswered value 0), also when an earlier visit gave it
+        // one that has since been cleared; the page's check box likewise sends its unchecked
+        // state, "0".
+        QSet<QString> groups;
         for (const QJsonValue& v : doc.array()) {
             const QJsonArray e = v.toArray();
             const QString type = e.at(0).toString();
@@ -418,8 +424,10 @@ void HTMLWizard::UpdateCGI(std::function<void()> then)
             if (name.isEmpty())
                 continue;
             if (type == QLatin1String("radio")) {
-                if (!mAnswers->Exists(name))
-                    mAnswers->Add(name, QStringLiteral("0"));
+                if (!groups.contains(name.toCaseFolded())) {
+                    groups.insert(name.toCaseFolded());
+                    set(name, QStringLiteral("0"));
+                }
                 if (checked)
                     set(name, value);
             } else if (type == QLatin1String("select-one") || type == QLatin1String("text")

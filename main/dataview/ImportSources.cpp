@@ -1,13 +1,17 @@
-// The record import's mail and wizard hooks as the program fills them: the inbox of the mail
-// library's session and the wizard engine's window.
+// The record import's hooks as the response-data windows serve them: the file dialog, the folder
+// of handheld results, the inbox of the mail library's session, the wizard engine's window and the
+// interviewers.
 #include "dataview/ImportSources.h"
 
+#include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
 #include "datastores/DBImport.h"
+#include "dataview/InterviewImport.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
 #include "host/VlmMailApi.h"
+#include "platform/CommonDialogs.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardRun.h"
 
@@ -40,9 +44,14 @@ public:
 
 } // namespace
 
-void ImportSources_Install()
+DBImport::Hooks DataView_ImportHooks()
 {
-    DBImport::Hooks hooks = DBImport::hooks();
+    DBImport::Hooks hooks;
+    hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
+        return Prompt_MulitFileOpen(title, extensions, folder);
+    };
+    hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
+    hooks.fromInterviews = [](DBImport& import) { AddFromInterview(import); };
     hooks.mailInbox = []() -> std::unique_ptr<MailInbox> { return std::make_unique<LibraryInbox>(); };
     hooks.showWizard = [](const QString& script) {
         bool ok = false;
@@ -55,5 +64,5 @@ void ImportSources_Install()
         Wizard_ExportNamVal(file, error);
         return error == 0;
     };
-    DBImport::setHooks(hooks);
+    return hooks;
 }

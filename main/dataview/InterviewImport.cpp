@@ -172,11 +172,8 @@ void Interview_Preview(
     interviewWindow().Af_Open(firstPage, caption, fullScreen, nullptr, heightTwips, widthTwips);
 }
 
-void Interview_Install()
+EnvironmentSetupPage& Interview_EnvironmentSetupPage()
 {
-    DBImport::Hooks hooks = DBImport::hooks();
-    hooks.fromInterviews = [](DBImport& import) { AddFromInterview(import); };
-    DBImport::setHooks(hooks);
     static WindowSetupPage page;
-    setEnvironmentSetupPage(&page);
+    return page;
 }

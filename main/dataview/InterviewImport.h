@@ -12,6 +12,7 @@
 #include <optional>
 
 class DBImport;
+class EnvironmentSetupPage;
 class Questionnaire;
 
 struct InterviewHooks {
@@ -32,5 +33,6 @@ void AddFromInterview_Wizard(DBImport& import);
 void Interview_Preview(
     const QString& firstPage, const QString& caption, bool fullScreen, int heightTwips, int widthTwips);
 
-// Installs the interview source into DBImport and the window as the environment set-up page.
-void Interview_Install();
+// The interview window as the first-run set-up page of the default web environment
+// (setEnvironmentSetupPage).
+EnvironmentSetupPage& Interview_EnvironmentSetupPage();

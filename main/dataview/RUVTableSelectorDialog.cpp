@@ -85,14 +85,12 @@ void RUVTableSelectorDialog::OkButton_Click()
     accept();
 }
 
-void installTableSelectorPicker()
+QString RUVTableSelector_Pick(const QList<SqlSurvey>& surveys)
 {
-    setSqlTablePicker([](const QList<SqlSurvey>& surveys) {
-        QList<SurveyEntry> entries;
-        for (const SqlSurvey& survey : surveys)
-            entries.append({ survey.name, survey.projectId });
-        RUVTableSelectorDialog form(QApplication::activeWindow());
-        form.Af_Open(entries);
-        return form.SelectedTable;
-    });
+    QList<SurveyEntry> entries;
+    for (const SqlSurvey& survey : surveys)
+        entries.append({ survey.name, survey.projectId });
+    RUVTableSelectorDialog form(QApplication::activeWindow());
+    form.Af_Open(entries);
+    return form.SelectedTable;
 }

@@ -12,6 +12,7 @@
 
 class Grid;
 class QPushButton;
+struct SqlSurvey;
 
 class RUVTableSelectorDialog : public QDialog {
 public:
@@ -35,5 +36,6 @@ private:
     QPushButton* mCancelButton = nullptr;
 };
 
-// Installs a table picker for the SQL stores that shows the form modally over the active window.
-void installTableSelectorPicker();
+// The SQL stores' table picker (setSqlTablePicker): the form shown modally over the active window;
+// the survey chosen, or the empty text after Cancel.
+QString RUVTableSelector_Pick(const QList<SqlSurvey>& surveys);

@@ -33,11 +33,15 @@ std::optional<QString> answerOf(const FieldDictionary& answers, const QString& k
     return answers.Item(key);
 }
 
+// What a placeholder shows: a typed answer as text (a respondent's "<b>x</b>" or "<script>" is
+// never markup of the page), escaped for an attribute value too, where an author may have put
+// the placeholder; a piped choice label as the survey's own markup, which the pages carry in
+// their label fields.
 QString placeholderValue(const FieldDictionary& answers, const QString& key)
 {
     const qsizetype at = key.indexOf(QLatin1String("LBL"), 0, CI);
     if (at < 0)
-        return answerOf(answers, key).value_or(QString());
+        return EscapeHtmlAttribute(answerOf(answers, key).value_or(QString()));
     qsizetype end = at + 3;
     if (end < key.size() && key.at(end) == u'_')
         ++end;

@@ -6,8 +6,9 @@
 // Placeholders: "%" + "Q" + word characters + "%" (letter case ignored) is replaced by the
 // answer under its name, or by nothing. A name holding "LBL" is a piped label: %Q5LBL% becomes
 // the answer under Q5LBL_<answer of Q5>, %Q7LBL_3% the answer under Q7LBL_3 when Q7_3 holds an
-// answer other than "0"; nothing otherwise. Answers go into placeholders unchanged (the label
-// texts hold the survey's own markup); a placeholder inside an answer is never expanded again.
+// answer other than "0"; nothing otherwise. A typed answer goes into its placeholder HTML-escaped,
+// so it shows as the text the respondent typed; a piped label goes in unchanged (the label texts
+// hold the survey's own markup). A placeholder inside an answer is never expanded again.
 //
 // Form elements (in this order): text areas get the answer as their content; text, password and
 // hidden inputs whose name begins with "Q" get it as their value; check boxes are checked for

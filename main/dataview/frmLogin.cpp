@@ -112,13 +112,11 @@ void frmLogin::OK_Click()
     accept();
 }
 
-void installFrmLoginPrompt()
+std::optional<SqlLogin> frmLogin_AskLogin()
 {
-    setSqlLoginPrompt([]() -> std::optional<SqlLogin> {
-        frmLogin form(QApplication::activeWindow());
-        form.exec();
-        if (form.Cancelled_mb)
-            return std::nullopt;
-        return SqlLogin { form.UserName_ms, form.Password_ms, form.SchemaName_ms };
-    });
+    frmLogin form(QApplication::activeWindow());
+    form.exec();
+    if (form.Cancelled_mb)
+        return std::nullopt;
+    return SqlLogin { form.UserName_ms, form.Password_ms, form.SchemaName_ms };
 }

@@ -1,15 +1,17 @@
 // The small login prompt the SQL stores show when a data source refuses the descriptor's login
 // and no whole login is stored: user name, password and, when the enterprise settings name a
 // schema, the schema. OK remembers the user name and schema (never the password); Cancel changes
-// nothing. installFrmLoginPrompt() makes it the stores' login prompt (datastores/SqlLogin.h).
+// nothing. frmLogin_AskLogin is the program's login prompt of the stores (datastores/SqlLogin.h).
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct SqlLogin;
 
 class frmLogin : public QDialog {
 public:
@@ -33,5 +35,6 @@ private:
     QLineEdit* mSchemaName = nullptr;
 };
 
-// Installs a prompt that shows frmLogin modally over the active window.
-void installFrmLoginPrompt();
+// The stores' login prompt (setSqlLoginPrompt): frmLogin shown modally over the active window;
+// no value after Cancel.
+std::optional<SqlLogin> frmLogin_AskLogin();

@@ -82,8 +82,6 @@ void QuestionnaireDesigner::releaseSpelling()
     if (gSpellingOwner != this)
         return;
     gSpellingOwner = nullptr;
-    if (const auto& attach = designerServices().spellingAttach)
-        attach(nullptr);
 }
 
 CommandBar* QuestionnaireDesigner::bar()
@@ -157,11 +155,10 @@ void QuestionnaireDesigner::Form_Activate()
                 b->tool(QLatin1String(name)).setEnabled(true);
             b->recalcLayout();
         }
-        // The spelling checker's events come to this window only.
+        // The spelling checker's events come to this window only (its Normal view is checked as
+        // the user types by the watcher the window made for it).
         mSpellCheck = true;
         gSpellingOwner = this;
-        if (const auto& attach = designerServices().spellingAttach)
-            attach(&mTXNormal);
         if (mQuestionnaire)
             SetDictionaryLanguage(DesignerLanguageName(mQuestionnaire->Properties()->Language));
         Af_Update();

@@ -5,7 +5,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
-#include "mainwindow/SearchDescription.h"
+#include "platform/SearchDescription.h"
 
 #include <limits>
 

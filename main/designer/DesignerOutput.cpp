@@ -171,13 +171,8 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
     try {
         QString target = path;
         if (target.isEmpty()) {
-            if (const auto& ask = designerServices().askSaveName) {
-                target = ask(QString());
-            } else {
-                const DesignerSaveTypes types = DesignerSaveExtensions();
-                target
-                    = Prompt_FileSave(QStringLiteral("Save File"), types.extensions, types.defaultExtension, QString());
-            }
+            const auto& ask = designerServices().askSaveName;
+            target = ask ? ask(QString()) : Designer_AskSaveName(QString());
             if (target.isEmpty())
                 return false;
         }
@@ -288,6 +283,18 @@ bool QuestionnaireDesigner::QD_ValidForPreviewing()
     return guarded(QStringLiteral("frmQstWri_Ex.QD_ValidForPreviewing"), false, [&] {
         if (!mQuestionnaire)
             return false;
+        // A rule whose value is no number would be written into the pages as a condition that
+        // is never true: the user corrects it first.
+        const QStringList ruleValues = mQuestionnaire->VerifyRuleValues();
+        if (!ruleValues.isEmpty()) {
+            QString text = QStringLiteral("These rules compare an answer with a value that is not a number, so they "
+                                          "could never be taken. Please correct them before previewing or "
+                                          "publishing:\r\n");
+            for (const QString& problem : ruleValues)
+                text += QLatin1Char('\t') + problem + QLatin1String("\r\n");
+            inform(text);
+            return false;
+        }
         WebProperties& props = *mQuestionnaire->Properties();
         if (MissingPropertiesDialog::missingFields(props) == 0)
             return true;
@@ -492,15 +499,8 @@ void QuestionnaireDesigner::QD_FileSend()
     });
 }
 
-// --- The entries the designer's commands reach ---------------------------------------------------
-
-void Designer_InstallOutput()
+QString Designer_AskSaveName(const QString& suggested)
 {
-    DesignerServices& services = designerServices();
-    services.validForPreviewing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPreviewing(); };
-    services.validForPublishing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPublishing(); };
-    services.publish = [](QuestionnaireDesigner& d) { d.QD_Publish(); };
-    services.sendByMail = [](QuestionnaireDesigner& d) { d.QD_FileSend(); };
-    services.publishWithWord = [](QuestionnaireDesigner& d) { d.QD_PublishWithWord(); };
-    services.formatWithWebEditor = [](QuestionnaireDesigner& d) { d.QD_FormatWithFrontpage(); };
+    const DesignerSaveTypes types = DesignerSaveExtensions();
+    return Prompt_FileSave(QStringLiteral("Save File"), types.extensions, types.defaultExtension, suggested);
 }

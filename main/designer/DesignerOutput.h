@@ -16,6 +16,9 @@ struct DesignerSaveTypes {
     QString defaultExtension;
 };
 DesignerSaveTypes DesignerSaveExtensions();
+// The name to save a questionnaire under, asked in the program's save dialog over the types the
+// designer saves, the suggested name in the box; empty after Cancel.
+QString Designer_AskSaveName(const QString& suggested);
 
 // The ways of sending a questionnaire, "|"-separated, in the order offered; the hosting way only
 // in the maker's own brand.

@@ -104,12 +104,15 @@ QString QuestionnaireDesigner::QD_PromptPipedPanelField()
                 designerNotAvailable(QStringLiteral("The panel database"));
                 return QString();
             }
+            // The connection first: a version without the panel database says so before it asks
+            // for a login. It lives as long as the reading; the fields are kept, not the database.
+            const std::unique_ptr<DesignerPanelConnection> panel = services.panelConnection();
+            if (!panel)
+                return QString();
             const QString descriptor = services.panelLogin();
             if (descriptor.isEmpty())
                 return QString();
-            // The connection lives as long as the reading; the fields are kept, not the database.
-            const std::unique_ptr<DesignerPanelConnection> panel = services.panelConnection();
-            if (!panel || !panel->OpenConnection(descriptor)) {
+            if (!panel->OpenConnection(descriptor)) {
                 App_RestoreCursor();
                 return QString();
             }

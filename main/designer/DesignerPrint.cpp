@@ -171,12 +171,7 @@ void QuestionnaireDesigner::QD_Print(bool withDialog)
     }
 }
 
-void Designer_InstallPrint()
+void Designer_PrintDocument(QWidget* control)
 {
-    DesignerServices& services = designerServices();
-    services.pageSetup = [](QuestionnaireDesigner& designer) { designer.QD_PageSetup(); };
-    services.printPreview = [](QuestionnaireDesigner& designer) { designer.QD_PrintPreview(); };
-    services.print = [](QuestionnaireDesigner& designer, bool withDialog) { designer.QD_Print(withDialog); };
-    mainWindowServices().printDocument
-        = [](QWidget* control) { designerPrinting().print(TxEditing_ControlOf(control), true); };
+    designerPrinting().print(TxEditing_ControlOf(control), true);
 }

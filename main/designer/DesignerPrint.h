@@ -19,6 +19,8 @@ struct DesignerPrinting {
 // Set to the program's dialogs, preview and printing at first use.
 DesignerPrinting& designerPrinting();
 
-// Fills the designer's page setup, print preview and print entries with its own operations and
-// the main window's printing of a document's text ("/p") with the rich-text printing.
-void Designer_InstallPrint();
+class QWidget;
+
+// Prints the text of a document window's control after the print dialog: the main window's
+// printing of a document named on the command line ("/p").
+void Designer_PrintDocument(QWidget* control);

@@ -1,5 +1,7 @@
 #include "DesignerServices.h"
 
+#include "DesignerOutput.h"
+#include "QuestionnaireDesigner.h"
 #include "host/Prompter.h"
 
 DesignerBrowser::~DesignerBrowser() = default;
@@ -9,6 +11,27 @@ DesignerServices& designerServices()
 {
     static DesignerServices services;
     return services;
+}
+
+DesignerServices Designer_OwnServices()
+{
+    using D = QuestionnaireDesigner;
+    DesignerServices own;
+    own.askSaveName = &Designer_AskSaveName;
+    own.validForPublishing = [](D& d) { return d.QD_ValidForPublishing(); };
+    own.publish = [](D& d) { d.QD_Publish(); };
+    own.validForPreviewing = [](D& d) { return d.QD_ValidForPreviewing(); };
+    own.pageSetup = [](D& d) { d.QD_PageSetup(); };
+    own.printPreview = [](D& d) { d.QD_PrintPreview(); };
+    own.print = [](D& d, bool withDialog) { d.QD_Print(withDialog); };
+    own.sendByMail = [](D& d) { d.QD_FileSend(); };
+    own.publishWithWord = [](D& d) { d.QD_PublishWithWord(); };
+    own.formatWithWebEditor = [](D& d) { d.QD_FormatWithFrontpage(); };
+    own.surveyWizard = [](D& d) { d.QD_SurveyWizard(); };
+    own.questionWizard = [](D& d) { d.QD_QuestionWizard(); };
+    own.renumberQuestions = [](D& d) { d.QD_RenumberQuestions(); };
+    own.removeBreaks = [](D& d) { d.QD_RemoveBreaks(); };
+    return own;
 }
 
 void designerNotAvailable(const QString& feature)

@@ -1,9 +1,10 @@
 // The designer's neighbours that are built in other folders (or not yet): the styled-text parser,
 // the property pane, the saving of other formats than the questionnaire file, the browsers of
-// the Web and XML views, and the windows and dialogs the designer's commands open. The program
-// fills the entries at start-up (app/main.cpp); tests put fakes in. An empty entry of a feature
-// tells the user that the feature is not available yet (designerNotAvailable); the property
-// pane's entries are skipped when empty.
+// the Web and XML views, and the windows and dialogs the designer's commands open. The program's
+// composition root (main/mainwindow/app) fills every entry, a feature this version does not have
+// with a service that tells the user so; tests put fakes in. An entry a test leaves empty tells
+// the user that the feature is not available yet (designerNotAvailable); the property pane's
+// entries are skipped when empty.
 #pragma once
 
 #include <QList>
@@ -93,9 +94,6 @@ struct DesignerServices {
     // A new browser for the Web and XML views; without an entry the views stay empty.
     std::function<std::unique_ptr<DesignerBrowser>(QWidget* parent)> makeBrowser;
 
-    // The spelling checker's check-as-you-type follows the text (null: no designer is active).
-    std::function<void(RichText* text)> spellingAttach;
-
     // The interview window (the interviewer's preview).
     std::function<void(const InterviewWindowRequest&)> interviewWindow;
     // What the designer's commands reach that is built outside the designer. Each entry acts on
@@ -170,12 +168,11 @@ struct DesignerServices {
 
 DesignerServices& designerServices();
 
-// Fills the entries of the checks, publishing, sending and the two office tools with the
-// designer's own operations (Designer_Install does it for the program).
-void Designer_InstallOutput();
-// Fills the entries of the renumbering and the removal of page breaks with the designer's own
-// operations (Designer_Install does it for the program).
-void Designer_InstallStructure();
+// The entries the designer fills with its own operations, for the program's composition root:
+// the checks before publishing and previewing, publishing, sending by mail, the two office tools,
+// page set-up, print preview and printing, the two wizards, renumbering, removing the page breaks
+// and the name to save under. Every other entry is empty.
+DesignerServices Designer_OwnServices();
 
 // Tells the user that the feature is not available yet in this version.
 void designerNotAvailable(const QString& feature);

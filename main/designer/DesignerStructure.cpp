@@ -120,13 +120,6 @@ void QuestionnaireDesigner::QD_RenumberQuestions()
     });
 }
 
-void Designer_InstallStructure()
-{
-    DesignerServices& services = designerServices();
-    services.renumberQuestions = [](QuestionnaireDesigner& designer) { designer.QD_RenumberQuestions(); };
-    services.removeBreaks = [](QuestionnaireDesigner& designer) { designer.QD_RemoveBreaks(); };
-}
-
 // --- Inserted parts ------------------------------------------------------------------------------
 
 void QuestionnaireDesigner::QD_InsertScale()

@@ -17,10 +17,12 @@
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/ImageProperties.h"
 #include "richtextui/RichTextView.h"
+#include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
 #include "styledtext/StyledTextReaders.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -212,7 +214,7 @@ void QuestionnaireDesigner::TXNormal_KeyPress(int& KeyAscii)
 
 // --- Mouse and the further notifications ---------------------------------------------------------
 
-void QuestionnaireDesigner::popupEditMenu(RichTextView* view, int X, int Y)
+void QuestionnaireDesigner::popupEditMenu(RichTextView* view, int X, int Y, SpellAsYouType* spelling)
 {
     CommandBar* commandBar = bar();
     if (!commandBar || !view)
@@ -222,14 +224,29 @@ void QuestionnaireDesigner::popupEditMenu(RichTextView* view, int X, int Y)
         return;
     const qreal pixelsPerTwip = std::max(view->logicalDpiX(), 1) / 1440.0;
     const QPoint at(qRound(X * pixelsPerTwip), qRound(Y * pixelsPerTwip));
-    band->popup(view->viewport()->mapToGlobal(at));
+    const QPoint global = view->viewport()->mapToGlobal(at);
+    if (spelling) {
+        // A word the spelling checker marked: its suggestions first, then the Edit menu's tools.
+        auto* menu = new QMenu(view);
+        menu->setObjectName(QStringLiteral("SpellingMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QMenu* edit = band->menu())
+            menu->addActions(edit->actions());
+        if (spelling->addSpellingChoices(*menu, view->positionAt(at))) {
+            emit band->aboutToOpen(band);
+            menu->popup(global);
+            return;
+        }
+        delete menu;
+    }
+    band->popup(global);
 }
 
 void QuestionnaireDesigner::TXNormal_MouseUp(int Button, int, int X, int Y)
 {
     guarded(procedure("TXNormal_MouseUp"), [&] {
         if (Button == kRightButton)
-            popupEditMenu(mTXNormalView, X, Y);
+            popupEditMenu(mTXNormalView, X, Y, mSpelling);
         else if (Button == kLeftButton && FormatPainterActive)
             TX9_FormatPainterApply(mTXNormal);
     });

@@ -1,12 +1,6 @@
 #include "DesignerWindows.h"
 
-#include "DesignerPrint.h"
-#include "DesignerServices.h"
-#include "DesignerWizards.h"
-
 #include "QuestionnaireDesigner.h"
-#include "mainwindow/DocumentWindows.h"
-#include "mainwindow/NewQuestionnaire.h"
 #include "mainwindow/frmMain.h"
 
 #include <QPointer>
@@ -31,18 +25,11 @@ QuestionnaireDesigner* Designer_OpenQuestionnaire(std::shared_ptr<Questionnaire>
     return designer;
 }
 
-void Designer_Install()
+DocumentWindowKind Designer_WindowKind()
 {
-    DocumentWindows::registerKind(DocumentKind::Questionnaire,
-        { [] { return static_cast<QWidget*>(new QuestionnaireDesigner); },
-            [](QWidget* window, const QString& fileName) {
-                if (auto* designer = qobject_cast<QuestionnaireDesigner*>(window))
-                    designer->Af_OpenFile(fileName, false);
-            } });
-    newQuestionnaireServices().openInDesigner
-        = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); };
-    Designer_InstallOutput();
-    Designer_InstallPrint();
-    Designer_InstallWizards();
-    Designer_InstallStructure();
+    return { [] { return static_cast<QWidget*>(new QuestionnaireDesigner); },
+        [](QWidget* window, const QString& fileName) {
+            if (auto* designer = qobject_cast<QuestionnaireDesigner*>(window))
+                designer->Af_OpenFile(fileName, false);
+        } };
 }

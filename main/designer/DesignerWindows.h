@@ -1,7 +1,9 @@
-// Makes the designer the window of questionnaire documents: the main window's opening by file
-// type (kind 1) and the new-questionnaire command (and with it the home page's designer
-// entries) open their files in a new designer window.
+// The designer as the window of questionnaire documents: the main window's opening by file type
+// (kind 1) and the new-questionnaire command (and with it the home page's designer entries) open
+// their files in a new designer window.
 #pragma once
+
+#include "mainwindow/DocumentWindows.h"
 
 #include <QString>
 #include <memory>
@@ -17,4 +19,5 @@ QuestionnaireDesigner* Designer_OpenFile(const QString& fileName, bool asTemplat
 // window.
 QuestionnaireDesigner* Designer_OpenQuestionnaire(std::shared_ptr<Questionnaire> questionnaire);
 
-void Designer_Install();
+// The designer as the window of kind 1 (DocumentWindows::registerKind).
+DocumentWindowKind Designer_WindowKind();

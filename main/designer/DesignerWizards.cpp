@@ -416,10 +416,3 @@ void QuestionnaireDesigner::mSpellCheck_TypingError(TypingError& Error, bool& Ca
     if (isActiveDesigner())
         SpellCheckTypingError(mTXNormalView, Error, Cancel);
 }
-
-void Designer_InstallWizards()
-{
-    DesignerServices& services = designerServices();
-    services.surveyWizard = [](QuestionnaireDesigner& d) { d.QD_SurveyWizard(); };
-    services.questionWizard = [](QuestionnaireDesigner& d) { d.QD_QuestionWizard(); };
-}

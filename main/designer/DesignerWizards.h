@@ -48,6 +48,3 @@ void DesignerWizard_GiveNumberTypes(Questionnaire& questionnaire, const QStringL
 // (reported).
 std::shared_ptr<QuestionBase> DesignerWizard_AnsweredQuestion(
     const std::function<QString(const QString& question)>& answer, Questionnaire& factory);
-
-// Fills the wizard entries of designerServices() with the designer's own operations.
-void Designer_InstallWizards();

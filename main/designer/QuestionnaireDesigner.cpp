@@ -168,8 +168,8 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     // key handling, then the spelling checker with its typing-error handler; the caret, the mouse
     // and the pictures of the views.
     connectTyping();
-    auto* spelling = new SpellAsYouType(mTXNormalView);
-    connect(spelling, &SpellAsYouType::typingError, this,
+    mSpelling = new SpellAsYouType(mTXNormalView);
+    connect(mSpelling, &SpellAsYouType::typingError, this,
         [this](TypingError& error, bool& handled) { mSpellCheck_TypingError(error, handled); });
     // The tables follow the Normal view's width, which the view sets as it is laid out.
     connect(&mTXNormal, &RichText::pageLayoutChanged, this, [this] {

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "designer/IDesignerHost.h"
-#include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/IWindow.h"
+#include "platform/IDocumentCalls.h"
 #include "richtext/RichText.h"
 
 #include <QList>
@@ -30,6 +30,7 @@ class QTabWidget;
 class QTimer;
 class RichTextRuler;
 class RichTextView;
+class SpellAsYouType;
 struct TypingError;
 
 class QuestionnaireDesigner : public QWidget, public IWindow, public IDocumentCalls, public IDesignerHost {
@@ -258,8 +259,9 @@ private:
     void TXNormal_PictureDoubleClick(int position);
     void TXNormal_FieldActivated();
     void TXOther_MouseUp(RichTextView* view, int Button, int X, int Y);
-    // The main window's band "mnuEdit" as a pop-up menu at the point of the view (twips).
-    void popupEditMenu(RichTextView* view, int X, int Y);
+    // The main window's band "mnuEdit" as a pop-up menu at the point of the view (twips); on a
+    // word the spelling checker marked, the word's suggestions and choices come first.
+    void popupEditMenu(RichTextView* view, int X, int Y, SpellAsYouType* spelling = nullptr);
     // The style's name in the main window's style combo.
     void showStyle(int style);
     // The Insert and Format commands of table questions, library scales, page breaks, styles by
@@ -351,6 +353,8 @@ private:
     bool mFollowingActivation = false;
     // The program's spelling checker while this window is the active designer.
     bool mSpellCheck = false;
+    // The check of the Normal view as the user types (owned by the view).
+    SpellAsYouType* mSpelling = nullptr;
     std::shared_ptr<QList<DesignerHeadingPlace>> mPlaces;
     QString mPagePath;
     // Enter ended a list on an untouched item: the style combo shows no name while the caret

@@ -549,8 +549,3 @@ void HomePage_ShowAfterFirstPaint()
     // A document opened meanwhile (from the command line) stays in front of the page.
     main->afterFirstPaint([] { showHomePage(false); });
 }
-
-void HomePage_Install()
-{
-    mainWindowServices().showHomePage = [] { HomePage_ShowAfterFirstPaint(); };
-}

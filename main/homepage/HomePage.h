@@ -38,8 +38,9 @@ class QVBoxLayout;
 class WebBrowser;
 
 // What the commands reach outside the home page. The defaults use the main window's dialogs
-// and windows; entries of windows built elsewhere start empty and then tell the user the
-// feature is not available yet. Tests replace them.
+// and windows; entries of windows built elsewhere start empty (an empty one tells the user the
+// feature is not available yet) until the program's composition root fills every entry. Tests
+// replace them.
 struct HomePageTargets {
     std::function<void()> newQuestionnaire; // QstWri_FileNew_Dlg
     std::function<QString(const QString& title, const QString& extensions)> chooseFile; // Prompt_FileOpen
@@ -169,5 +170,3 @@ void HomePage_Show();
 void HomePage_ShowAfterFirstPaint();
 // The open home page, or nullptr.
 HomePage* HomePage_Current();
-// Registers HomePage_ShowAfterFirstPaint as the main window's showHomePage service.
-void HomePage_Install();

@@ -13,7 +13,6 @@
 #include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
-#include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
@@ -24,6 +23,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/ControlHelpers.h"
 #include "platform/HowDoI.h"
+#include "platform/IDocumentCalls.h"
 #include "platform/TextSelection.h"
 
 #include <QClipboard>

@@ -1,8 +1,9 @@
 // What the layers above the main window supply to it: the start-up steps they own, the home
 // page, the panes the command bar docks, the find dialog, the printing of a document and the
-// windows and dialogs its menu commands open. Each is registered once when the program starts,
-// before the main window loads; one left empty is skipped by the start-up, and the command that
-// needs it tells the user that the feature is not available yet
+// windows and dialogs its menu commands open. The program's composition root (app/) fills every
+// entry before the main window loads, a feature this version does not have with a service that
+// says which window brings it. An entry a test leaves empty is skipped by the start-up, and the
+// command that needs it tells the user that the feature is not available yet
 // (MainWindowServices_NotAvailable) and counts as handled.
 #pragma once
 

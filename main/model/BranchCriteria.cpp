@@ -2,9 +2,14 @@
 
 #include "host/AppError.h"
 #include "host/CoreStringBuilder.h"
+#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/XML_Extensions.h"
+
+#include <QLocale>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -34,7 +39,75 @@ void appendRule(CoreStringBuilder& builder, int rule, const QString& procedure)
     }
 }
 
+// A decimal number text beyond the range of a double: whether its first significant digit
+// stands above the units (too large) rather than below them (too small, which is 0).
+bool beyondDoubleUpwards(const QByteArray& number)
+{
+    const qsizetype e = number.indexOf('e');
+    const QByteArray mantissa = e < 0 ? number : number.left(e);
+    long exponent = 0;
+    if (e >= 0) {
+        // Only the sign and the size matter: a long exponent is held at a bound.
+        const QByteArray digits = number.mid(e + 1);
+        const bool negative = digits.startsWith('-');
+        for (const char c : digits)
+            if (c >= '0' && c <= '9')
+                exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+        if (negative)
+            exponent = -exponent;
+    }
+    const qsizetype point = mantissa.indexOf('.');
+    const QByteArray whole = point < 0 ? mantissa : mantissa.left(point);
+    const QByteArray fraction = point < 0 ? QByteArray() : mantissa.mid(point + 1);
+    qsizetype wholeDigits = 0;
+    bool significant = false;
+    for (const char c : whole) {
+        significant = significant || (c >= '1' && c <= '9');
+        if (significant && c >= '0' && c <= '9')
+            ++wholeDigits;
+    }
+    if (wholeDigits > 0)
+        return wholeDigits - 1 + exponent > 0;
+    qsizetype zeros = 0;
+    while (zeros < fraction.size() && fraction.at(zeros) == '0')
+        ++zeros;
+    return -(zeros + 1) + exponent > 0;
+}
+
 } // namespace
+
+std::optional<double> BranchCriteria::NumberValue(const QString& value)
+{
+    QString text = value.trimmed();
+    if (!Rt::isNumeric(text))
+        return std::nullopt;
+    text.remove(u',');
+    // Hexadecimal and octal forms are whole numbers the runtime reads; they are never out of
+    // range of a double (the digits a value can hold stay far below it).
+    if (text.startsWith(u'&'))
+        return Rt::val(text);
+    QByteArray number = text.toLatin1().toLower();
+    number.replace('d', 'e');
+    const char* first = number.constData() + (number.startsWith('+') ? 1 : 0);
+    const char* last = number.constData() + number.size();
+    double result = 0;
+    const auto [end, error] = std::from_chars(first, last, result);
+    if (error == std::errc::result_out_of_range)
+        return beyondDoubleUpwards(number) ? std::nullopt : std::optional<double>(0.0);
+    if (error != std::errc() || end != last || !std::isfinite(result))
+        return std::nullopt;
+    return result;
+}
+
+QString BranchCriteria::ScriptNumber(double number)
+{
+    return QLocale::c().toString(number, 'g', QLocale::FloatingPointShortest);
+}
+
+bool BranchCriteria::IsPipedValue(const QString& value)
+{
+    return CoreStringUtil::CountOf(value, QStringLiteral("%")) == 2;
+}
 
 void BranchCriteria::XmlLoad(const ::XmlNode& element)
 {

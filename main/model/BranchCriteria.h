@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class CoreStringBuilder;
 
@@ -66,4 +67,15 @@ public:
     // The text of an operator code ("==", "!=", "<", ">", "<=", ">="); another code is reported
     // as an illegal case under "Operator" and gives the empty text.
     static QString Operator(int32_t code);
+
+    // A value compared as a number (a choice's value, a numeric field's): the number the
+    // program's numeric test reads in it, blanks around it allowed ("1,000" is 1000 with its
+    // grouping comma, "&H10" is 16, "1.5E3" and "1.5D3" are 1500, "1e-400" is 0). None when the
+    // value is no number by that test, or its number is beyond the range of a double ("1e400").
+    static std::optional<double> NumberValue(const QString& value);
+    // The number as a page script writes it: a literal that JavaScript reads as the same number
+    // (1000, 16, 1500, -1250.5, 1e+21).
+    static QString ScriptNumber(double number);
+    // Whether the value names another answer ("%Q3%": exactly two "%").
+    static bool IsPipedValue(const QString& value);
 };

@@ -1,7 +1,7 @@
 // What the reading of older questionnaire file sets needs of folders above the model: the
 // styled-text converter that makes a QML file from a QUE document, the moving of the old files
 // into a backup folder once they are converted, and the save dialog that asks where to save when
-// that fails. Each is installed at start-up by the folder that provides it; an empty one is
+// that fails. The program's composition root binds each at start-up; an empty one (in tests) is
 // treated as not available.
 #pragma once
 

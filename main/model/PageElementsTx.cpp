@@ -19,8 +19,12 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 void PageBreak::GenerateTxFormat(RichText& txControl)
 {
+    // The break takes the place of the line end the element before wrote. Where there is none
+    // (the questionnaire's first element) or that line end is itself a break (a page left empty
+    // on purpose), the break ends an empty paragraph of its own, which the parser reads back as
+    // a break and nothing else.
     const int before = txControl.SelStart() - 1;
-    if (txControl.SelLength() == 0 && LineEndAt(txControl, before))
+    if (txControl.SelLength() == 0 && LineEndAt(txControl, before) && txControl.charAt(before) != u'\f')
         txControl.select(before, 1);
     txControl.setSelText(QStringLiteral("\f"));
 }

@@ -212,6 +212,12 @@ public:
     void VerifyTriggers();
     void VerifyChoiceConditions();
     void VerifyLooping();
+    // The check before the survey's pages are made: every value that a skip rule, a trigger or a
+    // choice condition compares as a number (with a choice's value or a numeric field's answer;
+    // an answer named as "%Q3%" aside) must hold one by the program's numeric test
+    // (BranchCriteria::NumberValue). One message for each that does not, naming the rule, the
+    // question and the value; nothing is changed. Empty when every value is a number.
+    QStringList VerifyRuleValues();
 
     // Older questionnaire file sets (OlderFormats.cpp): the styled document (QUE), its caret-command
     // text (QML), the older XML with question settings (XML) and the web properties (QUW), all

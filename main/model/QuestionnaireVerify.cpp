@@ -10,6 +10,8 @@
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "model/Branch.h"
+#include "model/BranchCriteria.h"
 #include "model/ChoiceCondition.h"
 #include "model/IFillInQuestion.h"
 #include "model/IMatrixQuestion.h"
@@ -17,8 +19,10 @@
 #include "model/QuestionProperties.h"
 #include "model/QuestionRegistry.h"
 #include "model/QuestionX.h"
+#include "model/Trigger.h"
 
 #include <QHash>
+#include <optional>
 
 namespace {
 
@@ -114,8 +118,10 @@ bool criterionFails(Questionnaire& questionnaire, const BranchCriteria& c, RuleP
         return !operatorIsEquality(c.Expression);
     if (type == QLatin1String("single")) {
         const int choices = isMatrix ? matrixOf(*question).GroupChoiceCount(c.Heading) : question->Choices()->Count();
-        // A piped answer ("%Q3%") or "[Not Answered]" counts as 0.
-        return Rt::val(c.value) > choices;
+        // A piped answer ("%Q3%") counts as 0. A value that is no number is kept: the check
+        // before the pages are made names it to the user (VerifyRuleValues).
+        const std::optional<double> number = BranchCriteria::NumberValue(c.value);
+        return number && *number > choices;
     }
     if (type.isEmpty())
         return true;
@@ -201,6 +207,56 @@ void Questionnaire::VerifyChoiceConditions()
                         conditions->Remove(n);
             }
         }
+    });
+}
+
+QStringList Questionnaire::VerifyRuleValues()
+{
+    return guarded(QStringLiteral("VerifyRuleValues"), QStringList(), [&] {
+        const QuestionLookupScope lookups(*this);
+        QStringList problems;
+        // The criteria of one rule, told with the words that name the rule to the user.
+        const auto check = [&](const KeyedList<BranchCriteria>& criteria, const QString& rule) {
+            for (const auto& entry : criteria) {
+                const BranchCriteria& c = *entry.item;
+                const QString type = GetXmlTypeFromHeading(c.Heading);
+                const bool numeric
+                    = type == QLatin1String("single") || type == QLatin1String("int") || type == QLatin1String("float");
+                if (!numeric || BranchCriteria::IsPipedValue(c.value) || BranchCriteria::NumberValue(c.value))
+                    continue;
+                const std::shared_ptr<IQuestion> question = GetQuestion(c.Heading);
+                const QString asked = question && question->XmlHeading() != c.Heading
+                    ? QLatin1String("question ") + question->XmlHeading() + QLatin1String(" (field ") + c.Heading + u')'
+                    : QLatin1String("question ") + c.Heading;
+                problems << rule + QLatin1String(": the value \"") + c.value + QLatin1String("\" compared with ")
+                        + asked + QLatin1String(" is not a number.");
+            }
+        };
+        const std::shared_ptr<BranchList>& branches = Branches();
+        for (int n = 1; n <= branches->Count(); ++n) {
+            const Branch& branch = *branches->Item(n);
+            check(branch.Criteria(),
+                QLatin1String("Skip rule ") + QString::number(n) + QLatin1String(" (at question ") + branch.CheckPoint
+                    + QLatin1String(", going to ") + branch.Destination + u')');
+        }
+        const std::shared_ptr<TriggerList>& triggers = Triggers();
+        for (int n = 1; n <= triggers->Count(); ++n)
+            check(triggers->Item(n)->Criteria(), QLatin1String("Survey trigger ") + QString::number(n));
+        for (const auto& entry : *Questions()) {
+            if (!isChoiceQuestion(*entry.item))
+                continue;
+            const AnswerParts& parts = choiceParts();
+            const std::shared_ptr<ChoiceCollection> choices = entry.item->Choices();
+            for (int i = 1; i <= choices->Count(); ++i) {
+                const std::shared_ptr<KeyedList<ChoiceCondition>> conditions
+                    = parts.choiceConditions(*choices->Item(i));
+                for (int n = 1; n <= conditions->Count(); ++n)
+                    check(conditions->Item(n)->Criteria(),
+                        QLatin1String("Condition ") + QString::number(n) + QLatin1String(" of choice ")
+                            + QString::number(i) + QLatin1String(" of question ") + entry.item->XmlHeading());
+            }
+        }
+        return problems;
     });
 }
 

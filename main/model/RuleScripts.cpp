@@ -25,6 +25,8 @@
 #include "model/Questionnaire.h"
 #include "textlib/String_Escape.h"
 
+#include <algorithm>
+
 std::shared_ptr<ChoiceCollection> IMatrixQuestion::GroupChoices(const QString&)
 {
     throw AppError(438, QStringLiteral("The matrix question does not tell the choices of its column groups."));
@@ -79,10 +81,9 @@ std::shared_ptr<ChoiceResponse> choiceFromValue(const ChoiceCollection& choices,
     return nullptr;
 }
 
-// "%Q3%" names another answer: exactly two "%".
 bool isPiped(const QString& value)
 {
-    return CoreStringUtil::CountOf(value, QStringLiteral("%")) == 2;
+    return BranchCriteria::IsPipedValue(value);
 }
 
 QString pipedReference(const QString& value)
@@ -92,13 +93,20 @@ QString pipedReference(const QString& value)
     return QStringLiteral("parseFloat(") + FormFieldReference(field) + QStringLiteral(".value)");
 }
 
-// A value compared as a number: the literal as it stands, which must be a number.
+// A value compared as a number: the number the program reads in it, which must be one.
+double numberOf(const QString& value)
+{
+    const std::optional<double> number = BranchCriteria::NumberValue(value);
+    if (!number)
+        throw AppError(13, QStringLiteral("The value ") + value + QStringLiteral(" is no number."));
+    return *number;
+}
+
+// The same number as the page's script writes it: the form the program reads ("1,000", "&H10")
+// is no number to JavaScript, which would read "1,000" as 0 and stop at "&H10".
 QString numericLiteral(const QString& value)
 {
-    const QString trimmed = value.trimmed();
-    if (!Rt::isNumeric(trimmed))
-        throw AppError(13, QStringLiteral("The value ") + value + QStringLiteral(" is no number."));
-    return trimmed;
+    return BranchCriteria::ScriptNumber(numberOf(value));
 }
 
 QString operatorText(int32_t code)
@@ -116,8 +124,8 @@ QString quotedId(const QString& field, int index)
 QString radioTerm(const BranchCriteria& c, const SingleSource& source)
 {
     const ChoiceCollection& choices = *source.choices;
-    const int16_t v = Rt::toInt16(Rt::val(numericLiteral(c.value)));
     if (c.Expression == BranchCriteria::Equals || c.Expression == BranchCriteria::NotEqual) {
+        const int16_t v = Rt::toInt16(numberOf(c.value));
         ChoiceFacts facts;
         if (!choiceFromValue(choices, v, facts))
             throw AppError(5,
@@ -128,21 +136,23 @@ QString radioTerm(const BranchCriteria& c, const SingleSource& source)
         return u'(' + QString(equals ? QString() : QStringLiteral("!")) + QStringLiteral("VlmAnyButtonSelected(")
             + quotedId(c.Heading, facts.Index) + QStringLiteral("))");
     }
-    const double value = Rt::val(numericLiteral(c.value));
+    const double value = numberOf(c.value);
     int from = 1;
     int to = choices.Count();
+    // A bound beyond the choices selects all or none of them, however far beyond it lies.
+    const auto bound = [&](double v) { return Rt::toInt16(std::clamp(v, 0.0, double(choices.Count()) + 1)); };
     switch (c.Expression) {
     case BranchCriteria::LessThan:
-        to = Rt::toInt16(value - 1);
+        to = bound(value - 1);
         break;
     case BranchCriteria::LessOrEqual:
-        to = Rt::toInt16(value);
+        to = bound(value);
         break;
     case BranchCriteria::GreaterThan:
-        from = Rt::toInt16(value + 1);
+        from = bound(value + 1);
         break;
     case BranchCriteria::GreaterOrEqual:
-        from = Rt::toInt16(value);
+        from = bound(value);
         break;
     default:
         Debug_IllegalCase(c.Expression, QStringLiteral("GenerateJS"));

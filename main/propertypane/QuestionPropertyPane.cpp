@@ -516,19 +516,19 @@ void QuestionPropertyPane::SetAllQuestions()
 
 // ---- Tools and views.
 
-void PropertyPane_Install()
+QWidget* PropertyPane_Window(const QString& name)
 {
-    auto before = mainWindowServices().paneWindow;
-    mainWindowServices().paneWindow = [before](const QString& name) -> QWidget* {
-        if (name == QLatin1String("QuestionPropertyPane"))
-            return questionPropertyPane();
-        return before ? before(name) : nullptr;
-    };
-    DesignerServices& services = designerServices();
+    return name == QLatin1String("QuestionPropertyPane") ? questionPropertyPane() : nullptr;
+}
+
+DesignerServices PropertyPane_DesignerServices()
+{
+    DesignerServices services;
     services.paneConnect = [](Questionnaire& questionnaire) { questionPropertyPane()->Af_Connect(questionnaire); };
     services.paneUpdate = [] { questionPropertyPane()->Af_Update(); };
     services.paneSetView = [](int view) { questionPropertyPane()->SetView(view); };
     services.paneCurrentView = [] { return questionPropertyPane()->CurrentView; };
+    return services;
 }
 
 QuestionPropertyPane* questionPropertyPane()

@@ -16,6 +16,7 @@
 
 class ChoiceTabHandlers;
 class CommandBar;
+struct DesignerServices;
 class IDesignerHost;
 class IQuestion;
 class IQuestionPane;
@@ -245,9 +246,12 @@ private:
 // The program's one pane, made on first use and kept until the program ends (or its window is
 // deleted, when the next use makes a new one).
 QuestionPropertyPane* questionPropertyPane();
-// Hands the pane to the main window for its band (paneWindow "QuestionPropertyPane", keeping the
-// windows given for other names) and fills the pane entries of designerServices().
-void PropertyPane_Install();
+// The pane as the main window's band asks for it: the pane for "QuestionPropertyPane", else
+// nullptr (mainWindowServices().paneWindow).
+QWidget* PropertyPane_Window(const QString& name);
+// The pane entries of designerServices() (connect, update, set and read the view) over the
+// program's pane; every other entry is empty.
+DesignerServices PropertyPane_DesignerServices();
 
 // The pane's pictures (ImageList1), by position from 1: choose one, choose many, fill in, essay,
 // matrix, shopper, bar code, refresh.

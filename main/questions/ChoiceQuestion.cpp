@@ -8,6 +8,7 @@
 #include "model/QuestionX.h"
 #include "model/QuestionXml.h"
 #include "questions/QuestionFiles.h"
+#include "textlib/String_Escape.h"
 
 std::shared_ptr<ChoiceCollection> ChoiceQuestion::Choices()
 {
@@ -86,7 +87,9 @@ void ChoiceQuestion::ParseCommandString(const QString& CmdString_zs, const QStri
             const qsizetype dot = text.indexOf(QLatin1String(". "));
             if (cut && dot >= 0)
                 text = text.mid(dot + 2);
-            ChoiceList()->AddChoice(text, Rt::toInt16(i + 1));
+            // The command's items are plain text; a label is HTML: "Under <5" and "a &amp; b"
+            // show as typed.
+            ChoiceList()->AddChoice(EscapeHtml(text), Rt::toInt16(i + 1));
         }
     });
 }

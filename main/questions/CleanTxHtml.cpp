@@ -54,12 +54,12 @@ QString cleanLowerCase(const QString& html)
     text.remove(QStringLiteral(" style=\"\""));
     removeBareTags(text, QStringLiteral("<font>"), QStringLiteral("</font>"));
     text.remove(QStringLiteral("\r\n"));
-    text.replace(QStringLiteral("<p>"), QStringLiteral("<p />"));
+    // The writer ends each paragraph with "<p>" and no closing tag. A page reads "<p>" (and
+    // "<p />" alike) as a paragraph's start, and empty paragraphs take no room there, so an empty
+    // line the author typed between two parts of a text would vanish: every paragraph end is a
+    // line break.
+    text.replace(QStringLiteral("<p>"), QStringLiteral("<br />"));
     text.replace(QStringLiteral("<br>"), QStringLiteral("<br />"));
-    if (text.size() >= 5 && text.endsWith(QLatin1String("<p />"))) {
-        text.chop(5);
-        text.append(QStringLiteral("<br />"));
-    }
     return text;
 }
 

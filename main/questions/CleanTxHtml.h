@@ -8,8 +8,8 @@
 #include <QString>
 
 // Lower case: the body's content; sizes 12pt and size="4", font-family declarations, empty
-// styles, bare <font> tags with their closing tag and CR LF pairs removed; <p> and <br> as
-// "<p />" and "<br />"; a trailing "<p />" becomes "<br />".
+// styles, bare <font> tags with their closing tag and CR LF pairs removed; every paragraph end
+// (<p>) and line break (<br>) as "<br />".
 // Upper case: the body's content; blanks before </P> and </SPAN> removed; font-family
 // declarations removed; a style empty from the start becomes an 11pt style, FONT-SIZE:12pt and
 // black colour are removed and styles emptied by that disappear; bare <SPAN> tags with their

@@ -12,6 +12,7 @@
 #include "model/QuestionXml.h"
 #include "model/Questionnaire.h"
 #include "textlib/HtmlFragment.h"
+#include "textlib/String_Escape.h"
 #include "textlib/String_Html.h"
 
 #include <cmath>
@@ -162,7 +163,7 @@ void QFillIn::ParseCommandString(const QString& CmdString_zs, const QString& Del
             return; // no double quote: no items
         for (const QString& item : ItemsFromString(command, Delimeter, start)) {
             auto field = std::make_shared<TextResponse>();
-            field->Label = item;
+            field->Label = EscapeHtml(item); // the command's items are plain text
             appendField(field);
         }
     });

@@ -1,6 +1,7 @@
 // What the wizard-language writers of the questions need of the questionnaire's outputs, which
 // lie above the question classes: the name of the step a skip destination leads to. The outputs
-// install it at start-up (WizLang_InstallServices); until then a jump cannot be written.
+// install it at start-up (the program binds GetWizlangDestination); until then a jump cannot be
+// written.
 #pragma once
 
 #include <QString>

@@ -7,7 +7,9 @@
 // \margl \margr \margt \margb). Other control words are passed over, and so are the groups of
 // other destinations ({\* ...}, \stylesheet, \info, headers, objects). Reading is linear in the
 // input: every byte is looked at once, groups are skipped by counting braces, and "\binN" data
-// is stepped over.
+// is stepped over. Groups nested more than 256 deep are read as the text of the group around
+// them (reported once through Debug_Log), so memory stays proportional to the file however it
+// nests.
 #pragma once
 
 #include "richtext/RichTextModel.h"

@@ -1,6 +1,8 @@
 // The RTF reader of the rich-text control: one pass over the bytes with a stack of group states.
 #include "richtext/RichTextRtf.h"
 
+#include "host/Debug.h"
+#include "host/Runtime.h"
 #include "host/Win1252.h"
 
 #include <QHash>
@@ -12,6 +14,9 @@ namespace RichTextRtf {
 namespace {
 
 constexpr int kMaxTableColumns = 64;
+// Groups nested deeper than this are read as the text of the deepest group kept: no writer nests
+// so deep, and a file of braces alone must not cost a group state per brace.
+constexpr int kMaxDepth = 256;
 constexpr int kMaxTableRows = 4096;
 
 enum class Destination { Body, FontTable, ColorTable, FieldInstruction, Picture, Skip };
@@ -63,10 +68,18 @@ public:
             const char c = *mAt;
             if (c == '{') {
                 ++mAt;
-                openGroup();
+                if (mFlatDepth > 0 || mStack.size() > size_t(kMaxDepth)) {
+                    ++mFlatDepth;
+                    mFlattened = true;
+                } else {
+                    openGroup();
+                }
             } else if (c == '}') {
                 ++mAt;
-                closeGroup();
+                if (mFlatDepth > 0)
+                    --mFlatDepth;
+                else
+                    closeGroup();
             } else if (c == '\\') {
                 ++mAt;
                 controlWord();
@@ -84,6 +97,11 @@ public:
         }
         if (!mEnded)
             endDocument();
+        if (mFlattened)
+            Debug_Log(Rt::ErrInvalidCall,
+                QLatin1String("The RTF text nests its groups more than ") + QString::number(kMaxDepth)
+                    + QLatin1String(" levels deep; the deeper groups were read as plain text."),
+                QStringLiteral("RichTextRtf.read"));
         return std::move(mDocument);
     }
 
@@ -704,6 +722,8 @@ private:
     const char* mAt;
     const char* mEnd;
     std::vector<State> mStack { State() };
+    long long mFlatDepth = 0; // groups open beyond kMaxDepth
+    bool mFlattened = false;
     RtDocument mDocument;
     QList<RtRun> mRuns;
     QHash<int, QString> mFonts;

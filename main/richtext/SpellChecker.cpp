@@ -339,8 +339,8 @@ public:
 
 } // namespace
 
-void SpellChecker_Install()
+SpellingComponent& SpellChecker_Component()
 {
     static SpellCheckerComponent component;
-    setSpellingComponent(&component);
+    return component;
 }

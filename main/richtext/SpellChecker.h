@@ -1,7 +1,7 @@
 // The program's spelling checker and thesaurus: hunspell dictionaries and a mythes thesaurus,
 // the user's own word list, the words ignored for the run, the ignore options and the
 // automatic-replacement list that the autocorrect settings hand over. One instance serves the
-// whole program (spellChecker()); SpellChecker_Install() makes it the component the spelling
+// whole program (spellChecker()); SpellChecker_Component() is it as the component the spelling
 // settings are applied to.
 //
 // The main dictionary file (a ".DCT" file of the dictionaries folder) and the thesaurus file
@@ -23,6 +23,8 @@ struct ThesaurusMeaning {
     QString definition;
     QStringList synonyms;
 };
+
+class SpellingComponent;
 
 class SpellChecker {
 public:
@@ -101,9 +103,9 @@ private:
 
 // The program's one spelling checker.
 SpellChecker& spellChecker();
-// The spelling settings (SetSpellCheck, SetDictionaryLanguage) are applied to spellChecker()
-// from now on.
-void SpellChecker_Install();
+// spellChecker() as the component the spelling settings (SetSpellCheck, SetDictionaryLanguage)
+// are applied to once the program installs it (setSpellingComponent).
+SpellingComponent& SpellChecker_Component();
 
 // The file the naming file names (its first line, trimmed), with the extension: beside the
 // naming file, else in the system folder, else empty. Exposed for the tests.

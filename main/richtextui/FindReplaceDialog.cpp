@@ -2,8 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/Debug.h"
-#include "mainwindow/IDocumentCalls.h"
-#include "mainwindow/frmMain.h"
+#include "platform/IDocumentCalls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,17 +27,11 @@ template <typename T> T* named(T* widget, const char* name)
     return widget;
 }
 
-QWidget* mainWindowsActiveChild()
-{
-    frmMain* main = frmMain::current();
-    return main ? main->activeChildWindow() : nullptr;
-}
-
 } // namespace
 
 FindReplaceDialog::FindReplaceDialog(QWidget* owner, ActiveWindow activeWindow)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , mActiveWindow(activeWindow ? std::move(activeWindow) : ActiveWindow(mainWindowsActiveChild))
+    , mActiveWindow(std::move(activeWindow))
 {
     setObjectName(QStringLiteral("FindReplaceDialog"));
     setWindowTitle(QStringLiteral("Find and Replace"));
@@ -154,7 +147,7 @@ void FindReplaceDialog::act(Action action, const QString& procedure)
             StatusLabel->setText(mSearch.StatusMessage);
             return;
         }
-        IDocumentCalls* calls = IDocumentCalls::of(mActiveWindow());
+        IDocumentCalls* calls = mActiveWindow ? IDocumentCalls::of(mActiveWindow()) : nullptr;
         try {
             if (!calls)
                 throw AppError(IDocumentCalls::kNotOffered);
@@ -197,11 +190,10 @@ void FindReplaceDialog::record()
     StatusLabel->setText(mSearch.StatusMessage);
 }
 
-FindReplaceDialog* FindReplaceDialog_Open(const QString& proposedText, QWidget* owner)
+FindReplaceDialog* FindReplaceDialog_Open(
+    const QString& proposedText, QWidget* owner, FindReplaceDialog::ActiveWindow activeWindow)
 {
-    if (!owner)
-        owner = frmMain::current();
-    auto* dialog = new FindReplaceDialog(owner);
+    auto* dialog = new FindReplaceDialog(owner, std::move(activeWindow));
     dialog->Af_Open(proposedText);
     return dialog;
 }

@@ -1,12 +1,13 @@
-// The find and replace dialog: one modeless dialog per find command, owned by the main window.
-// It knows nothing of documents: each action fills its request from the fields and hands it to
-// the find operations of the window that is active at the moment of the click (IDocumentCalls),
+// The find and replace dialog: one modeless dialog per find command, owned by the window that
+// opens it (the main window). It knows nothing of documents: each action fills its request from
+// the fields and hands it to the find operations of the window that is active at the moment of
+// the click, as the opener tells it (IDocumentCalls),
 // which search in their own content and report back through the request. The user may switch
 // windows while the dialog stays open. Each dialog keeps its own find and replace histories in
 // its drop-down lists, most recent first.
 #pragma once
 
-#include "mainwindow/SearchDescription.h"
+#include "platform/SearchDescription.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,8 +25,9 @@ public:
     // The window the actions search in; nullptr when there is none.
     using ActiveWindow = std::function<QWidget*()>;
 
-    // `activeWindow` empty: the main window's active child window.
-    explicit FindReplaceDialog(QWidget* owner, ActiveWindow activeWindow = {});
+    // `activeWindow` names the window each action searches (the main window's active child);
+    // empty: there is never a window to search.
+    FindReplaceDialog(QWidget* owner, ActiveWindow activeWindow);
 
     // Puts the proposed text into the find box, shows the dialog modelessly and selects the
     // find box's text.
@@ -68,5 +70,7 @@ private:
     QLabel* StatusLabel = nullptr;
 };
 
-// A new dialog owned by the main window (or by `owner`), shown proposing the text.
-FindReplaceDialog* FindReplaceDialog_Open(const QString& proposedText, QWidget* owner = nullptr);
+// A new dialog owned by `owner`, searching the window `activeWindow` names, shown proposing the
+// text.
+FindReplaceDialog* FindReplaceDialog_Open(
+    const QString& proposedText, QWidget* owner, FindReplaceDialog::ActiveWindow activeWindow);

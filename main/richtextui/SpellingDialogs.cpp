@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -62,10 +63,19 @@ public:
     {
     }
 
+    // The word is marked wherever it stands; the document is looked over again only for a word
+    // not marked before (the block being typed in is looked over as it changes).
     void report(const QString& word)
     {
+        if (mReported.contains(word))
+            return;
         mReported.insert(word);
         rehighlight();
+    }
+
+    bool isMarked(const QString& word) const
+    {
+        return mChecker.checkAsYouType() && mReported.contains(word) && !mChecker.isCorrect(word);
     }
 
 protected:
@@ -79,7 +89,7 @@ protected:
         auto it = wordPattern().globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            if (mReported.contains(m.captured()) && !mChecker.isCorrect(m.captured()))
+            if (isMarked(m.captured()))
                 setFormat(int(m.capturedStart()), int(m.capturedLength()), underline);
         }
     }
@@ -178,6 +188,87 @@ void SpellAsYouType::checkWordBeforeCaret()
     });
 }
 
+std::optional<SpellAsYouType::MarkedWord> SpellAsYouType::markedWordAt(int position) const
+{
+    if (!mHighlighter)
+        return std::nullopt;
+    const std::unique_ptr<TextSelection> sel = TextSelection::of(mControl);
+    if (!sel)
+        return std::nullopt;
+    const QString text = sel->Text();
+    if (position < 0 || position > text.size())
+        return std::nullopt;
+    int start = position;
+    while (start > 0 && isWordChar(text.at(start - 1)))
+        --start;
+    int end = position;
+    while (end < text.size() && isWordChar(text.at(end)))
+        ++end;
+    while (start < end && text.at(start) == u'\'')
+        ++start;
+    while (end > start && text.at(end - 1) == u'\'')
+        --end;
+    if (end <= start)
+        return std::nullopt;
+    const QString word = text.mid(start, end - start);
+    if (!static_cast<const MisspeltWords*>(mHighlighter)->isMarked(word))
+        return std::nullopt;
+    return MarkedWord { word, start, end - start };
+}
+
+bool SpellAsYouType::addSpellingChoices(QMenu& menu, int position)
+{
+    const std::optional<MarkedWord> marked = markedWordAt(position);
+    if (!marked)
+        return false;
+    const QStringList suggestions = checker().suggestions(marked->word);
+    QAction* before = menu.actions().value(0);
+    const auto add = [&](const QString& caption) {
+        auto* action = new QAction(caption, &menu);
+        menu.insertAction(before, action);
+        return action;
+    };
+    // The control may change before a choice is made: each choice finds the word again where it
+    // was and changes it only while it is still there.
+    const auto stillThere = [this, marked]() -> std::unique_ptr<TextSelection> {
+        std::unique_ptr<TextSelection> sel = TextSelection::of(mControl);
+        if (!sel || sel->Text().mid(marked->start, marked->length) != marked->word)
+            return nullptr;
+        return sel;
+    };
+    constexpr int kShown = 8;
+    for (const QString& suggestion : suggestions.mid(0, kShown)) {
+        QAction* choice = add(suggestion);
+        QFont bold = choice->font();
+        bold.setBold(true);
+        choice->setFont(bold);
+        connect(choice, &QAction::triggered, this, [stillThere, marked, suggestion] {
+            guarded(QStringLiteral("Ex_TxControl9.SpellingChoice"), [&] {
+                if (const std::unique_ptr<TextSelection> sel = stillThere())
+                    replaceRange(*sel, marked->start, marked->length, suggestion);
+            });
+        });
+    }
+    if (suggestions.isEmpty())
+        add(QStringLiteral("(no suggestions)"))->setEnabled(false);
+    menu.insertSeparator(before);
+    connect(add(QStringLiteral("I&gnore All")), &QAction::triggered, this, [this, marked] {
+        checker().ignoreAll(marked->word);
+        mHighlighter->rehighlight();
+    });
+    connect(add(QStringLiteral("&Add to Dictionary")), &QAction::triggered, this, [this, marked] {
+        if (!checker().addToCustomDictionary(marked->word))
+            Prompt_Message(QStringLiteral("\"%1\" could not be added to your word list (%2). It is accepted until the "
+                                          "program ends.")
+                               .arg(marked->word, checker().customDictionary()),
+                appBranding().ProductNameBase, PromptIcon::Warning);
+        mHighlighter->rehighlight();
+    });
+    if (before)
+        menu.insertSeparator(before);
+    return true;
+}
+
 SpellAsYouType* SpellCheck_Hook(QWidget* control)
 {
     if (!TextSelection::of(control))
@@ -193,7 +284,7 @@ void SpellCheckTypingError(QWidget* control, TypingError& error, bool& handled)
     guarded(QStringLiteral("Ex_TxControl9.SpellCheckTypingError"), [&] {
         if (error.result != 1)
             return;
-        if (Rt::val(AppCon_GetStr(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"))) != 1)
+        if (Rt::val(AppCon_GetStr(QLatin1String(kUseSuggestionsKey), QLatin1String(kUseSuggestionsDefault))) != 1)
             return;
         // Without a suggestion the word stays as typed: never an empty text in its place.
         if (error.firstSuggestion.isEmpty())

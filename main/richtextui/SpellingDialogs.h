@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -31,8 +33,8 @@ struct TypingError {
 // Checks a control as the user types: when a word has been finished (a character that is no
 // letter typed after it, checked before the control inserts that character), a word of the replacement pairs is
 // replaced by its pair; otherwise a misspelt word raises typingError for the window's handler and, unless the handler
-// corrected it, is underlined (rich-text views and multi-line boxes). Only while the spelling checker's check as you
-// type is on.
+// corrected it, is marked with a wavy underline (rich-text views and multi-line boxes), where the user's choice of
+// its suggestions is offered (addSpellingChoices). Only while the spelling checker's check as you type is on.
 class SpellAsYouType : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,20 @@ public:
     // The check of the word that ends at the caret, as when a delimiter is typed there (before
     // the control inserts it).
     void checkWordBeforeCaret();
+
+    // A word marked in the control's text: its place and length.
+    struct MarkedWord {
+        QString word;
+        int start = 0;
+        int length = 0;
+    };
+    // The marked word at the position (inside it or just after its last letter); none where the
+    // word there is not marked.
+    std::optional<MarkedWord> markedWordAt(int position) const;
+    // Adds the user's choices for the marked word at the position to the menu: its suggestions,
+    // each replacing it, "Ignore All" and "Add to Dictionary", then a separator. False, and the
+    // menu unchanged, where no marked word stands.
+    bool addSpellingChoices(QMenu& menu, int position);
 
 signals:
     void typingError(TypingError& error, bool& handled);
@@ -113,10 +129,14 @@ private:
 
 // Dialog check of the control's whole text, then "Spelling check complete.".
 void TX9_SpellCheckDialog(QWidget* control);
-// The window's handler of a typing error: with "SpellCheck.Use Suggestions" 1 (the default,
-// added when missing) and result 1, the first suggestion replaces the word and handled becomes
-// true. A word without suggestions stays.
+// The window's handler of a typing error: with "SpellCheck.Use Suggestions" 1 and result 1, the
+// first suggestion replaces the word and handled becomes true. The setting is 0 unless the user
+// switched it on (a missing key is added with 0): a typed word changes only by the user's
+// choice. A word without suggestions stays.
 void SpellCheckTypingError(QWidget* control, TypingError& error, bool& handled);
+// The setting "SpellCheck.Use Suggestions" and its value for a user who never set it.
+inline constexpr char kUseSuggestionsKey[] = "SpellCheck.Use Suggestions";
+inline constexpr char kUseSuggestionsDefault[] = "0";
 // The thesaurus for the word at the caret; the chosen synonym replaces it.
 void ThesaurusDialog(QWidget* control);
 

@@ -1,6 +1,7 @@
 #include "richtextui/frmAutoCorrect.h"
 
 #include "richtextui/AutoCorrect.h"
+#include "richtextui/SpellingDialogs.h"
 
 #include "host/AppCon.h"
 #include "host/AppError.h"
@@ -31,21 +32,23 @@ namespace {
 const QString kAdd = QStringLiteral("&Add");
 const QString kReplace = QStringLiteral("Replace");
 
-// The setting a check box stands for.
+// The setting a check box stands for, and its value for a user who never set it.
 struct BoxSetting {
     QCheckBox* frmAutoCorrect::*box;
     const char* key;
+    const char* defaultValue;
 };
 
 const BoxSetting kBoxSettings[] = {
-    { &frmAutoCorrect::chkCapitalization, "AutoCorrect.Capitalization" },
-    { &frmAutoCorrect::chkCapitalizeDays, "AutoCorrect.Capitalize Days" },
-    { &frmAutoCorrect::chkReplaceText, "SpellCheck.Use AutoReplace" },
-    { &frmAutoCorrect::chkUseSuggFromSpellCheck, "SpellCheck.Use Suggestions" },
-    { &frmAutoCorrect::chkReplaceQuotes, "AutoFormat.Smart Quotes" },
-    { &frmAutoCorrect::chkReplaceFractions, "AutoFormat.Fractions" },
-    { &frmAutoCorrect::chkReplaceDash, "AutoFormat.Dashes" },
-    { &frmAutoCorrect::chkReplaceMarks, "AutoFormat.Marks" },
+    { &frmAutoCorrect::chkCapitalization, "AutoCorrect.Capitalization", "1" },
+    { &frmAutoCorrect::chkCapitalizeDays, "AutoCorrect.Capitalize Days", "1" },
+    { &frmAutoCorrect::chkReplaceText, "SpellCheck.Use AutoReplace", "1" },
+    // A typed word is replaced by a suggestion only when the user asked for it.
+    { &frmAutoCorrect::chkUseSuggFromSpellCheck, kUseSuggestionsKey, kUseSuggestionsDefault },
+    { &frmAutoCorrect::chkReplaceQuotes, "AutoFormat.Smart Quotes", "1" },
+    { &frmAutoCorrect::chkReplaceFractions, "AutoFormat.Fractions", "1" },
+    { &frmAutoCorrect::chkReplaceDash, "AutoFormat.Dashes", "1" },
+    { &frmAutoCorrect::chkReplaceMarks, "AutoFormat.Marks", "1" },
 };
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
@@ -215,7 +218,8 @@ void frmAutoCorrect::formLoad()
 {
     const WaitCursor wait;
     for (const BoxSetting& s : kBoxSettings)
-        (this->*s.box)->setChecked(Rt::val(AppCon_GetStr(QString::fromLatin1(s.key), QStringLiteral("1"))) != 0);
+        (this->*s.box)
+            ->setChecked(Rt::val(AppCon_GetStr(QString::fromLatin1(s.key), QString::fromLatin1(s.defaultValue))) != 0);
     chkUseSuggFromSpellCheck->setEnabled(chkReplaceText->isChecked());
     fillGrid();
     mPairsChanged = false;
@@ -395,7 +399,7 @@ void frmAutoCorrect::cmdOKClick()
         store("AutoCorrect.Capitalize Days", stateOf(chkCapitalizeDays));
         store("AutoCorrect.Enabled", stateOf(chkCapitalization) | stateOf(chkCapitalizeDays));
         store("SpellCheck.Use AutoReplace", stateOf(chkReplaceText));
-        store("SpellCheck.Use Suggestions", stateOf(chkUseSuggFromSpellCheck));
+        store(kUseSuggestionsKey, stateOf(chkUseSuggFromSpellCheck));
         store("AutoFormat.Smart Quotes", stateOf(chkReplaceQuotes));
         store("AutoFormat.Fractions", stateOf(chkReplaceFractions));
         store("AutoFormat.Dashes", stateOf(chkReplaceDash));

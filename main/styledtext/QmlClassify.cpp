@@ -6,6 +6,8 @@
 #include "textlib/String_Html.h"
 #include "textlib/String_Pieces.h"
 
+#include <algorithm>
+
 namespace {
 
 struct StyleTable {
@@ -42,9 +44,68 @@ QStringList seriesItems(const QString& series)
     return items;
 }
 
+// The run of markup a paragraph begins or ends with: tags, blanks and non-breaking spaces. A
+// character reference that stands for a character of the text ("&lt;", "&amp;", "&#8594;") is
+// text: "&lt;5 years" begins with "<5", not with a heading number.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+qsizetype leadingMarkup(const QString& text)
+{
+    static const QString nbsp = QStringLiteral("&NBSP;");
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (isBlank(c)) {
+            ++i;
+        } else if (c == u'<') {
+            const qsizetype close = text.indexOf(u'>', i + 1);
+            if (close < 0)
+                return i;
+            i = close + 1;
+        } else if (QStringView(text).mid(i).startsWith(nbsp, Qt::CaseInsensitive)) {
+            i += nbsp.size();
+        } else {
+            return i;
+        }
+    }
+    return i;
+}
+
+// Where the run of markup that ends at `end` begins.
+qsizetype markupBefore(const QString& text, qsizetype end)
+{
+    static const QString nbsp = QStringLiteral("&NBSP;");
+    qsizetype e = end;
+    while (e > 0) {
+        const QChar c = text.at(e - 1);
+        if (isBlank(c)) {
+            --e;
+        } else if (c == u'>') {
+            const qsizetype open = text.lastIndexOf(u'<', e - 1);
+            if (open < 0)
+                break;
+            e = open;
+        } else if (e >= nbsp.size()
+            && QStringView(text).mid(e - nbsp.size(), nbsp.size()).compare(nbsp, Qt::CaseInsensitive) == 0) {
+            e -= nbsp.size();
+        } else {
+            break;
+        }
+    }
+    return e;
+}
+
+qsizetype trailingMarkup(const QString& text)
+{
+    return text.size() - markupBefore(text, text.size());
+}
+
 QString withoutTrailingTags(const QString& text)
 {
-    return text.left(text.size() - String_RHTMTags(text).size());
+    return text.left(text.size() - trailingMarkup(text));
 }
 
 QString withoutTrailingBlanks(const QString& text)
@@ -59,11 +120,7 @@ QString withoutTrailingBlanks(const QString& text)
 // choice carry a specify field; the text loses them (a closing font tag after them stays).
 bool specifyRefinement(const QString& u, QString& t)
 {
-    QString v = u;
-    const QString tags = String_RHTMTags(u);
-    if (!tags.isEmpty())
-        v = String_RTrimStr(u, tags);
-    v = withoutTrailingBlanks(v);
+    QString v = withoutTrailingBlanks(withoutTrailingTags(u));
     if (!v.endsWith(u'_'))
         return false;
     t = withoutTrailingBlanks(withoutTrailingTags(t));
@@ -72,6 +129,19 @@ bool specifyRefinement(const QString& u, QString& t)
     if (withoutTrailingBlanks(u).endsWith(QLatin1String("</FONT>")))
         t += QLatin1String("</FONT>");
     return true;
+}
+
+// The words after a go-to mark begin with "question" or with a heading that holds a digit.
+bool namesAQuestion(const QString& rest)
+{
+    const QString plain = String_FromHTM(rest).trimmed();
+    qsizetype end = 0;
+    while (end < plain.size() && !plain.at(end).isSpace() && plain.at(end) != u'.' && plain.at(end) != u']'
+        && plain.at(end) != u')')
+        ++end;
+    const QString first = plain.left(end);
+    return first.compare(QLatin1String("question"), Qt::CaseInsensitive) == 0
+        || std::any_of(first.begin(), first.end(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace
@@ -183,21 +253,115 @@ void QSTYLE_GetCurParID_ChoOne(const QString& u, QString& t, int& k)
             k = QmlChooseOneSpecify;
             return;
         }
-        static const QStringList words = { QStringLiteral("GO TO "), QStringLiteral("GOTO "),
-            QStringLiteral("SKIP TO "), QStringLiteral("BRANCH TO "), QStringLiteral("JUMP TO ") };
-        static const QStringList openers = { QStringLiteral("["), QStringLiteral("("), QStringLiteral("{"), QString() };
-        for (const QString& g : words) {
-            for (const QString& o : openers) {
-                const QString mark = o + g;
-                if (!u.contains(mark, Qt::CaseInsensitive))
-                    continue;
-                k = QmlChooseOneGoTo;
-                const qsizetype at = t.lastIndexOf(mark, -1, Qt::CaseInsensitive);
-                if (at >= 0)
-                    t = String_TrimCR(t.left(at));
-                return;
+        // A jump counts only where it ends a choice of the row: "Yes [Go to 5]", not "I go to
+        // church". The text ends before the last one.
+        qsizetype lastJump = -1;
+        for (const QmlChoicePiece& piece : QSTYLE_ChoicePieces(t)) {
+            if (const std::optional<QmlJump> jump = QSTYLE_JumpAtEnd(t.mid(piece.start, piece.length)))
+                lastJump = piece.start + jump->start;
+        }
+        if (lastJump < 0)
+            return;
+        k = QmlChooseOneGoTo;
+        t = String_TrimCR(t.left(lastJump));
+    });
+}
+
+QList<QmlChoicePiece> QSTYLE_ChoicePieces(const QString& row)
+{
+    // The choice marks of a row (the item separators of "Choose One"), found without regard to
+    // case, a tab read as a blank.
+    static const QStringList marks = { QStringLiteral(" M "), QStringLiteral("()"), QStringLiteral("( )"),
+        QStringLiteral("(  )"), QStringLiteral("(   )"), QStringLiteral("*") };
+    QList<QmlChoicePiece> pieces;
+    const QString upper = row.toUpper().replace(u'\t', u' ');
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < upper.size()) {
+        qsizetype matched = 0;
+        for (const QString& mark : marks) {
+            if (QStringView(upper).mid(i).startsWith(mark)) {
+                matched = mark.size();
+                break;
             }
         }
+        if (matched == 0) {
+            ++i;
+            continue;
+        }
+        pieces.append({ start, i - start });
+        i += matched;
+        start = i;
+    }
+    pieces.append({ start, row.size() - start });
+    return pieces;
+}
+
+std::optional<QmlJump> QSTYLE_JumpAtEnd(const QString& text)
+{
+    return guarded(QStringLiteral("QSTYLE_JumpAtEnd"), std::optional<QmlJump>(), [&]() -> std::optional<QmlJump> {
+        // The end of the words: trailing tags, blanks and full stops left out.
+        qsizetype end = markupBefore(text, text.size());
+        while (end > 0 && (text.at(end - 1) == u'.' || isBlank(text.at(end - 1))))
+            end = markupBefore(text, end - 1);
+        QChar closer;
+        if (end > 0 && (text.at(end - 1) == u']' || text.at(end - 1) == u')' || text.at(end - 1) == u'}')) {
+            closer = text.at(end - 1);
+            --end;
+        }
+        // The last go-to word before the end, followed by a blank.
+        static const QStringList words = { QStringLiteral("GO TO"), QStringLiteral("GOTO"), QStringLiteral("SKIP TO"),
+            QStringLiteral("SKIPTO"), QStringLiteral("BRANCH TO"), QStringLiteral("JUMP TO") };
+        const QString head = text.left(end);
+        qsizetype at = -1;
+        qsizetype length = 0;
+        for (const QString& word : words) {
+            for (qsizetype from = head.size(); from >= 0;) {
+                const qsizetype found = head.lastIndexOf(word, from, Qt::CaseInsensitive);
+                if (found < 0)
+                    break;
+                const qsizetype after = found + word.size();
+                if (after < head.size() && isBlank(head.at(after))) {
+                    if (found > at) {
+                        at = found;
+                        length = word.size();
+                    }
+                    break;
+                }
+                from = found - 1;
+            }
+        }
+        if (at < 0)
+            return std::nullopt;
+        // Its opener: "[", "(" or "{" just before it (blanks between allowed), else a word of its
+        // own at the start of the text or after a blank or tag.
+        qsizetype before = at;
+        while (before > 0 && isBlank(text.at(before - 1)))
+            --before;
+        QChar opener;
+        if (before > 0 && (text.at(before - 1) == u'[' || text.at(before - 1) == u'(' || text.at(before - 1) == u'{'))
+            opener = text.at(before - 1);
+        else if (at > 0 && !isBlank(text.at(at - 1)) && text.at(at - 1) != u'>')
+            return std::nullopt;
+        const QChar matching = opener == u'[' ? QChar(u']') : opener == u'(' ? QChar(u')') : QChar(u'}');
+        if (!closer.isNull() && (opener.isNull() || closer != matching))
+            return std::nullopt;
+        // The target: one word, "question" and one word, or a bracketed heading. Without the
+        // square bracket the heading must hold a digit unless "question" names it: "go to
+        // church" is running text, "Go to 12", "(skip to Q5)" and "go to question Income" are
+        // jumps.
+        const QString target = text.mid(at + length, end - at - length).trimmed();
+        QStringList plain = String_FromHTM(target).simplified().split(u' ', Qt::SkipEmptyParts);
+        const bool named
+            = plain.size() == 2 && plain.first().compare(QLatin1String("question"), Qt::CaseInsensitive) == 0;
+        if (named)
+            plain.removeFirst();
+        if (plain.size() != 1)
+            return std::nullopt;
+        const bool digit = std::any_of(plain.first().begin(), plain.first().end(), [](QChar c) { return c.isDigit(); });
+        if (opener != u'[' && !named && !digit)
+            return std::nullopt;
+        return QmlJump { opener.isNull() ? at : before - 1, target };
     });
 }
 
@@ -230,7 +394,7 @@ void QSTYLE_GetCurParID(const QString& p, QString& t, int& k)
             t = QStringLiteral("M");
             return;
         }
-        const qsizetype start = String_LHTMTags(u).size(); // 0-based start of the text
+        const qsizetype start = leadingMarkup(u); // 0-based start of the text
         QList<int> kinds;
         QStringList texts;
         for (const QmlPrefix& e : table().prefixes) {
@@ -244,6 +408,10 @@ void QSTYLE_GetCurParID(const QString& p, QString& t, int& k)
                     markLength = e.Pattern.size() - 1;
             }
             if (markLength < 0)
+                continue;
+            // A go-to instruction names a question: "Go to 12", "Skip to question Income", "[Go
+            // to Q5]"; "Go to the next page when you are done" is a sentence.
+            if (e.Kind == QmlGoTo && !e.Pattern.startsWith(u'[') && !namesAQuestion(u.mid(start + markLength)))
                 continue;
             if (e.Remove) {
                 t = t.left(start) + t.mid(start + markLength);

@@ -53,8 +53,13 @@ void splitChoiceRow(int k, const QString& text, QmlQuestion& q)
         if (item.isEmpty())
             continue;
         ++choices;
-        Ser_Append(q.FmtChoice, QString(item).remove(QLatin1String("<BR>")).remove(QLatin1String("<P>")));
         const QString plain = String_TrimCR(String_FromHTM(item)).trimmed();
+        // The item "<>" between two scales marks a side-by-side question, which the pass after
+        // the questions looks for as typed.
+        const QString sideBySide = QStringLiteral("<>");
+        Ser_Append(q.FmtChoice,
+            plain == sideBySide ? sideBySide
+                                : QString(item).remove(QLatin1String("<BR>")).remove(QLatin1String("<P>")));
         if (k == QmlScaleDefinition)
             Ser_Append(q.Scale, plain);
         else
@@ -90,6 +95,17 @@ void splitHeading(const QString& text, QmlQuestion& q)
         lead = XML_DeleteEmptyTags(lead);
     if (!lead.isEmpty())
         q.Lines[0] = String_PadCRLF(lead) + u'|';
+}
+
+// The text of a command or comment line as typed: its character references decoded, "&amp;"
+// last, so "&amp;lt;" gives "&lt;".
+QString typedText(QString text)
+{
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
 }
 
 bool isHeadLine(const QString& line)
@@ -128,8 +144,9 @@ void QSTYLE_CnvHTMToQML_StripHTM(QString& line)
         line.remove(QLatin1String("<p>"));
         line.remove(QLatin1String("<br>"));
         line.replace(QLatin1String("&#9;"), QLatin1String("\t"));
-        line.replace(QLatin1String("&lt;"), QLatin1String("<"));
-        line.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        // "&lt;" and "&gt;" stay as they are: decoded here, a typed "age < 5" would read as the
+        // start of a tag wherever the tags are stripped. Texts become plain where the tags have
+        // gone (String_FromHTM); the lines that stay HTML keep them.
         line = String_RTrimStr(line, QStringLiteral("</HTML>"));
         line = String_RTrimStr(line, QStringLiteral("</BODY>"));
     });
@@ -371,18 +388,23 @@ QmlConversionResult QSTYLE_ConvertHtmlLines(StrList html, const QString& qmlPath
             case QmlFillInBlank:
                 QSTYLE_CnvFillBlankToQML(p, q);
                 break;
-            case QmlEssay:
+            case QmlEssay: {
                 Ser_Append(q.FmtSize, QString::number(CoreStringUtil::CountOf(p, QStringLiteral("_"))));
+                // The words before the answer lines ("Any remarks? ____") are the question's text.
+                const QString text = String_RTrimStr(String_RTrimStr(t, QStringLiteral("<BR>")), QStringLiteral("<P>"));
+                if (!String_FromHTM(text).trimmed().isEmpty())
+                    Ser_Append(q.Lines[0], text);
                 break;
+            }
             case QmlGoTo:
                 if (!t.isEmpty())
                     QSTYLE_CnvGtoToQML(t, l);
                 break;
             case QmlCommand:
-                Ser_Append(l, u'^' + QString(t).replace(QLatin1String("&quot;"), QLatin1String("\"")));
+                Ser_Append(l, u'^' + typedText(t));
                 break;
             case QmlComment:
-                Ser_Append(l, QLatin1String("^^") + t);
+                Ser_Append(l, QLatin1String("^^") + typedText(t));
                 break;
             default:
                 break;

@@ -19,6 +19,7 @@
 #include "textlib/StrList.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -81,6 +82,28 @@ void QSTYLE_GetCurParID_ChoOne(const QString& u, QString& t, int& k);
 void QSTYLE_GetCurParID_ChoAll(const QString& u, QString& t, int& k);
 // The 1-based index of the candidate whose kind ranks highest (the first of equal rank).
 int QSTYLE_GetCurParID_GetPreced(const QList<int>& kinds);
+
+// One choice of a row of choices: where its text begins in the row and how long it is (the marks
+// between choices left out; the first piece is what stands before the first mark).
+struct QmlChoicePiece {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+// The choices of a row, cut at the choice marks (" m ", "()", "( )", "(  )", "(   )", "*"; letter
+// case ignored, a tab read as a blank).
+QList<QmlChoicePiece> QSTYLE_ChoicePieces(const QString& row);
+
+// A jump written at the end of a choice's text: a go-to word ("Go to", "Goto", "Skip to",
+// "Skipto", "Branch to", "Jump to"; any letter case) and the question it names, one word or
+// "question" and one word, in square brackets, round brackets or braces or without, the closing
+// bracket optional, only tags, blanks and full stops after it. Without the square bracket the
+// question's word must hold a digit unless "question" names it, so running text such as "I go
+// to church" is no jump while "Yes [Go to Income]", "Yes (skip to 12)" and "Yes go to Q5" are.
+struct QmlJump {
+    qsizetype start = 0; // where the jump begins in the text (its opening bracket)
+    QString target; // the words naming the question, as written (HTML)
+};
+std::optional<QmlJump> QSTYLE_JumpAtEnd(const QString& text);
 
 // ---- Question conversion -------------------------------------------------------------------------
 

@@ -162,28 +162,27 @@ void QSTYLE_CnvChoOneGtoToQML(const QString& p, QmlQuestion& q)
 {
     guarded(QStringLiteral("QSTYLE_CnvChoOneGtoToQML"), [&] {
         const QString line = String_RTrimStr(p, QStringLiteral("<BR>"));
-        if (!line.isEmpty()) {
-            StrList items;
-            StrList separators;
-            Lst_ParseTokens(line, QSTYLE_Style(QmlChooseOneGoTo).ItemSeparators, items, separators);
-            for (int32_t i = 1; i <= items.count(); ++i) {
-                const QString& item = items.at(i);
-                const QString separator = i > 1 ? separators.at(i - 1) : QString();
-                if (separator.contains(QLatin1String("TO"))) {
-                    QString goTo = item;
-                    if (!goTo.contains(QLatin1String("question "), Qt::CaseInsensitive))
-                        goTo = QLatin1String("question ") + goTo;
-                    const QString target = String_FromHTM(goTo);
-                    QSTYLE_CnvGtoToQML(target + QLatin1String(" ON ") + QString::number(q.ChoiceCount), q.Lines[1]);
-                    if (appendToLastItem(q.Choices, QLatin1String(" [Go to ") + target + u']'))
-                        ++q.ChoiceCount;
-                } else if (!String_FromHTM(item).isEmpty()) {
-                    Ser_Append(q.FmtChoice, item);
-                    QString choice = String_TrimCR(String_FromHTM(item));
-                    if (choice.startsWith(QLatin1String("m ")))
-                        choice = choice.mid(2).trimmed();
-                    q.addChoice(choice);
-                }
+        // Each choice of the row, then its jump when one ends it: "go to" inside a choice's text
+        // is the text's own.
+        for (const QmlChoicePiece& piece : line.isEmpty() ? QList<QmlChoicePiece>() : QSTYLE_ChoicePieces(line)) {
+            const QString item = line.mid(piece.start, piece.length);
+            const std::optional<QmlJump> jump = QSTYLE_JumpAtEnd(item);
+            const QString text = String_TrimCR(jump ? item.left(jump->start) : item);
+            if (!String_FromHTM(text).isEmpty()) {
+                Ser_Append(q.FmtChoice, text);
+                QString choice = String_TrimCR(String_FromHTM(text));
+                if (choice.startsWith(QLatin1String("m ")))
+                    choice = choice.mid(2).trimmed();
+                q.addChoice(choice);
+            }
+            if (jump) {
+                QString goTo = String_TrimCR(jump->target);
+                if (!goTo.contains(QLatin1String("question "), Qt::CaseInsensitive))
+                    goTo = QLatin1String("question ") + goTo;
+                const QString target = String_FromHTM(goTo);
+                QSTYLE_CnvGtoToQML(target + QLatin1String(" ON ") + QString::number(q.ChoiceCount), q.Lines[1]);
+                if (appendToLastItem(q.Choices, QLatin1String(" [Go to ") + target + u']'))
+                    ++q.ChoiceCount;
             }
         }
         Ser_Append(q.FmtBreak, QStringLiteral("<BR>"));
@@ -271,8 +270,8 @@ void QSTYLE_Cnv_Translation(StrList& lines, QmlQuestion& q, QmlWriterState& stat
                 q.Choices = q.Scale;
                 q.Scale.clear();
             }
-            if (!q.Choices.isEmpty())
-                q.Choices = String_FromHTM(q.Choices);
+            // The choices are plain text already (each made plain as it was collected): read as
+            // HTML once more, a typed "<5" would be cut as a tag and "&amp;" lose its "amp;".
             if (!state.AnswersAsText
                 && (q.GetType == QLatin1String("CHOICE") || q.GetType == QLatin1String("DROP")
                     || q.GetType == QLatin1String("DROPDOWN")))
@@ -292,7 +291,7 @@ void QSTYLE_Cnv_Translation(StrList& lines, QmlQuestion& q, QmlWriterState& stat
             if (type == QLatin1String("CHOICE") || type == QLatin1String("CHOICE-VALUE")
                 || type == QLatin1String("MULTIPLE CHOICES")) {
                 if (Ser_Count(q.Choices) <= kItemLimit)
-                    answer += String_FromHTM(Ser_CSV(q.Choices));
+                    answer += Ser_CSV(q.Choices);
                 else
                     choiceLimit();
             } else if (type == QLatin1String("DROP") || type == QLatin1String("DROPDOWN")

@@ -8,6 +8,7 @@
 #include "host/Debug.h"
 #include "matrix/QMatrix.h"
 #include "model/Comment.h"
+#include "model/PageBreak.h"
 #include "model/Questionnaire.h"
 #include "model/TextBlock.h"
 #include "questions/QChooseMany.h"
@@ -79,6 +80,7 @@ private:
 struct ParserState {
     QString heading; // of the next question: set by each heading paragraph, never cleared
     int headingParagraph = -1; // the heading paragraph not yet used by a question, or -1
+    int headingLast = -1; // the last paragraph of that heading's text
     QString text; // of the next question: cleared after each question, text block and comment
     int headingKind = 0;
     int groups = 0; // the choice-group paragraphs directly before this one
@@ -101,6 +103,18 @@ public:
         for (int i = 0; i < count; ++i) {
             window.show(i + 1, count);
             const TxParagraph& p = paras.at(i);
+            // The control always ends with a paragraph: after a page break that ends the text it
+            // is empty and stands for nothing.
+            if (i == count - 1 && i > 0 && p.text.isEmpty() && !p.table && !p.pageBreak && paras.at(i - 1).pageBreak)
+                continue;
+            // An empty paragraph ending in a page break, first in the text or right after
+            // another break, is that break alone: a page the author left empty (or the break
+            // that opens the questionnaire), as the views write it.
+            if (p.text.isEmpty() && p.pageBreak && !p.table && !p.besideTable() && breakOpensHere()) {
+                mState.groups = 0;
+                mQ.AddPageBreak();
+                continue;
+            }
             if (p.besideTable()) {
                 // The paragraphs the control keeps around every table: a page break the views
                 // wrote after a matrix stands after it; they are no text blocks.
@@ -117,6 +131,13 @@ public:
     }
 
 private:
+    // No element yet, or a page break last.
+    bool breakOpensHere()
+    {
+        const PageElementList& elements = *mQ.PageElements();
+        return elements.Count() == 0 || std::dynamic_pointer_cast<PageBreak>(elements.Item(elements.Count()));
+    }
+
     void addPendingBreak()
     {
         if (mState.pageBreak) {
@@ -138,10 +159,32 @@ private:
     }
 
     // A page break after a question: the views write it as a form feed in place of the
-    // question's last line end.
-    void breakAfter(int last)
+    // question's last line end. A form feed that ends any other paragraph of the question (its
+    // heading, its text, a choice inside the list) cannot split the question: its break stands
+    // after the question too, where the next writing of the view puts it, so the author's break
+    // is kept through every parse.
+    // The question's own paragraphs: those of its heading and text, when a heading named it,
+    // and those of its answer; what stands between them (a section heading, a comment) keeps its
+    // own break.
+    struct QuestionParagraphs {
+        int headingFirst = -1;
+        int headingLast = -1;
+        int answerFirst = 0;
+    };
+    QuestionParagraphs questionParagraphs(int answerFirst) const
     {
-        if (last >= 0 && last < mText.paragraphs().size() && mText.paragraphs().at(last).pageBreak)
+        return { mState.headingParagraph, mState.headingParagraph >= 0 ? mState.headingLast : -1, answerFirst };
+    }
+    void breakAfter(const QuestionParagraphs& own, int answerLast)
+    {
+        const QList<TxParagraph>& paras = mText.paragraphs();
+        const auto anyBreak = [&](int from, int to) {
+            for (int i = std::max(from, 0); i <= to && i < paras.size(); ++i)
+                if (paras.at(i).pageBreak)
+                    return true;
+            return false;
+        };
+        if (anyBreak(own.headingFirst, own.headingLast) || anyBreak(own.answerFirst, answerLast))
             mState.pageBreak = true;
     }
 
@@ -161,6 +204,7 @@ private:
             mState.headingParagraph = i;
             int last = i;
             mState.text = GetQuestionText(mText, last, mState.headingKind);
+            mState.headingLast = std::max(last, i);
             return last;
         }
         case QuickStyleNo::QuestionText: {
@@ -182,6 +226,7 @@ private:
             std::shared_ptr<QuestionBase> question;
             std::shared_ptr<ChoiceList> list;
             int last = i - groupsBefore;
+            const QuestionParagraphs own = questionParagraphs(last);
             list = GetQuestionChoices(mText, last, mText.lastParagraph());
             if (many) {
                 auto q = QChooseMany::create();
@@ -194,7 +239,7 @@ private:
             }
             addQuestion(question, i - groupsBefore);
             mState.groups = 0;
-            breakAfter(last);
+            breakAfter(own, std::max(last, i));
             return std::max(last, i);
         }
         case QuickStyleNo::FillInLabelFirst:
@@ -205,8 +250,9 @@ private:
                 topics->Add(QVariant::fromValue(field));
             auto q = QFillIn::create();
             q->setTopics(topics);
+            const QuestionParagraphs own = questionParagraphs(i);
             addQuestion(q, i);
-            breakAfter(last);
+            breakAfter(own, std::max(last, i));
             return std::max(last, i);
         }
         case QuickStyleNo::Essay: {
@@ -215,8 +261,9 @@ private:
             auto q = QEssay::create();
             q->Rows = QString::number(size.rows);
             q->Cols = QString::number(size.columns);
+            const QuestionParagraphs own = questionParagraphs(i);
             addQuestion(q, i);
-            breakAfter(last);
+            breakAfter(own, std::max(last, i));
             return std::max(last, i);
         }
         case QuickStyleNo::TableQuestion: {

@@ -27,8 +27,11 @@ public:
     LoadingWindow& operator=(const LoadingWindow&) = delete;
 };
 
+// What the view does with a page break that ends the questionnaire.
+enum class LastBreak { Keep, Drop };
+
 template <typename Write>
-void writeView(const QString& name, Questionnaire& questionnaire, RichText& control, Write write)
+void writeView(const QString& name, Questionnaire& questionnaire, RichText& control, LastBreak lastBreak, Write write)
 {
     guarded(name, [&] {
         const LoadingWindow loading;
@@ -42,9 +45,12 @@ void writeView(const QString& name, Questionnaire& questionnaire, RichText& cont
         }
         // Every element ends with a line end; the last one would leave an empty line behind. After
         // a table (a matrix ends with its table) the character before the caret is the table's
-        // end, which is not deleted: that would take the whole table with it.
+        // end, which is not deleted: that would take the whole table with it. The Normal view
+        // keeps a page break that ends the questionnaire (it is the author's break, which the
+        // parse reads back); the paper form has no page after its last.
         const int end = control.SelStart();
-        if (LineEndAt(control, end - 1)) {
+        const bool keep = lastBreak == LastBreak::Keep && control.charAt(end - 1) == u'\f';
+        if (LineEndAt(control, end - 1) && !keep) {
             control.select(end - 1, 1);
             control.setSelText(QString());
         }
@@ -56,12 +62,12 @@ void writeView(const QString& name, Questionnaire& questionnaire, RichText& cont
 
 void GenTX_Normal(Questionnaire& questionnaire, RichText& control)
 {
-    writeView(QStringLiteral("GenTX_Normal"), questionnaire, control,
+    writeView(QStringLiteral("GenTX_Normal"), questionnaire, control, LastBreak::Keep,
         [&](IPageElement& element) { element.GenerateTxFormat(control); });
 }
 
 void GenTX_Paper(Questionnaire& questionnaire, RichText& control)
 {
-    writeView(QStringLiteral("GenTX_Paper"), questionnaire, control,
+    writeView(QStringLiteral("GenTX_Paper"), questionnaire, control, LastBreak::Drop,
         [&](IPageElement& element) { element.GenerateTxPaper(control, questionnaire); });
 }

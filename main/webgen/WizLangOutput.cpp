@@ -97,8 +97,3 @@ bool GenWizLang(Questionnaire& questionnaire, const QString& FileName, bool ForD
         return File_Output(FileName, script + QLatin1String("\r\n"), true);
     });
 }
-
-void WizLang_InstallServices()
-{
-    wizLangServices().GetWizlangDestination = &GetWizlangDestination;
-}

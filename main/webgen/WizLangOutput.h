@@ -28,7 +28,3 @@ bool GenWizLang(Questionnaire& questionnaire, const QString& FileName, bool ForD
 // one, or to "End". A heading that names no question is reported as "GetWizlangDestination" and
 // gives the empty text.
 QString GetWizlangDestination(Questionnaire& questionnaire, const QString& Heading, bool ForDuduviDuzir);
-
-// Installs GetWizlangDestination for the question classes' jump lines (wizLangServices()).
-// Called once at start-up.
-void WizLang_InstallServices();

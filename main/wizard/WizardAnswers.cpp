@@ -83,6 +83,11 @@ QString Wizard_GetAns(const QString& QstNam, int16_t Which)
     });
 }
 
+QString Wizard_LookUpAnswer(const QString& QstNam, int Which)
+{
+    return Wizard_GetAns(QstNam, int16_t(Which));
+}
+
 void Wizard_SetAns(const QString& QstNam, int16_t Which, const QString& Value)
 {
     guarded(QStringLiteral("Wizard_SetAns"), [&] {

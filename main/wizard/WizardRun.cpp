@@ -1,9 +1,7 @@
 #include "wizard/WizardRun.h"
 
-#include "appenv/WizardAnswerLookup.h"
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
-#include "mainwindow/MainWindowServices.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardQuestion.h"
 #include "wizard/frmWizard.h"
@@ -73,10 +71,4 @@ void Wizard_ShowOrLoad(const QString& ScriptFile, const QString& AnswerFile, boo
         Debug_Assert(false, QStringLiteral("Wizard_ShowOrLoad"));
     }
     Wizard_ShowWithAnswers(ScriptFile, QString(), Wizard_ChangeExtension(ScriptFile, QStringLiteral("wzf")), OK);
-}
-
-void Wizard_InstallServices()
-{
-    mainWindowServices().wizardAnswers = [] { Wizard_DelAnsIfChanged(); };
-    wizardAnswerLookup() = [](const QString& name, int which) { return Wizard_GetAns(name, int16_t(which)); };
 }

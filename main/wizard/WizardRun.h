@@ -1,5 +1,5 @@
 // Running wizards: one modal run of the wizard window over a script, with or without an answer
-// file preloaded, and the installation of the engine's services at start-up.
+// file preloaded.
 #pragma once
 
 #include <QString>
@@ -14,7 +14,3 @@ void Wizard_Show(const QString& ScriptFile, const QString& OutputFile, bool& OK)
 // An existing answer file is read without a run (OK from the read); otherwise the script runs
 // with the answers of its previous finished run preloaded.
 void Wizard_ShowOrLoad(const QString& ScriptFile, const QString& AnswerFile, bool& OK);
-
-// Installs the start-up clean-up (mainWindowServices().wizardAnswers) and the answer lookup that
-// question classes use (wizardAnswerLookup()). Called once before the main window loads.
-void Wizard_InstallServices();

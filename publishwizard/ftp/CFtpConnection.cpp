@@ -7,17 +7,16 @@
 #include "FtpReply.h"
 #include "SocketControl.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include <QRegularExpression>
 
 const QString CFtpConnection::kAnonymousPassword = QStringLiteral("guest@example.com");
 
 namespace {
 
-// How long one pass of a wait lets the event loop run at most when nothing happens: socket
-// activity ends a pass at once, the tick only bounds the wait for the time-out and the cancel.
-constexpr int kWaitTickMs = 10;
+// The pace a transfer may not fall below for long: its overall limit grows by a second per KiB.
+constexpr qint64 kMinimumBytesPerSecond = 1024;
 
 int32_t tickCount()
 {
@@ -29,17 +28,19 @@ int32_t tickCount()
 
 } // namespace
 
-CFtpConnection::CFtpConnection(QObject* parent)
+CFtpConnection::CFtpConnection(WaitClock* clock, QObject* parent)
     : QObject(parent)
-    , mControlDecoder(QStringDecoder::Utf8)
     , mListingDecoder(QStringDecoder::Utf8)
+    , mOwnClock(clock ? nullptr : std::make_unique<SteadyWaitClock>())
+    , mClock(clock ? clock : mOwnClock.get())
     , wscControl(new SocketControl(this))
     , wscData(new SocketControl(this))
-    , mTimeoutWatch(std::make_unique<CTimeout>())
+    , mTimeoutWatch(std::make_unique<CTimeout>(*mClock))
 {
     mTimeoutWatch->setWindowHandle(mWindowHandle);
     connect(wscControl, &SocketControl::DataArrival, this, &CFtpConnection::wscControl_DataArrival);
     connect(wscControl, &SocketControl::Error, this, &CFtpConnection::wscControl_Error);
+    connect(wscControl, &SocketControl::TlsRefused, this, &CFtpConnection::onTlsRefused);
     connect(wscControl, &SocketControl::activity, this, &CFtpConnection::wakeWaits);
     connect(wscData, &SocketControl::Close, this, &CFtpConnection::wscData_Close);
     connect(wscData, &SocketControl::ConnectionRequest, this, &CFtpConnection::wscData_ConnectionRequest);
@@ -47,7 +48,9 @@ CFtpConnection::CFtpConnection(QObject* parent)
     connect(wscData, &SocketControl::Error, this, &CFtpConnection::wscData_Error);
     connect(wscData, &SocketControl::SendComplete, this, &CFtpConnection::wscData_SendComplete);
     connect(wscData, &SocketControl::SendProgress, this, &CFtpConnection::wscData_SendProgress);
+    connect(wscData, &SocketControl::TlsRefused, this, &CFtpConnection::onTlsRefused);
     connect(wscData, &SocketControl::activity, this, &CFtpConnection::wakeWaits);
+    connect(this, &CFtpConnection::wakeWaits, this, [this] { mWoken = true; });
 }
 
 CFtpConnection::~CFtpConnection()
@@ -57,6 +60,7 @@ CFtpConnection::~CFtpConnection()
     wscControl->disconnect(this);
     delete wscData;
     delete wscControl;
+    mDeadlineAlarm.reset();
     mTimeoutWatch.reset();
 }
 
@@ -67,6 +71,12 @@ void CFtpConnection::CancelAnyCall()
     mCancelRequested = true;
     mLastError = FtpErrors::kCancelled;
     mMessageFromSocket = false;
+    mWoken = true;
+}
+
+bool CFtpConnection::Encrypted() const
+{
+    return wscControl->isEncrypted();
 }
 
 void CFtpConnection::setTimeout(int16_t seconds)
@@ -102,10 +112,13 @@ void CFtpConnection::setErrorMessage(const QString& text, bool fromSocket)
 
 void CFtpConnection::yieldOnce()
 {
-    QEventLoop loop;
-    connect(this, &CFtpConnection::wakeWaits, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kWaitTickMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    // Something happened while the wait looked: the events it brought are handled without
+    // blocking. Otherwise the event loop blocks until the next event (a socket's, the clock's
+    // alarm, the user's).
+    const bool woken = mWoken;
+    mWoken = false;
+    QCoreApplication::processEvents(
+        woken ? QEventLoop::AllEvents : QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 int32_t CFtpConnection::startWait()
@@ -116,14 +129,38 @@ int32_t CFtpConnection::startWait()
     return id;
 }
 
+qint64 CFtpConnection::deadline() const
+{
+    qint64 earliest = INT64_MAX;
+    for (qint64 d : mDeadlines)
+        earliest = std::min(earliest, d);
+    if (mTransferStart >= 0)
+        earliest = std::min(earliest,
+            mTransferStart + qint64(std::max<int16_t>(mTimeout, 0)) * 1000
+                + mTransferBytes * 1000 / kMinimumBytesPerSecond);
+    return earliest;
+}
+
+qint64 CFtpConnection::timeoutMs() const
+{
+    return qint64(std::max<int16_t>(mTimeout, 0)) * 1000;
+}
+
 CFtpConnection::WaitEnd CFtpConnection::waitUntil(
     int32_t timerId, const std::function<bool()>& complete, bool needsControl)
 {
     for (;;) {
-        yieldOnce();
-        if (mTimeoutWatch->Timeout(timerId)) {
+        mWoken = false;
+        const qint64 due = deadline();
+        if (mTimeoutWatch->Timeout(timerId) || mClock->nowMs() >= due) {
             mLastError = FtpErrors::kTimedOut;
             return WaitEnd::TimedOut;
+        }
+        if (mFailure) {
+            // The connection refused what the server sent (a reply too long, a certificate).
+            mLastError = mFailure->first;
+            setErrorMessage(mFailure->second);
+            return WaitEnd::ControlLost;
         }
         if (mCancelRequested) {
             if (mPendingError) {
@@ -145,6 +182,12 @@ CFtpConnection::WaitEnd CFtpConnection::waitUntil(
             setErrorMessage(QStringLiteral("The server closed the connection."), true);
             return WaitEnd::ControlLost;
         }
+        // The deadline wakes the wait when nothing else does.
+        if (due != INT64_MAX && (!mDeadlineAlarm || mArmedDeadline != due)) {
+            mArmedDeadline = due;
+            mDeadlineAlarm = mClock->alarmAt(due, [this] { mWoken = true; });
+        }
+        yieldOnce();
     }
 }
 
@@ -168,51 +211,34 @@ void CFtpConnection::sendCommand(const QString& verb, const QString& argument, b
     emit SessionProtocolMessage(logged, 0);
 }
 
-bool CFtpConnection::replyHasFinalLine(const QString& text) const
+std::optional<FtpReply> CFtpConnection::exchange(const QString& verb, const QString& argument, bool withArgument)
 {
-    // A multi-line reply is whole once its final line is there; a "221-" reply (the server says
-    // goodbye) and a closed connection end the wait for it as well.
-    return !FtpReply::parse(text).awaitsFinalLine() || text.startsWith(QLatin1String("221-"))
-        || wscControl->state() != SocketControl::Connected;
+    sendCommand(verb, argument, withArgument);
+    DeadlineScope deadline(*this, timeoutMs());
+    WaitTimer timer(*this);
+    if (waitUntil(
+            timer.id(), [this] { return hasReply(); }, true)
+        != WaitEnd::Complete)
+        return std::nullopt;
+    return takeReply();
 }
 
-bool CFtpConnection::holdsLine(const QString& text) const
+FtpReply CFtpConnection::takeReply()
 {
-    return text.contains(QLatin1String("\r\n")) && replyHasFinalLine(text);
+    mAnnounced = std::max<qsizetype>(mAnnounced - 1, 0);
+    return mReplies.take();
 }
 
-QString CFtpConnection::takeReply()
+void CFtpConnection::failConnection(int32_t number, const QString& text)
 {
-    QString reply;
-    reply.swap(mReceiveBuffer);
-    return reply;
+    mFailure = qMakePair(number, text);
+    mLastError = number;
+    setErrorMessage(text);
+    mWoken = true;
 }
 
-void CFtpConnection::removeFirstReply()
+int16_t CFtpConnection::ReadReplyCode(const FtpReply& reply)
 {
-    // Up to and with the first line that is no continuation line: a preliminary reply may come
-    // in several lines, and what follows it belongs to the next reply.
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = mReceiveBuffer.indexOf(QLatin1String("\r\n"), start);
-        if (end < 0) {
-            mReceiveBuffer.remove(0, start);
-            return;
-        }
-        const QStringView line = QStringView(mReceiveBuffer).mid(start, end - start);
-        const bool continuation
-            = line.size() >= 4 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit() && line[3] == u'-';
-        if (!continuation) {
-            mReceiveBuffer.remove(0, end + 2);
-            return;
-        }
-        start = end + 2;
-    }
-}
-
-int16_t CFtpConnection::ReadReplyCode(const QString& text)
-{
-    const FtpReply reply = FtpReply::parse(text);
     if (reply.continuation.size() > 2)
         mWelcomeMessage = reply.continuation.chopped(2);
     return reply.code;
@@ -272,13 +298,10 @@ bool CFtpConnection::simpleCommand(const char* procedure, const QString& verb, c
             mLastError = 0;
         if (withArgument && refusesArgument(argument))
             return false;
-        sendCommand(verb, argument, withArgument);
-        WaitTimer timer(*this);
-        if (waitUntil(
-                timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-            != WaitEnd::Complete)
+        const std::optional<FtpReply> reply = exchange(verb, argument, withArgument);
+        if (!reply)
             return false;
-        const int16_t code = ReadReplyCode(takeReply());
+        const int16_t code = ReadReplyCode(*reply);
         if (code == accepted)
             return true;
         MapReplyCode(code);
@@ -302,12 +325,10 @@ int32_t CFtpConnection::ProcessUSERCommand()
         }
         if (refusesArgument(mUserName))
             return 0;
-        sendCommand(QStringLiteral("USER"), mUserName, true);
-        WaitTimer timer(*this);
-        const auto complete = [this] { return mReceiveBuffer.size() > 3 && replyHasFinalLine(mReceiveBuffer); };
-        if (waitUntil(timer.id(), complete, true) != WaitEnd::Complete)
+        const std::optional<FtpReply> reply = exchange(QStringLiteral("USER"), mUserName, true);
+        if (!reply)
             return 0;
-        const int16_t code = ReadReplyCode(takeReply());
+        const int16_t code = ReadReplyCode(*reply);
         if (code == 230 || code == 331)
             return code;
         // A code the tables do not know stays visible as the last error.
@@ -326,12 +347,10 @@ int32_t CFtpConnection::ProcessPASSCommand()
         mLastError = 0;
         if (refusesArgument(mPassword))
             return 0;
-        sendCommand(QStringLiteral("PASS"), mPassword, true);
-        WaitTimer timer(*this);
-        const auto complete = [this] { return FtpReply::parse(mReceiveBuffer).code > 0; };
-        if (waitUntil(timer.id(), complete, true) != WaitEnd::Complete)
+        const std::optional<FtpReply> reply = exchange(QStringLiteral("PASS"), mPassword, true);
+        if (!reply)
             return 0;
-        const int16_t code = ReadReplyCode(takeReply());
+        const int16_t code = ReadReplyCode(*reply);
         if (code == 230)
             return code;
         MapReplyCode(code);
@@ -346,23 +365,20 @@ bool CFtpConnection::ProcessPWDCommand()
 {
     try {
         mLastError = 0;
-        sendCommand(QStringLiteral("PWD"), QString(), false);
-        WaitTimer timer(*this);
-        if (waitUntil(
-                timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-            != WaitEnd::Complete)
+        const std::optional<FtpReply> reply = exchange(QStringLiteral("PWD"), QString(), false);
+        if (!reply)
             return false;
-        const QString reply = takeReply();
-        const int16_t code = ReadReplyCode(reply);
+        const int16_t code = ReadReplyCode(*reply);
         if (code != 257) {
             MapReplyCode(code);
             return false;
         }
-        const qsizetype open = reply.indexOf(u'"');
-        const qsizetype close = open < 0 ? -1 : reply.indexOf(u'"', open + 1);
+        const QString& text = reply->text;
+        const qsizetype open = text.indexOf(u'"');
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'"', open + 1);
         if (close < 0)
             return false;
-        mCurrentDirectory = reply.mid(open + 1, close - open - 1).replace(u'\\', u'/');
+        mCurrentDirectory = text.mid(open + 1, close - open - 1).replace(u'\\', u'/');
         return true;
     } catch (const AppError& e) {
         return mappedTail(e, "ProcessPWDCommand");
@@ -413,16 +429,11 @@ bool CFtpConnection::ProcessCDUPCommand()
 bool CFtpConnection::ProcessABORCommand()
 {
     try {
-        sendCommand(QStringLiteral("ABOR"), QString(), false);
-        WaitTimer timer(*this);
-        if (waitUntil(
-                timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-            != WaitEnd::Complete)
+        const std::optional<FtpReply> reply = exchange(QStringLiteral("ABOR"), QString(), false);
+        if (!reply)
             return false;
-        const QString reply = mReceiveBuffer;
-        // Left for a transfer's wait that still runs, so that it ends.
-        mReceiveBuffer = QStringLiteral("226\r\n");
-        const int16_t code = ReadReplyCode(reply);
+        // A transfer's wait that still runs ends as cancelled (CancelTransfer).
+        const int16_t code = ReadReplyCode(*reply);
         if (code == 426)
             return true;
         MapReplyCode(code);
@@ -434,66 +445,135 @@ bool CFtpConnection::ProcessABORCommand()
 
 bool CFtpConnection::ProcessCWDCommand(const QString& strNewDirectory)
 {
+    // A reply of several lines is whole only at its final line (FtpReplyReader): there is no
+    // second wait for it.
+    return simpleCommand("ProcessCWDCommand", QStringLiteral("CWD"), strNewDirectory, true, 250);
+}
+
+bool CFtpConnection::encrypt(SocketControl* socket)
+{
+    mRefusedCertificate.clear();
+    socket->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
+    DeadlineScope deadline(*this, timeoutMs());
+    WaitTimer timer(*this);
+    const auto done = [socket] {
+        const int16_t state = socket->state();
+        return state != SocketControl::Negotiating;
+    };
+    if (waitUntil(timer.id(), done, false) != WaitEnd::Complete)
+        return false;
+    if (socket->state() == SocketControl::Connected && socket->isEncrypted())
+        return true;
+    // The handshake failed without a word about the certificate: the socket's own error told why.
+    if (mLastError == 0)
+        mLastError = FtpErrors::kCancelled;
+    return false;
+}
+
+bool CFtpConnection::NegotiateEncryption()
+{
     try {
-        if (refusesArgument(strNewDirectory))
+        mDataProtected = false;
+        const std::optional<FtpReply> features = exchange(QStringLiteral("FEAT"), QString(), false);
+        if (!features)
             return false;
-        sendCommand(QStringLiteral("CWD"), strNewDirectory, true);
-        WaitTimer timer(*this);
-        for (;;) {
-            if (waitUntil(
-                    timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-                != WaitEnd::Complete)
-                return false;
-            const int16_t code = ReadReplyCode(takeReply());
-            timer.stop();
-            if (code == 250)
-                return true;
-            if (code > 0) {
-                MapReplyCode(code);
-                return false;
+        bool offered = false;
+        // The features' lines are no welcome message: the reply's code is read without it.
+        if (features->code == 211) {
+            for (const QString& line : features->lines) {
+                const QStringList words = line.trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
+                if (words.size() >= 2 && words.first() == QLatin1String("AUTH")) {
+                    for (const QString& mechanism :
+                        words.mid(1).join(u' ').split(QRegularExpression(QStringLiteral("[ ;,]")), Qt::SkipEmptyParts))
+                        offered = offered || mechanism == QLatin1String("TLS");
+                }
             }
-            // Only continuation lines so far: wait again for the final line.
-            timer.restart();
         }
+        if (!offered)
+            return true;
+        const std::optional<FtpReply> auth = exchange(QStringLiteral("AUTH"), QStringLiteral("TLS"), true);
+        if (!auth)
+            return false;
+        if (ReadReplyCode(*auth) != 234)
+            return true; // offered but refused: the session goes on as before, unencrypted
+        if (!encrypt(wscControl))
+            return false;
+        emit SessionProtocolMessage(QStringLiteral("The connection is encrypted."), 3);
+        // Data connections are protected as well, when the server agrees.
+        const std::optional<FtpReply> pbsz = exchange(QStringLiteral("PBSZ"), QStringLiteral("0"), true);
+        if (!pbsz)
+            return false;
+        if (ReadReplyCode(*pbsz) == 200) {
+            const std::optional<FtpReply> prot = exchange(QStringLiteral("PROT"), QStringLiteral("P"), true);
+            if (!prot)
+                return false;
+            mDataProtected = ReadReplyCode(*prot) == 200;
+        }
+        return true;
     } catch (const AppError& e) {
-        return mappedTail(e, "ProcessCWDCommand");
+        return mappedTail(e, "NegotiateEncryption");
     }
+}
+
+void CFtpConnection::onTlsRefused(const QString& reasons, const QByteArray& fingerprint)
+{
+    mRefusedCertificate = fingerprint;
+    failConnection(FtpErrors::kCertificateRefused,
+        QStringLiteral("The certificate of ") + mFtpServer + QLatin1String(" could not be verified: ") + reasons
+            + (fingerprint.isEmpty()
+                    ? QString()
+                    : QLatin1String(" (SHA-256 fingerprint ") + SocketControl::fingerprintText(fingerprint) + u')'));
 }
 
 // ---- Events of the control connection -----------------------------------------------------------
 
 void CFtpConnection::wscControl_DataArrival(qint64)
 {
-    QString arrival;
+    QByteArray arrival;
     for (;;) {
         const QByteArray bytes = wscControl->getData();
         if (bytes.isEmpty())
             break;
-        arrival += QString(mControlDecoder.decode(bytes));
+        arrival += bytes;
     }
     if (arrival.isEmpty())
         return;
-    mReceiveBuffer += arrival;
-    mLastServerResponse = arrival;
     mTimeoutWatch->Reset();
-    const int16_t code = ReadReplyCode(arrival);
-    if (code == 426) {
-        // The server ended the transfer: the data connection, the local file and the control
-        // connection close.
-        if (mDownloadInProgress || mUploadInProgress) {
-            wscData->close();
-            mLocalFile.close();
-            mListingBuffer.clear();
-            mBytesDownloaded = 0;
-            mBytesUploaded = 0;
-            mDownloadInProgress = false;
-            mUploadInProgress = false;
-            mDataFileOpen = false;
-        }
+    if (!mReplies.append(arrival)) {
+        // A server that never ends its line (or floods replies) is refused: what it sent is
+        // dropped and the connection closed.
+        mReplies.clear();
+        mAnnounced = 0;
         wscControl->close();
-        mBusy = false;
+        failConnection(FtpErrors::kReplyTooLong, FtpErrors::conditionMessage(FtpErrors::kReplyTooLong));
+        emit SessionProtocolMessage(mLastErrorMessage, 2);
+        return;
     }
-    emit SessionProtocolMessage(arrival.size() >= 2 ? arrival.chopped(2) : QString(), code < 400 ? 1 : 2);
+    for (const QString& line : mReplies.takeStrayLines())
+        emit SessionProtocolMessage(line, 1);
+    // Each reply is told once, when its last line has come.
+    while (mAnnounced < mReplies.size()) {
+        const int16_t code = mReplies.at(mAnnounced).code;
+        mLastServerResponse = mReplies.at(mAnnounced).text;
+        ++mAnnounced;
+        if (code == 426) {
+            // The server ended the transfer: the data connection, the local file and the control
+            // connection close.
+            if (mDownloadInProgress || mUploadInProgress) {
+                wscData->close();
+                mLocalFile.close();
+                mListingBuffer.clear();
+                mBytesDownloaded = 0;
+                mBytesUploaded = 0;
+                mDownloadInProgress = false;
+                mUploadInProgress = false;
+                mDataFileOpen = false;
+            }
+            wscControl->close();
+            mBusy = false;
+        }
+        emit SessionProtocolMessage(mLastServerResponse, code < 400 ? 1 : 2);
+    }
 }
 
 void CFtpConnection::wscControl_Error(int32_t number, const QString& description)

@@ -4,11 +4,23 @@
 // and socket errors into success flags and its own error numbers (FtpErrorTables.h), reporting its
 // progress through signals.
 //
-// Every wait is a loop on the program's one thread: it lets the event loop run (so socket events,
-// the time-out watch and the user's clicks are handled meanwhile) and checks on every pass, in this
-// order, whether the watch reports the time-out (58), whether a cancel was asked for (61), and
-// whether what it waits for has come. Busy keeps a second public operation from starting while one
-// waits (60).
+// Every wait is a loop on the program's one thread: it checks, in this order, whether the
+// operation's deadline has passed or the watch reports the server silent for the time-out (58),
+// whether a cancel was asked for (61), and whether what it waits for has come; then it lets the
+// event loop block until something happens (a socket's signal, an alarm of the wait clock, the
+// user's click), so a wait ends as soon as its condition holds and never polls on a tick. Every
+// operation has a deadline from its start: connecting (with the greeting), each command, and each
+// transfer, whose limit is the time-out plus a second for every KiB of the file, so a server that
+// trickles a byte a second cannot hold the wizard for ever. Busy keeps a second public operation
+// from starting while one waits (60).
+//
+// Replies are read by FtpReplyReader: a reply counts only once its line has ended, and a server
+// that sends more than a reply may hold is refused (63). When the server's FEAT lists AUTH TLS,
+// the control connection is encrypted before USER (with PBSZ 0 and PROT P, the data connections
+// too); a certificate that does not verify for the server's name stops the log-in (64) unless it
+// is the one accepted for this server. Data connections go only to the server of the control
+// connection: a PASV reply naming another address is not followed, and in active mode a
+// connection from another address is refused.
 //
 // Text on the control connection is UTF-8 both ways; data connections carry bytes as they are.
 #pragma once
@@ -16,10 +28,15 @@
 #include "CFtpFiles.h"
 #include "CTimeout.h"
 #include "FtpRaisedError.h"
+#include "FtpReply.h"
+
+#include "host/WaitClock.h"
 
 #include <QDate>
 #include <QFile>
 #include <QObject>
+#include <QPair>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -27,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SocketControl;
 
@@ -39,7 +57,9 @@ public:
     // What an anonymous log-in without a password sends as the password.
     static const QString kAnonymousPassword;
 
-    explicit CFtpConnection(QObject* parent = nullptr);
+    // The clock measures the time-outs and deadlines (not owned); none: the system's monotonic
+    // clock.
+    explicit CFtpConnection(WaitClock* clock = nullptr, QObject* parent = nullptr);
     ~CFtpConnection() override;
     CFtpConnection(const CFtpConnection&) = delete;
     CFtpConnection& operator=(const CFtpConnection&) = delete;
@@ -79,6 +99,18 @@ public:
     // The continuation text of the last multi-line reply (a greeting's lines); reading empties it.
     QString WelcomeMessage();
 
+    // The SHA-256 fingerprint of the one certificate accepted for this server although it does
+    // not verify (the user accepted it); empty: none.
+    QByteArray AcceptedCertificate() const { return mAcceptedCertificate; }
+    void setAcceptedCertificate(const QByteArray& sha256) { mAcceptedCertificate = sha256; }
+    // The fingerprint of the certificate the last connection refused (64), to offer it to the user.
+    QByteArray RefusedCertificate() const { return mRefusedCertificate; }
+    // Certificate authorities trusted besides the system's.
+    void setExtraAuthorities(const QList<QSslCertificate>& authorities) { mExtraAuthorities = authorities; }
+    // The control connection is encrypted; DataProtected: the data connections are too.
+    bool Encrypted() const;
+    bool DataProtected() const { return mDataProtected; }
+
     // Opens the control connection, waits for the greeting and logs in; true when logged in.
     // Raises an error when no server is set.
     bool Connect();
@@ -108,7 +140,7 @@ public:
     // Aborts the running transfer (ABOR); the transfer then fails with 61.
     bool CancelTransfer();
 
-    // The text of the last failure; for 58 to 62 that number's own text is stored first (except
+    // The text of the last failure; for 58 to 63 that number's own text is stored first (except
     // for a 61 that a socket error caused: its text is the socket's own).
     QString GetFtpErrorDescription(int32_t lngErrorCode);
 
@@ -129,6 +161,9 @@ signals:
     // 0 a command line sent (a password masked), 1 a reply below 400, 2 a reply of 400 or above,
     // 3 a note about the data connection.
     void SessionProtocolMessage(const QString& strMessage, int32_t MessageType);
+    // Something the log must show whatever its settings (a PASV address not followed, a data
+    // connection from another address refused).
+    void Notice(const QString& text);
     // Wakes the running wait (socket activity).
     void wakeWaits();
 
@@ -138,21 +173,31 @@ private:
     enum class WaitEnd { Complete, TimedOut, Cancelled, ControlLost };
     class BusyScope;
     class WaitTimer;
+    class DeadlineScope;
+    class TransferScope;
 
     // The engine.
     void yieldOnce();
     WaitEnd waitUntil(int32_t timerId, const std::function<bool()>& complete, bool needsControl);
     int32_t startWait();
+    // The earliest deadline of the operations running (INT64_MAX: none).
+    qint64 deadline() const;
+    // Milliseconds an operation may take: the time-out, and for a transfer a second more for
+    // every KiB.
+    qint64 timeoutMs() const;
     void sendCommand(const QString& verb, const QString& argument, bool withArgument);
+    // Sends the command and waits for its reply within the time-out; none when the wait ended
+    // otherwise (LastError tells why).
+    std::optional<FtpReply> exchange(const QString& verb, const QString& argument, bool withArgument);
     bool refusesArgument(const QString& argument);
-    bool replyHasFinalLine(const QString& text) const;
-    bool holdsLine(const QString& text) const;
-    QString takeReply();
-    void removeFirstReply();
+    bool hasReply() const { return mReplies.hasReply(); }
+    FtpReply takeReply();
+    // A failure that ends every wait (the connection refused a server's reply or certificate).
+    void failConnection(int32_t number, const QString& text);
     [[noreturn]] void errorTail(const AppError& e, const char* procedure);
     bool mappedTail(const AppError& e, const char* procedure);
     void setErrorMessage(const QString& text, bool fromSocket = false);
-    int16_t ReadReplyCode(const QString& text);
+    int16_t ReadReplyCode(const FtpReply& reply);
     bool MapReplyCode(int32_t replyCode);
     bool MapWinsockError(int32_t number, const QString& description);
     bool simpleCommand(const char* procedure, const QString& verb, const QString& argument, bool withArgument,
@@ -175,6 +220,11 @@ private:
     bool ProcessABORCommand();
     bool ProcessCDUPCommand();
     bool ProcessCWDCommand(const QString& strNewDirectory);
+    // FEAT, and when it lists AUTH TLS: AUTH TLS, the encryption, PBSZ 0 and PROT P. False when the
+    // encryption failed (the certificate, the handshake) or the server did not answer.
+    bool NegotiateEncryption();
+    // Encrypts the socket and waits until it is; false (64 or the socket's error) otherwise.
+    bool encrypt(SocketControl* socket);
 
     // Data connections and transfers.
     bool ProcessPORTCommand();
@@ -189,6 +239,10 @@ private:
     void UploadData(int32_t lStartPoint);
     static bool IsLocalFile(const QString& path);
     bool ProcessLISTCommand();
+    // The server said the transfer starts (150, 125): the protected data connection is encrypted
+    // now, or as soon as it is there.
+    void dataTransferStarts();
+    void encryptDataWhenDue();
 
     // Socket events.
     void wscControl_DataArrival(qint64 bytesTotal);
@@ -199,6 +253,7 @@ private:
     void wscData_Error(int32_t number, const QString& description);
     void wscData_SendComplete();
     void wscData_SendProgress(qint64 bytesSent, qint64 bytesRemaining);
+    void onTlsRefused(const QString& reasons, const QByteArray& fingerprint);
 
     // Session settings.
     QString mUserName;
@@ -214,7 +269,8 @@ private:
     int32_t mLastError = 0;
     QString mLastErrorMessage;
     bool mMessageFromSocket = false; // the last text is a socket's description of a failure
-    QString mReceiveBuffer;
+    FtpReplyReader mReplies; // what arrived on the control connection and no wait has taken yet
+    qsizetype mAnnounced = 0; // replies at the front of mReplies already logged
     QString mListingBuffer;
     QString mLastServerResponse;
     quintptr mWindowHandle = 0;
@@ -235,12 +291,29 @@ private:
     int32_t mUploadBlockCount = 0;
     int32_t mUploadBlockIndex = 0;
     int16_t mUploadRemainder = 0;
+    qint64 mUploadLength = -1; // the length of the running upload's file when it was opened
     bool mUploadCompleted = false; // the client-side completion of the running upload ran
     std::optional<FtpRaisedError> mPendingError; // raised inside an event, passed on by the wait
 
-    QStringDecoder mControlDecoder;
+    // The operations' deadlines and the transfer's share in them.
+    std::vector<qint64> mDeadlines;
+    qint64 mTransferStart = -1; // when the running transfer began; -1: none runs
+    qint64 mTransferBytes = 0; // the bytes it will move (an upload) or has moved so far
+    std::unique_ptr<WaitAlarm> mDeadlineAlarm;
+    qint64 mArmedDeadline = 0;
+    bool mWoken = false; // something happened since the running wait last looked
+    std::optional<QPair<int32_t, QString>> mFailure; // ends every wait (failConnection)
+
+    // Encryption.
+    QByteArray mAcceptedCertificate;
+    QByteArray mRefusedCertificate;
+    QList<QSslCertificate> mExtraAuthorities;
+    bool mDataProtected = false;
+    bool mDataTransferStarted = false; // the running transfer's preliminary reply came
+
     QStringDecoder mListingDecoder;
-    int32_t mLastState = -1; // the last state Connect reported while polling
+    std::unique_ptr<WaitClock> mOwnClock;
+    WaitClock* mClock;
     SocketControl* wscControl;
     SocketControl* wscData;
     std::unique_ptr<CTimeout> mTimeoutWatch;

@@ -95,6 +95,8 @@ bool CFtpConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
     if (!(mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
         return false;
     raiseState(7);
+    // The listing's limit grows with what arrives.
+    TransferScope transfer(*this, 0);
     if (!ProcessLISTCommand())
         return false;
     // The listing is whole once the server has closed the data connection after its last byte.
@@ -119,19 +121,20 @@ bool CFtpConnection::ProcessLISTCommand()
 {
     try {
         mLastError = 0;
-        mReceiveBuffer.clear();
+        mReplies.clear();
+        mAnnounced = 0;
         sendCommand(QStringLiteral("LIST"), QString(), false);
         WaitTimer timer(*this);
-        QString reply;
+        FtpReply reply;
         const auto turn = [&] {
-            if (!holdsLine(mReceiveBuffer))
-                return false;
-            const int16_t code = FtpReply::parse(mReceiveBuffer).code;
-            if (code != 150 && code != 125) {
+            // A preliminary reply (the listing starts) is passed over; the next one is final,
+            // and may have come with it.
+            while (hasReply()) {
                 reply = takeReply();
-                return true;
+                if (!(reply.code == 150 || reply.code == 125))
+                    return true;
+                dataTransferStarts();
             }
-            removeFirstReply();
             return false;
         };
         if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)

@@ -19,7 +19,8 @@ bool CFtpConnection::Connect()
         mLastError = FtpErrors::kBusy;
         return false;
     }
-    mReceiveBuffer.clear();
+    mReplies.clear();
+    mAnnounced = 0;
     mLastError = 0;
     mControlSocketError = 0;
     BusyScope busy(*this);
@@ -29,38 +30,52 @@ bool CFtpConnection::Connect()
 
     bool loggedIn = false;
     try {
+        mDataProtected = false;
+        mRefusedCertificate.clear();
         wscControl->close();
-        mControlDecoder.resetState();
         wscControl->setLocalPort(0);
         wscControl->connectTo(mFtpServer, quint16(mPortNumber));
-        WaitTimer timer(*this);
-        // The states of the connection in progress are reported once each as they come.
-        int32_t reported = -1;
-        const auto connected = [this, &reported] {
-            const int16_t state = wscControl->state();
-            if (state == SocketControl::Connected)
-                return true;
-            const int32_t event = state == SocketControl::ResolvingHost ? 0
-                : state == SocketControl::HostResolved                  ? 1
-                                                                        : -1;
-            if (event >= 0 && event != reported) {
-                reported = event;
-                raiseState(event);
-            }
-            return false;
-        };
-        if (waitUntil(timer.id(), connected, false) != WaitEnd::Complete)
-            return false;
-        timer.stop();
-        raiseState(2);
-        timer.restart();
-        const auto greeted = [this] { return FtpReply::parse(mReceiveBuffer).code > 0; };
-        const WaitEnd end = waitUntil(timer.id(), greeted, true);
-        timer.stop();
-        if (end != WaitEnd::Complete)
-            return false;
-        const int16_t code = ReadReplyCode(takeReply());
+        int16_t code = 0;
+        {
+            // Reaching the server and its greeting: one deadline for both.
+            DeadlineScope deadline(*this, timeoutMs());
+            WaitTimer timer(*this);
+            // The states of the connection in progress are reported once each as they come.
+            int32_t reported = -1;
+            const auto connected = [this, &reported] {
+                const int16_t state = wscControl->state();
+                if (state == SocketControl::Connected)
+                    return true;
+                const int32_t event = state == SocketControl::ResolvingHost ? 0
+                    : state == SocketControl::HostResolved                  ? 1
+                                                                            : -1;
+                if (event >= 0 && event != reported) {
+                    reported = event;
+                    raiseState(event);
+                }
+                return false;
+            };
+            if (waitUntil(timer.id(), connected, false) != WaitEnd::Complete)
+                return false;
+            timer.stop();
+            raiseState(2);
+            timer.restart();
+            const WaitEnd end = waitUntil(
+                timer.id(), [this] { return hasReply(); }, true);
+            timer.stop();
+            if (end != WaitEnd::Complete)
+                return false;
+            code = ReadReplyCode(takeReply());
+        }
         if (code == 220) {
+            // Encryption first, where the server offers it: the password never goes in clear to
+            // a server that can do better.
+            if (!NegotiateEncryption()) {
+                if (mLastError == 0)
+                    mLastError = 52;
+                wscControl->close();
+                return false;
+            }
             const int32_t user = ProcessUSERCommand();
             if (user == 230)
                 loggedIn = true;

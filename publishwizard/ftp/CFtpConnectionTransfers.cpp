@@ -1,6 +1,8 @@
 // The FTP client's data side: active (PORT) and passive (PASV) data connections, uploads in
 // blocks of 4096 bytes with one block in flight, downloads written chunk by chunk as they arrive,
-// the cancel of a running transfer, and the data connection's events.
+// the cancel of a running transfer, and the data connection's events. Data connections go only
+// to and come only from the server of the control connection, and are encrypted when the
+// server agreed to protect them (PROT P).
 #include "CFtpConnection.h"
 #include "CFtpConnectionPrivate.h"
 #include "FtpErrorTables.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int16_t kFirstDataPort = 11000;
 constexpr int kBlockSize = 4096;
+// The most a directory listing may hold; a server that sends more is refused.
+constexpr qsizetype kMaxListing = 32 * 1024 * 1024;
 
 bool isTransferStart(int16_t code)
 {
@@ -71,6 +75,7 @@ QString CFtpConnection::PortCommandArgument(const QString& address, int16_t port
 bool CFtpConnection::ProcessPORTCommand()
 {
     try {
+        mDataTransferStarted = false;
         raiseState(5);
         // The data connection listens on the address the control connection uses, which is the
         // address PORT names.
@@ -96,13 +101,11 @@ bool CFtpConnection::ProcessPORTCommand()
                 // The port is taken: the next one.
             }
         }
-        sendCommand(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
-        WaitTimer timer(*this);
-        if (waitUntil(
-                timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-            != WaitEnd::Complete)
+        const std::optional<FtpReply> reply
+            = exchange(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
+        if (!reply)
             return false;
-        const int16_t code = ReadReplyCode(takeReply());
+        const int16_t code = ReadReplyCode(*reply);
         if (code != 200) {
             MapReplyCode(code);
             return false;
@@ -117,20 +120,14 @@ bool CFtpConnection::ProcessPORTCommand()
 bool CFtpConnection::ProcessPASVCommand()
 {
     try {
+        mDataTransferStarted = false;
         raiseState(5);
-        sendCommand(QStringLiteral("PASV"), QString(), false);
-        QString reply;
-        {
-            WaitTimer timer(*this);
-            if (waitUntil(
-                    timer.id(), [this] { return holdsLine(mReceiveBuffer); }, true)
-                != WaitEnd::Complete)
-                return false;
-            reply = takeReply();
-        }
-        const int16_t code = ReadReplyCode(reply);
+        const std::optional<FtpReply> reply = exchange(QStringLiteral("PASV"), QString(), false);
+        if (!reply)
+            return false;
+        const int16_t code = ReadReplyCode(*reply);
         if (code == 227)
-            return MakePassiveDataConnection(reply);
+            return MakePassiveDataConnection(reply->text);
         MapReplyCode(code);
         return false;
     } catch (const AppError& e) {
@@ -157,15 +154,26 @@ bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
                 throw AppError(Rt::ErrTypeMismatch, noAddress);
             numbers[i] = *value;
         }
-        const QString host
-            = QStringLiteral("%1.%2.%3.%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
+        QString host = QStringLiteral("%1.%2.%3.%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
         // Servers usually offer ports above 32767: the port is read as a whole 16-bit unsigned number.
         const int port = numbers[4] * 256 + numbers[5];
+        // The data goes to the server the user named, whatever address the reply names (a server
+        // behind a router names its inner address; a hostile one, a third machine).
+        const QString peer = wscControl->peerIP();
+        if (!peer.isEmpty() && host != peer) {
+            emit Notice(QLatin1String("The server's reply to PASV names the address ") + host
+                + QLatin1String("; the data connection goes to the server's own address ") + peer
+                + QLatin1String(" instead."));
+            host = peer;
+        }
         wscData->close();
         wscData->setLocalPort(0);
         wscData->connectTo(host, quint16(port));
         WaitTimer timer(*this);
-        const auto connected = [this] { return wscData->state() == SocketControl::Connected; };
+        const auto connected = [this] {
+            const int16_t state = wscData->state();
+            return state == SocketControl::Connected || state == SocketControl::Negotiating;
+        };
         if (waitUntil(timer.id(), connected, false) != WaitEnd::Complete)
             return false;
         raiseState(6);
@@ -174,6 +182,22 @@ bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
     } catch (const AppError& e) {
         return mappedTail(e, "MakePassiveDataConnection");
     }
+}
+
+void CFtpConnection::dataTransferStarts()
+{
+    mDataTransferStarted = true;
+    encryptDataWhenDue();
+}
+
+void CFtpConnection::encryptDataWhenDue()
+{
+    // A protected data connection is encrypted once the server has said the transfer starts and
+    // the connection is there, whichever comes last: a server may take the connection only then,
+    // and one that answers at once may not yet be ready to read before.
+    if (mDataProtected && mDataTransferStarted && wscData->state() == SocketControl::Connected
+        && !wscData->encryptionStarted())
+        wscData->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
 }
 
 bool CFtpConnection::ProcessRESTCommand(int32_t lStartPoint)
@@ -201,6 +225,8 @@ bool CFtpConnection::UploadFile(
         return false;
     BusyScope busy(*this);
     mUploadCompleted = false;
+    // The whole transfer has a limit from its start that grows with the file's size.
+    TransferScope transfer(*this, fileLength(strLocalFileName));
     // An upload that ends before its client-side completion forgets what it had sent, so that a
     // repeated UploadFile starts again from the first block; its data connection is closed, so
     // that the server ends the transfer as well.
@@ -250,7 +276,7 @@ bool CFtpConnection::ProcessSTORCommand(
         mListingDecoder.resetState();
         sendCommand(QStringLiteral("STOR"), strRemoteFileName, true);
         WaitTimer timer(*this);
-        QString reply;
+        FtpReply reply;
         const auto turn = [&] {
             // The client's side is complete when every byte of the file has been handed to the
             // data connection. That is judged only once the server has said it is ready and the
@@ -258,7 +284,7 @@ bool CFtpConnection::ProcessSTORCommand(
             // active-mode connection still waits for the server, and closing it then would refuse
             // the server's connection.
             if (mUploadInProgress && mDataFileOpen && wscData->state() == SocketControl::Connected
-                && fileLength(mLocalFileName) == mBytesUploaded) {
+                && mUploadLength == mBytesUploaded) {
                 wscData->close();
                 while (wscData->state() != SocketControl::Closed) {
                     yieldOnce();
@@ -271,16 +297,18 @@ bool CFtpConnection::ProcessSTORCommand(
                 mUploadInProgress = false;
                 mUploadCompleted = true;
             }
-            if (!holdsLine(mReceiveBuffer))
+            if (!hasReply())
                 return false;
-            if (!isTransferStart(FtpReply::parse(mReceiveBuffer).code)) {
-                reply = takeReply();
+            reply = takeReply();
+            if (!isTransferStart(reply.code))
                 return true;
-            }
-            removeFirstReply();
             raiseState(9);
+            dataTransferStarts();
             mLocalFileName = strLocalFileName;
             UploadData(lStartPoint);
+            // What it did (an empty file sends nothing), and a reply that came with the first,
+            // are looked at without waiting for another event.
+            mWoken = true;
             return false;
         };
         if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
@@ -304,7 +332,9 @@ void CFtpConnection::UploadData(int32_t lStartPoint)
         bool sendable = false;
         const auto dataReady = [this, &sendable] {
             const int16_t state = wscData->state();
-            sendable = state == SocketControl::Connected && mUploadInProgress;
+            // Nothing of the file goes out in clear on a protected data connection.
+            sendable
+                = state == SocketControl::Connected && mUploadInProgress && (!mDataProtected || wscData->isEncrypted());
             return sendable || !mUploadInProgress || state == SocketControl::Closed || state == SocketControl::Failed;
         };
         QByteArray block;
@@ -314,6 +344,7 @@ void CFtpConnection::UploadData(int32_t lStartPoint)
             if (!mLocalFile.open(QIODevice::ReadOnly))
                 throw FileErrors::openError(mLocalFileName, false, errno);
             qint64 n = mLocalFile.size();
+            mUploadLength = n;
             if (lStartPoint > 0) {
                 mLocalFile.seek(lStartPoint);
                 mBytesUploaded = lStartPoint;
@@ -382,6 +413,8 @@ bool CFtpConnection::DownloadFile(
     if (refusesArgument(strFileName))
         return false;
     BusyScope busy(*this);
+    // The limit grows with what arrives.
+    TransferScope transfer(*this, 0);
     struct Release {
         CFtpConnection& c;
         ~Release()
@@ -447,21 +480,22 @@ bool CFtpConnection::ProcessRETRCommand(const QString& strFileName)
         mListingDecoder.resetState();
         sendCommand(QStringLiteral("RETR"), strFileName, true);
         WaitTimer timer(*this);
-        QString reply;
+        FtpReply reply;
         const auto turn = [&] {
             if (!mDownloadInProgress) {
                 // The transfer was ended meanwhile (a cancel or the server's 426).
-                reply = takeReply();
+                if (hasReply())
+                    reply = takeReply();
                 return true;
             }
-            if (!holdsLine(mReceiveBuffer))
-                return false;
-            if (!isTransferStart(FtpReply::parse(mReceiveBuffer).code)) {
+            // The final reply may have come with the preliminary one.
+            while (hasReply()) {
                 reply = takeReply();
-                return true;
+                if (!isTransferStart(reply.code))
+                    return true;
+                raiseState(9);
+                dataTransferStarts();
             }
-            removeFirstReply();
-            raiseState(9);
             return false;
         };
         if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
@@ -513,9 +547,19 @@ void CFtpConnection::wscData_Close()
 void CFtpConnection::wscData_ConnectionRequest(int requestID)
 {
     try {
+        // Only the server may connect: a connection from another address would take the file.
+        const QString from = wscData->requestPeerIP(requestID);
+        const QString server = wscControl->peerIP();
+        if (!server.isEmpty() && from != server) {
+            wscData->refuse(requestID);
+            emit Notice(QLatin1String("A data connection from ") + from
+                + QLatin1String(", which is not the server's address, was refused."));
+            return;
+        }
         if (wscData->state() != SocketControl::Closed)
             wscData->close();
         wscData->accept(requestID);
+        encryptDataWhenDue();
     } catch (const AppError& e) {
         storePendingError(e, "wscData_ConnectionRequest");
     }
@@ -526,7 +570,19 @@ void CFtpConnection::wscData_DataArrival(qint64 bytesTotal)
     if (bytesTotal == 0)
         return;
     const QByteArray bytes = wscData->getData();
+    if (bytes.isEmpty())
+        return;
+    mTransferBytes += mUploadInProgress ? 0 : bytes.size();
     if (!mDownloadInProgress) {
+        if (mListingBuffer.size() + bytes.size() > kMaxListing) {
+            // A listing no directory of a survey needs: refused before it fills the memory.
+            wscData->close();
+            mListingBuffer.clear();
+            failConnection(FtpErrors::kReplyTooLong,
+                QStringLiteral("The server sent a directory listing of more than %1 MiB; it was refused.")
+                    .arg(kMaxListing / (1024 * 1024)));
+            return;
+        }
         mListingBuffer += QString(mListingDecoder.decode(bytes));
         emit ListingDataArrived(mListingBuffer.size());
     } else if (mDataFileOpen) {

@@ -1,7 +1,6 @@
 #include "CTimeout.h"
 #include "MFtpSupport.h"
 
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -15,7 +14,10 @@ int32_t nextTimerId()
 
 } // namespace
 
-CTimeout::CTimeout() = default;
+CTimeout::CTimeout(WaitClock& clock)
+    : mClock(clock)
+{
+}
 
 CTimeout::~CTimeout()
 {
@@ -23,19 +25,30 @@ CTimeout::~CTimeout()
         StopTimer(mRunning.front().id);
 }
 
-int CTimeout::periodMs() const
+qint64 CTimeout::periodMs() const
 {
-    return int(mTimeoutValue) * 1000;
+    return std::max<qint64>(0, qint64(mTimeoutValue) * 1000);
+}
+
+void CTimeout::arm(Running& running)
+{
+    const int32_t id = running.id;
+    // A periodic timer: it marks its id once per period until it is stopped or reset.
+    running.alarm = mClock.alarmAt(mClock.nowMs() + periodMs(), [this, id] {
+        MFtpSupport::TimeoutTimerProc(id);
+        for (Running& r : mRunning)
+            if (r.id == id) {
+                arm(r);
+                break;
+            }
+    });
 }
 
 void CTimeout::StartTimer(int32_t& lngIDEvent)
 {
     const int32_t id = nextTimerId();
-    auto timer = std::make_unique<QTimer>();
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [id] { MFtpSupport::TimeoutTimerProc(id); });
-    timer->start(std::max(0, periodMs()));
-    mRunning.push_back(Running { id, std::move(timer) });
+    mRunning.push_back(Running { id, nullptr });
+    arm(mRunning.back());
     lngIDEvent = id;
 }
 
@@ -55,7 +68,7 @@ bool CTimeout::Timeout(int32_t lngIDEvent) const
 void CTimeout::Reset()
 {
     for (Running& r : mRunning)
-        r.timer->start(std::max(0, periodMs()));
+        arm(r);
     MFtpSupport::TimedOutTimers().clear();
 }
 

@@ -1,19 +1,21 @@
 // The time-out watch of one FTP connection. Each wait of the connection arms a periodic timer of
 // TimeoutValue seconds here and asks on every pass whether it fired; every arrival of data resets
 // the watch, which re-arms its timers with a full period and forgets every mark, so the time-out
-// measures how long the server has been silent, not how long the whole operation takes.
+// measures how long the server has been silent, not how long the whole operation takes (each
+// operation's deadline, which arrivals do not move, is the connection's own). The timers run on
+// the wait clock the connection hands in.
 #pragma once
+
+#include "host/WaitClock.h"
 
 #include <QtGlobal>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class QTimer;
-
 class CTimeout {
 public:
-    CTimeout();
+    explicit CTimeout(WaitClock& clock);
     ~CTimeout();
     CTimeout(const CTimeout&) = delete;
     CTimeout& operator=(const CTimeout&) = delete;
@@ -43,10 +45,13 @@ public:
 private:
     struct Running {
         int32_t id;
-        std::unique_ptr<QTimer> timer;
+        std::unique_ptr<WaitAlarm> alarm;
     };
-    int periodMs() const;
+    qint64 periodMs() const;
+    // Arms the timer of the id for one more period from now.
+    void arm(Running& running);
 
+    WaitClock& mClock;
     int16_t mTimeoutValue = 0;
     quintptr mWindowHandle = 0;
     std::vector<Running> mRunning;

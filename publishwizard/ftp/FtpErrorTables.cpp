@@ -127,6 +127,9 @@ QString conditionMessage(int32_t number)
         return QStringLiteral("The operation was canceled by user.");
     case kUnsendableName:
         return QStringLiteral("The name holds a line break and cannot be sent.");
+    case kReplyTooLong:
+        return QStringLiteral("The server sent more than a reply may hold without ending its line; the connection was "
+                              "closed.");
     default:
         return QString();
     }

@@ -17,6 +17,12 @@ constexpr int32_t kCancelled = 61;
 // A command argument holding CR, LF or NUL: sent as it stands it would end the command line early
 // and smuggle in another command, so it is refused before anything is sent.
 constexpr int32_t kUnsendableName = 62;
+// A reply line (or the replies not yet read) longer than the reader keeps: the server is refused
+// and the connection closed.
+constexpr int32_t kReplyTooLong = 63;
+// The server's certificate did not verify and was not accepted for this server: the connection
+// was closed before anything else was sent.
+constexpr int32_t kCertificateRefused = 64;
 
 // The number of an error of the socket layer: 0 to 36 for the socket numbers of the table, none
 // for any other.
@@ -32,7 +38,8 @@ std::optional<ReplyMapping> ownNumberOfReply(int32_t replyCode);
 // True for the positive reply codes that need no mapping.
 bool isPositiveReply(int32_t replyCode);
 
-// The text of one of the client's own conditions (58 to 62); empty for other numbers.
+// The text of one of the client's own conditions (58 to 63; 64 has a text naming the server);
+// empty for other numbers.
 QString conditionMessage(int32_t number);
 
 } // namespace FtpErrors

@@ -507,6 +507,45 @@ TEST_F(SendwrightFormTest, CancelDuringAnUploadOffersTheRestoreThenEndsTheProgra
     EXPECT_TRUE(log.contains(QLatin1String("Your survey was NOT successfully published."))) << log.toStdString();
 }
 
+TEST_F(SendwrightFormTest, AnArchiveFailureTheUserStopsAtRenamesBackAndEndsWithTheFailureBox)
+{
+    ScriptedFtpServer server({
+        { QString(), { QStringLiteral("220 Ready\r\n") } },
+        { QStringLiteral("USER web"), { QStringLiteral("331 Password please\r\n") } },
+        { QStringLiteral("PASS secret"), { QStringLiteral("230 Logged in\r\n") } },
+        { QStringLiteral("PWD"), { QStringLiteral("257 \"/\"\r\n") } },
+        { QStringLiteral("PWD"), { QStringLiteral("257 \"/\"\r\n") } },
+        { QStringLiteral("RNFR logo.gif"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO logo.gif.archive"), { QStringLiteral("250 Renamed\r\n") } },
+        { QStringLiteral("RNFR survey.htm"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO survey.htm.archive"), { QStringLiteral("553 Not allowed\r\n") } },
+        { QStringLiteral("RNFR logo.gif.archive"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO logo.gif"), { QStringLiteral("250 Renamed\r\n") } },
+    });
+    storeProfile(QStringLiteral("Scripted"), QStringLiteral("127.0.0.1"), server.port());
+    ScriptedPrompter prompter;
+    prompter.queueAnswer(PromptAnswer::No); // retry archiving survey.htm?
+    prompter.queueAnswer(PromptAnswer::No); // go on without the archives?
+    SendwrightForm form;
+    ASSERT_TRUE(form.Form_Load(commandLine()));
+    press(form, "CmdNext");
+    press(form, "CmdNext");
+    QStringList texts;
+    for (const PromptMessage& m : prompter.messages())
+        texts << m.text;
+    // No restore question: nothing was uploaded, so logo.gif came back at once.
+    EXPECT_EQ(texts,
+        (QStringList { "An Error occurred while archiving the file:survey.htm. Would you like to retry archiving that "
+                       "file?",
+            "Archiving Files failed. Would you like to continue and try publishing your files to the web?",
+            "Your survey was NOT successfully published. See the communications log for more details." }));
+    EXPECT_EQ(server.received().mid(server.received().size() - 2),
+        (QStringList { "RNFR logo.gif.archive", "RNTO logo.gif" }));
+    EXPECT_TRUE(server.unexpected().isEmpty()) << server.unexpected().join(u',').toStdString();
+    EXPECT_FALSE(form.ended());
+    EXPECT_TRUE(child<QPushButton>(form, "CmdBack")->isEnabled());
+}
+
 TEST_F(SendwrightFormTest, PicturesOfThePanels)
 {
     storeProfile(QStringLiteral("Survey server"), QStringLiteral("ftp.example.com"), 21);

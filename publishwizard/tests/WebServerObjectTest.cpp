@@ -1,6 +1,8 @@
 // The publishing session against a scripted server, for the replies a real server will not give:
-// a rename to an archive name that is refused because an older archive stands in the way, and an
-// archive that cannot be deleted after a publication. The log's lines and the questions asked.
+// a rename to an archive name that is refused because an older archive stands in the way, the
+// archives this run made coming back unasked when the user does not go on without the others, an
+// archive that cannot be deleted after a publication, and a file name with a line break refused
+// before any command. The log's lines and the questions asked.
 #include "publishwizard/WebServerObject.h"
 #include "publishwizard/PublishLog.h"
 #include "publishwizard/ftp/tests/ScriptedFtpServer.h"
@@ -87,6 +89,51 @@ TEST_F(SessionTest, ARefusedRenameOverAnOlderArchiveIsAnArchiveFailure)
         << log.text().toStdString();
     // Nothing was uploaded.
     EXPECT_FALSE(server->received().contains(QStringLiteral("STOR index.htm")));
+}
+
+TEST_F(SessionTest, WhenTheUserStopsAfterAFailedArchiveTheArchivesOfThisRunComeBackUnasked)
+{
+    auto server = serve(loggedIn({
+        { QStringLiteral("RNFR a.htm"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO a.htm.archive"), { QStringLiteral("250 Renamed\r\n") } },
+        { QStringLiteral("RNFR b.htm"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO b.htm.archive"), { QStringLiteral("550 File exists\r\n") } },
+        // Nothing was uploaded: a.htm comes back without a question.
+        { QStringLiteral("RNFR a.htm.archive"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO a.htm"), { QStringLiteral("250 Renamed\r\n") } },
+    }));
+    ScriptedPrompter prompter;
+    prompter.queueAnswer(PromptAnswer::No); // retry archiving b.htm?
+    prompter.queueAnswer(PromptAnswer::No); // go on without archives?
+    ASSERT_TRUE(profile.Connect());
+    EXPECT_FALSE(profile.PublishFiles(files({ QStringLiteral("a.htm"), QStringLiteral("b.htm") }), true));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[1].text,
+        QStringLiteral("Archiving Files failed. Would you like to continue and try publishing your files to the web?"));
+    EXPECT_EQ(
+        server->received().mid(server->received().size() - 2), (QStringList { "RNFR a.htm.archive", "RNTO a.htm" }));
+    EXPECT_TRUE(server->unexpected().isEmpty()) << server->unexpected().join(u',').toStdString();
+    EXPECT_TRUE(
+        logLines().contains(QStringLiteral("Restoring files to state they were in before attempt to publish.")));
+    for (const QString& line : server->received())
+        EXPECT_FALSE(line.startsWith(QLatin1String("STOR"))) << line.toStdString();
+}
+
+TEST_F(SessionTest, AFileNameWithALineBreakIsRefusedBeforeAnyCommandOnOneLogLine)
+{
+    auto server = serve(loggedIn({}));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(profile.Connect());
+    const QStringList before = server->received();
+    const QStringList list = files({ QStringLiteral("index.htm"), QStringLiteral("evil\r\nDELE index.htm") });
+    const QString logBefore = log.text();
+    EXPECT_FALSE(profile.PublishFiles(list, true));
+    EXPECT_EQ(server->received(), before) << "nothing was sent for the files";
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(log.text().mid(logBefore.size()),
+        QStringLiteral(
+            "\r\nThe file name \"evil\\r\\nDELE index.htm\" holds a line break, which an FTP server cannot be "
+            "sent; nothing was published."));
 }
 
 TEST_F(SessionTest, AnArchiveThatCannotBeDeletedIsCountedAndTold)

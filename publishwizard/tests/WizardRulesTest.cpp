@@ -1,6 +1,8 @@
 // The publishing wizard's rules without its window: file names and extensions, the hidden
-// password's transform, the command line and the folder, and the checks of the profile panels.
+// password's transform, the command line and the folder, the checks of the profile panels, and
+// the test hook's answers to the message boxes.
 #include "publishwizard/CommonRoutines.h"
+#include "publishwizard/ScriptedUi.h"
 #include "publishwizard/SendwrightRules.h"
 
 #include "testsupport/TestEnvironment.h"
@@ -176,6 +178,29 @@ TEST(SendwrightRulesTest, TheChecksOfTheProfilePanels)
     EXPECT_FALSE(
         SendwrightRules::checkUser(QStringLiteral("web"), QStringLiteral("s\u0142"), QStringLiteral("s\u0142")));
     EXPECT_FALSE(SendwrightRules::checkUser(QStringLiteral("web"), QString(), QString()));
+}
+
+TEST(ScriptedUiTest, AnAnswerTheBoxDoesNotOfferIsRefusedAndNotReadAsAnother)
+{
+    const QString script = TestEnv::freshDir(QStringLiteral("ui")) + QLatin1String("/steps");
+    TestEnv::writeBytes(script, "# restore?\nanswer Ok\nanswer No\nanswer Yes\n");
+    QStringList refused;
+    ScriptedUi ui(script, [&](const QString& why) { refused << why; });
+    const PromptMessage restore { QStringLiteral("Publishing was unsuccessful."), QStringLiteral("VelmoraSendwright"),
+        PromptIcon::Question, PromptButtons::YesNo };
+    ui.message(restore);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first(),
+        QStringLiteral("VelmoraSendwright | Publishing was unsuccessful. | refused Ok: the box offers Yes, No"));
+    // The next answers go to the next boxes as written.
+    EXPECT_EQ(ui.message(restore), PromptAnswer::No);
+    EXPECT_EQ(ui.message({ QStringLiteral("Done."), QString(), PromptIcon::Information, PromptButtons::Ok }),
+        PromptAnswer::Ok); // Yes is no button of an OK box either
+    EXPECT_EQ(refused.size(), 2);
+    EXPECT_EQ(TestEnv::readBytes(script + QLatin1String(".log")),
+        QByteArray("VelmoraSendwright | Publishing was unsuccessful. | refused Ok: the box offers Yes, No\n"
+                   "VelmoraSendwright | Publishing was unsuccessful. | No\n"
+                   " | Done. | refused Yes: the box offers Ok\n"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // files, the data-row text file, the filtered-save question, the workbook, and failed saves
 // reported as failures, also when the workbook library cannot be loaded.
 #include "GridTestFixture.h"
+#include "files/fg_GridText.h"
 #include "files/fg_SaveAs.h"
 #include "host/AppEnvironment.h"
 #include "host/HostPaths.h"

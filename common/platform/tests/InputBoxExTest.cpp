@@ -140,7 +140,7 @@ TEST(InputBoxEx, TheProgramsPrompterShowsTheForm)
 {
     QtPrompter qt;
     Prompter* previous = setPrompter(&qt);
-    installPlatformDialogs();
+    QtPrompter::setForms(platformPromptForms());
     DialogTest::whenModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("InputBoxEx"));
         auto* input = w->findChild<QLineEdit*>(QStringLiteral("TxtInput"));

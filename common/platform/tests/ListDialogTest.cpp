@@ -189,7 +189,7 @@ TEST(ListDialog, TheProgramsPrompterShowsTheForm)
 {
     QtPrompter qt;
     Prompter* previous = setPrompter(&qt);
-    installPlatformDialogs();
+    QtPrompter::setForms(platformPromptForms());
     QString title;
     DialogTest::whenModal([&](QWidget* w) {
         title = w->windowTitle();

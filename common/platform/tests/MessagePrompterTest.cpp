@@ -50,7 +50,7 @@ TEST(MessagePrompter, TheWindowIsModelessAndReportsTheBoxOnClose)
 {
     QtPrompter qt;
     Prompter* previous = setPrompter(&qt);
-    installPlatformDialogs();
+    QtPrompter::setForms(platformPromptForms());
     std::optional<bool> told;
     MessagePrompter::Af_Open(QStringLiteral("This is a short string."), [&](bool showAgain) { told = showAgain; });
     // Af_Open has returned while the window is up.

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         mSavedUi = appUi();
-        installPlatformUi();
+        appUi() = platformUi();
     }
     void TearDown() override
     {

@@ -222,7 +222,7 @@ TEST(TextPrompter, TheProgramsPrompterShowsTheForm)
 {
     QtPrompter qt;
     Prompter* previous = setPrompter(&qt);
-    installPlatformDialogs();
+    QtPrompter::setForms(platformPromptForms());
     DialogTest::whenModal([](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("TextPrompter"));
         w->findChild<QPlainTextEdit*>(QStringLiteral("TextField"))->setPlainText(QStringLiteral("line 1\nline 2"));

@@ -4,7 +4,9 @@ the addresses, and every leaf part (type, file name, text or bytes in hex), with
 the parser found. The mail tests compare it with what they sent."""
 
 import email
+import email.header
 import email.policy
+import email.utils
 import json
 import sys
 
@@ -14,6 +16,18 @@ def addresses(message, name):
     if header is None:
         return []
     return [{"name": a.display_name, "address": a.addr_spec} for a in header.addresses]
+
+
+def rfc2047_name(raw_message, name):
+    """The display name of the first address of a header as RFC 2047 decodes it: the blanks
+    between adjacent encoded words do not count (section 6.2). The default policy's address
+    parser keeps them in a phrase, so a long name split into several encoded words would read
+    back with blanks that were never written."""
+    value = email.message_from_bytes(raw_message, policy=email.policy.compat32)[name]
+    if value is None:
+        return None
+    display, _ = email.utils.parseaddr(str(value))
+    return str(email.header.make_header(email.header.decode_header(display)))
 
 
 def main():
@@ -35,6 +49,7 @@ def main():
     print(json.dumps({
         "subject": str(message["Subject"]),
         "from": addresses(message, "From"),
+        "from_name_rfc2047": rfc2047_name(open(sys.argv[1], "rb").read(), "From"),
         "to": addresses(message, "To"),
         "cc": addresses(message, "Cc"),
         "reply_to": addresses(message, "Reply-To"),

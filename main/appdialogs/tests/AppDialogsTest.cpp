@@ -289,9 +289,8 @@ TEST_F(AppDialogs, TopicsReachTheHelpWindowThroughTheProgramsServices)
     HtmlHelp_Reset();
     HtmlHelp_Init(appBranding().HelpFile);
     const auto previousTopic = appUi().showHelpTopic;
-    HelpViewer* previous = setHelpViewer(nullptr);
-    installHelpWindow();
-    ASSERT_TRUE(appUi().showHelpTopic);
+    HelpViewer* previous = setHelpViewer(&HelpWindow_Viewer());
+    appUi().showHelpTopic = &HtmlHelp_Show;
     appUi().showHelpTopic("QD/P/Question Properties");
     HelpWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

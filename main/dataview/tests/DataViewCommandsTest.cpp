@@ -1,8 +1,13 @@
 // The data-view commands with their dialogs scripted: a response database made beside its
 // questionnaire (an existing one offered, never replaced), duplicates coloured by their exact
 // record key and counted in words, the grid saved under the format of its extension, the
-// workbook handed to the registered program, and the response database program's absence told.
+// workbook handed to the registered program, the response database program's absence told, and a
+// saved chart format applied to a chart.
 #include "DataViewCommandsFixture.h"
+
+#include "host/AppEnvironment.h"
+#include "reports/ChartFile.h"
+#include "reports/ChartModel.h"
 
 #include <QFileInfo>
 
@@ -191,6 +196,35 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     EXPECT_EQ(saveTitles, QStringList { "Specify the local database filename|mdb" });
     EXPECT_EQ(programFiles, QStringList { saveAnswer });
     EXPECT_TRUE(programBytes.last().startsWith("SQLite format 3"));
+}
+
+TEST_F(DataViewCommands, ASavedChartFormatIsAppliedToTheChart)
+{
+    ChartModel format;
+    format.setGallery(ChartGallery::Pie);
+    format.setTitle(ChartTitle::Top, QStringLiteral("Satisfaction"));
+    recentAnswer = dir + QStringLiteral("/Pie Look.chf");
+    TestEnv::writeBytes(recentAnswer, ChartFile_Bytes(format, ChartFileContent::Format));
+    QStringList status;
+    const auto previousStatus = appUi().setStatusMessage;
+    appUi().setStatusMessage = [&](const QString& text) { status.append(text); };
+
+    ChartModel chart;
+    chart.resetData(1, 2);
+    chart.setValue(0, 1, 7);
+    cfx_ApplyTemplate_Dlg(chart);
+    appUi().setStatusMessage = previousStatus;
+    EXPECT_EQ(chart.gallery(), ChartGallery::Pie);
+    EXPECT_EQ(chart.title(ChartTitle::Top), QStringLiteral("Satisfaction"));
+    EXPECT_EQ(chart.value(0, 1), 7); // the data stay
+    EXPECT_EQ(status, QStringList { QStringLiteral("The template was applied to the current slide.") });
+    EXPECT_TRUE(prompts().messages().isEmpty());
+
+    // Cancel in the dialog changes nothing.
+    recentAnswer.clear();
+    chart.setGallery(ChartGallery::Line);
+    cfx_ApplyTemplate_Dlg(chart);
+    EXPECT_EQ(chart.gallery(), ChartGallery::Line);
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST_F(SqlDialogs, TheLoginPromptRemembersTheUserAndSchemaButNotThePassword)
         }
     }
     // Installed as the stores' prompt: Cancel is no login.
-    installFrmLoginPrompt();
+    setSqlLoginPrompt(&frmLogin_AskLogin);
     whenModal([&](QWidget* d) { child<QPushButton>(d, "cmdCancel")->click(); });
     EXPECT_FALSE(PromptSqlLogin().has_value());
     setSqlLoginPrompt({});

@@ -28,6 +28,7 @@ TEST(WizardExpansion, PagesShowTheAnswersGiven)
         { "Q13", "0" },
         { "Q14", "3" },
         { "Q15", "\"><script>x</script>" },
+        { "Q16", "%Q1%" },
     };
     FieldDictionary dict;
     for (const auto& [k, v] : answers)
@@ -35,16 +36,19 @@ TEST(WizardExpansion, PagesShowTheAnswersGiven)
 
     // clang-format off
     const struct { const char* page; const char* shown; } cases[] = {
-        // Placeholders: answers unencoded, names in any case, unanswered ones gone.
+        // Placeholders: typed answers as text, names in any case, unanswered ones gone; piped
+        // labels keep the survey's markup.
         { "You said %Q3%.", "You said 42." },
-        { "%q1% and %Q1%", "Ann & <Bob> and Ann & <Bob>" },
+        { "%q1% and %Q1%", "Ann &amp; &lt;Bob&gt; and Ann &amp; &lt;Bob&gt;" },
         { "[%Q9%]", "[]" },
         { "%Q5LBL%|%Q6LBL%|%Q8LBL%", "<b>Often</b>||" },
         { "%Q7LBL_3%,%Q7LBL_4%", "Blue," },
         { "100% sure, 5%Q3 and %Q3", "100% sure, 5%Q3 and %Q3" },
-        { "%Q1%Q3%", "Ann & <Bob>Q3%" },
-        // An answer holding a placeholder is not expanded again.
-        { "%Q15%", "\"><script>x</script>" },
+        { "%Q1%Q3%", "Ann &amp; &lt;Bob&gt;Q3%" },
+        // A typed script shows as text, also where the placeholder stands in an attribute value;
+        // an answer holding a placeholder is not expanded again.
+        { "%Q15%", "&quot;&gt;&lt;script&gt;x&lt;/script&gt;" },
+        { "<a title=\"%Q15%\">%Q16%</a>", "<a title=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\">%Q1%</a>" },
         // Text areas: content replaced by the encoded answer.
         { "<textarea name=\"Q10\" rows=\"3\">old</textarea>",
           "<textarea name=\"Q10\" rows=\"3\">a \"quoted\" &lt;text&gt;</textarea>" },

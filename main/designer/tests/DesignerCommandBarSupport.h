@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        designerServices().spellingAttach = [this](RichText* text) { spelling << text; };
         designerServices().paneCurrentView = [this] { return paneShows; };
         designerServices().askSaveName = [this](const QString&) {
             ++saveAsked;
@@ -85,7 +84,6 @@ protected:
 
     FixedFacts facts;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
-    QList<RichText*> spelling;
     int paneShows = 0;
     int saveAsked = 0;
 

@@ -8,6 +8,9 @@
 #include "host/Debug.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
+#include "model/Branch.h"
+#include "model/BranchCriteria.h"
+#include "model/Questionnaire.h"
 #include "platform/ClipboardViewer.h"
 #include "richtextui/RichTextRuler.h"
 #include "richtextui/SpellingDialogs.h"
@@ -323,6 +326,36 @@ TEST_F(DesignerCommands, PublishingOnlyAfterItsCheck)
     EXPECT_EQ(click(QStringLiteral("miFVersions")),
         (QStringList { "message The questionnaire's versions is not available yet in this version." }));
     EXPECT_TRUE(w->CommandHandler(tool("miFVersions")));
+}
+
+// A skip rule whose value holds no number is refused, naming the rule, by the check before
+// publishing and before previewing: nothing is parsed, published or previewed until it is mended.
+TEST_F(DesignerCommands, ARuleValueThatIsNoNumberStopsPublishingWithItsMessage)
+{
+    QuestionnaireDesigner* w = startShown();
+    designerServices().validForPublishing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPublishing(); };
+    designerServices().validForPreviewing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPreviewing(); };
+    auto rule = std::make_shared<Branch>();
+    rule->CheckPoint = QStringLiteral("Q1");
+    rule->Destination = QStringLiteral("Q4");
+    auto criterion = std::make_shared<BranchCriteria>();
+    criterion->Heading = QStringLiteral("Q1");
+    criterion->value = QStringLiteral("1.2.3");
+    rule->Criteria().Add(criterion);
+    w->questionnaire()->Branches()->Add(rule);
+    const QString message = QStringLiteral(
+        "message These rules compare an answer with a value that is not a number, so they could never be taken. "
+        "Please correct them before previewing or publishing:\r\n"
+        "\tSkip rule %1 (at question Q1, going to Q4): the value \"1.2.3\" compared with question Q1 is not a "
+        "number.\r\n")
+                                .arg(w->questionnaire()->Branches()->Count());
+    EXPECT_EQ(click(QStringLiteral("miFPublishToWeb")), QStringList { message });
+    EXPECT_EQ(click(QStringLiteral("miFPreviewInBrowser")), QStringList { message });
+
+    // Mended, the same rule goes on to the publishing.
+    criterion->value = QStringLiteral("2");
+    const QStringList mended = click(QStringLiteral("miFPublishToWeb"));
+    EXPECT_TRUE(mended.contains(QStringLiteral("publish"))) << mended.join(u'|').toStdString();
 }
 
 // The answers the main window relies on: false for an unknown category and for the tools left

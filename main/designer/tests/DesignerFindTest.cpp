@@ -4,7 +4,7 @@
 // text.
 #include "designer/tests/DesignerTestSupport.h"
 
-#include "mainwindow/SearchDescription.h"
+#include "platform/SearchDescription.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace DesignerTest;

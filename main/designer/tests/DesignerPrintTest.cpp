@@ -68,7 +68,11 @@ protected:
             log << QLatin1String("print ") + nameOf(tx)
                     + (withDialog ? QLatin1String(" with dialog") : QLatin1String(""));
         };
-        Designer_InstallPrint();
+        const DesignerServices own = Designer_OwnServices();
+        designerServices().pageSetup = own.pageSetup;
+        designerServices().printPreview = own.printPreview;
+        designerServices().print = own.print;
+        mainWindowServices().printDocument = &Designer_PrintDocument;
     }
     void TearDown() override
     {

@@ -231,9 +231,8 @@ TEST_F(DesignerStructure, ATextThatDoesNotParseIsNeverReplaced)
 
 TEST_F(DesignerStructure, TheProgramRunsTheQuestionnaireMenusOperations)
 {
-    designerServices().renumberQuestions = nullptr;
-    designerServices().removeBreaks = nullptr;
-    Designer_InstallStructure();
+    designerServices().renumberQuestions = Designer_OwnServices().renumberQuestions;
+    designerServices().removeBreaks = Designer_OwnServices().removeBreaks;
     QuestionnaireDesigner* w = show(QStringLiteral("3 | 7"));
     prompts().queueAnswer(PromptAnswer::Yes);
     click(*w, "miQRenumberQuestions", "Questionnaire");

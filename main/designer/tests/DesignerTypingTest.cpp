@@ -7,14 +7,20 @@
 #include "designer/tests/DesignerCommandBarSupport.h"
 
 #include "answers/SurveyImage.h"
+#include "appenv/App_Spelling.h"
+#include "appenv/SpellingComponent.h"
+#include "host/AppCon.h"
 #include "host/AppError.h"
 #include "mainwindow/frmMain.h"
 #include "richtext/QuickStyles.h"
+#include "richtext/SpellChecker.h"
+#include "richtextui/AutoCorrect.h"
 #include "richtextui/ImageProperties.h"
 #include "richtextui/TxEditing.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineEdit>
@@ -588,6 +594,122 @@ TEST_F(DesignerTyping, TheRightButtonShowsTheEditMenuAtTheMouse)
         program->window->grab().save(QDir(out).filePath(QStringLiteral("designer-with-popup.png")));
     }
     menu->hide();
+}
+
+// --- Spelling while typing -------------------------------------------------------------------------
+
+// The program's spelling checker as the program makes it, for one test: the spelling settings go
+// to it, and the autocorrect engine hands it the list's pairs. Everything is put back after.
+class ProgramSpelling {
+public:
+    ProgramSpelling()
+        : mBefore(setSpellingComponent(nullptr))
+        , mEngine(autoCorrector())
+    {
+        setSpellingComponent(&SpellChecker_Component());
+    }
+    ~ProgramSpelling()
+    {
+        setSpellingComponent(mBefore);
+        autoCorrector() = mEngine;
+        spellChecker().reset();
+        spellChecker().setCheckAsYouType(false);
+        spellChecker().setAutoReplaceOption(false);
+    }
+    ProgramSpelling(const ProgramSpelling&) = delete;
+    ProgramSpelling& operator=(const ProgramSpelling&) = delete;
+
+private:
+    SpellingComponent* mBefore;
+    AutoCorrector mEngine;
+};
+
+// With a new user's settings (checking as you type on, the shipped dictionary, the autocorrect
+// list) no typed word is replaced: the words the dictionary does not know are marked and offered
+// with their suggestions on the right mouse button, and the list's own pairs still apply. With
+// "SpellCheck.Use Suggestions" switched on, each unknown word gives way to the first suggestion
+// as it is typed.
+TEST_F(DesignerTyping, TypedWordsStayAsTypedAndUnknownOnesAreMarkedWithTheirSuggestions)
+{
+    const ProgramSpelling spelling;
+    TestEnv::writeBytes(AutoCorrect_PairFile(), "teh > the\r\n");
+    SetSpellCheck();
+    AutoCorrect_UpdateGrid();
+    if (!spellChecker().hasMainDictionary())
+        GTEST_SKIP() << "The shipped dictionary names Debian's en_US hunspell dictionary (hunspell-en-us), "
+                        "which is not installed.";
+    ASSERT_TRUE(spellChecker().checkAsYouType()) << "a new user checks as they type";
+    const QString phrase = QStringLiteral("Quorvexer, Velmora and Zzyzx agreed");
+    const QStringList unknown { "Quorvexer", "Velmora", "Zzyzx" };
+    for (const QString& word : unknown)
+        ASSERT_FALSE(spellChecker().isCorrect(word)) << word.toStdString();
+    for (const char* word : { "and", "agreed", "the" })
+        ASSERT_TRUE(spellChecker().isCorrect(QString::fromLatin1(word))) << word;
+
+    const auto typed = [&](const QString& text) {
+        emptyText();
+        QTest::keyClicks(w->TXNormalView(), text);
+        QCoreApplication::processEvents();
+        return tx().document()->toPlainText();
+    };
+    const auto marked = [&] {
+        QStringList words;
+        const QString text = tx().document()->toPlainText();
+        for (const QTextLayout::FormatRange& range : tx().document()->begin().layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << text.mid(range.start, range.length);
+        return words;
+    };
+
+    EXPECT_EQ(typed(phrase), phrase);
+    EXPECT_EQ(marked(), unknown);
+    EXPECT_FALSE(AppCon_GetStr(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("?")).toInt());
+    EXPECT_EQ(typed(QStringLiteral("teh survey ")), QStringLiteral("the survey ")) << "the list's pair";
+
+    // The right mouse button on a marked word: its suggestions above the Edit menu's tools; the
+    // word changes when the user picks one.
+    EXPECT_EQ(typed(phrase), phrase);
+    const int velmora = int(phrase.indexOf(QLatin1String("Velmora")));
+    const QStringList suggestions = spellChecker().suggestions(QStringLiteral("Velmora"));
+    ASSERT_FALSE(suggestions.isEmpty());
+    tx().setSelStart(velmora + 3);
+    QCoreApplication::processEvents();
+    const QRect place = w->TXNormalView()->caretRect();
+    QWidget* viewport = w->TXNormalView()->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, place.center());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            menu = w->TXNormalView()->findChild<QMenu*>(QStringLiteral("SpellingMenu"));
+            return menu && menu->isVisible();
+        },
+        2000));
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions.first(), suggestions.first());
+    EXPECT_TRUE(captions.contains(QStringLiteral("I&gnore All")));
+    EXPECT_TRUE(captions.contains(tool("miECopy").caption())) << captions.join(u'|').toStdString();
+    const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        program->window->grab().save(QDir(out).filePath(QStringLiteral("designer-spelling-marks.png")));
+        menu->grab().save(QDir(out).filePath(QStringLiteral("designer-spelling-menu.png")));
+    }
+    EXPECT_EQ(tx().document()->toPlainText(), phrase) << "nothing changes before the choice";
+    menu->actions().first()->trigger();
+    menu->close();
+    EXPECT_EQ(tx().document()->toPlainText(), QString(phrase).replace(velmora, 7, suggestions.first()));
+
+    // Switched on in the options: the first suggestion replaces each unknown word as it is typed.
+    AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
+    QString replaced = phrase;
+    for (const QString& word : unknown) {
+        const QString first = spellChecker().suggestions(word).value(0);
+        if (!first.isEmpty())
+            replaced.replace(word, first);
+    }
+    ASSERT_NE(replaced, phrase) << "a suggestion for at least one of the words";
+    EXPECT_EQ(typed(phrase + u' '), replaced + u' ');
 }
 
 TEST_F(DesignerTyping, ADoubleClickOnAPictureOpensItsPropertiesAndShowsTheNewFile)

@@ -5,6 +5,7 @@
 #include "designer/tests/DesignerTestSupport.h"
 
 #include "designer/DesignerWizards.h"
+#include "host/AppCon.h"
 #include "host/Debug.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "matrix/ChoiceTable.h"
@@ -77,7 +78,8 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        Designer_InstallWizards();
+        designerServices().surveyWizard = Designer_OwnServices().surveyWizard;
+        designerServices().questionWizard = Designer_OwnServices().questionWizard;
         TestEnv::clearDiagnostics();
     }
 
@@ -495,6 +497,8 @@ TEST_F(DesignerWizards, ASideBySideQuestionIsParsedBackWithItsTwoGroups)
 TEST_F(DesignerWizards, ATypingErrorIsCorrectedOnlyWhileTheWindowIsTheActiveDesigner)
 {
     QuestionnaireDesigner* w = designerWith(QStringLiteral("teh cat"), 3);
+    // The replacement while typing that the user switched on in the AutoCorrect options.
+    AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
     auto* watcher = w->TXNormalView()->findChild<SpellAsYouType*>();
     ASSERT_TRUE(watcher);
     TypingError error { QStringLiteral("teh"), 0, 3, QStringLiteral("the"), 1 };

@@ -17,7 +17,7 @@
 TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
 {
     MainWindowTest::FixtureInstallation installation;
-    HomePage_Install();
+    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
     MainWindowTest::registerFakeKind(DocumentKind::Questionnaire);
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
@@ -60,7 +60,7 @@ TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
 TEST(HomePageWindow, MaximisedAgainItKeepsTheMenuBarAsItWas)
 {
     MainWindowTest::FixtureInstallation installation;
-    HomePage_Install();
+    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
     frmMain& main = *program.window;
@@ -138,7 +138,7 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
     } remove { &watch };
 
     MainWindowTest::FixtureInstallation installation;
-    HomePage_Install();
+    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
     QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
@@ -157,7 +157,7 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
 TEST(HomePageWindow, ADocumentOpenedAtStartUpStaysInFrontOfTheHomePage)
 {
     MainWindowTest::FixtureInstallation installation;
-    HomePage_Install();
+    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
     MainWindowTest::registerFakeKind(DocumentKind::Questionnaire);
     const QString file = MainWindowTest::makeFile(TestEnv::freshDir("d"), "survey.que");
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, { file });
@@ -177,7 +177,7 @@ TEST(HomePageWindow, ADocumentOpenedAtStartUpStaysInFrontOfTheHomePage)
 TEST(HomePageWindow, NoHomePageOnceTheProgramHasEnded)
 {
     MainWindowTest::FixtureInstallation installation;
-    HomePage_Install();
+    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
     program.window->endProgram(0);

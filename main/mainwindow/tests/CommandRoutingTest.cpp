@@ -8,7 +8,7 @@
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
-#include "mainwindow/SearchDescription.h"
+#include "platform/SearchDescription.h"
 
 #include <QTextCursor>
 

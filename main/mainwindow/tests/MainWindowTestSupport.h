@@ -11,10 +11,10 @@
 #include "host/Win1252.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
-#include "mainwindow/IDocumentCalls.h"
 #include "mainwindow/IWindow.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
+#include "platform/IDocumentCalls.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 

@@ -121,6 +121,19 @@ TEST_F(RuleScripts, TermOfEveryKindOfAnswer)
         { "Q4_1", 3, "%Q3%", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)>parseFloat(document.VlmSurvey.Q3.value))", false },
         { "Q4_1", 3, "5", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)>5)", false },
         { "Q4_1", 3, "5;alert(1)", 2, "(false)", true },
+        // a value in the forms the program reads as a number, written as JavaScript reads the
+        // same number; one with no number is never written
+        { "Q4_1", 3, "1,000", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)>1000)", false },
+        { "Q4_1", 0, " -1,250.5 ", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)==-1250.5)", false },
+        { "Q4_1", 5, "&H10", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)>=16)", false },
+        { "Q4_1", 2, "1.5D3", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)<1500)", false },
+        { "Q4_1", 2, "1e21", 2, "(parseFloat(document.VlmSurvey.Q4_1.value)<1e+21)", false },
+        { "Q4_1", 3, "1.2.3", 2, "(false)", true },
+        { "Q4_1", 3, "1e400", 2, "(false)", true },
+        { "Q1", 0, "&H2", 1, "(VlmAnyButtonSelected('Q1_2'))", false },
+        { "Q1", 0, "1,000", 2, "((document.VlmSurvey.Q1.value==1000) && (document.VlmSurvey.Q1.value>0))", false },
+        { "Q1", 3, "1,0", 1, "(VlmAnyButtonSelected())", false },
+        { "Q1", 2, "1e9", 1, "(VlmAnyButtonSelected('Q1_1', 'Q1_2', 'Q1_3'))", false },
         // text: the value is a string, escaped for it
         { "Q4_2", 0, "O'Brien \"x\" \\ </script>\n", 2, "(document.VlmSurvey.Q4_2.value==\"O\\'Brien \\\"x\\\" \\\\ <\\/script>\\n\")", false },
         { "Q4_2", 1, "%Q3%", 2, "(document.VlmSurvey.Q4_2.value!=\"%Q3%\")", false },
@@ -134,6 +147,55 @@ TEST_F(RuleScripts, TermOfEveryKindOfAnswer)
         EXPECT_EQ(term(*criterion(c.heading, c.op, c.value), c.page), QString::fromUtf8(c.expected));
         EXPECT_EQ(TestEnv::diagnostics().contains(TestEnv::report("GenerateJS", 0).left(12)), c.reported);
     }
+}
+
+// The number in a value compared as a number, by the numeric check's rules, and the literal a page
+// script reads as the same number.
+TEST(RuleValues, AValueIsTheNumberTheNumericCheckReadsInIt)
+{
+    struct Case {
+        const char* value;
+        std::optional<double> number;
+        const char* script;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "1000", 1000, "1000" },
+        { "1,000", 1000, "1000" },
+        { " 1,234,567.25 ", 1234567.25, "1234567.25" },
+        { "-1,250.5", -1250.5, "-1250.5" },
+        { "+7", 7, "7" },
+        { "&H10", 16, "16" },
+        { "&hff", 255, "255" },
+        { "&O17", 15, "15" },
+        { "1.5E3", 1500, "1500" },
+        { "2.5d2", 250, "250" },
+        { ".5", 0.5, "0.5" },
+        { "0.1", 0.1, "0.1" },
+        { "1e21", 1e21, "1e+21" },
+        { "1e-400", 0, "0" },
+        { "1e400", std::nullopt, "" },
+        { "-1e400", std::nullopt, "" },
+        { "1.2.3", std::nullopt, "" },
+        { "ten", std::nullopt, "" },
+        { "1,", 1, "1" }, // the check allows a comma after any digit
+        { "", std::nullopt, "" },
+        { "%Q3%", std::nullopt, "" },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::optional<double> number = BranchCriteria::NumberValue(QString::fromLatin1(c.value));
+        EXPECT_EQ(number, c.number);
+        if (number) {
+            EXPECT_EQ(BranchCriteria::ScriptNumber(*number), QString::fromLatin1(c.script));
+        }
+    }
+    // A whole number of 401 digits is beyond a double; a fraction of 400 zeros and a digit is 0.
+    EXPECT_EQ(BranchCriteria::NumberValue(u'1' + QString(400, u'0')), std::nullopt);
+    EXPECT_EQ(BranchCriteria::NumberValue(QStringLiteral("0.") + QString(400, u'0') + u'1'), 0.0);
+    EXPECT_TRUE(BranchCriteria::IsPipedValue(QStringLiteral("%Q3%")));
+    EXPECT_FALSE(BranchCriteria::IsPipedValue(QStringLiteral("50%")));
 }
 
 TEST_F(RuleScripts, HiddenRadioChoicesAreNeverTested)

@@ -85,6 +85,9 @@ TEST_F(Verification, RuleTable)
         {B, "Q1", 0, "7", false},          // choose-one: the value exceeds the 5 choices
         {B, "Q1", 0, "5", true},
         {B, "Q1", 4, "%Q3%", true},        // a piped answer counts as 0
+        {B, "Q1", 0, "1,000", false},      // the value's number, grouping comma and all: 1000
+        {B, "Q1", 0, "&H5", true},         // 5
+        {B, "Q1", 0, "1.2.3", true},       // no number: kept, for the check before publishing to name
         {T, "Q1", 0, "[Not Answered]", true},
         {B, "Q3", 2, "x", false},          // essay: only "==" and "!="
         {B, "Q3", 1, "x", true},
@@ -155,6 +158,42 @@ TEST_F(Verification, RuleTable)
         }
         EXPECT_EQ(count, c.kept ? 1 : 0);
     }
+}
+
+// The check before the pages are made names every rule that compares an answer as a number with
+// a value that holds none, and changes nothing.
+TEST_F(Verification, RuleValuesThatAreNoNumbersAreNamedWithTheirRules)
+{
+    auto q = questionnaire();
+    const auto rule = [&](const QString& destination, std::initializer_list<std::shared_ptr<BranchCriteria>> terms) {
+        auto branch = std::make_shared<Branch>();
+        branch->CheckPoint = "Q1";
+        branch->Destination = destination;
+        for (const auto& t : terms)
+            branch->Criteria().Add(t);
+        q->Branches()->Add(branch);
+    };
+    rule("Q3", { criterion("Q1", 0, "2", 1), criterion("Q4_1", 3, "1,000") }); // numbers in both
+    rule("End", { criterion("Q1", 0, "1.2.3", 2), criterion("Q4_3", 5, "ten") });
+    rule("Q5", { criterion("Q4_2", 0, "1.2.3", 1), criterion("Q4_1", 2, "%Q1%") }); // a text, a piped answer
+    auto trigger = std::make_shared<Trigger>();
+    trigger->Criteria().Add(criterion("Q6_A_1", 0, "two"));
+    q->Triggers()->Add(trigger);
+    auto condition = std::make_shared<ChoiceCondition>();
+    condition->Criteria().Add(criterion("Q1", 4, ""));
+    conditionsOfFirstChoice(*q)->Add(condition);
+
+    EXPECT_EQ(q->VerifyRuleValues(),
+        (QStringList {
+            "Skip rule 2 (at question Q1, going to End): the value \"1.2.3\" compared with question Q1 is not a "
+            "number.",
+            "Skip rule 2 (at question Q1, going to End): the value \"ten\" compared with question Q4 (field Q4_3) is "
+            "not a number.",
+            "Survey trigger 1: the value \"two\" compared with question Q6 (field Q6_A_1) is not a number.",
+            "Condition 1 of choice 1 of question Q2: the value \"\" compared with question Q1 is not a number.",
+        }));
+    EXPECT_EQ(q->Branches()->Count(), 3);
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
 }
 
 TEST_F(Verification, AChooseManyGroupWithoutChoicesEndsThePassAndKeepsTheRulesNotVisited)

@@ -33,7 +33,12 @@ protected:
     {
         DesignerFixture::SetUp();
         mServices = mainWindowServices();
-        PropertyPane_Install();
+        mainWindowServices().paneWindow = &PropertyPane_Window;
+        const DesignerServices pane = PropertyPane_DesignerServices();
+        designerServices().paneConnect = pane.paneConnect;
+        designerServices().paneUpdate = pane.paneUpdate;
+        designerServices().paneSetView = pane.paneSetView;
+        designerServices().paneCurrentView = pane.paneCurrentView;
     }
     void TearDown() override
     {

@@ -83,10 +83,12 @@ TEST(CleanTxHtml, MarkersAndSteps)
         // Lower case: sizes, font families and the emptied style go.
         { "TX_HTML32 9<body lang=\"en\"><span style=\"font-family:Arial;font-size:12pt;\">A</span></body>",
           "<span>A</span>", false },
-        // A bare <font> goes with its closing tag; CR LF pairs go; <p> and <br> are closed.
+        // A bare <font> goes with its closing tag; CR LF pairs go; paragraph ends and line breaks
+        // are line breaks.
         { "<!-- TX_HTML32 9 --><body><font>X</font> <font size=\"4\" >Y</font>\r\n<p>Z<br></body>",
-          "X <font >Y</font><p />Z<br />", false },
-        // A trailing paragraph start becomes a line break.
+          "X <font >Y</font><br />Z<br />", false },
+        // An empty paragraph between two is an empty line; a trailing one a line break.
+        { "TX_HTML32 9<body>A<p><p>B</body>", "A<br /><br />B", false },
         { "TX_HTML32 9<body>A<p></body>", "A<br />", false },
         // A declaration without ";" ends with its attribute; a bare tag without closing tag goes alone.
         { "TX_HTML32 9<body><span style=\"font-family:Arial\">A</span><font>B</body>",

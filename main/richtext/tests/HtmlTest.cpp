@@ -45,8 +45,10 @@ TEST(Html, FragmentsComeBackAsTheyWent)
         { "<font face=\"Courier New\" style=\"font-size:14pt;color:#0000ff;\"><b><i>all of them</i></b></font>", {} },
         { "see <a href=\"http://example.com/?a=1&amp;b=2\">the site</a> now", {} },
         { "a <img src=\"" + picture + "\"> b", {} },
-        { "one<p />two", {} },
+        // A paragraph end of files written before paragraph ends became line breaks.
+        { "one<p />two", "one<br />two" },
         { "one<br />two", {} },
+        { "one<br /><br />two", {} },
         { "Under &lt;5 years &amp; more", {} },
         // What older files hold: the font of the old writer, upper-case tags, Courier.
         { "<font face=\"Arial\" style=\"font-size:12pt;\">older</font>", "older" },
@@ -69,7 +71,7 @@ TEST(Html, TheDocumentCarriesTheMarkerAndItsBody)
     tx.setText(QStringLiteral("one\ntwo"));
     const QString html = tx.DocumentHtml();
     EXPECT_TRUE(html.contains(QLatin1String("TX_HTML32 9")));
-    EXPECT_EQ(CleanTxHtml(html), "one<p />two");
+    EXPECT_EQ(CleanTxHtml(html), "one<br />two");
     EXPECT_EQ(TX9_HTMLBody(tx),
         "<font style=\"font-family:Arial;font-size:12pt;\">one</font><p>"
         "<font style=\"font-family:Arial;font-size:12pt;\">two</font>");

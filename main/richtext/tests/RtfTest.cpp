@@ -1,5 +1,6 @@
 // The control's RTF and native format: a document using every feature goes out and comes back
-// the same, a second save gives the same bytes, and RTF as other programs write it is read.
+// the same, a second save gives the same bytes, RTF as other programs write it is read, and RTF
+// nested without end is read flat in memory proportional to the file.
 #include "RichTextTestSupport.h"
 
 #include "richtext/RichText.h"
@@ -7,14 +8,72 @@
 #include "richtext/RichTextNative.h"
 #include "richtext/RichTextRtf.h"
 
+#include "host/Debug.h"
 #include "testsupport/TestHelpers.h"
 
 #include <QBuffer>
 #include <QTextDocument>
 #include <QTextTable>
+#include <atomic>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEX_HEAP_PEAK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEX_HEAP_PEAK 1
+#endif
+#endif
+#ifdef QUORVEX_HEAP_PEAK
+// The sanitizer's allocator interface (its header does not come with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
+#endif
+
 namespace {
+
+#ifdef QUORVEX_HEAP_PEAK
+// The most the heap held at once while a piece of work ran, through the sanitizer's allocation
+// hooks (installed once; they count only while a measurement runs).
+std::atomic<bool> gMeasuring { false };
+std::atomic<long long> gLive { 0 };
+std::atomic<long long> gPeak { 0 };
+
+void countMalloc(const volatile void*, size_t size)
+{
+    if (!gMeasuring)
+        return;
+    const long long live = gLive += (long long)size;
+    long long peak = gPeak;
+    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) { }
+}
+
+void countFree(const volatile void* ptr)
+{
+    if (gMeasuring && ptr)
+        gLive -= (long long)__sanitizer_get_allocated_size(ptr);
+}
+
+long long heapPeakOf(const std::function<void()>& work)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree) != 0;
+    if (!installed)
+        return -1;
+    gLive = 0;
+    gPeak = 0;
+    gMeasuring = true;
+    work();
+    gMeasuring = false;
+    return gPeak;
+}
+#else
+long long heapPeakOf(const std::function<void()>& work)
+{
+    work();
+    return -1;
+}
+#endif
 
 // Everything the RTF subset carries: runs of every look, aligned and indented paragraphs, line
 // breaks and tabs, a page break, a hyperlink, a table, PNG and JPEG pictures, characters of the
@@ -349,6 +408,45 @@ TEST(Rtf, FixturesOfBothFormats)
     EXPECT_EQ(sample.ListType(), 2);
     EXPECT_EQ(sample.TableColumns(1), 2);
     EXPECT_EQ(sample.CellAttribute(1, 1, 2, TableCellAttribute::Width), 2880);
+}
+
+TEST(Rtf, GroupsNestedWithoutEndAreReadFlatInMemoryProportionalToTheFile)
+{
+    const auto nested = [](int depth, const QByteArray& inside) {
+        return QByteArray("{\\rtf1 ") + QByteArray(depth, '{') + inside + QByteArray(depth, '}') + "}";
+    };
+    struct Case {
+        const char* what;
+        QByteArray rtf;
+        QString text;
+        int reports;
+    };
+    const Case cases[] = {
+        { "deep, but as deep as a writer goes", nested(250, "{\\b kept}"), QStringLiteral("kept"), 0 },
+        { "deeper than any writer: read as plain text", nested(1000, "{\\b flat} text"), QStringLiteral("flat text"),
+            1 },
+        { "ends before its groups close", QByteArray("{\\rtf1 ") + QByteArray(5000, '{') + "open",
+            QStringLiteral("open"), 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Debug_ReportCounter reports;
+        RichText tx;
+        ASSERT_TRUE(tx.loadRtf(c.rtf, false));
+        EXPECT_EQ(tx.Text(), c.text);
+        EXPECT_EQ(reports.count(), c.reports);
+    }
+
+    // A file of 4 MB of braces.
+    const QByteArray braces = nested(2 * 1024 * 1024 - 8, QByteArray());
+    Debug_ReportCounter reports;
+    std::optional<RtDocument> document;
+    const long long peak = heapPeakOf([&] { document = RichTextRtf::read(braces); });
+    ASSERT_TRUE(document);
+    EXPECT_EQ(reports.count(), 1);
+    if (peak < 0)
+        GTEST_SKIP() << "the heap's peak is measured in builds with AddressSanitizer only";
+    EXPECT_LT(peak, 50LL * 1024 * 1024) << peak;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -84,7 +85,7 @@ TEST_F(Spelling, ATypingErrorTakesTheFirstSuggestionOnlyWhenTheSettingAllows)
         bool handled;
     };
     const Case cases[] = {
-        { nullptr, "the", 1, "a the b", true }, // first: the settings start without the key
+        { nullptr, "the", 1, "a teh b", false }, // first: a new user's settings, without the key
         { "1", "the", 1, "a the b", true },
         { "0", "the", 1, "a teh b", false },
         { "1", "", 1, "a teh b", false }, // no suggestion: the word stays
@@ -107,7 +108,7 @@ TEST_F(Spelling, ATypingErrorTakesTheFirstSuggestionOnlyWhenTheSettingAllows)
         }
         if (!c.setting) {
             EXPECT_EQ(
-                AppCon_GetStr(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("?")), QStringLiteral("1"));
+                AppCon_GetStr(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("?")), QStringLiteral("0"));
         }
     }
 }
@@ -117,6 +118,7 @@ TEST_F(Spelling, WhileTypingAPairReplacesItsWordAndATypoIsCorrectedOrUnderlined)
     spellChecker().setCheckAsYouType(true);
     spellChecker().setAutoReplaceOption(true);
     spellChecker().addReplacement(QStringLiteral("srvy"), QStringLiteral("survey"));
+    AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
     RichText control;
     RichTextView view(&control);
     ASSERT_NE(SpellCheck_Hook(&view), nullptr);
@@ -142,6 +144,57 @@ TEST_F(Spelling, WhileTypingAPairReplacesItsWordAndATypoIsCorrectedOrUnderlined)
     spellChecker().setCheckAsYouType(false);
     type(" srvy ");
     EXPECT_EQ(control.document()->toPlainText(), QStringLiteral("the survey question teh. srvy ")) << "checking off";
+}
+
+// With a new user's settings a misspelt word stays as typed and is marked; the menu of the word
+// offers its suggestions, and the word changes only when the user picks one. Ignore All and Add
+// to Dictionary take the mark away.
+TEST_F(Spelling, AMarkedWordChangesOnlyByTheUsersChoice)
+{
+    spellChecker().setCheckAsYouType(true);
+    RichText control;
+    RichTextView view(&control);
+    SpellAsYouType* watcher = SpellCheck_Hook(&view);
+    ASSERT_NE(watcher, nullptr);
+    view.show();
+    view.setFocus();
+    QTest::keyClicks(&view, QStringLiteral("the qestion and srvey glad "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.document()->toPlainText(), QStringLiteral("the qestion and srvey glad "));
+    const auto marked = [&] {
+        QStringList words;
+        for (const QTextLayout::FormatRange& range : control.document()->begin().layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << control.document()->toPlainText().mid(range.start, range.length);
+        return words;
+    };
+    EXPECT_EQ(marked(), (QStringList { "qestion", "srvey" }));
+    EXPECT_FALSE(watcher->markedWordAt(1).has_value()) << "a known word";
+    ASSERT_TRUE(watcher->markedWordAt(11).has_value()) << "just after the word";
+    EXPECT_EQ(watcher->markedWordAt(6)->start, 4);
+
+    QMenu menu;
+    QAction* own = menu.addAction(QStringLiteral("Copy"));
+    EXPECT_FALSE(watcher->addSpellingChoices(menu, 1));
+    EXPECT_EQ(menu.actions().size(), 1);
+    ASSERT_TRUE(watcher->addSpellingChoices(menu, 6));
+    QStringList captions;
+    for (QAction* a : menu.actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions.first(), QStringLiteral("question")) << captions.join(u',').toStdString();
+    EXPECT_EQ(
+        captions.mid(captions.size() - 5), (QStringList { "-", "I&gnore All", "&Add to Dictionary", "-", "Copy" }));
+    EXPECT_EQ(menu.actions().last(), own);
+    menu.actions().first()->trigger();
+    EXPECT_EQ(control.document()->toPlainText(), QStringLiteral("the question and srvey glad "));
+
+    QMenu second;
+    ASSERT_TRUE(watcher->addSpellingChoices(second, 20));
+    for (QAction* a : second.actions())
+        if (a->text() == QLatin1String("I&gnore All"))
+            a->trigger();
+    EXPECT_TRUE(marked().isEmpty()) << marked().join(u',').toStdString();
+    EXPECT_EQ(control.document()->toPlainText(), QStringLiteral("the question and srvey glad "));
 }
 
 TEST_F(Spelling, TheDialogCheckCorrectsWordsAsTheUserChooses)

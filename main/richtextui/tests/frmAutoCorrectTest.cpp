@@ -151,9 +151,31 @@ TEST_F(AutoCorrectDialog, WithBothBoxesEmptyEnterMeansOk)
     EXPECT_EQ(setting("AutoCorrect.Enabled"), QStringLiteral("1"));
 }
 
+// A new user's words are never replaced by suggestions; a stored choice is shown and kept, and
+// the box switches the replacement on.
+TEST_F(AutoCorrectDialog, SuggestionsReplaceWordsOnlyWhenTheUserSwitchesThemOn)
+{
+    TestEnv::writeBytes(AutoCorrect_PairFile(), "teh > the\r\n");
+    open();
+    EXPECT_TRUE(dialog->chkReplaceText->isChecked());
+    EXPECT_TRUE(dialog->chkUseSuggFromSpellCheck->isEnabled());
+    EXPECT_FALSE(dialog->chkUseSuggFromSpellCheck->isChecked()) << "off for a new user";
+    EXPECT_EQ(setting("SpellCheck.Use Suggestions"), QStringLiteral("0")) << "the key is added with its default";
+    QTest::mouseClick(dialog->chkUseSuggFromSpellCheck, Qt::LeftButton, {},
+        QPoint(8, dialog->chkUseSuggFromSpellCheck->height() / 2));
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(setting("SpellCheck.Use Suggestions"), QStringLiteral("1"));
+
+    open();
+    EXPECT_TRUE(dialog->chkUseSuggFromSpellCheck->isChecked()) << "the stored choice";
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(setting("SpellCheck.Use Suggestions"), QStringLiteral("1"));
+}
+
 TEST_F(AutoCorrectDialog, ReplaceTextAsYouTypeGovernsTheSuggestions)
 {
     TestEnv::writeBytes(AutoCorrect_PairFile(), "teh > the\r\n");
+    AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
     open();
     EXPECT_TRUE(dialog->chkUseSuggFromSpellCheck->isEnabled());
     QTest::mouseClick(dialog->chkReplaceText, Qt::LeftButton, {}, QPoint(8, dialog->chkReplaceText->height() / 2));

@@ -49,6 +49,19 @@ TEST(QmlClassify, EveryKindAndItsEdgeCases)
         { "topic ending in a tab and m", "Price\tm", QmlChooseOnePerTopic, "Price" },
         { "scale item", "t Excellent", QmlScaleDefinition, "Excellent" },
         { "go-to instruction", "[Go to question 12]", QmlGoTo, "question 12]" },
+        { "go-to instruction without a bracket", "Go to 12", QmlGoTo, "12" },
+        // "go to" in running text is no jump.
+        { "m with go to inside its sentence", "m I go to church", QmlChooseOne, "I go to church" },
+        { "m with a jump after go to in its sentence", "m I go to work [Go to 4]", QmlChooseOneGoTo, "I go to work" },
+        { "m with a round-bracket jump", "m No (skip to question Income).", QmlChooseOneGoTo, "No" },
+        { "m with a word in round brackets", "m Sundays (go to church)", QmlChooseOne, "Sundays (go to church)" },
+        { "a jump of the first of two choices", "m Yes [Go to 5] m No", QmlChooseOneGoTo, "Yes" },
+        { "a sentence beginning with Go to", "Go to the next page when done.", QmlQuestionText,
+          "Go to the next page when done." },
+        { "a word beginning with Goto", "Gotopia is far", QmlQuestionText, "Gotopia is far" },
+        // A character reference is text: "&lt;5" does not begin with a heading number.
+        { "a reference first is text", "&lt;5 years", QmlQuestionText, "&lt;5 years" },
+        { "a reference last stays", "m More than 5 &gt;", QmlChooseOne, "More than 5 &gt;" },
     };
     // clang-format on
     for (const ClassifyCase& c : cases) {

@@ -5,12 +5,15 @@
 
 #include "styledtext/QmlConversion.h"
 
+#include "answers/ChoiceResponse.h"
 #include "host/AppCon.h"
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "matrix/QMatrix.h"
 #include "model/OlderFormatServices.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/SectionHeading.h"
+#include "model/TextBlock.h"
 #include "questions/QFillIn.h"
 #include "richtext/RichText.h"
 #include "richtext/tx_Files.h"
@@ -120,7 +123,7 @@ TEST(QmlConversion, FontTagsKeepOnlyWhatChangesSizeOrColour)
 
     QString line = QStringLiteral("<p>A&#9;&lt;b&gt;<br>x</BODY></HTML>");
     QSTYLE_CnvHTMToQML_StripHTM(line);
-    EXPECT_EQ(line, "A\t<b>x");
+    EXPECT_EQ(line, "A\t&lt;b&gt;x") << "typed brackets stay references until the tags are gone";
 }
 
 TEST(QmlConversion, TheFirstBodyParagraphOnTheLastLineIsConverted)
@@ -237,6 +240,89 @@ TEST_F(QueDocumentTest, AQueDocumentWithoutItsQmlFileOpensIntoItsQuestions)
     const QStringList qml = fileLines(folder + QLatin1String("/survey.QML"));
     EXPECT_EQ(
         qml.mid(0, 4), QStringList({ "^TITLE \"\"", "^QUESTION ZZZZZZOK", "Welcome to our survey.", "^GET OK " }));
+}
+
+// Older documents as users typed them, converted and opened: the words of an essay paragraph are
+// the question's text, "<" and "&" come through as typed in texts, choices and headings, and "go
+// to" is a jump only where it ends a choice (or opens a go-to paragraph naming a question), never
+// in a sentence. Each row: the document's paragraphs, the questionnaire's page elements, and the
+// jumps of the QML file.
+TEST_F(QueDocumentTest, OlderDocumentsConvertIntoTheQuestionnairesTheyShow)
+{
+    const QString essay = QString(60, u'_');
+    struct Case {
+        const char* name;
+        QString document; // paragraphs ended by "\r"
+        QStringList elements;
+        QStringList jumps;
+    };
+    const QList<Case> cases = {
+        { "the words of an essay paragraph are its text", "Q. Remarks\rAny remarks? " + essay + "\r",
+            { "textarea Remarks: Any remarks?" }, {} },
+        { "an essay paragraph after the question's text adds its words",
+            "Q. More\rTell us more.\rIn your own words: " + essay + "\r",
+            { "textarea More: Tell us more.\r\nIn your own words:" }, {} },
+        { "\"<\" in a text and a choice", "Q. Age\rIs the child's age < 5?\rm Under <5 m 5 or over\r",
+            { "single Age: Is the child's age &lt; 5? [Under &lt;5/5 or over]" }, {} },
+        { "\"&\" in a section, a text and choices", "S. Sales & service\rQ. Brand\rAT&T or B&Q?\rm AT&T m B&Q\r",
+            { "section: Sales & service", "single Brand: AT&amp;T or B&amp;Q? [AT&amp;T/B&amp;Q]" }, {} },
+        { "\"go to\" in a choice's sentence is text", "Q. Church\rm I go to church m I skip to the end m Never\r",
+            { "single Church: [I go to church/I skip to the end/Never]" }, {} },
+        { "\"go to\" ending a choice is its jump",
+            "Q. Shop\rm Yes [Go to 7] m No (skip to question Income)\rQ. Income\rm Low m High\r7. Thanks\rm Bye\r",
+            { "single Shop: [Yes/No]", "single Income: [Low/High]", "single 7: Thanks [Bye]" },
+            { "^GOTO QUESTION 7 ON 1", "^GOTO QUESTION Income ON 2" } },
+        { "a jump after a choice that speaks of going is still the choice's jump",
+            "Q. Trip\rm I go to work by bus [Go to 9] m Other\r", { "single Trip: [I go to work by bus/Other]" },
+            { "^GOTO QUESTION 9 ON 1" } },
+        { "a go-to paragraph naming a question is a jump; a sentence beginning with \"Go to\" is text",
+            "Go to the back of the form when you are done.\rQ. First\rm Yes m No\rGo to question 3\r",
+            { "text: Go to the back of the form when you are done.", "single First: [Yes/No]" },
+            { "^GOTO QUESTION 3 \"\"" } },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = TestEnv::freshDir(QStringLiteral("older%1").arg(++n));
+        const QString que = folder + QLatin1String("/survey.que");
+        {
+            RichText tx;
+            tx.setSelText(c.document);
+            ASSERT_TRUE(tx_FileSave(tx, que));
+        }
+        ScriptedPrompter prompts;
+        prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
+        std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New();
+        QString path = que;
+        ASSERT_TRUE(OpenQuestionnaire(questionnaire, path));
+        EXPECT_TRUE(prompts.texts().isEmpty()) << "no problem report";
+        QStringList elements;
+        for (const std::shared_ptr<IPageElement>& e : questionnaire->PageElements()->items()) {
+            if (auto section = std::dynamic_pointer_cast<SectionHeading>(e)) {
+                elements << QLatin1String("section: ") + section->Body;
+            } else if (auto block = std::dynamic_pointer_cast<TextBlock>(e)) {
+                if (!block->Body.isEmpty())
+                    elements << QLatin1String("text: ") + block->Body;
+            } else if (auto* question = dynamic_cast<IQuestion*>(e.get())) {
+                QStringList choices;
+                for (const std::shared_ptr<ChoiceResponse>& choice : question->Choices()->items())
+                    choices << choice->Label;
+                elements << question->XMLType() + u' ' + question->Heading() + QLatin1String(": ") + question->Body()
+                        + (choices.isEmpty()
+                                ? QString()
+                                : QLatin1String(question->Body().isEmpty() ? "[" : " [") + choices.join(u'/') + u']');
+            }
+        }
+        const QStringList qml = fileLines(folder + QLatin1String("/survey.QML"));
+        EXPECT_EQ(elements, c.elements) << qml.mid(0, qml.indexOf(QLatin1String("^HIDE-RESERVED-QUESTIONS")))
+                                               .join(QLatin1String("\n"))
+                                               .toStdString();
+        QStringList jumps;
+        for (const QString& line : qml)
+            if (line.startsWith(QLatin1String("^GOTO")))
+                jumps << line;
+        EXPECT_EQ(jumps, c.jumps);
+    }
 }
 
 TEST_F(QueDocumentTest, ADocumentOfTheEarlierEditorIsRefusedWithoutAQmlFile)

@@ -14,10 +14,15 @@
 #include "answers/TextResponse.h"
 #include "host/CoreCollection.h"
 #include "host/ScriptedProgress.h"
+#include "model/Comment.h"
+#include "model/PageBreak.h"
 #include "model/QuestionProperties.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
+#include "model/SectionHeading.h"
+#include "model/TextBlock.h"
 #include "questions/QChooseOne.h"
+#include "questions/QEssay.h"
 #include "questions/QFillIn.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
@@ -113,17 +118,32 @@ TEST_F(StyledTextParser, DocumentsReadAsTheirQuestionnaires)
             "one<ChoiceList><Choice value=\"1\">Red</Choice></ChoiceList></Question>" },
         { "a text paragraph ending in a form feed is followed by a page break", "Before\fAfter",
             "<TextBlock>Before</TextBlock>\n<PageBreak/>\n<TextBlock>After</TextBlock>" },
-        { "an empty paragraph ending in a form feed is an empty text block and a page break", "\fAfter",
-            "<TextBlock/>\n<PageBreak/>\n<TextBlock>After</TextBlock>" },
+        { "an empty paragraph ending in a form feed after a text is an empty text block and a page break",
+            "Before\n\fAfter",
+            "<TextBlock>Before</TextBlock>\n<TextBlock/>\n<PageBreak/>\n<TextBlock>After</TextBlock>" },
+        { "an empty paragraph ending in a form feed first in the text is a page break alone", "\fAfter",
+            "<PageBreak/>\n<TextBlock>After</TextBlock>" },
+        { "an empty paragraph ending in a form feed right after a break is a page left empty", "Before\f\fAfter",
+            "<TextBlock>Before</TextBlock>\n<PageBreak/>\n<PageBreak/>\n<TextBlock>After</TextBlock>" },
+        { "the empty paragraph the control keeps after a page break that ends the text is nothing", "Before\f",
+            "<TextBlock>Before</TextBlock>\n<PageBreak/>" },
         { "a question's last paragraph ending in a form feed is followed by a page break, as the views write it",
             "Q. Yes\n\tm Yes\fAfter",
             "<Question name=\"QYes\" type=\"single\"><ChoiceList><Choice "
             "value=\"1\">Yes</Choice></ChoiceList></Question>\n"
             "<PageBreak/>\n<TextBlock>After</TextBlock>" },
-        { "a choice paragraph ending in a form feed inside the list breaks neither the list nor the page",
+        { "a choice paragraph ending in a form feed inside the list keeps the list; the break follows the question",
             "Q. Yes\n\tm Yes\f\tm No",
             "<Question name=\"QYes\" type=\"single\"><ChoiceList><Choice value=\"1\">Yes</Choice><Choice "
-            "value=\"2\">No</Choice></ChoiceList></Question>" },
+            "value=\"2\">No</Choice></ChoiceList></Question>\n<PageBreak/>" },
+        { "a form feed after a question's heading or text puts the break after the question",
+            "Q. Name\fYour name\n\tFirst ________\nAfter",
+            "<Question name=\"QName\" type=\"text\">Your name<TextField row=\"1\" size=\"8\" "
+            "TopicFirst=\"True\">First</TextField></Question>\n<PageBreak/>\n<TextBlock>After</TextBlock>" },
+        { "a section heading between a heading and its choices keeps its own break",
+            "Q. Colour\nPick one\nS. Part two\f\tm Red",
+            "<Section id=\"1\">Part two</Section>\n<PageBreak/>\n<Question name=\"QColour\" type=\"single\">Pick "
+            "one<ChoiceList><Choice value=\"1\">Red</Choice></ChoiceList></Question>" },
         { "a comment mark alone is a comment without a body", ";", "<Comment/>" },
         { "a comment keeps the text after its mark", ";Check the wording", "<Comment>Check the wording</Comment>" },
         { "choice groups followed by their choices span them",
@@ -392,6 +412,145 @@ TEST_F(StyledTextRoundTrip, AStoredQuestionnaireWrittenAsItsNormalViewReadsBack)
     RichText again;
     GenTX_Normal(*result.questionnaire, again);
     EXPECT_EQ(again.Text(), tx.Text());
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
+}
+
+// The page elements of a questionnaire in short: "|" a page break, "T:text" a text block,
+// "S:title" a section heading, "C:note" a comment, "Q:heading" a choose-one question (with the
+// choices Yes and No), "F:heading" a fill-in question, "E:heading" an essay question.
+std::shared_ptr<Questionnaire> questionnaireOf(const QString& elements)
+{
+    auto q = Questionnaire::New();
+    for (const QString& e : elements.split(u' ', Qt::SkipEmptyParts)) {
+        const QString text = e.mid(2);
+        if (e == QLatin1String("|")) {
+            q->AddPageBreak();
+        } else if (e.startsWith(QLatin1String("T:"))) {
+            auto block = std::make_shared<TextBlock>();
+            block->Body = text;
+            q->PageElements()->Add(block);
+        } else if (e.startsWith(QLatin1String("S:"))) {
+            q->AddSection(text);
+        } else if (e.startsWith(QLatin1String("C:"))) {
+            auto note = std::make_shared<Comment>();
+            note->Body = text;
+            q->PageElements()->Add(note);
+        } else if (e.startsWith(QLatin1String("Q:"))) {
+            auto one = std::dynamic_pointer_cast<QChooseOne>(q->QuestionFactory(QStringLiteral("single")));
+            one->setHeading(text);
+            one->setBody(QStringLiteral("Pick one"));
+            one->ChoiceList()->AddChoice(QStringLiteral("Yes"), 1);
+            one->ChoiceList()->AddChoice(QStringLiteral("No"), 2);
+            q->AddQuestion(one);
+        } else if (e.startsWith(QLatin1String("F:"))) {
+            auto fill = std::dynamic_pointer_cast<QFillIn>(q->QuestionFactory(QStringLiteral("text")));
+            fill->setHeading(text);
+            auto fields = std::make_shared<CoreCollection>();
+            auto field = std::make_shared<TextResponse>();
+            field->Label = QStringLiteral("Name");
+            field->Size = 8;
+            fields->Add(QVariant::fromValue(field));
+            fill->setTopics(fields);
+            q->AddQuestion(fill);
+        } else if (e.startsWith(QLatin1String("E:"))) {
+            auto essay = std::dynamic_pointer_cast<QEssay>(q->QuestionFactory(QStringLiteral("textarea")));
+            essay->setHeading(text);
+            essay->Rows = QStringLiteral("2");
+            essay->Cols = QStringLiteral("30");
+            q->AddQuestion(essay);
+        } else {
+            ADD_FAILURE() << e.toStdString();
+        }
+    }
+    return q;
+}
+
+QString elementsOf(Questionnaire& q)
+{
+    QStringList out;
+    for (const std::shared_ptr<IPageElement>& e : q.PageElements()->items()) {
+        if (std::dynamic_pointer_cast<PageBreak>(e))
+            out << QStringLiteral("|");
+        else if (auto block = std::dynamic_pointer_cast<TextBlock>(e))
+            out << QLatin1String("T:") + block->Body;
+        else if (auto section = std::dynamic_pointer_cast<SectionHeading>(e))
+            out << QLatin1String("S:") + section->Body;
+        else if (auto note = std::dynamic_pointer_cast<Comment>(e))
+            out << QLatin1String("C:") + note->Body;
+        else if (auto question = std::dynamic_pointer_cast<IQuestion>(e))
+            out << (question->XMLType() == QLatin1String("single")        ? QLatin1String("Q:")
+                           : question->XMLType() == QLatin1String("text") ? QLatin1String("F:")
+                                                                          : QLatin1String("E:"))
+                    + question->Heading();
+        else
+            out << QStringLiteral("?");
+    }
+    return out.join(u' ');
+}
+
+// Page breaks keep their places through the Normal view, the questionnaire file and the view
+// again: two in a row (a page the author left empty), one first, one last, one after a question
+// of each kind and around sections, comments and text blocks.
+TEST_F(StyledTextRoundTrip, PageBreaksKeepTheirPlacesThroughTheViewTheFileAndTheViewAgain)
+{
+    const char* const rows[] = {
+        "| Q:1 Q:2",
+        "Q:1 | | Q:2",
+        "| | T:Cover | | | Q:1",
+        "Q:1 |",
+        "Q:1 | |",
+        "T:Before | T:After",
+        "S:Part | Q:1 | F:2 | E:3 | C:Note | T:End",
+        "F:1 | | E:2 | | S:Two",
+        "C:Note | | Q:1",
+    };
+    const QString file = TestEnv::freshDir(QStringLiteral("breaks")) + QStringLiteral("/breaks.que");
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        const QString expected = QString::fromLatin1(row);
+        std::shared_ptr<Questionnaire> stored = questionnaireOf(expected);
+        ASSERT_EQ(elementsOf(*stored), expected);
+        RichText tx;
+        GenTX_Normal(*stored, tx);
+        const StyledTextParse parsed = ParseTx(tx, stored.get());
+        ASSERT_TRUE(parsed.questionnaire);
+        EXPECT_EQ(elementsOf(*parsed.questionnaire), expected) << "read from the view: " << tx.Text().toStdString();
+        ASSERT_TRUE(parsed.questionnaire->XmlSave(file, false));
+        auto reloaded = Questionnaire::New();
+        ASSERT_TRUE(reloaded->XmlLoad(file));
+        EXPECT_EQ(elementsOf(*reloaded), expected) << "saved and opened again";
+        RichText again;
+        GenTX_Normal(*reloaded, again);
+        EXPECT_EQ(again.Text(), tx.Text()) << "the view written again";
+        const StyledTextParse second = ParseTx(again, reloaded.get());
+        ASSERT_TRUE(second.questionnaire);
+        EXPECT_EQ(elementsOf(*second.questionnaire), expected) << "read from the view again";
+    }
+
+    // Typed: a question whose choice, or whose last line, ends in a form feed keeps the break
+    // after it through the parse, the file and the next parse.
+    const std::pair<const char*, const char*> typed[] = {
+        { "Q. Yes\n\tm Yes\f\tm No\nAfter", "Q:Yes | T:After" },
+        { "Q. Name\n\tFirst ________\f", "F:Name |" },
+    };
+    for (const auto& [text, expected] : typed) {
+        SCOPED_TRACE(text);
+        RichText tx;
+        tx.setSelText(QString::fromLatin1(text));
+        // A new questionnaire's settings (its input types among them), as the designer starts.
+        const std::shared_ptr<Questionnaire> fresh = Questionnaire::New();
+        const StyledTextParse first = ParseTx(tx, fresh.get());
+        ASSERT_TRUE(first.questionnaire);
+        EXPECT_EQ(elementsOf(*first.questionnaire), QString::fromLatin1(expected));
+        ASSERT_TRUE(first.questionnaire->XmlSave(file, false));
+        auto reloaded = Questionnaire::New();
+        ASSERT_TRUE(reloaded->XmlLoad(file));
+        RichText view;
+        GenTX_Normal(*reloaded, view);
+        const StyledTextParse second = ParseTx(view, reloaded.get());
+        ASSERT_TRUE(second.questionnaire);
+        EXPECT_EQ(elementsOf(*second.questionnaire), QString::fromLatin1(expected));
+    }
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
 }
 

@@ -32,7 +32,7 @@ protected:
     {
         SampleQuestionnaire::SetUp();
         mKept = wizLangServices();
-        WizLang_InstallServices();
+        wizLangServices().GetWizlangDestination = &GetWizlangDestination;
         TestEnv::clearDiagnostics();
     }
     void TearDown() override

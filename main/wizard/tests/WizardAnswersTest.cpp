@@ -4,7 +4,6 @@
 #include "WizardTestSupport.h"
 #include "appenv/WizardAnswerLookup.h"
 #include "host/ScriptedPrompter.h"
-#include "mainwindow/MainWindowServices.h"
 #include "wizard/WizardRun.h"
 #include "wizard/WizardScript.h"
 #include "wizard/frmWizard.h"
@@ -279,16 +278,13 @@ TEST_F(WizardAnswers, StartUpRemovesAnswersOfChangedReservedScripts)
         QFile::remove(f);
 }
 
-TEST_F(WizardAnswers, InstalledServicesReachTheEngine)
+TEST_F(WizardAnswers, TheLookUpBelowTheEngineReachesItsAnswers)
 {
     auto savedLookup = wizardAnswerLookup();
-    auto savedCleanUp = mainWindowServices().wizardAnswers;
-    Wizard_InstallServices();
+    wizardAnswerLookup() = &Wizard_LookUpAnswer;
     WizardScript_Parse(crlf({ "Q:Title", "A:TEXT", "V:My slides" }), wizardTable());
     EXPECT_EQ(WizardAnswer(QStringLiteral("Title"), 1), QStringLiteral("My slides"));
-    EXPECT_TRUE(bool(mainWindowServices().wizardAnswers));
     wizardAnswerLookup() = savedLookup;
-    mainWindowServices().wizardAnswers = savedCleanUp;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The FTP client against a scripted server: greetings and log-in, replies a real server does not
-// give on demand (unknown codes, quotes missing, refusals of every command, continuation lines
-// in pieces, silence), transfers the server breaks off, Busy, cancel and the time-out watch kept
-// alive by arrivals.
+// give on demand (unknown codes, quotes missing, refusals of every command, replies cut anywhere,
+// a line that never ends, silence, a trickle), a passive address elsewhere, transfers the server
+// breaks off, Busy, cancel, and the deadlines. Time passes only on the tests' own clock.
 #include "FtpTestSupport.h"
 #include "ScriptedFtpServer.h"
 
@@ -9,11 +9,13 @@
 #include "publishwizard/ftp/FtpRaisedError.h"
 #include "publishwizard/ftp/SocketControl.h"
 
+#include "testsupport/ManualWaitClock.h"
 #include "testsupport/TestEnvironment.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,7 +44,7 @@ protected:
     {
         auto server = std::make_unique<ScriptedFtpServer>(rows);
         EXPECT_TRUE(server->listening());
-        client = std::make_unique<CFtpConnection>();
+        client = std::make_unique<CFtpConnection>(&clock);
         client->setFtpServer(QStringLiteral("127.0.0.1"));
         client->setPortNumber(server->port());
         client->setTimeout(5);
@@ -60,6 +62,16 @@ protected:
         return path;
     }
 
+    // Lets the test clock run while nothing else happens: a second every few milliseconds.
+    void runClock()
+    {
+        ticker.setInterval(2);
+        QObject::connect(&ticker, &QTimer::timeout, &ticker, [this] { clock.advanceSeconds(1); });
+        ticker.start();
+    }
+
+    ManualWaitClock clock;
+    QTimer ticker;
     std::unique_ptr<CFtpConnection> client;
     std::unique_ptr<FtpTest::Recorder> recorder;
 };
@@ -85,11 +97,15 @@ TEST_F(FtpScriptedTest, AGreetingOfTheCodeAloneIsNoReplyAndTheWaitEndsByTimeOut)
 {
     auto server = serve({ { QString(), { QStringLiteral("220\r\n") } } });
     client->setTimeout(1);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock.nowMs();
+    // The clock runs once the connection is there: the greeting's wait is what times out.
+    QObject::connect(client.get(), &CFtpConnection::StateChanged, client.get(), [this](int32_t state) {
+        if (state == 2)
+            runClock();
+    });
     EXPECT_FALSE(client->Connect());
     EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kTimedOut);
-    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_GE(clock.nowMs() - start, 1000);
     EXPECT_EQ(recorder->states.count(2), 1);
     EXPECT_EQ(client->GetFtpErrorDescription(client->FtpGetLastError()),
         QStringLiteral("A time-out occurred while communicating with the server."));
@@ -131,7 +147,8 @@ TEST_F(FtpScriptedTest, A230ToUserLogsInWithoutPassword)
         { QStringLiteral("PWD"), { QStringLiteral("257 \"C:\\sites\\web\"\r\n") } },
     });
     ASSERT_TRUE(client->Connect());
-    EXPECT_EQ(server->received(), (QStringList { QStringLiteral("USER web"), QStringLiteral("PWD") }));
+    EXPECT_EQ(server->received(),
+        (QStringList { QStringLiteral("FEAT"), QStringLiteral("USER web"), QStringLiteral("PWD") }));
     // Backslashes of the path become slashes.
     EXPECT_EQ(client->CurrentDirectory(), QStringLiteral("C:/sites/web"));
 }
@@ -162,7 +179,7 @@ TEST_F(FtpScriptedTest, AnonymousWrittenOtherwiseWithoutPasswordSendsNothingAndF
     client->setPassword(QString());
     EXPECT_FALSE(client->Connect());
     EXPECT_EQ(client->FtpGetLastError(), 52);
-    EXPECT_TRUE(server->received().isEmpty());
+    EXPECT_EQ(server->received(), QStringList { QStringLiteral("FEAT") }); // no USER, no PASS
     EXPECT_EQ(FtpConnectionTestAccess(*client).controlState(), SocketControl::Closed);
 }
 
@@ -211,6 +228,128 @@ TEST_F(FtpScriptedTest, ARefusedConnectionKeepsTheSocketsTextBehind61)
     // A cancel of the user's own is told as such.
     connection.CancelAnyCall();
     EXPECT_EQ(connection.GetFtpErrorDescription(61), FtpErrors::conditionMessage(FtpErrors::kCancelled));
+}
+
+// ---- Servers that misbehave ---------------------------------------------------------------------
+
+TEST_F(FtpScriptedTest, ServersThatMisbehave)
+{
+    const QString timedOut = QStringLiteral("A time-out occurred while communicating with the server.");
+    // A reply written a character at a time, the test clock a second on with each.
+    const auto trickled = [this](const QString& verb, const QString& reply, std::function<void(int)> each = {}) {
+        Row row { verb, {}, After::Nothing, {}, {}, 3 };
+        for (QChar c : reply)
+            row.replies << QString(c);
+        auto written = std::make_shared<int>(0);
+        row.afterEachPiece = [this, each, written] {
+            clock.advanceSeconds(1);
+            if (each)
+                each(++*written);
+        };
+        return row;
+    };
+    struct Case {
+        const char* what;
+        std::function<QList<Row>()> rows; // after the log-in
+        std::function<void(ScriptedFtpServer&)> run;
+        bool splitGreeting = false;
+    };
+    QTcpServer decoy;
+    const QList<Case> cases = {
+        { "the greeting split after \"220 \"", [] { return QList<Row> {}; },
+            [this](ScriptedFtpServer& server) {
+                EXPECT_EQ(server.received(), (QStringList { "FEAT", "USER web", "PASS secret", "PWD" }));
+                EXPECT_EQ(client->CurrentDirectory(), QStringLiteral("/home/web"));
+            },
+            true },
+        { "a multi-line reply split inside its last line",
+            [] {
+                return QList<Row> { { "CWD site",
+                                        { "250-This folder\r\n250-holds the survey.\r\n25", "0 Cha", "nged.\r\n" } },
+                    { "DELE a.htm", { "250 Deleted.\r\n" } } };
+            },
+            [this](ScriptedFtpServer& server) {
+                EXPECT_TRUE(client->SetCurrentDirectory(QStringLiteral("site")));
+                // The next command reads its own reply, not a piece of the last one.
+                EXPECT_TRUE(client->DeleteFile(QStringLiteral("a.htm")));
+                EXPECT_TRUE(server.unexpected().isEmpty());
+            } },
+        { "a megabyte without a line end",
+            [] {
+                return QList<Row> { { "CWD site", { QString(1024 * 1024, u'x') } } };
+            },
+            [this](ScriptedFtpServer&) {
+                EXPECT_FALSE(client->SetCurrentDirectory(QStringLiteral("site")));
+                EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kReplyTooLong);
+                EXPECT_EQ(client->GetFtpErrorDescription(client->FtpGetLastError()),
+                    QStringLiteral("The server sent more than a reply may hold without ending its line; the "
+                                   "connection was closed."));
+                EXPECT_EQ(FtpConnectionTestAccess(*client).controlState(), SocketControl::Closed);
+            } },
+        { "a 227 naming another host",
+            [] {
+                return QList<Row> { { "TYPE I", { "200 Binary\r\n" } },
+                    { "PASV", { "227 Entering Passive Mode (127,0,0,2,%PASVPORT%).\r\n" } },
+                    { "STOR a.gif", { "150 Go ahead\r\n" }, After::ReceiveUpload, {}, "226 Stored\r\n" } };
+            },
+            [this, &decoy](ScriptedFtpServer& server) {
+                // Something listens at the address the reply names, to see whether anything comes;
+                // a connection there ends the upload at once.
+                ASSERT_TRUE(decoy.listen(QHostAddress(QStringLiteral("127.0.0.2")), server.dataPort()));
+                QObject::connect(&decoy, &QTcpServer::newConnection, client.get(), [this] { client->CancelAnyCall(); });
+                QStringList notices;
+                QObject::connect(
+                    client.get(), &CFtpConnection::Notice, client.get(), [&](const QString& text) { notices << text; });
+                EXPECT_TRUE(client->UploadFile(localFile("a.gif", "GIF89a"), "a.gif", 1, 0));
+                EXPECT_EQ(server.uploaded(), QByteArray("GIF89a"));
+                EXPECT_EQ(server.dataConnections(), 1);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(decoy.hasPendingConnections());
+                EXPECT_EQ(notices,
+                    QStringList { "The server's reply to PASV names the address 127.0.0.2; the data connection goes "
+                                  "to the server's own address 127.0.0.1 instead." });
+                decoy.close();
+            } },
+        { "a byte-a-second trickle",
+            [&] { return QList<Row> { trickled("CWD site", "250 Directory successfully changed.\r\n") }; },
+            [this, timedOut](ScriptedFtpServer&) {
+                const qint64 start = clock.nowMs();
+                EXPECT_FALSE(client->SetCurrentDirectory(QStringLiteral("site")));
+                EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kTimedOut);
+                EXPECT_EQ(client->GetFtpErrorDescription(client->FtpGetLastError()), timedOut);
+                // The profile's five seconds from the command's start, not from the last byte: the
+                // whole reply would have taken 38.
+                EXPECT_GE(clock.nowMs() - start, 5000);
+                EXPECT_LT(clock.nowMs() - start, 10000);
+                EXPECT_FALSE(client->Busy());
+            } },
+        { "Cancel during the trickle",
+            [&] {
+                return QList<Row> { trickled("CWD site", "250 Directory successfully changed.\r\n", [this](int n) {
+                    if (n == 2)
+                        client->CancelAnyCall();
+                }) };
+            },
+            [this](ScriptedFtpServer&) {
+                const qint64 start = clock.nowMs();
+                EXPECT_FALSE(client->SetCurrentDirectory(QStringLiteral("site")));
+                EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kCancelled);
+                EXPECT_EQ(client->GetFtpErrorDescription(client->FtpGetLastError()),
+                    QStringLiteral("The operation was canceled by user."));
+                EXPECT_LT(clock.nowMs() - start, 5000); // before the deadline
+                EXPECT_FALSE(client->Busy());
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<Row> rows = loggedIn(c.rows());
+        if (c.splitGreeting)
+            rows[0].replies = { QStringLiteral("220 "), QStringLiteral("Quorvex test server ready.\r\n") };
+        auto server = serve(rows);
+        client->setTimeout(5);
+        ASSERT_TRUE(client->Connect());
+        c.run(*server);
+    }
 }
 
 // ---- Replies to the session's commands ----------------------------------------------------------
@@ -298,19 +437,33 @@ TEST_F(FtpScriptedTest, CwdWaitsForTheFinalLineAfterContinuationLinesInPieces)
     EXPECT_TRUE(server->unexpected().isEmpty());
 }
 
-TEST_F(FtpScriptedTest, AnArrivalEveryHalfPeriodKeepsAOneSecondWaitAliveForThreeSeconds)
+TEST_F(FtpScriptedTest, ArrivalsKeepTheServerFromCountingAsSilentButNotPastTheDeadline)
 {
-    Row cwd { QStringLiteral("CWD slow"), {}, After::Nothing, {}, {}, 500 };
-    for (int i = 0; i < 6; ++i)
-        cwd.replies << QStringLiteral("250-Still working\r\n");
-    cwd.replies << QStringLiteral("250 Done\r\n");
-    auto server = serve(loggedIn({ cwd }));
-    client->setTimeout(1);
-    ASSERT_TRUE(client->Connect());
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(client->SetCurrentDirectory(QStringLiteral("slow")));
-    EXPECT_GE(clock.elapsed(), 2500);
+    // A reply line every half second keeps the silence time-out from firing (each arrival resets
+    // it); the command's deadline, five seconds from its start, ends it all the same.
+    const auto slowReply = [this](int lines) {
+        Row cwd { QStringLiteral("CWD slow"), {}, After::Nothing, {}, {}, 5, [this] { clock.advance(500); } };
+        for (int i = 0; i < lines; ++i)
+            cwd.replies << QStringLiteral("250-Still working\r\n");
+        cwd.replies << QStringLiteral("250 Done\r\n");
+        return cwd;
+    };
+    {
+        auto server = serve(loggedIn({ slowReply(6) })); // three seconds
+        client->setTimeout(5);
+        ASSERT_TRUE(client->Connect());
+        EXPECT_TRUE(client->SetCurrentDirectory(QStringLiteral("slow")));
+    }
+    {
+        auto server = serve(loggedIn({ slowReply(20) })); // ten seconds
+        client->setTimeout(5);
+        ASSERT_TRUE(client->Connect());
+        const qint64 start = clock.nowMs();
+        EXPECT_FALSE(client->SetCurrentDirectory(QStringLiteral("slow")));
+        EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kTimedOut);
+        EXPECT_GE(clock.nowMs() - start, 5000);
+        EXPECT_LT(clock.nowMs() - start, 6000);
+    }
 }
 
 TEST_F(FtpScriptedTest, ARefusedRenameFromSendsNoRenameTo)
@@ -503,6 +656,7 @@ TEST_F(FtpScriptedTest, AServerThatNeverConnectsBackInActiveModeTimesOut)
     client->setPassiveMode(false);
     client->setTimeout(1);
     ASSERT_TRUE(client->Connect());
+    runClock();
     EXPECT_FALSE(client->UploadFile(localFile(QStringLiteral("a.gif"), "gif"), QStringLiteral("a.gif"), 1, 0));
     EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kTimedOut);
     EXPECT_FALSE(client->Busy());
@@ -517,6 +671,7 @@ TEST_F(FtpScriptedTest, SilenceAfterStorEndsByTimeOut)
     }));
     client->setTimeout(1);
     ASSERT_TRUE(client->Connect());
+    runClock();
     EXPECT_FALSE(client->UploadFile(localFile(QStringLiteral("a.gif"), "gif"), QStringLiteral("a.gif"), 1, 0));
     EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kTimedOut);
 }
@@ -529,11 +684,9 @@ TEST_F(FtpScriptedTest, AControlConnectionClosedDuringStorEndsTheUploadAtOnce)
         { QStringLiteral("STOR a.gif"), { QStringLiteral("150 Go ahead\r\n") }, After::CloseControl },
     }));
     ASSERT_TRUE(client->Connect());
-    QElapsedTimer clock;
-    clock.start();
+    // The clock stands still: only the closed connection can end the wait.
     EXPECT_FALSE(
         client->UploadFile(localFile(QStringLiteral("a.gif"), QByteArray(100000, 'g')), QStringLiteral("a.gif"), 1, 0));
-    EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(client->FtpGetLastError(), FtpErrors::kCancelled);
     EXPECT_EQ(
         client->GetFtpErrorDescription(client->FtpGetLastError()), QStringLiteral("The server closed the connection."));

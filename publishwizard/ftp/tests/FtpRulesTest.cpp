@@ -1,5 +1,6 @@
-// The FTP client's rules that need no connection: reading reply codes and continuation texts, the
-// active-mode ports and the PORT argument, the mapping tables, and the time-out watch.
+// The FTP client's rules that need no connection: reading replies whole however they are cut,
+// refusing a server that never ends its line, the active-mode ports and the PORT argument, the
+// mapping tables, and the time-out watch on a clock the tests move.
 #include "FtpTestSupport.h"
 
 #include "publishwizard/ftp/CTimeout.h"
@@ -7,53 +8,105 @@
 #include "publishwizard/ftp/FtpReply.h"
 #include "publishwizard/ftp/MFtpSupport.h"
 
-#include <QTest>
+#include "testsupport/ManualWaitClock.h"
+
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(FtpReplyTest, CodesAndContinuationTexts)
+// The replies of a text fed to the reader, however it is cut into pieces: the same.
+struct ReadBack {
+    QList<int16_t> codes;
+    QStringList continuations;
+    QStringList stray;
+    bool overflowed = false;
+};
+
+ReadBack readInPieces(const QByteArray& text, qsizetype piece)
+{
+    FtpReplyReader reader;
+    ReadBack back;
+    for (qsizetype at = 0; at < text.size(); at += piece) {
+        if (!reader.append(text.mid(at, piece)))
+            back.overflowed = true;
+        back.stray << reader.takeStrayLines();
+    }
+    while (reader.hasReply()) {
+        const FtpReply reply = reader.take();
+        back.codes << reply.code;
+        back.continuations << reply.continuation;
+    }
+    return back;
+}
+
+TEST(FtpReplyTest, ARepliesCountsOnlyOnceItsLineHasEnded)
 {
     struct Case {
         const char* text;
-        int16_t code;
-        const char* continuation;
+        QList<int16_t> codes;
+        const char* firstContinuation;
+        int stray;
     };
     // clang-format off
     const Case cases[] = {
-        { "",                                   0,   "" },
-        { "22",                                 0,   "" },
-        { "220",                                0,   "" },   // the code alone is no final line
-        { "220\r\n",                            0,   "" },
-        { "220 Ready\r\n",                      220, "" },
-        { "220 Ready",                          220, "" },   // the line end has not come yet
-        { "220-Hello\r\n",                      0,   "Hello\r\n" },
-        { "220-Hello\r\n220-again\r\n220 Go\r\n", 220, "Hello\r\nagain\r\n" },
-        { "150 Opening\r\n226 Done\r\n",        226, "" },   // the last final line counts
-        { "250-\r\n250 ok\r\n",                 250, "\r\n" },
-        { "abc Text\r\n",                       0,   "" },
-        { "2x0 Text\r\n",                       0,   "" },
-        { "Banner\r\n220 Ready\r\n",            220, "" },
-        { "220 Ready\n",                        220, "" },   // one piece up to the end: "220 Ready\n"
-        { "550 No\r\n\r\n",                     550, "" },
+        { "",                                          {},         "",                 0 },
+        { "220",                                       {},         "",                 0 },
+        { "220 Ready",                                 {},         "",                 0 }, // no line end yet
+        { "220 ",                                      {},         "",                 0 },
+        { "220\r\n",                                   {},         "",                 1 }, // the code alone is no reply
+        { "220 Ready\r\n",                             { 220 },    "",                 0 },
+        { "220 Ready\n",                               { 220 },    "",                 0 }, // a bare LF ends it too
+        { "220 Ready\r",                               {},         "",                 0 }, // a lone CR does not
+        { "220-Hello\r\n",                             {},         "",                 0 },
+        { "220-Hello\r\n220-again\r\n220 Go\r\n",      { 220 },    "Hello\r\nagain\r\n", 0 },
+        // Inside a multi-line reply only the line that repeats its code with a blank ends it.
+        { "211-Features:\r\n AUTH TLS\r\n226 not the end\r\n211 End\r\n", { 211 }, "Features:\r\n", 0 },
+        { "150 Opening\r\n226 Done\r\n",               { 150, 226 }, "",               0 },
+        { "250-\r\n250 ok\r\n",                        { 250 },    "\r\n",             0 },
+        { "Banner\r\n220 Ready\r\n",                   { 220 },    "",                 1 },
+        { "2x0 Text\r\n550 No\r\n\r\n",                { 550 },    "",                 2 },
     };
     // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const FtpReply reply = FtpReply::parse(QString::fromLatin1(c.text));
-        EXPECT_EQ(reply.code, c.code);
-        EXPECT_EQ(reply.continuation, QLatin1String(c.continuation));
+        for (qsizetype piece : { qsizetype(1), qsizetype(2), qsizetype(5), qsizetype(4096) }) {
+            SCOPED_TRACE(std::string(c.text) + " in pieces of " + std::to_string(piece));
+            const ReadBack back = readInPieces(QByteArray(c.text), piece);
+            EXPECT_EQ(back.codes, c.codes);
+            EXPECT_EQ(back.continuations.value(0), QLatin1String(c.firstContinuation));
+            EXPECT_EQ(back.stray.size(), c.stray);
+            EXPECT_FALSE(back.overflowed);
+        }
     }
+}
+
+TEST(FtpReplyTest, AServerThatNeverEndsItsLineIsRefused)
+{
+    // A megabyte without a line end, and a flood of complete lines: both past what a reply holds.
+    const QByteArray endless(1024 * 1024, 'x');
+    EXPECT_TRUE(readInPieces(endless, 65536).overflowed);
+    QByteArray flood;
+    while (flood.size() <= FtpReplyReader::kMaxReply)
+        flood += "200 More of the same.\r\n";
+    EXPECT_TRUE(readInPieces(flood, 1460).overflowed);
+    // Up to the limits it reads.
+    EXPECT_FALSE(readInPieces(QByteArray(FtpReplyReader::kMaxLine - 10, 'x') + "\r\n", 1460).overflowed);
+    FtpReplyReader reader;
+    EXPECT_FALSE(reader.append(endless));
+    EXPECT_FALSE(reader.append("220 Ready\r\n")); // nothing more is read
+    reader.clear();
+    EXPECT_TRUE(reader.append("220 Ready\r\n"));
+    EXPECT_TRUE(reader.hasReply());
 }
 
 TEST(FtpReplyTest, TheWelcomeMessageIsTheLastMultiLineReplysTextUntilRead)
 {
     CFtpConnection connection;
     FtpConnectionTestAccess access(connection);
-    EXPECT_EQ(access.readReplyCode(QStringLiteral("220-First\r\n220-Second\r\n220 Ready\r\n")), 220);
+    EXPECT_EQ(access.readReplyCode("220-First\r\n220-Second\r\n220 Ready\r\n"), 220);
     // A single-line reply leaves it; a reply of "2 characters" of continuation text does not count.
-    EXPECT_EQ(access.readReplyCode(QStringLiteral("230 In\r\n")), 230);
-    EXPECT_EQ(access.readReplyCode(QStringLiteral("250-\r\n250 ok\r\n")), 250);
+    EXPECT_EQ(access.readReplyCode("230 In\r\n"), 230);
+    EXPECT_EQ(access.readReplyCode("250-\r\n250 ok\r\n"), 250);
     EXPECT_EQ(connection.WelcomeMessage(), QStringLiteral("First\r\nSecond"));
     EXPECT_EQ(connection.WelcomeMessage(), QString());
 }
@@ -111,7 +164,8 @@ TEST(FtpErrorTablesTest, RepliesSocketErrorsAndOwnConditions)
 
 TEST(FtpTimeoutTest, MarksAreWholeEntries)
 {
-    CTimeout watch;
+    ManualWaitClock clock;
+    CTimeout watch(clock);
     MFtpSupport::TimeoutTimerProc(15);
     EXPECT_FALSE(watch.Timeout(5));
     EXPECT_TRUE(watch.Timeout(15));
@@ -125,14 +179,18 @@ TEST(FtpTimeoutTest, MarksAreWholeEntries)
 
 TEST(FtpTimeoutTest, ATimerThatFiredTwiceIsMarkedTwiceAndStoppedWhole)
 {
-    CTimeout watch;
-    watch.setTimeoutValue(0); // fires on every pass of the event loop
+    ManualWaitClock clock;
+    CTimeout watch(clock);
+    watch.setTimeoutValue(1);
     int32_t id = 12345;
     watch.StartTimer(id);
     EXPECT_NE(id, 12345); // the proposed id plays no part
-    ASSERT_TRUE(QTest::qWaitFor([] { return MFtpSupport::TimedOutTimers().size() >= 2; }));
+    clock.advanceSeconds(1);
+    QCoreApplication::processEvents();
+    clock.advanceSeconds(1);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(watch.Timeout(id));
-    EXPECT_GE(MFtpSupport::TimedOutTimers().count(id), 2);
+    EXPECT_EQ(MFtpSupport::TimedOutTimers().count(id), 2);
     watch.StopTimer(id);
     EXPECT_FALSE(MFtpSupport::TimedOutTimers().contains(id));
     EXPECT_TRUE(watch.RunningTimers().empty());
@@ -140,39 +198,49 @@ TEST(FtpTimeoutTest, ATimerThatFiredTwiceIsMarkedTwiceAndStoppedWhole)
 
 TEST(FtpTimeoutTest, AResetOfOneWatchForgetsTheMarksOfEveryWatchAndRestartsItsTimers)
 {
-    CTimeout first;
-    CTimeout second;
+    ManualWaitClock clock;
+    CTimeout first(clock);
+    CTimeout second(clock);
     first.setTimeoutValue(1);
     second.setTimeoutValue(1);
     int32_t a = 0;
     int32_t b = 0;
     first.StartTimer(a);
     second.StartTimer(b);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.Timeout(a) && second.Timeout(b); }, 3000));
+    clock.advanceSeconds(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first.Timeout(a) && second.Timeout(b));
+    clock.advance(500);
     first.Reset();
     EXPECT_FALSE(first.Timeout(a));
     EXPECT_FALSE(second.Timeout(b));
     // The reset timer has a full second again; the other one fires on its own period.
-    QTest::qWait(600);
+    clock.advance(600);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(first.Timeout(a));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.Timeout(a); }, 2000));
+    EXPECT_TRUE(second.Timeout(b));
+    clock.advance(400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first.Timeout(a));
     // A reset of a watch that runs nothing still forgets the marks.
-    CTimeout idle;
+    CTimeout idle(clock);
     idle.Reset();
     EXPECT_TRUE(MFtpSupport::TimedOutTimers().isEmpty());
 }
 
 TEST(FtpTimeoutTest, DestroyingAWatchStopsItsTimers)
 {
+    ManualWaitClock clock;
     int32_t id = 0;
     {
-        CTimeout watch;
-        watch.setTimeoutValue(0);
+        CTimeout watch(clock);
+        watch.setTimeoutValue(1);
         watch.StartTimer(id);
     }
-    MFtpSupport::TimedOutTimers().clear();
-    QTest::qWait(50);
+    clock.advanceSeconds(5);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(MFtpSupport::TimedOutTimers().contains(id));
+    EXPECT_EQ(clock.pendingAlarms(), 0);
 }
 
 } // namespace

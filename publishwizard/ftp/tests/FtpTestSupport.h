@@ -29,7 +29,13 @@ public:
     {
         return CFtpConnection::PortCommandArgument(address, port);
     }
-    int16_t readReplyCode(const QString& text) { return mC.ReadReplyCode(text); }
+    // The code of the first reply the bytes hold (0: none), as the connection reads it.
+    int16_t readReplyCode(const QByteArray& bytes)
+    {
+        FtpReplyReader reader;
+        reader.append(bytes);
+        return reader.hasReply() ? mC.ReadReplyCode(reader.take()) : 0;
+    }
     CTimeout& watch() { return *mC.mTimeoutWatch; }
     int16_t controlState() const;
     // Opens the control connection to a loopback port without logging in; true once connected.

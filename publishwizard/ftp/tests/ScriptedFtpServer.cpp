@@ -13,6 +13,7 @@ ScriptedFtpServer::ScriptedFtpServer(QList<Row> rows)
         while (QTcpSocket* s = mDataServer.nextPendingConnection()) {
             s->setParent(this);
             mPassiveData = s;
+            ++mDataConnections;
         }
     });
 }
@@ -63,6 +64,10 @@ void ScriptedFtpServer::onControlData()
         } else if (line == QLatin1String("PASV")) {
             mActive = false;
         }
+        if (line == QLatin1String("FEAT") && (mNext >= mRows.size() || mRows[mNext].expect != line)) {
+            write(QStringLiteral("502 Command not implemented.\r\n"));
+            continue;
+        }
         if (mNext >= mRows.size()) {
             mUnexpected << line;
             write(QStringLiteral("500 Unexpected command.\r\n"));
@@ -82,13 +87,19 @@ void ScriptedFtpServer::onControlData()
 void ScriptedFtpServer::play(const Row& row)
 {
     const quint16 dataPort = mDataServer.serverPort();
-    const QString pasv = QStringLiteral("127,0,0,1,%1,%2").arg(dataPort / 256).arg(dataPort % 256);
+    const QString pasvPort = QStringLiteral("%1,%2").arg(dataPort / 256).arg(dataPort % 256);
+    const QString pasv = QStringLiteral("127,0,0,1,") + pasvPort;
     int delay = 0;
     ++mPending;
     for (const QString& piece : row.replies) {
         QString text = piece;
-        text.replace(QLatin1String("%PASV%"), pasv);
-        QTimer::singleShot(delay, this, [this, text] { write(text); });
+        text.replace(QLatin1String("%PASV%"), pasv).replace(QLatin1String("%PASVPORT%"), pasvPort);
+        const std::function<void()> after = row.afterEachPiece;
+        QTimer::singleShot(delay, this, [this, text, after] {
+            write(text);
+            if (after)
+                after();
+        });
         delay += row.pieceDelayMs;
     }
     QTimer::singleShot(delay, this, [this, row] {

@@ -1,8 +1,9 @@
 // An FTP server for the tests that plays a table of commands and replies on loopback: it gives
 // the replies a real server will not give on demand (odd greetings, unknown codes, silence, a 426
-// in the middle of a transfer, a reply split across several reads). Each row names the command it
-// expects and the pieces of its reply, written one by one with a pause between, so that each
-// arrives on its own; then, optionally, what the server does on the data connection.
+// in the middle of a transfer, a reply split across several reads, a reply that trickles). Each
+// row names the command it expects and the pieces of its reply, written one by one with a pause
+// between, so that each arrives on its own; then, optionally, what the server does on the data
+// connection. FEAT is answered "502" unless a row expects it, as by a server without extensions.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdint>
+#include <functional>
 
 class ScriptedFtpServer : public QObject {
 public:
@@ -26,11 +28,13 @@ public:
     };
     struct Row {
         QString expect; // the command line; one ending in "*" matches by prefix; empty: the greeting
-        QStringList replies; // "%PASV%" stands for the data listener's address
+        // "%PASV%" stands for the data listener's address, "%PASVPORT%" for its port's two numbers
+        QStringList replies;
         After after = After::Nothing;
         QByteArray data = {};
         QString finalReply = {};
         int pieceDelayMs = 30;
+        std::function<void()> afterEachPiece = {}; // called after each piece is written
     };
 
     explicit ScriptedFtpServer(QList<Row> rows);
@@ -38,6 +42,9 @@ public:
 
     bool listening() const { return mControlServer.isListening(); }
     int16_t port() const { return int16_t(mControlServer.serverPort()); }
+    quint16 dataPort() const { return mDataServer.serverPort(); }
+    // Connections the data listener took.
+    int dataConnections() const { return mDataConnections; }
     // Every command line received, in order.
     const QStringList& received() const { return mReceived; }
     QByteArray uploaded() const { return mUploaded; }
@@ -68,4 +75,5 @@ private:
     QString mActiveHost;
     quint16 mActivePort = 0;
     bool mActive = false;
+    int mDataConnections = 0;
 };

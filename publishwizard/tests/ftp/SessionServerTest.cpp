@@ -1,7 +1,10 @@
 // The publishing session against a real server (pyftpdlib on loopback, label ftp): a first
 // publication into an empty folder, a republication over an older version, the log with and
 // without the protocol, text and binary transfers, and the roll-back when the connection breaks in
-// the middle of the upload (a relay cuts it in the third STOR). Without a server the tests skip.
+// the middle of the upload (a relay cuts it in the third STOR) or the server trickles its replies
+// a byte a second (the upload's deadline ends it). A server certificate that does not verify is
+// accepted for the profile at the user's word (a server with TLS of the test's own). Without a
+// server the tests skip.
 #include "ControlRelay.h"
 
 #include "publishwizard/PublishLog.h"
@@ -9,11 +12,15 @@
 #include "publishwizard/ftp/tests/ftp/FtpServerSupport.h"
 
 #include "host/ScriptedPrompter.h"
+#include "publishwizard/ftp/FtpErrorTables.h"
+#include "testsupport/ManualWaitClock.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSslCertificate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,10 +51,11 @@ protected:
         }
     }
 
-    // A profile for the test's folder, through the relay's port when one is given.
-    WebServerObject& makeProfile(int16_t port = 0)
+    // A profile for the test's folder, through the relay's port when one is given, its time-outs
+    // on the clock when one is given.
+    WebServerObject& makeProfile(int16_t port = 0, WaitClock* clock = nullptr)
     {
-        profile = std::make_unique<WebServerObject>();
+        profile = std::make_unique<WebServerObject>(clock);
         profile->setServerName(server.host);
         profile->setPortNumber(port ? port : server.port);
         profile->setUserName(server.user);
@@ -141,7 +149,9 @@ class RollBackTest : public SessionServerTest {
 protected:
     // Publishes the first version directly, then the second through a relay that cuts the control
     // connection in the third upload; the user says No to retrying and `restore` to restoring.
-    void publishAndBreak(bool restore)
+    // `trickle`: the relay hands on the server's replies from the third STOR on a byte at a time,
+    // the test clock a second on with each, instead of cutting the connection.
+    void publishAndBreak(bool restore, bool trickle = false)
     {
         {
             ScriptedPrompter quiet;
@@ -154,20 +164,24 @@ protected:
             before.insert(name, stored(name));
         ControlRelay relay(server.host, quint16(server.port));
         ASSERT_TRUE(relay.listening());
-        relay.cutAfter(QStringLiteral("STOR"), 3);
+        if (trickle)
+            relay.trickleAfter(QStringLiteral("STOR"), 3, [this] { clock.advanceSeconds(1); });
+        else
+            relay.cutAfter(QStringLiteral("STOR"), 3);
         ScriptedPrompter prompter;
         prompter.queueAnswer(PromptAnswer::No); // publish the file again?
         prompter.queueAnswer(restore ? PromptAnswer::Yes : PromptAnswer::No); // restore?
-        WebServerObject& second = makeProfile(relay.port());
+        WebServerObject& second = makeProfile(relay.port(), &clock);
         ASSERT_TRUE(second.Connect());
         EXPECT_FALSE(second.PublishFiles(version("new"), true));
-        EXPECT_TRUE(relay.cut());
+        EXPECT_TRUE(trickle ? relay.trickled() > 0 : relay.cut());
         for (const PromptMessage& m : prompter.messages())
             questions << m.text;
     }
 
     QMap<QString, QByteArray> before;
     QStringList questions;
+    ManualWaitClock clock;
 };
 
 TEST_F(RollBackTest, ARestoreLeavesThePreviousSurveyAsItWas)
@@ -193,6 +207,26 @@ TEST_F(RollBackTest, ARestoreLeavesThePreviousSurveyAsItWas)
                                                "have been lost.")));
 }
 
+TEST_F(RollBackTest, AByteASecondTrickleEndsByTheDeadlineAndTheRestoreLeavesThePreviousSurveyAsItWas)
+{
+    const qint64 start = clock.nowMs();
+    publishAndBreak(true, true);
+    ASSERT_EQ(questions.size(), 2) << questions.join(u'\n').toStdString();
+    EXPECT_TRUE(questions[0].startsWith(QLatin1String("An error occurred while publishing the file ")));
+    const QStringList lines = logLines();
+    bool timedOut = false;
+    for (const QString& line : lines)
+        timedOut = timedOut
+            || (line.startsWith(QLatin1String("Error publishing file: "))
+                && line.endsWith(QLatin1String("A time-out occurred while communicating with the server.")));
+    EXPECT_TRUE(timedOut) << log.text().toStdString();
+    // The profile's ten seconds and a second per KiB of the small file: the trickle was cut short.
+    EXPECT_LT(clock.nowMs() - start, 30000);
+    EXPECT_EQ(storedNames(), QStringList(before.keys()));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(stored(it.key()), it.value()) << it.key().toStdString();
+}
+
 TEST_F(RollBackTest, WithoutARestoreTheArchivesStayBesideTheUploads)
 {
     publishAndBreak(false);
@@ -203,6 +237,51 @@ TEST_F(RollBackTest, WithoutARestoreTheArchivesStayBesideTheUploads)
     EXPECT_EQ(stored(QStringLiteral("README.archive")), before.value(QStringLiteral("README")));
     EXPECT_EQ(stored(QStringLiteral("README")), QByteArray("read me new\r\nline two\r\n"));
     EXPECT_EQ(stored(QStringLiteral("data.xml")), QByteArray("<data>new</data>\n<more/>\n"));
+}
+
+// ---- A certificate that does not verify ---------------------------------------------------------
+
+TEST(SessionTlsTest, TheUserAcceptsACertificateForTheProfileOrTheLogInStops)
+{
+    const TestCertificates::Files certificates
+        = TestCertificates::make(QStringLiteral("certificates"), QStringLiteral("other.example"));
+    if (!certificates.error.isEmpty())
+        GTEST_SKIP() << certificates.error.toStdString();
+    FtpServer::TlsServer server(certificates.certificate, certificates.key);
+    if (!server.info())
+        GTEST_SKIP() << "No FTP server with TLS: " << server.error().toStdString();
+    for (const bool accept : { false, true }) {
+        SCOPED_TRACE(accept ? "accepted" : "refused");
+        ScriptedPrompter prompter;
+        prompter.queueAnswer(accept ? PromptAnswer::Yes : PromptAnswer::No);
+        PublishLog log;
+        WebServerObject profile;
+        profile.setServerName(QStringLiteral("localhost"));
+        profile.setPortNumber(server.info()->port);
+        profile.setUserName(server.info()->user);
+        profile.setPassword(server.info()->password);
+        profile.setPassiveMode(true);
+        profile.SpecifyLogTextBox(&log);
+        profile.connection().setExtraAuthorities(QSslCertificate::fromPath(certificates.authority));
+        int stored = 0;
+        QObject::connect(&profile, &WebServerObject::CertificateAccepted, &profile, [&] { ++stored; });
+        EXPECT_EQ(profile.Connect(), accept);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        const QString question = prompter.messages().first().text;
+        EXPECT_TRUE(question.startsWith(QLatin1String("The certificate of localhost could not be verified: ")))
+            << question.toStdString();
+        EXPECT_TRUE(question.endsWith(
+            QLatin1String("Do you want to accept this certificate for localhost from now on and connect?")));
+        EXPECT_EQ(stored, accept ? 1 : 0);
+        EXPECT_EQ(profile.AcceptedCertificate().size(), accept ? 32 : 0);
+        EXPECT_EQ(profile.connection().Encrypted(), accept);
+        if (!accept) {
+            EXPECT_EQ(profile.connection().FtpGetLastError(), FtpErrors::kCertificateRefused);
+        }
+        // Neither way did the log-in go out in clear.
+        for (const QString& line : server.plainText())
+            EXPECT_FALSE(line.startsWith(QLatin1String("USER")) || line.startsWith(QLatin1String("PASS")));
+    }
 }
 
 } // namespace

@@ -462,4 +462,125 @@ TEST_F(GeneratedSurveyInTheWindow, AnInterviewKeepsThePageSkipsGoesBackAndFinish
     EXPECT_EQ(w.answers().Count(), 0);
 }
 
+// Answers changed on a later visit and answers piped into a later page, over a generated survey
+// of four questions, one a page: a choose-one question, a choose-many question, a name typed on
+// page 3 and shown in the text of page 4.
+class ChangedAnswersInTheWindow : public WebGenTest::Fixture {
+protected:
+    void SetUp() override
+    {
+        WebGenTest::Fixture::SetUp();
+        mAnswerClasses.emplace();
+        mTemp = appData().TempDir;
+        appData().TempDir = TestEnv::freshDir(QStringLiteral("interviewer")) + u'/';
+        props().setTemplatePath(QString());
+
+        auto often = chooseOne({ QStringLiteral("Weekly"), QStringLiteral("Monthly") });
+        often->setHeading(QStringLiteral("1"));
+        often->setBody(QStringLiteral("How often?"));
+        doc().AddQuestion(often);
+        auto ways = chooseMany({ QStringLiteral("Bus"), QStringLiteral("Car") });
+        ways->setHeading(QStringLiteral("2"));
+        ways->setBody(QStringLiteral("How do you come?"));
+        doc().AddQuestion(ways);
+        auto name = fillIn({ QStringLiteral("Name") });
+        name->setHeading(QStringLiteral("3"));
+        name->setBody(QStringLiteral("Your name"));
+        doc().AddQuestion(name);
+        auto remarks = fillIn({ QStringLiteral("Remarks") });
+        remarks->setHeading(QStringLiteral("4"));
+        remarks->setBody(QStringLiteral("<i>Thank you</i>, <span id=\"piped\">%Q3_1%</span>. Anything else?"));
+        doc().AddQuestion(remarks);
+        TestEnv::clearDiagnostics();
+        firstPage = Interview_GeneratePages(doc());
+    }
+    void TearDown() override
+    {
+        appData().TempDir = mTemp;
+        mAnswerClasses.reset();
+        WebGenTest::Fixture::TearDown();
+    }
+
+    QString firstPage;
+    QString mTemp;
+    std::optional<AnswerClassesGuard> mAnswerClasses;
+};
+
+// A choose-one answer and a box ticked, then cleared on a later visit, are handed over for the
+// record as unanswered: the form's state as the respondent left it, not the earlier answer. A
+// typed "<b>x</b>" piped into a later page's text shows as typed; the page's own markup stays.
+TEST_F(ChangedAnswersInTheWindow, AClearedAnswerIsEmptyAndAPipedAnswerShowsAsTyped)
+{
+    ASSERT_FALSE(firstPage.isEmpty()) << TestEnv::diagnostics().toStdString();
+    const QString root = u'/' + QFileInfo(firstPage).completeBaseName();
+    const QString page1 = root + QLatin1String(".htm"), page2 = root + QLatin1String("002.htm"),
+                  page3 = root + QLatin1String("003.htm"), page4 = root + QLatin1String("004.htm");
+    HTMLWizard w;
+    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    ASSERT_TRUE(w.open(firstPage, QStringLiteral("Interviewer"), false, nullptr, 6300, 8970));
+    ASSERT_TRUE(waitFor(w, page1));
+
+    // Answered on the first visit.
+    eval(w, QStringLiteral("document.getElementById('Q1_1').checked = true;"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page2));
+    eval(w, QStringLiteral("document.getElementById('Q2_1').click();"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page3));
+    EXPECT_EQ(w.answers().Item(QStringLiteral("Q1")), QStringLiteral("1"));
+    EXPECT_EQ(w.answers().Item(QStringLiteral("Q2_1")), QStringLiteral("1"));
+
+    // Cleared on a later visit, each page left with Next: the box by a click, the buttons as
+    // the page's own script may clear them (no button of the group is checked when the page is
+    // left). A page left with Back keeps what it had, as always.
+    click(w, "CmdBack");
+    ASSERT_TRUE(waitFor(w, page2));
+    click(w, "CmdBack");
+    ASSERT_TRUE(waitFor(w, page1));
+    ASSERT_TRUE(eval(w, QStringLiteral("document.getElementById('Q1_1').checked")).toBool()) << "shown as answered";
+    eval(w, QStringLiteral("document.getElementById('Q1_1').checked = false;"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page2));
+    EXPECT_EQ(w.answers().Item(QStringLiteral("Q1")), QStringLiteral("0"));
+    ASSERT_TRUE(eval(w, QStringLiteral("document.getElementById('Q2_1').checked")).toBool()) << "shown as answered";
+    eval(w, QStringLiteral("document.getElementById('Q2_1').click();"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page3));
+    EXPECT_EQ(w.answers().Item(QStringLiteral("Q2_1")), QStringLiteral("0"));
+
+    // A name typed as markup, piped into page 4's text.
+    eval(w, QStringLiteral("document.forms.VlmSurvey.Q3_1.value = '<b>x</b>';"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, page4)) << TestEnv::diagnostics().toStdString();
+    EXPECT_EQ(
+        eval(w, QStringLiteral("document.getElementById('piped').textContent")).toString(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(eval(w, QStringLiteral("document.getElementById('piped').children.length")).toInt(), 0)
+        << "no element made of the answer";
+    EXPECT_EQ(
+        eval(w, QStringLiteral("document.getElementById('piped').parentNode.querySelectorAll('i').length")).toInt(), 1)
+        << "the author's own markup stays";
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        w.grab().save(QDir(out).filePath(QStringLiteral("interview-piped-answer.png")));
+
+    click(w, "CmdNext");
+    for (int i = 0; i < 400 && w.findChild<QPushButton*>(QStringLiteral("CmdNext"))->text() != QLatin1String("Finish");
+         ++i)
+        QTest::qWait(25);
+    QSignalSpy finished(&w, &QDialog::finished);
+    click(w, "CmdNext");
+    ASSERT_EQ(finished.count(), 1);
+    const FieldDictionary& a = w.answers();
+    const QList<std::pair<QString, QString>> expected = {
+        { QStringLiteral("Q1"), QStringLiteral("0") },
+        { QStringLiteral("Q2_1"), QStringLiteral("0") },
+        { QStringLiteral("Q2_2"), QStringLiteral("0") },
+        { QStringLiteral("Q3_1"), QStringLiteral("<b>x</b>") },
+    };
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(a.Exists(key));
+        EXPECT_EQ(a.Item(key), value);
+    }
+}
+
 } // namespace

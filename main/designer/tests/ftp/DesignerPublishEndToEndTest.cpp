@@ -82,9 +82,15 @@ protected:
             env->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
         }
         // The program's entries, as it fills them; the save dialog is the real one.
-        Designer_InstallOutput();
         DesignerServices& s = designerServices();
-        s.askSaveName = nullptr;
+        const DesignerServices own = Designer_OwnServices();
+        s.validForPreviewing = own.validForPreviewing;
+        s.validForPublishing = own.validForPublishing;
+        s.publish = own.publish;
+        s.sendByMail = own.sendByMail;
+        s.publishWithWord = own.publishWithWord;
+        s.formatWithWebEditor = own.formatWithWebEditor;
+        s.askSaveName = own.askSaveName;
         s.makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
             return std::make_unique<DesignerWebBrowser>(parent);
         };

@@ -15,8 +15,8 @@
 #include "webgen/TextOutputs.h"
 #include "websettings/WebProperties.h"
 
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +53,8 @@ struct Server {
 QJsonObject parsed(const QString& file)
 {
     QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")), { QStringLiteral(QUORVEX_MAIL_PARSE_SCRIPT), file });
+    p.start(
+        QStandardPaths::findExecutable(QStringLiteral("python3")), { QStringLiteral(QUORVEX_MAIL_PARSE_SCRIPT), file });
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();

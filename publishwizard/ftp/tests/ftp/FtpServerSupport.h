@@ -4,7 +4,9 @@
 
 #include "publishwizard/ftp/CFtpConnection.h"
 
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -27,5 +29,28 @@ std::unique_ptr<CFtpConnection> connectionTo(const Info& server);
 
 // Removes a folder of the user's home and everything in it, through a connection of its own.
 bool removeTree(const Info& server, const QString& folder);
+
+// A pyftpdlib server of one test's own (scripts/ftp-test-server.py --tls) that offers AUTH TLS
+// with the given certificate, in a folder of the test root, on 127.0.0.1; stopped when it goes.
+// It records every command line that reached it before the control connection was encrypted.
+class TlsServer {
+public:
+    TlsServer(const QString& certificate, const QString& key);
+    ~TlsServer();
+    TlsServer(const TlsServer&) = delete;
+    TlsServer& operator=(const TlsServer&) = delete;
+
+    // The server, none when it could not start (error() tells why: pyftpdlib or pyOpenSSL missing).
+    const std::optional<Info>& info() const { return mInfo; }
+    const QString& error() const { return mError; }
+    // The command lines that came in clear, in order.
+    QStringList plainText() const;
+
+private:
+    QProcess mProcess;
+    QString mFolder;
+    std::optional<Info> mInfo;
+    QString mError;
+};
 
 } // namespace FtpServer

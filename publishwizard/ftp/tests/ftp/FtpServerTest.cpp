@@ -255,7 +255,7 @@ TEST_F(FtpServerTest, ListsFilesAFolderAndANameWithAnUmlaut)
     // An empty folder lists as empty.
     ASSERT_TRUE(client->SetCurrentDirectory(QStringLiteral("images")));
     std::unique_ptr<CFtpFiles> none;
-    ASSERT_TRUE(client->EnumFiles(none));
+    ASSERT_TRUE(client->EnumFiles(none)) << transcript();
     EXPECT_EQ(none->Count(), 0);
 }
 

@@ -1,0 +1,1 @@
+VELMORA TX5 FILE FORMATbinary of the earlier editor

@@ -1,0 +1,566 @@
+#include "QuorvexerServices.h"
+
+#include "NotAvailable.h"
+#include "answers/AnswerClasses.h"
+#include "appdialogs/AppDialogs.h"
+#include "appdialogs/HelpWindow.h"
+#include "appdialogs/QuestionnaireVersionsDialog.h"
+#include "appdialogs/frmOptions.h"
+#include "appenv/ApplicationData.h"
+#include "appenv/HtmlHelp.h"
+#include "appenv/MailComponent.h"
+#include "appenv/SpellingComponent.h"
+#include "appenv/WizardAnswerLookup.h"
+#include "datastores/DBImport.h"
+#include "datastores/SqlLogin.h"
+#include "dataview/DataViewCommands.h"
+#include "dataview/DataViewPanes.h"
+#include "dataview/DbLoginDialog.h"
+#include "dataview/ImportSources.h"
+#include "dataview/InterviewImport.h"
+#include "dataview/RUVTableSelectorDialog.h"
+#include "dataview/ResponseTablesCreation.h"
+#include "dataview/frmLogin.h"
+#include "designer/DesignerPrint.h"
+#include "designer/DesignerServices.h"
+#include "designer/DesignerWebBrowser.h"
+#include "designer/DesignerWindows.h"
+#include "designer/QuestionnaireDesigner.h"
+#include "homepage/HomePage.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/PrintSurface.h"
+#include "host/Prompter.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/gui/QtPrintSurface.h"
+#include "host/gui/QtPrompter.h"
+#include "host/web/WebBrowser.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/HelpServices.h"
+#include "mainwindow/MailServices.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/NewQuestionnairePreview.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/frmMain.h"
+#include "matrix/MatrixClasses.h"
+#include "model/OlderFormatServices.h"
+#include "model/QuestionRegistry.h"
+#include "model/QuestionnaireOpen.h"
+#include "model/ScannerServices.h"
+#include "platform/CommonDialog.h"
+#include "platform/CommonDialogs.h"
+#include "platform/IDocumentCalls.h"
+#include "platform/PlatformDialogs.h"
+#include "platform/PlatformUi.h"
+#include "propertypane/QuestionPropertyPane.h"
+#include "questions/QuestionClasses.h"
+#include "questions/QuestionFiles.h"
+#include "questions/WizLangServices.h"
+#include "richtext/SpellChecker.h"
+#include "richtext/TX9_Editing.h"
+#include "richtext/TX9_TextHelpers.h"
+#include "richtextui/AutoCorrect.h"
+#include "richtextui/Calculator.h"
+#include "richtextui/FindReplaceDialog.h"
+#include "richtextui/SpellingDialogs.h"
+#include "richtextui/TxEditing.h"
+#include "ruledialogs/AddressBookService.h"
+#include "ruledialogs/BranchingDialog.h"
+#include "ruledialogs/EmailTriggerDialog.h"
+#include "ruledialogs/GlossaryDialog.h"
+#include "ruledialogs/InsertBreakDialog.h"
+#include "ruledialogs/LibraryDialog.h"
+#include "ruledialogs/QdInsertTableQuestion.h"
+#include "ruledialogs/ValidationMessageDialog.h"
+#include "styledtext/QmlConversion.h"
+#include "styledtext/StyledTextParser.h"
+#include "webdialogs/BrowserPreview.h"
+#include "webdialogs/EnvironmentEditor.h"
+#include "webdialogs/PublishToWeb.h"
+#include "webdialogs/WebPropertiesDialog.h"
+#include "webgen/WizLangOutput.h"
+#include "websettings/WebEnvironment.h"
+#include "wizard/WizardAnswers.h"
+#include "wizard/frmWizard.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The windows and parts of the suite that bring what this version does not have.
+const QString kResponseDataWindow = QStringLiteral("the response data window");
+const QString kPresentationWindow = QStringLiteral("the presentation window");
+const QString kInvitationManager = QStringLiteral("the invitation manager");
+const QString kPanels = QStringLiteral("the respondent panels");
+const QString kHandheld = QStringLiteral("the handheld publishing");
+const QString kScannerPanel = QStringLiteral("the scanner panel publishing");
+
+// Dialogs open over the main window.
+QWidget* dialogOwner()
+{
+    return frmMain::current();
+}
+
+// The document window the find dialog and the options dialog act on: the main window's active
+// child.
+QWidget* activeDocumentWindow()
+{
+    frmMain* main = frmMain::current();
+    return main ? main->activeChildWindow() : nullptr;
+}
+
+QWidget* paneWindow(const QString& name)
+{
+    if (QWidget* pane = DataView_PaneWindow(name))
+        return pane;
+    // "InvitePane" comes with the invitation manager: until then the band shows a placeholder
+    // that names it.
+    return PropertyPane_Window(name);
+}
+
+// The options dialog clears the recent files and asks the active document window to re-apply its
+// settings.
+void showOptions(int tab)
+{
+    OptionsDialogHooks hooks;
+    hooks.recentFilesClear = &RecentFiles_Clear;
+    hooks.activeWindowUpdate = [] {
+        IDocumentCalls* calls = IDocumentCalls::of(activeDocumentWindow());
+        if (!calls)
+            return;
+        try {
+            calls->Af_Update();
+        } catch (const AppError& e) {
+            // A window without the operation is passed over; its own failure is reported.
+            if (e.number() != IDocumentCalls::kNotOffered)
+                Debug_Log(e.number(), e.text(), QStringLiteral("cmdOK_Click"));
+        }
+    };
+    AppDialogs_ShowOptions(tab, std::move(hooks), dialogOwner());
+}
+
+void openFindDialog(const QString& proposed)
+{
+    FindReplaceDialog_Open(proposed, dialogOwner(), &activeDocumentWindow);
+}
+
+// A rich-text operation of the Insert, View and Tools menus on the active window's text control.
+template <typename F> std::function<void(QWidget*)> onControl(F operation)
+{
+    return [operation](QWidget* control) { operation(TxEditing_ControlOf(control)); };
+}
+
+DesignerParse parseStyledText(RichText& text, Questionnaire* previous)
+{
+    StyledTextParse parsed = ParseTx(text, previous);
+    DesignerParse result { std::move(parsed.questionnaire), {} };
+    for (const TxQuestionPlace& place : parsed.places)
+        result.places.append({ place.heading, place.position });
+    return result;
+}
+
+// The designer's commands that open the dialogs of other folders on its questionnaire.
+template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& window)
+{
+    Dialog dialog(dialogOwner());
+    dialog.Af_Open(*window.questionnaire());
+}
+
+} // namespace
+
+QuorvexerServices::QuorvexerServices()
+{
+    hostAndPlatform();
+    applicationEnvironment();
+    documentModel();
+    responseStores();
+    mainWindow();
+    designer();
+}
+
+QuorvexerServices::~QuorvexerServices()
+{
+    for (auto it = mRestore.rbegin(); it != mRestore.rend(); ++it)
+        (*it)();
+}
+
+void QuorvexerServices::keep(std::function<void()> restore)
+{
+    mRestore.push_back(std::move(restore));
+}
+
+// --- host, host/gui, platform -----------------------------------------------------------------
+
+void QuorvexerServices::hostAndPlatform()
+{
+    // Every question to the user goes through the prompter, with the platform's dialogs as its
+    // forms.
+    mPrompter = std::make_unique<QtPrompter>();
+    keep([before = setPrompter(mPrompter.get())] { setPrompter(before); });
+    keep([before = QtPrompter::forms()] { QtPrompter::setForms(before); });
+    QtPrompter::setForms(platformPromptForms());
+
+    // The main-window services of the lower layers: the platform's wait cursor and progress
+    // window; the main window's own entries are its while it exists (frmMain binds and unbinds
+    // them); help topics go to the help viewer.
+    const AppUi platform = platformUi();
+    keepTable(appUi());
+    appUi() = AppUi {
+        .setWaitCursor = platform.setWaitCursor,
+        .setStatusMessage = {},
+        .openProgress = platform.openProgress,
+        .setProgress = platform.setProgress,
+        .setProgressMessage = platform.setProgressMessage,
+        .progressCancelled = platform.progressCancelled,
+        .hideProgress = platform.hideProgress,
+        .mainWindow = {},
+        .showHelpTopic = &HtmlHelp_Show,
+    };
+
+    // Text printing goes to the printer the print dialogs set up, made when first printed to.
+    mPrintSurface = std::make_unique<QtPrintSurface>([]() -> QPrinter& { return CmnDlg().printer(); });
+    keep([before = setDefaultPrintSurface(mPrintSurface.get())] { setDefaultPrintSurface(before); });
+}
+
+// --- appenv, richtext, appdialogs -------------------------------------------------------------
+
+void QuorvexerServices::applicationEnvironment()
+{
+    // The help window, made on the first request.
+    keep([before = setHelpViewer(&HelpWindow_Viewer())] { setHelpViewer(before); });
+    // The spelling settings are applied to the program's spelling checker.
+    keep([before = setSpellingComponent(&SpellChecker_Component())] { setSpellingComponent(before); });
+    // The answers of the last wizard run, for the code below the wizard engine.
+    keepTable(wizardAnswerLookup());
+    wizardAnswerLookup() = &Wizard_LookUpAnswer;
+}
+
+// --- model, answers, questions, matrix, webgen, styledtext ------------------------------------
+
+void QuorvexerServices::documentModel()
+{
+    // The questionnaire makes its questions and answer parts through the classes registered here.
+    const QStringList typeNames = QuestionRegistry::typeNames();
+    QList<std::pair<QString, QuestionRegistry::QuestionMaker>> makers;
+    for (const QString& name : typeNames)
+        makers.append({ name, QuestionRegistry::maker(name) });
+    keep([makers, image = QuestionRegistry::imageMaker(), parts = QuestionRegistry::answerParts()] {
+        for (const QString& name : QuestionRegistry::typeNames())
+            QuestionRegistry::registerType(name, {});
+        for (const auto& [name, maker] : makers)
+            QuestionRegistry::registerType(name, maker);
+        QuestionRegistry::registerImage(image);
+        QuestionRegistry::registerAnswerParts(parts);
+    });
+    registerAnswerClasses();
+    registerQuestionClasses();
+    registerMatrixClasses();
+
+    // Reading older questionnaire file sets: an older styled document is converted into its QML
+    // file first, the old files move to a backup folder, and the save dialog asks where to save
+    // when they cannot.
+    keepTable(olderFormatServices());
+    olderFormatServices() = OlderFormatServices {
+        .convertQueToQml = &QSTYLE_CnvQUEToQML,
+        .backupOldVersionFiles = &BackupOldVersionFiles,
+        .fileSave = &Prompt_FileSave,
+    };
+
+    // The scanner ids of the questions a destination leads to, by the questionnaire's own order
+    // (the pane's views of the scanner variant show them); the rest comes with the scanner panel
+    // publishing.
+    keepTable(scannerServices());
+    scannerServices() = ScannerServices {
+        .ACNextQuestion = &ACNextQuestionOfQuestionnaire,
+        .LanguageCode = NotAvailableFact(QStringLiteral("The scanner survey's language"), kScannerPanel),
+        .AC_SaveXML = NotAvailableFact(QStringLiteral("The scanner's XML"), kScannerPanel),
+        .SurveyID = NotAvailableFact(QStringLiteral("The scanner survey's id"), kScannerPanel),
+        .SurveyType = NotAvailableFact(QStringLiteral("The scanner survey's type"), kScannerPanel),
+        .AC_DeletionXML = NotAvailableFact(QStringLiteral("The scanner's deletion document"), kScannerPanel),
+    };
+
+    // The questions' interview-script jumps resolve their destinations through the outputs.
+    keepTable(wizLangServices());
+    wizLangServices() = WizLangServices {
+        .GetWizlangDestination = &GetWizlangDestination,
+    };
+
+    // Choosing a questionnaire to open goes through the main window's recent-files dialog, and a
+    // questionnaire chosen to preview or publish joins the recent files, as one opened does.
+    keep([before = setRecentFilesOpenDlg(&RecentFiles_OpenDlg)] { setRecentFilesOpenDlg(before); });
+    keep([before = setRecentFilesAdd(&RecentFiles_Add)] { setRecentFilesAdd(before); });
+
+    // The default web environment is set up on first use in the interview window.
+    keep([before = setEnvironmentSetupPage(&Interview_EnvironmentSetupPage())] { setEnvironmentSetupPage(before); });
+}
+
+// --- datastores -----------------------------------------------------------------------------------
+
+void QuorvexerServices::responseStores()
+{
+    // The SQL stores ask for a login they were not given, and let the user pick the survey's
+    // table when its questionnaire names none.
+    keep([before = setSqlLoginPrompt(&frmLogin_AskLogin)]() mutable { setSqlLoginPrompt(std::move(before)); });
+    keep([before = setSqlTablePicker(&RUVTableSelector_Pick)]() mutable { setSqlTablePicker(std::move(before)); });
+
+    // The record import's windows and sources.
+    const DBImport::Hooks dataView = DataView_ImportHooks();
+    keep([before = DBImport::hooks()]() mutable { DBImport::setHooks(std::move(before)); });
+    DBImport::setHooks(DBImport::Hooks {
+        .multiFileOpen = dataView.multiFileOpen,
+        .handheldResultsFolder = dataView.handheldResultsFolder,
+        .choosePlatform = NotAvailable(QStringLiteral("Importing from a handheld"), kHandheld),
+        .fromMail = [](DBImport& import) { import.AddFromMail(); },
+        .fromPocketPC = [](DBImport& import) { import.AddFromPPC(); },
+        .fromInterviews = dataView.fromInterviews,
+        .mailInbox = dataView.mailInbox,
+        .showWizard = dataView.showWizard,
+        .wizardAnswer = dataView.wizardAnswer,
+        .wizardExportNamVal = dataView.wizardExportNamVal,
+        .handheldLink = NotAvailable(QStringLiteral("Importing from a Pocket PC"), kHandheld),
+    });
+}
+
+// --- mainwindow, richtextui, wizard, homepage, dataview ---------------------------------------
+
+void QuorvexerServices::mainWindow()
+{
+    keepTable(mainWindowServices());
+    mainWindowServices() = MainWindowServices {
+        .howDoIToolbar =
+            [] {
+                HowDo_ShowTB(frmMain::current()->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
+            },
+        .autoCorrectList = &AutoCorrect_UpdateGrid,
+        .wizardAnswers = &Wizard_DelAnsIfChanged,
+        .helpInit = &HtmlHelp_Init,
+        .showHomePage = &HomePage_ShowAfterFirstPaint,
+        .paneWindow = &paneWindow,
+        .findReplaceDialog = &openFindDialog,
+        .aboutBox = [] { AppDialogs_ShowAbout(dialogOwner()); },
+        .enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(dialogOwner()); },
+        .printDocument = &Designer_PrintDocument,
+        .publishBusy = &QD_PublishBusy,
+        .newInvitation = NotAvailable(QStringLiteral("A new invitation"), kInvitationManager),
+        .createDatabase = &VD_CreateDatabase,
+        .openDatabase = NotAvailable(QStringLiteral("Opening a response database"), kResponseDataWindow),
+        .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
+        .options = &showOptions,
+        .environmentEditor =
+            [](const QString& environmentName) {
+                EnvironmentEditor editor(webEnvironments(), dialogOwner());
+                editor.Af_Open(environmentName);
+            },
+        .panelAdministration = NotAvailable(QStringLiteral("The panel administration"), kPanels),
+        .scannerAdministration = NotAvailable(QStringLiteral("The scanner panel's administration"), kScannerPanel),
+        .scannerParameters = NotAvailable(QStringLiteral("The scanner panel's parameters"), kScannerPanel),
+        .mailSetup = &MailServices_Setup,
+        .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
+        .richText = {
+            .zoom = onControl(&TX9_ViewZoom),
+            .insertSymbol = onControl(&TX9_InsertSymbol),
+            .insertDateTime = onControl([](RichText& tx) { TX9_InsertDateTime(tx); }),
+            .insertFile = onControl(&TX9_InsertFile),
+            .insertImage = onControl(&TX9_InsertImage),
+            .insertPageBreak = onControl(&TX9_InsertPageBreak),
+            .calculator = [](QWidget* control) { Calculator::Af_Open(TxEditing_ControlOf(control), dialogOwner()); },
+            .spellCheck = &TX9_SpellCheckDialog,
+            .thesaurus = &ThesaurusDialog,
+            .publishWithWord = onControl(&TX9_PublishWithWord),
+        },
+    };
+
+    // The new-questionnaire dialog opens its template in a designer and previews a template's RTF
+    // in a rich-text copy.
+    keepTable(newQuestionnaireServices());
+    newQuestionnaireServices() = NewQuestionnaireServices {
+        .openInDesigner = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); },
+        .loadPreview = &NewQuestionnaire_LoadPreview,
+    };
+
+    // The editing operations report to the main window's status text and command bar, and write
+    // through its hidden working control.
+    keepTable(txEditingServices());
+    txEditingServices() = TxEditingServices {
+        .statusMessage =
+            [](const QString& text) {
+                if (frmMain* main = frmMain::current())
+                    main->SetStatusMessage(text);
+            },
+        .setToolChecked =
+            [](const QString& tool, bool checked) {
+                if (frmMain* main = frmMain::current())
+                    if (CommandBarTool* t = main->commandBar().findTool(tool))
+                        t->setChecked(checked);
+            },
+        .workingControl = []() -> RichText* { return frmMain::current() ? frmMain::current()->mainTX() : nullptr; },
+    };
+
+    // The wizard's answer boxes are corrected as the user types; its About button shows the About
+    // window over it.
+    keepTable(frmWizard::autoCorrectHook());
+    frmWizard::autoCorrectHook() = [](QWidget* box, int key, const QString& text) {
+        AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
+    };
+    keepTable(frmWizard::aboutHook());
+    frmWizard::aboutHook() = [] { AppDialogs_ShowAbout(QApplication::activeWindow()); };
+
+    // The home page's commands: the main window's dialogs, publishing and previewing a
+    // questionnaire of the user's choice, new response databases (a file beside the
+    // questionnaire, or the scanner client's survey tables on a database server).
+    const HomePageTargets homePage = defaultHomePageTargets();
+    keepTable(homePageTargets());
+    homePageTargets() = HomePageTargets {
+        .newQuestionnaire = homePage.newQuestionnaire,
+        .chooseFile = homePage.chooseFile,
+        .openByType = homePage.openByType,
+        .chooseRecent = homePage.chooseRecent,
+        .chooseItem = homePage.chooseItem,
+        .statusText = homePage.statusText,
+        .openQuestionnaire = homePage.openQuestionnaire,
+        .previewQuestionnaire = &PreviewChosenQuestionnaire,
+        .publishQuestionnaire = &QD_PublishChosenQuestionnaire,
+        .createDatabase =
+            [](bool sqlServer) {
+                if (sqlServer)
+                    VD_CreateSqlDatabase();
+                else
+                    VD_CreateDatabase();
+            },
+        .openDatabase = NotAvailable(QStringLiteral("Opening a response database"), kResponseDataWindow),
+        .addRecords = NotAvailable(QStringLiteral("Adding the latest results"), kResponseDataWindow),
+        .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
+        .openSavedPresentation = NotAvailable(QStringLiteral("Opening a presentation"), kPresentationWindow),
+        .openInvitation = NotAvailable(QStringLiteral("Invitations"), kInvitationManager),
+    };
+
+    // The data-view commands: the dialogs and programs they use, and the windows of later work.
+    const DataViewCommandHooks dataView = dataViewCommandDefaults();
+    keepTable(dataViewCommandHooks());
+    dataViewCommandHooks() = DataViewCommandHooks {
+        .saveFile = dataView.saveFile,
+        .chooseRecent = dataView.chooseRecent,
+        .selectQuestionnaire = dataView.selectQuestionnaire,
+        .promptSqlLocation = dataView.promptSqlLocation,
+        // Until the response data window comes, the user learns where the new database is.
+        .openDatabaseWindow = dataView.openDatabaseWindow,
+        .openWithProgram = dataView.openWithProgram,
+        .programRegistered = dataView.programRegistered,
+        .applyChartTemplate = dataView.applyChartTemplate,
+    };
+}
+
+// --- designer, propertypane, ruledialogs --------------------------------------------------------
+
+void QuorvexerServices::designer()
+{
+    // Questionnaire files open in the designer.
+    const DocumentWindowKind* registered = DocumentWindows::registered(DocumentKind::Questionnaire);
+    keep([before = registered ? *registered : DocumentWindowKind {}] {
+        DocumentWindows::registerKind(DocumentKind::Questionnaire, before);
+    });
+    DocumentWindows::registerKind(DocumentKind::Questionnaire, Designer_WindowKind());
+
+    const DesignerServices own = Designer_OwnServices();
+    const DesignerServices pane = PropertyPane_DesignerServices();
+    keepTable(designerServices());
+    designerServices() = DesignerServices {
+        .parse = &parseStyledText,
+        // The docked property pane, bound by each designer as it becomes active.
+        .paneConnect = pane.paneConnect,
+        .paneUpdate = pane.paneUpdate,
+        .paneSetView = pane.paneSetView,
+        .paneCurrentView = pane.paneCurrentView,
+        .askSaveName = own.askSaveName,
+        // The Web and XML views are browsers.
+        .makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+            return std::make_unique<DesignerWebBrowser>(parent);
+        },
+        // The interviewer's preview runs in the interview window of the response-data windows.
+        .interviewWindow =
+            [](const InterviewWindowRequest& request) {
+                Interview_Preview(
+                    request.firstPage, request.caption, request.fullScreen, request.heightTwips, request.widthTwips);
+            },
+        .validForPublishing = own.validForPublishing,
+        .publish = own.publish,
+        .validForPreviewing = own.validForPreviewing,
+        .previewInBrowser = [](QuestionnaireDesigner& window,
+                                bool chooseBrowser) { PreviewInBrowser(*window.questionnaire(), chooseBrowser); },
+        .pageSetup = own.pageSetup,
+        .printPreview = own.printPreview,
+        .print = own.print,
+        .publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); },
+        .writeHandheldFile = NotAvailable(QStringLiteral("Saving a handheld survey"), kHandheld),
+        // Send To opens a new message through the provider chosen in Mail Setup.
+        .sendMail = &MailServices_SendDialog,
+        .sendByMail = own.sendByMail,
+        .publishWithWord = own.publishWithWord,
+        .formatWithWebEditor = own.formatWithWebEditor,
+        .versionsDialog =
+            [](QuestionnaireDesigner& window) {
+                AppDialogs_ShowQuestionnaireVersions(
+                    *window.questionnaire(),
+                    [](std::shared_ptr<Questionnaire> version) { Designer_OpenQuestionnaire(std::move(version)); },
+                    dialogOwner());
+            },
+        .createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); },
+        .createDataDictionaryHTTP
+        = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); },
+        .transferToHandheld = NotAvailable(QStringLiteral("Transferring to the handheld"), kHandheld),
+        .transferToRDCHandheld = NotAvailable(QStringLiteral("Transferring to the handheld"), kHandheld),
+        .transferToScanner = NotAvailable(QStringLiteral("Sending to the scanner panel"), kScannerPanel),
+        // Find and replace: each command opens a new modeless dialog that searches the active
+        // window.
+        .findReplace = [](QuestionnaireDesigner&, const QString& proposed) { openFindDialog(proposed); },
+        .surveyWizard = own.surveyWizard,
+        .questionWizard = own.questionWizard,
+        .renumberQuestions = own.renumberQuestions,
+        .removeBreaks = own.removeBreaks,
+        .pageBreakDialog =
+            [](QuestionnaireDesigner&) {
+                InsertBreakDialog dialog(dialogOwner());
+                dialog.Af_Open();
+                return dialog.Cancelled ? 0 : dialog.TypeOfBreak;
+            },
+        .tableQuestionLayout =
+            [](QuestionnaireDesigner&, int& sides, bool& categories, bool& headings) {
+                QdInsertTableQuestion dialog(dialogOwner());
+                return dialog.Af_Open(sides, categories, headings);
+            },
+        .emailTriggers = &openOnQuestionnaire<EmailTriggerDialog>,
+        .branching = &openOnQuestionnaire<BranchingDialog>,
+        .questionLooping = NotAvailable(QStringLiteral("Question looping"), kScannerPanel),
+        .webProperties =
+            [](QuestionnaireDesigner& window, int tab) {
+                WebPropertiesDialog dialog(webEnvironments(), dialogOwner());
+                dialog.Af_Open(*window.questionnaire(), tab);
+            },
+        .glossary = &openOnQuestionnaire<GlossaryDialog>,
+        .libraryQuestion =
+            [](QuestionnaireDesigner& window) {
+                // One dialog for the program's life, hidden between uses: the keyword stays.
+                static QPointer<LibraryDialog> dialog;
+                if (!dialog)
+                    dialog = new LibraryDialog(dialogOwner());
+                dialog->Af_Open(window.TXNormal());
+            },
+        .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
+        .rdcProperties = NotAvailable(QStringLiteral("The RDC survey properties"), kHandheld),
+        .scannerProperties = NotAvailable(QStringLiteral("The scanner survey properties"), kScannerPanel),
+        // The panel-data placeholders log in to the panel database through the SQL login dialog;
+        // the panel database itself comes with the panels.
+        .panelLogin = &DbLoginDialog::Af_PromptLocation,
+        .panelConnection = NotAvailable(QStringLiteral("The panel database"), kPanels),
+    };
+
+    // The trigger's E-mail dialog picks its recipients in the mail library's address book.
+    keepTable(addressBookService());
+    addressBookService() = AddressBookService {
+        .pick = &MailServices_PickAddresses,
+    };
+}

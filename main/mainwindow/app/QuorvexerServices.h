@@ -1,0 +1,49 @@
+// The composition root of the main program `quorvexer`: it makes the program's services once, in
+// the order of the layers, and fills every hook table the lower layers call up through, each
+// whole, with designated initializers. A table member left out is a compile error (the build
+// treats -Wmissing-field-initializers as an error); a feature this version does not have is bound
+// to a named service that tells the user which window brings it (NotAvailable), so no entry is
+// ever empty. The slot test (tests/CompositionRootTest.cpp) makes the root and walks every table.
+//
+// New windows take what they use through their constructors; a service they need from a lower
+// layer is a member of one of these tables, bound here, never a new process-wide table.
+//
+// The root lives as long as the program (main.cpp). When it goes, every table, registry and
+// installed object it changed is put back as it found them, so nothing points at the prompter or
+// the print surface it owned, and a test that makes one leaves the process as it was.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QtPrintSurface;
+class QtPrompter;
+
+class QuorvexerServices {
+public:
+    QuorvexerServices();
+    ~QuorvexerServices();
+    QuorvexerServices(const QuorvexerServices&) = delete;
+    QuorvexerServices& operator=(const QuorvexerServices&) = delete;
+
+private:
+    // Each layer's share, called in this order by the constructor.
+    void hostAndPlatform();
+    void applicationEnvironment();
+    void documentModel();
+    void responseStores();
+    void mainWindow();
+    void designer();
+
+    // Remembers how to put back what the next change replaces.
+    void keep(std::function<void()> restore);
+    template <typename T> void keepTable(T& table)
+    {
+        keep([&table, before = table]() mutable { table = std::move(before); });
+    }
+
+    std::unique_ptr<QtPrompter> mPrompter;
+    std::unique_ptr<QtPrintSurface> mPrintSurface;
+    std::vector<std::function<void()>> mRestore;
+};

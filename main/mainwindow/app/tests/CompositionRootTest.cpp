@@ -1,0 +1,230 @@
+// The program's composition root, made as the program makes it (without the event loop and the
+// main window): every entry of every hook table it fills is bound, either to the service or to a
+// named service that says which window brings the feature; everything it installed goes when it
+// goes; and a feature this version does not have is told to the user in the user's words.
+//
+// Each table is walked through a structured binding that names all its members in order, so a
+// member added to a table without a line here does not compile.
+#include "mainwindow/app/NotAvailable.h"
+#include "mainwindow/app/QuorvexerServices.h"
+
+#include "appenv/HtmlHelp.h"
+#include "appenv/SpellingComponent.h"
+#include "appenv/WizardAnswerLookup.h"
+#include "datastores/DBImport.h"
+#include "datastores/SqlLogin.h"
+#include "dataview/DataViewCommands.h"
+#include "designer/DesignerPrint.h"
+#include "designer/DesignerServices.h"
+#include "designer/DesignerWizards.h"
+#include "homepage/HomePage.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/PrintSurface.h"
+#include "host/Prompter.h"
+#include "host/ScriptedPrompter.h"
+#include "host/gui/QtPrompter.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/frmMain.h"
+#include "model/OlderFormatServices.h"
+#include "model/QuestionRegistry.h"
+#include "model/Questionnaire.h"
+#include "model/QuestionnaireOpen.h"
+#include "model/ScannerServices.h"
+#include "propertypane/StyleEditorStarter.h"
+#include "questions/WizLangServices.h"
+#include "richtextui/SpellingDialogs.h"
+#include "richtextui/TxEditing.h"
+#include "ruledialogs/AddressBookService.h"
+#include "testsupport/TestEnvironment.h"
+#include "websettings/WebEnvironment.h"
+#include "wizard/frmWizard.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The names of a table's members that are bound (or, with `empty`, that are not), "table.member".
+class SlotWalk {
+public:
+    explicit SlotWalk(bool empty)
+        : mEmpty(empty)
+    {
+    }
+    template <typename... Entries> void table(const char* table, const char* names, const Entries&... entries)
+    {
+        const QStringList members = QString::fromLatin1(names).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        int i = 0;
+        (note(QLatin1String(table) + QLatin1Char('.') + members.value(i++).trimmed(), entries), ...);
+    }
+    template <typename Slot> void note(const QString& name, const Slot& slot)
+    {
+        if constexpr (std::is_same_v<Slot, MainWindowServices::RichTextOperations>) {
+            walkRichText(name, slot);
+        } else {
+            if (static_cast<bool>(slot) != mEmpty)
+                mFound << name;
+        }
+    }
+    void walkRichText(const QString& name, const MainWindowServices::RichTextOperations& ops);
+    const QStringList& found() const { return mFound; }
+
+private:
+    bool mEmpty;
+    QStringList mFound;
+};
+
+#define WALK(walker, name, object, ...)                                                                                \
+    do {                                                                                                               \
+        auto& [__VA_ARGS__] = (object);                                                                                \
+        (walker).table(name, #__VA_ARGS__, __VA_ARGS__);                                                               \
+    } while (false)
+
+void SlotWalk::walkRichText(const QString& name, const MainWindowServices::RichTextOperations& ops)
+{
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), ops, zoom, insertSymbol, insertDateTime, insertFile, insertImage, insertPageBreak,
+        calculator, spellCheck, thesaurus, publishWithWord);
+}
+
+// What an installer took the place of, read by installing it again.
+template <typename T> T* installed(T* (*install)(T*))
+{
+    T* current = install(nullptr);
+    install(current);
+    return current;
+}
+template <typename F> F installedFunction(F (*install)(F))
+{
+    F current = install({});
+    install(current);
+    return current;
+}
+
+// Every hook table the root fills, and the single hooks and installed objects it sets.
+QStringList walk(bool empty)
+{
+    SlotWalk w(empty);
+    WALK(w, "mainWindowServices", mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
+        showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
+        newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
+        scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, richText);
+    WALK(w, "designerServices", designerServices(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView,
+        askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser,
+        pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
+        formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
+        transferToRDCHandheld, transferToScanner, findReplace, surveyWizard, questionWizard, renumberQuestions,
+        removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
+        glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
+    WALK(w, "homePageTargets", homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent, chooseItem,
+        statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase, openDatabase,
+        addRecords, newPresentation, openSavedPresentation, openInvitation);
+    WALK(w, "dataViewCommandHooks", dataViewCommandHooks(), saveFile, chooseRecent, selectQuestionnaire,
+        promptSqlLocation, openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
+    WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
+    WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
+    WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
+        AC_DeletionXML);
+    WALK(w, "newQuestionnaireServices", newQuestionnaireServices(), openInDesigner, loadPreview);
+    WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
+    WALK(w, "addressBookService", addressBookService(), pick);
+    WALK(w, "DBImport::hooks", DBImport::hooks(), multiFileOpen, handheldResultsFolder, choosePlatform, fromMail,
+        fromPocketPC, fromInterviews, mailInbox, showWizard, wizardAnswer, wizardExportNamVal, handheldLink);
+    WALK(w, "appUi", appUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
+        progressCancelled, hideProgress, mainWindow, showHelpTopic);
+    WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);
+    WALK(w, "answerParts", QuestionRegistry::answerParts(), readInputTypes, writeInputTypes, readImage, writeImage,
+        choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
+    // The seams a folder fills with its own services at first use, for its tests to replace.
+    WALK(w, "designerPrinting", designerPrinting(), pageSetup, printPreview, print);
+    WALK(w, "designerWizardEngine", designerWizardEngine(), show, answer);
+    WALK(w, "styleEditorStarter", styleEditorStarter(), start, editFile);
+
+    // The single hooks and installed objects.
+    w.note(QStringLiteral("frmWizard::autoCorrectHook"), frmWizard::autoCorrectHook());
+    w.note(QStringLiteral("frmWizard::aboutHook"), frmWizard::aboutHook());
+    w.note(QStringLiteral("wizardAnswerLookup"), wizardAnswerLookup());
+    w.note(QStringLiteral("thesaurusAsk"), thesaurusAsk());
+    w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
+    w.note(QStringLiteral("sqlTablePicker"), installedFunction(&setSqlTablePicker));
+    w.note(QStringLiteral("recentFilesOpenDlg"), installedFunction(&setRecentFilesOpenDlg));
+    w.note(QStringLiteral("recentFilesAdd"), installedFunction(&setRecentFilesAdd));
+    w.note(QStringLiteral("prompter"), installed(&setPrompter));
+    w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
+    w.note(QStringLiteral("helpViewer"), installed(&setHelpViewer));
+    w.note(QStringLiteral("environmentSetupPage"), installed(&setEnvironmentSetupPage));
+    w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
+    w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
+    w.note(QStringLiteral("QuestionRegistry::single"), QuestionRegistry::maker(QStringLiteral("single")));
+    w.note(QStringLiteral("QuestionRegistry::matrix"), QuestionRegistry::maker(QStringLiteral("matrix")));
+    return w.found();
+}
+
+TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
+{
+    const QStringList boundBefore = walk(false);
+    {
+        const QuorvexerServices services;
+        // The main window binds its own two entries of appUi while it exists.
+        const frmMain window;
+        EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
+    }
+    EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
+}
+
+// What the user is told of a feature this version does not have: the feature, the window that
+// brings it, the product's name as the title; the caller gets what Cancel would give. A fact that
+// other work needs fails that work instead, with the same words.
+TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBringsIt)
+{
+    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    const struct {
+        const char* what;
+        std::function<void()> use;
+        const char* text;
+    } cases[] = {
+        { "a menu command", [] { mainWindowServices().newPresentation(true); },
+            "A new presentation is not available in this version. It comes with the presentation window." },
+        { "a home page link",
+            [] { EXPECT_EQ(homePageTargets().openDatabase(true), nullptr) << "no window was opened"; },
+            "Opening a response database is not available in this version. It comes with the response data window." },
+        { "a designer dialog", [] { EXPECT_EQ(designerServices().panelConnection(), nullptr); },
+            "The panel database is not available in this version. It comes with the respondent panels." },
+        { "a handheld file",
+            [] {
+                auto questionnaire = std::make_shared<Questionnaire>();
+                EXPECT_FALSE(designerServices().writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
+            },
+            "Saving a handheld survey is not available in this version. It comes with the handheld publishing." },
+        { "the record import", [] { EXPECT_EQ(DBImport::hooks().choosePlatform(QStringLiteral("Import")), 0); },
+            "Importing from a handheld is not available in this version. It comes with the handheld publishing." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = prompts.messages().size();
+        c.use();
+        ASSERT_EQ(prompts.messages().size(), before + 1);
+        EXPECT_EQ(prompts.messages().last().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(prompts.messages().last().title, appEnv().productNameLong());
+    }
+
+    const qsizetype told = prompts.messages().size();
+    auto questionnaire = std::make_shared<Questionnaire>();
+    try {
+        scannerServices().SurveyID(*questionnaire);
+        ADD_FAILURE() << "the scanner survey's id was given";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 91);
+        EXPECT_EQ(e.text(),
+            QStringLiteral("The scanner survey's id is not available in this version. It comes with the scanner panel "
+                           "publishing."));
+    }
+    EXPECT_EQ(prompts.messages().size(), told) << "the work that asked reports the failure";
+}
+
+} // namespace

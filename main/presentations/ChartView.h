@@ -1,0 +1,23 @@
+// The view of a chart slide's chart (the presentation window's chart): draws a chart model with
+// Qt Charts (ChartDrawing.h). The window owns the model and hands it to the view again after
+// every change.
+#pragma once
+
+#include "reports/ChartModel.h"
+
+#include <QChartView>
+
+class ChartView : public QChartView {
+    Q_OBJECT
+public:
+    explicit ChartView(QWidget* parent = nullptr);
+    ~ChartView() override;
+
+    // Draws the model as it is now; the view keeps no reference to it.
+    void showChart(const ChartModel& model);
+};
+
+// Gives the view the start settings of a presentation window's chart: smooth (antialiased)
+// drawing, a white background without a frame, no zooming by the mouse. (Every chart it shows is
+// drawn without animation and with square corners.)
+void cfx_SetPreferredDisplay(ChartView& view);
