@@ -326,6 +326,12 @@ TEST_F(DesignerOutput, TheChecksAskForWhatIsMissingTogetherAndOfferTheRemedy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The response handling belongs to the environment every questionnaire bound to it
+        // shares: each case has an environment of its own, as each user would (the fixture puts
+        // the default back).
+        auto environment = std::make_shared<WebEnvironment>();
+        environment->Name = QStringLiteral("Test");
+        webEnvironments().DefaultEnvironment = environment;
         QuestionnaireDesigner* w = c.text.isEmpty() ? typed() : typed(c.text);
         c.before(*w->questionnaire()->Properties());
         if (c.saved)
@@ -374,10 +380,11 @@ TEST_F(DesignerOutput, TheChecksAskForWhatIsMissingTogetherAndOfferTheRemedy)
             EXPECT_EQ(p.AdminEmail, QStringLiteral("admin@example.org"));
             EXPECT_EQ(p.ProjectID, QStringLiteral("P1"));
             EXPECT_TRUE(w->questionnaire()->IsDirty);
-            // Corrected as it was typed, as in the survey properties.
-            if (p.StoreToTable) {
-                EXPECT_EQ(p.TableName(), QStringLiteral("TRAVEL_24"));
-            }
+            // The table name, where it was asked, corrected as it was typed, as in the survey
+            // properties; else left as it was.
+            const bool tableAsked = std::any_of(
+                c.answers.begin(), c.answers.end(), [](const auto& a) { return a.first == QLatin1String("TableName"); });
+            EXPECT_EQ(p.TableName(), tableAsked ? QStringLiteral("TRAVEL_24") : QString());
         }
         if (!c.saveAs.isEmpty()) {
             EXPECT_TRUE(QFileInfo(saveName).isFile());
@@ -637,8 +644,22 @@ TEST_F(DesignerOutput, SendingEndsWithoutAMessageWhenNothingIsToBeSent)
     }
     {
         SCOPED_TRACE("the check fails");
+        // No project id nor address: the dialog asking for them is cancelled.
         QuestionnaireDesigner* w = typed();
+        bool asked = false;
+        QTimer cancel;
+        cancel.setInterval(10);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != QLatin1String("MissingPropertiesDialog") || !d->isVisible())
+                return;
+            asked = true;
+            d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        cancel.start();
         w->QD_FileSend();
+        cancel.stop();
+        EXPECT_TRUE(asked);
         EXPECT_TRUE(prompts().lists().isEmpty());
         EXPECT_TRUE(mails.isEmpty());
     }

@@ -59,7 +59,12 @@ protected:
     {
         DesignerFixture::SetUp();
         mServices = mainWindowServices();
-        PropertyPane_Install();
+        mainWindowServices().paneWindow = &PropertyPane_Window;
+        const DesignerServices pane = PropertyPane_DesignerServices();
+        designerServices().paneConnect = pane.paneConnect;
+        designerServices().paneUpdate = pane.paneUpdate;
+        designerServices().paneSetView = pane.paneSetView;
+        designerServices().paneCurrentView = pane.paneCurrentView;
         program = std::make_unique<MainWindowTest::StartedProgram>();
         program->window->resize(1200, 800);
         program->window->show();
