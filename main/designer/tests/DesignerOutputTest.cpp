@@ -382,8 +382,8 @@ TEST_F(DesignerOutput, TheChecksAskForWhatIsMissingTogetherAndOfferTheRemedy)
             EXPECT_TRUE(w->questionnaire()->IsDirty);
             // The table name, where it was asked, corrected as it was typed, as in the survey
             // properties; else left as it was.
-            const bool tableAsked = std::any_of(
-                c.answers.begin(), c.answers.end(), [](const auto& a) { return a.first == QLatin1String("TableName"); });
+            const bool tableAsked = std::any_of(c.answers.begin(), c.answers.end(),
+                [](const auto& a) { return a.first == QLatin1String("TableName"); });
             EXPECT_EQ(p.TableName(), tableAsked ? QStringLiteral("TRAVEL_24") : QString());
         }
         if (!c.saveAs.isEmpty()) {

@@ -65,6 +65,11 @@ protected:
         designerServices().paneUpdate = pane.paneUpdate;
         designerServices().paneSetView = pane.paneSetView;
         designerServices().paneCurrentView = pane.paneCurrentView;
+        // The designer's own printing, as the program binds it.
+        const DesignerServices own = Designer_OwnServices();
+        designerServices().pageSetup = own.pageSetup;
+        designerServices().printPreview = own.printPreview;
+        designerServices().print = own.print;
         program = std::make_unique<MainWindowTest::StartedProgram>();
         program->window->resize(1200, 800);
         program->window->show();
@@ -106,6 +111,24 @@ protected:
         QTest::keyClick(w->TXNormalView(), Qt::Key_Return);
     }
 
+    // The style picked in the style box with the mouse: the box opened, then the name clicked
+    // in its list, no quicker than a double click (a click that soon is the opening click's
+    // release, which the list leaves to the box).
+    void pickStyle(const QString& name)
+    {
+        auto* style = program->window->findChild<QComboBox*>(QStringLiteral("cbStyle"));
+        ASSERT_NE(style, nullptr);
+        QTest::mouseClick(style, Qt::LeftButton);
+        QAbstractItemView* list = style->view();
+        ASSERT_TRUE(eventually([&] { return list->isVisible(); }));
+        const int index = style->findText(name);
+        ASSERT_GE(index, 0);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QRect item = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        ASSERT_TRUE(eventually([&] { return !list->isVisible(); }));
+    }
+
     std::unique_ptr<MainWindowTest::StartedProgram> program;
 
 private:
@@ -113,7 +136,7 @@ private:
 };
 
 // Not passing yet: see the branch's closing note.
-TEST_F(DesignerFirstUse, DISABLED_AStylePickedWithTheMouseAndThenTypedLandsInTheDocument)
+TEST_F(DesignerFirstUse, AStylePickedWithTheMouseAndThenTypedLandsInTheDocument)
 {
     QuestionnaireDesigner* w = openTemplate();
     caretToANewLineAtTheEnd(w);
@@ -126,14 +149,7 @@ TEST_F(DesignerFirstUse, DISABLED_AStylePickedWithTheMouseAndThenTypedLandsInThe
         longest = std::max(longest, style->fontMetrics().horizontalAdvance(style->itemText(i)));
     EXPECT_GE(style->width(), longest);
 
-    QTest::mouseClick(style, Qt::LeftButton);
-    QAbstractItemView* list = style->view();
-    ASSERT_TRUE(eventually([&] { return list->isVisible(); }));
-    const int heading = style->findText(QStringLiteral("Question Heading"));
-    ASSERT_GE(heading, 0);
-    const QRect item = list->visualRect(list->model()->index(heading, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    ASSERT_TRUE(eventually([&] { return !list->isVisible(); }));
+    pickStyle(QStringLiteral("Question Heading"));
     // The keyboard is the text's again: what the user types replaces the new heading's
     // placeholder.
     EXPECT_EQ(QApplication::focusWidget(), w->TXNormalView());
@@ -147,7 +163,7 @@ TEST_F(DesignerFirstUse, DISABLED_AStylePickedWithTheMouseAndThenTypedLandsInThe
 }
 
 // Not passing yet: see the branch's closing note.
-TEST_F(DesignerFirstUse, DISABLED_ThePaneStandsBesideTheDesignerAndFollowsTheTyping)
+TEST_F(DesignerFirstUse, ThePaneStandsBesideTheDesignerAndFollowsTheTyping)
 {
     QuestionnaireDesigner* w = openTemplate();
     // Docked and shown from the start, without asking for it.
@@ -164,8 +180,10 @@ TEST_F(DesignerFirstUse, DISABLED_ThePaneStandsBesideTheDesignerAndFollowsTheTyp
     // The template's first question is required: its number carries the mark.
     EXPECT_TRUE(before.at(1).startsWith(QLatin1String("1*. Overall, how satisfied"))) << before.at(1).toStdString();
 
+    // A new heading typed after the last question.
     caretToANewLineAtTheEnd(w);
-    QTest::keyClicks(w->TXNormalView(), QStringLiteral("6. How often do you travel?"));
+    pickStyle(QStringLiteral("Question Heading"));
+    QTest::keyClicks(w->TXNormalView(), QStringLiteral("How often do you travel?"));
     EXPECT_TRUE(eventually([&] { return listed().contains(QStringLiteral("6. How often do you travel?")); }))
         << listed().join(u'|').toStdString();
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
@@ -248,7 +266,7 @@ TEST_F(DesignerFirstUse, CtrlWClosesTheWindowWithTheCaretInTheText)
 }
 
 // Not passing yet: see the branch's closing note.
-TEST_F(DesignerFirstUse, DISABLED_PrintPreviewIsOnInTheNormalViewAndShowsThePage)
+TEST_F(DesignerFirstUse, PrintPreviewIsOnInTheNormalViewAndShowsThePage)
 {
     QuestionnaireDesigner* w = openTemplate();
     ASSERT_EQ(w->TabView()->currentIndex(), int(QuestionnaireDesigner::NormalView));
