@@ -1,6 +1,7 @@
 #include "GeneratedQuestionnaire.h"
 
 #include <QByteArray>
+#include <QList>
 
 namespace {
 
@@ -51,4 +52,40 @@ QByteArray generatedQuestionnaire(int questions, bool rules)
             xml += "<PageBreak/>\r\n";
     }
     return xml + "</Questionnaire>\r\n";
+}
+
+QByteArray plainTextQuestionnaire(int paragraphs, bool sharedHeading)
+{
+    static const char* const kTexts[] = { "Is there anything else to tell us?", "How often do you shop in our store?",
+        "Which did you buy on your last visit?", "Please tell us a little about you." };
+    QList<QByteArray> lines;
+    lines.reserve(paragraphs + 8);
+    for (int n = 1; lines.size() < paragraphs; ++n) {
+        lines << (sharedHeading ? QByteArray("Q. Same") : "Q. Q" + QByteArray::number(n));
+        lines << kTexts[n % 4];
+        switch (n % 4) {
+        case 1:
+            lines << "( ) Daily"
+                  << "( ) Once a week"
+                  << "( ) Once a month"
+                  << "( ) Less often"
+                  << "( ) Never";
+            break;
+        case 2:
+            lines << "[ ] Bread"
+                  << "[ ] Milk"
+                  << "[ ] Fruit"
+                  << "[ ] Vegetables";
+            break;
+        case 3:
+            lines << "Age ______"
+                  << "Town ____________";
+            break;
+        default:
+            lines << QByteArray(36, '_');
+        }
+        lines << QByteArray();
+    }
+    lines.resize(paragraphs);
+    return lines.join("\r\n") + "\r\n";
 }

@@ -4,11 +4,17 @@
 // runs first and keeps its time; the import shows its own time as a share of it in the counter
 // "vs_shell" (the goal is 1.5 or less). The shell case is skipped where the sqlite3 shell is not
 // installed, and then the import has no such counter.
+//
+// The same file into a new one-row-per-answer response database (DeepJetConnection), beside the
+// sqlite3 shell's ".import" of the answer rows that import writes (read back from a first import
+// before either is timed) into the answer table of a copy of the same new database, with its
+// index; counter "vs_shell" as above.
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DBImport.h"
 #include "datastores/DbConnection.h"
 #include "datastores/DbReader.h"
+#include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "model/Questionnaire.h"
@@ -31,6 +37,7 @@ struct ImportFiles {
     QString tsv; // the records
     QString emptyStore; // a new wide response database of the survey, copied for every run
     QString columns; // the shell table's column definitions
+    QString emptyAnswerStore; // a new one-row-per-answer response database of the survey
 };
 
 SpssBenchSurvey& survey()
@@ -66,6 +73,11 @@ const ImportFiles& files()
             }
         }
         f.columns = definitions.join(QLatin1String(", "));
+
+        f.emptyAnswerStore = f.folder + QLatin1String("/empty-answers.mdb");
+        QFile::remove(f.emptyAnswerStore);
+        DeepJetConnection answers;
+        answers.CreateDatabase(survey().questionnaire(), f.emptyAnswerStore);
         return f;
     }();
     return made;
@@ -134,7 +146,118 @@ void ImportTsvIntoTheStore(benchmark::State& state)
         state.counters["vs_shell"] = (seconds / runs) / (shellSeconds / shellRuns);
 }
 
+// Imports the records file into a copy of the new one-row-per-answer database at the path; the
+// records added.
+int64_t importIntoAnswerStore(const QString& database)
+{
+    const ImportFiles& f = files();
+    std::shared_ptr<Questionnaire> questionnaire(&survey().questionnaire(), [](Questionnaire*) {});
+    QFile::remove(database);
+    QFile::copy(f.emptyAnswerStore, database);
+    auto store = std::make_shared<DeepJetConnection>();
+    if (!store->OpenConnection(database))
+        return -1;
+    VlmSurvey target;
+    target.SetQuestionnaire(questionnaire);
+    target.SetDataConnection(store);
+    DBImport import;
+    import.Survey = &target;
+    import.AddFileSeperated(f.tsv, true);
+    store->CloseConnection();
+    return import.RecordsAdded();
+}
+
+// The answer rows an import of the records file writes, as tab-separated text under a row of the
+// answer table's column names; empty when they could not be had.
+const QString& answerRows()
+{
+    static const QString made = [] {
+        const ImportFiles& f = files();
+        const QString database = f.folder + QLatin1String("/answers-once.mdb");
+        if (importIntoAnswerStore(database) != kRecords)
+            return QString();
+        const QString path = f.folder + QLatin1String("/answer-rows.tsv");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return QString();
+        out.write("response_id\tquestion_name\tnumber_value\ttext_value\n");
+        DbConnection db;
+        db.openFile(database, false);
+        DbReader rows = db.read(QStringLiteral(
+            "SELECT response_id, question_name, number_value, text_value FROM VlmResponseData ORDER BY rowid"));
+        QByteArray line;
+        while (rows.next()) {
+            line.clear();
+            for (int c = 0; c < 4; ++c) {
+                if (c > 0)
+                    line += '\t';
+                if (!rows.value(c).isNull())
+                    line += rows.value(c).toString().toUtf8();
+            }
+            line += '\n';
+            out.write(line);
+        }
+        return path;
+    }();
+    return made;
+}
+
+double answerShellSeconds = 0;
+int answerShellRuns = 0;
+
+void Sqlite3ShellImportsAnswerRows(benchmark::State& state)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        state.SkipWithError("the sqlite3 shell is not installed");
+        return;
+    }
+    const ImportFiles& f = files();
+    const QString& rows = answerRows();
+    if (rows.isEmpty()) {
+        state.SkipWithError("the answer rows could not be had");
+        return;
+    }
+    const QString database = f.folder + QLatin1String("/shell-answers.db");
+    for (auto _ : state) {
+        QFile::remove(database);
+        QFile::copy(f.emptyAnswerStore, database);
+        const auto start = std::chrono::steady_clock::now();
+        QProcess process;
+        process.start(shell, { QStringLiteral("-batch"), database });
+        process.write(
+            (QLatin1String(".mode tabs\n.import --skip 1 '") + rows + QLatin1String("' VlmResponseData\n")).toUtf8());
+        process.closeWriteChannel();
+        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+            state.SkipWithError("the sqlite3 shell failed");
+            return;
+        }
+        answerShellSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++answerShellRuns;
+    }
+}
+
+void ImportTsvIntoTheAnswerStore(benchmark::State& state)
+{
+    const ImportFiles& f = files();
+    const QString database = f.folder + QLatin1String("/import-answers.mdb");
+    double seconds = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t added = importIntoAnswerStore(database);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        if (added != kRecords)
+            state.SkipWithError("the store lacks records");
+    }
+    if (answerShellRuns > 0 && runs > 0)
+        state.counters["vs_shell"] = (seconds / runs) / (answerShellSeconds / answerShellRuns);
+}
+
 } // namespace
 
 BENCHMARK(Sqlite3ShellImportsTsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ImportTsvIntoTheStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Sqlite3ShellImportsAnswerRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ImportTsvIntoTheAnswerStore)->Unit(benchmark::kMillisecond)->Iterations(3);

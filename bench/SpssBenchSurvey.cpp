@@ -162,6 +162,17 @@ const QList<QString>& SpssBenchSurvey::fields() const
     return d->fields;
 }
 
+QList<QString> SpssBenchSurvey::columnValues(int column) const
+{
+    return pool(d->kinds.at(size_t(column)));
+}
+
+bool SpssBenchSurvey::numericColumn(int column) const
+{
+    const Kind kind = d->kinds.at(size_t(column));
+    return kind != Kind::Essay && kind != Kind::Text;
+}
+
 void SpssBenchSurvey::nextRecord(QList<QString>& row)
 {
     row.clear();

@@ -23,6 +23,10 @@ public:
     Questionnaire& questionnaire() const;
     // The response field names, one per column.
     const QList<QString>& fields() const;
+    // The values the records draw from in the column (the empty answer among them).
+    QList<QString> columnValues(int column) const;
+    // Whether PSPP reads the column as numbers (else as text).
+    bool numericColumn(int column) const;
 
     // The next record, one text per column; the same records in the same order for every survey.
     void nextRecord(QList<QString>& row);

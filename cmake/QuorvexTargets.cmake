@@ -2,10 +2,11 @@
 # folder's test program, discovered into CTest case by case. LINK names the libraries whose
 # headers this library's own headers use; PRIVATE those only its sources use. TEST_SUPPORT names
 # the test main the tests link: testsupport (a QApplication) unless a library without Qt Widgets
-# shows so with testsupportcore (a QCoreApplication, no Qt Gui or Widgets).
+# shows so with testsupportcore (a QCoreApplication, no Qt Gui or Widgets). TEST_HEAVY names the
+# folder's tests that run alone (quorvex_heavy_tests).
 
 function(quorvex_library name)
-  cmake_parse_arguments(ARG "" "TEST_SUPPORT" "LINK;PRIVATE;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_SUPPORT;TEST_HEAVY" "LINK;PRIVATE;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources)
@@ -22,11 +23,11 @@ function(quorvex_library name)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()
   quorvex_tests(${name} LINK ${ARG_TEST_LINK} LABELS ${ARG_TEST_LABELS} ENV ${ARG_TEST_ENV}
-    SUPPORT ${ARG_TEST_SUPPORT})
+    SUPPORT ${ARG_TEST_SUPPORT} HEAVY "${ARG_TEST_HEAVY}")
 endfunction()
 
 function(quorvex_tests name)
-  cmake_parse_arguments(ARG "" "SUPPORT" "LINK;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT;HEAVY" "LINK;LABELS;ENV" ${ARGN})
   if(NOT QUORVEX_TESTS)
     return()
   endif()
@@ -59,15 +60,19 @@ function(quorvex_tests name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
+  if(ARG_HEAVY)
+    quorvex_heavy_tests(${name}_tests ${label} "${ARG_HEAVY}")
+  endif()
 endfunction()
 
 # A test program of its own for tests that need an outside program or server, labelled with its
 # name (such as "libreoffice") so that runs can select it or leave it out. Such tests skip
 # themselves where the program is missing. ENV sets variables for the program, as for a folder's
 # tests (such as ${QUORVEX_WEBENGINE_TEST_ENV} for tests that run a browser). TIMEOUT gives each
-# test longer than the usual 300 seconds.
+# test longer than the usual 300 seconds. HEAVY names the tests (a regular expression over
+# "Suite.Test") that run alone (quorvex_heavy_tests).
 function(quorvex_labelled_tests target)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;HEAVY" "SOURCES;LINK;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -88,4 +93,23 @@ function(quorvex_labelled_tests target)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_HEAVY)
+    quorvex_heavy_tests(${target} ${ARG_LABEL} "${ARG_HEAVY}")
+  endif()
+endfunction()
+
+# The tests of a test program that match the regular expression (over "Suite.Test") get the label
+# `heavy` beside their own: they load the machine so much that scripts/test.sh runs them alone,
+# after the others. Discovery gives a test one label only; a script CTest reads after the
+# discovered tests adds the second (the tests' list is the variable <target>_TESTS that discovery
+# sets).
+function(quorvex_heavy_tests target label regex)
+  set(heavy "${CMAKE_CURRENT_BINARY_DIR}/${target}_heavy.cmake")
+  file(WRITE "${heavy}"
+    "foreach(test IN LISTS ${target}_TESTS)\n"
+    "  if(test MATCHES [==[${regex}]==])\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};heavy\")\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${heavy}")
 endfunction()

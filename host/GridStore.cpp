@@ -113,7 +113,7 @@ QString GridStore::displayText(int row, int col) const
 
 bool GridStore::isTrue(const QString& text)
 {
-    return Rt::textEquals(text.trimmed(), QStringLiteral("True")) || Rt::val(text) != 0;
+    return Rt::textEquals(text.trimmed(), QStringLiteral("True")) || Rt::valUnbounded(text) != 0;
 }
 
 QVariant GridStore::data(int row, int col) const

@@ -124,7 +124,10 @@ double readRadix(const QString& s, qsizetype& i, int base)
 }
 } // namespace
 
-double val(const QString& text)
+namespace {
+
+// The leading number, an infinity when it lies beyond the range of a double.
+double leadingNumber(const QString& text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -188,7 +191,31 @@ double val(const QString& text)
     }
     bool ok = false;
     const double v = digits.toDouble(&ok);
-    return ok ? v : 0;
+    // The text is digits, a point and an exponent, so a failed reading is a number out of
+    // range: too large gives an infinity, too close to 0 gives 0 (its nearest double).
+    if (ok || std::isinf(v))
+        return v;
+    return 0;
+}
+
+} // namespace
+
+double val(const QString& text)
+{
+    const double v = leadingNumber(text);
+    if (std::isinf(v)) {
+        QString shown = text.trimmed();
+        if (shown.size() > 40)
+            shown = shown.left(40) + QLatin1String("...");
+        throw AppError(
+            ErrOverflow, QLatin1String("The number ") + shown + QLatin1String(" is beyond the range of numbers."));
+    }
+    return v;
+}
+
+double valUnbounded(const QString& text)
+{
+    return leadingNumber(text);
 }
 
 bool isNumeric(const QString& text)

@@ -57,8 +57,15 @@ int32_t toInt32(double value);
 
 // The leading number of a text, 0 when there is none. Blanks, tabs and line feeds are skipped
 // anywhere in the number (" 1 2" is 12); "&H" and "&O" prefixes read hexadecimal and octal;
-// the decimal point is always "."; an exponent takes "E" or "D".
+// the decimal point is always "."; an exponent takes "E" or "D". A number too close to 0 for a
+// double reads as 0, its nearest double ("1e-400" is 0); a number beyond the range of a double
+// ("1e400", "-1e400") throws AppError(6) naming it: never 0, never an infinity.
 double val(const QString& text);
+// The leading number as val reads it, with a number beyond the range of a double given as the
+// infinity of its sign instead of the overflow error. Only for callers that compare the number
+// or keep it to a range of their own, where "larger than any limit" is the right reading; a
+// number that is stored or computed with comes from val.
+double valUnbounded(const QString& text);
 
 // Whether the whole text (blanks around it allowed) reads as a number: optional sign, digits
 // with optional "," grouping, optional decimal part, optional exponent, or "&H"/"&O" forms.

@@ -4,13 +4,19 @@
 # when anything outside that folder changed: the top level of /, /tmp and /root (a few levels
 # deep), the system temp folder and the checkout are listed before and after (path, size and
 # modification time of files; the path of folders) and compared.
-# Usage: scripts/check-test-isolation.sh <build-dir>
+# Usage: scripts/check-test-isolation.sh <build-dir> [program ...]   (names: only those programs)
+# The programs run side by side, as many at once as there are processors (ISOLATION_JOBS sets
+# another number), the longest first as CTest last measured them; the listings are compared once
+# all have ended, so a change names the files but not the program. ISOLATION_JOBS=1 runs them one
+# after another and compares after each, which names the program that made the change.
 # On a machine shared with other work, QUORVEX_ISOLATION_IGNORE may name paths (an extended regular
 # expression) that other programs change meanwhile, such as '^/root/\.debug/'.
 set -euo pipefail
-build=$(cd "${1:?usage: $0 <build-dir>}" && pwd)
+build=$(cd "${1:?usage: $0 <build-dir> [program ...]}" && pwd)
+shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 systemp=$(cd "${TMPDIR:-/tmp}" && pwd -P)
+jobs=${ISOLATION_JOBS:-$(nproc)}
 work=$(mktemp -d "$systemp/quorvex-isolation-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -40,58 +46,133 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
 shopt -s nullglob
-programs=("$build"/bin/*_tests)
-if [ ${#programs[@]} -eq 0 ]; then
+found=("$build"/bin/*_tests)
+if [ $# -gt 0 ]; then
+  found=()
+  for name in "$@"; do
+    found+=("$build/bin/$name")
+  done
+fi
+if [ ${#found[@]} -eq 0 ]; then
   echo "check-test-isolation: no test programs in $build/bin" >&2
   exit 1
 fi
 
 # Each program starts as CTest starts it: some are started through `cmake -E env` with
 # variables of their own (QtWebEngine's flags), read from CTest's description of the tests.
+# The programs are listed longest first by the costs of CTest's last run (CTestCostData.txt),
+# so that the long ones do not start last.
 (cd "$build" && ctest --show-only=json-v1) | python3 -c '
-import json, shlex, sys
-seen = set()
+import json, os, shlex, sys
+build, programs = sys.argv[1], sys.argv[2:]
+costs = {}
+try:
+    with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt")) as data:
+        for line in data:
+            fields = line.split()
+            if fields == ["---"]:
+                break
+            if len(fields) == 3:
+                costs[fields[0]] = float(fields[2])
+except OSError:
+    pass
+seen, cost = set(), {}
 for test in json.load(sys.stdin)["tests"]:
     command = test.get("command") or []
-    programs = [c for c in command if c.endswith("_tests")]
-    if not programs or programs[0] in seen:
+    found = [c for c in command if c.endswith("_tests")]
+    if not found:
         continue
-    seen.add(programs[0])
+    name = found[0].rsplit("/", 1)[-1]
+    cost[name] = cost.get(name, 0.0) + costs.get(test.get("name", ""), 0.0)
+    if name in seen:
+        continue
+    seen.add(name)
     env = [v for p in test.get("properties", []) if p["name"] == "ENVIRONMENT" for v in p["value"]]
-    prefix = command[: command.index(programs[0])]
+    prefix = command[: command.index(found[0])]
     if env:
         prefix = prefix or ["env"]
         prefix = prefix + env if prefix[0] == "env" else ["env"] + env + prefix
-    name = programs[0].rsplit("/", 1)[-1]
     print("start_" + name + "=(" + " ".join(shlex.quote(a) for a in prefix) + ")")
-' >"$work/starts"
+ordered = sorted(programs, key=lambda p: -cost.get(p.rsplit("/", 1)[-1], 0.0))
+print("programs=(" + " ".join(shlex.quote(p) for p in ordered) + ")")
+' "$build" "${found[@]}" >"$work/starts"
 # shellcheck disable=SC1091
 . "$work/starts"
 
-failed=0
-listing >"$work/before"
-for program in "${programs[@]}"; do
+# Runs one program whole and shuffled in its own throw-away folders; its output and the line
+# that tells how it went stay in the program's folder.
+run_program() { # <program> <seed>
+  local program=$1 seed=$2 name start=() began
   name=$(basename "$program")
   mkdir -p "$work/$name/home" "$work/$name/tmp" "$work/$name/cwd"
-  seed=$((RANDOM % 99999 + 1))
-  start=()
+  began=$(date +%s)
   if declare -p "start_$name" >/dev/null 2>&1; then
-    ref="start_${name}[@]"
+    local ref="start_${name}[@]"
     start=("${!ref}")
   fi
-  echo "== $name (whole, shuffled with --gtest_random_seed=$seed)"
+  local verdict="passed"
   if ! (cd "$work/$name/cwd" && HOME="$work/$name/home" TMPDIR="$work/$name/tmp" \
-    timeout 1800 ${start[@]+"${start[@]}"} "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$work/$name/output" 2>&1); then
+    timeout 1800 ${start[@]+"${start[@]}"} "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+    >"$work/$name/output" 2>&1); then
+    verdict="FAILED"
+  fi
+  echo "== $name (whole, shuffled with --gtest_random_seed=$seed): $verdict in $(($(date +%s) - began))s" \
+    >"$work/$name/verdict"
+  [ "$verdict" = passed ]
+}
+
+# Tells how a program went; its output's end when it failed.
+report() { # <program>
+  local name
+  name=$(basename "$1")
+  cat "$work/$name/verdict"
+  if ! grep -q ': passed in' "$work/$name/verdict"; then
     tail -n 60 "$work/$name/output"
     echo "check-test-isolation: $name failed when run whole and shuffled (output above)" >&2
-    failed=1
+    return 1
   fi
-  listing >"$work/after"
-  if ! diff "$work/before" "$work/after" >"$work/changes"; then
-    echo "check-test-isolation: $name changed files outside its throw-away folder:" >&2
-    cat "$work/changes" >&2
-    failed=1
-    cp "$work/after" "$work/before"
-  fi
+}
+
+failed=0
+listing >"$work/before"
+if [ "$jobs" -le 1 ]; then
+  for program in "${programs[@]}"; do
+    run_program "$program" $((RANDOM % 99999 + 1)) || true
+    report "$program" || failed=1
+    listing >"$work/after"
+    if ! diff "$work/before" "$work/after" >"$work/changes"; then
+      echo "check-test-isolation: $(basename "$program") changed files outside its throw-away folder:" >&2
+      cat "$work/changes" >&2
+      failed=1
+      cp "$work/after" "$work/before"
+    fi
+  done
+  exit "$failed"
+fi
+
+declare -A running=()
+for program in "${programs[@]}"; do
+  while [ ${#running[@]} -ge "$jobs" ]; do
+    wait -n || true
+    for pid in "${!running[@]}"; do
+      if ! kill -0 "$pid" 2>/dev/null; then
+        report "${running[$pid]}" || failed=1
+        unset "running[$pid]"
+      fi
+    done
+  done
+  run_program "$program" $((RANDOM % 99999 + 1)) &
+  running[$!]=$program
 done
+wait || true
+for pid in "${!running[@]}"; do
+  report "${running[$pid]}" || failed=1
+done
+listing >"$work/after"
+if ! diff "$work/before" "$work/after" >"$work/changes"; then
+  echo "check-test-isolation: the test programs changed files outside their throw-away folders" \
+    "(ISOLATION_JOBS=1 runs them one at a time and names the program):" >&2
+  cat "$work/changes" >&2
+  failed=1
+fi
 exit "$failed"

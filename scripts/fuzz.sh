@@ -6,8 +6,9 @@
 #   bash scripts/fuzz.sh 600 fuzz_csv_file  # a longer campaign of chosen targets
 # What a target finds is written to build-fuzz/findings/<target>/ (crash-*, timeout-*, oom-*,
 # slow-unit-*); inputs that reach new code go to build-fuzz/corpus/<target>/, never into the
-# source tree. Set FUZZ_JOBS to run that many targets at once (default 1), and FUZZ_FLAGS to pass
-# more libFuzzer options (such as -max_len=65536 to try larger inputs).
+# source tree. Set FUZZ_JOBS to run that many targets at once (default 1; a target fuzzes on one
+# processor, so CI runs as many at once as there are processors and each still gets its seconds),
+# and FUZZ_FLAGS to pass more libFuzzer options (such as -max_len=65536 to try larger inputs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ shift
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 
+began=$(date +%s)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVEX_FUZZ=ON -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF >/dev/null
 
@@ -31,6 +33,8 @@ if [ $# -gt 0 ]; then
   targets=("$@")
 fi
 ninja -C "$build" "${targets[@]}"
+echo "== fuzz build: $(($(date +%s) - began))s"
+began=$(date +%s)
 
 # The memory a target may use: 2 GiB, less for readers that promise memory in proportion to their
 # input (an RTF file of braces must not cost a group state per brace): a run over the RSS limit,
@@ -102,4 +106,5 @@ done
 for pid in "${pids[@]}"; do
   wait "$pid" || failed=1
 done
+echo "== fuzz run (${#targets[@]} targets, $jobs at a time): $(($(date +%s) - began))s"
 exit $failed

@@ -15,7 +15,8 @@ QString sofficePath()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-QString convertWithOffice(const QString& file, const QString& filter, const QString& outDir, QString* log)
+QString convertWithOffice(
+    const QString& file, const QString& filter, const QString& outDir, QString* log, const QString& inFilter)
 {
     const QString soffice = sofficePath();
     if (soffice.isEmpty()) {
@@ -26,11 +27,13 @@ QString convertWithOffice(const QString& file, const QString& filter, const QStr
     insideRoot(outDir); // LibreOffice writes its profile and the converted file there
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(soffice,
-        { QLatin1String("-env:UserInstallation=")
-                + QUrl::fromLocalFile(outDir + QLatin1String("/lo-profile")).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir,
-            file });
+    QStringList arguments { QLatin1String("-env:UserInstallation=")
+            + QUrl::fromLocalFile(outDir + QLatin1String("/lo-profile")).toString(),
+        QStringLiteral("--headless") };
+    if (!inFilter.isEmpty())
+        arguments << QLatin1String("--infilter=") + inFilter;
+    arguments << QStringLiteral("--convert-to") << filter << QStringLiteral("--outdir") << outDir << file;
+    office.start(soffice, arguments);
     const bool finished = office.waitForStarted(30000) && office.waitForFinished(240000);
     const QString output = QString::fromLocal8Bit(office.readAll());
     if (log)

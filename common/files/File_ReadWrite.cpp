@@ -190,6 +190,16 @@ bool copyInPlace(const QString& source, const QString& target)
 
 } // namespace
 
+QByteArray File_ReadBytes(const QString& path)
+{
+    return readWholeFile(path);
+}
+
+void File_ReplaceBytes(const QString& path, const QByteArray& bytes)
+{
+    replaceFile(path, bytes);
+}
+
 void File_Write(const QString& path, bool overwrite, const QString& text)
 {
     const QString name = QStringLiteral("File_Write");

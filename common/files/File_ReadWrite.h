@@ -6,6 +6,7 @@
 
 #include "host/CoreCollection.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,12 @@ void File_Write(const QString& path, bool overwrite, const QString& text);
 // Creates the file with exactly the text (no line end added), replacing it atomically when
 // `overwrite` is set; without it an existing file is a failure. False after a reported failure.
 bool File_Output(const QString& path, const QString& text, bool overwrite);
+// The whole file's bytes, unconverted. Throws AppError with the file system's error number.
+QByteArray File_ReadBytes(const QString& path);
+// Replaces the file's content with exactly the bytes, through a temporary file renamed over it
+// (as File_Output), so a failure leaves the previous content. Throws AppError with the file
+// system's error number.
+void File_ReplaceBytes(const QString& path, const QByteArray& bytes);
 // The whole file as one text. A missing file is told to the user ("File Not Found" and the
 // path) rather than reported; other failures are reported as "File_Read". Empty on failure.
 QString File_Read(const QString& path);

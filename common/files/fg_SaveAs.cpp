@@ -1,10 +1,10 @@
 #include "files/fg_SaveAs.h"
 
+#include "files/DelimitedText.h"
 #include "files/File_ReadWrite.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/CoreStringBuilder.h"
-#include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
@@ -36,22 +36,24 @@ bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& se
     QString text;
     const bool built = guarded(QStringLiteral("fg_SaveAs"), false, [&] {
         checkStart(firstRow, firstCol);
-        const QString quote = QuoteChar().isEmpty() ? QStringLiteral("\"") : QuoteChar();
-        const bool commas = separator.contains(u',');
         const int last = lastCol(grid);
+        const auto written = [&](int r) { return !(skipHidden && grid.rowProps(r).hidden); };
+        // A cell with two apostrophes in a row needs the heading row's mark, so that the import
+        // reads the file by RFC 4180 (files/DelimitedText.h).
+        bool mark = false;
+        if (firstRow < grid.fixedRows()) {
+            for (int r = grid.fixedRows(); r <= lastRow(grid) && !mark; ++r)
+                for (int c = firstCol; c <= last && !mark && written(r); ++c)
+                    mark = Delimited_NeedsMark(grid.displayText(r, c));
+        }
         CoreStringBuilder out;
         for (int r = firstRow; r <= lastRow(grid); ++r) {
-            if (skipHidden && grid.rowProps(r).hidden)
+            if (!written(r))
                 continue;
+            const bool heading = mark && r == firstRow;
             for (int c = firstCol; c <= last; ++c) {
-                QString cell = grid.displayText(r, c);
-                if (!cell.isEmpty()) {
-                    cell.replace(quote, QStringLiteral("'"));
-                    cell.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
-                    if (commas && cell.contains(u','))
-                        cell = CoreStringUtil::Quote(cell);
-                    out.Append(cell);
-                }
+                const QString cell = grid.displayText(r, c);
+                out.Append(heading ? Delimited_MarkedName(cell) : Delimited_Field(cell, separator));
                 if (c != last)
                     out.Append(separator);
             }

@@ -25,15 +25,15 @@ QString keyOf(const QString& name, const char* suffix)
 }
 
 // The stored value when it is a number within minimum..maximum, else the default (which is
-// added to the store when the key is missing). A stored number too large for 16 bits counts as
-// out of range: it must not become 0 and shrink the window to nothing.
+// added to the store when the key is missing). A stored number too large for 16 bits, or for a
+// double, counts as out of range: it must not become 0 and shrink the window to nothing.
 int16_t readDim(const QString& key, int16_t defaultValue, int16_t minimum, int16_t maximum)
 {
     QString text = AppCon_GetStr(key, QString::number(defaultValue)).trimmed();
     text.remove(u',');
     if (!Rt::isNumeric(text))
         return defaultValue;
-    const double v = Rt::roundHalfEven(Rt::val(text));
+    const double v = Rt::roundHalfEven(Rt::valUnbounded(text));
     return (v >= minimum && v <= maximum) ? int16_t(v) : defaultValue;
 }
 

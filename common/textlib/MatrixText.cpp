@@ -174,15 +174,18 @@ void MatStr_GetMatrix(const QString& text, MatrixArray& array, const QString& ki
         const bool asText = kind == QLatin1String("STRING");
         // A cell a row lacks reads as the empty text, or as the number of an empty cell.
         const QVariant missing = asText ? QVariant(QString()) : QVariant(Rt::val(QString()));
-        array = MatrixArray(int32_t(rows.size()), columns, missing);
-        for (int32_t r = 1; r <= array.rows(); ++r) {
+        // Filled aside: a cell whose number is beyond the range of a double (the overflow error,
+        // reported) leaves the array empty, never holding a 0 in that cell's place.
+        MatrixArray filled(int32_t(rows.size()), columns, missing);
+        for (int32_t r = 1; r <= filled.rows(); ++r) {
             const QStringList cells = matrixCells(rows.at(r - 1));
             const int32_t present = int32_t(qMin<qsizetype>(cells.size(), columns));
             for (int32_t c = 1; c <= present; ++c) {
                 const QString& cell = cells.at(c - 1);
-                array(r, c) = asText ? QVariant(cell) : QVariant(Rt::val(cell));
+                filled(r, c) = asText ? QVariant(cell) : QVariant(Rt::val(cell));
             }
         }
+        array = std::move(filled);
     });
 }
 

@@ -53,7 +53,8 @@ private:
 // begin with a number: "12%" gives 12, "n/a" 0). Cells beyond the first row's count are ignored;
 // a row with fewer cells reads its missing cells as empty (0 for numbers), and the rows after it
 // are read as usual. A table of more than MatrixArray::kMaxCells cells is refused (error 7,
-// reported) and leaves the empty array.
+// reported) and leaves the empty array; so does a number beyond the range of a double (error 6,
+// reported).
 void MatStr_GetMatrix(const QString& text, MatrixArray& array, const QString& kind);
 // The tabs before the first CR, plus 1 (an empty text has 1 column).
 int32_t MatStr_ColumnCount(const QString& text);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,14 +41,18 @@ const QString& SortedList::sortModeText()
 }
 
 // The number a numeric key stands for: the same rule that decides whether a text is numeric,
-// with digit grouping ignored.
+// with digit grouping ignored. A number beyond the range of a double is no key: as infinities,
+// "1e400" and "2e400" would be one key.
 bool SortedList::keyToNumber(const QString& key, double& number)
 {
     if (!Rt::isNumeric(key))
         return false;
     QString plain = key;
     plain.remove(u',');
-    number = Rt::val(plain);
+    const double value = Rt::valUnbounded(plain);
+    if (std::isinf(value))
+        return false;
+    number = value;
     return true;
 }
 

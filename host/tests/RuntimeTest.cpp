@@ -70,6 +70,43 @@ TEST(Runtime, ValReadsTheLeadingNumber)
     }
 }
 
+// A number beyond the range of a double is the overflow error, never 0; one too close to 0 is 0.
+TEST(Runtime, ValReportsANumberBeyondTheRangeOfADouble)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double unbounded; // valUnbounded; val throws for the infinities
+        // clang-format off
+    } cases[] = {
+        {"1e400", inf},  {"-1e400", -inf},  {" 1D400 ", inf},   {"1e400abc", inf},
+        {"1e-400", 0},   {"-1e-400", 0},    {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1.8e308", inf},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(Rt::valUnbounded(text), c.unbounded);
+        if (std::isinf(c.unbounded)) {
+            try {
+                Rt::val(text);
+                ADD_FAILURE() << "no overflow";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.number(), Rt::ErrOverflow);
+                EXPECT_EQ(e.text(),
+                    QLatin1String("The number ") + text.trimmed() + QLatin1String(" is beyond the range of numbers."));
+            }
+        } else {
+            EXPECT_EQ(Rt::val(text), c.unbounded);
+        }
+    }
+    // Digits without an exponent, in any base, overflow the same way.
+    EXPECT_THROW(Rt::val(QString(400, u'9')), AppError);
+    EXPECT_THROW(Rt::val(QLatin1String("&H") + QString(300, u'F')), AppError);
+    EXPECT_THROW(Rt::toInt32(Rt::valUnbounded(QStringLiteral("1e400"))), AppError);
+}
+
 TEST(Runtime, NumericTest)
 {
     const struct {

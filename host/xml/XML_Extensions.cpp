@@ -21,7 +21,9 @@ QString& productNameShort()
 }
 
 // A text as a number the way the runtime converts it: blanks around it, "," grouping, a
-// fraction, an exponent and the "&H"/"&O" forms are accepted; anything else is a type mismatch.
+// fraction, an exponent and the "&H"/"&O" forms are accepted; anything else is a type mismatch,
+// and a number beyond the range of a double the overflow error (as one beyond 16 or 32 bits is
+// for the whole-number readers).
 double toNumber(const QString& text)
 {
     // Nearly every stored number is a plain integer: up to nine digits, perhaps after "-".
@@ -64,7 +66,12 @@ bool toBool(const QString& text)
         return true;
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
-    return toNumber(t) != 0.0;
+    if (!Rt::isNumeric(t))
+        throw AppError(Rt::ErrTypeMismatch);
+    // Only "is it 0" is asked: a number beyond the range of a double is not.
+    QString digits = t;
+    digits.remove(u',');
+    return Rt::valUnbounded(digits) != 0.0;
 }
 
 [[noreturn]] void notAnElement(const XmlNode& node, const XmlNode& parent)

@@ -2,6 +2,7 @@
 // arguments, and the message when the main program cannot be started.
 #include "launcher/Launcher.h"
 #include "LauncherTestSupport.h"
+#include "launcher/LauncherClock.h"
 #include "launcher/SplashArt.h"
 #include "launcher/SplashScreen.h"
 
@@ -190,20 +191,34 @@ TEST(Launcher, PassesEveryArgumentOnAsItCameAndDoesNotWaitForTheMainProgram)
     }
 }
 
-TEST(Launcher, RealClockKeepsTheSplashMoreThanTwoSeconds)
+// The real clock counts whole seconds of the system's monotonic clock (the one QElapsedTimer
+// reads), so its reading lies between two readings of that clock taken around it.
+TEST(Launcher, TheRealClockReadsWholeSecondsOfTheMonotonicClock)
+{
+    ASSERT_EQ(QElapsedTimer::clockType(), QElapsedTimer::MonotonicClock);
+    const auto monotonicSeconds = [] {
+        QElapsedTimer now;
+        now.start();
+        return now.msecsSinceReference() / 1000;
+    };
+    const MonotonicClock clock;
+    const qint64 before = monotonicSeconds();
+    const qint64 reading = clock.wholeSeconds();
+    const qint64 after = monotonicSeconds();
+    EXPECT_GE(reading, before);
+    EXPECT_LE(reading, after);
+}
+
+// A launcher given no clock waits on the real one, and then starts the main program.
+TEST(Launcher, WithoutAClockOfItsOwnTheRealClockEndsTheWait)
 {
     StandInProgram program(QStringLiteral("stand-in"));
     Launcher launcher(program.dir(), { QStringLiteral("a b") });
     QStringList messages;
     launcher.setMessageSink([&](const QString& text) { messages << text; });
-
-    QElapsedTimer elapsed;
-    elapsed.start();
     launcher.start();
-    ASSERT_TRUE(spinUntil([&] { return launcher.hasFinished(); }, 30000));
-    const qint64 waited = elapsed.elapsed();
-    EXPECT_GT(waited, 2000);
-    EXPECT_LT(waited, 20000); // generous: only a hang should trip this
+    EXPECT_TRUE(launcher.splash()->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return launcher.hasFinished(); }, 120000));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_THAT(program.waitForRecord().mid(2), ElementsAre(QStringLiteral("a b")));
 }

@@ -14,7 +14,7 @@ double value(const QString& text)
     // The grouping commas the numeric test allows are no part of the value ("1,000" is 1000).
     QString plain = text;
     plain.remove(u',');
-    return Rt::val(plain);
+    return Rt::valUnbounded(plain);
 }
 
 int16_t toInt16(const QString& text)

@@ -10,7 +10,8 @@
 namespace MailNumbers {
 
 bool isNumber(const QString& text);
-// The number of a text that isNumber accepts.
+// The number of a text that isNumber accepts, for a range check: one beyond the range of a
+// double is the infinity of its sign, so it is out of every range.
 double value(const QString& text);
 // The same as a 16-bit integer; AppError 6 when it does not fit.
 int16_t toInt16(const QString& text);

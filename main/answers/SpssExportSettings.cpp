@@ -1,6 +1,7 @@
 #include "answers/SpssExportSettings.h"
 
 #include "host/AppCon.h"
+#include "host/AppError.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/spss/SpssFile.h"
@@ -136,7 +137,13 @@ bool readNumber(const QString& text, double& number)
     }
     if (!Rt::isNumeric(text))
         return false;
-    number = numberOf(text);
+    try {
+        number = numberOf(text);
+    } catch (const AppError& error) {
+        if (error.number() != Rt::ErrOverflow)
+            throw;
+        return false;
+    }
     return true;
 }
 

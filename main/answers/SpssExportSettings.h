@@ -23,11 +23,14 @@ QString essayMissing(int32_t FileHandle);
 // Shows a message of the SPSS export: error icon, OK, title "Exporting to SPSS".
 void showBox(const QString& text);
 
-// The number a text that passes the numeric test stands for ("1,250" is 1250).
+// The number a text that passes the numeric test stands for ("1,250" is 1250); one beyond the
+// range of a double throws the overflow error (AppError 6).
 double numberOf(const QString& text);
 
-// Whether the text passes the numeric test, and then its number in `number`: the same answer as
-// Rt::isNumeric followed by numberOf, read in one pass for plain decimals.
+// Whether the text passes the numeric test with a number a double holds, and then its number in
+// `number`: the same answer as Rt::isNumeric followed by numberOf, read in one pass for plain
+// decimals. A number beyond the range of a double ("1e400") is no number to write: false, so the
+// cell is exported as missing and counted like any other value that is not a number.
 bool readNumber(const QString& text, double& number);
 
 // Defines the numeric F8.0 variable v of question h with its label (cut to 120 characters), the

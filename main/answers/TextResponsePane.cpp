@@ -46,8 +46,9 @@ TextResponse::BoundColors TextResponse::BoundsColors(const QString& MinText, con
         return colors;
     const double lower = numeric ? -2147483647.0 : 0.0;
     const double upper = numeric ? 2147483647.0 : 255.0;
-    const double minimum = Rt::val(MinText);
-    const double maximum = Rt::val(MaxText);
+    // A bound beyond the range of numbers is beyond every limit, so it shows as invalid.
+    const double minimum = Rt::valUnbounded(MinText);
+    const double maximum = Rt::valUnbounded(MaxText);
     if (minimum < lower || maximum < minimum)
         colors.minimum = kInvalidBound;
     if (minimum > maximum || maximum > upper)
@@ -147,7 +148,7 @@ void TextResponse::SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionn
             pane.setCaption(QStringLiteral("TRMaxLabel"), QStringLiteral("Maximum Length:"));
             if (Minimum.isEmpty())
                 Minimum = QStringLiteral("0");
-            if (Rt::val(Maximum) == 0)
+            if (Rt::valUnbounded(Maximum) == 0)
                 Maximum = QStringLiteral("255");
         }
         return true;

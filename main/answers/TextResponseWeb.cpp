@@ -75,8 +75,9 @@ void TextResponse::GeneratateTextField(
         if (!Preselection.isEmpty())
             Buffer.Append(QStringLiteral(" value=") + QuotedHtmlAttribute(Preselection));
         // A limit below one character (a negative one from a file) would make the field
-        // unusable; such a field is limited to 255 like one without a limit.
-        const double maximum = Rt::roundHalfEven(Rt::val(Maximum));
+        // unusable; such a field is limited to 255 like one without a limit, and so is one
+        // beyond the range of numbers.
+        const double maximum = Rt::roundHalfEven(Rt::valUnbounded(Maximum));
         if (maximum >= 1 && IsTextualField()) {
             const int length = int(std::min(maximum, 255.0));
             Buffer.Append(QStringLiteral(" maxlength=") + QuotedHtmlAttribute(QString::number(length)));

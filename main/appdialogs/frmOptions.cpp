@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -631,7 +632,11 @@ void frmOptions::LoadOptions(int tab)
         }
         case kDatabase: {
             const auto& v = mSettings.database;
-            mTextMaxNumFields->setText(QString::number(qRound64(Rt::val(v.maxFieldsPerTable))));
+            // A stored number no whole number holds (beyond 64 bits, or beyond the range of a
+            // double) shows as stored, and saving refuses it with its message.
+            const double fields = Rt::valUnbounded(v.maxFieldsPerTable);
+            mTextMaxNumFields->setText(
+                std::fabs(fields) < 9.2e18 ? QString::number(qRound64(fields)) : v.maxFieldsPerTable.trimmed());
             mStatistics->clearSelection();
             const auto& rows = OptionsSettings::Statistics();
             for (int i = 0; i < rows.size(); ++i)

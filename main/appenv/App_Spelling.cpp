@@ -13,10 +13,11 @@
 
 namespace {
 
-// A numeric setting: the number at the start of its text, 0 when there is none.
+// A numeric setting: the number at the start of its text, 0 when there is none. The settings are
+// switches compared with 0 and 1, so a number beyond the range of a double is simply neither.
 double numberSetting(const QString& key, const QString& defaultValue)
 {
-    return Rt::val(AppCon_GetStr(key, defaultValue));
+    return Rt::valUnbounded(AppCon_GetStr(key, defaultValue));
 }
 
 const QString kDefaultDictionary = QStringLiteral("English (U.S.).DCT");

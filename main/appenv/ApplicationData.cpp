@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
+#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -430,9 +431,15 @@ QString ApplicationData::SetRegistryValue(
         check.Root(RegAccess::HKEY_CURRENT_USER);
         check.Key(productKey(subPath));
         const QString stored = check.Value(valueName);
-        const bool sameNumber
-            = Rt::isNumeric(regValue) && Rt::isNumeric(stored) && Rt::val(regValue) == Rt::val(stored);
-        if (stored != regValue && !sameNumber)
+        // The same number in another form counts as written; numbers beyond the range of a double
+        // are the same only as the same text.
+        const auto sameNumber = [&] {
+            if (!Rt::isNumeric(regValue) || !Rt::isNumeric(stored))
+                return false;
+            const double wanted = Rt::valUnbounded(regValue);
+            return std::isfinite(wanted) && wanted == Rt::valUnbounded(stored);
+        };
+        if (stored != regValue && !sameNumber())
             throw AppError(Rt::ErrPathFileAccess,
                 QLatin1String("The registry value ") + valueName + QLatin1String(" could not be written."));
         QCoreApplication::processEvents();

@@ -65,10 +65,11 @@ QString defaultDictionaryName()
     return QFileInfo(appData().DefaultDictionaryFile()).fileName();
 }
 
-// A check box's value as stored: the whole number the text reads as, kept to 0 or 1.
+// A check box's value as stored: the whole number the text reads as, kept to 0 or 1 (a number
+// beyond the range of a double is not 0, so on).
 int switchValue(const QString& text)
 {
-    return Rt::val(text) != 0 ? 1 : 0;
+    return Rt::valUnbounded(text) != 0 ? 1 : 0;
 }
 
 } // namespace

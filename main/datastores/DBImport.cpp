@@ -1,9 +1,11 @@
 #include "datastores/DBImport.h"
 
+#include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "files/AppProperties.h"
+#include "files/DelimitedText.h"
 #include "files/FileKind.h"
 #include "files/FileName.h"
 #include "host/AppEnvironment.h"
@@ -141,14 +143,24 @@ QString unquoted(const QString& field)
     return String_Unquote(field);
 }
 
+void openImportFile(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(53, QStringLiteral("File not found: ") + file.fileName());
+}
+
+[[noreturn]] void unreadable(const QFile& file)
+{
+    throw AppError(57, QStringLiteral("The file cannot be read: ") + file.fileName());
+}
+
 QByteArray readImportBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(53, QStringLiteral("File not found: ") + path);
+    openImportFile(file);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw AppError(57, QStringLiteral("The file cannot be read: ") + path);
+        unreadable(file);
     return bytes;
 }
 
@@ -164,10 +176,10 @@ QString decodeImportText(const QByteArray& bytes)
 // UTF-8 as the Unicode standard defines it, without overlong forms, surrogates or code points
 // past U+10FFFF, and stricter still: noncharacters and U+FEFF (a byte-order mark, which a
 // decoder may drop) are refused too. Text this accepts decodes alike whole or piece by piece.
-bool isPlainUtf8(const QByteArray& bytes)
+bool isPlainUtf8(const char* data, size_t size)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const auto* end = p + bytes.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto* end = p + size;
     while (p < end) {
         while (end - p >= 8) {
             uint64_t word;
@@ -215,50 +227,155 @@ bool isPlainUtf8(const QByteArray& bytes)
     return true;
 }
 
-// The lines of a file's bytes, each ended by CR, LF or CR LF; a last line without an end counts
-// too (the rule of Lines).
-class ByteLines {
+// How much of a piece of a file holds whole UTF-8 sequences: all of it but a sequence its end
+// cuts off (which the next piece begins with).
+size_t wholeSequences(const char* data, size_t size)
+{
+    for (size_t back = 1; back <= std::min<size_t>(3, size); ++back) {
+        const auto b = static_cast<unsigned char>(data[size - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        if (b >= 0xC0 && size_t(b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2) > back)
+            return size - back;
+        return size;
+    }
+    return size;
+}
+
+// The bytes read from a file at a time: one buffer used over and over, since a file read whole
+// into fresh memory costs more in page faults than the reading itself.
+constexpr size_t kFilePiece = size_t(1) << 20;
+
+enum class FileText {
+    PlainUtf8, // UTF-8 that isPlainUtf8 accepts
+    Win1252, // no UTF-8 at all
+    Other, // a byte-order mark, a field opening with a double quote, or UTF-8 that only the general
+           // way reads as it should
+};
+
+// Whether a field of the tab-separated bytes opens with a double quote (blanks before it
+// allowed): only such a field may be read by RFC 4180 (files/DelimitedText.h). A quote inside a
+// field's text is text under either rule. `fieldStart` carries from one piece to the next.
+bool opensQuotedField(const char* data, size_t size, bool& fieldStart)
+{
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '"' && fieldStart)
+            return true;
+        if (c == '\t' || c == '\n' || c == '\r')
+            fieldStart = true;
+        else if (c != ' ')
+            fieldStart = false;
+    }
+    return false;
+}
+
+// What the text of the open file is, read a piece at a time; the file is back at its start.
+FileText fileText(QFile& file)
+{
+    std::vector<char> buffer(kFilePiece);
+    size_t kept = 0;
+    bool markChecked = false;
+    bool plain = true;
+    bool win1252 = false; // the rest is still looked through for a double quote
+    bool fieldStart = true;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    for (;;) {
+        const qint64 got = file.read(buffer.data() + kept, qint64(buffer.size() - kept));
+        if (got < 0)
+            unreadable(file);
+        const bool end = got == 0;
+        const size_t size = kept + size_t(got);
+        if (!markChecked && (size >= 3 || end)) {
+            if (size >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+                return FileText::Other;
+            markChecked = true;
+        }
+        const size_t whole = end ? size : wholeSequences(buffer.data(), size);
+        if (opensQuotedField(buffer.data(), whole, fieldStart))
+            return FileText::Other;
+        if (!win1252) {
+            if (plain && !isPlainUtf8(buffer.data(), whole))
+                plain = false;
+            if (!plain) {
+                const QString decoded = decoder(QByteArrayView(buffer.data(), qsizetype(whole)));
+                win1252 = decoder.hasError();
+            }
+        }
+        if (end)
+            break;
+        std::memmove(buffer.data(), buffer.data() + whole, size - whole);
+        kept = size - whole;
+    }
+    if (!file.seek(0))
+        unreadable(file);
+    if (win1252)
+        return FileText::Win1252;
+    return plain ? FileText::PlainUtf8 : FileText::Other;
+}
+
+// The lines of an open file, each ended by CR, LF or CR LF; a last line without an end counts
+// too (the rule of Lines). The file is read a piece at a time into one buffer; a line stays
+// valid until the next one is asked for.
+class FileLines {
 public:
-    explicit ByteLines(const QByteArray& bytes)
-        : mData(bytes.constData())
-        , mSize(size_t(bytes.size()))
+    explicit FileLines(QFile& file)
+        : mFile(file)
+        , mBuffer(kFilePiece)
     {
-        mNextLf = find('\n');
-        mNextCr = find('\r');
     }
     bool next(std::string_view& line)
     {
-        if (mPos >= mSize)
-            return false;
-        // The next CR and the next LF are each found by memchr and kept until passed.
-        if (mNextLf < mPos)
-            mNextLf = find('\n');
-        if (mNextCr < mPos)
-            mNextCr = find('\r');
-        const size_t end = std::min(mNextLf, mNextCr);
-        line = std::string_view(mData + mPos, end - mPos);
-        mPos = end;
-        if (mPos < mSize) {
-            if (mData[mPos] == '\r' && mPos + 1 < mSize && mData[mPos + 1] == '\n')
-                mPos += 2;
-            else
-                ++mPos;
+        size_t from = mPos; // where the search for the line's end goes on
+        for (;;) {
+            const char* data = mBuffer.data();
+            const void* lf = std::memchr(data + from, '\n', mSize - from);
+            const size_t lfAt = lf ? size_t(static_cast<const char*>(lf) - data) : mSize;
+            const void* cr = std::memchr(data + from, '\r', lfAt - from);
+            const size_t end = cr ? size_t(static_cast<const char*>(cr) - data) : lfAt;
+            // A CR last in the buffer may have its LF still in the file.
+            if (end < mSize && (mEnd || data[end] == '\n' || end + 1 < mSize)) {
+                line = std::string_view(data + mPos, end - mPos);
+                mPos = end + (data[end] == '\r' && end + 1 < mSize && data[end + 1] == '\n' ? 2 : 1);
+                return true;
+            }
+            if (mEnd) {
+                if (mPos >= mSize)
+                    return false;
+                line = std::string_view(data + mPos, mSize - mPos);
+                mPos = mSize;
+                return true;
+            }
+            const size_t searched = end - mPos;
+            fill();
+            from = mPos + searched;
         }
-        return true;
     }
 
 private:
-    size_t find(char c) const
+    // Moves the unread rest to the front of the buffer (which grows when the rest fills it) and
+    // reads on behind it.
+    void fill()
     {
-        const void* at = std::memchr(mData + mPos, c, mSize - mPos);
-        return at ? size_t(static_cast<const char*>(at) - mData) : mSize;
+        const size_t rest = mSize - mPos;
+        if (mPos > 0)
+            std::memmove(mBuffer.data(), mBuffer.data() + mPos, rest);
+        mPos = 0;
+        mSize = rest;
+        if (mSize == mBuffer.size())
+            mBuffer.resize(mBuffer.size() * 2);
+        const qint64 got = mFile.read(mBuffer.data() + mSize, qint64(mBuffer.size() - mSize));
+        if (got < 0)
+            unreadable(mFile);
+        mEnd = got == 0;
+        mSize += size_t(got);
     }
 
-    const char* mData;
-    size_t mSize;
+    QFile& mFile;
+    std::vector<char> mBuffer;
     size_t mPos = 0;
-    size_t mNextLf = 0;
-    size_t mNextCr = 0;
+    size_t mSize = 0;
+    bool mEnd = false;
 };
 
 // The number of UTF-16 code units of a piece of plain UTF-8 (continuation bytes count nothing,
@@ -432,43 +549,60 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
         IDataConnection& store = storeOf(Survey);
         if (mTotalSize == 0)
             mTotalSize = QFileInfo(FileName).size();
-        QByteArray bytes = readImportBytes(FileName);
-        // The wide stores themselves (a store made from one might add records its own way).
+        // The wide stores and the one-row-per-answer file store themselves (a store made from one
+        // might add records its own way).
         IRecordsByPosition* byPosition = nullptr;
         if (typeid(store) == typeid(JetDataConnection))
             byPosition = static_cast<JetDataConnection*>(&store);
         else if (typeid(store) == typeid(SQLDataConnection))
             byPosition = static_cast<SQLDataConnection*>(&store);
-        if (IsTSV && byPosition && addTsvByPosition(FileName, bytes, store, *byPosition))
+        else if (typeid(store) == typeid(DeepJetConnection))
+            byPosition = static_cast<DeepJetConnection*>(&store);
+        if (IsTSV && byPosition && addTsvByPosition(FileName, store, *byPosition))
             return;
-        const QString text = decodeImportText(bytes);
-        bytes = QByteArray();
-        Lines lines(text);
+        const QString text = decodeImportText(readImportBytes(FileName));
+        // Read by RFC 4180 or by the older rules, as the file shows (files/DelimitedText.h).
+        DelimitedReader lines(text, IsTSV ? QChar(u'\t') : QChar(u','));
         StoreBatch batch(store);
 
-        QString line;
-        if (!lines.next(line))
+        QStringList names;
+        if (!lines.next(names))
             return;
-        mCharactersRead += line.size();
-        if (!IsTSV)
-            line = TSVStr_FromCSVStr(line);
-        QStringList names = line.split(u'\t');
+        qsizetype counted = lines.charactersRead();
+        mCharactersRead += counted;
         for (QString& name : names)
-            name = String_Unquote(String_Unquote(name)).trimmed();
+            name = lines.headerName(name);
         const qsizetype columns = names.size();
         std::vector<FieldTarget*> targets(size_t(columns), nullptr);
         for (qsizetype c = 0; c < columns; ++c)
             if (!names.at(c).isEmpty())
                 targets[size_t(c)] = columnTarget(names.at(c));
 
-        QString carry;
+        // A line with fewer fields than the header goes on in the next one, four blanks standing
+        // for the line break between them (the carry: the fields so far; an empty line carries
+        // one empty field). A value's ends lose their blanks, so the four blanks stand only
+        // between two texts.
+        const auto joined = [](const QString& before, const QString& after) {
+            return before.isEmpty() ? after : after.isEmpty() ? before : before + kFourBlanks + after;
+        };
+        QStringList carry;
+        QStringList line;
         bool stopped = false;
         while (lines.next(line)) {
-            mCharactersRead += line.size();
-            if (!IsTSV)
-                line = TSVStr_FromCSVStr(line);
-            const QString join = carry.isEmpty() ? line : carry + line;
-            const QStringList fields = join.isEmpty() ? QStringList() : join.split(u'\t');
+            mCharactersRead += lines.charactersRead() - counted;
+            counted = lines.charactersRead();
+            QStringList fields;
+            if (carry.isEmpty()) {
+                fields = std::move(line);
+            } else {
+                fields = std::move(carry);
+                carry.clear();
+                if (!line.isEmpty()) {
+                    fields.last() = joined(fields.last(), line.first());
+                    for (qsizetype f = 1; f < line.size(); ++f)
+                        fields.append(line.at(f));
+                }
+            }
             step(mCharactersRead);
             if (pollCancel()) {
                 stopped = true;
@@ -480,7 +614,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
                 for (qsizetype c = 0; c < columns; ++c) {
                     if (names.at(c).isEmpty())
                         continue;
-                    const QString value = unquoted(fields.at(c)).trimmed();
+                    const QString& value = fields.at(c);
                     if (FieldTarget* target = targets[size_t(c)]) {
                         guarded(QStringLiteral("AddToRecord"), [&] { addConverted(record, *target, value); });
                     } else {
@@ -488,13 +622,12 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
                         AddToRecord(record, name, value);
                     }
                 }
-                carry.clear();
                 if (!addRecord(record)) {
                     stopped = true;
                     break;
                 }
             } else if (fields.size() < columns) {
-                carry = join + kFourBlanks;
+                carry = fields.isEmpty() ? QStringList { QString() } : std::move(fields);
             } else {
                 prompter().message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
                     PromptIcon::Information, PromptButtons::Ok });
@@ -503,7 +636,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             }
         }
         if (!stopped)
-            reportCarry(FileName, carry);
+            reportCarry(FileName, carry.join(u'\t'));
     });
     if (own)
         mProgress = nullptr;
@@ -521,28 +654,26 @@ void DBImport::reportCarry(const QString& FileName, const QString& carry)
         kImportTitle, PromptIcon::Warning, PromptButtons::Ok });
 }
 
-bool DBImport::addTsvByPosition(
-    const QString& FileName, const QByteArray& bytes, IDataConnection& dataStore, IRecordsByPosition& store)
+bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataStore, IRecordsByPosition& store)
 {
     // The text is plain UTF-8, or else no UTF-8 at all (Windows-1252): either way its pieces
     // decode as the whole does. A byte-order mark or a character this way does not vouch for
-    // leaves the file to the general way.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // leaves the file to the general way, and so does a field that opens with a double quote: a
+    // file that holds one may be read by RFC 4180 (files/DelimitedText.h), whose fields go on over
+    // tabs and line ends.
+    QFile file(FileName);
+    openImportFile(file);
+    const FileText kind = fileText(file);
+    if (kind == FileText::Other)
         return false;
-    const bool utf8 = isPlainUtf8(bytes);
-    if (!utf8) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-        const QString decoded = decoder(bytes); // decodes (the call alone only wraps the bytes)
-        if (!decoder.hasError())
-            return false;
-    }
+    const bool utf8 = kind == FileText::PlainUtf8;
     auto decode = [utf8](std::string_view piece) {
         return utf8 ? QString::fromUtf8(piece.data(), qsizetype(piece.size()))
                     : Win1252::decode(QByteArray(piece.data(), qsizetype(piece.size())));
     };
     auto units = [utf8](std::string_view piece) { return utf8 ? utf16Length(piece) : qsizetype(piece.size()); };
 
-    ByteLines lines(bytes);
+    FileLines lines(file);
     std::string_view line;
     if (!lines.next(line))
         return false;
@@ -594,6 +725,25 @@ bool DBImport::addTsvByPosition(
                 columnOf[*found] = &column;
             }
             fills[t].push_back(std::move(slot));
+        }
+    }
+
+    // A store that writes each value under its column's name in the columns' order takes the
+    // file's records this way only where every answer the record table would hold has the store's
+    // column of that very name, and those columns come in the file's order.
+    if (store.WritesColumnNames()) {
+        std::unordered_map<const IRecordsByPosition::InsertColumn*, size_t> order;
+        for (const std::vector<IRecordsByPosition::InsertColumn>& table : tables)
+            for (const IRecordsByPosition::InsertColumn& column : table)
+                order.emplace(&column, order.size());
+        size_t next = 0;
+        for (size_t c = 0; c < columns; ++c) {
+            if (!targets[c] || !targets[c]->question)
+                continue;
+            const IRecordsByPosition::InsertColumn* column = columnOf[c];
+            if (!column || column->name != targets[c]->name || order.at(column) < next)
+                return false;
+            next = order.at(column) + 1;
         }
     }
 
@@ -845,22 +995,30 @@ void DBImport::AddNameValuePair(const QString& Text, FieldDictionary& RecordTabl
         QStringList lines = Text.split(QLatin1String("\r\n"));
         if (lines.size() == 1)
             lines = Text.split(u'\n');
+        // A value goes on over the lines without "=" after it, four blanks standing for each
+        // line break, and is converted and checked as the field's value once it is whole: a
+        // continuation never slips past the check of a numeric field.
         QString current;
+        QString value;
+        const auto add = [&] {
+            if (!current.isEmpty())
+                AddToRecord(RecordTable, current, value);
+            current.clear();
+        };
         for (const QString& line : std::as_const(lines)) {
             const qsizetype eq = line.indexOf(u'=');
             if (eq >= 0) {
+                add();
                 current = String_LTrimReplyMarkers(line.left(eq)).trimmed();
-                AddToRecord(RecordTable, current, line.mid(eq + 1).trimmed());
+                value = line.mid(eq + 1).trimmed();
             } else if (line.contains(kEndMarker) || line.contains(kChar255)) {
                 // The separator closing a message in an archive is no part of the last answer.
                 continue;
             } else if (!line.isEmpty() && !current.isEmpty()) {
-                if (RecordTable.Exists(current))
-                    RecordTable.setItem(current, RecordTable.Item(current) + kFourBlanks + line);
-                else
-                    RecordTable.Add(current, kFourBlanks + line);
+                value += kFourBlanks + line;
             }
         }
+        add();
     });
 }
 

@@ -83,7 +83,8 @@ public:
 
     // Sets Survey and imports from the source; refuses the tables restricted to panel users.
     void AddRecords(VlmSurvey& aSurvey, int RecordSource);
-    // One delimited file with a header row (IsTSV: tabs, else commas). Survey must be set.
+    // One delimited file with a header row (IsTSV: tabs, else commas), read by RFC 4180 or by
+    // the older rules as the file shows (files/DelimitedText.h). Survey must be set.
     void AddFileSeperated(const QString& FileName, bool IsTSV);
     // The file dialog and each chosen file by its extension (Handheld: Palm result files).
     void AddFromFiles(bool Handheld);
@@ -93,7 +94,9 @@ public:
     bool File_Is3MA(const QString& Path);
     // One message text to one record; true also when the message gave no answers.
     bool AddMessage(const QString& Text, FieldDictionary& RecordTable);
-    // Name=value lines of a message into the record table.
+    // Name=value lines of a message into the record table. A value goes on over the lines without
+    // "=" after it (four blanks for each line break) and is converted as its field's value once
+    // whole, so a continuation is checked as a numeric field's value too.
     void AddNameValuePair(const QString& Text, FieldDictionary& RecordTable);
     // A reply to a plain-text survey ("Q. " + heading marks each question's part).
     void AddTextSurvey(const QString& Text, FieldDictionary& RecordTable);
@@ -154,12 +157,11 @@ private:
     // The value as the target's question stores it (the target has a question).
     QString convertedValue(FieldTarget& target, const QString& value);
     // AddFileSeperated's way for a tab-separated file into a wide store (the file store or the SQL
-    // store): the file's bytes split in place, each column's distinct texts converted once (up to
-    // kCachedValues of them), the records given to the store by position, a group at a time. The
-    // same records, reports and progress as the general way; false, having done nothing, where
+    // store) or the one-row-per-answer file store: the file's bytes read a piece at a time and split in place, each
+    // column's distinct texts converted once (up to kCachedValues of them), the records given to the store by position,
+    // a group at a time. The same records, reports and progress as the general way; false, having done nothing, where
     // the file, its columns or the survey need that way.
-    bool addTsvByPosition(
-        const QString& FileName, const QByteArray& bytes, IDataConnection& dataStore, IRecordsByPosition& store);
+    bool addTsvByPosition(const QString& FileName, IDataConnection& dataStore, IRecordsByPosition& store);
     // Reports the text left at the end of a delimited file that never made a whole record.
     static void reportCarry(const QString& FileName, const QString& carry);
     // The target of a delimited file's column, found once for the file: null where each value

@@ -5,6 +5,7 @@
 #include "datastores/DbReader.h"
 #include "datastores/DbValues.h"
 #include "datastores/ResponseGrid.h"
+#include "files/DelimitedText.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
 #include "host/Debug.h"
@@ -237,30 +238,29 @@ XmlDocument db_QuestionnaireFromRows(DbReader& rows)
 void db_SaveQueryAsText(DbConnection& connection, const QString& sql, const QString& FileName, const QString& Delimiter)
 {
     const QString crLf = QStringLiteral("\r\n");
-    const bool quoteCommas = Delimiter.contains(u',');
-    auto cell = [&](const QVariant& value) {
-        if (value.isNull())
-            return QString();
-        QString text = db_ValueText(value);
-        text.replace(u'"', u'\'').replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
-        if (quoteCommas && text.contains(u','))
-            text = u'"' + text + u'"';
-        return text;
-    };
     DbReader rows = connection.read(sql);
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
+    // The rows first: a value with two apostrophes in a row gives the names their mark.
+    QByteArray data;
+    bool mark = false;
     QString line;
-    for (int f = 0; f < rows.fieldCount(); ++f)
-        line += rows.fieldName(f) + Delimiter;
-    file.write(Win1252::encode(line + crLf));
     while (rows.next()) {
         line.clear();
-        for (int f = 0; f < rows.fieldCount(); ++f)
-            line += cell(rows.value(f)) + Delimiter;
-        file.write(Win1252::encode(line + crLf));
+        for (int f = 0; f < rows.fieldCount(); ++f) {
+            const QVariant value = rows.value(f);
+            const QString text = value.isNull() ? QString() : db_ValueText(value);
+            mark = mark || Delimited_NeedsMark(text);
+            line += Delimited_Field(text, Delimiter) + Delimiter;
+        }
+        data += Win1252::encode(line + crLf);
     }
+    line.clear();
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        line += (mark ? Delimited_MarkedName(rows.fieldName(f)) : rows.fieldName(f)) + Delimiter;
+    file.write(Win1252::encode(line + crLf));
+    file.write(data);
     if (!file.commit())
         throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
 }

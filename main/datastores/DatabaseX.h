@@ -71,9 +71,10 @@ bool db_IsHiddenField(const QString& name);
 // The number of rows of the table; 0 after a failure, which shows "Error getting the row count
 // for table: " and the table in the "Database Error" box.
 // Writes the rows the query gives to the text file atomically (Windows-1252, CRLF line ends): a
-// row of column names, then each row, every value followed by the delimiter. Values lose double
-// quotes (to apostrophes) and line breaks and tabs (to blanks); with a delimiter holding a comma,
-// a value holding a comma is quoted. A file that cannot be written is AppError 75.
+// row of column names, then each row, every value followed by the delimiter. Values are written
+// by RFC 4180 as Delimited_Field writes them (files/DelimitedText.h), the names marked when a
+// value holds two apostrophes in a row, so the record import reads every value back as it was.
+// A file that cannot be written is AppError 75.
 void db_SaveQueryAsText(
     DbConnection& connection, const QString& sql, const QString& FileName, const QString& Delimiter);
 

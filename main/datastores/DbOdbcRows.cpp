@@ -104,6 +104,8 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
     // to other servers as UTF-16, which every ODBC driver converts to what its server needs.
     const bool utf8Texts = mKind == DbKind::MySql;
     QStringEncoder utf8(QStringEncoder::Utf8);
+    // The column's values as the first look found them, null where the row has none.
+    std::vector<const QVariant*> cells(count);
     for (int c = 0; c < width; ++c) {
         BoundColumn& column = columns[size_t(c)];
         qsizetype widest = 0;
@@ -113,6 +115,7 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
             const ValueKind kind = kindOf(v, known);
             if (!known)
                 return false;
+            cells[r] = kind == ValueKind::Null ? nullptr : &v;
             if (kind == ValueKind::Null)
                 continue;
             if (column.kind != ValueKind::Null && column.kind != kind)
@@ -145,12 +148,11 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
         column.lengths.resize(count);
         char* cell = column.data.data();
         for (size_t r = 0; r < count; ++r, cell += column.stride) {
-            const QVariant& v = value(r, c);
-            bool known = false;
-            if (kindOf(v, known) == ValueKind::Null) {
+            if (!cells[r]) {
                 column.lengths[r] = SQL_NULL_DATA;
                 continue;
             }
+            const QVariant& v = *cells[r];
             switch (column.kind) {
             case ValueKind::Whole: {
                 const SQLBIGINT whole = v.toLongLong();

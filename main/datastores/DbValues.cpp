@@ -58,6 +58,27 @@ AppError notANumber(const QString& text, const QString& column)
             + QLatin1String(" cannot hold it."));
 }
 
+AppError beyondRange(const QString& text, const QString& column)
+{
+    QString shown = text.trimmed();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QLatin1String("...");
+    return AppError(Rt::ErrOverflow,
+        QLatin1String("The value \"") + shown + QLatin1String("\" is beyond the range of numbers, so the field ")
+            + column + QLatin1String(" cannot hold it."));
+}
+
+// The number the whole text reads as by the numeric test, an infinity beyond the range of a
+// double; no value for a text that is no number.
+std::optional<double> numberOfText(const QString& text)
+{
+    if (!Rt::isNumeric(text))
+        return std::nullopt;
+    QString digits = text.trimmed();
+    digits.remove(u',');
+    return Rt::valUnbounded(digits);
+}
+
 AppError outOfRange(const QString& text, const QString& column)
 {
     return AppError(Rt::ErrOverflow,
@@ -81,14 +102,10 @@ QVariant wholeValue(int adoType, const QVariant& value, const QString& column)
     }
     if (!exact) {
         double number = 0;
-        if (isIntegral(value) || isFloating(value)) {
+        if (isIntegral(value) || isFloating(value))
             number = value.toDouble();
-        } else {
-            const std::optional<double> read = db_NumberFromText(value.toString());
-            if (!read)
-                throw notANumber(value.toString(), column);
-            number = *read;
-        }
+        else
+            number = db_NumberToWrite(value.toString(), column);
         number = Rt::roundHalfEven(number);
         if (!(std::fabs(number) < 9.2233720368547758e18)) // NaN and infinities too
             throw outOfRange(db_NumberText(number), column);
@@ -114,11 +131,7 @@ QVariant decimalValue(const QVariant& value, const QString& column)
         return QVariant(value.toDouble());
     if (value.typeId() == QMetaType::Bool)
         return QVariant(value.toBool() ? -1.0 : 0.0);
-    const QString text = value.toString();
-    const std::optional<double> number = db_NumberFromText(text);
-    if (!number)
-        throw notANumber(text, column);
-    return QVariant(*number);
+    return QVariant(db_NumberToWrite(value.toString(), column));
 }
 
 QMetaType nullTypeOf(int adoType)
@@ -231,14 +244,20 @@ int adoTypeOfMetaType(const QSqlField& field, DbKind kind)
 
 std::optional<double> db_NumberFromText(const QString& text)
 {
-    if (!Rt::isNumeric(text))
+    const std::optional<double> number = numberOfText(text);
+    if (!number || std::isinf(*number))
         return std::nullopt;
-    QString digits = text.trimmed();
-    digits.remove(u',');
-    const double value = Rt::val(digits);
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return number;
+}
+
+double db_NumberToWrite(const QString& text, const QString& field)
+{
+    const std::optional<double> number = numberOfText(text);
+    if (!number)
+        throw notANumber(text, field);
+    if (std::isinf(*number))
+        throw beyondRange(text, field);
+    return *number;
 }
 
 QString db_NumberText(double value)

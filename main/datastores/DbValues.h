@@ -16,8 +16,13 @@
 class QSqlField;
 
 // The number a text holds, or no value when the whole text (blanks around it allowed) is no
-// number.
+// number or a number beyond the range of a double ("1e400"): for reading what is stored. A
+// number too close to 0 for a double is 0, its nearest double ("1e-400").
 std::optional<double> db_NumberFromText(const QString& text);
+// The number of a text to be written as a number into `field`: read as db_NumberFromText reads
+// it; a text that is no number throws AppError(13), one beyond the range of a double AppError(6),
+// each naming the value and the field, so the record is refused and never written with 0.
+double db_NumberToWrite(const QString& text, const QString& field);
 // A number as the stores write it: whole numbers up to 2^53 without a fraction, others in the
 // shortest form that reads back as the same double ("2.5", "123456789.25", "1e+20").
 QString db_NumberText(double value);
@@ -29,7 +34,8 @@ QString db_ValueText(const QVariant& value);
 // whole-number column the number rounded half to even (a 32-bit Long, 16-bit SmallInt or 64-bit
 // BigInt: out of range throws AppError(6)); for a decimal column the double; for text columns the
 // text (numbers as db_NumberText). A value that is no number, bound for a number column, throws
-// AppError(13) naming the value and the column.
+// AppError(13) naming the value and the column; a number beyond the range of a double AppError(6)
+// naming them too.
 QVariant db_ColumnValue(int adoType, const QVariant& value, const QString& column);
 
 // The type code of a column as the database declared it. SQLite: by its declared type text, with

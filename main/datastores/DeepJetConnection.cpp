@@ -1,6 +1,7 @@
 #include "datastores/DeepJetConnection.h"
 
 #include "datastores/DatabaseX.h"
+#include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
 #include "datastores/DbValues.h"
 #include "datastores/GridExports.h"
@@ -37,6 +38,9 @@ const QString kAnswerRowsOfRecord = QStringLiteral("SELECT question_name, number
 const QString kInsertAnswer = QStringLiteral(
     "INSERT INTO VlmResponseData (response_id, question_name, number_value, text_value) VALUES (?, ?, ?, ?)");
 
+// The page cache of a batch, in KiB (as PRAGMA cache_size takes a negative number).
+constexpr qlonglong kBatchCacheKiB = -65536;
+
 QString procedure(const char* name)
 {
     return QLatin1String("DeepJetConnection.") + QLatin1String(name);
@@ -70,15 +74,15 @@ std::optional<QString> answerValue(const QVariant& number, const QVariant& text)
     return value;
 }
 
-// The number and text columns of an answer: a numeric value as a double, any other as text.
-std::pair<QVariant, QVariant> answerColumns(const QString& value)
+// The number and text columns of an answer to the field: a numeric value as a double, any other
+// as text. A numeric value beyond the range of a double is refused (AppError 6 naming it and the
+// field), never stored as 0 or as text.
+std::pair<QVariant, QVariant> answerColumns(const QString& field, const QString& value)
 {
     if (value.isEmpty())
         return { QVariant(), QVariant() };
-    if (Rt::isNumeric(value)) {
-        if (const std::optional<double> number = db_NumberFromText(value))
-            return { QVariant(*number), QVariant() };
-    }
+    if (Rt::isNumeric(value))
+        return { QVariant(db_NumberToWrite(value, field)), QVariant() };
     return { QVariant(), QVariant(value) };
 }
 
@@ -202,6 +206,7 @@ bool DeepJetConnection::OpenConnection(const QString& ConnectionString)
 void DeepJetConnection::CloseConnection()
 {
     mBatch.reset();
+    mCacheSize = 0;
     mDb.close();
     mOpen = false;
 }
@@ -228,10 +233,26 @@ bool DeepJetConnection::FieldExists(const QString&)
 bool DeepJetConnection::BeginBatch()
 {
     return logged("BeginBatch", false, [&] {
-        if (!mBatch)
+        if (!mBatch) {
+            // While the batch adds its rows, the pages of the answer table and its index stay in
+            // memory instead of being written out and read back as the cache overflows. Memory
+            // alone: the journal and its syncs are as always.
+            DbReader size = mDb.read(QStringLiteral("PRAGMA cache_size"));
+            mCacheSize = size.next() ? size.value(0).toLongLong() : 0;
+            if (mCacheSize != 0)
+                mDb.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(kBatchCacheKiB));
             mBatch = std::make_unique<DbTransaction>(mDb);
+        }
         return true;
     });
+}
+
+void DeepJetConnection::restoreCacheSize()
+{
+    if (mCacheSize == 0)
+        return;
+    const qlonglong size = std::exchange(mCacheSize, 0);
+    mDb.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(size));
 }
 
 bool DeepJetConnection::EndBatch()
@@ -241,6 +262,7 @@ bool DeepJetConnection::EndBatch()
             return true;
         std::unique_ptr<DbTransaction> batch = std::move(mBatch);
         batch->commit();
+        restoreCacheSize();
         return true;
     });
 }
@@ -278,7 +300,7 @@ QString DeepJetConnection::AddBlankRecord()
 
 void DeepJetConnection::addAnswer(int64_t id, const QString& field, const QString& value)
 {
-    const auto [number, text] = answerColumns(value);
+    const auto [number, text] = answerColumns(field, value);
     mDb.execute(kInsertAnswer, { QVariant(qlonglong(id)), QVariant(field), number, text });
 }
 
@@ -308,6 +330,76 @@ bool DeepJetConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
             const QString& value = RecordTable.Items().at(n);
             if (!value.isEmpty())
                 addAnswer(id, RecordTable.Keys().at(n), value);
+        }
+        transaction.commit();
+        mLastKey = QString::number(id);
+        return true;
+    });
+}
+
+// ---- records given by position --------------------------------------------------------------------
+
+std::vector<std::vector<IRecordsByPosition::InsertColumn>> DeepJetConnection::InsertColumns(
+    Questionnaire* questionnaire)
+{
+    using Tables = std::vector<std::vector<InsertColumn>>;
+    return logged("InsertColumns", Tables(), [&] {
+        mInsertNames.clear();
+        const std::shared_ptr<FieldCatalogue> fields = questionnaire ? questionnaire->FieldData() : nullptr;
+        if (!fields)
+            return Tables();
+        std::vector<InsertColumn> columns;
+        columns.reserve(size_t(fields->Count()));
+        for (int n = 1; n <= fields->Count(); ++n) {
+            const QString name = fields->key(n);
+            columns.push_back({ name.toCaseFolded(), 0, name });
+            mInsertNames.append(name);
+        }
+        return Tables { std::move(columns) };
+    });
+}
+
+QVariant DeepJetConnection::ColumnValue(const InsertColumn& column, const QString& item) const
+{
+    // An answer is bound as its number or as its text, as AddRecord writes it; none when empty.
+    const auto [number, text] = answerColumns(column.name, item);
+    return number.isNull() ? text : number;
+}
+
+size_t DeepJetConnection::AddRecords(std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire*)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (records[i].size() != 1) {
+            Debug_Log(5, QStringLiteral("The record does not fit the answer table."), procedure("AddRecord"));
+            return i;
+        }
+        if (!addRecordValues(records[i].front()))
+            return i;
+    }
+    return count;
+}
+
+bool DeepJetConnection::addRecordValues(const QVariantList& values)
+{
+    return logged("AddRecord", false, [&] {
+        if (values.size() != mInsertNames.size())
+            throw AppError(5, QStringLiteral("The record does not fit the answer table."));
+        DbTransaction transaction(mDb);
+        mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData DEFAULT VALUES"));
+        const int64_t id = mDb.lastInsertId();
+        if (id < 0)
+            throw AppError(3021, QStringLiteral("The new record got no key."));
+        // The row's values, the name and the value set anew for each answer.
+        QVariantList row { QVariant(qlonglong(id)), QVariant(), QVariant(), QVariant() };
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            const QVariant& value = values.at(c);
+            if (value.isNull())
+                continue;
+            const bool number = value.typeId() == QMetaType::Double;
+            row[1] = mInsertNames.at(c);
+            row[2] = number ? value : QVariant();
+            row[3] = number ? QVariant() : value;
+            mDb.execute(kInsertAnswer, row);
         }
         transaction.commit();
         mLastKey = QString::number(id);
@@ -367,14 +459,26 @@ std::optional<FieldDictionary> DeepJetConnection::GetRecordFromField(const QStri
 std::optional<CoreCollection> DeepJetConnection::GetFieldData(const QString& QstHeading)
 {
     return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
-        DbReader rows = mDb.read(QStringLiteral("SELECT number_value, text_value FROM VlmResponseData "
+        // One text per record, in record order: the value GetFieldValue gives (the last answer row
+        // with a value), the empty text where the record has none.
+        QHash<qlonglong, size_t> positions;
+        QStringList texts;
+        DbReader records = mDb.read(QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id"));
+        while (records.next()) {
+            positions.insert(records.value(0).toLongLong(), size_t(texts.size()));
+            texts.append(QString());
+        }
+        DbReader rows = mDb.read(QStringLiteral("SELECT response_id, number_value, text_value FROM VlmResponseData "
                                                 "WHERE question_name = ? ORDER BY rowid"),
             { QVariant(QstHeading) });
-        CoreCollection values;
-        while (rows.next())
-            if (const std::optional<QString> value = answerValue(rows.value(0), rows.value(1)))
-                values.Add(QVariant(*value));
-        return std::optional<CoreCollection>(std::move(values));
+        while (rows.next()) {
+            const auto found = positions.constFind(rows.value(0).toLongLong());
+            if (found == positions.cend())
+                continue;
+            if (std::optional<QString> value = answerValue(rows.value(1), rows.value(2)))
+                texts[qsizetype(*found)] = std::move(*value);
+        }
+        return std::optional<CoreCollection>(CoreCollection::fromStringList(texts));
     });
 }
 
@@ -428,7 +532,7 @@ int64_t DeepJetConnection::GetRecordCount()
 void DeepJetConnection::setAnswer(int64_t id, const QString& field, const QString& value)
 {
     // Every row of the field in the record takes the value, so every read agrees on it.
-    const auto [number, text] = answerColumns(value);
+    const auto [number, text] = answerColumns(field, value);
     const int64_t changed = mDb.execute(QStringLiteral("UPDATE VlmResponseData SET number_value = ?, text_value = ? "
                                                        "WHERE response_id = ? AND question_name = ?"),
         { number, text, QVariant(qlonglong(id)), QVariant(field) });

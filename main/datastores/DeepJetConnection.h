@@ -23,9 +23,11 @@
 #pragma once
 
 #include "datastores/DbConnection.h"
+#include "datastores/RecordsByPosition.h"
 #include "model/IDataConnection.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,7 +35,7 @@
 class DbTransaction;
 class XmlDocument;
 
-class DeepJetConnection : public IDataConnection {
+class DeepJetConnection : public IDataConnection, public IRecordsByPosition {
 public:
     DeepJetConnection();
     ~DeepJetConnection() override;
@@ -68,9 +70,22 @@ public:
     // True for every name: the store can hold answers of any field.
     bool FieldExists(const QString& FieldName) override;
 
+    // A batch is one transaction, a savepoint per record: a refused record takes back its own
+    // rows alone. The file stays as safe against a power cut as it always is (the rollback
+    // journal and its syncs are left as they are).
     bool BeginBatch() override;
     bool EndBatch() override;
     QString LastRecordKey() override { return mLastKey; }
+
+    // Records given by position (IRecordsByPosition), for the record import: one table whose
+    // columns are the questionnaire's response fields in its order; a record's values are
+    // written as AddRecord writes a record table, one answer row for each value, in the columns'
+    // order and under their names, none for an empty one.
+    std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire) override;
+    QVariant ColumnValue(const InsertColumn& column, const QString& item) const override;
+    bool WritesColumnNames() const override { return true; }
+    size_t AddRecords(
+        std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire) override;
 
     // Writes the records as tab-separated text, the questionnaire's fields as columns: the field
     // names, then one line per record (the key column left out).
@@ -86,10 +101,18 @@ private:
     int64_t recordId(const QString& key) const;
     void addAnswer(int64_t id, const QString& field, const QString& value);
     void setAnswer(int64_t id, const QString& field, const QString& value);
+    // One record given by position in its own transaction (a savepoint in a batch); false when
+    // refused (logged as AddRecord).
+    bool addRecordValues(const QVariantList& values);
+    // Gives the connection back the page cache it had before the batch.
+    void restoreCacheSize();
 
     DbConnection mDb;
     QString mPath;
     bool mOpen = false;
     std::unique_ptr<DbTransaction> mBatch;
     QString mLastKey;
+    // The names of the columns InsertColumns gave last, in their order.
+    QStringList mInsertNames;
+    qlonglong mCacheSize = 0; // the page cache before the batch; 0 outside one
 };

@@ -2,6 +2,7 @@
 
 #include "appenv/ApplicationData.h"
 #include "datastores/DatabaseX.h"
+#include "datastores/DbErrors.h"
 #include "datastores/DbTransaction.h"
 #include "datastores/DbValues.h"
 #include "datastores/GridExports.h"
@@ -26,6 +27,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -60,13 +62,13 @@ QString answerValue(const QVariant& number, const QVariant& text)
     return db_ValueText(text);
 }
 
-// The number and text columns of an answer: a numeric answer as a double, any other as text.
-std::pair<QVariant, QVariant> answerColumns(const QString& value)
+// The number and text columns of an answer to the field: a numeric answer as a double, any other
+// as text. A numeric answer beyond the range of a double is refused (AppError 6 naming it and the
+// field), never stored as 0 or as text.
+std::pair<QVariant, QVariant> answerColumns(const QString& field, const QString& value)
 {
-    if (Rt::isNumeric(value)) {
-        if (const std::optional<double> number = db_NumberFromText(value))
-            return { QVariant(*number), QVariant() };
-    }
+    if (Rt::isNumeric(value))
+        return { QVariant(db_NumberToWrite(value, field)), QVariant() };
     return { QVariant(), QVariant(value) };
 }
 
@@ -485,21 +487,86 @@ bool DeepSqlConnection::SetTableName(Questionnaire& questionnaire)
 
 // ---- records -----------------------------------------------------------------------------------
 
+int64_t DeepSqlConnection::writeRespondent(const FieldDictionary* RecordTable, const QString& Key)
+{
+    // The answers' columns first: an answer a column cannot take refuses the record before any
+    // statement runs.
+    struct Answer {
+        QString field;
+        QVariant number;
+        QVariant text;
+    };
+    std::vector<Answer> answers;
+    if (RecordTable) {
+        for (int n = 0; n < RecordTable->Count(); ++n) {
+            const QString& value = RecordTable->Items().at(n);
+            if (value.isEmpty())
+                continue;
+            const QString& field = RecordTable->Keys().at(n);
+            auto [number, text] = answerColumns(field, value);
+            answers.push_back({ field, std::move(number), std::move(text) });
+        }
+    }
+    DbTransaction transaction(connection());
+    int64_t id = 0;
+    if (!Key.isEmpty()) {
+        // A record given back its key (the undo of a deletion) keeps it while no respondent and
+        // no answer holds it; the counter is not moved, so the next new record takes no number
+        // twice. A key held already gets a new number.
+        id = responseId(Key);
+        const QVariantList key { QVariant(qlonglong(id)) };
+        if (id < 1
+            || connection()
+                   .read(QLatin1String("SELECT response_id FROM ") + quoted(RespondentTable())
+                           + QLatin1String(" WHERE response_id = ?"),
+                       key)
+                   .next()
+            || connection()
+                   .read(QLatin1String("SELECT response_id FROM ") + dataTable()
+                           + QLatin1String(" WHERE response_id = ?"),
+                       key)
+                   .next())
+            id = 0;
+    }
+    if (id == 0)
+        id = mSql.DrawRecordNumber(); // inside this transaction: a lost connection undoes both
+    ExecuteCommand(QLatin1String("INSERT INTO ") + quoted(RespondentTable())
+            + QLatin1String(" (response_id, time_submitted) VALUES (?, ?)"),
+        { QVariant(qlonglong(id)), QDateTime::currentDateTime() });
+    for (const Answer& answer : answers)
+        ExecuteCommand(QLatin1String("INSERT INTO ") + dataTable() + QLatin1String(" (") + kAnswerColumns
+                + QLatin1String(") VALUES (?, ?, ?, ?)"),
+            { QVariant(qlonglong(id)), answer.field, answer.number, answer.text });
+    transaction.commit();
+    return id;
+}
+
+int64_t DeepSqlConnection::addRespondent(
+    const FieldDictionary* RecordTable, const QString& Key, const QString& context, const char* name)
+{
+    // A connection lost on the way (during the number draw too) took the whole transaction with
+    // it: the record is written again, whole, in a new transaction on a new connection.
+    int retries = 0;
+    for (;;) {
+        try {
+            return writeRespondent(RecordTable, Key);
+        } catch (const AppError& error) {
+            if (error.number() == kDbErrorNumber && mSql.ReopenAfterLostConnection(retries))
+                continue;
+            db_ReportError(error.number(), error.text(), context, procedure(name));
+            return 0;
+        } catch (const std::bad_alloc&) {
+            db_ReportError(7, Rt::errorText(7), context, procedure(name));
+            return 0;
+        }
+    }
+}
+
 int32_t DeepSqlConnection::AddNewRespondent()
 {
-    int32_t id = 0;
-    const bool added
-        = reported(QStringLiteral("Error adding a new respondent record to the database."), "AddNewRespondent", [&] {
-              DbTransaction transaction(connection());
-              id = mSql.NextRecordNumber(); // reports its own failure
-              if (id == 0)
-                  return;
-              ExecuteCommand(QLatin1String("INSERT INTO ") + quoted(RespondentTable())
-                      + QLatin1String(" (response_id, time_submitted) VALUES (?, ?)"),
-                  { id, QDateTime::currentDateTime() });
-              transaction.commit();
-          });
-    return added ? id : 0;
+    const int64_t id = addRespondent(nullptr, QString(),
+        QStringLiteral("Error adding a new respondent record to the database."), "AddNewRespondent");
+    return int32_t(id);
 }
 
 QString DeepSqlConnection::AddBlankRecord()
@@ -513,32 +580,23 @@ QString DeepSqlConnection::AddBlankRecord()
 
 void DeepSqlConnection::addDataRow(int64_t id, const QString& field, const QString& value)
 {
+    // The single answer UpdateField adds to a respondent.
     if (value.isEmpty())
         return;
-    const auto [number, text] = answerColumns(value);
+    const auto [number, text] = answerColumns(field, value);
     ExecuteCommand(QLatin1String("INSERT INTO ") + dataTable() + QLatin1String(" (") + kAnswerColumns
             + QLatin1String(") VALUES (?, ?, ?, ?)"),
         { QVariant(qlonglong(id)), field, number, text });
 }
 
-bool DeepSqlConnection::AddRecord(const FieldDictionary& RecordTable, const QString&, Questionnaire*)
+bool DeepSqlConnection::AddRecord(const FieldDictionary& RecordTable, const QString& Key, Questionnaire*)
 {
-    bool stored = false;
-    reported(QStringLiteral("Error adding data to the survey tables."), "AddRecord", [&] {
-        DbTransaction transaction(connection());
-        const int32_t id = mSql.NextRecordNumber(); // reports its own failure
-        if (id == 0)
-            return;
-        ExecuteCommand(QLatin1String("INSERT INTO ") + quoted(RespondentTable())
-                + QLatin1String(" (response_id, time_submitted) VALUES (?, ?)"),
-            { id, QDateTime::currentDateTime() });
-        for (int n = 0; n < RecordTable.Count(); ++n)
-            addDataRow(id, RecordTable.Keys().at(n), RecordTable.Items().at(n));
-        transaction.commit();
-        mLastKey = QString::number(id);
-        stored = true;
-    });
-    return stored;
+    const int64_t id
+        = addRespondent(&RecordTable, Key, QStringLiteral("Error adding data to the survey tables."), "AddRecord");
+    if (id == 0)
+        return false;
+    mLastKey = QString::number(id);
+    return true;
 }
 
 bool DeepSqlConnection::DeleteRecord(const QString& Key)
@@ -573,7 +631,7 @@ bool DeepSqlConnection::UpdateField(const QString& Key, const QString& QstHeadin
             } else if (NewValue.isEmpty()) {
                 ExecuteCommand(QLatin1String("DELETE FROM ") + dataTable() + where, keys);
             } else {
-                const auto [number, text] = answerColumns(NewValue);
+                const auto [number, text] = answerColumns(QstHeading, NewValue);
                 ExecuteCommand(QLatin1String("UPDATE ") + dataTable()
                         + QLatin1String(" SET number_value = ?, text_value = ?") + where,
                     QVariantList { number, text } + keys);
@@ -622,13 +680,30 @@ CoreCollection DeepSqlConnection::GetRecordData(const QString& Key)
 std::optional<CoreCollection> DeepSqlConnection::GetFieldData(const QString& QstHeading)
 {
     return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
-        DbReader rows = connection().read(QLatin1String("SELECT number_value, text_value FROM ") + dataTable()
-                + QLatin1String(" WHERE question_name = ? ORDER BY response_id"),
+        // One text per record, in record order: the value GetFieldValue gives (the record's first
+        // answer row as the server reads them), the empty text where the record has none.
+        QHash<qlonglong, size_t> positions;
+        QStringList texts;
+        {
+            DbReader records = connection().read(QLatin1String("SELECT response_id FROM ") + quoted(RespondentTable())
+                + QLatin1String(" ORDER BY response_id"));
+            while (records.next()) {
+                positions.insert(records.value(0).toLongLong(), size_t(texts.size()));
+                texts.append(QString());
+            }
+        }
+        std::vector<bool> answered(size_t(texts.size()), false);
+        DbReader rows = connection().read(QLatin1String("SELECT response_id, number_value, text_value FROM ")
+                + dataTable() + QLatin1String(" WHERE question_name = ?"),
             { FieldNameFromHeading(QstHeading) });
-        CoreCollection values;
-        while (rows.next())
-            values.Add(QVariant(answerValue(rows.value(0), rows.value(1))));
-        return std::optional<CoreCollection>(std::move(values));
+        while (rows.next()) {
+            const auto found = positions.constFind(rows.value(0).toLongLong());
+            if (found == positions.cend() || answered[*found])
+                continue;
+            answered[*found] = true;
+            texts[qsizetype(*found)] = answerValue(rows.value(1), rows.value(2));
+        }
+        return std::optional<CoreCollection>(CoreCollection::fromStringList(texts));
     });
 }
 
@@ -658,13 +733,16 @@ std::vector<double> DeepSqlConnection::GetFieldDataAsDoubleArray(const QString& 
                 values.push_back(kNoNumericValue);
             }
         }
+        // The value of the row GetFieldValue and GetFieldData take: the record's first.
+        std::vector<bool> answered(values.size(), false);
         DbReader rows = connection().read(QLatin1String("SELECT response_id, number_value, text_value FROM ")
                 + dataTable() + QLatin1String(" WHERE question_name = ?"),
             { FieldNameFromHeading(QstHeading) });
         while (rows.next()) {
             const auto found = positions.constFind(rows.value(0).toLongLong());
-            if (found == positions.cend())
+            if (found == positions.cend() || answered[*found])
                 continue;
+            answered[*found] = true;
             const std::optional<double> number = db_NumberFromText(answerValue(rows.value(1), rows.value(2)));
             values[*found] = number && *number > 0 ? *number : kNoNumericValue;
         }
@@ -766,6 +844,26 @@ void DeepSqlConnection::deleteRows(const QStringList& columns, const std::vector
     }
 }
 
+void DeepSqlConnection::deleteRespondentsWithoutAnswers(const std::vector<QVariant>& ids)
+{
+    std::set<qlonglong> done;
+    for (const QVariant& id : ids) {
+        if (!done.insert(id.toLongLong()).second)
+            continue;
+        bool answered = false;
+        {
+            DbReader rows = connection().read(
+                QLatin1String("SELECT response_id FROM ") + dataTable() + QLatin1String(" WHERE response_id = ?"),
+                { id });
+            answered = rows.next();
+        }
+        if (!answered)
+            ExecuteCommand(
+                QLatin1String("DELETE FROM ") + quoted(RespondentTable()) + QLatin1String(" WHERE response_id = ?"),
+                { id });
+    }
+}
+
 int32_t DeepSqlConnection::DeleteDuplicateField(const QString& FieldName)
 {
     return logged("DeleteDuplicateField", int32_t(0), [&] {
@@ -793,8 +891,15 @@ int32_t DeepSqlConnection::DeleteDuplicateField(const QString& FieldName)
                 seen.insert(value);
             }
         }
+        // A respondent whose every answer row went is deleted with them: no respondent row is
+        // left without its record.
+        std::vector<QVariant> respondents;
+        respondents.reserve(doomed.size());
+        for (const QVariantList& row : doomed)
+            respondents.push_back(row.at(0));
         DbTransaction transaction(connection());
         deleteRows(columns, doomed);
+        deleteRespondentsWithoutAnswers(respondents);
         transaction.commit();
         return int32_t(doomed.size());
     });

@@ -42,6 +42,8 @@ public:
     void CloseConnection() override;
     // Uses a connection someone else opened (the scanner panel administration's).
     void SetConnection(std::shared_ptr<DbConnection> connection, const QString& Driver);
+    // See SQLDataConnection::setNumberDrawnHook.
+    void setNumberDrawnHook(std::function<void()> hook) { mSql.setNumberDrawnHook(std::move(hook)); }
     void setSchemaName(const QString& schema) { mSql.setSchemaName(schema); }
     bool isOpen() const { return mSql.isOpen(); }
     DbConnection& connection() { return mSql.connection(); }
@@ -103,7 +105,12 @@ public:
     int32_t AddNewRespondent();
     QString AddBlankRecord() override;
     // A new respondent and one row per non-empty answer, all in one transaction: a refused
-    // answer row or no id leaves nothing and gives false. Key and Questionnaire are not used.
+    // answer (a numeric one beyond the range of a double among them) or no id leaves nothing and
+    // gives false. With a Key (the undo of a deletion) the respondent comes back under that key
+    // while no respondent or answer holds it, and the counter is not moved; a held key gets a new
+    // id. A connection lost on the way, during the id's draw too, is opened again and the record
+    // written again whole in a new transaction (at most three times), so it is stored once.
+    // Questionnaire is not used.
     bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
         Questionnaire* Questionnaire = nullptr) override;
     bool DeleteRecord(const QString& Key) override;
@@ -114,13 +121,14 @@ public:
     // The respondent's answers by field; no value when one field has two rows (logged).
     std::optional<FieldDictionary> GetRecord(const QString& Key) override;
     CoreCollection GetRecordData(const QString& Key) override;
-    // The answers of the field over all respondents, in response_id order; a heading that begins
-    // with a digit reads the field with "Q" before it.
+    // One text per respondent in response_id order, the answer GetFieldValue gives (empty where
+    // the respondent has none); a heading that begins with a digit reads the field with "Q"
+    // before it.
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
     // The first answer of the respondent and field; empty when there is none.
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
-    // One element per respondent in response_id order: the field's answer when it is a number
-    // above 0, else kNoNumericValue.
+    // One element per respondent in response_id order: the answer GetFieldValue gives when it is
+    // a number above 0, else kNoNumericValue.
     std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
     int64_t GetRecordCount() override;
     std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
@@ -130,7 +138,8 @@ public:
     // Respondents whose answers repeat an earlier respondent's (by response_id).
     CoreCollection DuplicateRecords() override;
     // Deletes every later answer row whose column FieldName repeats an earlier row's value ("[Not
-    // Answered]" never counts; no value reads as empty), in one transaction; the rows deleted.
+    // Answered]" never counts; no value reads as empty), in one transaction, with the respondent
+    // row of every respondent left with no answer row; the rows deleted.
     int32_t DeleteDuplicateField(const QString& FieldName);
     // Deletes every answer row equal to an earlier one, in one transaction; each deleted row is
     // written to FileName (when given) with a tab before every value; then tells the count.
@@ -182,11 +191,21 @@ private:
     bool HasResponseIdColumn(const QString& TableName);
     bool createTable(const QString& statement, const QString& table, const QString& context, const char* name);
     void addDataRow(int64_t id, const QString& field, const QString& value);
+    // One attempt at a respondent row (under Key when it is free, else a new id) and its answers
+    // in one transaction; the id. Failures throw, a lost connection too.
+    int64_t writeRespondent(const FieldDictionary* RecordTable, const QString& Key);
+    // writeRespondent, again after a lost connection; a failure is reported in the "Database
+    // Error" box with the context under the procedure's name and gives 0.
+    int64_t addRespondent(
+        const FieldDictionary* RecordTable, const QString& Key, const QString& context, const char* name);
     int64_t responseId(const QString& Key) const;
     QString quoted(const QString& table) const;
     QString dataTable() const { return quoted(mSql.TableName()); }
     // Deletes the rows of T equal to the given rows (each once per time listed).
     void deleteRows(const QStringList& columns, const std::vector<QVariantList>& rows);
+    // Deletes the respondent row of each of these response ids that has no answer row left, inside
+    // the caller's transaction: a record whose answers all went goes whole.
+    void deleteRespondentsWithoutAnswers(const std::vector<QVariant>& ids);
 
     SQLDataConnection mSql;
     QString mLastKey;

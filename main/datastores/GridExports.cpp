@@ -63,8 +63,12 @@ bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString
 {
     return guarded(QStringLiteral("SaveGridAsSPSS"), false, [&] {
         QStringList headings;
-        for (int c = 2; c < grid.cols(); ++c)
+        bool timeColumn = false;
+        for (int c = 2; c < grid.cols(); ++c) {
             headings.append(grid.text(0, c));
+            timeColumn
+                = timeColumn || headings.constLast().compare(QLatin1String("TIME_SUBMITTED"), Qt::CaseInsensitive) == 0;
+        }
         const bool allRows = fg_SaveAllRecords(grid);
         AppProgress progress(QStringLiteral("Database"), QStringLiteral("Exporting to SPSS..."), true);
         const int rows = grid.rows();
@@ -85,6 +89,6 @@ bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString
                 ++next;
                 return SpssRecordStep::Record;
             },
-            timeSubmitted ? SpssTimeSubmitted::Variable : SpssTimeSubmitted::Column);
+            timeSubmitted || timeColumn ? SpssTimeSubmitted::Variable : SpssTimeSubmitted::Column);
     });
 }

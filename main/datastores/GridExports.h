@@ -18,9 +18,10 @@ class Questionnaire;
 // error." ("Database Error") and keeps the records added before it.
 void SaveGridAsMDB(Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename);
 
-// Writes the SPSS data file: the questions' variables (SaveRecordsAsSPSS), with `timeSubmitted`
-// the date-and-time variable "time_sub" first, and one case per exported row, each column by its
-// heading (row 0). A column headed "TIME_SUBMITTED" (any case) goes to "time_sub". A refused
+// Writes the SPSS data file: the questions' variables (SaveRecordsAsSPSS), with the date-and-time
+// variable "time_sub" first when `timeSubmitted` asks for it or a column is headed
+// "TIME_SUBMITTED" (any case: a grid of any store that shows the time of submission), and one case
+// per exported row, each column by its heading (row 0); that column goes to "time_sub". A refused
 // variable or value ends the export with its message and leaves no file (an earlier file of that
 // name stays); Cancel writes a whole file of the cases done. True when the file was written.
 bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString& fileName, bool timeSubmitted);

@@ -28,6 +28,11 @@ public:
     virtual std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire) = 0;
     // What AddRecord binds for a record-table item in the column (throws as AddRecord would).
     virtual QVariant ColumnValue(const InsertColumn& column, const QString& item) const = 0;
+    // Whether the store writes a record's values under the names of their columns and in the
+    // columns' order, as AddRecord writes a record table's items under their names in the table's
+    // order (a store of one row per answer). Such records come by position only where the import
+    // would have filled the record table with the same names in the same order.
+    virtual bool WritesColumnNames() const { return false; }
     // How many records the store writes best together (1: one at a time).
     virtual size_t RecordsPerGroup() const { return 1; }
     // Adds the first `count` records in order, each as AddRecord without a key would (all its rows

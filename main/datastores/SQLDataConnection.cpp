@@ -439,7 +439,7 @@ QString SQLDataConnection::SurveyTableManager() const
 
 // ---- Record numbers ----------------------------------------------------------------------------
 
-bool SQLDataConnection::retryAfter(const AppError&, int& retries)
+bool SQLDataConnection::ReopenAfterLostConnection(int& retries)
 {
     if (!mCanReopen || !isConnectionFailure(mConnection->lastSqlState()) || retries >= 3)
         return false;
@@ -472,6 +472,8 @@ int64_t SQLDataConnection::drawRecordNumber(int64_t count)
         QLatin1String("The survey ") + mTableName + QLatin1String(" has no row in ") + manager + QLatin1Char('.'));
     if (changed == 0)
         throw noRow;
+    if (mNumberDrawnHook)
+        mNumberDrawnHook();
     int64_t number = 0;
     {
         DbReader row = mConnection->read(
@@ -494,7 +496,10 @@ int32_t SQLDataConnection::NextRecordNumber()
         try {
             return int32_t(drawRecordNumber());
         } catch (const AppError& error) {
-            if (error.number() == kDbErrorNumber && retryAfter(error, retries))
+            // Inside a transaction the caller's work went with the connection: no reconnection
+            // here, the caller reports and writes it again.
+            if (error.number() == kDbErrorNumber && mConnection->transactionDepth() == 0
+                && ReopenAfterLostConnection(retries))
                 continue;
             db_ReportError(error.number(), error.text(),
                 QLatin1String("Error updating accessing ") + SurveyTableManager(),

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,10 +81,24 @@ public:
     // schema and ".".
     QString SurveyTableManager() const;
     // The next record number of the current table: next_sequence raised by one and read back in
-    // one transaction, so two writers never get the same number. A lost connection is opened
-    // again from the descriptor and the draw repeated, at most three times; any other failure
-    // (no manager row among them) is reported once and gives 0.
+    // one transaction, so two writers never get the same number. Outside a transaction a lost
+    // connection is opened again from the descriptor and the draw repeated, at most three times;
+    // inside one (the caller's, which went with the connection) it is reported like any other
+    // failure (no manager row among them): once, and the result is 0.
     int32_t NextRecordNumber();
+    // The same draw inside the caller's transaction, for a caller that writes its record in that
+    // transaction: every failure throws, a lost connection too, so the caller can open the
+    // connection again (ReopenAfterLostConnection) and write the whole record again in a new
+    // transaction; the number the lost transaction drew went back with it.
+    int64_t DrawRecordNumber() { return drawRecordNumber(); }
+    // After a failure of the connection itself (SQLSTATE class 08): closes it and opens it again
+    // from the descriptor, at most three times per `retries` counter; false when the failure was
+    // another one, the store cannot open again (a connection given by SetConnection) or the
+    // opening failed.
+    bool ReopenAfterLostConnection(int& retries);
+    // Called inside every draw of record numbers once the counter moved, before it is read back:
+    // for tests that cut the connection at that moment. Empty: nothing is called.
+    void setNumberDrawnHook(std::function<void()> hook) { mNumberDrawnHook = std::move(hook); }
 
     // The column types of a database kind ("SQL Use MultiByte" is read for "SQL Server" only).
     static QString DateTimeType(const QString& kind);
@@ -117,13 +132,15 @@ public:
     void ForceTableName(const QString& TableName);
     // The data table's columns in order; no value on a wide SQL Server table (told) or a failure.
     std::optional<QStringList> FieldNames();
-    // Deletes every later row whose field repeats an earlier row's value ("[Not Answered]" never
-    // counts as a repeat; no value reads as the empty text), in RecordId order, in one
-    // transaction; the rows deleted.
+    // Deletes every later record whose field repeats an earlier row's value ("[Not Answered]"
+    // never counts as a repeat; no value reads as the empty text), in RecordId order, with its
+    // respondent and panel status rows as DeleteRecord deletes them, in one transaction; the
+    // records deleted.
     int32_t DeleteDuplicateField(const QString& FieldName);
-    // Deletes every later row whose values (all but RecordId and time_submitted) repeat an
-    // earlier row's exactly, in RecordId order, in one transaction; each deleted row is written
-    // to FileName (when given) as a line with a tab before every value; then tells the count.
+    // Deletes every later record whose values (all but RecordId and time_submitted) repeat an
+    // earlier row's exactly, in RecordId order, with its respondent and panel status rows, in one
+    // transaction; each deleted row is written to FileName (when given) as a line with a tab
+    // before every value; then tells the count.
     void DeleteDuplicateRecords(const QString& FileName);
     // Loads the grid one column query at a time (for tables too wide for one SELECT *), each
     // value placed in the row of its own RecordId; Cancel stops after a column.
@@ -212,13 +229,15 @@ private:
     void releaseReservedNumbers();
     // After a lost connection: opens again and, in a batch, writes the batch's records again.
     bool reconnectForRetry(int& retries);
+    // Deletes the record's row, its panel status row (when its respondent row names a panel id)
+    // and its respondent row, inside the caller's transaction; failures throw.
+    void deleteRecordRows(const QVariant& id);
     QString dataTable() const { return QuoteTableName(mDbmsKind, mTableName); }
     QString respondentTable() const;
     QString col(const QString& name) const { return QuoteColumn(mDbmsKind, name); }
     int64_t recordKey(const QString& Key) const;
 
     bool openWithLogin(const QString& user, const QString& password);
-    bool retryAfter(const AppError& error, int& retries);
 
     std::shared_ptr<DbConnection> mConnection;
     QString mDataSource;
@@ -249,6 +268,7 @@ private:
     int64_t mReservedNext = 0;
     int64_t mReservedLast = -1;
     QString mReservedKey; // the manager row's survey_name as the draw found it
+    std::function<void()> mNumberDrawnHook;
 };
 
 // The database kind of GetDatabaseForDSN's text.

@@ -410,7 +410,11 @@ int SQLDataConnection::addRecordOnce(
     values.reserve(qsizetype(mFieldMapping.size()) + 1);
     values.append(QVariant());
     for (const DbColumn& column : mFieldMapping) {
-        const int found = RecordTable.IndexOf(column.name);
+        // A field goes into the column of exactly its name: one named like a column in another
+        // letter case is no answer to it.
+        int found = RecordTable.IndexOf(column.name);
+        if (found >= 0 && RecordTable.Keys().at(found) != column.name)
+            found = -1;
         const QString value = found < 0 ? QString() : RecordTable.Items().at(found);
         values.append(db_ColumnValue(column.type, value, column.name));
     }
@@ -769,32 +773,36 @@ bool SQLDataConnection::EndBatch()
     }
 }
 
+void SQLDataConnection::deleteRecordRows(const QVariant& id)
+{
+    ExecuteCommand(
+        QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE ") + col(kRecordId) + QLatin1String(" = ?"),
+        { id });
+    QString panelId;
+    {
+        DbReader row
+            = mConnection->read(QLatin1String("SELECT ") + col(QStringLiteral("panel_id")) + QLatin1String(" FROM ")
+                    + respondentTable() + QLatin1String(" WHERE ") + col(kRecordId) + QLatin1String(" = ?"),
+                { id });
+        if (row.next())
+            panelId = db_ValueText(row.value(0));
+    }
+    if (!panelId.isEmpty())
+        ExecuteCommand(QLatin1String("DELETE FROM ") + QuoteTableName(mDbmsKind, QStringLiteral("VLM_SURVEY_STATUS"))
+                + QLatin1String(" WHERE ") + col(QStringLiteral("survey_name")) + QLatin1String(" = ? AND ")
+                + col(QStringLiteral("panel_id")) + QLatin1String(" = ?"),
+            { mTableName, panelId });
+    ExecuteCommand(QLatin1String("DELETE FROM ") + respondentTable() + QLatin1String(" WHERE ") + col(kRecordId)
+            + QLatin1String(" = ?"),
+        { id });
+}
+
 bool SQLDataConnection::DeleteRecord(const QString& Key)
 {
     try {
         const QVariant id(qlonglong(recordKey(Key)));
         DbTransaction transaction(*mConnection);
-        ExecuteCommand(QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE ") + col(kRecordId)
-                + QLatin1String(" = ?"),
-            { id });
-        QString panelId;
-        {
-            DbReader row
-                = mConnection->read(QLatin1String("SELECT ") + col(QStringLiteral("panel_id")) + QLatin1String(" FROM ")
-                        + respondentTable() + QLatin1String(" WHERE ") + col(kRecordId) + QLatin1String(" = ?"),
-                    { id });
-            if (row.next())
-                panelId = db_ValueText(row.value(0));
-        }
-        if (!panelId.isEmpty())
-            ExecuteCommand(QLatin1String("DELETE FROM ")
-                    + QuoteTableName(mDbmsKind, QStringLiteral("VLM_SURVEY_STATUS")) + QLatin1String(" WHERE ")
-                    + col(QStringLiteral("survey_name")) + QLatin1String(" = ? AND ") + col(QStringLiteral("panel_id"))
-                    + QLatin1String(" = ?"),
-                { mTableName, panelId });
-        ExecuteCommand(QLatin1String("DELETE FROM ") + respondentTable() + QLatin1String(" WHERE ") + col(kRecordId)
-                + QLatin1String(" = ?"),
-            { id });
+        deleteRecordRows(id);
         transaction.commit();
         return true;
     } catch (const AppError& error) {
@@ -988,11 +996,10 @@ int32_t SQLDataConnection::DeleteDuplicateField(const QString& FieldName)
                 seen.insert(value);
             }
         }
+        // A record goes with its respondent row (and panel status row): none is left without it.
         DbTransaction transaction(*mConnection);
-        const QString sql = QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE ") + col(kRecordId)
-            + QLatin1String(" = ?");
         for (const QVariant& id : doomed)
-            ExecuteCommand(sql, { id });
+            deleteRecordRows(id);
         transaction.commit();
         return int32_t(doomed.size());
     });
@@ -1039,11 +1046,10 @@ void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
             if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !file.commit())
                 throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
         }
+        // A record goes with its respondent row (and panel status row): none is left without it.
         DbTransaction transaction(*mConnection);
-        const QString sql = QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE ") + col(kRecordId)
-            + QLatin1String(" = ?");
         for (const QVariant& id : doomed)
-            ExecuteCommand(sql, { id });
+            deleteRecordRows(id);
         transaction.commit();
         Prompt_Message(QLatin1String("Deleted duplicates: ") + QString::number(doomed.size()),
             appEnv().productNameLong(), PromptIcon::None);

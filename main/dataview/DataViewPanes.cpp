@@ -13,19 +13,19 @@ DatabaseQuestionPane* databaseQuestionPane()
     return pane;
 }
 
-DatabaseStatPane* databaseStatPane()
+DatabaseStatPane* databaseStatPane(const std::shared_ptr<IPaneStatistics>& statistics)
 {
     static QPointer<DatabaseStatPane> pane;
     if (!pane)
-        pane = new DatabaseStatPane();
+        pane = new DatabaseStatPane(statistics);
     return pane;
 }
 
-QWidget* DataView_PaneWindow(const QString& name)
+QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics)
 {
     if (name == QLatin1String("DatabaseQuestionPane"))
         return databaseQuestionPane();
     if (name == QLatin1String("DatabaseStatPane"))
-        return databaseStatPane();
+        return databaseStatPane(statistics);
     return nullptr;
 }

@@ -1,17 +1,21 @@
 // The two panes of the response-data windows, made once and docked by the main window: the
 // question pane ("DatabaseQuestionPane", tool "frmVDQst") and the statistics pane
 // ("DatabaseStatPane", tool "frmVDStat"). The program hands them to the main window through
-// mainWindowServices().paneWindow.
+// mainWindowServices().paneWindow, and gives the statistics pane its statistics engine (the report
+// engine's, ReportPaneStatistics.h).
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class DatabaseQuestionPane;
 class DatabaseStatPane;
+class IPaneStatistics;
 class QWidget;
 
-// The pane of the name, made on first use; nullptr for a name that is none of these two.
-QWidget* DataView_PaneWindow(const QString& name);
+// The pane of the name, made on first use (the statistics pane with the statistics engine given);
+// nullptr for a name that is none of these two.
+QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics);
 // The program's panes, made on first use (owned by the main window once docked).
 DatabaseQuestionPane* databaseQuestionPane();
-DatabaseStatPane* databaseStatPane();
+DatabaseStatPane* databaseStatPane(const std::shared_ptr<IPaneStatistics>& statistics);

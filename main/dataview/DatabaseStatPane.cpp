@@ -30,8 +30,9 @@ int px(int twips)
 
 } // namespace
 
-DatabaseStatPane::DatabaseStatPane(QWidget* parent)
+DatabaseStatPane::DatabaseStatPane(std::shared_ptr<IPaneStatistics> statistics, QWidget* parent)
     : QWidget(parent)
+    , mStatistics(std::move(statistics))
     , mLabel(new QLabel(QStringLiteral("Statistics"), this))
     , mInfoIcon(new QToolButton(this))
     , mStatGrid(new Grid(this))
@@ -74,7 +75,7 @@ void DatabaseStatPane::CalculateStats(const Grid& DataGrid, const IQuestion* Que
         if (!mShown)
             return;
         const std::optional<QList<QStringList>> rows
-            = PaneStatisticsRows(DataGrid.store(), DataGrid.Row(), DataGrid.Col(), Question_ao);
+            = PaneStatisticsRows(DataGrid.store(), DataGrid.Row(), DataGrid.Col(), Question_ao, mStatistics.get());
         if (!rows)
             return;
         mStatGrid->setRows(1 + int(rows->size()));

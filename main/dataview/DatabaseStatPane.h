@@ -8,9 +8,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Grid;
+class IPaneStatistics;
 class IQuestion;
 class QLabel;
 class QToolButton;
@@ -18,7 +20,9 @@ class QToolButton;
 class DatabaseStatPane : public QWidget {
     Q_OBJECT
 public:
-    explicit DatabaseStatPane(QWidget* parent = nullptr);
+    // The pane computes its figures with the statistics engine it is given (null: none, and the
+    // pane says the statistics are not available).
+    explicit DatabaseStatPane(std::shared_ptr<IPaneStatistics> statistics, QWidget* parent = nullptr);
     ~DatabaseStatPane() override;
 
     // Fills the pane for the current cell of the response grid, whose column belongs to the
@@ -49,6 +53,7 @@ private:
     void Form_Resize();
     void setBandVisible(bool on);
 
+    std::shared_ptr<IPaneStatistics> mStatistics;
     QLabel* mLabel;
     QToolButton* mInfoIcon;
     Grid* mStatGrid;

@@ -151,7 +151,14 @@ HTMLWizard::HTMLWizard(QWidget* parent)
     Form_Resize();
 }
 
-HTMLWizard::~HTMLWizard() = default;
+HTMLWizard::~HTMLWizard()
+{
+    // A script still running is answered when its page goes: the page goes here, while the wizard
+    // is whole, and the answer finds it is for no page of this wizard.
+    ++mGeneration;
+    delete WebBrowser1;
+    WebBrowser1 = nullptr;
+}
 
 void HTMLWizard::Form_Resize()
 {

@@ -7,12 +7,6 @@
 
 namespace {
 
-std::shared_ptr<IPaneStatistics>& installed()
-{
-    static std::shared_ptr<IPaneStatistics> statistics;
-    return statistics;
-}
-
 bool cellVisible(const GridStore& grid, int row, int col)
 {
     return !grid.rowProps(row).hidden && !grid.column(col).hidden;
@@ -26,19 +20,8 @@ const char* const kStatsSettingDefault
       "Deviation|absdev=Absolute Deviation|rng=Range|vri=Variance|krt=Kurtosis|poi="
       "Poisson|skw=Skew";
 
-std::shared_ptr<IPaneStatistics> setPaneStatistics(std::shared_ptr<IPaneStatistics> statistics)
-{
-    std::shared_ptr<IPaneStatistics> before = std::move(installed());
-    installed() = std::move(statistics);
-    return before;
-}
-
-IPaneStatistics* paneStatistics()
-{
-    return installed().get();
-}
-
-std::optional<QList<QStringList>> PaneStatisticsRows(const GridStore& grid, int row, int col, const IQuestion* question)
+std::optional<QList<QStringList>> PaneStatisticsRows(
+    const GridStore& grid, int row, int col, const IQuestion* question, IPaneStatistics* statistics)
 {
     if (grid.rows() < 2 || row < 0 || row >= grid.rows() || col < 0 || col >= grid.cols())
         return std::nullopt;
@@ -46,11 +29,11 @@ std::optional<QList<QStringList>> PaneStatisticsRows(const GridStore& grid, int 
     QList<QStringList> rows;
     if (value.isEmpty())
         return rows;
-    IPaneStatistics* statistics = paneStatistics();
     if (!statistics) {
         rows.append({ QStringLiteral("Statistics are not available in this version."), QString() });
         return rows;
     }
+    statistics->BeginComputation();
     QStringList values;
     for (int r = 1; r < grid.rows(); ++r)
         if (cellVisible(grid, r, col))

@@ -5,8 +5,9 @@
 // "Stats to show in statistics pane in database" lists ("code=Caption" items between "|").
 //
 // The statistics themselves come from the statistics engine through IPaneStatistics, which the
-// program installs (setPaneStatistics); until one is installed the pane says they are not
-// available. Counts are 64-bit: grids of any size are counted.
+// pane is given when it is made (the program gives it the report engine's, ReportPaneStatistics.h);
+// without one the pane says they are not available. Counts are 64-bit: grids of any size are
+// counted.
 #pragma once
 
 #include <QList>
@@ -29,6 +30,9 @@ struct FrequencyStatistics {
 class IPaneStatistics {
 public:
     virtual ~IPaneStatistics() = default;
+    // Each computation of the pane begins here, before any figure is asked for: a new run of the
+    // statistics engine, which forgets what an earlier computation read.
+    virtual void BeginComputation() { }
     // The frequency statistics of the value among the values, total being their number.
     virtual FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) = 0;
     // The statistic of the code over the numbers; no value for the missing-value marker.
@@ -37,19 +41,16 @@ public:
     virtual QString Format(std::optional<double> value, const QString& format) = 0;
 };
 
-// Installs the statistics engine; the one installed before is returned.
-std::shared_ptr<IPaneStatistics> setPaneStatistics(std::shared_ptr<IPaneStatistics> statistics);
-IPaneStatistics* paneStatistics();
-
 // The setting's key and its default (written to the settings when missing).
 extern const char* const kStatsSettingKey;
 extern const char* const kStatsSettingDefault;
 
 // The pane's rows below its heading row, each { name, value }, for the cell (row, col) of the grid
-// whose column belongs to the question (null: not a choose-many column). No value when nothing is
-// to change (a grid without records); no rows when the pane is to be emptied (an empty cell).
+// whose column belongs to the question (null: not a choose-many column), computed by the
+// statistics engine (null: none, and the rows say so). No value when nothing is to change (a grid
+// without records); no rows when the pane is to be emptied (an empty cell).
 std::optional<QList<QStringList>> PaneStatisticsRows(
-    const GridStore& grid, int row, int col, const IQuestion* question);
+    const GridStore& grid, int row, int col, const IQuestion* question, IPaneStatistics* statistics);
 
 // The text the pane shows as a whole: each row's name, then ": " and its value when the value is
 // not blank, one line each (CR LF).

@@ -277,7 +277,8 @@ std::shared_ptr<QuestionBase> DesignerWizard_AnsweredQuestion(
             topics = listLines(ans("CustomTxtScaleTopics"));
             labels = listLines(ans("CustomTxtScale"));
         } else if (scale == QLatin1String("Numeric Scale")) {
-            const double wanted = std::floor(Rt::val(ans("CustomNumScale").mid(5)));
+            // A count beyond the range of numbers is beyond the largest scale, as any large one.
+            const double wanted = std::floor(Rt::valUnbounded(ans("CustomNumScale").mid(5)));
             int points = 0;
             if (wanted > kWizardNumericScaleMax) {
                 points = kWizardNumericScaleMax;

@@ -325,6 +325,9 @@ void QuestionnaireDesigner::Form_Load()
             tx->setTabStops(normalTabStops());
         });
     }
+    // The working copy is only written into and read (the parse reads a copy of the Normal
+    // view there); nothing shows it, so a whole copy loaded into it is not laid out.
+    mTXTemp.setLaysOutLoads(false);
     mTXNormalView->setScrollBars(2);
     attempt([this] {
         for (RichText* tx : { &mTXEmail, &mTXSource }) {

@@ -184,7 +184,8 @@ void ChoiceTable::SetPreselection(const QString& QuestionHeading, const QString&
         if (mXmlType == QLatin1String("single")) {
             int16_t position = 0;
             if (Rt::isNumeric(Preselection)) {
-                const double value = Rt::roundHalfEven(Rt::val(Preselection));
+                // A value beyond the range of numbers is outside 16 bits too: no choice.
+                const double value = Rt::roundHalfEven(Rt::valUnbounded(Preselection));
                 if (value >= Rt::kInt16Min && value <= Rt::kInt16Max)
                     if (const std::shared_ptr<ChoiceResponse> choice = GetChoiceFromValue(int16_t(value)))
                         position = int16_t(Choices()->IndexOf(choice.get()));

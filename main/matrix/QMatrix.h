@@ -50,6 +50,7 @@ public:
     const std::shared_ptr<TableElementList>& TableElements();
     // Handheld form lines: the last column group (null when there is none).
     std::shared_ptr<ITableElement> LastTableElement() override;
+    std::vector<std::shared_ptr<ITableElement>> OrderedTableElements() override;
     // The topic list, created when first read; setting it replaces it.
     const std::shared_ptr<::TopicList>& TopicList();
     void setTopicList(const std::shared_ptr<::TopicList>& value) { mTopicList = value; }

@@ -2,6 +2,7 @@
 
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
+#include "model/HandheldFormIndex.h"
 
 #include <QRegularExpression>
 
@@ -34,11 +35,11 @@ QString DuduviDuzirHarvestPipedAnswers(const QString& text, const CoreCollection
         while (matches.hasNext()) {
             QString name = matches.next().captured(2);
             name.remove(QLatin1String("LBL"));
-            int position = QuestionHeadings.IndexOf(name);
+            int position = HandheldFormIndex::PositionIn(QuestionHeadings, name);
             const qsizetype underscore = name.indexOf(QLatin1Char('_'));
             // Position above 2 (1-based): a name has at least "Q" and one character before it.
             if (position == 0 && underscore + 1 > 2)
-                position = QuestionHeadings.IndexOf(name.left(underscore));
+                position = HandheldFormIndex::PositionIn(QuestionHeadings, name.left(underscore));
             if (position > 0 && !positions.Exists(position))
                 positions.Add(position);
         }

@@ -16,7 +16,8 @@ void DuduviDuzirHarvestImages(const QString& text, CoreCollection& Images, CoreC
 
 // The positions in QuestionHeadings of the questions piped into the text (placeholders such as
 // %Q5%, %Q5_2% or %Q5LBL_2%), first occurrence first, without repeats, as the Join of a
-// collection; empty when the text pipes no known question. A name that is not among the headings
+// collection; empty when the text pipes no known question. Names are looked up as the form index
+// looks them up (ignoring case, first place). A name that is not among the headings
 // is tried once more by its part before the first "_". Failures are reported as
 // "DuduviDuzirHarvestPipedAnswers" and give the empty text.
 QString DuduviDuzirHarvestPipedAnswers(const QString& text, const CoreCollection& QuestionHeadings);

@@ -69,8 +69,9 @@ public:
     // else the missing-value marker (kNoNumericValue, datastores/DatabaseX.h). Empty after a
     // failure.
     virtual std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) = 0;
-    // 11. The field's values as texts (see each store for which rows); no value when the field
-    // cannot be read.
+    // 11. One text per record, in record order, as GetFieldValue gives it (the empty text where
+    // the record holds no value), so item i belongs to the same record as element i of
+    // GetFieldDataAsDoubleArray; no value when the field cannot be read.
     virtual std::optional<CoreCollection> GetFieldData(const QString& QstHeading) = 0;
     // 12. The whole stored value of one field of one record; empty for no value.
     virtual QString GetFieldValue(const QString& Key, const QString& FieldHeading) = 0;

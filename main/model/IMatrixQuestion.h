@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class CoreStringBuilder;
 class ITableElement;
@@ -32,6 +33,8 @@ public:
     // Handheld form lines: the matrix's last column group, which a rule checked after the matrix
     // counts from; null when it has none.
     virtual std::shared_ptr<ITableElement> LastTableElement() { return nullptr; }
+    // Handheld form lines: the matrix's column groups in order; empty when it has none.
+    virtual std::vector<std::shared_ptr<ITableElement>> OrderedTableElements() { return {}; }
 
     // Page scripts of rules: the choices of the column group that supplies the field. A matrix
     // that cannot tell throws AppError(438), and the term that needs them is reported.

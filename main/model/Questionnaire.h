@@ -112,6 +112,11 @@ public:
     // Null when none; reports nothing.
     std::shared_ptr<IQuestion> GetQuestion(const QString& name);
     bool Contains(const QString& heading) { return GetQuestion(heading) != nullptr; }
+    // The handheld form key of the block a destination leads to: "End" stays "End"; a question
+    // gives its XML heading; a matrix its first column group's XML heading ("_1" added for a
+    // one-row-per-screen choice group), "" when it has no such group. A name that names no
+    // question is reported as "GetDuduviDuzirDestination" and gives "".
+    QString GetDuduviDuzirDestination(const QString& heading);
     // The first question whose body contains the text; null when none or after a failure
     // reported as "Questionnaire.GetQuestionFromText".
     std::shared_ptr<IQuestion> GetQuestionFromText(const QString& text);

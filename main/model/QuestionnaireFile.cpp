@@ -21,6 +21,7 @@
 #include "model/QuestionRegistry.h"
 #include "model/QuestionnaireOpen.h"
 #include "model/QuestionnaireReading.h"
+#include "model/ScannerServices.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "websettings/WebLabels.h"
@@ -213,24 +214,41 @@ std::shared_ptr<Questionnaire> Questionnaire::New()
     return questionnaire;
 }
 
-void Questionnaire::applyUserDefaults()
+namespace {
+
+// Reads the user's defaults "user.xml", else the installation's defaults and their language.
+void loadUserDefaults(Questionnaire& q)
 {
-    // The scanner variant's own survey settings start here once scanner publishing builds
-    // them; until then a questionnaire of that variant keeps the element it read.
     const QString user = appData().UserFile(QStringLiteral("user.xml"));
     if (QFileInfo(user).isFile()) {
-        XmlLoad(user);
+        q.XmlLoad(user);
         return;
     }
     const QString defaults = appData().SettingsFile(QStringLiteral("default.xml"));
     if (QFileInfo(defaults).isFile()) {
-        XmlLoad(defaults);
-        LoadLanguageSettings(Properties()->Language);
+        q.XmlLoad(defaults);
+        q.LoadLanguageSettings(q.Properties()->Language);
         return;
     }
     Prompt_Message(QLatin1String("The default questionnaire settings file is missing.") + kCrLf
             + QLatin1String("Please verify that ") + productName() + QLatin1String(" was installed correctly."),
         QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
+}
+
+} // namespace
+
+void Questionnaire::applyUserDefaults()
+{
+    // In the scanner variant a new questionnaire is a new scanner survey: new settings with a
+    // new survey id, whose response table is named after it. The user's defaults replace the
+    // settings with their own, which get an id of their own, so the table is named last.
+    const ScannerServices& scanner = scannerServices();
+    const bool scannerSurvey = appData().IsDOZedorid && scanner.NewScannerProperties;
+    if (scannerSurvey)
+        mScannerProperties = scanner.NewScannerProperties();
+    loadUserDefaults(*this);
+    if (scannerSurvey && mScannerProperties && scanner.SurveyID)
+        Properties()->setTableName(QLatin1String("T") + scanner.SurveyID(*this));
 }
 
 void Questionnaire::LoadLanguageSettings(const QString& language)
@@ -262,9 +280,15 @@ void Questionnaire::LoadLanguageSettings(const QString& language)
             root.appendChild(XML_NewTextElement(document, QStringLiteral("Footer"), Footer));
         appendWritten(root, Properties()->XmlNode(document, all), QStringLiteral("The web properties"));
         appendWritten(root, Labels()->XmlNode(document), QStringLiteral("The web labels"));
-        // The survey's own scanner values must not become every new questionnaire's: the
-        // defaults file gets the element only in the scanner variant.
-        if (!mScannerElement.isNull() && (all || appData().IsDOZedorid))
+        // In the scanner variant the settings are written from their object, the survey's own
+        // values (id, dates, lists) only into questionnaire files, not into the user's defaults.
+        // Elsewhere the element a file held is written back as read, and the defaults file never
+        // gets it.
+        const ScannerServices& scanner = scannerServices();
+        if (appData().IsDOZedorid && mScannerProperties && scanner.ScannerPropertiesNode)
+            appendWritten(root, scanner.ScannerPropertiesNode(*mScannerProperties, document, all),
+                QStringLiteral("The scanner survey settings"));
+        else if (!mScannerElement.isNull() && (all || appData().IsDOZedorid))
             root.appendChild(mScannerElement);
         if (mValidationMessages) {
             ::XmlNode messages = root.appendElement(QStringLiteral("ValidationMessages"));
@@ -481,9 +505,13 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
             } else if (name == QLatin1String("Footer")) {
                 Footer = XML_GetText(child, QString());
             } else if (name == QLatin1String("ScannerProperties")) {
-                // Kept as read (a copy in a document of its own) and written back on save.
+                // Kept as read (a copy in a document of its own) and written back on save where
+                // the settings are not read; in the scanner variant new settings read it.
                 XmlDocument own;
                 mScannerElement = own.appendChild(child);
+                const ScannerServices& scanner = scannerServices();
+                if (appData().IsDOZedorid && scanner.ReadScannerProperties)
+                    mScannerProperties = scanner.ReadScannerProperties(child);
             } else if (name == QLatin1String("ValidationMessages")) {
                 if (!isTemplate) {
                     mValidationMessages = std::make_shared<TextDictionary>(readValidationMessages(child));
@@ -498,6 +526,11 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
                     QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
             }
         }
+        // In the scanner variant every questionnaire is a scanner survey: one read from a file
+        // that holds no settings gets new ones.
+        const ScannerServices& scanner = scannerServices();
+        if (appData().IsDOZedorid && !mScannerProperties && scanner.NewScannerProperties)
+            mScannerProperties = scanner.NewScannerProperties();
         return true;
     } catch (const std::exception& e) {
         mLoadError = failureText(e);

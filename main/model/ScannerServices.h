@@ -4,10 +4,15 @@
 // scanner XML cannot be written.
 #pragma once
 
+#include "host/xml/XmlNode.h"
+#include "model/ModelTypes.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Questionnaire;
+class XmlDocument;
 
 struct ScannerServices {
     // The scanner id of the question that follows the question with the heading when the answer
@@ -25,17 +30,24 @@ struct ScannerServices {
     std::function<QString(Questionnaire& questionnaire)> SurveyID;
     std::function<int(Questionnaire& questionnaire)> SurveyType;
     std::function<QString(Questionnaire& questionnaire)> AC_DeletionXML;
+    // The scanner variant's survey settings of a questionnaire (ACScannerProperties): new ones
+    // for a new questionnaire; their ScannerProperties element of the questionnaire file (the
+    // survey's own values only with SaveAll, which the user's defaults file is written without);
+    // new ones read from such an element.
+    std::function<std::shared_ptr<ACScannerProperties>()> NewScannerProperties;
+    std::function<::XmlNode(const ACScannerProperties& settings, XmlDocument& document, bool SaveAll)>
+        ScannerPropertiesNode;
+    std::function<std::shared_ptr<ACScannerProperties>(const ::XmlNode& element)> ReadScannerProperties;
 };
 
 // The installed services (empty until installed).
 ScannerServices& scannerServices();
 
-// The scanner id of the next question by the questionnaire alone, for ACNextQuestion until the
-// scanner publishing brings its own: "0" for the destination "End"; another destination without
-// its first character (the "Q" of an XML heading); for the empty destination the heading of the
-// question after the one with the heading, except that a question inside a scanner loop (a loop
-// parent of more than one character, not the loop's start) whose next question lies outside its
-// loop goes back to its loop parent (without the "Q"); after the last question (or for a heading
-// no question has) the loop parent without the "Q", or "0" without one. The empty text after a
-// failure reported as "ACNextQuestion".
+// The scanner id of the next question by the questionnaire alone (ACNextQuestion): "0" for the destination "End";
+// another destination without its first character (the "Q" of an XML heading); for the empty destination the heading of
+// the question after the one with the heading (hidden questions passed over, as is a destination that names a hidden
+// question), except that a question inside a scanner loop (a loop parent of more than one character, not the loop's
+// start) whose next question lies outside its loop goes back to its loop parent (without the "Q"); after the last
+// question (or for a heading no question has) the loop parent without the "Q", or "0" without one. The empty text after
+// a failure reported as "ACNextQuestion".
 QString ACNextQuestionOfQuestionnaire(Questionnaire& questionnaire, const QString& Heading, const QString& Destination);

@@ -5,6 +5,7 @@
 #include "host/CoreStringBuilder.h"
 #include "host/Debug.h"
 #include "host/xml/XML_Extensions.h"
+#include "model/HandheldFormIndex.h"
 #include "model/HandheldHarvest.h"
 #include "model/Questionnaire.h"
 #include "textlib/HtmlFragment.h"
@@ -54,7 +55,7 @@ void TextBlock::GenerateDuduviDuzir(
         throw AppError(6);
     ++TextBlockCount;
     const QString key = QLatin1Char('T') + QString::number(TextBlockCount);
-    Headings.Add(key);
+    HandheldFormIndex::AddKey(Headings, key);
     if (Buffer.Length() > 0)
         Buffer.SetText(QString(Buffer.Text()).replace(QLatin1String("%NQ%"), key));
     Buffer.AppendLine(QStringLiteral("QH:Instructions"));

@@ -34,9 +34,10 @@ std::optional<QString> FieldBounds_Forced(FieldKind kind, bool maximum, const QS
     if (kind != FieldKind::Textual)
         return std::nullopt;
     const bool number = Rt::isNumeric(typed);
-    if (!maximum && (!number || Rt::val(typed) < 0))
+    // A length beyond the range of numbers is beyond either end like any other.
+    if (!maximum && (!number || Rt::valUnbounded(typed) < 0))
         return QStringLiteral("0");
-    if (maximum && (!number || Rt::val(typed) > 255))
+    if (maximum && (!number || Rt::valUnbounded(typed) > 255))
         return QStringLiteral("255");
     return std::nullopt;
 }
@@ -48,7 +49,7 @@ QString FieldBounds_Validation(FieldKind kind, const QString& minimum, const QSt
         const bool zeros = minimum == QLatin1String("0") && maximum == QLatin1String("0");
         return both && !zeros ? QStringLiteral("range") : QString();
     }
-    return Rt::isNumeric(minimum) && Rt::val(minimum) > 0 ? QStringLiteral("chrmin") : QString();
+    return Rt::isNumeric(minimum) && Rt::valUnbounded(minimum) > 0 ? QStringLiteral("chrmin") : QString();
 }
 
 FieldBoundsColors FieldBounds_Colors(FieldKind kind, const QString& minimum, const QString& maximum)

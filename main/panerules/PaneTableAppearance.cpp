@@ -10,6 +10,8 @@
 #include "textlib/HtmlFragment.h"
 #include "textlib/String_Pieces.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kRepeatBox = QStringLiteral("ChkRepeatCategorieRows");
@@ -199,15 +201,20 @@ PaneTableTotal PaneTable_Total(const QStringList& widths)
 {
     PaneTableTotal result;
     double total = 0;
+    const auto invalid = [&] {
+        result.valid = false;
+        result.text = QStringLiteral("Invalid");
+        result.color = 0x0000FF;
+        return result;
+    };
     for (const QString& width : widths) {
-        if (!Rt::isNumeric(width)) {
-            result.valid = false;
-            result.text = QStringLiteral("Invalid");
-            result.color = 0x0000FF;
-            return result;
-        }
-        total = Rt::roundHalfEven(total + Rt::val(width));
+        if (!Rt::isNumeric(width))
+            return invalid();
+        total = Rt::roundHalfEven(total + Rt::valUnbounded(width));
     }
+    // A total no whole number holds (a width beyond the range of numbers among them) is no total.
+    if (!(std::fabs(total) <= double(Rt::kInt32Max)))
+        return invalid();
     result.total = int(total);
     result.text = QString::number(result.total);
     result.color = result.total == 100 ? 0xC00000 : 0x0000FF;

@@ -79,6 +79,12 @@ public:
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+    // Handheld form (QuestionHandheld.cpp): nothing for a hidden question; otherwise the question's
+    // block (text, count rule, choices with their conditions, preselection marks and
+    // destinations, glossary terms and pictures), then one block per specify field. A failure
+    // ends the form and reaches the caller that asked for it.
+    void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount) override;
 
 protected:
     QChooseMany() = default;

@@ -39,7 +39,7 @@ void QChooseOne::ProfilePreselection(const QString& QuestionHeading, const QStri
             return;
         if (!Rt::isNumeric(Preselection))
             return;
-        const double value = Rt::roundHalfEven(Rt::val(Preselection.trimmed()));
+        const double value = Rt::roundHalfEven(Rt::valUnbounded(Preselection.trimmed()));
         if (!std::isfinite(value) || value == 0 || value < Rt::kInt16Min || value > Rt::kInt16Max)
             return;
         // The stored value is the choice's answer code, which is its position unless the choice

@@ -83,6 +83,17 @@ public:
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+    // Handheld form (QuestionHandheld.cpp): nothing for a hidden question; otherwise the question's
+    // block (text, caption, appearance, layout, preselection, choices with their stored values,
+    // conditions and destinations, glossary terms and pictures), then one block per specify
+    // field. A failure is reported as "QChooseOne.GenerateDuduviDuzir" and the specify blocks not
+    // yet written are left out; only running out of form positions ends the whole form.
+    void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,
+        CoreCollection& Headings, int& TextBlockCount) override;
+    // Whether the handheld can show the layout: any layout but the table row, which only holds
+    // fewer than ten choices each of one digit, without hidden or conditional choices. False
+    // after a failure reported as "QChooseOne.ValidMFLayout".
+    bool ValidMFLayout();
 
 protected:
     QChooseOne() = default;

@@ -232,7 +232,10 @@ void QFillIn::SetLegacyValidation(const ::XmlNode& QstElement)
                 field->setInputType(typeOf("email"));
             } else if (validation == QLatin1String("chrminmax") || validation == QLatin1String("chrmax")
                 || validation == QLatin1String("chrlen")) {
-                const double value = Rt::isNumeric(max) ? Rt::val(max) : 0.0;
+                double value = Rt::isNumeric(max) ? Rt::valUnbounded(max) : 0.0;
+                // A length beyond the range of numbers allows the longest text a field takes.
+                if (std::isinf(value))
+                    value = value > 0 ? 255.0 : 0.0;
                 field->Maximum = QString::number(value, 'g', 15);
                 field->Validation = QStringLiteral("chrmin");
             } else {

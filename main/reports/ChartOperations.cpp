@@ -93,7 +93,8 @@ double cellValue(const QString& cell)
         return 0;
     QString digits = cell.trimmed();
     digits.remove(u',');
-    const double value = Rt::val(digits);
+    // A number beyond the range of a double is no chart value.
+    const double value = Rt::valUnbounded(digits);
     return std::isfinite(value) ? value : 0;
 }
 

@@ -64,7 +64,7 @@ QString& currentCode(const PresentationContext& p)
 // The number a cell's text begins with, as a decimal number.
 QString leadingNumber(const QString& cell)
 {
-    const double value = Rt::val(cell);
+    const double value = Rt::valUnbounded(cell);
     return QString::number(std::isfinite(value) ? value : 0, 'g', 15);
 }
 

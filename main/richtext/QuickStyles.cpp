@@ -89,8 +89,33 @@ void QStyleEx_Init()
     guarded(QStringLiteral("QStyle_ExQStyleEx_Init"), [] { table(); });
 }
 
+namespace {
+
+// Whether a pattern of the table can match the text: each wants its mark at the start (after
+// the blanks of an indent) or a blank of three underscores. Most lines of a questionnaire are
+// question text that none can match; they are style 3 without trying every pattern.
+bool mayHaveStyleMark(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first == u'\f' || first == u';' || first == u'\n' || text.contains(QLatin1String("___")))
+        return true;
+    qsizetype at = 0;
+    while (at < text.size() && (text.at(at) == u' ' || text.at(at) == u'\t'))
+        ++at;
+    if (at == text.size())
+        return false;
+    const QChar mark = text.at(at);
+    return mark.isDigit() || QStringView(u"sSqQvVmM([").contains(mark);
+}
+
+} // namespace
+
 int QStyleEx_GetTextStyle(const QString& text)
 {
+    if (!mayHaveStyleMark(text))
+        return QuickStyleNo::QuestionText;
     const auto& styles = QuickStyles();
     for (const int style : StyleTestOrder())
         if (styles[style].test(text))

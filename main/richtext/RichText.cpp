@@ -264,9 +264,10 @@ QString RichText::textRange(int start, int end) const
         const QString part = block.text();
         const int from = std::max(start - at, 0);
         const int to = std::min(end - at, int(part.size()));
-        for (int i = from; i < to; ++i) {
-            const QChar c = part.at(i);
-            text += c == QChar::LineSeparator ? QChar(u'\v') : c;
+        if (to > from) {
+            const qsizetype first = text.size();
+            text += QStringView(part).mid(from, to - from);
+            std::replace(text.begin() + first, text.end(), QChar(QChar::LineSeparator), QChar(u'\v'));
         }
         const int mark = at + block.length() - 1;
         if (mark >= start && mark < end)
@@ -281,10 +282,97 @@ QString RichText::textRange(int start, int end) const
 void RichText::setText(const QString& text)
 {
     clearDocument();
-    QTextCursor cursor(mDoc);
-    insertPlain(cursor, text, QTextCharFormat());
+    loadWhole([&] { loadPlain(text, QTextCharFormat()); });
     clearUndo();
     setSelStart(0);
+}
+
+void RichText::loadWhole(const std::function<void()>& load)
+{
+    // Without a page the document's layout leaves the text alone; setting the page again lays
+    // the whole document out anew, which Qt does lazily.
+    mDoc->setPageSize(QSizeF(0, 0));
+    mLayoutHeld = true;
+    load();
+    if (mLaysOutLoads)
+        applyLayout();
+}
+
+bool RichText::holdsPlainTextOnly() const
+{
+    // The formats the document has held (no text can have a format it never held). Frame formats
+    // are the root frame's while there is no other frame.
+    if (!mDoc->rootFrame()->childFrames().isEmpty())
+        return false;
+    const QList<QTextFormat> formats = mDoc->allFormats();
+    for (const QTextFormat& format : formats) {
+        if (format.isBlockFormat()) {
+            const QMap<int, QVariant> properties = format.properties();
+            for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+                if (it.key() != QTextFormat::PageBreakPolicy)
+                    return false;
+        } else if (format.isCharFormat()) {
+            if (!format.properties().isEmpty())
+                return false;
+        } else if (!format.isFrameFormat()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RichText::ensureLaidOut() const
+{
+    if (mLayoutHeld)
+        const_cast<RichText*>(this)->applyLayout();
+}
+
+void RichText::loadPlain(const QString& text, const QTextCharFormat& format)
+{
+    // The text as insertPlain takes it, with every paragraph end as the document's own separator,
+    // and the paragraphs that end with a page break.
+    QString plain;
+    plain.reserve(text.size());
+    QList<int> pageBreaks;
+    int paragraph = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || c == u'\r' || c == u'\f' || c == QChar::ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            if (c == u'\f')
+                pageBreaks.append(paragraph);
+            plain += QChar::ParagraphSeparator;
+            ++paragraph;
+        } else if (c == u'\v' || c == QChar::LineSeparator) {
+            plain += QChar::LineSeparator;
+        } else if (c == u'\t'
+            || (c.unicode() >= 32 && c.unicode() != 127 && !isStructureMark(c)
+                && c != QChar::ObjectReplacementCharacter)) {
+            plain += c;
+        }
+    }
+    // One edit without undo steps: the document changes once, so the views hear of it once and
+    // lay out what they show when they paint, instead of after every paragraph.
+    const bool undo = mDoc->isUndoRedoEnabled();
+    mDoc->setUndoRedoEnabled(false);
+    QTextCursor cursor(mDoc);
+    cursor.beginEditBlock();
+    if (paragraph > 0) {
+        // Each paragraph says how it ends, as insertPlain leaves them.
+        QTextBlockFormat block = cursor.blockFormat();
+        block.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        cursor.setBlockFormat(block);
+    }
+    cursor.insertText(plain, format);
+    for (const int number : std::as_const(pageBreaks)) {
+        QTextCursor at(mDoc->findBlockByNumber(number));
+        QTextBlockFormat block = at.blockFormat();
+        block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        at.setBlockFormat(block);
+    }
+    cursor.endEditBlock();
+    mDoc->setUndoRedoEnabled(undo);
 }
 
 int RichText::Find(const QString& text, int start, int flags)
@@ -313,6 +401,7 @@ int RichText::Find(const QString& text, int start, int flags)
 
 void RichText::ensureLines() const
 {
+    ensureLaidOut();
     if (mLinesValid)
         return;
     mDoc->documentLayout()->documentSize(); // finishes the layout of every paragraph
@@ -392,6 +481,7 @@ QMargins RichText::effectiveMargins() const
 
 void RichText::applyLayout()
 {
+    mLayoutHeld = false;
     if (mPageWidth > 0) {
         const QMargins margins = effectiveMargins();
         const int width = std::max(mPageWidth - margins.left() - margins.right(), kMinTextWidth);
@@ -432,6 +522,7 @@ int RichText::PageCount() const
 {
     if (mPageWidth <= 0 || mPageHeight <= 0)
         return 1;
+    ensureLaidOut();
     return std::max(mDoc->pageCount(), 1);
 }
 
@@ -439,6 +530,7 @@ void RichText::drawPage(QPainter& painter, int page) const
 {
     if (page < 1 || page > PageCount())
         return;
+    ensureLaidOut();
     const QSizeF size = mDoc->documentLayout()->documentSize();
     const bool paged = mPageWidth > 0 && mPageHeight > 0;
     const QMargins margins = effectiveMargins();
@@ -574,11 +666,22 @@ RichTextMemory RichText::SaveToMemory(RichTextFormat format) const
     RichTextMemory memory;
     memory.format = format;
     switch (format) {
-    case RichTextFormat::Copy:
-        // Pictures are resources of the document, which the copy takes along.
-        RichTextProperties::loadPictures(*mDoc, 0, TextLength() + 1);
-        memory.copy = std::shared_ptr<const QTextDocument>(mDoc->clone());
+    case RichTextFormat::Copy: {
+        auto copy = std::make_shared<RichTextMemory::DocumentCopy>();
+        if (holdsPlainTextOnly()) {
+            copy->plainText = Text();
+            copy->lastPageBreak
+                = mDoc->lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        } else {
+            // Pictures are resources of the document, which the copy takes along.
+            RichTextProperties::loadPictures(*mDoc, 0, TextLength() + 1);
+            copy->fragment = QTextDocumentFragment(mDoc);
+            copy->firstParagraph = mDoc->begin().blockFormat();
+            copy->pictures = RichTextProperties::pictures(*mDoc);
+        }
+        memory.copy = std::move(copy);
         break;
+    }
     case RichTextFormat::Html:
         memory.text = DocumentHtml();
         break;
@@ -603,17 +706,47 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
     case RichTextFormat::Copy: {
         if (!memory.copy)
             return false;
+        const RichTextMemory::DocumentCopy& copy = *memory.copy;
         if (!atSelection)
             clearDocument();
+        if (copy.plainText && !atSelection) {
+            loadWhole([&] {
+                loadPlain(*copy.plainText, QTextCharFormat());
+                if (copy.lastPageBreak) {
+                    QTextCursor last(mDoc->lastBlock());
+                    QTextBlockFormat block = last.blockFormat();
+                    block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+                    last.setBlockFormat(block);
+                }
+            });
+            clearUndo();
+            setSelStart(0);
+            return true;
+        }
+        // Put into a selection, plain text goes in as the document it came from would.
+        std::optional<RichText> plain;
+        if (copy.plainText) {
+            plain.emplace();
+            plain->LoadFromMemory(memory);
+        }
+        const QTextDocumentFragment fragment = plain ? QTextDocumentFragment(plain->mDoc) : copy.fragment;
+        const QTextBlockFormat first = plain ? plain->mDoc->begin().blockFormat() : copy.firstParagraph;
         QTextCursor cursor = editCursor();
-        cursor.beginEditBlock();
-        removeSelected(cursor);
-        RichTextProperties::insertDocument(cursor, *memory.copy);
-        cursor.endEditBlock();
-        cursor.joinPreviousEditBlock();
-        RichTextProperties::copyPictures(*memory.copy, *mDoc);
-        RichTextProperties::renumber(*mDoc);
-        cursor.endEditBlock();
+        const auto insert = [&] {
+            cursor.beginEditBlock();
+            removeSelected(cursor);
+            RichTextProperties::insertDocument(cursor, fragment, first);
+            cursor.endEditBlock();
+            cursor.joinPreviousEditBlock();
+            for (const auto& [name, picture] : copy.pictures)
+                mDoc->addResource(QTextDocument::ImageResource, name, picture);
+            RichTextProperties::renumber(*mDoc);
+            cursor.endEditBlock();
+        };
+        if (atSelection)
+            insert();
+        else
+            loadWhole(insert);
         if (!atSelection) {
             clearUndo();
             setSelStart(0);
@@ -656,6 +789,12 @@ QString RichText::DocumentHtml() const
     return RichTextHtmlWriter(*mDoc, defaultFamily()).write(0, TextLength());
 }
 
+QString RichText::rangeHtml(int start, int end) const
+{
+    const int from = std::clamp(start, 0, TextLength());
+    return RichTextHtmlWriter(*mDoc, defaultFamily()).write(from, std::clamp(end, from, TextLength()));
+}
+
 bool RichText::insertHtml(const QString& html)
 {
     // "&nbsp" without its semicolon (as older writers and TX9_InsertHTML put it after a link)
@@ -685,6 +824,7 @@ bool RichText::insertHtml(const QString& html)
 
 QTextDocument* RichText::scaledCopy(int percent, QObject* parent) const
 {
+    ensureLaidOut();
     const qreal factor = std::clamp(percent, 1, 1000) / 100.0;
     RichTextProperties::loadPictures(*mDoc, 0, TextLength() + 1);
     QTextDocument* copy = mDoc->clone(parent);

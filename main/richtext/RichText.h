@@ -19,10 +19,14 @@
 #include <QObject>
 #include <QString>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFormat>
+#include <QUrl>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QPainter;
 class QTextDocument;
@@ -46,7 +50,19 @@ enum class RichTextFormat : int {
 struct RichTextMemory {
     RichTextFormat format = RichTextFormat::Plain;
     QString text;
-    std::shared_ptr<const QTextDocument> copy;
+    // The copy: the whole document as a fragment, with what a fragment does not carry: its first
+    // paragraph's format (a fragment put in at a paragraph takes that one's) and its pictures. A
+    // document of plain text alone (no format, table, field or picture) is kept as its text
+    // instead (Text(), and whether its last paragraph ends with a page break, which the text
+    // does not show), which loads in a fraction of the time; the fragment is then empty.
+    struct DocumentCopy {
+        QTextDocumentFragment fragment;
+        QTextBlockFormat firstParagraph;
+        QList<std::pair<QUrl, QVariant>> pictures;
+        std::optional<QString> plainText;
+        bool lastPageBreak = false;
+    };
+    std::shared_ptr<const DocumentCopy> copy;
 };
 
 // One picture of the document, in text order.
@@ -167,6 +183,12 @@ public:
     // Whether the view shows table cells' edges that have no border.
     bool TableGridLines() const { return mGridLines; }
     void setTableGridLines(bool on);
+    // Whether a load that replaces the whole document has it laid out (on by default). A working
+    // copy that no view shows switches it off: after such a load its document goes without a
+    // layout until its page is set or it is emptied (clearDocument), or its lines or pages are
+    // asked for.
+    bool LaysOutLoads() const { return mLaysOutLoads; }
+    void setLaysOutLoads(bool on) { mLaysOutLoads = on; }
     // The bracket switch: on while the program makes a series of changes of its own; the views'
     // change and selection handlers do nothing while it is on. Set it through RichTextBracket.
     bool Bracket() const { return mBracket; }
@@ -350,6 +372,9 @@ public:
     // tags, a paragraph end written as "<p>").
     QString SelectionHtml() const;
     QString DocumentHtml() const;
+    // The HTML of the text between the positions (clamped to the text), as SelectionHtml gives it
+    // for that selection; the selection stays where it is.
+    QString rangeHtml(int start, int end) const;
     // Puts the HTML in place of the selection; links become hyperlink fields. False when it
     // holds nothing to insert.
     bool insertHtml(const QString& html);
@@ -375,6 +400,13 @@ private:
     QTextCursor editCursor() const;
     void afterEdit(const QTextCursor& cursor, bool keepTypingFormat = false);
     void insertPlain(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
+    // Fills the empty document with the text as insertPlain would, in one edit.
+    void loadPlain(const QString& text, const QTextCharFormat& format);
+    // Runs a load that fills the emptied document with the document's layout held back, then
+    // has it laid out anew (unless LaysOutLoads is off): what the views show at once, the rest
+    // while the program waits for the user (as Qt lays out a long document), and all of it for
+    // whoever asks for lines or pages; never piece by piece while the load puts the pieces in.
+    void loadWhole(const std::function<void()>& load);
     void removeSelected(QTextCursor& cursor);
     QTextCharFormat typingFormat() const;
     // The character formats of the selection (pictures left out); the typing format at a caret.
@@ -386,6 +418,11 @@ private:
     void clearUndo();
     QMargins effectiveMargins() const;
     void applyLayout();
+    // Lays the document out when a load left it without a layout.
+    void ensureLaidOut() const;
+    // Whether the document holds plain text alone: no paragraph says more than how it ends, no
+    // character has a format of its own, and there are no tables or other frames.
+    bool holdsPlainTextOnly() const;
     void ensureLines() const;
     void invalidateLines() const { mLinesValid = false; }
     struct FieldSpan {
@@ -414,6 +451,8 @@ private:
     bool mFormattingMarks = false;
     bool mGridLines = true;
     bool mBracket = false;
+    bool mLaysOutLoads = true;
+    bool mLayoutHeld = false; // a load left the document without a layout
     int mCurrentField = 0;
     int mUndoLevels = 0; // undo steps there were after the last change
     mutable bool mLinesValid = false;

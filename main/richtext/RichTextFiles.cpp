@@ -260,11 +260,13 @@ void RichText::loadModel(RtDocument model, bool atSelection)
     // One edit: the layout runs once when the document is whole, not after every insertion
     // (which walks every table of the document each time).
     mDoc->setUndoRedoEnabled(false);
-    QTextCursor cursor(mDoc);
-    cursor.beginEditBlock();
-    RichTextModel_Insert(cursor, model, false);
-    cursor.endEditBlock();
-    RichTextProperties::renumber(*mDoc);
+    loadWhole([&] {
+        QTextCursor cursor(mDoc);
+        cursor.beginEditBlock();
+        RichTextModel_Insert(cursor, model, false);
+        cursor.endEditBlock();
+        RichTextProperties::renumber(*mDoc);
+    });
     mDoc->setUndoRedoEnabled(true);
     clearUndo();
     setSelStart(0);
@@ -279,8 +281,7 @@ void RichText::ImportText(const QString& path)
             QLatin1String("The file ") + path + QLatin1String(" cannot be read: ") + read.detail);
     const QTextCharFormat format = typingFormat();
     clearDocument();
-    QTextCursor cursor(mDoc);
-    insertPlain(cursor, plainTextOf(bytes), format);
+    loadWhole([&] { loadPlain(plainTextOf(bytes), format); });
     clearUndo();
     setSelStart(0);
     mFormatted = false;

@@ -81,8 +81,8 @@ public:
 private:
     void enterCellOf(const QTextBlock& block)
     {
-        QTextCursor cursor(const_cast<QTextDocument*>(&mDocument));
-        cursor.setPosition(block.position());
+        // A cursor made on the block, not moved there: a move would lay the document out up to it.
+        const QTextCursor cursor(block);
         QTextTable* table = cursor.currentTable();
         if (table != mTable) {
             closeLink();

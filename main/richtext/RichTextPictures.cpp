@@ -82,6 +82,8 @@ bool RichText::setImageFile(int position, const QString& file)
 QList<RichTextImage> RichText::Images() const
 {
     QList<RichTextImage> images;
+    if (!RichTextProperties::mayHavePictures(*mDoc))
+        return images;
     for (QTextBlock block = mDoc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

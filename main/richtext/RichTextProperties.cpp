@@ -8,6 +8,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 
 namespace RichTextProperties {
@@ -29,6 +30,19 @@ void forFragments(
     }
 }
 
+// Whether any format the document has ever held passes the test: none, and no text of the
+// document can have it (the document's formats are few; its fragments may be many).
+bool anyFormat(const QTextDocument& document, const std::function<bool(const QTextFormat&)>& test)
+{
+    const QList<QTextFormat> formats = document.allFormats();
+    return std::any_of(formats.cbegin(), formats.cend(), test);
+}
+
+bool mayHaveFields(const QTextDocument& document)
+{
+    return anyFormat(document, [](const QTextFormat& format) { return format.hasProperty(FieldId); });
+}
+
 void forTables(QTextFrame* frame, const std::function<void(QTextTable*)>& visit)
 {
     for (QTextFrame* child : frame->childFrames()) {
@@ -39,6 +53,11 @@ void forTables(QTextFrame* frame, const std::function<void(QTextTable*)>& visit)
 }
 
 } // namespace
+
+bool mayHavePictures(const QTextDocument& document)
+{
+    return anyFormat(document, [](const QTextFormat& format) { return format.isImageFormat(); });
+}
 
 int fieldOf(const QTextCharFormat& format)
 {
@@ -119,6 +138,8 @@ void fieldsFromLinks(QTextDocument& document, int start, int end)
 
 void loadPictures(QTextDocument& document, int start, int end)
 {
+    if (!mayHavePictures(document))
+        return;
     forFragments(document, start, end, [&](const QTextFragment& fragment) {
         const QTextCharFormat format = fragment.charFormat();
         if (!format.isImageFormat())
@@ -130,25 +151,30 @@ void loadPictures(QTextDocument& document, int start, int end)
     });
 }
 
-void copyPictures(const QTextDocument& from, QTextDocument& to)
+QList<std::pair<QUrl, QVariant>> pictures(const QTextDocument& document)
 {
     QSet<QString> names;
-    forFragments(to, 0, to.characterCount(), [&](const QTextFragment& fragment) {
-        if (fragment.charFormat().isImageFormat())
-            names.insert(fragment.charFormat().toImageFormat().name());
-    });
-    for (const QString& name : std::as_const(names)) {
+    QList<std::pair<QUrl, QVariant>> found;
+    if (!mayHavePictures(document))
+        return found;
+    forFragments(document, 0, document.characterCount(), [&](const QTextFragment& fragment) {
+        if (!fragment.charFormat().isImageFormat())
+            return;
+        const QString name = fragment.charFormat().toImageFormat().name();
+        if (names.contains(name))
+            return;
+        names.insert(name);
         const QUrl url(name);
-        to.addResource(QTextDocument::ImageResource, url, from.resource(QTextDocument::ImageResource, url));
-    }
+        found.append({ url, document.resource(QTextDocument::ImageResource, url) });
+    });
+    return found;
 }
 
-void insertDocument(QTextCursor& cursor, const QTextDocument& source)
+void insertDocument(QTextCursor& cursor, const QTextDocumentFragment& source, const QTextBlockFormat& first)
 {
-    const QTextBlockFormat first = source.begin().blockFormat();
     const bool atParagraphStart = cursor.atBlockStart();
     const int start = cursor.position();
-    cursor.insertFragment(QTextDocumentFragment(&source));
+    cursor.insertFragment(source);
     if (atParagraphStart) {
         // The fragment's first paragraph merges into the one at the cursor and would take its
         // format; the copy's own (alignment, indents, its page break) is the one to keep.
@@ -187,7 +213,8 @@ void renumber(QTextDocument& document)
         int id;
     };
     QList<Stretch> stretches;
-    forFragments(document, 0, document.characterCount(), [&](const QTextFragment& fragment) {
+    const int end = mayHaveFields(document) ? document.characterCount() : 0;
+    forFragments(document, 0, end, [&](const QTextFragment& fragment) {
         const int id = fieldOf(fragment.charFormat());
         if (id == 0)
             return;
@@ -246,6 +273,8 @@ void renumberInserted(QTextDocument& document, int start, int end)
 int nextFieldId(const QTextDocument& document)
 {
     int highest = 0;
+    if (!mayHaveFields(document))
+        return highest + 1;
     forFragments(document, 0, document.characterCount(),
         [&](const QTextFragment& fragment) { highest = std::max(highest, fieldOf(fragment.charFormat())); });
     return highest + 1;

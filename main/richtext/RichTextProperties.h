@@ -4,10 +4,15 @@
 // pictures and ids hold the same rules however the text arrived.
 #pragma once
 
+#include <QList>
 #include <QTextFormat>
+#include <QUrl>
+#include <QVariant>
+#include <utility>
 
 class QTextCursor;
 class QTextDocument;
+class QTextDocumentFragment;
 
 namespace RichTextProperties {
 
@@ -36,10 +41,13 @@ void fieldsFromLinks(QTextDocument& document, int start, int end);
 // Reads every picture between the positions into the document's resources, so copies of the
 // document carry them.
 void loadPictures(QTextDocument& document, int start, int end);
-// Gives `to` the pictures of `from` that it names but does not hold.
-void copyPictures(const QTextDocument& from, QTextDocument& to);
-// Inserts the whole of `source` at the cursor, the first paragraph's format included.
-void insertDocument(QTextCursor& cursor, const QTextDocument& source);
+// Whether the document may hold pictures: false when it never held a picture's format.
+bool mayHavePictures(const QTextDocument& document);
+// The pictures the document names, each with the picture it holds for the name.
+QList<std::pair<QUrl, QVariant>> pictures(const QTextDocument& document);
+// Inserts a whole document, given as its fragment and its first paragraph's format, at the
+// cursor, the first paragraph's format included.
+void insertDocument(QTextCursor& cursor, const QTextDocumentFragment& source, const QTextBlockFormat& first);
 // Gives every table without an id, or with an id an earlier table has, the next free id; the
 // same for every field whose id an earlier, separate stretch of text has.
 void renumber(QTextDocument& document);

@@ -79,7 +79,7 @@ void TX9_SetFontSize(RichText& tx, const QString& typed)
         return;
     }
     // Compared as a number, so a size of any magnitude gets the range message.
-    const double size = Rt::roundHalfEven(Rt::val(QString(typed).remove(u',')));
+    const double size = Rt::roundHalfEven(Rt::valUnbounded(QString(typed).remove(u',')));
     if (!(size >= 1 && size <= 1638)) {
         Prompt_Message(QStringLiteral("The number must be between 1 and 1638."), title, PromptIcon::Warning);
         return;

@@ -25,8 +25,9 @@ namespace {
 
 int16_t switchSetting(const char* key)
 {
-    // The number at the start of the text; a text that does not start with one counts as 0.
-    const double value = Rt::val(AppCon_GetStr(QString::fromLatin1(key), QStringLiteral("1")));
+    // The number at the start of the text; a text that does not start with one counts as 0, and
+    // one beyond the range of numbers is kept to 16 bits like any other large number.
+    const double value = Rt::valUnbounded(AppCon_GetStr(QString::fromLatin1(key), QStringLiteral("1")));
     if (value >= 32767)
         return 32767;
     if (value <= -32768)

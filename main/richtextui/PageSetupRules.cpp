@@ -53,10 +53,7 @@ QString TwipsToInchText(int32_t twips)
 
 QString TxtFmt(const QString& text)
 {
-    const double value = Rt::val(text);
-    if (!std::isfinite(value))
-        throw AppError(Rt::ErrOverflow);
-    return withInchMark(value);
+    return withInchMark(Rt::val(text)); // beyond the range of numbers: the overflow error
 }
 
 QString nearestPaperSize(const QString& widthText, const QString& heightText)

@@ -29,7 +29,8 @@ inline constexpr QChar kInchMark = u'"';
 int32_t InchTextToTwips(const QString& text);
 // The length in inches with two decimals and the inch mark (12240 gives 8.50").
 QString TwipsToInchText(int32_t twips);
-// The leading number of the text with two decimals and the inch mark ("1.5" gives 1.50").
+// The leading number of the text with two decimals and the inch mark ("1.5" gives 1.50"); a
+// number beyond the range of a double throws AppError 6 (overflow).
 QString TxtFmt(const QString& text);
 
 // The entry whose size lies within 4 twips of both box values, upright only, tried in the order

@@ -89,7 +89,7 @@ std::optional<int> typedPage(const QString& text, int pageCount)
 {
     if (!Rt::isNumeric(text))
         return std::nullopt;
-    const double whole = std::trunc(Rt::val(text));
+    const double whole = std::trunc(Rt::valUnbounded(text)); // beyond the range of numbers: no page
     if (!(whole >= 1 && whole <= pageCount))
         return std::nullopt;
     return int(whole);

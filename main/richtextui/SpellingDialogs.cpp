@@ -284,7 +284,8 @@ void SpellCheckTypingError(QWidget* control, TypingError& error, bool& handled)
     guarded(QStringLiteral("Ex_TxControl9.SpellCheckTypingError"), [&] {
         if (error.result != 1)
             return;
-        if (Rt::val(AppCon_GetStr(QLatin1String(kUseSuggestionsKey), QLatin1String(kUseSuggestionsDefault))) != 1)
+        if (Rt::valUnbounded(AppCon_GetStr(QLatin1String(kUseSuggestionsKey), QLatin1String(kUseSuggestionsDefault)))
+            != 1)
             return;
         // Without a suggestion the word stays as typed: never an empty text in its place.
         if (error.firstSuggestion.isEmpty())

@@ -219,7 +219,8 @@ void frmAutoCorrect::formLoad()
     const WaitCursor wait;
     for (const BoxSetting& s : kBoxSettings)
         (this->*s.box)
-            ->setChecked(Rt::val(AppCon_GetStr(QString::fromLatin1(s.key), QString::fromLatin1(s.defaultValue))) != 0);
+            ->setChecked(
+                Rt::valUnbounded(AppCon_GetStr(QString::fromLatin1(s.key), QString::fromLatin1(s.defaultValue))) != 0);
     chkUseSuggFromSpellCheck->setEnabled(chkReplaceText->isChecked());
     fillGrid();
     mPairsChanged = false;

@@ -196,7 +196,7 @@ QString RuleGrid::shownValue(const QString& field, const QString& value)
 {
     const QString type = mQuestionnaire.GetXmlTypeFromHeading(field);
     if (type == kMultiple)
-        return Rt::val(value) == 1 ? RuleTexts::kSelected : RuleTexts::kNotSelected;
+        return Rt::valUnbounded(value) == 1 ? RuleTexts::kSelected : RuleTexts::kNotSelected;
     if (type != kSingle)
         return value;
     // A value that no choice carries (the choices changed after the rule was written) or that

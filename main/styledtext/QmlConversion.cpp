@@ -128,7 +128,7 @@ bool booleanOf(const QString& value)
     if (Rt::textEquals(v, QStringLiteral("False")))
         return false;
     if (Rt::isNumeric(v))
-        return Rt::val(v) != 0;
+        return Rt::valUnbounded(v) != 0; // beyond the range of numbers is not 0 either
     throw AppError(13, QLatin1String("Type mismatch: \"") + value + QLatin1String("\" is no Boolean value."));
 }
 

@@ -10,6 +10,7 @@
 #include "textlib/Ser_Series.h"
 #include "textlib/String_Pieces.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -75,7 +76,9 @@ void QSTYLE_CnvHTMToQML_FormatSideBySideQuestions(StrList& lines)
         const auto topicsOf = [](const QString& rest) {
             StrList words;
             Lst_ParseSpcDlmStr(rest, words, false);
-            const int n = int(Rt::val(rest));
+            // The count kept to the words there are, so that a count beyond them (beyond the range
+            // of numbers too) gives no topics rather than an undefined conversion.
+            const int n = int(std::clamp(Rt::valUnbounded(rest), -2.0, double(words.count())));
             QStringList quoted;
             for (int32_t i = qMax(1, n + 2); i <= words.count(); ++i)
                 quoted << CoreStringUtil::Quote(words.at(i));

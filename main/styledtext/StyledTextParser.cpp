@@ -10,6 +10,7 @@
 #include "model/Comment.h"
 #include "model/PageBreak.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireReading.h"
 #include "model/TextBlock.h"
 #include "questions/QChooseMany.h"
 #include "questions/QChooseOne.h"
@@ -315,7 +316,12 @@ StyledTextParse ParseTx(RichText& tx, Questionnaire* previous)
         TxText text(tx);
         auto questionnaire = std::make_shared<Questionnaire>();
         QList<TxQuestionPlace> places;
-        Parser(text, *questionnaire, places).run(window);
+        {
+            // The parse only adds questions: a repeated heading is numbered on from the last
+            // number its replacement word got, not tried from 1 again for each question.
+            const QuestionnaireReading reading(*questionnaire);
+            Parser(text, *questionnaire, places).run(window);
+        }
         QStyleEx_GetImages(tx, *questionnaire);
         if (previous) {
             // The fields take their input types over by name from the questionnaire's own list:

@@ -11,6 +11,7 @@
 #include "questions/CleanTxHtml.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
+#include "textlib/String_Escape.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -44,7 +45,10 @@ TxText::TxText(RichText& tx)
     : mTx(tx)
 {
     const QTextDocument& document = *tx.document();
+    mPlainLook
+        = document.defaultFont().family() == RichText::defaultFamily() && document.defaultFont().pointSizeF() == 12;
     const QTextTable* previousTable = nullptr;
+    mParagraphs.reserve(document.blockCount());
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextCursor cursor(block);
         QTextTable* table = cursor.currentTable();
@@ -87,21 +91,31 @@ int TxText::lineStyle(int paragraph) const
     const TxParagraph& p = mParagraphs.at(paragraph);
     if (p.table && p.column == 1 && p.table->columns() > 1)
         return QuickStyleNo::TableQuestion;
-    return QStyleEx_GetTextStyle(p.text);
+    return textStyle(paragraph);
+}
+
+int TxText::textStyle(int paragraph) const
+{
+    if (mTextStyles.size() != mParagraphs.size())
+        mTextStyles = QList<int>(mParagraphs.size(), -1);
+    int& style = mTextStyles[paragraph];
+    if (style < 0)
+        style = QStyleEx_GetTextStyle(mParagraphs.at(paragraph).text);
+    return style;
 }
 
 QString TxText::html(int start, int end)
 {
     if (end <= start)
         return QString();
-    mTx.select(start, end - start);
-    const QString html = CleanTxHtml(mTx.SelectionHtml());
+    if (std::optional<QString> plain = plainHtml(start, end))
+        return *std::move(plain);
+    const QString html = CleanTxHtml(mTx.rangeHtml(start, end));
     // A stretch inside one table cell is exported wrapped in a table of that one cell: the
-    // stored text is the cell's content, not a table of its own.
-    QTextCursor from(mTx.document());
-    from.setPosition(start);
-    QTextCursor to(mTx.document());
-    to.setPosition(end);
+    // stored text is the cell's content, not a table of its own. (The cursors are made on the
+    // blocks, not moved there: a move would lay the text out up to them.)
+    const QTextCursor from(mTx.document()->findBlock(start));
+    const QTextCursor to(mTx.document()->findBlock(end));
     const QTextTable* table = from.currentTable();
     if (!table || table != to.currentTable() || table->cellAt(start) != table->cellAt(end))
         return html;
@@ -110,6 +124,37 @@ QString TxText::html(int start, int end)
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = oneCell.match(html);
     return m.hasMatch() ? m.captured(1) : html;
+}
+
+std::optional<QString> TxText::plainHtml(int start, int end) const
+{
+    // Characters without a format of their own, in one paragraph outside any table, are exported
+    // as one run in the document's default look: the family and the 12 points that the clean-up
+    // takes out, leaving the text itself, escaped, a line break as "<br />". The clean-up would
+    // also take a declaration or an empty style out of the text: such a text goes the whole way.
+    if (!mPlainLook)
+        return std::nullopt;
+    const QTextBlock block = mTx.document()->findBlock(start);
+    if (!block.isValid() || end > block.position() + block.length() - 1 || QTextCursor(block).currentTable())
+        return std::nullopt;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() < end && fragment.position() + fragment.length() > start
+            && !fragment.charFormat().properties().isEmpty())
+            return std::nullopt;
+    }
+    const QString text = block.text().mid(start - block.position(), end - start);
+    for (const char* cut : { "font-family:", "font-size:12pt;", "size=\"4\" ", " style=\"\"" })
+        if (text.contains(QLatin1String(cut)))
+            return std::nullopt;
+    QString html;
+    const QStringList lines = text.split(QChar::LineSeparator);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            html += QLatin1String("<br />");
+        html += EscapeHtml(lines.at(i)).replace(QChar::Nbsp, QLatin1String("&nbsp;"));
+    }
+    return html;
 }
 
 // --- Headings and texts -----------------------------------------------------------------------
@@ -194,7 +239,7 @@ std::shared_ptr<ChoiceList> GetQuestionChoices(TxText& text, int& paragraph, int
         int k = first;
         for (; k <= last && k < paras.size(); ++k) {
             const TxParagraph& p = paras.at(k);
-            const int style = QStyleEx_GetTextStyle(p.text);
+            const int style = text.textStyle(k);
             if (style == QuickStyleNo::Plain)
                 continue;
             if (style == QuickStyleNo::ChoiceGroup) {
@@ -249,7 +294,7 @@ QList<std::shared_ptr<TextResponse>> GetQuestionBlanks(TxText& text, int& paragr
     int k = paragraph;
     for (; k <= last && k < paras.size(); ++k) {
         const TxParagraph& p = paras.at(k);
-        const int style = QStyleEx_GetTextStyle(p.text);
+        const int style = text.textStyle(k);
         if (style == QuickStyleNo::Plain || style == QuickStyleNo::ChoiceGroup)
             continue;
         if (style != QuickStyleNo::FillInLabelFirst && style != QuickStyleNo::FillInBlankFirst)
@@ -284,7 +329,7 @@ EssaySize GetEssaySize(TxText& text, int& paragraph, int last)
     int k = paragraph;
     for (; k <= last && k < paras.size(); ++k) {
         const TxParagraph& p = paras.at(k);
-        const int style = QStyleEx_GetTextStyle(p.text);
+        const int style = text.textStyle(k);
         if (style == QuickStyleNo::Plain)
             continue;
         if (style != QuickStyleNo::Essay)
@@ -376,7 +421,7 @@ TxTable GetQuestionTable(TxText& text, int& paragraph)
         };
         int groupsBefore = 0;
         for (int k = from; k <= to; ++k) {
-            const int style = QStyleEx_GetTextStyle(paras.at(k).text);
+            const int style = text.textStyle(k);
             if (style == QuickStyleNo::ChoiceGroup) {
                 ++groupsBefore;
                 continue;

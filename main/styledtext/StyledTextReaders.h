@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class ChoiceList;
 class ITableElement;
@@ -42,14 +43,23 @@ public:
     // The style of the paragraph: "Table Question" in the first column of a table of two or more
     // columns, else the style of its text.
     int lineStyle(int paragraph) const;
+    // The style of the paragraph's text (QStyleEx_GetTextStyle), found once for each paragraph.
+    int textStyle(int paragraph) const;
     // The HTML fragment of the text from start to end (positions); "" when they meet.
     QString html(int start, int end);
+    // The same for a stretch of plain text that needs no export (see there); no value for any
+    // other stretch.
+    std::optional<QString> plainHtml(int start, int end) const;
     // The paragraphs of the table's cell, first and last (-1 when it has none).
     std::pair<int, int> cellParagraphs(const QTextTable* table, int row, int column) const;
 
 private:
     RichText& mTx;
+    // Whether text without a format of its own shows in the designer's default family at 12
+    // points, so that the export writes no look for it.
+    bool mPlainLook = false;
     QList<TxParagraph> mParagraphs;
+    mutable QList<int> mTextStyles; // by paragraph; -1 until found
 };
 
 // The section heading's text after "S." and its blanks as HTML ("" when there is none).

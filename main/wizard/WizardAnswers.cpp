@@ -5,6 +5,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "host/Runtime.h"
 #include "host/Win1252.h"
 #include "textlib/Lst_Parse.h"
 #include "textlib/MatrixText.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,27 @@ QString trimBlanks(const QString& text)
     while (end > start && text[end - 1] == u' ')
         --end;
     return text.mid(start, end - start);
+}
+
+// The 1-based choice number the export writes for a stored 0-based one. A stored number beyond
+// 64 bits is no choice: it is reported as an invalid answer of the question and gives no value,
+// so the export leaves that answer out and goes on with the others.
+std::optional<qint64> exportedChoice(const QString& stored, const QString& question)
+{
+    try {
+        const qint64 index = Wizard_WholeNumber(stored);
+        if (index < std::numeric_limits<qint64>::max())
+            return index + 1;
+    } catch (const AppError&) {
+    }
+    QString shown = stored.trimmed();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QLatin1String("...");
+    Debug_Log(Rt::ErrOverflow,
+        QLatin1String("The answer ") + shown + QLatin1String(" of the question ") + question
+            + QLatin1String(" is no valid choice; it is left out of the exported answers."),
+        QStringLiteral("Wizard_ExportNamVal"));
+    return std::nullopt;
 }
 
 int16_t toInt16(const QString& value)
@@ -242,7 +266,8 @@ QString WizardExport_Build(const WizardTable& table, const QString& version)
         case WizNoAnswer:
             break;
         case WizChooseOne:
-            out += name + u'=' + QString::number(Wizard_WholeNumber(q.AnsVal) + 1) + kCrLf;
+            if (const std::optional<qint64> choice = exportedChoice(q.AnsVal, q.QstNam))
+                out += name + u'=' + QString::number(*choice) + kCrLf;
             break;
         case WizChooseAll: {
             if (q.AnsVal.isEmpty())
@@ -250,8 +275,8 @@ QString WizardExport_Build(const WizardTable& table, const QString& version)
             StrList items;
             Lst_ParseSer(q.AnsVal, items);
             for (int32_t k = 1; k <= items.count(); ++k)
-                out += name + u'_' + QString::number(Wizard_WholeNumber(items.at(k)) + 1) + QStringLiteral("=1")
-                    + kCrLf;
+                if (const std::optional<qint64> choice = exportedChoice(items.at(k), q.QstNam))
+                    out += name + u'_' + QString::number(*choice) + QStringLiteral("=1") + kCrLf;
             break;
         }
         case WizTextLine:
@@ -282,7 +307,7 @@ void Wizard_ExportNamVal(const QString& FileName, int32_t& Error)
     try {
         text = WizardExport_Build(wizardTable(), appEnv().formattedVersion());
     } catch (const AppError& e) {
-        // An answer that cannot be written (a choice number beyond range): no file at all.
+        // The text could not be built: no file at all.
         Error = e.number();
         Debug_Log(Error, e.text() + QStringLiteral(": ") + FileName, QStringLiteral("Wizard_ExportNamVal"));
         return;

@@ -45,8 +45,9 @@ int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTabl
 void Wizard_OpenAns(const QString& FileName, int32_t& Error);
 void Wizard_SaveAns(const QString& FileName, int32_t& Error);
 
-// The export text of the table (without writing). A choice number beyond 64 bits throws the
-// runtime's overflow error (AppError 6).
+// The export text of the table (without writing). A stored choice number beyond 64 bits is no
+// choice: that answer is reported as invalid (Debug_Log, error 6, naming the question) and left
+// out, and the other answers are exported.
 QString WizardExport_Build(const WizardTable& table, const QString& version);
 void Wizard_ExportNamVal(const QString& FileName, int32_t& Error);
 

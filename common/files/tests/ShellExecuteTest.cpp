@@ -6,7 +6,6 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
@@ -33,21 +32,28 @@ protected:
 
 TEST_F(ShellExecuteTest, ExecuteWaitRunsTheEventLoopUntilTheProgramEnds)
 {
+    // The program ends once the event loop has let it go (or gives up after half a minute): a
+    // timer of this process writes the release file after a few ticks, so the wait must run the
+    // loop, and must last until the program's own last step.
+    const QString out = mDir + QLatin1String("/out file");
+    const QString release = mDir + QLatin1String("/release");
     int ticks = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(20);
-    const QString out = mDir + QLatin1String("/out file");
-    QElapsedTimer clock;
-    clock.start();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            TestEnv::writeBytes(release, "go");
+    });
+    timer.start(10);
 
     EXPECT_TRUE(Shell_ExecuteWait(QStringLiteral("/bin/sh"),
-        QStringList { QStringLiteral("-c"), QStringLiteral("sleep 0.5; printf '%s' \"$1\" > \"$2\""),
-            QStringLiteral("sh"), QStringLiteral("a b c"), out },
+        QStringList { QStringLiteral("-c"),
+            QStringLiteral("i=0; while [ ! -e \"$3\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
+                           "printf '%s' \"$1\" > \"$2\".part; mv \"$2\".part \"$2\""),
+            QStringLiteral("sh"), QStringLiteral("a b c"), out, release },
         SW_SHOWNORMAL));
-    EXPECT_GE(clock.elapsed(), 500);
-    EXPECT_GE(ticks, 10);
-    EXPECT_EQ(TestEnv::readBytes(out), QByteArray("a b c"));
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(QFile::exists(release)) << "the program was let go by the event loop, not by its own time-out";
+    EXPECT_EQ(TestEnv::readBytes(out), QByteArray("a b c")) << "the wait ended before the program's last step";
 }
 
 TEST_F(ShellExecuteTest, ArgumentTextReachesTheProgramAsSeparateArguments)
@@ -85,10 +91,13 @@ TEST_F(ShellExecuteTest, AProgramThatCannotStartIsReported)
     for (const QString& program : programs) {
         SCOPED_TRACE(program.toStdString());
         ScriptedPrompter prompts;
-        QElapsedTimer clock;
-        clock.start();
+        // Nothing to wait for: the event loop does not run (a zero timer would tick in it).
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(0);
         EXPECT_FALSE(Shell_ExecuteWait(program, QStringLiteral("arg"), SW_SHOWNORMAL));
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(ticks, 0);
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages().at(0).text, QLatin1String("Unable to launch application ") + program);
         EXPECT_EQ(prompts.messages().at(0).title, appEnv().productNameLong());
@@ -175,9 +184,8 @@ TEST_F(ShellExecuteTest, ExecuteStartsAProgramWithItsParameters)
     const ShellUrlOpener previous = Shell_SetUrlOpener([](const QUrl&) { return false; });
     EXPECT_TRUE(
         Shell_Execute(program, u'"' + out + QLatin1String("\" \"two words\""), QStringLiteral("open"), SW_SHOWNORMAL));
-    QElapsedTimer clock;
-    clock.start();
-    while (TestEnv::readBytes(out).isEmpty() && clock.elapsed() < 10000) {
+    // The program runs on its own: wait for what it writes (at most a minute, for a hang).
+    for (int i = 0; i < 3000 && TestEnv::readBytes(out).isEmpty(); ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }

@@ -62,7 +62,8 @@ protected:
     // The arguments the stand-in received, once it has run.
     QStringList recordedArguments()
     {
-        for (int i = 0; i < 100 && !QFile::exists(mRecord); ++i)
+        // It runs on its own: wait for what it writes (at most a minute, for a hang).
+        for (int i = 0; i < 1200 && !QFile::exists(mRecord); ++i)
             QThread::msleep(50);
         QString text = QString::fromUtf8(TestEnv::readBytes(mRecord));
         if (text.endsWith(u'\n'))

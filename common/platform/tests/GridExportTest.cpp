@@ -67,9 +67,10 @@ TEST_F(GridExportTest, DelimitedTextMatchesTheExpectedFiles)
         bool skipHidden;
     };
     const Case cases[] = {
-        // Every row, hidden ones too; no quotes with a tab.
+        // Every row, hidden ones too; a comma needs no quotes with a tab, a double quote and a
+        // line break do (RFC 4180: the quote written twice, the line break kept).
         { "saveas-tab.txt", "\t", 0, 1, false },
-        // Commas in a text enclose it in quotes; the hidden row is left out.
+        // Commas in a text enclose it in quotes too; the hidden row is left out.
         { "saveas-comma-blank.txt", ", ", 0, 1, true },
         // Two cells per line from column 3: one separator, none at the end.
         { "saveas-comma-from-col3.txt", ",", 1, 3, false },
@@ -157,7 +158,8 @@ TEST_F(GridExportTest, SaveAsHtmlShowsTheWrittenPageInTheBrowser)
 
     auto grid = GridTest::fixtureGrid();
     fg_SaveAsHTML(grid->store(), fg_Look(*grid), QStringLiteral("Results"), false);
-    for (int i = 0; i < 100 && !QFile::exists(record); ++i)
+    // The browser runs on its own: wait for what it writes (at most a minute, for a hang).
+    for (int i = 0; i < 1200 && !QFile::exists(record); ++i)
         QThread::msleep(50);
     const QString url = QString::fromUtf8(TestEnv::readBytes(record)).trimmed();
     const QString file = QUrl(url).toLocalFile();

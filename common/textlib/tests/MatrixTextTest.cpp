@@ -82,6 +82,17 @@ TEST(MatrixText, ShortRowsReadAsEmptyAndLaterRowsAreKept)
     EXPECT_EQ(TestEnv::errorOf([&] { texts.at(4, 1); }), 9);
 }
 
+TEST(MatrixText, ANumberBeyondTheRangeOfADoubleIsReportedAndLeavesNoArray)
+{
+    MatrixArray values(1, 1);
+    const QString lines = diagnosticsOf([&] { MatStr_GetMatrix("1\t2\r\n1e400\t1e-400", values, "VALUE"); });
+    EXPECT_TRUE(lines.contains(report("MatStr_GetMatrix", 6))) << lines;
+    EXPECT_TRUE(lines.contains("1e400")) << lines;
+    EXPECT_EQ(values.rows(), 0);
+    MatStr_GetMatrix("1\t1e-400", values, "VALUE");
+    EXPECT_EQ(cellsOf(values), (QStringList { "1 0" }));
+}
+
 TEST(MatrixText, MaxOfAnArray)
 {
     const auto arrayOf = [](const QList<QVariant>& cells) {

@@ -125,11 +125,19 @@ TEST_F(MiscHelpers, TimeSinceEpochReadsTheClockOnce)
     EXPECT_EQ(TimeSinceEpoch(), 86399);
     EXPECT_EQ(readings, 1);
 
+    // Without a clock of its own: the system clock in local time, read between two readings of
+    // the test's own (in a time zone far from UTC, so that local time shows).
+    TestEnv::ScopedEnv zone("TZ", "QVX-05:45");
     TimeSinceEpoch_SetClock({});
-    const qint64 expected
-        = QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)
-              .secsTo(QDateTime(QDateTime::currentDateTime().date(), QDateTime::currentDateTime().time(), Qt::UTC));
-    EXPECT_NEAR(double(TimeSinceEpoch()), double(expected), 2.0); // the system clock, local time
+    const auto localSeconds = [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        return QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC).secsTo(QDateTime(now.date(), now.time(), Qt::UTC));
+    };
+    const qint64 before = localSeconds();
+    const qint64 read = TimeSinceEpoch();
+    const qint64 after = localSeconds();
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, after);
 }
 
 TEST_F(MiscHelpers, Base64EncodesWithSeventySixCharacterLines)

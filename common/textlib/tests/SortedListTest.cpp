@@ -196,6 +196,8 @@ TEST(SortedList, RaisesItsFailuresWithTheirNumbersAndTexts)
         { "Add of a text key in numeric mode", [](SortedList& l) { l.Add(QStringLiteral("abc"), 1); }, -2147221503,
             keyInvalid },
         { "Add of an empty key in numeric mode", [](SortedList& l) { l.Add(QVariant(), 1); }, -2147221503, keyInvalid },
+        { "Add of a number beyond the range of a double", [](SortedList& l) { l.Add(QStringLiteral("1e400"), 1); },
+            -2147221503, keyInvalid },
         { "SortMode with live records",
             [](SortedList& l) {
                 l.Add(QStringLiteral("1"), 1);

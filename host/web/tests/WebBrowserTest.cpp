@@ -2,6 +2,7 @@
 // markup comes back, scripts run, a click on a watched id is reported and its default action
 // (here: following a link) cancelled, no history is kept, and the page prints on a printer.
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 #include "host/ScriptedPrompter.h"
 #include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 

@@ -20,6 +20,7 @@
 #include "websettings/WebProperties.h"
 
 #include <optional>
+#include <vector>
 
 #include "ImportTestSupport.h"
 
@@ -39,7 +40,13 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
           { "Q1=a|Q2=b    c|Q3=d", "Q1=e|Q2=f|Q3=g" },
           { "The end of " } },                                  // the short last line is reported
         { "quoted.csv", "1,2,3,5,7\n\"x, y\",plain,\"say ''hi''\",2,z\n",
-          { "Q1=x, y|Q2=plain|Q3=say \"hi\"|Q7=z|Q5=2" }, {} },
+          { "Q1=x, y|Q2=plain|Q3=say \"hi\"|Q7=z|Q5=2" }, {} },  // the older form: '' for "
+        { "rfc.csv", "Q1,Q2\r\n\"He said \"\"hi\"\"\",\"it''s\"\r\n",
+          { "Q1=He said \"hi\"|Q2=it''s" }, {} },             // RFC 4180: "" for ", '' kept
+        { "late.tsv", "Q1\tQ2\r\n\xe9\t\"He said \"\"hi\"\"\"\r\n",
+          { "Q1=\u00e9|Q2=He said \"hi\"" }, {} },            // a quote after Windows-1252 text
+        { "inner.tsv", "Q1\tQ2\r\nIt was \"great\", really\tb\r\n",
+          { "Q1=It was \"great\", really|Q2=b" }, {} },        // a quote inside the text is text
         { "five.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\n",
           { "Q1=1|Q2=2|Q3=3|Q7=5|Q5=4" }, {} },                // 5 and 5 tabs: tab-separated
         { "six.txt", "Q1\tQ2\tQ3\tQ5\tQ7\t\n1\t2\t3\t4\t5\t\t\n",
@@ -55,6 +62,7 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
           { "Q7=42" }, {} },                                   // "Q. 3 How ..." marks nothing
         { "pairs.3ma", "> Q1 = 2\r\nmore text\r\nQ5 = 4 'Very good\r\nQ2= x 'quoted\r\n",
           { "Q1=2    more text|Q2=x 'quoted|Q5=4" }, {} },
+        { "numeric.3ma", "Q5 = 1\r\n2\r\nQ1 = x\r\n", { "Q1=x" }, {} },  // "1    2" is no choice
         { "twice.tsv", "Q1\tQ2\tQ1\nfirst\tb\tsecond\n", { "Q1=first|Q2=b" }, {} },
         { "notes.doc", "Q1=a\r\n", {}, { "Unrecognized File Format " }, PromptAnswer::Yes },
     };
@@ -145,13 +153,14 @@ TEST_F(Import, TextIsReadAsUtf8OrElseAsWindows1252)
 TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
 {
     // Q1 is an essay (a text column), Q5 a choice (a number column).
-    // clang-format off
-    const struct {
+    struct Case {
         const char* name;
         QByteArray bytes;
         QStringList records;
         bool refused = false; // the store refused a record, which ends the file
-    } cases[] = {
+    };
+    // clang-format off
+    std::vector<Case> cases = {
         { "bom.tsv", "\xEF\xBB\xBFQ1\tQ5\r\nfirst\t2\r\n", { "Q1=first|Q5=2" } },
         { "cr.tsv", "Q1\tQ5\rfirst\t2\rsecond\t3", { "Q1=first|Q5=2", "Q1=second|Q5=3" } },
         { "repeated.tsv", "Q1\tQ5\nCaf\xC3\xA9\t1\nCaf\xC3\xA9\t1\nth\xC3\xA9\t4 'Often\n\t\n",
@@ -163,34 +172,65 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
         { "toobig-again.tsv", "Q1\tQ5\nfirst\t99999999999999999999\n", {}, true },
     };
     // clang-format on
-    for (const auto& c : cases) {
-        const QString name = QString::fromLatin1(c.name);
-        SCOPED_TRACE(name.toStdString());
-        openSurvey(name);
-        TestEnv::writeBytes(path(name), c.bytes);
-        TestEnv::clearDiagnostics();
-        choose({ path(name) });
-        DBImport import;
-        import.AddRecords(*survey, DBImport::FromFiles);
-        EXPECT_EQ(records(), c.records);
-        EXPECT_EQ(import.RecordsAdded(), c.records.size());
-        EXPECT_EQ(TestEnv::diagnostics().contains(QStringLiteral("JetDataConnection.AddRecord")), c.refused)
-            << TestEnv::diagnostics().toStdString();
-    }
+    // Files longer than the import reads at once (a megabyte): a line end, a character and a line
+    // across the place where one read ends and the next begins.
+    const qsizetype piece = qsizetype(1) << 20;
+    const QByteArray head = "Q1\tQ5\r\n";
+    auto across = [&](const char* name, const QByteArray& text, const QByteArray& end) {
+        cases.push_back({ name, head + text + "\t2" + end + "second\t3" + end,
+            { QStringLiteral("Q1=") + QString::fromUtf8(text) + QStringLiteral("|Q5=2"),
+                QStringLiteral("Q1=second|Q5=3") } });
+    };
+    const QByteArray beforeEnd(piece - 1 - head.size() - 2, 'a'); // the line's end begins last in the read
+    across("crlf-across.tsv", beforeEnd, "\r\n");
+    across("cr-across.tsv", beforeEnd, "\r");
+    across("character-across.tsv", QByteArray(piece - 1 - head.size(), 'a') + "\xC3\xA9", "\n");
+    across("long-line.tsv", QByteArray(3 * piece, 'b'), "\n");
+    // The same in the wide store and in the store of one row per answer.
+    for (const bool deep : { false, true }) {
+        const QString prefix = deep ? QStringLiteral("deep-") : QString();
+        const QString refusal
+            = deep ? QStringLiteral("DeepJetConnection.AddRecord") : QStringLiteral("JetDataConnection.AddRecord");
+        for (const auto& c : cases) {
+            // The store of one row per answer keeps a number of any size: it refuses none of
+            // these (its refusals: ARefusedRecordLeavesNothingOfItAndKeepsTheOnesBefore).
+            if (deep && c.refused)
+                continue;
+            const QString name = prefix + QString::fromLatin1(c.name);
+            SCOPED_TRACE(name.toStdString());
+            openSurvey(name, deep);
+            TestEnv::writeBytes(path(name), c.bytes);
+            TestEnv::clearDiagnostics();
+            choose({ path(name) });
+            DBImport import;
+            import.AddRecords(*survey, DBImport::FromFiles);
+            EXPECT_EQ(records(), c.records);
+            EXPECT_EQ(import.RecordsAdded(), c.records.size());
+            EXPECT_EQ(TestEnv::diagnostics().contains(refusal), c.refused) << TestEnv::diagnostics().toStdString();
+        }
 
-    // More distinct texts in a column than the import keeps converted: every record has its own.
-    openSurvey(QStringLiteral("many"));
-    QByteArray many = "Q5\tQ1\n";
-    for (int r = 0; r < 3000; ++r)
-        many += QByteArray::number(r % 4 + 1) + "\tr" + QByteArray::number(r) + "\n";
-    TestEnv::writeBytes(path(QStringLiteral("many.tsv")), many);
-    choose({ path(QStringLiteral("many.tsv")) });
-    DBImport import;
-    import.AddRecords(*survey, DBImport::FromFiles);
-    const QStringList stored = records();
-    ASSERT_EQ(stored.size(), 3000);
-    for (const int r : { 0, 1023, 1024, 1025, 2999 })
-        EXPECT_EQ(stored.at(r), QStringLiteral("Q1=r%1|Q5=%2").arg(r).arg(r % 4 + 1));
+        // More distinct texts in a column than the import keeps converted: every record has its
+        // own; the columns in the questionnaire's order and not.
+        for (const bool inOrder : { false, true }) {
+            const QString name = prefix + (inOrder ? QStringLiteral("many-in-order") : QStringLiteral("many"));
+            SCOPED_TRACE(name.toStdString());
+            openSurvey(name, deep);
+            QByteArray many = inOrder ? "Q1\tQ5\n" : "Q5\tQ1\n";
+            for (int r = 0; r < 3000; ++r) {
+                const QByteArray choice = QByteArray::number(r % 4 + 1);
+                const QByteArray text = "r" + QByteArray::number(r);
+                many += (inOrder ? text + "\t" + choice : choice + "\t" + text) + "\n";
+            }
+            TestEnv::writeBytes(path(name + QStringLiteral(".tsv")), many);
+            choose({ path(name + QStringLiteral(".tsv")) });
+            DBImport import;
+            import.AddRecords(*survey, DBImport::FromFiles);
+            const QStringList stored = records();
+            ASSERT_EQ(stored.size(), 3000);
+            for (const int r : { 0, 1023, 1024, 1025, 2999 })
+                EXPECT_EQ(stored.at(r), QStringLiteral("Q1=r%1|Q5=%2").arg(r).arg(r % 4 + 1));
+        }
+    }
 }
 
 TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)

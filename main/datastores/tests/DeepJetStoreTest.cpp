@@ -158,7 +158,8 @@ TEST_F(DeepStore, AnswersAreStoredAsNumbersOrTextsAndComeBackExactly)
     EXPECT_EQ(data.Item(2).toString(), QStringLiteral("it's \"here\""));
     const std::optional<CoreCollection> column = store.GetFieldData(f[2]);
     ASSERT_TRUE(column);
-    EXPECT_EQ(column->Count(), 1) << "records without an answer contribute nothing";
+    EXPECT_EQ(column->toStringList(), (QStringList { "", "", "", "", "", "", "it's \"here\"" }))
+        << "one text per record, empty where the record has no answer";
     EXPECT_EQ(store.GetRecordCount(), 7);
 }
 

@@ -129,17 +129,24 @@ TEST_F(GridExports, TheTimeOfSubmissionIsADateAndTime)
     EXPECT_EQ(file.value(1, QStringLiteral("Q1")).toDouble(), 20.0);
 }
 
-TEST_F(GridExports, ATimeColumnWithoutItsVariableEndsTheExport)
+// The file stores do not ask for the time variable; a grid of theirs that shows the time of
+// submission still gets it, in place of failing at the first row for want of it.
+TEST_F(GridExports, ATimeColumnMakesItsVariableWhereTheStoreDoesNotAskForIt)
 {
-    const QString sav = path(QStringLiteral("kept.sav"));
+    const QString sav = path(QStringLiteral("replaced.sav"));
     TestEnv::writeBytes(sav, "an earlier export");
     GridStore grid;
     fill(grid, { QStringLiteral("Q1"), QStringLiteral("time_submitted") }, { { "10", "2009-03-07 09:05:03" } });
-    EXPECT_FALSE(SaveGridAsSPSS(doc(), grid, sav, false));
-    ASSERT_EQ(prompts().messages().size(), 1);
-    EXPECT_EQ(prompts().messages().at(0).text, QStringLiteral("Unable to find Variable \"time_sub\""));
-    EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Exporting to SPSS"));
-    EXPECT_EQ(TestEnv::readBytes(sav), QByteArray("an earlier export"));
+    JetDataConnection store; // the wide file store's export, as the data view starts it
+    store.SaveAsSPSS(doc(), grid, sav);
+    EXPECT_TRUE(prompts().messages().isEmpty());
+    const SavTest::SavFile file = SavTest::readSav(sav);
+    ASSERT_TRUE(file.ok) << file.error.toStdString();
+    EXPECT_EQ(file.names().constFirst(), QStringLiteral("time_sub"));
+    EXPECT_EQ(file.var(QStringLiteral("time_sub")).format, QStringLiteral("DATETIME20"));
+    ASSERT_EQ(file.rows.size(), 1u);
+    EXPECT_EQ(file.value(0, QStringLiteral("time_sub")).toDouble(), 13455795903.0);
+    EXPECT_EQ(file.value(0, QStringLiteral("Q1")).toDouble(), 10.0);
 }
 
 TEST(TimeSubmittedText, IsReadAsIsoThenInTheUsersFormat)

@@ -79,6 +79,41 @@ protected:
         return out;
     }
 
+    // What the store holds of the fields, record by record in key order, as stored.
+    QList<QStringList> storedValues(const QStringList& fields)
+    {
+        GridStore grid;
+        survey->DataConnection()->FillGrid(grid, mDoc.get());
+        QList<QStringList> rows;
+        for (int r = 1; r < grid.rows(); ++r) {
+            const std::optional<FieldDictionary> record = survey->DataConnection()->GetRecord(grid.text(r, 1));
+            EXPECT_TRUE(record);
+            QStringList values;
+            for (const QString& field : fields)
+                values.append(record ? record->Item(field) : QString());
+            rows.append(values);
+        }
+        return rows;
+    }
+
+    // What the grid shows of the fields, row by row: what its exports write (a tab in a value the
+    // grid shows as four blanks).
+    QList<QStringList> shownValues(const QStringList& fields)
+    {
+        GridStore grid;
+        survey->DataConnection()->FillGrid(grid, mDoc.get());
+        QList<QStringList> rows;
+        for (int r = 1; r < grid.rows(); ++r) {
+            QStringList values;
+            for (const QString& field : fields)
+                for (int c = 2; c < grid.cols(); ++c)
+                    if (grid.column(c).key == field)
+                        values.append(grid.text(r, c));
+            rows.append(values);
+        }
+        return rows;
+    }
+
     // The files chosen in the dialog, in order.
     void choose(const QStringList& files)
     {

@@ -73,6 +73,9 @@ TEST(DbValues, NumbersReadByTheRuntimesRulesAndWrittenInFull)
         { "abc",        std::nullopt },
         { "1.2.3",      std::nullopt },
         { ",5",         std::nullopt },
+        { "1e400",      std::nullopt },        // beyond the range of a double: no number to read
+        { "-1e400",     std::nullopt },
+        { "1e-400",     0 },                   // its nearest double
     };
     // clang-format on
     for (const auto& r : reads)
@@ -116,6 +119,10 @@ TEST(DbValues, ValuesForAColumnAreCheckedAndTyped)
         { AdoType::Double,   "99999999",            99999999.0,             0 },
         { AdoType::Numeric,  "12.345",              12.345,                 0 },
         { AdoType::Double,   "two",                 QVariant(),             Rt::ErrTypeMismatch },
+        { AdoType::Double,   "1e400",               QVariant(),             Rt::ErrOverflow },
+        { AdoType::Integer,  "-1e400",              QVariant(),             Rt::ErrOverflow },
+        { AdoType::Double,   "1e-400",              0.0,                    0 },
+        { AdoType::Integer,  "1e-400",              0,                      0 },
         { AdoType::VarWChar, 99999999.0,            "99999999",             0 },
         { AdoType::VarWChar, "  blanks kept  ",     "  blanks kept  ",      0 },
     };
@@ -136,10 +143,24 @@ TEST(DbValues, ValuesForAColumnAreCheckedAndTyped)
         EXPECT_EQ(whole.typeId(), QMetaType::Int);
         EXPECT_EQ(db_ColumnValue(AdoType::LongVarWChar, none, QStringLiteral("Q1")).typeId(), QMetaType::QString);
     }
-    try {
-        db_ColumnValue(AdoType::Integer, QStringLiteral("abc"), QStringLiteral("Q7"));
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("The value \"abc\" is not a number, so the field Q7 cannot hold it."));
+    const struct {
+        int type;
+        const char* value;
+        const char* message;
+    } refusals[] = {
+        { AdoType::Integer, "abc", "The value \"abc\" is not a number, so the field Q7 cannot hold it." },
+        { AdoType::Double, " 1e400 ",
+            "The value \"1e400\" is beyond the range of numbers, so the field Q7 cannot hold it." },
+        { AdoType::Integer, "-1e400",
+            "The value \"-1e400\" is beyond the range of numbers, so the field Q7 cannot hold it." },
+    };
+    for (const auto& r : refusals) {
+        try {
+            db_ColumnValue(r.type, QString::fromLatin1(r.value), QStringLiteral("Q7"));
+            ADD_FAILURE() << r.value << " was taken";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), QString::fromLatin1(r.message));
+        }
     }
 }
 

@@ -117,10 +117,11 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
         QByteArray begins; // the file's first bytes
     };
     const Case cases[] = {
-        { "out.TXT", (heading + "\r\n41\tAnn, 'A'\r\n42\tBea").toLatin1() },
-        { "out.txt", (heading + "\r\n41\tAnn, 'A'").toLatin1() },
+        // RFC 4180: a double quote written twice inside quotes, a comma quoted with ", " only.
+        { "out.TXT", (heading + "\r\n41\t\"Ann, \"\"A\"\"\"\r\n42\tBea").toLatin1() },
+        { "out.txt", (heading + "\r\n41\t\"Ann, \"\"A\"\"\"").toLatin1() },
         { "out.tsv", (heading + "\r\n41").toLatin1() },
-        { "out.Csv", (grid.text(0, 2) + ", " + grid.text(0, 3) + "\r\n41, \"Ann, 'A'\"\r\n42, Bea").toLatin1() },
+        { "out.Csv", (grid.text(0, 2) + ", " + grid.text(0, 3) + "\r\n41, \"Ann, \"\"A\"\"\"\r\n42, Bea").toLatin1() },
         { "out.sav", "$FL2" }, // SPSS under every brand
         { "out.xlsx", "PK" },
         { "out.xls", "PK" }, // the workbook, whichever of the two names

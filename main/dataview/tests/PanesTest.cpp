@@ -78,13 +78,11 @@ class Panes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mOldStatistics = setPaneStatistics(std::make_shared<FakeStatistics>());
         mOldPrompter = setPrompter(&prompts);
         mOldHeading = DatabaseStatPane::setActiveColumnHeading(nullptr);
     }
     void TearDown() override
     {
-        setPaneStatistics(mOldStatistics);
         setPrompter(mOldPrompter);
         DatabaseStatPane::setActiveColumnHeading(mOldHeading);
     }
@@ -111,7 +109,7 @@ protected:
     }
 
     ScriptedPrompter prompts;
-    std::shared_ptr<IPaneStatistics> mOldStatistics;
+    const std::shared_ptr<IPaneStatistics> statistics = std::make_shared<FakeStatistics>();
     Prompter* mOldPrompter = nullptr;
     DatabaseStatPane::ActiveColumnHeading mOldHeading;
 };
@@ -128,7 +126,7 @@ TEST_F(Panes, TheStatisticsOfTheCurrentCell)
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QString::fromLatin1(kStatsSettingDefault));
     Grid data;
     fill(data, { "4", "2", "4", "0", "6", "8" }, 1);
-    DatabaseStatPane pane;
+    DatabaseStatPane pane(statistics);
     pane.CalculateStats(data, nullptr);
     QList<QStringList> rows = rowsOf(pane);
     ASSERT_EQ(rows.size(), 18);
@@ -179,7 +177,7 @@ TEST_F(Panes, AHiddenPaneIgnoresTheGridAndLargeGridsAreCounted)
     for (int n = 0; n < 40000; ++n)
         many.append(QString::number(n % 4));
     fill(data, many, 2);
-    DatabaseStatPane pane;
+    DatabaseStatPane pane(statistics);
     pane.CalculateStats(data, nullptr);
     QList<QStringList> rows = rowsOf(pane);
     ASSERT_GE(rows.size(), 4);
@@ -202,7 +200,7 @@ TEST_F(Panes, ADoubleClickShowsThePaneAsText)
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QStringLiteral("|avg=Average"));
     Grid data;
     fill(data, { "4", "2", "4", "0", "6", "8" }, 1);
-    DatabaseStatPane pane;
+    DatabaseStatPane pane(statistics);
     pane.CalculateStats(data, nullptr);
     pane.StatGrid_DblClick();
     EXPECT_TRUE(prompts.texts().isEmpty()) << "no response-data window is active";
@@ -218,10 +216,9 @@ TEST_F(Panes, ADoubleClickShowsThePaneAsText)
 
 TEST_F(Panes, WithoutTheStatisticsEngineThePaneSaysSo)
 {
-    setPaneStatistics(nullptr);
     Grid data;
     fill(data, { "4", "2" }, 1);
-    DatabaseStatPane pane;
+    DatabaseStatPane pane(nullptr);
     pane.CalculateStats(data, nullptr);
     EXPECT_EQ(rowsOf(pane), QList<QStringList>({ { "Statistics are not available in this version.", "" } }));
 }

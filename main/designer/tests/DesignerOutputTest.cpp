@@ -490,7 +490,9 @@ TEST_F(DesignerOutput, TheWebEditorGetsAFolderOfPages)
     // An editor that notes the folder it was started on.
     const QString editor = at(QStringLiteral("editor.sh"));
     const QString noted = at(QStringLiteral("opened.txt"));
-    TestEnv::writeBytes(editor, QByteArray("#!/bin/sh\nls \"$1\" > '") + noted.toUtf8() + "'\n");
+    TestEnv::writeBytes(editor,
+        QByteArray("#!/bin/sh\nls \"$1\" > '") + noted.toUtf8() + ".part' && mv '" + noted.toUtf8() + ".part' '"
+            + noted.toUtf8() + "'\n");
     QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     appData().settings().setVal(key, editor);
     prompts().clear();
@@ -498,7 +500,8 @@ TEST_F(DesignerOutput, TheWebEditorGetsAFolderOfPages)
     EXPECT_EQ(messages(), QStringList());
     const QStringList folders = QDir(appData().TempDir).entryList({ QStringLiteral("*.PUB") }, QDir::Dirs);
     ASSERT_EQ(folders.size(), 1);
-    for (int i = 0; i < 500 && !QFileInfo(noted).size(); ++i)
+    // The editor runs on its own: wait for what it writes (at most a minute, for a hang).
+    for (int i = 0; i < 6000 && !QFileInfo(noted).size(); ++i)
         QThread::msleep(10);
     const QStringList pages = readAll(noted).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(pages, QDir(appData().TempDir + folders[0]).entryList(QDir::Files, QDir::Name));

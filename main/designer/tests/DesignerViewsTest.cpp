@@ -8,6 +8,7 @@
 
 #include "appenv/App_Spelling.h"
 #include "designer/SourceColouring.h"
+#include "handheld/ScannerPublishing.h"
 #include "richtext/QuickStyle.h"
 
 using namespace DesignerTest;
@@ -139,20 +140,18 @@ TEST_F(DesignerViews, TheEmailViewIsEmptyWithoutItsInstructions)
     EXPECT_EQ(w->TXEmail().Text(), "");
 }
 
-// In the scanner variant the XML view shows the scanner's XML.
+// In the scanner variant the XML view shows the scanner survey's XML.
 TEST_F(DesignerViews, TheScannerVariantShowsTheScannersXml)
 {
     appData().IsDOZedorid = true;
-    QStringList written;
-    scannerServices().AC_SaveXML = [&written](Questionnaire&, const QString& path) {
-        written << path;
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write("<Scanner/>") > 0;
-    };
+    scannerServices() = ScannerPublishingServices();
     QuestionnaireDesigner* w = openRich();
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::XmlView);
-    EXPECT_EQ(written, QStringList { w->xmlFile() });
-    EXPECT_EQ(readAll(w->xmlFile()), "<Scanner/>");
+    const QString shown = QString::fromUtf8(TestEnv::readBytes(w->xmlFile()));
+    EXPECT_TRUE(shown.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("<Tsrv s_nm=\""))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("<q id=\""))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("<trig tmech=\"Upc\"/>"))) << shown.toStdString();
     EXPECT_EQ(browserLog, QStringList { "xml navigate " + QFileInfo(w->xmlFile()).fileName() });
 }
 

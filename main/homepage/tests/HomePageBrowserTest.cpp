@@ -3,14 +3,15 @@
 #include "HomePageTestSupport.h"
 
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 using namespace HomePageTest;
 
@@ -19,7 +20,10 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
     Installation inst(eightTips(), { "Last Tip=2" });
     // Another page with a link of the same form.
     TestEnv::writeBytes(QFileInfo(HomePage_GeneratedPage()).absolutePath() + "/other.htm",
-        "<html><body><a id=evil href=\"other.htm?Command=5\">Publish</a></body></html>");
+        "<html><body><a id=evil href=\"other.htm?Command=5\">Publish</a> <a id=next href=\"third.htm\">Next</a>"
+        "</body></html>");
+    TestEnv::writeBytes(
+        QFileInfo(HomePage_GeneratedPage()).absolutePath() + "/third.htm", "<html><body>Third</body></html>");
     QStringList calls;
     homePageTargets().previewQuestionnaire = [&] { calls << "preview"; };
     homePageTargets().publishQuestionnaire = [&] { calls << "publish"; };
@@ -52,15 +56,14 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
         10000);
     EXPECT_EQ(tip, "[Tip 3]");
 
-    // A command link: not followed, its command runs once from the timer.
-    QElapsedTimer clock;
-    clock.start();
+    // A command link: not followed, its command runs once, from the timer (whose firing comes
+    // with the command), which is then done.
+    QSignalSpy fired(&page.Timer1(), &QTimer::timeout);
     browser->clickElement("open");
-    QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 10000);
-    EXPECT_GE(clock.elapsed(), 240);
+    QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 30000);
+    EXPECT_EQ(fired.size(), 1);
     EXPECT_EQ(calls, QStringList({ "chooseRecent" }));
-    QTest::qWait(500);
-    EXPECT_EQ(calls.size(), 1);
+    EXPECT_FALSE(page.Timer1().isActive());
     EXPECT_EQ(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()));
 
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
@@ -76,11 +79,15 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
     browser->runScript("document.getElementById('evil') !== null", [&](const QVariant& v) { found = v; });
     QTRY_VERIFY_WITH_TIMEOUT(found.isValid(), 10000);
     EXPECT_TRUE(found.toBool());
+    // The page's next link is taken only after the "Command=" link was: once the next page has
+    // loaded, the command link has had its turn.
     browser->clickElement("evil");
-    QTest::qWait(800);
+    browser->clickElement("next");
+    QTRY_VERIFY_WITH_TIMEOUT(complete.size() > loads + 1, 30000);
+    EXPECT_TRUE(browser->url().toString().endsWith("third.htm")) << browser->url().toString().toStdString();
+    EXPECT_EQ(complete.size(), loads + 2) << "the command link was followed";
     EXPECT_EQ(calls.size(), 1);
     EXPECT_FALSE(page.Timer1().isActive());
-    EXPECT_TRUE(browser->url().toString().endsWith("other.htm"));
     page.close();
 }
 

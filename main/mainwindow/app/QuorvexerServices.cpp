@@ -19,6 +19,7 @@
 #include "dataview/ImportSources.h"
 #include "dataview/InterviewImport.h"
 #include "dataview/RUVTableSelectorDialog.h"
+#include "dataview/ReportPaneStatistics.h"
 #include "dataview/ResponseTablesCreation.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerPrint.h"
@@ -26,6 +27,8 @@
 #include "designer/DesignerWebBrowser.h"
 #include "designer/DesignerWindows.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "handheld/Fieldtally.h"
+#include "handheld/ScannerPublishing.h"
 #include "homepage/HomePage.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -113,9 +116,9 @@ QWidget* activeDocumentWindow()
     return main ? main->activeChildWindow() : nullptr;
 }
 
-QWidget* paneWindow(const QString& name)
+QWidget* paneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics)
 {
-    if (QWidget* pane = DataView_PaneWindow(name))
+    if (QWidget* pane = DataView_PaneWindow(name, statistics))
         return pane;
     // "InvitePane" comes with the invitation manager: until then the band shows a placeholder
     // that names it.
@@ -173,6 +176,7 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
 } // namespace
 
 QuorvexerServices::QuorvexerServices()
+    : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -270,18 +274,11 @@ void QuorvexerServices::documentModel()
         .fileSave = &Prompt_FileSave,
     };
 
-    // The scanner ids of the questions a destination leads to, by the questionnaire's own order
-    // (the pane's views of the scanner variant show them); the rest comes with the scanner panel
-    // publishing.
+    // The scanner survey: each questionnaire's settings, read from and written to its file in the
+    // scanner variant, the scanner ids of the questions a destination leads to, and the survey's
+    // documents for the designer's XML view and the panel store.
     keepTable(scannerServices());
-    scannerServices() = ScannerServices {
-        .ACNextQuestion = &ACNextQuestionOfQuestionnaire,
-        .LanguageCode = NotAvailableFact(QStringLiteral("The scanner survey's language"), kScannerPanel),
-        .AC_SaveXML = NotAvailableFact(QStringLiteral("The scanner's XML"), kScannerPanel),
-        .SurveyID = NotAvailableFact(QStringLiteral("The scanner survey's id"), kScannerPanel),
-        .SurveyType = NotAvailableFact(QStringLiteral("The scanner survey's type"), kScannerPanel),
-        .AC_DeletionXML = NotAvailableFact(QStringLiteral("The scanner's deletion document"), kScannerPanel),
-    };
+    scannerServices() = ScannerPublishingServices();
 
     // The questions' interview-script jumps resolve their destinations through the outputs.
     keepTable(wizLangServices());
@@ -339,7 +336,7 @@ void QuorvexerServices::mainWindow()
         .wizardAnswers = &Wizard_DelAnsIfChanged,
         .helpInit = &HtmlHelp_Init,
         .showHomePage = &HomePage_ShowAfterFirstPaint,
-        .paneWindow = &paneWindow,
+        .paneWindow = [statistics = mPaneStatistics](const QString& name) { return paneWindow(name, statistics); },
         .findReplaceDialog = &openFindDialog,
         .aboutBox = [] { AppDialogs_ShowAbout(dialogOwner()); },
         .enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(dialogOwner()); },
@@ -495,7 +492,9 @@ void QuorvexerServices::designer()
         .printPreview = own.printPreview,
         .print = own.print,
         .publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); },
-        .writeHandheldFile = NotAvailable(QStringLiteral("Saving a handheld survey"), kHandheld),
+        // The writer tells the user itself why a file was not written.
+        .writeHandheldFile
+        = [](Questionnaire& questionnaire, const QString& path) { return GenFieldtally(questionnaire, path); },
         // Send To opens a new message through the provider chosen in Mail Setup.
         .sendMail = &MailServices_SendDialog,
         .sendByMail = own.sendByMail,

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class IPaneStatistics;
 class QtPrintSurface;
 class QtPrompter;
 
@@ -45,5 +46,7 @@ private:
 
     std::unique_ptr<QtPrompter> mPrompter;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
+    // The statistics pane's figures: the report engine's, with its state for the pane's runs.
+    std::shared_ptr<IPaneStatistics> mPaneStatistics;
     std::vector<std::function<void()>> mRestore;
 };

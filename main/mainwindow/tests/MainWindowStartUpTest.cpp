@@ -12,7 +12,10 @@
 #include "platform/FormSupport.h"
 #include "richtext/RichText.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTextEdit>
 
 #include <sys/socket.h>
@@ -339,12 +342,55 @@ TEST(StartUp, OpeningAndPrintingSayWhatHappenedToTheFile)
     }
 }
 
+// Whether this process is held back by a file's permission bits: root is not, unless the
+// capabilities that pass them were taken from it.
+bool permissionBitsHoldBack()
+{
+    const QString folder = TestEnv::freshDir("probe");
+    const QString probe = makeFile(folder, "closed.txt");
+    QFile::setPermissions(probe, {});
+    QFile file(probe);
+    const bool heldBack = !file.open(QIODevice::ReadOnly);
+    file.close();
+    TestEnv::removeTree(folder);
+    return heldBack;
+}
+
+// Set in the environment of the test program when it runs the case again without privileges.
+constexpr char kUnprivilegedRun[] = "QUORVEX_TEST_UNPRIVILEGED";
+
 TEST(StartUp, AFileThatMayNotBeReadIsToldWithTheReason)
 {
-    // Permission bits do not stop root, who runs the tests in CI: the socket and the loop of links
-    // above cover "cannot be read" for every user; this one needs an ordinary user.
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads a file whatever its permission bits";
+    if (!permissionBitsHoldBack()) {
+        // Root (as in CI) reads any file whatever its permission bits. The case runs again in a
+        // process of its own, started by setpriv without any capability and unable to gain one:
+        // still the owner of the test's folders, but bound by permission bits like any user.
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty(kUnprivilegedRun))
+            << "the process started without capabilities still reads a file that may not be read";
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            GTEST_SKIP() << "setpriv (util-linux) is needed to run this case without root's capabilities";
+        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kUnprivilegedRun), QStringLiteral("1"));
+        // Its test root is made inside this test's root.
+        env.insert(QStringLiteral("TMPDIR"), TestEnv::freshDir("unprivileged"));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(setpriv,
+            { QStringLiteral("--no-new-privs"), QStringLiteral("--inh-caps=-all"),
+                QStringLiteral("--bounding-set=-all"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                QStringLiteral("--gtest_filter=%1.%2").arg(self->test_suite_name(), self->name()) });
+        ASSERT_TRUE(run.waitForFinished(120000)) << "the case did not end in the process without capabilities";
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(
+            output.contains(QLatin1String("[  PASSED  ] 1 test.")) && !output.contains(QLatin1String("SKIPPED")))
+            << output.toStdString();
+        return;
+    }
     registerFakeKind(DocumentKind::Questionnaire);
     const QString file = makeFile(TestEnv::freshDir("d"), "private.que");
     QFile::setPermissions(file, {});

@@ -38,7 +38,8 @@ TEST(HandheldHarvest, PipedQuestionsGiveTheirPositionsOnce)
         { "%Q7_2% and %Q7%",            { 4 } },       // Q7_2 is no heading: its question Q7 is
         { "%Q5LBL_2% then %Q2%",        { 3, 2 } },    // first occurrence first
         { "%Q7_A% %Q5% %Q7_A%",         { 5, 3 } },
-        { "%q7% %Q9% %Q% 100%",         { } },         // lower case, unknown, no name
+        { "%q7% %Q9% %Q% 100%",         { } },         // lower-case placeholder, unknown, no name
+        { "%Q7_a%",                     { 5 } },       // a heading in another letter case is found
         { "",                           { } },
     };
     // clang-format on

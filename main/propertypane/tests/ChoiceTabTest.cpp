@@ -132,7 +132,10 @@ TEST_F(ChoiceTabTest, TheChoiceControlsWriteTheSelectedChoice)
     clickOn("VisibilityOption(1)");
     EXPECT_EQ(one->Choices()->Item(2)->Visibility, 1);
     EXPECT_TRUE(marked());
-    picture(QStringLiteral("property-pane-choice-tab.png"));
+    picture(QStringLiteral("property-pane-choice-tab.png"),
+        kQuestionViewTop
+            + QStringList { "[Properties]", "Destination", "<(None)>", "Code", "<>", "[ ] Fixed Position~", "( ) Shown",
+                "(o) Hidden", "( ) Conditional", "..." });
 
     // The question's own row: the tab is gone and nothing is written.
     select(QStringLiteral("1"), 0, 0);
@@ -236,7 +239,10 @@ TEST_F(ChoiceTabTest, TheTableControlsWriteTheSelectedGroup)
     EXPECT_TRUE(marked());
     select(QStringLiteral("3"), 4, 0);
     EXPECT_EQ(the<QComboBox>("TableCaptionCombo").currentText(), QStringLiteral("Pick one"));
-    picture(QStringLiteral("property-pane-table-tab.png"));
+    picture(QStringLiteral("property-pane-table-tab.png"),
+        kQuestionViewTop
+            + QStringList { "[Appearance]", "Input Type", "<Radio Buttons>", "Caption~", "<Pick one>~", "Preselected",
+                "<(None)>", "Layout~", "<>~", "[ ] Hide Choice Labels" });
 
     select(QStringLiteral("3"), 1, 0);
     pick("TableTypeCombo", QStringLiteral("Radio Buttons"));

@@ -123,7 +123,10 @@ TEST_F(FillInTabTest, TypedBoundsAreForcedStoredOnceAndColoured)
     the<QTabWidget>("TabFillin").setCurrentIndex(2);
     retype("TRMaxNum", QStringLiteral("5"));
     retype("TRMinNum", QStringLiteral("10"));
-    picture(QStringLiteral("fill-in-tab.png"));
+    picture(QStringLiteral("fill-in-tab.png"),
+        kQuestionViewTop
+            + QStringList { "Type | Appearance | [Validation]", "[ ] Answer Required", "Minimum Value:", "<10>", "...",
+                "Maximum Value:", "<5>", "..." });
 }
 
 TEST_F(FillInTabTest, APlaceholderMinimumOnAFieldNeitherTextNorNumberIsStoredAndMarked)

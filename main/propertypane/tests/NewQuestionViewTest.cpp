@@ -151,7 +151,10 @@ TEST_F(NewQuestionViewTest, PictureOfTheView)
 {
     type(QStringLiteral("Colour"), 0, QStringLiteral("Which colour do you like best?"),
         QStringLiteral("Red\nGreen\nBlue [Go to question 5]"));
-    picture(QStringLiteral("pane-new-question.png"));
+    picture(QStringLiteral("pane-new-question.png"),
+        { "Back", "Foward~", "Add New Question", "Close", "Add New Question", "Question Heading", "<Colour>",
+            "Question Type", "<Choose One>", "Question Text", "<Which colour do you like best?>", "Choices",
+            "(Type each choice on a seperate line)", "<Red|Green|Blue [Go to question 5]>", "Add Question" });
 }
 
 } // namespace

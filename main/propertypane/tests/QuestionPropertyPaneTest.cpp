@@ -363,16 +363,42 @@ TEST_F(QuestionPropertyPaneTest, PicturesOfEachView)
     labels.SaveCaption = QStringLiteral("Save");
     labels.ShowBackButton = true;
     pane->Af_Connect(doc());
-    picture(QStringLiteral("property-pane-all-row.png"));
+    picture(QStringLiteral("property-pane-all-row.png"),
+        kQuestionViewTop
+            + QStringList { "[Appearance] | Validation | Advanced", "[ ] Hide Entire Question",
+                "[ ] Hide Question Heading", "Input Type~", "<>~", "Caption~", "<(None)>~", "Preselected~", "<>~",
+                "Layout~", "<>~", "Columns~", "<>~", "[ ] Reverse Order~" });
     pane->selectRow(1);
-    picture(QStringLiteral("property-pane-question.png"));
+    picture(QStringLiteral("property-pane-question.png"),
+        kQuestionViewTop
+            + QStringList { "[Appearance] | Validation | Advanced", "[ ] Hide Entire Question",
+                "[ ] Hide Question Heading", "Input Type", "<Radio Buttons>", "Caption~", "<(Click here to choose)>~",
+                "Preselection", "<(None)>", "Layout", "<List>", "Columns~", "<1>~", "[ ] Reverse Order" });
     pane->selectRow(3);
-    picture(QStringLiteral("property-pane-choice.png"));
+    picture(QStringLiteral("property-pane-choice.png"),
+        kQuestionViewTop
+            + QStringList { "[Properties]", "Destination", "<(None)>", "Code", "<>", "[ ] Fixed Position~", "(o) Shown",
+                "( ) Hidden", "( ) Conditional", "..." });
     pane->selectRow(9);
-    picture(QStringLiteral("property-pane-fill-in.png"));
+    picture(QStringLiteral("property-pane-fill-in.png"),
+        kQuestionViewTop + QStringList { "[Type] | Appearance | Validation", "list" });
+    const QStringList views[] = {
+        QStringList { "Back", "Foward", "Web Formatting", "Close", "General", "[x] Show Survey Title",
+            "<Staff Survey 2026>", "Cascading Style Sheets", "(o) Local File", "<default>", "Edit", "( ) URL", "<>~",
+            "Button Options", "Caption", "Show", "Submit", "<Submit>", "Reset", "<Reset>", "[ ] ", "Next", "<Next>",
+            "Back~", "<Back>~", "[x] ~", "Save~", "<Save>~", "[ ] ~", "Advanced Options", "[ ] Show progress indicator",
+            "[ ] Generate 508 Compliant HTML", "[ ] Enable last-page resume~" },
+        QStringList { "Back", "Foward", "Table Properties", "Close", "list", "Appearance",
+            "[ ] Indicate Odd and Even Rows", "[ ] Repeat headings every~", "<>~", "rows", "Borders", "Border Rules",
+            "<none>", "Border Width", "<0>", "Layout", "Table Alignment", "<>", "Table Width", "<>", "(o) In Pixels",
+            "( ) In Percent", "Cell Padding", "<3>", "Cell Spacing", "<0>" },
+        QStringList { "Back", "Foward~", "Add New Question", "Close", "Add New Question", "Question Heading", "<>",
+            "Question Type", "<>", "Question Text", "<>", "Choices", "(Type each choice on a separate line)", "<>",
+            "Add Question" },
+    };
     for (int view = 1; view <= 3; ++view) {
         pane->SetView(view);
-        picture(QStringLiteral("property-pane-view-%1.png").arg(view));
+        picture(QStringLiteral("property-pane-view-%1.png").arg(view), views[view - 1]);
     }
 }
 

@@ -495,13 +495,26 @@ TEST_F(QuestionTabHandlersTest, SwitchingPagesShowsTheQuestionAgainAndChangesNot
     selectQuestion(QStringLiteral("3"));
     auto& tabs = the<QTabWidget>("TabQuestion");
     const char* pages[] = { "question-tab-appearance.png", "question-tab-validation.png", "question-tab-advanced.png" };
+    // What each page shows of the fill-in question.
+    const QStringList shown[] = {
+        kQuestionViewTop
+            + QStringList { "[Appearance] | Validation | Advanced", "[ ] Hide Entire Question",
+                "[ ] Hide Question Heading", "Input Type~", "<Text Box>~", "Caption", "<(Click here to choose)>",
+                "Symbol", "<(None)>", "Layout~", "<>~", "Columns~", "<>~", "[ ] Reverse Order~" },
+        kQuestionViewTop
+            + QStringList { "Appearance | [Validation] | Advanced", "[ ] Answer Required",
+                "[ ] Answer Required on Specifies~", "[ ] Allocation", "<>~", "[ ] Show Running Total~", "Label~",
+                "<Total>~" },
+        kQuestionViewTop
+            + QStringList { "Appearance | Validation | [Advanced]", "Destination", "<Q4>", "[ ] Randomize Choices~" },
+    };
     for (int page = 0; page < 3; ++page) {
         // The question changed behind the pane's back shows on the next page switch.
         fill->Properties()->HideHeading = page == 1;
         QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(page).center());
         EXPECT_EQ(tabs.currentIndex(), page);
         EXPECT_EQ(the<QCheckBox>("HideHeadingCheckbox").isChecked(), page == 1);
-        picture(QString::fromLatin1(pages[page]));
+        picture(QString::fromLatin1(pages[page]), shown[page]);
     }
     EXPECT_FALSE(doc().IsDirty);
     EXPECT_TRUE(host.calls.isEmpty());

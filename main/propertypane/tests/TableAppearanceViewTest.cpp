@@ -265,9 +265,17 @@ TEST_F(TableAppearanceViewTest, PicturesOfTheView)
     table(QStringLiteral("2"));
     pane->resize(300, 720);
     bind();
-    picture(QStringLiteral("pane-table-all.png"));
+    picture(QStringLiteral("pane-table-all.png"),
+        { "Back", "Foward", "Table Properties", "Close", "list", "Appearance", "[ ] Indicate Odd and Even Rows",
+            "[ ] Repeat headings every~", "<>~", "rows", "Borders", "Border Rules", "<none>", "Border Width", "<0>",
+            "Layout", "Table Alignment", "<>", "Table Width", "<>", "( ) In Pixels", "( ) In Percent", "Cell Padding",
+            "<3>", "Cell Spacing", "<0>" });
     pick(1);
-    picture(QStringLiteral("pane-table-one.png"));
+    picture(QStringLiteral("pane-table-one.png"),
+        { "Back", "Foward", "Table Properties", "Close", "list", "Appearance", "[ ] Indicate Odd and Even Rows",
+            "[ ] Repeat headings every", "<1>~", "rows", "Borders", "Border Rules", "<none>", "Border Width", "<0>",
+            "Layout", "Table Alignment", "<Default>", "Table Width", "<80>", "( ) In Pixels", "(o) In Percent",
+            "Cell Padding", "<3>", "Cell Spacing", "<0>", "list", "Total:", "90" });
 }
 
 } // namespace

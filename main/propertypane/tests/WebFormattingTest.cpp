@@ -145,7 +145,12 @@ TEST_F(WebFormattingTest, UntickingTheTitleKeepsItsText)
     EXPECT_EQ(the<QLineEdit>("SurveyTitle").text(), QStringLiteral("Staff survey"));
     the<QCheckBox>("ShowSurveyTitle").click();
     EXPECT_TRUE(the<QLineEdit>("SurveyTitle").isEnabled());
-    picture(QStringLiteral("web-formatting.png"));
+    picture(QStringLiteral("web-formatting.png"),
+        { "Back", "Foward", "Web Formatting", "Close", "General", "[x] Show Survey Title", "<Staff survey>",
+            "Cascading Style Sheets", "(o) Local File", "<default>", "Edit", "( ) URL", "<>~", "Button Options",
+            "Caption", "Show", "Submit", "<>", "Reset", "<>", "[ ] ", "Next", "<>", "Back~", "<>~", "[ ] ~", "Save~",
+            "<>~", "[ ] ~", "Advanced Options", "[ ] Show progress indicator", "[ ] Generate 508 Compliant HTML",
+            "[ ] Enable last-page resume~" });
 }
 
 TEST_F(WebFormattingTest, LocalFileAndUrlSwapTheStyleSheetAtOnce)

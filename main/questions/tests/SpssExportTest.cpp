@@ -43,6 +43,7 @@ TEST_F(SpssExport, EveryClassReadsBackAsWritten)
         { "1", "2024-01-01", "20", "teal", "1", "", "", "0", "[Not Answered]", "12", "", "1,250.5" },
         { "2", "2024-01-02", "", "", "", "yes", "other", "", "", "abc", "Bob", "" },
         { "3", "2024-01-03", "Green", "", "0", "1", "", "", longEssay, "-3", "", "2" },
+        { "4", "2024-01-04", "1e400", "", "", "", "", "", "", "1e400", "", "-1e-400" },
     };
     ASSERT_TRUE(SaveRecordsAsSPSS(doc(), mPath, fields, rows));
 
@@ -80,7 +81,7 @@ TEST_F(SpssExport, EveryClassReadsBackAsWritten)
     EXPECT_TRUE(f.var(QStringLiteral("Q4_3")).numeric);
 
     // Values.
-    ASSERT_EQ(f.rows.size(), 3u);
+    ASSERT_EQ(f.rows.size(), 4u);
     struct Cell {
         size_t row;
         const char* name;
@@ -112,6 +113,9 @@ TEST_F(SpssExport, EveryClassReadsBackAsWritten)
         { 2, "Q3",            QString(255, u'e') },
         { 2, "Q4_1",          -3.0 },
         { 2, "Q4_3",          2.0 },
+        { 3, "Q1",            kMissing },            // beyond the range of numbers: no number
+        { 3, "Q4_1",          kMissing },
+        { 3, "Q4_3",          0.0 },                 // too close to 0 for a double: 0
     };
     // clang-format on
     for (const Cell& c : cells) {
@@ -123,10 +127,10 @@ TEST_F(SpssExport, EveryClassReadsBackAsWritten)
             EXPECT_EQ(got.toString(), c.value.toString());
     }
 
-    // The two values that were no numbers are told once, after the export.
+    // The four values that were no numbers are told once, after the export.
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text,
-        QStringLiteral("2 values that are not numbers were exported as missing values."));
+        QStringLiteral("4 values that are not numbers were exported as missing values."));
     EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("SPSS Export"));
     EXPECT_EQ(prompts().messages().at(0).icon, PromptIcon::Information);
 }

@@ -10,7 +10,6 @@
 #include "questions/CleanTxHtml.h"
 #include "testsupport/TestHelpers.h"
 
-#include <QElapsedTimer>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
@@ -174,8 +173,6 @@ TEST(Html, NothingFromADocumentBecomesScriptOrStyleOfAPage)
 TEST(Html, PicturesAreReadOnlyFromRegularFiles)
 {
     RichText tx;
-    QElapsedTimer clock;
-    clock.start();
     // A device that never ends, a folder and an address: none is read, each shows the empty frame.
     ASSERT_TRUE(
         tx.insertHtml(QStringLiteral("<img src=\"/dev/zero\"><img src=\"%1\"><img src=\"http://127.0.0.1:9/x.png\">")

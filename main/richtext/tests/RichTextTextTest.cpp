@@ -79,6 +79,63 @@ TEST(RichTextPlainText, TextSetThroughTheSelection)
     EXPECT_EQ(tx.Text(), "xy");
 }
 
+// Text set in place of the document, and a copy of a document of plain text (kept as its text),
+// give the very document that typing the text into an empty one gives: paragraphs, line and page
+// breaks (a page break after the last paragraph too), tabs; a copy put into a selection lands
+// as the text typed there would.
+TEST(RichTextPlainText, TextSetWholeOrCopiedIsTheDocumentTypingMakes)
+{
+    // clang-format off
+    const char* const texts[] = {
+        "a\r\nb\rc\nd",
+        "line\vbreak\ttab",
+        "one\ftwo\fthree",
+        "ends with a break\f",
+        "\f",
+        "\n\n",
+        "n\x01u\x7fl",
+        "",
+    };
+    // clang-format on
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString typedText = QString::fromLatin1(text);
+        RichText typed;
+        typed.setSelText(typedText);
+        RichText set;
+        set.setSelText(QStringLiteral("replaced"));
+        set.setText(typedText);
+        EXPECT_EQ(set.toNative(), typed.toNative());
+        EXPECT_EQ(set.Text(), typed.Text());
+        EXPECT_EQ(set.SelStart(), 0);
+        EXPECT_EQ(set.UndoCount(), 0);
+
+        RichText copied;
+        copied.setSelText(QStringLiteral("replaced"));
+        ASSERT_TRUE(copied.LoadFromMemory(typed.SaveToMemory(RichTextFormat::Copy)));
+        EXPECT_EQ(copied.toNative(), typed.toNative());
+        EXPECT_EQ(copied.Text(), typed.Text());
+        EXPECT_EQ(copied.UndoCount(), 0);
+
+        RichText around;
+        around.setSelText(QStringLiteral("AB"));
+        around.setSelStart(1);
+        ASSERT_TRUE(around.LoadFromMemory(typed.SaveToMemory(RichTextFormat::Copy), true));
+        // The same text in a document that once held a format goes in as a document copy.
+        RichText once;
+        once.setSelText(typedText);
+        once.select(0, once.TextLength());
+        once.setFontBold(true);
+        once.setFontBold(false);
+        RichText aroundOnce;
+        aroundOnce.setSelText(QStringLiteral("AB"));
+        aroundOnce.setSelStart(1);
+        ASSERT_TRUE(aroundOnce.LoadFromMemory(once.SaveToMemory(RichTextFormat::Copy), true));
+        EXPECT_EQ(around.Text(), aroundOnce.Text());
+        EXPECT_EQ(around.document()->blockCount(), aroundOnce.document()->blockCount());
+    }
+}
+
 TEST(RichTextPlainText, PageBreaksFollowTheirParagraphThroughEdits)
 {
     RichText tx;

@@ -24,6 +24,8 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class RichTextViewTest : public ::testing::Test {
@@ -60,12 +62,13 @@ protected:
     std::unique_ptr<RichTextView> view;
 };
 
-// Rows of dark pixels in the picture: the height of the ink of a line of capitals.
-int inkHeight(const QImage& image)
+// Rows of dark pixels in the picture between the columns left and right: the height of the ink of
+// a line of capitals there.
+int inkHeight(const QImage& image, int left, int right)
 {
     int top = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width() - 30; ++x) { // the scroll bar left out
+        for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x) {
             if (qGray(image.pixel(x, y)) < 100) {
                 if (top < 0)
                     top = y;
@@ -239,8 +242,10 @@ TEST_F(RichTextViewTest, ZoomScalesTheLineAndTheMouseFindsItsCharacters)
         // The lines wrap at the view's width over the zoom, less a little white each side.
         EXPECT_NEAR(control.ViewWidth(), RichTextUnits::toTwips(view->viewport()->width() / scale - 12), 15);
 
+        // The ink of the capitals after the first: the caret before the first one, drawn or not
+        // as it blinks, is left out.
         const QImage shot = view->viewport()->grab().toImage();
-        heights[zoom] = inkHeight(shot);
+        heights[zoom] = inkHeight(shot, overCharacter(1).x(), overCharacter(7).x());
         saveShot(QStringLiteral("richtextview-%1.png").arg(zoom));
 
         // A click on a character puts the caret before it. The clicks are further apart in time

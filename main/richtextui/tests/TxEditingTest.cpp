@@ -457,7 +457,12 @@ struct CharacterMapSetting {
 
 TEST_F(TxEditingTest, ANamedCharacterMapProgramIsWaitedForAndItsClipboardInserted)
 {
-    const QString program = writeFile(QStringLiteral("charmap.sh"), "#!/bin/sh\nsleep 0.4\n");
+    // The "program" runs until the test, from the event loop that waits for it, has put its
+    // choice on the clipboard and let it go (it gives up after half a minute, for a hang).
+    const QString started = dir + QStringLiteral("/started"), release = dir + QStringLiteral("/release");
+    const QString program = writeFile(QStringLiteral("charmap.sh"),
+        "#!/bin/sh\n: > '" + started.toUtf8() + "'\ni=0\nwhile [ ! -e '" + release.toUtf8()
+            + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nrm -f '" + release.toUtf8() + "'\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     CharacterMapSetting setting(program);
     struct Case {
@@ -476,15 +481,24 @@ TEST_F(TxEditingTest, ANamedCharacterMapProgramIsWaitedForAndItsClipboardInserte
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         tx.setText(QStringLiteral("[]"));
         tx.setSelStart(1);
-        if (c.text)
-            QTimer::singleShot(100, [&c] {
+        QFile::remove(started);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!QFile::exists(started))
+                return;
+            poll.stop();
+            if (c.text) {
                 auto* data = new QMimeData;
                 data->setText(QString::fromUtf8(c.text));
                 if (!c.rtf.isEmpty())
                     data->setData(QStringLiteral("text/rtf"), c.rtf);
                 QGuiApplication::clipboard()->setMimeData(data);
-            });
+            }
+            TestEnv::writeBytes(release, "go");
+        });
+        poll.start(10);
         TX9_InsertSymbol(tx);
+        EXPECT_FALSE(QFile::exists(release)) << "the program was not waited for";
         EXPECT_EQ(tx.Text(), QString::fromUtf8(c.result));
     }
     EXPECT_TRUE(prompts.messages().isEmpty());

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using DialogTest::child;
@@ -78,31 +80,80 @@ TEST(InsertBreakDialog, EachWayOfClosingGivesItsBreakOrCancels)
     }
 }
 
-TEST(InsertBreakDialog, OptionsCarryTheirTipsAndTheWindowHasNoCloseBox)
+// What a user reads in the window: the texts of its shown labels and buttons, line by line from
+// the top, left to right within a line.
+QStringList shownTexts(QWidget& window)
+{
+    struct Shown {
+        QRect at;
+        QString text;
+    };
+    QList<Shown> shown;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        if (!text.isEmpty() && w->isVisibleTo(&window))
+            shown.append({ QRect(w->mapTo(&window, QPoint(0, 0)), w->size()), text });
+    }
+    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+        const bool sameLine = a.at.top() < b.at.bottom() && b.at.top() < a.at.bottom();
+        return sameLine ? a.at.left() < b.at.left() : a.at.top() < b.at.top();
+    });
+    QStringList texts;
+    for (const Shown& s : shown)
+        texts << s.text;
+    return texts;
+}
+
+TEST(InsertBreakDialog, ReadsAsItsCaptionsAndTipsSayAndTheWindowHasNoCloseBox)
 {
     InsertBreakDialog d;
     d.OpenBreak();
     QApplication::processEvents();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Insert Page Break"));
     EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(shownTexts(d),
+        QStringList({ "Break locations", "At current cursor location", "Before each destination of a skip pattern",
+            "After each question", "OK", "Cancel" }));
+
+    // Each option, found by what it says: its name, its tip, and the break it gives with OK.
     const struct {
-        const char* name;
         const char* caption;
+        const char* name;
         const char* tip;
+        int typeOfBreak;
     } options[] = {
-        { "BreakHereOption", "At current cursor location", "Shortcut: Ctrl+Enter" },
-        { "BreakBeforeDestinationsOption", "Before each destination of a skip pattern",
-            "Before every question another question skips to" },
-        { "BreakBeforeQuestionsOption", "After each question", "Before every visible question after the first" },
+        { "At current cursor location", "BreakHereOption", "Shortcut: Ctrl+Enter", 1 },
+        { "Before each destination of a skip pattern", "BreakBeforeDestinationsOption",
+            "Before every question another question skips to", 2 },
+        { "After each question", "BreakBeforeQuestionsOption", "Before every visible question after the first", 3 },
     };
     for (const auto& o : options) {
-        auto* option = child<QRadioButton>(&d, o.name);
+        SCOPED_TRACE(o.caption);
+        QRadioButton* option = nullptr;
+        for (QRadioButton* r : d.findChildren<QRadioButton*>())
+            if (r->text() == QLatin1String(o.caption))
+                option = r;
         ASSERT_NE(option, nullptr);
-        EXPECT_EQ(option->text(), QString::fromLatin1(o.caption));
-        EXPECT_EQ(option->toolTip(), QString::fromLatin1(o.tip));
+        EXPECT_EQ(option->objectName(), QLatin1String(o.name));
+        EXPECT_EQ(option->toolTip(), QLatin1String(o.tip));
+        InsertBreakDialog chosen;
+        whenModal([&](QWidget*) {
+            QRadioButton* same = child<QRadioButton>(&chosen, o.name);
+            QTest::mouseClick(same, Qt::LeftButton, {}, QPoint(6, same->height() / 2));
+            QTest::mouseClick(child<QPushButton>(&chosen, "OKButton"), Qt::LeftButton);
+        });
+        chosen.Af_Open();
+        EXPECT_FALSE(chosen.Cancelled);
+        EXPECT_EQ(chosen.TypeOfBreak, o.typeOfBreak);
     }
     EXPECT_TRUE(child<QRadioButton>(&d, "BreakHereOption")->isChecked());
     EXPECT_TRUE(child<QPushButton>(&d, "OKButton")->isDefault());
+    EXPECT_EQ(child<QPushButton>(&d, "OKButton")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(child<QPushButton>(&d, "CancelButton")->text(), QStringLiteral("Cancel"));
     DialogTest::expectLaidOut(d,
         { "BreakLocationsLabel", "BreakHereOption", "BreakBeforeDestinationsOption", "BreakBeforeQuestionsOption",
             "OKButton", "CancelButton" });
@@ -196,9 +247,34 @@ TEST(QdInsertTableQuestion, TwelveDifferentPicturesUnderTheirLabels)
             pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
         }
     EXPECT_EQ(pictures.size(), 12) << "every shape has a picture of its own";
-    EXPECT_EQ(child<QLabel>(&d, "ColumnLabel1")->text(), QStringLiteral("Categories"));
-    EXPECT_EQ(child<QLabel>(&d, "ColumnLabel2")->text(), QStringLiteral("Headings & Categories"));
-    EXPECT_EQ(child<QLabel>(&d, "RowLabel3")->text(), QStringLiteral("Four Sides"));
+
+    // The label beside each row of pictures and above each column, found where the user sees
+    // them: a row's label left of the grid at the row's height, a column's label above the grid
+    // over the column.
+    const QRect gridAt(grid.mapTo(&d, QPoint(0, 0)), grid.size());
+    const QPoint cellsAt = grid.viewport()->mapTo(&d, QPoint(0, 0));
+    QStringList besideRows(4), aboveColumns(3);
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&d) || label->text().isEmpty())
+            continue;
+        const QRect at(label->mapTo(&d, QPoint(0, 0)), label->size());
+        for (int r = 0; r < 4; ++r) {
+            const QRect row = grid.visualRect(grid.model()->index(r, 0)).translated(cellsAt);
+            if (at.right() < gridAt.left() && at.center().y() >= row.top() && at.center().y() <= row.bottom())
+                besideRows[r] += label->text();
+        }
+        for (int c = 0; c < 3; ++c) {
+            const QRect column = grid.visualRect(grid.model()->index(0, c)).translated(cellsAt);
+            if (at.bottom() < gridAt.top() && at.center().x() >= column.left() && at.center().x() <= column.right())
+                aboveColumns[c] += label->text();
+        }
+    }
+    EXPECT_EQ(besideRows, QStringList({ "One Side", "Two Sides", "Three Sides", "Four Sides" }));
+    // No label over the first column; the doubled "&" of the caption shows as one.
+    EXPECT_EQ(aboveColumns, QStringList({ "", "Categories", "Headings & Categories" }));
+    EXPECT_EQ(child<QPushButton>(&d, "cmdOK")->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(child<QPushButton>(&d, "cmdOK")->isDefault());
+    EXPECT_EQ(child<QPushButton>(&d, "cmdCancel")->text(), QStringLiteral("Cancel"));
     DialogTest::expectLaidOut(d,
         { "fg", "cmdOK", "cmdCancel", "RowLabel0", "RowLabel1", "RowLabel2", "RowLabel3", "ColumnLabel1",
             "ColumnLabel2" });

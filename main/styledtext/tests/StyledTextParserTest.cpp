@@ -21,6 +21,7 @@
 #include "model/Questionnaire.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
+#include "questions/CleanTxHtml.h"
 #include "questions/QChooseOne.h"
 #include "questions/QEssay.h"
 #include "questions/QFillIn.h"
@@ -276,6 +277,57 @@ TEST_F(StyledTextParser, EachQuestionsPlaceIsTheParagraphThatNamedIt)
     EXPECT_EQ(result.places.at(1).position, int(all.indexOf(QLatin1String("\tm B"))));
     EXPECT_EQ(result.places.at(2).heading, "12");
     EXPECT_EQ(result.places.at(2).position, int(all.indexOf(QLatin1String("12."))));
+}
+
+// Questions that share a heading are numbered with the first free number, also where a typed
+// heading has taken one of the numbers already.
+TEST_F(StyledTextParser, RepeatedHeadingsTakeTheFirstFreeNumber)
+{
+    RichText tx;
+    tx.setSelText(QStringLiteral("Q. Same\n\tm A\nQ. Same\n\tm B\nQ. DuplicateHeading2\n\tm C\n"
+                                 "Q. Same\n\tm D\nQ. Same\n\tm E"));
+    const StyledTextParse result = ParseTx(tx, nullptr);
+    ASSERT_TRUE(result.questionnaire);
+    QStringList headings;
+    for (const TxQuestionPlace& place : result.places)
+        headings << place.heading;
+    EXPECT_EQ(headings,
+        QStringList({ "Same", "DuplicateHeading1", "DuplicateHeading2", "DuplicateHeading3", "DuplicateHeading4" }));
+    // A second parse of the same text numbers the same way.
+    const StyledTextParse again = ParseTx(tx, result.questionnaire.get());
+    ASSERT_TRUE(again.questionnaire);
+    ASSERT_EQ(again.places.size(), 5);
+    EXPECT_EQ(again.places.at(4).heading, "DuplicateHeading4");
+}
+
+// A stretch of unformatted text in one paragraph is taken as HTML without the export; it must be
+// the HTML the export and its clean-up give.
+TEST_F(StyledTextParser, PlainStretchesReadAsTheExportReadsThem)
+{
+    // clang-format off
+    const char* const texts[] = {
+        "Plain words.",
+        "<b>not a tag</b> & \"quoted\" 'single'",
+        "two  blanks and\ttab",
+        "  leading and trailing  ",
+        "line\vbreak",
+        "font-family: typed",
+        "a style=\"\" typed",
+        "caf\xE9 \xA0nbsp",
+    };
+    // clang-format on
+    for (const char* typed : texts) {
+        const QString text = QString::fromLatin1(typed);
+        SCOPED_TRACE(typed);
+        RichText tx;
+        tx.setText(QStringLiteral("before\n") + text + QStringLiteral("\nafter"));
+        TxText reader(tx);
+        const int start = 7;
+        const int end = start + int(text.size());
+        const QString exported = CleanTxHtml(tx.rangeHtml(start, end));
+        EXPECT_EQ(reader.html(start, end), exported);
+        EXPECT_EQ(reader.html(start + 1, end - 1), CleanTxHtml(tx.rangeHtml(start + 1, end - 1)));
+    }
 }
 
 // A long document is read whole: the paragraph count is bounded by no small integer, and a choice

@@ -15,9 +15,12 @@
 #include "webdialogs/PublishToWeb.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
+
+#include <functional>
 
 using namespace WebGenTest;
 
@@ -31,7 +34,7 @@ protected:
         mTools = TestEnv::freshDir(QStringLiteral("tools"));
         mPreviousTools = QD_SetToolFolder(mTools);
         mLog = TestEnv::root() + QLatin1String("/tool.log");
-        QFile::remove(mLog);
+        clearLog();
         // A temporary folder with a blank in its path.
         mTempDir = appData().TempDir;
         appData().TempDir = TestEnv::freshDir(QStringLiteral("Temp Files")) + QLatin1Char('/');
@@ -50,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        delete mPoll;
         frmCuteFTP::setAnswerer({});
         QD_SetToolFolder(mPreviousTools);
         appData().TempDir = mTempDir;
@@ -76,11 +80,54 @@ protected:
             QByteArray("#!/bin/sh\nlog='") + mLog.toUtf8()
                 + "'\nfor a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> \"$log\"; done\n"
                   "for a in \"$@\"; do last=$a; done\n"
-                  "if [ -d \"$last\" ]; then ls \"$last\" | sed 's/^/file:/' >> \"$log\"; fi\n");
+                  "if [ -d \"$last\" ]; then ls \"$last\" | sed 's/^/file:/' >> \"$log\"; fi\n"
+                  ": > \"$log.done\"\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
-    QStringList log() const { return QString::fromUtf8(TestEnv::readBytes(mLog)).split('\n', Qt::SkipEmptyParts); }
+    // What the stand-ins wrote (each marks the end of its run beside the log).
+    QStringList log() const
+    {
+        QFile::remove(mLog + QLatin1String(".done"));
+        return QString::fromUtf8(TestEnv::readBytes(mLog)).split('\n', Qt::SkipEmptyParts);
+    }
+    // A stand-in started to run on its own (a browser): its log once it has ended; at most a
+    // minute, for a stand-in that never ends.
+    QStringList waitForLog() const
+    {
+        for (int i = 0; i < 3000 && !QFileInfo::exists(mLog + QLatin1String(".done")); ++i)
+            QThread::msleep(20);
+        return log();
+    }
+    // Makes the publishing wizard a stand-in that runs until `act` has run: `act` runs from the
+    // event loop once the stand-in has started (the stand-in gives up after half a minute, so a
+    // publication that never lets it go ends the test as a failure, not a hang).
+    void whileTheToolRuns(std::function<void()> act)
+    {
+        const QString started = mTools + QLatin1String("/started"), release = mTools + QLatin1String("/release");
+        TestEnv::writeBytes(mTools + QLatin1String("/sendwright"),
+            "#!/bin/sh\n: > '" + started.toUtf8() + "'\ni=0\nwhile [ ! -e '" + release.toUtf8()
+                + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n");
+        QFile::setPermissions(
+            mTools + QLatin1String("/sendwright"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, started, release, act = std::move(act)] {
+            if (!QFileInfo::exists(started))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act();
+            TestEnv::writeBytes(release, "go");
+        });
+        poll->start();
+        mPoll = poll;
+    }
+    void clearLog() const
+    {
+        QFile::remove(mLog);
+        QFile::remove(mLog + QLatin1String(".done"));
+    }
     // The publication folders left in the temporary folder.
     static QStringList leftFolders()
     {
@@ -94,6 +141,7 @@ protected:
     QString mTools, mPreviousTools, mLog, mTempDir, mScript;
     bool mHadScript = false;
     QList<std::pair<QString, bool>> mSettings;
+    QPointer<QTimer> mPoll;
     std::optional<AnswerClassesGuard> mAnswerClasses { std::in_place };
 };
 
@@ -102,7 +150,7 @@ TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
     standIn(mTools + QLatin1String("/sendwright"));
     for (const char* option : { "", "0", "3", "-1" }) {
         SCOPED_TRACE(option);
-        QFile::remove(mLog);
+        clearLog();
         if (*option)
             set("Web Publishing Option", QString::fromLatin1(option));
         ScriptedPrompter prompter;
@@ -130,12 +178,9 @@ TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
 
 TEST_F(Publish, ASecondPublicationWhileTheToolRunsIsRefused)
 {
-    TestEnv::writeBytes(mTools + QLatin1String("/sendwright"), "#!/bin/sh\nsleep 1\n");
-    QFile::setPermissions(
-        mTools + QLatin1String("/sendwright"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ScriptedPrompter prompter;
     bool busyMeanwhile = false;
-    QTimer::singleShot(200, [&] {
+    whileTheToolRuns([&] {
         busyMeanwhile = QD_PublishBusy();
         QD_PublishToWeb(doc());
     });
@@ -274,17 +319,6 @@ TEST_F(Publish, TheFtpSiteDropsTheScheme)
     EXPECT_EQ(offered, QStringLiteral("Secure.Example.com"));
 }
 
-// The preview opens a stand-in browser, which runs on its own: wait for its log.
-QStringList waitForLog(const QString& path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(path) && timer.elapsed() < 10000)
-        QThread::msleep(20);
-    QThread::msleep(100);
-    return QString::fromUtf8(TestEnv::readBytes(path)).split('\n', Qt::SkipEmptyParts);
-}
-
 TEST_F(Publish, AThreePagePreviewOpensTheFramePage)
 {
     doc().AddPageBreak();
@@ -293,7 +327,7 @@ TEST_F(Publish, AThreePagePreviewOpensTheFramePage)
     ScriptedPrompter prompter;
     const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
     PreviewInBrowser(doc(), false);
-    const QStringList lines = waitForLog(mLog);
+    const QStringList lines = waitForLog();
     ASSERT_EQ(lines.size(), 1);
     const QString frameUrl = lines.at(0).mid(4);
     const QString framePath = QUrl(frameUrl).toLocalFile();
@@ -348,7 +382,7 @@ TEST_F(Publish, AnIncompletePreviewWarnsAndStillOpens)
     // One page or three: the warning comes first, then the browser opens what was written.
     for (int pages : { 1, 3 }) {
         SCOPED_TRACE(pages);
-        QFile::remove(mLog);
+        clearLog();
         doc().PageElements()->Clear();
         doc().Questions()->Clear();
         doc().AddQuestion(essay(QStringLiteral("1"), QStringLiteral("Question one")));
@@ -369,7 +403,7 @@ TEST_F(Publish, AnIncompletePreviewWarnsAndStillOpens)
         EXPECT_TRUE(prompter.messages().at(0).text.contains(QStringLiteral("incomplete")))
             << prompter.messages().at(0).text.toStdString();
         EXPECT_FALSE(browserBeforeWarning);
-        const QStringList lines = waitForLog(mLog);
+        const QStringList lines = waitForLog();
         ASSERT_EQ(lines.size(), 1);
         const QByteArray opened = TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile());
         if (pages == 1)
@@ -392,7 +426,7 @@ TEST_F(Publish, TheProfileRecordIsOneInterviewerPageOpenedWithoutAsking)
     GenHtml_ProfileRecord(doc());
     EXPECT_TRUE(prompter.lists().isEmpty());
     EXPECT_TRUE(prompter.messages().isEmpty()) << TestEnv::diagnostics().toStdString();
-    const QStringList lines = waitForLog(mLog);
+    const QStringList lines = waitForLog();
     ASSERT_EQ(lines.size(), 1);
     const QString path = QUrl(lines.at(0).mid(4)).toLocalFile();
     EXPECT_TRUE(path.startsWith(appData().TempDir)) << path.toStdString();
@@ -416,7 +450,7 @@ TEST_F(Publish, AOnePagePreviewOpensThePageItself)
     set("Web Browser", standIn(mTools + QLatin1String("/browser")));
     const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
     PreviewInBrowser(doc(), false);
-    const QStringList lines = waitForLog(mLog);
+    const QStringList lines = waitForLog();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile()).contains("Question nine"));
     EXPECT_EQ(QDir(appData().TempDir).entryList(QDir::Files).size() - before.size(), 1);
@@ -489,7 +523,7 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(mLog);
+        clearLog();
         set("Web Browser", standIn(mTools + QLatin1String("/usual browser")));
         const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
         ScriptedPrompter prompter;
@@ -525,7 +559,7 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
             ASSERT_EQ(prompter.lists().size(), 1);
             EXPECT_EQ(prompter.lists().at(0).title, QStringLiteral("Select Web Browser To Use"));
             EXPECT_EQ(appData().settings().getStr(QStringLiteral("Web Browser"), QString()), browser);
-            const QStringList lines = waitForLog(mLog);
+            const QStringList lines = waitForLog();
             ASSERT_EQ(lines.size(), 1);
             EXPECT_TRUE(lines.at(0).startsWith(c.log.at(0)));
             const QByteArray frame = TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile());
@@ -541,12 +575,9 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
 
 TEST_F(Publish, TheHomePagesPublishCommandIsRefusedBeforeTheChoiceWhileAPublicationRuns)
 {
-    TestEnv::writeBytes(mTools + QLatin1String("/sendwright"), "#!/bin/sh\nsleep 1\n");
-    QFile::setPermissions(
-        mTools + QLatin1String("/sendwright"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ScriptedPrompter prompter;
     ChosenFile chosen(QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que"));
-    QTimer::singleShot(200, [&] { QD_PublishChosenQuestionnaire(); });
+    whileTheToolRuns([&] { QD_PublishChosenQuestionnaire(); });
     QD_PublishToWeb(doc());
     EXPECT_EQ(chosen.asked, QStringList());
     ASSERT_EQ(prompter.messages().size(), 1);

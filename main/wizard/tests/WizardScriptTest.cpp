@@ -179,8 +179,9 @@ TEST(WizardOutput, ConditionalLinesFollowTheChoiceOfTheQuestionAbove)
     EXPECT_THROW(WizardOutput_Build(crlf({ "W1:x", "Q:a" }), table, 3), AppError);
 }
 
-// A choice number beyond 64 bits, in a script's default or in a stored answer: the default and
-// the export are overflows (error 6); an answer that large is no choice of a list.
+// A choice number beyond 64 bits, in a script's default or in a stored answer: the default is an
+// overflow (error 6); an answer that large is no choice of a list, and the answers' export reports
+// it as invalid, leaves it out and writes the other answers.
 TEST(WizardNumbers, BeyondSixtyFourBitsAreOverflowsNotCasts)
 {
     struct Case {
@@ -214,7 +215,7 @@ TEST(WizardNumbers, BeyondSixtyFourBitsAreOverflowsNotCasts)
 
         // The same number as a stored answer of each kind.
         table.resetToOne();
-        table.growTo(2);
+        table.growTo(3);
         table.at(1).QstNam = QStringLiteral("Pick");
         table.at(1).AnsTyp = WizChooseOne;
         table.at(1).AnsFlg = true;
@@ -222,16 +223,31 @@ TEST(WizardNumbers, BeyondSixtyFourBitsAreOverflowsNotCasts)
         table.at(2).QstNam = QStringLiteral("Many");
         table.at(2).AnsTyp = WizChooseAll;
         table.at(2).AnsFlg = true;
-        table.at(2).AnsVal = number + u'|';
+        table.at(2).AnsVal = QStringLiteral("1|") + number + u'|';
+        table.at(3).QstNam = QStringLiteral("After");
+        table.at(3).AnsTyp = WizTextLine;
+        table.at(3).AnsFlg = true;
+        table.at(3).AnsTxt = QStringLiteral("kept");
         EXPECT_FALSE(Qst_AnsIsChoice(table, 1, 1));
-        EXPECT_EQ(WizardOutput_Build(script, table, 2), QString());
-        error = 0;
-        try {
-            WizardExport_Build(table, QStringLiteral("6.0"));
-        } catch (const AppError& e) {
-            error = e.number();
+        EXPECT_EQ(WizardOutput_Build(script, table, 3), QString());
+        Debug_ResetRun(); // each case's reports counted afresh, repeats included
+        TestEnv::clearDiagnostics();
+        QString exported;
+        EXPECT_EQ(TestEnv::errorOf([&] { exported = WizardExport_Build(table, QStringLiteral("6.0")); }), 0);
+        const QString head = QStringLiteral("VlmProjectID=\r\nVlmAppVer=6.0\r\n");
+        if (c.fits) {
+            const QString choice = QString::number(qint64(number.toDouble()) + 1); // read as a double
+            EXPECT_EQ(exported,
+                head + QStringLiteral("Pick=") + choice + QStringLiteral("\r\nMany_2=1\r\nMany_") + choice
+                    + QStringLiteral("=1\r\nAfter=kept\r\n"));
+            EXPECT_FALSE(TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("Wizard_ExportNamVal"), 6)));
+        } else {
+            EXPECT_EQ(exported, head + QStringLiteral("Many_2=1\r\nAfter=kept\r\n"));
+            const QString lines = TestEnv::diagnostics();
+            EXPECT_EQ(lines.count(TestEnv::report(QStringLiteral("Wizard_ExportNamVal"), 6)), 2) << lines.toStdString();
+            EXPECT_TRUE(lines.contains(QStringLiteral("of the question Pick is no valid choice")))
+                << lines.toStdString();
         }
-        EXPECT_EQ(error, c.fits ? 0 : 6);
     }
 }
 

@@ -86,25 +86,30 @@ void ScriptedFtpServer::onControlData()
 
 void ScriptedFtpServer::play(const Row& row)
 {
-    const quint16 dataPort = mDataServer.serverPort();
-    const QString pasvPort = QStringLiteral("%1,%2").arg(dataPort / 256).arg(dataPort % 256);
-    const QString pasv = QStringLiteral("127,0,0,1,") + pasvPort;
-    int delay = 0;
     ++mPending;
-    for (const QString& piece : row.replies) {
-        QString text = piece;
+    playFrom(row, 0, 0);
+}
+
+// Each piece is written from the timer the one before it started, so however late the event loop
+// runs, the client sees what every piece brings (and the test's step after it) before the next
+// piece comes.
+void ScriptedFtpServer::playFrom(const Row& row, qsizetype index, int delay)
+{
+    QTimer::singleShot(delay, this, [this, row, index] {
+        if (index >= row.replies.size()) {
+            --mPending;
+            afterRow(row);
+            return;
+        }
+        const quint16 dataPort = mDataServer.serverPort();
+        const QString pasvPort = QStringLiteral("%1,%2").arg(dataPort / 256).arg(dataPort % 256);
+        const QString pasv = QStringLiteral("127,0,0,1,") + pasvPort;
+        QString text = row.replies.at(index);
         text.replace(QLatin1String("%PASV%"), pasv).replace(QLatin1String("%PASVPORT%"), pasvPort);
-        const std::function<void()> after = row.afterEachPiece;
-        QTimer::singleShot(delay, this, [this, text, after] {
-            write(text);
-            if (after)
-                after();
-        });
-        delay += row.pieceDelayMs;
-    }
-    QTimer::singleShot(delay, this, [this, row] {
-        --mPending;
-        afterRow(row);
+        write(text);
+        if (row.afterEachPiece)
+            row.afterEachPiece();
+        playFrom(row, index + 1, row.pieceDelayMs);
     });
 }
 

@@ -57,6 +57,7 @@ private:
     void onControlConnection();
     void onControlData();
     void play(const Row& row);
+    void playFrom(const Row& row, qsizetype index, int delay);
     void afterRow(const Row& row);
     void withDataConnection(std::function<void(QTcpSocket*)> use);
     void write(const QString& text);

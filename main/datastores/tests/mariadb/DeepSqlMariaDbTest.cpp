@@ -6,6 +6,7 @@
 #include "MariaDbTestSupport.h"
 #include "datastores/tests/StoreClassRegistration.h"
 
+#include "datastores/DBEdit.h"
 #include "datastores/DatabaseX.h"
 #include "datastores/DeepSqlConnection.h"
 #include "datastores/SqlLogin.h"
@@ -25,21 +26,9 @@
 #include <clocale>
 
 using MariaDbTest::MariaDbFixture;
+using MariaDbTest::rowsOf;
 
 namespace {
-
-QList<QStringList> rowsOf(DbConnection& db, const QString& sql, const QVariantList& values = {})
-{
-    QList<QStringList> rows;
-    DbReader reader = db.read(sql, values);
-    while (reader.next()) {
-        QStringList row;
-        for (int f = 0; f < reader.fieldCount(); ++f)
-            row.append(reader.value(f).isNull() ? QStringLiteral("<null>") : reader.value(f).toString());
-        rows.append(row);
-    }
-    return rows;
-}
 
 class ScriptedPicker {
 public:
@@ -427,8 +416,8 @@ TEST_F(DeepSql, RecordsBecomeAnswerRowsAndComeBackExactlyUnderAnyLocale)
     EXPECT_EQ(store.GetRecordData(QStringLiteral("3")).Count(), 2);
     const std::optional<CoreCollection> ages = store.GetFieldData(fields.at(0));
     ASSERT_TRUE(ages);
-    ASSERT_EQ(ages->Count(), 2);
-    EXPECT_EQ(ages->Item(1).toString(), "123456789.25");
+    EXPECT_EQ(ages->toStringList(), (QStringList { "123456789.25", "99999999", "" }))
+        << "one text per record, empty where the record has no answer";
     EXPECT_EQ(store.GetRecordCount(), 3);
     EXPECT_EQ(store.GetFieldDataAsDoubleArray(fields.at(0)),
         (std::vector<double> { 123456789.25, 99999999, kNoNumericValue }));
@@ -469,6 +458,117 @@ TEST_F(DeepSql, ARecordIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(prompter().messages().size(), 3); // each draw tells its failure once
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM Survey1")).at(0).at(0), "0");
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM Survey1_RSP")).at(0).at(0), "0");
+}
+
+// Numbers beyond the range of a double: "1e400" and "-1e400" as an answer refuse the record with
+// the field and the value named, and leave no respondent, no answer and no number drawn; "1e-400"
+// is stored as 0. The other stores have the same table in SqlRecordsMariaDbTest.cpp and
+// NumbersBeyondRangeTest.cpp.
+TEST_F(DeepSql, NumbersBeyondTheRangeOfADoubleAreRefusedNamingTheFieldAndTheValue)
+{
+    DeepSqlConnection store;
+    createSurvey(store);
+    // clang-format off
+    const struct { const char* value; const char* stored; } cases[] = {
+        { "1e400",  nullptr },
+        { "-1e400", nullptr },
+        { "1e-400", "0" },
+    };
+    // clang-format on
+    const auto count = [&](const char* table) {
+        return rowsOf(db, QLatin1String("SELECT COUNT(*) FROM ") + QLatin1String(table)).at(0).at(0);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString value = QString::fromLatin1(c.value);
+        const QString answers = count("Survey1");
+        const QString respondents = count("Survey1_RSP");
+        const QString counter
+            = rowsOf(db, QStringLiteral("SELECT next_sequence FROM SURVEY_TABLE_MANAGER")).at(0).at(0);
+        prompter().clear();
+        const bool added
+            = store.AddRecord(record({ fields.at(1), fields.at(0) }, { "kept only with its record", value }));
+        if (!c.stored) {
+            EXPECT_FALSE(added);
+            ASSERT_EQ(prompter().messages().size(), 1);
+            EXPECT_TRUE(prompter().messages().at(0).text.contains(QLatin1String("The value \"") + value
+                + QLatin1String("\" is beyond the range of numbers, so the field ") + fields.at(0)
+                + QLatin1String(" cannot hold it.")))
+                << said();
+            EXPECT_EQ(count("Survey1"), answers);
+            EXPECT_EQ(count("Survey1_RSP"), respondents);
+            EXPECT_EQ(
+                rowsOf(db, QStringLiteral("SELECT next_sequence FROM SURVEY_TABLE_MANAGER")).at(0).at(0), counter);
+        } else {
+            ASSERT_TRUE(added) << said();
+            EXPECT_EQ(store.GetFieldValue(store.LastRecordKey(), fields.at(0)), QString::fromLatin1(c.stored));
+            EXPECT_EQ(store.GetFieldValue(store.LastRecordKey(), fields.at(1)), "kept only with its record");
+        }
+    }
+}
+
+// The undo of a deletion gives the record back under its own key with its answers, and the
+// counter does not move; a key another respondent holds gets a new number.
+TEST_F(DeepSql, ADeletedRespondentRestoredByUndoKeepsItsNumber)
+{
+    DeepSqlConnection store;
+    createSurvey(store);
+    for (const char* name : { "Ann", "Bea", "Cid" })
+        ASSERT_TRUE(store.AddRecord(record(fields, { "30", QString::fromLatin1(name), "Rome" })));
+    const std::optional<FieldDictionary> bea = store.GetRecord(QStringLiteral("3"));
+    ASSERT_TRUE(bea);
+    ASSERT_TRUE(store.DeleteRecord(QStringLiteral("3")));
+    DBEdit undo;
+    undo.RecordDeleted(QStringLiteral("3"), *bea);
+    GridStore grid;
+    undo.UndoAction(store, grid);
+    EXPECT_TRUE(prompter().messages().isEmpty()) << said();
+    EXPECT_EQ(store.LastRecordKey(), "3");
+    const std::optional<FieldDictionary> back = store.GetRecord(QStringLiteral("3"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Keys(), bea->Keys());
+    EXPECT_EQ(back->Items(), bea->Items());
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT response_id FROM Survey1_RSP ORDER BY response_id")),
+        (QList<QStringList> { { "2" }, { "3" }, { "4" } }));
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT next_sequence FROM SURVEY_TABLE_MANAGER")).at(0).at(0), "4");
+    ASSERT_TRUE(store.AddRecord(record(fields, { "31", "Dee", "" })));
+    EXPECT_EQ(store.LastRecordKey(), "5");
+    // A key held already: a new number, the answers kept apart.
+    ASSERT_TRUE(store.AddRecord(record(fields, { "32", "Eve", "" }), QStringLiteral("2")));
+    EXPECT_EQ(store.LastRecordKey(), "6");
+    EXPECT_EQ(store.GetFieldValue(QStringLiteral("2"), fields.at(1)), "Ann");
+}
+
+// A connection killed while a record draws its number (from a second connection, at the moment
+// the counter has moved): the record is written again on a new connection in a new transaction
+// and stored once, its respondent row with it.
+TEST_F(DeepSql, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
+{
+    DeepSqlConnection store;
+    createSurvey(store);
+    int draws = 0;
+    bool killNext = true;
+    store.setNumberDrawnHook([&] {
+        ++draws;
+        if (!killNext)
+            return;
+        killNext = false;
+        const QString id = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        db.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
+    });
+    ASSERT_TRUE(store.AddRecord(record(fields, { "30", "Ann", "" }))) << said();
+    EXPECT_EQ(draws, 2);
+    killNext = true;
+    EXPECT_EQ(store.AddBlankRecord(), "3") << said();
+    EXPECT_EQ(draws, 4);
+    EXPECT_EQ(rowsOf(db,
+                  QStringLiteral("SELECT response_id, question_name, text_value FROM Survey1 "
+                                 "WHERE text_value IS NOT NULL")),
+        (QList<QStringList> { { "2", fields.at(1), "Ann" } }));
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT response_id FROM Survey1_RSP ORDER BY response_id")),
+        (QList<QStringList> { { "2" }, { "3" } }));
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT next_sequence FROM SURVEY_TABLE_MANAGER")).at(0).at(0), "3");
+    EXPECT_TRUE(prompter().messages().isEmpty()) << said();
 }
 
 TEST_F(DeepSql, UpdatesInsertChangeAndDeleteAnswers)
@@ -584,6 +684,9 @@ TEST_F(DeepSql, DuplicatesAreFoundByRespondentAndDeletedByRow)
                                  "ORDER BY response_id, number_value IS NULL")),
         (QList<QStringList> {
             { "2", "1" }, { "2", "Ann" }, { "3", "Bea" }, { "5", "[Not Answered]" }, { "6", "[Not Answered]" } }));
+    // Respondent 4 lost every answer row and goes whole; the others keep their respondent rows.
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT response_id FROM Survey1_RSP ORDER BY response_id")),
+        (QList<QStringList> { { "2" }, { "3" }, { "5" }, { "6" } }));
 
     db.execute(QStringLiteral("INSERT INTO Survey1 (response_id, question_name, text_value) VALUES (3, ?, 'Bea'), "
                               "(3, ?, 'Bea')"),

@@ -7,6 +7,7 @@
 
 #include "datastores/DbConnection.h"
 #include "datastores/DbReader.h"
+#include "datastores/SqlLogin.h"
 #include "files/AppProperties.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -35,6 +36,28 @@ inline QList<QStringList> rowsOf(DbConnection& db, const QString& sql, const QVa
     }
     return rows;
 }
+
+// A scripted login prompt for the stores: counts its calls and answers with the login given (none:
+// Cancel); the previous prompt comes back when it goes, however the test ends.
+class ScriptedLogin {
+public:
+    explicit ScriptedLogin(std::optional<SqlLogin> answer)
+        : mAnswer(std::move(answer))
+    {
+        mPrevious = setSqlLoginPrompt([this]() {
+            ++calls;
+            return mAnswer;
+        });
+    }
+    ~ScriptedLogin() { setSqlLoginPrompt(std::move(mPrevious)); }
+    ScriptedLogin(const ScriptedLogin&) = delete;
+    ScriptedLogin& operator=(const ScriptedLogin&) = delete;
+    int calls = 0;
+
+private:
+    std::optional<SqlLogin> mAnswer;
+    SqlLoginPrompt mPrevious;
+};
 
 class MariaDbFixture : public ::testing::Test {
 protected:

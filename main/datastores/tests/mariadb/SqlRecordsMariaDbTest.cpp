@@ -29,6 +29,7 @@
 
 using MariaDbTest::MariaDbFixture;
 using MariaDbTest::rowsOf;
+using MariaDbTest::ScriptedLogin;
 
 namespace {
 
@@ -385,20 +386,18 @@ TEST_F(SqlRecords, RecordsGoInWithTheirRespondentRowsAndComeOutAsWritten)
     EXPECT_EQ(grid.text(0, textColumn), fields.at(2));
     EXPECT_EQ(grid.text(2, textColumn), "it's \\' ok");
 
-    // Delimited text: a comma quoted only when the delimiter is one; quotes and breaks made safe.
+    // Delimited text by RFC 4180: a value with the separator, quotes or a line break in double
+    // quotes, each quote written twice, the line break kept.
     EXPECT_TRUE(store.UpdateField(QStringLiteral("4"), fields.at(3), QStringLiteral("a, \"b\"\r\nc")));
     const QString dir = TestEnv::freshDir(QStringLiteral("export"));
     store.SaveAs(dir + QLatin1String("/c.csv"), QStringLiteral(","));
     store.SaveAs(dir + QLatin1String("/t.txt"), QStringLiteral("\t"));
-    const QStringList csv
-        = Win1252::decode(TestEnv::readBytes(dir + QLatin1String("/c.csv"))).split(QStringLiteral("\r\n"));
-    const QStringList tsv
-        = Win1252::decode(TestEnv::readBytes(dir + QLatin1String("/t.txt"))).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(csv.size(), 7);
-    EXPECT_EQ(csv.at(0), QLatin1String("RecordId,time_submitted,") + fields.join(u',') + u',');
-    EXPECT_TRUE(csv.at(3).endsWith(QStringLiteral(",\"a, 'b'  c\","))) << csv.at(3).toStdString();
-    EXPECT_TRUE(tsv.at(3).endsWith(QStringLiteral("\ta, 'b'  c\t"))) << tsv.at(3).toStdString();
-    EXPECT_EQ(csv.at(6), "");
+    const QString csv = Win1252::decode(TestEnv::readBytes(dir + QLatin1String("/c.csv")));
+    const QString tsv = Win1252::decode(TestEnv::readBytes(dir + QLatin1String("/t.txt")));
+    EXPECT_TRUE(csv.startsWith(QLatin1String("RecordId,time_submitted,") + fields.join(u',') + QLatin1String(",\r\n")));
+    EXPECT_TRUE(csv.contains(QStringLiteral(",\"a, \"\"b\"\"\r\nc\",\r\n"))) << csv.toStdString();
+    EXPECT_TRUE(tsv.contains(QStringLiteral("\t\"a, \"\"b\"\"\r\nc\"\t\r\n"))) << tsv.toStdString();
+    EXPECT_EQ(csv.count(QStringLiteral("\r\n")), 7); // heading, five rows, the break in the value
 
     // Deletion: the panel status row goes with a respondent who has a panel id, only then.
     admin.execute(QLatin1String("CREATE TABLE ") + database
@@ -456,6 +455,178 @@ TEST_F(SqlRecords, DuplicatesAreDeletedByExactValuesAndByOneField)
         ASSERT_TRUE(store.AddRecord(record({ "", "", QString::fromLatin1(value) }), QString::number(++id)));
     EXPECT_EQ(store.DeleteDuplicateField(fields.at(2)), 2);
     EXPECT_EQ(dataRows(QStringLiteral("RecordId")), (QList<QStringList> { { "11" }, { "12" }, { "14" }, { "15" } }));
+}
+
+// Deleted duplicates take their respondent rows, and a panel member's status row, with them in
+// the same transaction: no respondent row is left without its record.
+TEST_F(SqlRecords, DeletedDuplicatesTakeTheirRespondentAndPanelStatusRowsWithThem)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    for (const QStringList& values :
+        { QStringList { "1", "2", "A", "x" }, QStringList { "1", "2", "B", "x" }, QStringList { "1", "2", "A", "x" },
+            QStringList { "1", "2", "B", "y" }, QStringList { "1", "2", "A", "x" } })
+        ASSERT_TRUE(store.AddRecord(record(values), QString(), &doc()));
+    admin.execute(QLatin1String("CREATE TABLE ") + database
+        + QLatin1String(".VLM_SURVEY_STATUS (survey_name VARCHAR(255), panel_id INT)"));
+    admin.execute(QLatin1String("INSERT INTO ") + database
+        + QLatin1String(".VLM_SURVEY_STATUS VALUES ('Survey1', 7), ('Survey1', 8)"));
+    admin.execute(QLatin1String("UPDATE ") + database
+        + QLatin1String(".Survey1_RSP SET panel_id = 7 WHERE RecordId = 4")); // the first duplicate
+    const auto respondents = [&] {
+        return rowsOf(
+            admin, QLatin1String("SELECT RecordId FROM ") + database + QLatin1String(".Survey1_RSP ORDER BY RecordId"));
+    };
+    const auto orphans = [&] {
+        return rowsOf(admin,
+            QStringLiteral("SELECT COUNT(*) FROM %1.Survey1_RSP r LEFT JOIN %1.Survey1 d ON d.RecordId = r.RecordId "
+                           "WHERE d.RecordId IS NULL")
+                .arg(database))
+            .at(0)
+            .at(0);
+    };
+
+    store.DeleteDuplicateRecords(QString());
+    EXPECT_EQ(dataRows(QStringLiteral("RecordId")), (QList<QStringList> { { "2" }, { "3" }, { "5" } }));
+    EXPECT_EQ(respondents(), dataRows(QStringLiteral("RecordId")));
+    EXPECT_EQ(orphans(), "0");
+    EXPECT_EQ(rowsOf(admin, QLatin1String("SELECT panel_id FROM ") + database + QLatin1String(".VLM_SURVEY_STATUS")),
+        (QList<QStringList> { { "8" } }));
+
+    // By one field: the later "B" goes with its respondent row.
+    EXPECT_EQ(store.DeleteDuplicateField(fields.at(2)), 1);
+    EXPECT_EQ(dataRows(QStringLiteral("RecordId")), (QList<QStringList> { { "2" }, { "3" } }));
+    EXPECT_EQ(respondents(), dataRows(QStringLiteral("RecordId")));
+    EXPECT_EQ(orphans(), "0");
+}
+
+// A record field goes into the column of exactly its name; one named like a column in another
+// letter case is not written into it.
+TEST_F(SqlRecords, AFieldIsWrittenOnlyIntoTheColumnOfExactlyItsName)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    FieldDictionary r;
+    r.Add(fields.at(0), QStringLiteral("1"));
+    r.Add(fields.at(2).toLower(), QStringLiteral("other case"));
+    ASSERT_NE(fields.at(2).toLower(), fields.at(2));
+    ASSERT_TRUE(store.AddRecord(r, QString(), &doc()));
+    EXPECT_EQ(dataRows(fields.at(0) + QLatin1String(", ") + fields.at(2)), (QList<QStringList> { { "1", "<null>" } }));
+}
+
+// Numbers beyond the range of a double for a whole-number and a decimal field: "1e400" and
+// "-1e400" refuse the record, whose report names the field and the value, and leave no row and
+// no number drawn; "1e-400" is stored as 0. The file stores have the same table in
+// NumbersBeyondRangeTest.cpp, the one-row-per-answer SQL store in DeepSqlMariaDbTest.cpp.
+TEST_F(SqlRecords, NumbersBeyondTheRangeOfADoubleAreRefusedNamingTheFieldAndTheValue)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    // clang-format off
+    const struct { const char* value; const char* stored; } cases[] = {
+        { "1e400",  nullptr },
+        { "-1e400", nullptr },
+        { "1e-400", "0" },
+    };
+    // clang-format on
+    for (const QString& field : { fields.at(0), fields.at(1) }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(field.toStdString() + " " + c.value);
+            const QString value = QString::fromLatin1(c.value);
+            const QList<QStringList> rowsBefore = dataRows(QStringLiteral("RecordId"));
+            const QString counterBefore = counter();
+            Debug_ResetRun();
+            TestEnv::clearDiagnostics();
+            FieldDictionary r;
+            r.Add(fields.at(2), QStringLiteral("kept only with its record"));
+            r.Add(field, value);
+            const bool added = store.AddRecord(r, QString(), &doc());
+            if (!c.stored) {
+                EXPECT_FALSE(added);
+                EXPECT_EQ(dataRows(QStringLiteral("RecordId")), rowsBefore);
+                EXPECT_EQ(
+                    rowsOf(admin, QLatin1String("SELECT COUNT(*) FROM ") + database + QLatin1String(".Survey1_RSP"))
+                        .at(0)
+                        .at(0),
+                    QString::number(rowsBefore.size()));
+                EXPECT_EQ(counter(), counterBefore);
+                EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("The value \"") + value
+                    + QLatin1String("\" is beyond the range of numbers, so the field ") + field
+                    + QLatin1String(" cannot hold it.")))
+                    << TestEnv::diagnostics().toStdString();
+            } else {
+                ASSERT_TRUE(added);
+                EXPECT_EQ(store.GetFieldValue(store.LastRecordKey(), field), QString::fromLatin1(c.stored));
+                EXPECT_EQ(store.GetFieldValue(store.LastRecordKey(), fields.at(2)), "kept only with its record");
+            }
+        }
+    }
+    // A change of one field to such a number is refused the same way.
+    const QString key = store.LastRecordKey();
+    prompter.clear();
+    EXPECT_FALSE(store.UpdateField(key, fields.at(1), QStringLiteral("1e400")));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.contains(QLatin1String("\"1e400\" is beyond the range of numbers")))
+        << prompter.messages().at(0).text.toStdString();
+    EXPECT_EQ(store.GetFieldValue(key, fields.at(1)), "0");
+}
+
+// A connection killed while a record draws its number (from a second connection, at the moment
+// the counter has moved): the record is written again on a new connection in a new transaction,
+// once, alone and in a batch.
+TEST_F(SqlRecords, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    ScriptedLogin login(std::nullopt);
+    SQLDataConnection store;
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    int draws = 0;
+    bool killNext = false;
+    store.setNumberDrawnHook([&] {
+        ++draws;
+        if (!killNext)
+            return;
+        killNext = false;
+        const QString id = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
+    });
+    killNext = true;
+    ASSERT_TRUE(store.AddRecord(record({ "1" }), QString(), &doc()));
+    EXPECT_EQ(draws, 2) << "drawn again after the kill";
+    ASSERT_TRUE(store.BeginBatch());
+    ASSERT_TRUE(store.AddRecord(record({ "2" }), QString(), &doc()));
+    killNext = true;
+    ASSERT_TRUE(store.AddRecord(record({ "3" }), QString(), &doc()));
+    ASSERT_TRUE(store.EndBatch());
+    const QList<QStringList> stored = dataRows(QLatin1String("RecordId, ") + fields.at(0));
+    ASSERT_EQ(stored.size(), 3);
+    QStringList values;
+    for (const QStringList& row : stored)
+        values.append(row.at(1));
+    EXPECT_EQ(values, (QStringList { "1", "2", "3" })) << "every record once";
+    EXPECT_EQ(rowsOf(admin,
+                  QStringLiteral("SELECT COUNT(*) FROM %1.Survey1_RSP r JOIN %1.Survey1 d ON d.RecordId = r.RecordId")
+                      .arg(database))
+                  .at(0)
+                  .at(0),
+        "3");
+    EXPECT_EQ(login.calls, 0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 TEST_F(SqlRecords, AListMemberSurveyKeepsUpToThreeUserKeysAndAsksAboutARepeatedOne)
@@ -575,11 +746,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    int logins = 0;
-    SqlLoginPrompt previous = setSqlLoginPrompt([&]() -> std::optional<SqlLogin> {
-        ++logins;
-        return std::nullopt;
-    });
+    ScriptedLogin login(std::nullopt);
     SQLDataConnection store;
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
@@ -609,9 +776,8 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     EXPECT_EQ(rowsOf(admin,
                   QLatin1String("SELECT RecordId FROM ") + database + QLatin1String(".Survey1_RSP ORDER BY RecordId")),
         (QList<QStringList> { { "2" }, { "3" }, { "4" }, { "5" }, { "6" }, { "7" } }));
-    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(login.calls, 0);
     EXPECT_TRUE(prompter.messages().isEmpty());
-    setSqlLoginPrompt(std::move(previous));
 }
 
 // An import of many records goes to the server a group at a time; a record the server refuses

@@ -24,27 +24,9 @@
 
 using MariaDbTest::MariaDbFixture;
 using MariaDbTest::rowsOf;
+using MariaDbTest::ScriptedLogin;
 
 namespace {
-
-// A scripted login prompt: counts its calls and answers with the login given (none: Cancel).
-class ScriptedLogin {
-public:
-    explicit ScriptedLogin(std::optional<SqlLogin> answer)
-        : mAnswer(std::move(answer))
-    {
-        mPrevious = setSqlLoginPrompt([this]() {
-            ++calls;
-            return mAnswer;
-        });
-    }
-    ~ScriptedLogin() { setSqlLoginPrompt(std::move(mPrevious)); }
-    int calls = 0;
-
-private:
-    std::optional<SqlLogin> mAnswer;
-    SqlLoginPrompt mPrevious;
-};
 
 void setEnterprise(const QString& key, const QString& value)
 {

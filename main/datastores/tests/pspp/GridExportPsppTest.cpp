@@ -4,6 +4,7 @@
 #include "../ExportTestSupport.h"
 
 #include "datastores/GridExports.h"
+#include "datastores/JetDataConnection.h"
 #include "host/spss/tests/PsppRun.h"
 
 using StoreTest::ExportFixture;
@@ -30,6 +31,31 @@ TEST_F(GridExportPspp, PsppListsTheVariablesAndTheTime)
     ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
     EXPECT_EQ(
         csv, QString::fromUtf8(TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/pspp/grid-export.csv"))));
+}
+
+// The wide file store asks for no time variable; its grid showing the time of submission is
+// exported with it all the same, and PSPP reads the time as a date and time.
+TEST_F(GridExportPspp, TheFileStoresGridWithItsTimeColumnOpensInPspp)
+{
+    if (SavTest::psppPath().isEmpty())
+        GTEST_SKIP() << "pspp is not installed";
+    GridStore grid;
+    fill(grid, { "Q1", "TIME_SUBMITTED", "Q3" },
+        { { "20", "2009-03-07 09:05:03", "first" }, { "30", "2010-12-31 23:59:59", "second" } });
+    const QString sav = path(QStringLiteral("wide.sav"));
+    JetDataConnection store;
+    store.SaveAsSPSS(doc(), grid, sav);
+    ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().messages().at(0).text.toStdString();
+
+    QString log;
+    const QString csv = SavTest::runPspp(
+        QStringLiteral("GET FILE='%1'.\nDISPLAY VARIABLES time_sub.\nLIST time_sub Q1 Q3.\n").arg(sav),
+        TestEnv::freshDir(QStringLiteral("pspp")), &log);
+    ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
+    EXPECT_EQ(csv.trimmed(),
+        QStringLiteral(
+            "Table: Variables\nName,Position,Print Format,Write Format\ntime_sub,1,DATETIME20.0,DATETIME20.0\n"
+            "\nTable: Data List\ntime_sub,Q1,Q3\n07-MAR-2009 09:05:03,20,first\n31-DEC-2010 23:59:59,30,second"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "dataview/InterviewImport.h"
 #include "host/Debug.h"
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 #include "model/Branch.h"
 #include "model/Questionnaire.h"
 #include "testsupport/TestEnvironment.h"
@@ -563,9 +564,13 @@ TEST_F(ChangedAnswersInTheWindow, AClearedAnswerIsEmptyAndAPipedAnswerShowsAsTyp
         w.grab().save(QDir(out).filePath(QStringLiteral("interview-piped-answer.png")));
 
     click(w, "CmdNext");
-    for (int i = 0; i < 400 && w.findChild<QPushButton*>(QStringLiteral("CmdNext"))->text() != QLatin1String("Finish");
+    // The button reads Finish at once; the answers of the last page are taken when the page's
+    // script answers, and until then the wizard is busy.
+    for (int i = 0; i < 400
+         && (w.busy() || w.findChild<QPushButton*>(QStringLiteral("CmdNext"))->text() != QLatin1String("Finish"));
          ++i)
         QTest::qWait(25);
+    ASSERT_FALSE(w.busy()) << "the last page's answers were never taken";
     QSignalSpy finished(&w, &QDialog::finished);
     click(w, "CmdNext");
     ASSERT_EQ(finished.count(), 1);

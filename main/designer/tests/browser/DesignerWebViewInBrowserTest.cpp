@@ -5,6 +5,7 @@
 
 #include "designer/DesignerWebBrowser.h"
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 #include "model/Questionnaire.h"
 
 #include <QJsonArray>

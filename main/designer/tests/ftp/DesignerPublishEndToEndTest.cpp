@@ -10,6 +10,7 @@
 #include "designer/DesignerWebBrowser.h"
 #include "host/SettingsStore.h"
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 #include "mainwindow/frmMain.h"
 #include "model/IQuestion.h"
 #include "model/QuestionnaireOpen.h"

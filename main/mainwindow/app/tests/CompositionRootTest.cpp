@@ -34,6 +34,7 @@
 #include "model/QuestionnaireOpen.h"
 #include "model/ScannerServices.h"
 #include "propertypane/StyleEditorStarter.h"
+
 #include "questions/WizLangServices.h"
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
@@ -41,6 +42,7 @@
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
 #include "wizard/frmWizard.h"
+#include <QFileInfo>
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -128,7 +130,7 @@ QStringList walk(bool empty)
     WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
-        AC_DeletionXML);
+        AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
     WALK(w, "newQuestionnaireServices", newQuestionnaireServices(), openInDesigner, loadPreview);
     WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
     WALK(w, "addressBookService", addressBookService(), pick);
@@ -176,6 +178,19 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }
 
+// The designer's handheld file is the real writer: a questionnaire without a project id is
+// refused with the writer's own words, and nothing is written.
+TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
+{
+    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    auto questionnaire = std::make_shared<Questionnaire>();
+    EXPECT_FALSE(designerServices().writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().last().text, QStringLiteral("Please specify a Project ID"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("survey.pml")));
+}
+
 // What the user is told of a feature this version does not have: the feature, the window that
 // brings it, the product's name as the title; the caller gets what Cancel would give. A fact that
 // other work needs fails that work instead, with the same words.
@@ -195,12 +210,6 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
             "Opening a response database is not available in this version. It comes with the response data window." },
         { "a designer dialog", [] { EXPECT_EQ(designerServices().panelConnection(), nullptr); },
             "The panel database is not available in this version. It comes with the respondent panels." },
-        { "a handheld file",
-            [] {
-                auto questionnaire = std::make_shared<Questionnaire>();
-                EXPECT_FALSE(designerServices().writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
-            },
-            "Saving a handheld survey is not available in this version. It comes with the handheld publishing." },
         { "the record import", [] { EXPECT_EQ(DBImport::hooks().choosePlatform(QStringLiteral("Import")), 0); },
             "Importing from a handheld is not available in this version. It comes with the handheld publishing." },
     };
@@ -214,17 +223,33 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
     }
 
     const qsizetype told = prompts.messages().size();
+    const std::function<QString(Questionnaire&)> fact
+        = NotAvailableFact(QStringLiteral("The panel's size"), QStringLiteral("the respondent panels"));
     auto questionnaire = std::make_shared<Questionnaire>();
     try {
-        scannerServices().SurveyID(*questionnaire);
-        ADD_FAILURE() << "the scanner survey's id was given";
+        fact(*questionnaire);
+        ADD_FAILURE() << "the fact was given";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), 91);
         EXPECT_EQ(e.text(),
-            QStringLiteral("The scanner survey's id is not available in this version. It comes with the scanner panel "
-                           "publishing."));
+            QStringLiteral("The panel's size is not available in this version. It comes with the respondent panels."));
     }
     EXPECT_EQ(prompts.messages().size(), told) << "the work that asked reports the failure";
+}
+
+// The scanner survey's facts and documents come from each questionnaire's own settings.
+TEST(CompositionRoot, TheScannerSurveyIsTheQuestionnairesOwn)
+{
+    const QuorvexerServices services;
+    auto questionnaire = std::make_shared<Questionnaire>();
+    questionnaire->setScannerProperties(scannerServices().NewScannerProperties());
+    const QString id = scannerServices().SurveyID(*questionnaire);
+    EXPECT_EQ(id.size(), 6);
+    EXPECT_EQ(scannerServices().SurveyType(*questionnaire), 0);
+    EXPECT_EQ(scannerServices().LanguageCode(*questionnaire), QStringLiteral("en"));
+    const QString deletion = scannerServices().AC_DeletionXML(*questionnaire);
+    EXPECT_TRUE(deletion.contains(QLatin1String("s_nm=\"") + id + u'"')) << deletion.toStdString();
+    EXPECT_TRUE(deletion.contains(QLatin1String("<Del"))) << deletion.toStdString();
 }
 
 } // namespace

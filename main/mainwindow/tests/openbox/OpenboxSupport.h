@@ -143,6 +143,23 @@ public:
         return r;
     }
 
+    // What the screen shows in the rectangle (of the root window: the windows as drawn, frames
+    // included); null when the server did not answer. The screen's depth is 24 bits in 32-bit
+    // pixels (Xvfb -screen 0 ...x24): blue, green, red, unused.
+    QImage image(const QRect& r) const
+    {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(mConnection,
+            xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, mRoot, int16_t(r.x()), int16_t(r.y()),
+                uint16_t(r.width()), uint16_t(r.height()), ~0u),
+            nullptr);
+        QImage picture;
+        if (reply && reply->depth == 24 && xcb_get_image_data_length(reply) >= r.width() * r.height() * 4)
+            picture
+                = QImage(xcb_get_image_data(reply), r.width(), r.height(), r.width() * 4, QImage::Format_RGB32).copy();
+        free(reply);
+        return picture;
+    }
+
     // What the window manager's close button sends.
     void requestClose(xcb_window_t window) const
     {

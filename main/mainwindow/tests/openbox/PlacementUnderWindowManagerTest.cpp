@@ -69,9 +69,15 @@ TEST(PlacementUnderWindowManager, ThreeRunsKeepTheWindowWhereItWas)
             },
             30000))
             << "the main window did not appear";
-        // The window manager has framed and placed it; the program has laid itself out.
-        QThread::msleep(1500);
-        const std::optional<QRect> shown = x.geometry(window);
+        // The window manager frames and places it, and the program lays itself out: the window
+        // comes to its stored place (a window that lands elsewhere shows in the failure).
+        std::optional<QRect> shown;
+        waitFor(
+            [&] {
+                shown = x.geometry(window);
+                return shown == QRect(100, 100, 600, 400);
+            },
+            60000);
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(*shown, QRect(100, 100, 600, 400));
         saveScreenshot(screen.display, QStringLiteral("placement-run%1.png").arg(run));

@@ -2,8 +2,9 @@
 // fresh folder with no settings, under Xvfb and openbox, the main window comes up with the home
 // page, and stays up; its caption names the program once. When the browser engine cannot start
 // (here: its helper program is missing), the program still comes up and runs on, and the home
-// page says why the browser is missing (written to the diagnostics file too). Skips where Xvfb
-// or openbox is missing.
+// page says why the browser is missing (written to the diagnostics file too). Every step waits
+// for what the user would see (the window, its caption, the page drawn in it) and the program
+// must still run when it is asked to close. Skips where Xvfb or openbox is missing.
 //
 // QUORVEX_SCREENSHOT_DIR=<folder> also saves pictures of the screen (through xwd, when it is
 // installed).
@@ -13,6 +14,7 @@
 #include "host/Win1252.h"
 
 #include <QFile>
+#include <QSet>
 
 using namespace OpenboxTest;
 
@@ -87,10 +89,30 @@ QString captionOf(Screen& screen, Started& started)
     return caption;
 }
 
+// Whether the main window shows the home page: the left half of the window's middle (the page,
+// maximised in the workspace, its lists of links on the left) holds drawn text, many colours,
+// where a window not drawn yet is black and the empty workspace one grey.
+bool homePageShown(Screen& screen, Started& started)
+{
+    const xcb_window_t w = mainWindowOf(screen, started);
+    const std::optional<QRect> at = w ? screen.x->geometry(w) : std::nullopt;
+    if (!at || at->width() < 30 || at->height() < 30)
+        return false;
+    const QRect page(at->x(), at->y() + at->height() / 4, at->width() / 2, at->height() / 2);
+    const QImage shown = screen.x->image(page);
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height() && colours.size() <= 8; ++y)
+        for (int x = 0; x < shown.width() && colours.size() <= 8; ++x)
+            colours.insert(shown.pixel(x, y));
+    return colours.size() > 8;
+}
+
 // Asks the main window to close, again while the program runs on: a request sent to a native
-// window that was just replaced reaches nobody.
+// window that was just replaced reaches nobody. The program must still run when it is asked.
 void closeThroughTheWindowManager(Screen& screen, Started& started)
 {
+    ASSERT_EQ(started.program.process->state(), QProcess::Running)
+        << "the program ended before it was asked to close (exit code " << started.program.process->exitCode() << ")";
     const bool ended = waitFor(
         [&] {
             if (const xcb_window_t w = mainWindowOf(screen, started))
@@ -134,19 +156,10 @@ TEST_F(StartUnderWindowManager, AFreshUserSeesTheMainWindowAndTheHomePage)
         },
         120000))
         << "the home page made no browser and told no reason";
-    QThread::msleep(3000); // a program that was to die has done so
-    ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
     // The window turns to drawing through the graphics layer once it holds a browser, and paints
-    // again after that: the picture waits for the page, when pictures are taken at all.
-    if (!qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR").isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("xwd")).isEmpty()) {
-        waitFor(
-            [&] {
-                const QImage screen_ = screenshot(screen.display);
-                return !screen_.isNull() && screen_.pixel(screen_.width() / 2, screen_.height() / 2) != qRgb(0, 0, 0);
-            },
-            60000);
-    }
+    // again after that: the page shows once the browser has drawn it.
+    EXPECT_TRUE(waitFor([&] { return homePageShown(screen, started); }, 120000)) << "the home page did not show";
+    ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
     EXPECT_EQ(captionOf(screen, started), QStringLiteral("Quorvexer"));
     if (browser) {
         EXPECT_FALSE(diagnostics().contains(QLatin1String("HomePage.HTMLViewer"))) << diagnostics().toStdString();
@@ -168,7 +181,8 @@ TEST_F(StartUnderWindowManager, ABrowserThatCannotStartLeavesTheProgramRunningAn
     EXPECT_TRUE(diagnostics().contains(QLatin1String("The built-in browser could not start")))
         << diagnostics().toStdString();
     EXPECT_TRUE(diagnostics().contains(QLatin1String("missing/QtWebEngineProcess"))) << diagnostics().toStdString();
-    QThread::msleep(3000);
+    // The page shows in the simple viewer, and the program runs on until it is asked to close.
+    EXPECT_TRUE(waitFor([&] { return homePageShown(screen, started); }, 120000)) << "the home page did not show";
     ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
     EXPECT_EQ(childrenNamed(started.program.process->processId(), "QtWebEngineProc"), 0);
     EXPECT_EQ(captionOf(screen, started), QStringLiteral("Quorvexer"));

@@ -5,6 +5,7 @@
 
 #include "host/HostPaths.h"
 #include "host/web/WebBrowser.h"
+#include "host/web/tests/EngineTestProcess.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
 #include "ruledialogs/LibraryDialog.h"

@@ -5,6 +5,7 @@
 #include "../PageTestSupport.h"
 #include "RecordingPage.h"
 
+#include "host/web/tests/EngineTestProcess.h"
 #include "model/Questionnaire.h"
 
 namespace {

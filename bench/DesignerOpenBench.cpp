@@ -1,0 +1,211 @@
+// Opening a questionnaire typed as plain text in the designer (Af_OpenFile of a .txt file: the
+// text loaded into the Normal view and parsed), from the call until the Normal view has been
+// painted and the program waits for the user, and what Qt would still lay out of the window's
+// documents while it waits is laid out, for 3 300 and 33 000 paragraphs (some 50 KB and 512 KB).
+// The window is made and shown before the clock starts. Its peer, run in turn with it:
+// the same file read and decoded, QTextDocument::setPlainText, and a full layout at the width the
+// Normal view shows the text at. Counters: "vs_plain", the open's time over the peer's (the goal
+// is 3 or less); "growth" on 33 000, the open's time over its time for 3 300 (linear: 10; the
+// goal is 12 or less), and "plain_growth", the same for the peer.
+#include "GeneratedQuestionnaire.h"
+
+#include "answers/AnswerClasses.h"
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "designer/DesignerServices.h"
+#include "designer/QuestionnaireDesigner.h"
+#include "host/Win1252.h"
+#include "matrix/MatrixClasses.h"
+#include "model/Questionnaire.h"
+#include "questions/QuestionClasses.h"
+#include "richtext/RichText.h"
+#include "styledtext/StyledTextParser.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGraphicsView>
+#include <QTextDocument>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+void setUpOnce()
+{
+    static const bool done = [] {
+        appBranding().LoadBrandingXML();
+        appData().Initialize();
+        registerAnswerClasses();
+        registerQuestionClasses();
+        registerMatrixClasses();
+        designerServices().parse = [](RichText& text, Questionnaire* previous) {
+            StyledTextParse parsed = ParseTx(text, previous);
+            DesignerParse result { std::move(parsed.questionnaire), {} };
+            for (const TxQuestionPlace& place : parsed.places)
+                result.places.append({ place.heading, place.position });
+            return result;
+        };
+        return true;
+    }();
+    (void)done;
+}
+
+QString questionnaireFile(int paragraphs)
+{
+    const QString folder = QDir(QString::fromLocal8Bit(qgetenv("QUORVEX_ROOT"))).filePath(QStringLiteral("open"));
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1String("/typed-") + QString::number(paragraphs) + QLatin1String(".txt");
+    if (!QFile::exists(file)) {
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(plainTextQuestionnaire(paragraphs, false));
+    }
+    return file;
+}
+
+// Notes the paints of a widget.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the event loop until the watch saw a paint and nothing is left to do but wait (the event
+// dispatcher is about to block); false after a minute without.
+bool untilPaintedAndIdle(PaintWatch& watch)
+{
+    QEventLoop loop;
+    bool idle = false;
+    const QMetaObject::Connection waiting
+        = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+              if (watch.painted) {
+                  idle = true;
+                  loop.quit();
+              }
+          });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(waiting);
+    return idle;
+}
+
+struct Times {
+    double open = 0;
+    double plain = 0;
+};
+std::map<int, Times>& means()
+{
+    static std::map<int, Times> m;
+    return m;
+}
+
+void DesignerOpensPlainText(benchmark::State& state)
+{
+    setUpOnce();
+    const int paragraphs = int(state.range(0));
+    const QString file = questionnaireFile(paragraphs);
+    // One opening untimed, so the first size measured does not carry what the program does once
+    // (expressions compiled, fonts looked up, the first window's styles).
+    static const bool warm = [] {
+        QuestionnaireDesigner designer;
+        designer.resize(800, 600);
+        designer.show();
+        return designer.Af_OpenFile(questionnaireFile(3300), false);
+    }();
+    (void)warm;
+    double openTotal = 0;
+    double plainTotal = 0;
+    int questions = 0;
+    int64_t characters = 0;
+    for (auto _ : state) {
+        auto designer = std::make_unique<QuestionnaireDesigner>();
+        designer->resize(800, 600);
+        designer->show();
+        auto* view = designer->findChild<QGraphicsView*>(QStringLiteral("TXNormal"));
+        if (!view) {
+            state.SkipWithError("the designer has no Normal view");
+            return;
+        }
+        PaintWatch watch;
+        view->viewport()->installEventFilter(&watch);
+        untilPaintedAndIdle(watch);
+        watch.painted = false;
+
+        QElapsedTimer opening;
+        opening.start();
+        const bool opened = designer->Af_OpenFile(file, false);
+        const bool idle = opened && untilPaintedAndIdle(watch);
+        // What Qt would go on laying out while the program waits is laid out now, in both of the
+        // window's documents: the time includes every layout the opening started.
+        for (RichText* text : { &designer->TXNormal(), &designer->TXTemp() })
+            text->document()->documentLayout()->documentSize();
+        const double open = double(opening.nsecsElapsed()) / 1e9;
+        if (!idle) {
+            state.SkipWithError("the designer did not open the file and paint it");
+            return;
+        }
+        questions = designer->questionnaire() ? designer->questionnaire()->Questions()->Count() : 0;
+        characters = designer->TXNormal().TextLength();
+        const int width = view->viewport()->width();
+        view->viewport()->removeEventFilter(&watch);
+        designer.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The peer: the same file read, decoded and laid out at the view's width.
+        QElapsedTimer plainTimer;
+        plainTimer.start();
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the file cannot be read");
+            return;
+        }
+        QTextDocument document;
+        QFont font(RichText::defaultFamily());
+        font.setPointSize(12);
+        document.setDefaultFont(font);
+        document.setTextWidth(width);
+        document.setPlainText(Win1252::decode(in.readAll()));
+        const QSizeF size = document.documentLayout()->documentSize();
+        const double plain = double(plainTimer.nsecsElapsed()) / 1e9;
+        benchmark::DoNotOptimize(size);
+
+        state.SetIterationTime(open);
+        openTotal += open;
+        plainTotal += plain;
+    }
+    if (state.iterations() == 0)
+        return;
+    if (questions < paragraphs / 7) {
+        state.SkipWithError("the parse did not read the questions");
+        return;
+    }
+    Times& mine = means()[paragraphs];
+    mine.open = openTotal / double(state.iterations());
+    mine.plain = plainTotal / double(state.iterations());
+    state.counters["questions"] = questions;
+    state.counters["characters"] = double(characters);
+    state.counters["plain_ms"] = mine.plain * 1000;
+    state.counters["vs_plain"] = mine.open / mine.plain;
+    if (paragraphs == 33000 && means().count(3300) && means()[3300].open > 0) {
+        state.counters["growth"] = mine.open / means()[3300].open;
+        state.counters["plain_growth"] = mine.plain / means()[3300].plain;
+    }
+}
+
+} // namespace
+
+BENCHMARK(DesignerOpensPlainText)->Arg(3300)->Arg(33000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,479 @@
+#include "reports/ReportStatistics.h"
+
+#include "answers/SlideMarkup.h"
+#include "host/AppCon.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Runtime.h"
+#include "model/IDataConnection.h"
+#include "reports/DescriptiveStatistics.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QString kNotAsked = QStringLiteral("[Not Asked]");
+const QString kNotAnswered = QStringLiteral("[Not Answered]");
+const QString kIgnoreNotAnswered = QStringLiteral("Ignore [Not Answered] in statistical calculations");
+constexpr qsizetype kMaxFilters = 31;
+
+// The answer texts of one field, one per record: each different text once (in the order first
+// met) with its count, and per record the position of its text.
+struct FieldTexts {
+    QStringList distinct;
+    std::vector<int64_t> counts;
+    std::vector<uint32_t> codes;
+    QHash<QString, uint32_t> index;
+
+    int64_t records() const { return int64_t(codes.size()); }
+    int64_t count(const QString& text) const
+    {
+        const auto found = index.constFind(text);
+        return found == index.cend() ? 0 : counts[*found];
+    }
+};
+
+// How often a text occurs among the answers a statistic is taken over.
+using CountOf = std::function<int64_t(const QString&)>;
+
+int64_t exclusionCount(const CountOf& count, bool notAsked, bool notAnswered, bool coded)
+{
+    int64_t n = 0;
+    if (notAsked)
+        n += count(QString()) + count(kNotAsked);
+    if (notAnswered)
+        n += count(kNotAnswered) + count(QStringLiteral("0"));
+    if (coded)
+        n += count(QStringLiteral("-1")) + count(QStringLiteral("-2")) + count(QStringLiteral("-3"));
+    return n;
+}
+
+double fraction(int64_t count, int64_t sampleSize, int64_t excluded)
+{
+    return excluded < sampleSize ? double(count) / double(sampleSize - excluded) : 0.0;
+}
+
+// ResRpt_GenStatFrq_Collection over the counts of the answers.
+double frequencyStatistic(
+    const CountOf& count, const QString& stat, const QString& choice, int64_t sampleSize, int64_t exclusions)
+{
+    const int64_t d = count(choice);
+    if (d == 0)
+        return 0;
+    const QString code = stat.toLower();
+    if (code == QLatin1String("cnt"))
+        return double(d);
+    if (code == QLatin1String("pctall"))
+        return sampleSize > 0 ? double(d) / double(sampleSize) : Stat_NA;
+    if (code == QLatin1String("pctsmp")) {
+        if (choice == kNotAsked)
+            return 0;
+        return fraction(d, sampleSize, exclusions >= 0 ? exclusions : exclusionCount(count, true, false, false));
+    }
+    if (code == QLatin1String("pctans") || code == QLatin1String("pctexc")) {
+        if (choice == kNotAnswered || choice == kNotAsked)
+            return 0;
+        const bool all = code == QLatin1String("pctexc");
+        return fraction(d, sampleSize, exclusions >= 0 ? exclusions : exclusionCount(count, true, true, all));
+    }
+    if (code == QLatin1String("smpans"))
+        return double(sampleSize - exclusionCount(count, true, false, true));
+    Debug_IllegalCase(stat, QStringLiteral("ResRpt_GenStatFrq_Collection"));
+    return 0;
+}
+
+double sampleAnswering(const CountOf& count, int64_t answers)
+{
+    if (answers == 0)
+        return Stat_NA;
+    return double(answers - exclusionCount(count, true, true, true));
+}
+
+// The frequency list of the counter as slide markup.
+QString frequencyMarkup(const QString& field, const CoreFrequencyCounter& counter)
+{
+    return counter.FrequencyList(QLatin1String("Question ") + field + QLatin1String(" Frequency List"),
+        QStringLiteral(" <p> "),
+        [](const QString& text) { return text.isEmpty() ? QStringLiteral("(no answer)") : slideText(text); });
+}
+
+bool isAll(const QString& filter)
+{
+    return filter.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+}
+
+bool matches(uint32_t flags, uint32_t mask)
+{
+    return mask != 0 && (flags & mask) == mask;
+}
+
+QString cannotRead(const QString& field)
+{
+    return QLatin1String("The answers of the field ") + field + QLatin1String(" cannot be read.");
+}
+
+} // namespace
+
+struct ReportRun::State {
+    IDataConnection* connection = nullptr; // the store everything below was read from
+    QStringList filters; // the run's filters, each owning bit k of the flags
+    std::vector<uint32_t> flags; // per record
+    bool haveNumbers = false;
+    QString numericField;
+    std::vector<double> numbers;
+    QHash<QString, std::shared_ptr<const FieldTexts>> texts; // null: the field cannot be read
+
+    void clear()
+    {
+        connection = nullptr;
+        filters.clear();
+        flags.clear();
+        haveNumbers = false;
+        numericField.clear();
+        numbers.clear();
+        texts.clear();
+    }
+};
+
+// What the procedures need of a run.
+struct ReportRunAccess {
+    static ReportRun::State& use(ReportRun& run, IDataConnection& connection)
+    {
+        ReportRun::State& s = *run.d;
+        if (s.connection != &connection) {
+            s.clear();
+            s.connection = &connection;
+        }
+        return s;
+    }
+
+    // The field's answer texts, read once per run; null when the store cannot read them.
+    static std::shared_ptr<const FieldTexts> texts(ReportRun& run, IDataConnection& connection, const QString& field)
+    {
+        ReportRun::State& s = use(run, connection);
+        const auto found = s.texts.constFind(field);
+        if (found != s.texts.cend())
+            return *found;
+        std::shared_ptr<FieldTexts> read;
+        if (std::optional<CoreCollection> answers = connection.GetFieldData(field)) {
+            read = std::make_shared<FieldTexts>();
+            read->codes.reserve(size_t(answers->Count()));
+            for (const QVariant& item : std::as_const(*answers)) {
+                const QString text = item.toString();
+                auto at = read->index.constFind(text);
+                if (at == read->index.cend()) {
+                    at = read->index.insert(text, uint32_t(read->distinct.size()));
+                    read->distinct.append(text);
+                    read->counts.push_back(0);
+                }
+                ++read->counts[*at];
+                read->codes.push_back(*at);
+            }
+        }
+        s.texts.insert(field, read);
+        return read;
+    }
+
+    static const std::vector<double>& numbers(ReportRun& run, IDataConnection& connection, const QString& field)
+    {
+        ReportRun::State& s = use(run, connection);
+        if (!s.haveNumbers || s.numericField != field) {
+            s.numbers = connection.GetFieldDataAsDoubleArray(field);
+            s.numericField = field;
+            s.haveNumbers = true;
+        }
+        return s.numbers;
+    }
+
+    static const std::vector<uint32_t>& flags(ReportRun& run) { return run.d->flags; }
+};
+
+ReportRun::ReportRun()
+    : d(std::make_unique<State>())
+{
+}
+
+ReportRun::~ReportRun() = default;
+
+void ReportRun::Begin()
+{
+    d->clear();
+}
+
+QStringList ReportRun::Filters() const
+{
+    return d->filters;
+}
+
+// ---- statistics ------------------------------------------------------------------------------
+
+double ResRpt_GenStat(ReportRun& run, IDataConnection& dataConnection, const IQuestion* question, const QString& field,
+    const QString& filter, const QString& stat, const QString& choice)
+{
+    return guarded(QStringLiteral("ResRpt_GenStat"), Stat_NA, [&] {
+        if (field.isEmpty()) {
+            Debug_ConditionFailure(QStringLiteral("ResRpt_GenStat"));
+            return Stat_NA;
+        }
+        static const QStringList frequencyCodes = { QStringLiteral("pctall"), QStringLiteral("pctans"),
+            QStringLiteral("cnt"), QStringLiteral("smpans"), QStringLiteral("pctsmp"), QStringLiteral("pctexc") };
+        if (frequencyCodes.contains(stat))
+            return ResRpt_GenStatFrq(run, dataConnection, question, field, filter, stat, choice);
+        // A copy: the run keeps the unfiltered answers.
+        std::vector<double> work = ReportRunAccess::numbers(run, dataConnection, field);
+        ResRpt_Filter_ApplyToDblAry(run, dataConnection, filter, work);
+        return ResRpt_GenStat_Engine(work, stat, choice);
+    });
+}
+
+double ResRpt_GenStat_Engine(std::vector<double>& values, const QString& stat, const QString&)
+{
+    return guarded(QStringLiteral("ResRpt_GenStat_Engine"), Stat_NA, [&] {
+        std::erase_if(values, [](double v) { return Stat_IsNA(v) || std::isnan(v); });
+        if (AppCon_GetStr(kIgnoreNotAnswered, QStringLiteral("Yes")) == QLatin1String("Yes"))
+            ResRpt_RmvNotAnsCdes(values);
+        const int64_t n = int64_t(values.size());
+        if (n == 0)
+            return Stat_NA;
+        const QString code = stat.toLower();
+        if (code == QLatin1String("absdev"))
+            return Stat_AbsDev(values, n);
+        if (code == QLatin1String("avg"))
+            return Stat_Avg(values, n);
+        if (code == QLatin1String("krt"))
+            return Stat_Krt(values, n);
+        if (code == QLatin1String("max"))
+            return Stat_Max(values, n);
+        if (code == QLatin1String("mde")) {
+            CoreFrequencyCounter counter;
+            counter.AddArray(values);
+            const CoreCollection most = counter.MostFrequent();
+            return most.Count() == 0 ? -1.0 : most.Item(1).toString().toDouble();
+        }
+        if (code == QLatin1String("mdn"))
+            return Stat_Mdn(values, n);
+        if (code == QLatin1String("min"))
+            return Stat_Min(values, n);
+        if (code == QLatin1String("poi"))
+            return Stat_Poi(values, n);
+        if (code == QLatin1String("rng"))
+            return Stat_Rng(values, n);
+        if (code == QLatin1String("skw"))
+            return Stat_Skw(values, n);
+        if (code == QLatin1String("smpans"))
+            return double(n);
+        if (code == QLatin1String("smpsiz"))
+            return 0.0;
+        if (code == QLatin1String("stddev"))
+            return Stat_StdDev(values, n);
+        if (code == QLatin1String("sum"))
+            return Stat_Sum(values, n);
+        if (code == QLatin1String("vri"))
+            return Stat_Vri(values, n);
+        Debug_IllegalCase(stat, QStringLiteral("ResRpt_GenStat_Engine"));
+        return 0.0;
+    });
+}
+
+double ResRpt_GenStatFrq(ReportRun& run, IDataConnection& dataConnection, const IQuestion*, const QString& field,
+    const QString& filter, const QString& stat, const QString& choice)
+{
+    return guarded(QStringLiteral("ResRpt_GenStatFrq"), Stat_NA, [&] {
+        const std::shared_ptr<const FieldTexts> answers = ReportRunAccess::texts(run, dataConnection, field);
+        if (!answers)
+            throw AppError(Rt::ErrInvalidCall, cannotRead(field));
+        const CountOf all = [&](const QString& text) { return answers->count(text); };
+        if (stat == QLatin1String("smpans"))
+            return sampleAnswering(all, answers->records());
+        const int64_t sampleSize = answers->records();
+        if (isAll(filter))
+            return frequencyStatistic(all, stat, choice, sampleSize, -1);
+
+        const int64_t exclusions = exclusionCount(all, true, true, true);
+        const uint32_t mask = ResRpt_Filter_GetFlg(run, dataConnection, filter);
+        const std::vector<uint32_t>& flags = ReportRunAccess::flags(run);
+        // The counts among the matching records.
+        std::vector<int64_t> counts(answers->counts.size(), 0);
+        const size_t records = std::min(answers->codes.size(), flags.size());
+        for (size_t i = 0; i < records; ++i)
+            if (matches(flags[i], mask))
+                ++counts[answers->codes[i]];
+        const CountOf matching = [&](const QString& text) -> int64_t {
+            const auto found = answers->index.constFind(text);
+            return found == answers->index.cend() ? 0 : counts[*found];
+        };
+        return frequencyStatistic(matching, stat, choice, sampleSize, exclusions);
+    });
+}
+
+double ResRpt_GenStatFrq_Collection(const CoreCollection& answers, const IQuestion*, const QString& stat,
+    const QString& choice, int64_t sampleSize, int64_t exclusions)
+{
+    return guarded(QStringLiteral("ResRpt_GenStatFrq_Collection"), Stat_NA, [&] {
+        CoreFrequencyCounter counter;
+        counter.AddCollection(answers);
+        return frequencyStatistic(
+            [&](const QString& text) { return counter.Count(text); }, stat, choice, sampleSize, exclusions);
+    });
+}
+
+double ResRpt_GenStatSmpAns(const CoreCollection& answers, const QString&)
+{
+    return guarded(QStringLiteral("ResRpt_GenStatSmpAns"), Stat_NA, [&] {
+        CoreFrequencyCounter counter;
+        counter.AddCollection(answers);
+        return sampleAnswering([&](const QString& text) { return counter.Count(text); }, counter.Total());
+    });
+}
+
+int64_t ResRpt_ExclusionCount(const CoreFrequencyCounter& counter, bool notAsked, bool notAnswered, bool coded)
+{
+    return guarded(QStringLiteral("ResRpt_ExclusionCount"), int64_t(0), [&] {
+        return exclusionCount([&](const QString& text) { return counter.Count(text); }, notAsked, notAnswered, coded);
+    });
+}
+
+void ResRpt_RmvNotAnsCdes(std::vector<double>& values)
+{
+    guarded(QStringLiteral("ResRpt_RmvNotAnsCdes"),
+        [&] { std::erase_if(values, [](double v) { return !(v < 99999995.0 || v > 99999999.0); }); });
+}
+
+// ---- lookups ---------------------------------------------------------------------------------
+
+QString ResRpt_GenLookup(
+    ReportRun& run, IDataConnection& dataConnection, const QString& field, const QString&, const QString& type)
+{
+    return guarded(QStringLiteral("ResRpt_GenLookup"), QString(), [&] {
+        const std::shared_ptr<const FieldTexts> answers = ReportRunAccess::texts(run, dataConnection, field);
+        if (!answers)
+            throw AppError(Rt::ErrInvalidCall, cannotRead(field));
+        if (answers->records() == 0) {
+            Debug_ConditionFailure(QStringLiteral("ResRpt_GenLookup"));
+            return QStringLiteral("NA");
+        }
+        const QString kind = type.toLower();
+        if (kind == QLatin1String("frequency")) {
+            CoreFrequencyCounter counter;
+            for (qsizetype i = 0; i < answers->distinct.size(); ++i)
+                counter.Add(answers->distinct.at(i), answers->counts[size_t(i)]);
+            return frequencyMarkup(field, counter);
+        }
+        if (kind != QLatin1String("verbatim")) {
+            Debug_IllegalCase(type, QStringLiteral("ResRpt_GenLookup"));
+            return QString();
+        }
+        // Each different answer escaped once; the paragraph marks stay markup.
+        std::vector<QString> items(size_t(answers->distinct.size()));
+        for (qsizetype i = 0; i < answers->distinct.size(); ++i) {
+            const QString& text = answers->distinct.at(i);
+            if (!(text.isEmpty() || text == kNotAsked || text == kNotAnswered))
+                items[size_t(i)] = QChar(0x2022) + QLatin1Char(' ') + slideText(text) + QLatin1String(" <p> ");
+        }
+        QString lookup(QLatin1String("")); // the empty text, not a null one, when nothing is left
+        for (uint32_t code : answers->codes)
+            lookup += items[code];
+        return lookup;
+    });
+}
+
+QString ResRpt_GenLookupFrq(const QString& field, const CoreCollection& answers)
+{
+    return guarded(QStringLiteral("ResRpt_GenLookupFrq"), QString(), [&] {
+        CoreFrequencyCounter counter;
+        counter.AddCollection(answers);
+        return frequencyMarkup(field, counter);
+    });
+}
+
+// ---- filters ---------------------------------------------------------------------------------
+
+uint32_t ResRpt_Filter_GetFlg(ReportRun& run, IDataConnection& dataConnection, const QString& filter)
+{
+    uint32_t bit = 0; // the bit chosen, given back after a failure too
+    const uint32_t result = guarded(QStringLiteral("ResRpt_Filter_GetFlg"), uint32_t(0), [&] {
+        Debug_AssertNotEmpty(filter, QStringLiteral("ResRpt_Filter_GetFlg"));
+        if (isAll(filter))
+            return uint32_t(0);
+        const QString trimmed = filter.trimmed();
+        const qsizetype eq = trimmed.indexOf(u'=');
+        const QString field = (eq < 0 ? trimmed : trimmed.left(eq)).trimmed();
+        QString values = eq < 0 ? QString() : trimmed.mid(eq + 1).trimmed();
+        if (!values.endsWith(u'|'))
+            values += u'|';
+        // The field's name in any case, its answers exactly.
+        const QString key = field.toCaseFolded() + u'=' + values;
+
+        ReportRun::State& s = ReportRunAccess::use(run, dataConnection);
+        const qsizetype known = s.filters.indexOf(key);
+        if (known >= 0)
+            return uint32_t(1) << known;
+        if (s.filters.size() >= kMaxFilters) {
+            s.filters.clear();
+            std::fill(s.flags.begin(), s.flags.end(), 0u);
+            Debug_Box(QStringLiteral("Garbage collection on ResRpt filters"));
+        }
+        s.filters.append(key);
+        bit = uint32_t(1) << (s.filters.size() - 1);
+        if (field.isEmpty())
+            return bit; // a condition without a field matches nothing
+        const std::shared_ptr<const FieldTexts> answers = ReportRunAccess::texts(run, dataConnection, field);
+        if (!answers)
+            throw AppError(Rt::ErrInvalidCall, cannotRead(field));
+        const QString series = u'|' + values;
+        std::vector<char> listed(size_t(answers->distinct.size()), 0);
+        for (qsizetype i = 0; i < answers->distinct.size(); ++i) {
+            const QString& text = answers->distinct.at(i);
+            listed[size_t(i)] = !text.isEmpty() && series.contains(u'|' + text + u'|');
+        }
+        if (s.flags.size() < answers->codes.size())
+            s.flags.resize(answers->codes.size(), 0u);
+        for (size_t i = 0; i < answers->codes.size(); ++i)
+            if (listed[answers->codes[i]])
+                s.flags[i] |= bit;
+        return bit;
+    });
+    return result != 0 ? result : bit;
+}
+
+void ResRpt_Filter_ApplyToDblAry(
+    ReportRun& run, IDataConnection& dataConnection, const QString& filter, std::vector<double>& values)
+{
+    guarded(QStringLiteral("ResRpt_Filter_ApplyToDblAry"), [&] {
+        Debug_AssertNotEmpty(filter, QStringLiteral("ResRpt_Filter_ApplyToDblAry"));
+        if (isAll(filter))
+            return;
+        const uint32_t mask = ResRpt_Filter_GetFlg(run, dataConnection, filter);
+        const std::vector<uint32_t>& flags = ReportRunAccess::flags(run);
+        size_t kept = 0;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (i < flags.size() && matches(flags[i], mask))
+                values[kept++] = values[i];
+        values.resize(kept);
+    });
+}
+
+void ResRpt_Filter_ApplyToLst(
+    ReportRun& run, IDataConnection& dataConnection, CoreCollection& answers, const QString& filter)
+{
+    guarded(QStringLiteral("ResRpt_Filter_ApplyToLst"), [&] {
+        Debug_AssertNotEmpty(filter, QStringLiteral("ResRpt_Filter_ApplyToLst"));
+        if (isAll(filter))
+            return;
+        const uint32_t mask = ResRpt_Filter_GetFlg(run, dataConnection, filter);
+        const std::vector<uint32_t>& flags = ReportRunAccess::flags(run);
+        CoreCollection kept;
+        for (int i = 0; i < answers.Count(); ++i)
+            if (size_t(i) < flags.size() && matches(flags[size_t(i)], mask))
+                kept.Add(answers.Item(i + 1));
+        answers = std::move(kept);
+    });
+}
+
+void ResRpt_Filter_Reset(ReportRun& run)
+{
+    run.Begin();
+}
