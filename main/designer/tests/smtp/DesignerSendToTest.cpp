@@ -132,7 +132,9 @@ TEST_F(DesignerSendTo, TheTextAndTheHtmlSurveyGoThroughTheSmtpServerChosenInMail
     // A questionnaire with what publishing needs, saved.
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(QString()));
-    w->TXNormal().setSelText(QStringLiteral("Q. How often do you travel?\n\tm Every week\n\tm Now and then"));
+    // A numbered heading: the number names the question and the rest is its text ("Q." would
+    // make the rest the question's name).
+    w->TXNormal().setSelText(QStringLiteral("1. How often do you travel?\n\tm Every week\n\tm Now and then"));
     w->QD_Parse();
     WebProperties& props = *w->questionnaire()->Properties();
     props.AdminEmail = QStringLiteral("admin@example.org");
