@@ -280,28 +280,33 @@ bool WebServerObject::Connect()
 bool WebServerObject::CreateDefaultDirectory()
 {
     try {
-        // Each folder of the path from the top: one that can be changed to is there, the first
-        // that cannot is made, and so is every one below it.
+        // One folder of the path at a time, from where the log-in left the session (or from the
+        // top for a path that starts with "/"): one that can be changed to is there, the first
+        // that cannot is made, and so is every one below it. Each step is relative to the folder
+        // the session is in, so a relative path is made where the server would look for it.
         const bool rooted = mDefaultDirectory.startsWith(u'/');
-        const QStringList parts = mDefaultDirectory.split(u'/', Qt::SkipEmptyParts);
         QString path = rooted ? QStringLiteral("/") : QString();
+        if (rooted && !mFtpConnection->SetCurrentDirectory(path)) {
+            AddLogLine(QStringLiteral("Moving to the directory / failed: ") + lastErrorText());
+            return false;
+        }
         bool making = false;
-        for (const QString& part : parts) {
+        for (const QString& part : mDefaultDirectory.split(u'/', Qt::SkipEmptyParts)) {
             path += (path.isEmpty() || path.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
-            if (!making && mFtpConnection->SetCurrentDirectory(path))
+            if (!making && mFtpConnection->SetCurrentDirectory(part))
                 continue;
             making = true;
-            if (!mFtpConnection->CreateDirectory(path)) {
+            if (!mFtpConnection->CreateDirectory(part)) {
                 AddLogLine(
                     QStringLiteral("Creating the directory ") + path + QLatin1String(" failed: ") + lastErrorText());
                 return false;
             }
             AddLogLine(QStringLiteral("Created the directory ") + path + u'.');
-        }
-        if (!mFtpConnection->SetCurrentDirectory(mDefaultDirectory)) {
-            AddLogLine(QStringLiteral("Moving to the directory ") + mDefaultDirectory + QLatin1String(" failed: ")
-                + lastErrorText());
-            return false;
+            if (!mFtpConnection->SetCurrentDirectory(part)) {
+                AddLogLine(
+                    QStringLiteral("Moving to the directory ") + path + QLatin1String(" failed: ") + lastErrorText());
+                return false;
+            }
         }
         AddLogLine(QStringLiteral("Successfully connected to ") + ServerName() + QLatin1String(" in the directory ")
             + mFtpConnection->GetCurrentDirectory());

@@ -162,7 +162,9 @@ TEST_F(PublishWithSendwright, AMissingFolderIsNamedAndMadeWhenTheUserSaysYes)
     profile.setTimeout(20);
     ServerProfileStore::save(profile);
     const QString script = TestEnv::root() + QLatin1String("/ui-script.txt");
-    TestEnv::writeBytes(script, "press CmdNext\npress CmdNext\nanswer Yes\nanswer Ok\n");
+    // Cancel ends the wizard should it still be open after the last box (the folder not made),
+    // so a failure is told by the log below rather than by a wizard waiting for a user.
+    TestEnv::writeBytes(script, "press CmdNext\npress CmdNext\nanswer Yes\nanswer Ok\npress CmdCancel\n");
     TestEnv::ScopedEnv env("QUORVEX_UI_SCRIPT", script);
 
     QD_PublishToWeb(doc());
