@@ -132,6 +132,8 @@ protected:
                 properties->findChild<QLineEdit*>(QStringLiteral("AdminEmail"))
                     ->setText(QStringLiteral("admin@example.org"));
                 properties->findChild<QLineEdit*>(QStringLiteral("ProjectID"))->setText(QStringLiteral("AGE1"));
+                // The user's own server stores the answers in a table of the survey's.
+                properties->findChild<QLineEdit*>(QStringLiteral("TableName"))->setText(QStringLiteral("AGE"));
                 modals << QStringLiteral("survey properties");
                 properties->cmdOK_Click();
             } else if (auto* files = qobject_cast<QFileDialog*>(w)) {
@@ -269,6 +271,8 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     TestEnv::writeBytes(script, "press CmdNext\npress CmdNext\nanswer Ok\n");
     TestEnv::ScopedEnv env("QUORVEX_UI_SCRIPT", script);
     program->prompts.clear();
+    // Published, the program offers to create the survey's response tables: not now.
+    program->prompts.queueChoice(0);
     modals.clear();
     click("miFPublishToWeb");
     EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(script + QLatin1String(".log"))),
