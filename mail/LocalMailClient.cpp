@@ -23,9 +23,24 @@
 
 namespace LocalMailClient {
 
+QString chooseSmtpText()
+{
+    return QStringLiteral("To send mail without one, choose \"Send Mail Using Internet Mail Settings\" in Tools, "
+                          "Mail Setup, and enter your mail server there.");
+}
+
+QString noDesktopMailProgramText()
+{
+    return QStringLiteral("No desktop mail program is set up on this computer, so the message cannot be opened in "
+                          "one.\r\n\r\nInstall a mail program (for example Thunderbird) and make it your program "
+                          "for e-mail.\r\n")
+        + chooseSmtpText();
+}
+
 namespace {
 
 constexpr int kProcessWaitMs = 120000;
+constexpr int kQueryWaitMs = 10000;
 
 QString firstExisting(std::initializer_list<const char*> paths)
 {
@@ -72,7 +87,9 @@ public:
             throw AppError(MapiError::NoProfile,
                 QLatin1String("The mail profile '") + profile + QLatin1String("' names no mail folder"));
         const bool folder = !maildir.isEmpty() && QFileInfo(maildir).isDir();
-        if (!folder && sendmailProgram().isEmpty())
+        // Without a mail folder or sendmail the desktop's mail program can still take a message
+        // for its send window.
+        if (!folder && sendmailProgram().isEmpty() && desktopMailProgram().isEmpty())
             throw AppError(MapiError::NoMailClient);
         mState->maildir = folder ? maildir : QString();
         mState->signedOn = true;
@@ -279,10 +296,15 @@ private:
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
         if (program.isEmpty()) {
-            Prompt_Message(QStringLiteral("No mail program can be opened: xdg-email (from the package xdg-utils) is "
-                                          "not installed."),
+            Prompt_Message(QStringLiteral("Your desktop mail program cannot be opened: xdg-email (from the package "
+                                          "xdg-utils) is not installed.\r\n\r\n")
+                    + chooseSmtpText(),
                 QStringLiteral("Mail Manager"), PromptIcon::Information);
             throw AppError(MapiError::Failure, QStringLiteral("xdg-email is not installed"));
+        }
+        if (desktopMailProgram().isEmpty()) {
+            Prompt_Message(noDesktopMailProgramText(), QStringLiteral("Mail Manager"), PromptIcon::Information);
+            throw AppError(MapiError::Failure, QStringLiteral("no desktop mail program is set up"));
         }
         QStringList arguments { QStringLiteral("--utf8") };
         for (const QString& a : cc)
@@ -291,8 +313,13 @@ private:
             arguments << QStringLiteral("--bcc") << a;
         if (!subject.isEmpty())
             arguments << QStringLiteral("--subject") << subject;
-        if (!text.isEmpty())
-            arguments << QStringLiteral("--body") << text;
+        // xdg-email writes every line end of the body as CR LF itself: the body goes with bare
+        // line feeds, so a line ends once.
+        QString body = text;
+        body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        body.replace(u'\r', u'\n');
+        if (!body.isEmpty())
+            arguments << QStringLiteral("--body") << body;
         for (const QString& p : paths)
             arguments << QStringLiteral("--attach") << p;
         arguments << to;
@@ -326,6 +353,26 @@ QString maildirOf(const QString& profile)
         return {};
     key.Key(kMapiProfilesKey + u'\\' + profile);
     return key.Value(QStringLiteral("Maildir"));
+}
+
+QString desktopMailProgram()
+{
+    // xdg-email opens what xdg-mime names for mailto: addresses.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return {};
+    QProcess query;
+    query.setStandardInputFile(QProcess::nullDevice());
+    query.start(
+        xdgMime, { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
+    if (!query.waitForFinished(kQueryWaitMs)) {
+        query.kill();
+        query.waitForFinished();
+        return {};
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().section(u'\n', 0, 0).trimmed();
 }
 
 QString sendmailProgram()

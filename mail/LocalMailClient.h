@@ -25,6 +25,12 @@ std::unique_ptr<MapiMessagesControl> messages(std::shared_ptr<State> state);
 
 // The Maildir of a profile ("Default": $HOME/Maildir); empty when the profile has none.
 QString maildirOf(const QString& profile);
+// The desktop entry of the desktop's mail program, the one xdg-mime names for mailto: addresses
+// ("thunderbird.desktop"); empty when none is set up or xdg-utils is missing.
+QString desktopMailProgram();
+// What the user is told when no desktop mail program is set up, and how to send without one.
+QString noDesktopMailProgramText();
+QString chooseSmtpText();
 // The sendmail program: on PATH, else /usr/sbin/sendmail or /usr/lib/sendmail; empty when none.
 QString sendmailProgram();
 

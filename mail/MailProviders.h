@@ -4,6 +4,7 @@
 
 #include "mail/core/iSendMail.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,10 @@ struct MailProviders {
     std::function<std::unique_ptr<iMailClient>()> mapi;
     std::function<std::unique_ptr<iSendMail>()> smtp;
     std::function<std::unique_ptr<iSendMail>()> notes;
+    // Completes a message before the library's own sender (SMTP, Notes) sends it from the send
+    // dialog: true when the user chose to send. `from` names the sender. Empty: the window
+    // frmCompose.
+    std::function<bool(_VlmMessage& message, const QString& from)> compose;
 
     // The library's own senders; the SMTP sender shows each job in a status window of its own.
     static MailProviders standard();

@@ -4,13 +4,16 @@
 #include "host/CoreCollection.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "mail/LocalMailClient.h"
 #include "mail/MailBatch.h"
 #include "mail/core/Helpers.h"
 #include "mail/core/MailWait.h"
 #include "mail/core/VlmMessage.h"
 
-const QString VlmMAPI::kNoMailClient
-    = QStringLiteral("Could not connect to MAPI.\r\nPlease ensure you have a MAPI compatible mail program installed");
+QString VlmMAPI::noMailClientText()
+{
+    return LocalMailClient::noDesktopMailProgramText();
+}
 
 namespace {
 
@@ -88,7 +91,7 @@ bool VlmMAPI::Logon(bool DownloadMail)
         case 48389:
             return false;
         case MapiError::NoMailClient:
-            Prompt_Message(kNoMailClient, kTitle, PromptIcon::Information);
+            Prompt_Message(noMailClientText(), kTitle, PromptIcon::Information);
             return false;
         default:
             Prompt_Message(QString::number(e.number()) + QLatin1String(": ") + e.text(), kTitle, PromptIcon::Critical);

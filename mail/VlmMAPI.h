@@ -35,7 +35,8 @@ public:
     // The status window of the last job, while it is open.
     frmStatus* StatusWindow() const { return mStatusWindow; }
 
-    static const QString kNoMailClient; // the 30000 message
+    // The 30000 message: no desktop mail program, and what to do.
+    static QString noMailClientText();
 
 private:
     bool Logon(bool DownloadMail);

@@ -6,6 +6,7 @@
 #include "mail/core/ComObject.h"
 #include "mail/core/Helpers.h"
 #include "mail/core/VlmMailSettings.h"
+#include "mail/frmCompose.h"
 #include "mail/frmSetup.h"
 
 namespace {
@@ -157,7 +158,24 @@ QVariant VlmMailSession::SendDialog(const VlmObject& Message)
         auto messages = std::make_shared<CoreCollection>();
         messages->Add(Message);
         Logon();
-        mailClient().Send(messages, true);
+        _VlmMailSettings* settings = Settings();
+        const MailProvider provider = settings ? settings->Provider() : PROVIDER_MAPI;
+        if (provider == PROVIDER_SMTP || provider == PROVIDER_NOTES) {
+            // The provider the user chose sends the message: the user completes it in the
+            // library's own window first, then the sender sends it with its status window.
+            _VlmMessage* message = VlmMail_cast<_VlmMessage>(Message);
+            if (!message)
+                throw AppError(Rt::ErrTypeMismatch);
+            QString from = settings->SMTPEmailAddress();
+            if (!settings->SMTPDisplayName().isEmpty() && !from.isEmpty())
+                from = settings->SMTPDisplayName() + QLatin1String(" <") + from + u'>';
+            const bool send
+                = mProviders.compose ? mProviders.compose(*message, from) : frmCompose::Af_Open(*message, from);
+            if (send)
+                sender().Send(messages, false);
+        } else {
+            mailClient().Send(messages, true);
+        }
         release();
     });
     return QVariant();

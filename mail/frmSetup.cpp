@@ -2,6 +2,7 @@
 
 #include "host/CoreCollection.h"
 #include "host/Prompter.h"
+#include "mail/LocalMailClient.h"
 #include "mail/MailSetupRules.h"
 #include "mail/core/Helpers.h"
 #include "mail/core/MailNumbers.h"
@@ -90,7 +91,7 @@ void frmSetup::build()
     LblTimeOut = named(new QLabel(MailSetupRules::timeOutText(kMaxTimeOut)), "LblTimeOut");
     LblTimeOut->setMinimumWidth(LblTimeOut->sizeHint().width());
     LblTimeOut->setText(MailSetupRules::timeOutText(60));
-    OptMAPI = named(new QRadioButton(QStringLiteral("Send Mail Through MAPI Client")), "OptMAPI");
+    OptMAPI = named(new QRadioButton(QStringLiteral("Send Mail Through Your Desktop Mail Program")), "OptMAPI");
     CmbProfiles = named(new QComboBox, "CmbProfiles");
     CmbProfiles->setEditable(false);
 
@@ -183,7 +184,10 @@ void frmSetup::build()
 void frmSetup::LoadSettings()
 {
     mailGuarded(QStringLiteral("frmSetup.LoadSettings"), [&] {
-        if (mSettings->Provider() == PROVIDER_SMTP)
+        // A new user without a desktop mail program is offered the SMTP server: the desktop path
+        // could not send anything.
+        if (mSettings->Provider() == PROVIDER_SMTP
+            || (!mSettings->providerChosen() && LocalMailClient::desktopMailProgram().isEmpty()))
             OptSMTP->setChecked(true);
         else
             OptMAPI->setChecked(true);

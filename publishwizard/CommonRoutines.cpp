@@ -7,15 +7,13 @@
 
 namespace CommonRoutines {
 
-const QString kWizardTitle = QStringLiteral("Dadoro Zurezarude Vedivi");
-const QString kApplicationTitle = QStringLiteral("VelmoraSendwright");
-const QString kWindowCaption = QStringLiteral("Velmora Dadoro Zurezarude Vedivi");
+const QString kProgramName = QStringLiteral("Sendwright");
 
 void ShowErrorMessage(int32_t number, const QString& text, const QString& procedure)
 {
     Prompt_Message(QStringLiteral("Error ") + QString::number(number) + QLatin1String(", ") + text
             + QLatin1String(", encountered in ") + procedure + u'.',
-        kWizardTitle, PromptIcon::Critical, PromptButtons::Ok);
+        kProgramName, PromptIcon::Critical, PromptButtons::Ok);
 }
 
 QString FileNameFromPath(const QString& path)

@@ -8,15 +8,12 @@
 
 namespace CommonRoutines {
 
-// The wizard's own title (the error box and the session's questions).
-extern const QString kWizardTitle; // "Dadoro Zurezarude Vedivi"
-// The title of every box that names none.
-extern const QString kApplicationTitle; // "VelmoraSendwright"
-// The window's caption.
-extern const QString kWindowCaption; // "Velmora Dadoro Zurezarude Vedivi"
+// The program's one name: the window's caption, the title of every box it shows and the name its
+// messages use.
+extern const QString kProgramName; // "Sendwright"
 
 // "Error <number>, <text>, encountered in <procedure>." with the stop icon, titled with the
-// wizard's title.
+// program's name.
 void ShowErrorMessage(int32_t number, const QString& text, const QString& procedure);
 
 // The text after the last "/" or "\"; the whole text when there is none.

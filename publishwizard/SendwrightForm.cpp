@@ -8,6 +8,7 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
+#include "host/gui/ToolPictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,7 +106,8 @@ SendwrightForm::SendwrightForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("SendwrightForm"));
-    setWindowTitle(kWindowCaption);
+    setWindowTitle(kProgramName);
+    setWindowIcon(ApplicationIcon());
     setFixedSize(kWidth, kHeight);
 
     auto* picture = new QLabel;
@@ -195,17 +197,18 @@ void SendwrightForm::buildPanels()
     welcome->setPalette(white);
     auto* welcomeLayout = new QVBoxLayout(welcome);
     welcomeLayout->setContentsMargins(14, 14, 14, 10);
-    auto* title = new QLabel(QStringLiteral("Welcome to the Velmora Dadoro Zurezarude Vedivi"));
+    auto* title = new QLabel(QLatin1String("Welcome to ") + kProgramName);
     title->setWordWrap(true);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSizeF(14.25);
     title->setFont(titleFont);
     welcomeLayout->addWidget(title);
     welcomeLayout->addSpacing(10);
-    auto* intro = new QLabel(QStringLiteral("This wizard helps you publish the web pages and images of your survey to "
-                                            "your web server.\n\nThe wizard needs information about your web server. "
-                                            "If you don't have this information, contact your system administrator "
-                                            "or Internet Service Provider (ISP)."));
+    auto* intro = new QLabel(kProgramName
+        + QLatin1String(" helps you publish the web pages and images of your survey to "
+                        "your web server.\n\nIt needs information about your web server. "
+                        "If you don't have this information, contact your system administrator "
+                        "or Internet Service Provider (ISP)."));
     intro->setWordWrap(true);
     welcomeLayout->addWidget(intro);
     welcomeLayout->addStretch(1);
@@ -340,7 +343,7 @@ QString SendwrightForm::ftpLogPath()
 
 void SendwrightForm::message(const QString& text, int icon)
 {
-    Prompt_Message(text, kApplicationTitle, PromptIcon(icon), PromptButtons::Ok);
+    Prompt_Message(text, kProgramName, PromptIcon(icon), PromptButtons::Ok);
 }
 
 bool SendwrightForm::Form_Load(const QString& commandLine)
@@ -696,6 +699,60 @@ void SendwrightForm::SaveFtpLog()
     file.commit();
 }
 
+SendwrightForm::FolderOffer SendwrightForm::offerMissingFolder(WebServerObject& profile)
+{
+    if (profile.lastConnectFailure() != WebServerObject::ConnectFailure::FolderMissing || mEndAfterPublication)
+        return FolderOffer::NotOffered;
+    const PromptAnswer answer = Prompt_Message(QStringLiteral("The folder ") + profile.DefaultDirectory()
+            + QLatin1String(" does not exist on ") + profile.ServerName()
+            + QLatin1String(".\r\n\r\nCreate it and publish the survey there?"),
+        kProgramName, PromptIcon::Question, PromptButtons::YesNo);
+    if (answer == PromptAnswer::Yes && profile.CreateDefaultDirectory())
+        return FolderOffer::Made;
+    profile.Disconnect();
+    if (answer == PromptAnswer::Yes)
+        Prompt_Message(QStringLiteral("The folder ") + profile.DefaultDirectory()
+                + QLatin1String(" could not be created on ") + profile.ServerName()
+                + QLatin1String(". The server's answer is in the communications log. Check the folder in the server's "
+                                "settings (Back), or ask the server's administrator."),
+            kProgramName, PromptIcon::Warning, PromptButtons::Ok);
+    return FolderOffer::Declined;
+}
+
+QString SendwrightForm::connectFailureText(WebServerObject& profile)
+{
+    using Failure = WebServerObject::ConnectFailure;
+    const QString server = profile.ServerName();
+    switch (profile.lastConnectFailure()) {
+    case Failure::FolderMissing:
+        return QStringLiteral("The folder ") + profile.DefaultDirectory() + QLatin1String(" does not exist on ")
+            + server + QLatin1String(". Check the folder in the server's settings (Back).");
+    case Failure::HostNotFound:
+        return QStringLiteral("The server ") + server
+            + QLatin1String(" was not found. Check the server's name in its settings (Back), and that this computer is "
+                            "connected to the network.");
+    case Failure::Refused:
+        return QStringLiteral("The server ") + server + QLatin1String(" refused the connection on port ")
+            + QString::number(profile.PortNumber())
+            + QLatin1String(
+                ". Check the port number in the server's settings (Back), or ask the server's administrator "
+                "whether its FTP service is running.");
+    case Failure::LoginRefused:
+        return QStringLiteral("The server ") + server + QLatin1String(" refused the log-in of the user \"")
+            + profile.UserName()
+            + QLatin1String("\". Check the user name and the password in the server's settings (Back).");
+    case Failure::TimedOut:
+        return QStringLiteral("The server ") + server + QLatin1String(" did not answer within ")
+            + QString::number(profile.Timeout())
+            + QLatin1String(" seconds. Try again later, or give it more time in the server's settings (Back).");
+    case Failure::None:
+    case Failure::Other:
+        break;
+    }
+    return kProgramName + QLatin1String(" was not able to connect to ") + server
+        + QLatin1String(". See the communications log for more details.");
+}
+
 void SendwrightForm::ConnectAndAct()
 {
     WebServerObject* profile = mCurrentProfile;
@@ -709,15 +766,16 @@ void SendwrightForm::ConnectAndAct()
     try {
         profile->SpecifyLogTextBox(&mLog);
         CmdBack->setEnabled(false);
-        if (!profile->Connect()) {
+        const bool connected = profile->Connect();
+        const FolderOffer folder = connected ? FolderOffer::NotOffered : offerMissingFolder(*profile);
+        if (!connected && folder != FolderOffer::Made) {
             mPublishing = false;
             if (mEndAfterPublication) {
                 endProgram();
                 return;
             }
-            Prompt_Message(QStringLiteral("The Publishing Wizard was not able to connect to ") + profile->ServerName()
-                    + QLatin1String(". See the communications log for more details."),
-                kWizardTitle, PromptIcon::Warning, PromptButtons::Ok);
+            if (folder == FolderOffer::NotOffered)
+                Prompt_Message(connectFailureText(*profile), kProgramName, PromptIcon::Warning, PromptButtons::Ok);
             CmdBack->setEnabled(true);
             return;
         }
@@ -728,7 +786,7 @@ void SendwrightForm::ConnectAndAct()
         SaveFtpLog();
         if (published) {
             mLog.AddLogLine(QStringLiteral("All files were published successfully."));
-            Prompt_Message(QStringLiteral("All files were published successfully."), kWizardTitle,
+            Prompt_Message(QStringLiteral("All files were published successfully."), kProgramName,
                 PromptIcon::Information, PromptButtons::Ok);
             endProgram();
             return;
@@ -740,7 +798,7 @@ void SendwrightForm::ConnectAndAct()
         }
         Prompt_Message(QStringLiteral("Your survey was NOT successfully published. See the communications log for more "
                                       "details."),
-            kWizardTitle, PromptIcon::Warning, PromptButtons::Ok);
+            kProgramName, PromptIcon::Warning, PromptButtons::Ok);
         CmdBack->setEnabled(true);
     } catch (const AppError& e) {
         mPublishing = false;

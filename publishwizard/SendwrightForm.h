@@ -68,6 +68,13 @@ private:
     WebServerObject* FindServerProfile(const QString& label) const;
     QStringList otherLabels() const;
     void ConnectAndAct();
+    // A folder missing on the server: the user is asked whether to make it, and it is made.
+    // NotOffered when the folder was not what failed; Declined when the user said no or the
+    // server refused (told already).
+    enum class FolderOffer { NotOffered, Made, Declined };
+    FolderOffer offerMissingFolder(WebServerObject& profile);
+    // What the user is told of the last failed connection, in words of its cause.
+    QString connectFailureText(WebServerObject& profile);
     void SaveFtpLog();
     void endProgram();
     void refuse(const SendwrightRules::Refusal& refusal);

@@ -21,8 +21,8 @@ Start checkCommandLine(const QString& text)
     Start start;
     const QString line = Rt::trimBlanks(text);
     if (line.isEmpty() || CommonRoutines::CountOccurrences(line, QStringLiteral("\""), true) != 2) {
-        start.message = QStringLiteral("A directory to publish must be passed on the command line to the Dadoro "
-                                       "Zurezarude Vedivi in order to publish files to the web.");
+        start.message = QStringLiteral("A directory to publish must be passed on the command line to ")
+            + CommonRoutines::kProgramName + QLatin1String(" in order to publish files to the web.");
         return start;
     }
     const qsizetype open = line.indexOf(u'"');

@@ -16,6 +16,15 @@ namespace {
 constexpr int32_t kFileUnavailable = 54;
 constexpr int32_t kTimedOut = 58;
 constexpr int32_t kCancelled = 61;
+// The reply "not logged in" (530).
+constexpr int32_t kNotLoggedIn = 52;
+// The socket layer's numbers of a connection that could not be made.
+constexpr int32_t kSocketRefused = 10061;
+constexpr int32_t kSocketTimedOut = 10060;
+constexpr int32_t kSocketHostNotFound = 11001;
+constexpr int32_t kSocketHostNotFoundTryAgain = 11002;
+constexpr int32_t kSocketNoAddressRecord = 11004;
+constexpr int32_t kSocketNameServerFailure = 11003;
 
 bool isTextFile(const QString& path)
 {
@@ -205,7 +214,7 @@ bool WebServerObject::connectAndLogIn()
     AddLogLine(lastErrorText());
     if (!askYesNo(lastErrorText() + QLatin1String("\r\n\r\nDo you want to accept this certificate for ") + ServerName()
                 + QLatin1String(" from now on and connect?"),
-            kWizardTitle, PromptIcon::Warning))
+            kProgramName, PromptIcon::Warning))
         return false;
     setAcceptedCertificate(refused);
     emit CertificateAccepted();
@@ -217,23 +226,94 @@ bool WebServerObject::connectAndLogIn()
 
 bool WebServerObject::Connect()
 {
+    mConnectFailure = ConnectFailure::Other;
     try {
         AddLogLine(QStringLiteral("Connecting to ") + ServerName() + QLatin1String(" ..."));
         if (!connectAndLogIn()) {
             AddLogLine(QStringLiteral("Could not connect to ") + ServerName()
                 + QLatin1String(". Received the following message from the server: ") + lastErrorText());
+            // A failure of the connection itself is told by the socket's number; a refused
+            // log-in and a time-out by the client's own.
+            switch (mFtpConnection->lastControlSocketError()) {
+            case kSocketHostNotFound:
+            case kSocketHostNotFoundTryAgain:
+            case kSocketNoAddressRecord:
+            case kSocketNameServerFailure:
+                mConnectFailure = ConnectFailure::HostNotFound;
+                break;
+            case kSocketRefused:
+                mConnectFailure = ConnectFailure::Refused;
+                break;
+            case kSocketTimedOut:
+                mConnectFailure = ConnectFailure::TimedOut;
+                break;
+            default:
+                if (mFtpConnection->FtpGetLastError() == kNotLoggedIn)
+                    mConnectFailure = ConnectFailure::LoginRefused;
+                else if (mFtpConnection->FtpGetLastError() == kTimedOut)
+                    mConnectFailure = ConnectFailure::TimedOut;
+                break;
+            }
             return false;
         }
         if (mDefaultDirectory.isEmpty() || mFtpConnection->SetCurrentDirectory(mDefaultDirectory)) {
             AddLogLine(QStringLiteral("Successfully connected to ") + ServerName() + QLatin1String(" in the directory ")
                 + mFtpConnection->GetCurrentDirectory());
+            mConnectFailure = ConnectFailure::None;
             return true;
         }
         AddLogLine(QStringLiteral("Moving to the directory ") + mDefaultDirectory + QLatin1String(" failed."));
+        // "File unavailable": the folder is not there. The session stays, to make it if the user
+        // wants.
+        if (mFtpConnection->FtpGetLastError() == kFileUnavailable) {
+            mConnectFailure = ConnectFailure::FolderMissing;
+            return false;
+        }
         Disconnect();
         return false;
     } catch (const AppError& e) {
         ShowErrorMessage(e.number(), e.text(), QStringLiteral("Connect"));
+        return false;
+    }
+}
+
+bool WebServerObject::CreateDefaultDirectory()
+{
+    try {
+        // One folder of the path at a time, from where the log-in left the session (or from the
+        // top for a path that starts with "/"): one that can be changed to is there, the first
+        // that cannot is made, and so is every one below it. Each step is relative to the folder
+        // the session is in, so a relative path is made where the server would look for it.
+        const bool rooted = mDefaultDirectory.startsWith(u'/');
+        QString path = rooted ? QStringLiteral("/") : QString();
+        if (rooted && !mFtpConnection->SetCurrentDirectory(path)) {
+            AddLogLine(QStringLiteral("Moving to the directory / failed: ") + lastErrorText());
+            return false;
+        }
+        bool making = false;
+        for (const QString& part : mDefaultDirectory.split(u'/', Qt::SkipEmptyParts)) {
+            path += (path.isEmpty() || path.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+            if (!making && mFtpConnection->SetCurrentDirectory(part))
+                continue;
+            making = true;
+            if (!mFtpConnection->CreateDirectory(part)) {
+                AddLogLine(
+                    QStringLiteral("Creating the directory ") + path + QLatin1String(" failed: ") + lastErrorText());
+                return false;
+            }
+            AddLogLine(QStringLiteral("Created the directory ") + path + u'.');
+            if (!mFtpConnection->SetCurrentDirectory(part)) {
+                AddLogLine(
+                    QStringLiteral("Moving to the directory ") + path + QLatin1String(" failed: ") + lastErrorText());
+                return false;
+            }
+        }
+        AddLogLine(QStringLiteral("Successfully connected to ") + ServerName() + QLatin1String(" in the directory ")
+            + mFtpConnection->GetCurrentDirectory());
+        mConnectFailure = ConnectFailure::None;
+        return true;
+    } catch (const AppError& e) {
+        ShowErrorMessage(e.number(), e.text(), QStringLiteral("CreateDefaultDirectory"));
         return false;
     }
 }
@@ -278,7 +358,7 @@ bool WebServerObject::ArchiveFiles(const QStringList& FileList_ac)
                 if (mCancelled
                     || !askYesNo(QStringLiteral("An Error occurred while archiving the file:") + name
                             + QLatin1String(". Would you like to retry archiving that file?"),
-                        kWizardTitle, PromptIcon::Critical))
+                        kProgramName, PromptIcon::Critical))
                     return false;
                 ensureFreshSession(QStringLiteral("Connecting again."));
             }
@@ -315,7 +395,7 @@ bool WebServerObject::UnarchiveFiles(const QStringList& FileList_ac)
                     + QLatin1String(". The file was not unarchived"));
                 if (!askYesNo(QStringLiteral("An error occurred while unarchiving the file ") + name
                             + QLatin1String(". Would you like to try unarchiving it again?"),
-                        kWizardTitle, PromptIcon::Information))
+                        kProgramName, PromptIcon::Information))
                     break;
                 ensureFreshSession(QStringLiteral("Connecting again to restore the files."));
             }
@@ -326,7 +406,7 @@ bool WebServerObject::UnarchiveFiles(const QStringList& FileList_ac)
             return true;
         const QString text = QStringLiteral("Not all the files could be unarchived.");
         AddLogLine(text);
-        Prompt_Message(text, kWizardTitle, PromptIcon::Critical, PromptButtons::Ok);
+        Prompt_Message(text, kProgramName, PromptIcon::Critical, PromptButtons::Ok);
         return false;
     } catch (const AppError& e) {
         ShowErrorMessage(e.number(), e.text(), QStringLiteral("UnarchiveFiles"));
@@ -349,7 +429,7 @@ bool WebServerObject::DeleteFiles(
                 AddLogLine(QStringLiteral("Error deleting file ") + name);
                 if (!askYesNo(QStringLiteral("An error occurred while deleting the file ") + name
                             + QLatin1String(". Would you like to try deleting it again?"),
-                        kWizardTitle, PromptIcon::Information))
+                        kProgramName, PromptIcon::Information))
                     return false;
                 ensureFreshSession(QStringLiteral("Connecting again."));
             }
@@ -377,7 +457,7 @@ bool WebServerObject::DeleteArchiveFiles(const QStringList& FileList_ac)
             + QLatin1String(" Archive files have the suffix \".archive\"; you can try deleting them by republishing "
                             "the survey or manually deleting them using FTP.");
         AddLogLine(text);
-        Prompt_Message(text, kWizardTitle, PromptIcon::Information, PromptButtons::Ok);
+        Prompt_Message(text, kProgramName, PromptIcon::Information, PromptButtons::Ok);
         return false;
     } catch (const AppError& e) {
         ShowErrorMessage(e.number(), e.text(), QStringLiteral("DeleteArchiveFiles"));
@@ -435,7 +515,7 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
                 && (mCancelled
                     || !askYesNo(QStringLiteral("Archiving Files failed. Would you like to continue and try publishing "
                                                 "your files to the web?"),
-                        kWizardTitle, PromptIcon::Warning))) {
+                        kProgramName, PromptIcon::Warning))) {
                 // Nothing of this run was uploaded: what it moved aside comes back without a further
                 // question, so the survey on the server stays as it was.
                 if (!mArchivedThisRun.isEmpty() && !UnarchiveFiles(FileList_ac))
@@ -466,7 +546,7 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
                 if (mCancelled
                     || !askYesNo(QStringLiteral("An error occurred while publishing the file ") + item
                             + QLatin1String(". Would you like to try publishing it again?"),
-                        kWizardTitle, PromptIcon::Information))
+                        kProgramName, PromptIcon::Information))
                     break;
                 ensureFreshSession(QStringLiteral("Connecting again."));
             }
@@ -481,7 +561,7 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
             if (ArchiveFilesFirst && !mArchivedThisRun.isEmpty()
                 && askYesNo(QStringLiteral("Publishing was unsuccessful.  Would you like to restore all files to their "
                                            "original version proir to this publishing attempt?"),
-                    kApplicationTitle, PromptIcon::Question)
+                    kProgramName, PromptIcon::Question)
                 && !UnarchiveFiles(FileList_ac))
                 AddLogLine(QStringLiteral(
                     "Unarchiving the files failed. The connection to the ftp server may have been lost."));

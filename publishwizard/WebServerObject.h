@@ -62,8 +62,24 @@ public:
     // The log every line goes to (not owned).
     void SpecifyLogTextBox(PublishLog* log) { mLog = log; }
 
-    // Connects, logs in and changes to DefaultDirectory.
+    // Why the last Connect failed, so the window can tell the user in words of their own.
+    enum class ConnectFailure {
+        None,
+        HostNotFound, // the server's name does not resolve
+        Refused, // nothing accepts connections at the server's port
+        LoginRefused, // the server refused the user name or the password
+        TimedOut, // the server did not answer in time
+        FolderMissing, // logged in, but the directory to change to is not there; still connected
+        Other,
+    };
+
+    // Connects, logs in and changes to DefaultDirectory. When that directory is missing the
+    // session stays connected (FolderMissing), so that CreateDefaultDirectory can make it.
     bool Connect();
+    ConnectFailure lastConnectFailure() const { return mConnectFailure; }
+    // Makes the missing DefaultDirectory (each missing folder of its path in turn) and changes
+    // to it; false, with the reason logged, when the server refuses.
+    bool CreateDefaultDirectory();
     bool Disconnect();
     // Renames each remote file of the list to its archive name.
     bool ArchiveFiles(const QStringList& FileList_ac);
@@ -111,4 +127,5 @@ private:
     std::unique_ptr<CFtpConnection> mFtpConnection;
     QSet<QString> mArchivedThisRun; // remote names whose archive this run made
     bool mCancelled = false;
+    ConnectFailure mConnectFailure = ConnectFailure::None;
 };

@@ -35,8 +35,9 @@ packages=(
   xvfb xauth fonts-dejavu-core
   # building the response marks' font (scripts/make-marks-font.py)
   python3-fonttools
-  # a reparenting window manager for the placement tests (label openbox)
-  openbox libxcb1-dev
+  # a reparenting window manager for the placement tests (label openbox), the user's keyboard and
+  # mouse through the X server, and pictures of the screen
+  openbox libxcb1-dev xdotool x11-apps
 )
 
 missing=()

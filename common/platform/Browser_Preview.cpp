@@ -12,6 +12,7 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "platform/CommonDialogs.h"
+#include "platform/DesktopEntries.h"
 #include "platform/InputBoxEx.h"
 #include "platform/ListDialog.h"
 #include "platform/Shell_System.h"
@@ -165,17 +166,26 @@ QString PathToFileUrl(const QString& path)
 void File_DetectBrowsers()
 {
     guarded(QStringLiteral("File_DetectBrowsers"), [&] {
+        int found = 0;
+        QStringList desktopPrograms;
+        const auto add = [&](const QString& name, const QString& program) {
+            ++found;
+            AppCon_SetVal(nameKey(found), name);
+            AppCon_SetVal(pathKey(found), program);
+        };
+        // The browsers the desktop lists, by the names it shows them under.
+        for (const InstalledBrowser& b : DesktopBrowsers()) {
+            add(b.isDefault ? b.name + QLatin1String(" (default browser)") : b.name, b.program);
+            desktopPrograms << b.program;
+        }
+        // Then the known browsers' programs that have no desktop entry.
         StrList names;
         StrList paths;
         LstPair_Read(reservedFileToRead(QStringLiteral("browsers.txt")), names, paths);
-        int found = 0;
         for (int32_t j = 1; j <= names.count() && j <= paths.count(); ++j) {
             const QString program = File_ProgramPath(String_TrimCR(paths.at(j)), false);
-            if (!fileExists(program))
-                continue;
-            ++found;
-            AppCon_SetVal(nameKey(found), names.at(j));
-            AppCon_SetVal(pathKey(found), program);
+            if (fileExists(program) && !desktopPrograms.contains(program))
+                add(names.at(j), program);
         }
         AppCon_SetVal(kBrowserCount, QString::number(found));
     });
@@ -184,8 +194,9 @@ void File_DetectBrowsers()
 bool File_SetDefaultBrowser()
 {
     return guarded(QStringLiteral("File_SetDefaultBrowser"), false, [&] {
+        // Looked for while none is known, whether or not a browser was chosen before.
         int n = browserCount();
-        if (!AppCon_IsPresent(kWebBrowser) && n == 0)
+        if (n == 0)
             File_DetectBrowsers();
         n = browserCount();
 

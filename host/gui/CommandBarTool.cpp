@@ -31,8 +31,14 @@ protected:
         combo->setObjectName(mTool->name());
         combo->setEditable(mTool->type() == CommandBarToolType::Combo);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(10);
+        // A list to pick from (the quick styles) is as wide as its longest entry, so no name is
+        // cut; a list to type into keeps a width of its own, whatever its longest entry.
+        if (combo->isEditable()) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(10);
+        } else {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        }
         combo->setToolTip(mTool->caption().remove(u'&'));
         combo->setStatusTip(mTool->description());
         sync(combo);

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -37,11 +41,31 @@ QMessageBox::StandardButton standardButton(PromptAnswer a)
     return QMessageBox::NoButton;
 }
 
+// Room a title bar keeps for its buttons and margins.
+constexpr int kTitleBarButtonsWidth = 110;
+
 QString displayText(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+// A short message under a long title: the box is made as wide as its title bar needs (the title
+// with the program's name the window system adds, in a bold face, and room for the title bar's
+// buttons), so the window manager does not cut the title.
+void keepTitleWhole(QMessageBox& box)
+{
+    QString shown = box.windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && shown != program)
+        shown += QStringLiteral(" \u2014 ") + program;
+    QFont font = box.font();
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(shown) + kTitleBarButtonsWidth;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
 }
 
 } // namespace
@@ -92,6 +116,7 @@ PromptAnswer QtPrompter::message(const PromptMessage& m)
     if (m.defaultAnswer)
         if (QAbstractButton* b = box.button(standardButton(*m.defaultAnswer)))
             box.setDefaultButton(qobject_cast<QPushButton*>(b));
+    keepTitleWhole(box);
     switch (box.exec()) {
     case QMessageBox::Cancel:
         return PromptAnswer::Cancel;

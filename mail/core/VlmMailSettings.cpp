@@ -85,6 +85,7 @@ void VlmMailSettings::LoadFromRegistry()
             return;
         }
         mProvider = providerFromText(provider);
+        mProviderChosen = !providerText(mProvider).isEmpty() && provider == providerText(mProvider);
         mMAPIProfile = key.Value(QStringLiteral("Profile"));
         mSMTPServer = key.Value(QStringLiteral("SMTP Server"));
         const QString port = key.Value(QStringLiteral("SMTP Port"));

@@ -54,6 +54,9 @@ public:
     // The stored Base64 text, unchanged: for the set-up dialog and the SMTP login only.
     const QString& SMTPPasswordBase64() const { return mPassword; }
 
+    // Whether the last load found a provider the user chose in the set-up dialog (a stored name),
+    // rather than none or the first run's seeded number.
+    bool providerChosen() const { return mProviderChosen; }
     // The SHA-256 fingerprint of the SMTP server's certificate that the user accepted although it
     // does not verify (stored as "SMTP Accepted Certificate", hexadecimal); empty: none.
     const QByteArray& SMTPAcceptedCertificate() const { return mAcceptedCertificate; }
@@ -80,5 +83,6 @@ private:
     bool mSMTPUseAuth = false;
     QString mSMTPUserName;
     QString mPassword; // Base64
+    bool mProviderChosen = false;
     QByteArray mAcceptedCertificate;
 };

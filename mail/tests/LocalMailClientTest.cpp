@@ -12,6 +12,7 @@
 #include "host/ScriptedPrompter.h"
 #include "mail/AddressBookFile.h"
 #include "mail/Mail.h"
+#include "mail/VlmMAPI.h"
 #include "mail/core/Helpers.h"
 #include "mail/core/VlmMailSettings.h"
 #include "testsupport/TestEnvironment.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -186,6 +188,7 @@ TEST(LocalMailClientTest, ARefusingSendmailGivesAnErrorLine)
 TEST(LocalMailClientTest, TheSendDialogOpensTheDesktopsComposer)
 {
     useFixtureMaildir();
+    const TestDesktop desktop(true);
     StandIn composer(QStringLiteral("xdg-email"));
     const QString dir = TestEnv::freshDir(QStringLiteral("files"));
     TestEnv::writeBytes(dir + QLatin1String("/a.txt"), "a");
@@ -195,6 +198,44 @@ TEST(LocalMailClientTest, TheSendDialogOpensTheDesktopsComposer)
     EXPECT_EQ(composer.arguments(),
         (QStringList {
             "--utf8", "--subject", "Subject", "--body", "Body", "--attach", dir + "/a.txt", "ann@example.com" }));
+}
+
+// The desktop's own xdg-email hands the message to the desktop's mail program as a mailto:
+// address: each line of the text ends once, with CR LF. Without a mail program the user is told
+// how to set one up or to send through an SMTP server, and nothing is started.
+TEST(LocalMailClientTest, TheDesktopMailProgramGetsOneLineEndPerLine)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    useFixtureMaildir();
+    {
+        const TestDesktop desktop(true);
+        EXPECT_EQ(LocalMailClient::desktopMailProgram(), QStringLiteral("testmail.desktop"));
+        ScriptedPrompter prompts;
+        Mail::create()->Mail_SendDialog(QStringLiteral("ann@example.com"), QStringLiteral("Travel"),
+            QStringLiteral("Line one\r\nLine two\r\n\r\nLast line"), QString());
+        const QString address = desktop.address();
+        EXPECT_TRUE(address.startsWith(QLatin1String("mailto:ann@example.com?"))) << address.toStdString();
+        EXPECT_TRUE(address.contains(QLatin1String("body=Line%20one%0D%0ALine%20two%0D%0A%0D%0ALast%20line")))
+            << address.toStdString();
+        EXPECT_FALSE(address.contains(QLatin1String("%0D%0D"))) << address.toStdString();
+        EXPECT_TRUE(prompts.messages().isEmpty());
+    }
+    {
+        const TestDesktop desktop(false);
+        EXPECT_EQ(LocalMailClient::desktopMailProgram(), QString());
+        ScriptedPrompter prompts;
+        Mail::create()->Mail_SendDialog(
+            QStringLiteral("ann@example.com"), QStringLiteral("Travel"), QStringLiteral("Hi"), QString());
+        ASSERT_EQ(prompts.messages().size(), 1);
+        const QString told = prompts.messages().first().text;
+        EXPECT_TRUE(told.startsWith(QLatin1String("No desktop mail program is set up on this computer")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String("\"Send Mail Using Internet Mail Settings\" in Tools, Mail Setup")))
+            << told.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(desktop.folder + QLatin1String("/address")));
+    }
 }
 
 TEST(LocalMailClientTest, NamesResolveThroughTheAddressBook)
@@ -263,14 +304,13 @@ TEST(LocalMailClientTest, WithoutAnyMailSystemSigningOnIsTold)
         && !LocalMailClient::sendmailProgram().startsWith(TestEnv::root()))
         GTEST_SKIP() << "this machine has a sendmail (" << LocalMailClient::sendmailProgram().toStdString() << ")";
     ScriptedPrompter prompts;
+    const TestDesktop desktop(false);
     TestEnv::ScopedEnv home("HOME", TestEnv::freshDir(QStringLiteral("home")));
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("MAPI"));
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Profile"), QStringLiteral("Default"));
     EXPECT_EQ(VlmMailSession::create()->GetMessages(), nullptr);
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages().first().text,
-        QStringLiteral(
-            "Could not connect to MAPI.\r\nPlease ensure you have a MAPI compatible mail program installed"));
+    EXPECT_EQ(prompts.messages().first().text, VlmMAPI::noMailClientText());
     // A profile that names no folder is told by its number.
     prompts.clear();
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Profile"), QStringLiteral("Gone"));

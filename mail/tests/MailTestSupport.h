@@ -15,8 +15,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -106,6 +110,54 @@ inline void setHiveValue(const QString& key, const QString& name, const QString&
     reg.Key(key);
     reg.Value(name, value);
 }
+
+// A desktop of the test's own: its XDG folders under the test root (none of this computer's
+// programs), with or without a mail program. The mail program is a desktop entry for mailto:
+// addresses whose program writes the address it is given into a file.
+struct TestDesktop {
+    explicit TestDesktop(bool withMailProgram)
+        : folder(TestEnv::freshDir(QStringLiteral("desktop")))
+    {
+        for (const char* sub : { "/data/applications", "/system/applications", "/config" })
+            QDir().mkpath(folder + QLatin1String(sub));
+        env.set("XDG_DATA_HOME", folder + QLatin1String("/data"))
+            .set("XDG_DATA_DIRS", folder + QLatin1String("/system"))
+            .set("XDG_CONFIG_HOME", folder + QLatin1String("/config"))
+            .set("XDG_CONFIG_DIRS", folder + QLatin1String("/config"))
+            .unset("XDG_CURRENT_DESKTOP")
+            .unset("DESKTOP_SESSION")
+            .unset("KDE_FULL_SESSION")
+            .unset("GNOME_DESKTOP_SESSION_ID")
+            .unset("MAILER")
+            .unset("BROWSER")
+            // xdg-open hands a mailto: address to a desktop entry only on a display; nothing
+            // connects to it.
+            .set("DISPLAY", ":99");
+        if (!withMailProgram)
+            return;
+        const QString program = folder + QLatin1String("/mailprogram");
+        TestEnv::writeBytes(program,
+            "#!/bin/sh\nprintf '%s' \"$1\" > '" + folder.toUtf8() + "/address.tmp'\nmv '" + folder.toUtf8()
+                + "/address.tmp' '" + folder.toUtf8() + "/address'\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TestEnv::writeBytes(folder + QLatin1String("/system/applications/testmail.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Test Mail\nExec=" + program.toUtf8()
+                + " %u\nMimeType=x-scheme-handler/mailto;\n");
+        TestEnv::writeBytes(folder + QLatin1String("/config/mimeapps.list"),
+            "[Default Applications]\nx-scheme-handler/mailto=testmail.desktop\n");
+    }
+    // The mailto: address the mail program was started with (waits up to ten seconds for it).
+    QString address() const
+    {
+        const QString file = folder + QLatin1String("/address");
+        for (int i = 0; i < 200 && !QFileInfo::exists(file); ++i)
+            QThread::msleep(50);
+        return QString::fromUtf8(TestEnv::readBytes(file));
+    }
+
+    QString folder;
+    TestEnv::ScopedEnv env;
+};
 
 // Runs `act` on the next modal window to be shown. Gives up after about ten seconds (failing the
 // test and rejecting whatever modal window is up), so a window that never comes cannot hang it.

@@ -85,7 +85,7 @@ TEST(VlmMAPITest, SignOnErrorsAreToldByNumber)
         PromptIcon icon;
     };
     const Case cases[] = {
-        { 30000, VlmMAPI::kNoMailClient, PromptIcon::Information },
+        { 30000, VlmMAPI::noMailClientText(), PromptIcon::Information },
         { 32003, QString(), PromptIcon::None },
         { 48389, QString(), PromptIcon::None },
         { 32011, QStringLiteral("32011: The client said no"), PromptIcon::Critical },
@@ -108,9 +108,12 @@ TEST(VlmMAPITest, SignOnErrorsAreToldByNumber)
             EXPECT_EQ(prompts.messages().first().icon, c.icon);
         }
     }
-    EXPECT_EQ(VlmMAPI::kNoMailClient,
-        QStringLiteral(
-            "Could not connect to MAPI.\r\nPlease ensure you have a MAPI compatible mail program installed"));
+    // The message says what to do, in the desktop's own terms.
+    const QString told = VlmMAPI::noMailClientText();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("No desktop mail program is set up on this computer")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\"Send Mail Using Internet Mail Settings\" in Tools, Mail Setup")));
+    EXPECT_FALSE(told.contains(QStringLiteral("MAPI")));
 }
 
 TEST(VlmMAPITest, AttachmentsSitAtBlanksOfTheirOwn)

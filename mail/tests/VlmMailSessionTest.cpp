@@ -68,7 +68,9 @@ TEST(VlmMailSessionTest, AnUnknownProviderIsReportedTwiceAndGivesNoResult)
     EXPECT_EQ(calls(), QStringList { QStringLiteral("mapi Register") });
 }
 
-TEST(VlmMailSessionTest, ReadingTheDialogAndTheAddressBookUseTheMailClientWhateverTheProvider)
+// Reading mail and the address book use the mail client whatever the provider (the send dialog
+// follows the provider: TheSendDialogGoesThroughTheProviderChosen).
+TEST(VlmMailSessionTest, ReadingAndTheAddressBookUseTheMailClientWhateverTheProvider)
 {
     auto behaviour = std::make_shared<FakeBehaviour>();
     behaviour->messages = collectionOf({ message("inbox") });
@@ -80,7 +82,6 @@ TEST(VlmMailSessionTest, ReadingTheDialogAndTheAddressBookUseTheMailClientWhatev
         QString clientCall;
     };
     const Case cases[] = {
-        { "send dialog", [](auto& s) { EXPECT_FALSE(s.SendDialog(message("x")).isValid()); }, "mapi Send 1 dialog=1" },
         { "inbox", [&](auto& s) { EXPECT_EQ(s.GetMessages(), behaviour->messages); }, "mapi GetMessages 0 0 1" },
         { "inbox with attachments after a check",
             [&](auto& s) { EXPECT_EQ(s.GetMessages(true, true), behaviour->messages); }, "mapi GetMessages 1 1 1" },
@@ -205,8 +206,8 @@ TEST(VlmMailSessionTest, TheSendDialogShortcutBuildsItsMessage)
             VlmCollection* mKeep;
         };
         providers.mapi = [&given] { return std::make_unique<Keeping>(&given); };
-        // The shortcut's session reads the settings: a stored SMTP provider changes nothing.
-        setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("SMTP"));
+        // The desktop mail program chosen: its own send window takes the message.
+        setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("MAPI"));
         CapturedEventLog log;
         Mail::create(providers)->Mail_SendDialog(
             c.address, QStringLiteral("Subject"), QStringLiteral("Body"), c.attachments);
@@ -220,6 +221,52 @@ TEST(VlmMailSessionTest, TheSendDialogShortcutBuildsItsMessage)
         EXPECT_EQ(m->TextBody(), QStringLiteral("Body"));
         EXPECT_EQ(calls().last(), QStringLiteral("mapi Send 1 dialog=1"));
         EXPECT_TRUE(log.entries().isEmpty());
+    }
+}
+
+// With the library's own sender chosen (SMTP, Notes), the send dialog is the library's message
+// window and the provider's sender sends what the user completed there; Cancel sends nothing.
+TEST(VlmMailSessionTest, TheSendDialogGoesThroughTheProviderChosen)
+{
+    struct Case {
+        const char* provider;
+        bool send;
+        QString expected; // the last sender call, empty for none
+    };
+    const Case cases[] = {
+        { "SMTP", true, QStringLiteral("smtp Send 1 dialog=0") },
+        { "NOTES", true, QStringLiteral("notes Send 1 dialog=0") },
+        { "SMTP", false, QString() },
+        { "MAPI", true, QStringLiteral("mapi Send 1 dialog=1") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.provider) + (c.send ? " sent" : " cancelled"));
+        setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QLatin1String(c.provider));
+        setHiveValue(VlmMailSettings::kKey, QStringLiteral("SMTP Display Name"), QStringLiteral("Survey Team"));
+        setHiveValue(VlmMailSettings::kKey, QStringLiteral("SMTP Email Address"), QStringLiteral("team@example.org"));
+        MailProviders providers = fakeProviders();
+        QStringList composed;
+        providers.compose = [&](_VlmMessage& m, const QString& from) {
+            composed << from << m.Subject() << m.TextBody() << m.Attachments()->toStringList().join(u'|');
+            m.TORecipients()->Add(QStringLiteral("ann@example.com"));
+            return c.send;
+        };
+        CapturedEventLog log;
+        Mail::create(providers)->Mail_SendDialog(
+            QString(), QStringLiteral("Travel survey"), QStringLiteral("1. How often?"), QStringLiteral("/tmp/a.htm"));
+        if (QLatin1String(c.provider) == QLatin1String("MAPI")) {
+            EXPECT_TRUE(composed.isEmpty()) << "the desktop program has a window of its own";
+        } else {
+            EXPECT_EQ(composed,
+                (QStringList { QStringLiteral("Survey Team <team@example.org>"), QStringLiteral("Travel survey"),
+                    QStringLiteral("1. How often?"), QStringLiteral("/tmp/a.htm") }));
+        }
+        QStringList sends;
+        for (const QString& call : calls())
+            if (call.contains(QLatin1String(" Send ")))
+                sends << call;
+        EXPECT_EQ(sends, c.expected.isEmpty() ? QStringList() : QStringList { c.expected });
+        EXPECT_TRUE(log.entries().isEmpty()) << log.entries().join(u'|').toStdString();
     }
 }
 

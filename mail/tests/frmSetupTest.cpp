@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 using namespace MailTest;
@@ -167,6 +168,39 @@ TEST(frmSetupTest, WithTheMailClientOkSavesWithoutChecks)
     EXPECT_EQ(hiveValue(key(), QStringLiteral("Profile")), QStringLiteral("Default"));
     // The emptied address writes nothing.
     EXPECT_EQ(hiveValue(key(), QStringLiteral("SMTP Email Address")), QStringLiteral("team@example.com"));
+}
+
+// A provider the user never chose (a new user, or the first run's seeded number) is proposed as
+// the SMTP server when the desktop has no mail program to send through; a chosen one stays.
+TEST(frmSetupTest, ANewUserWithoutADesktopMailProgramIsOfferedTheSmtpServer)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    struct Case {
+        const char* stored; // the stored "Provider", nullptr for none
+        bool mailProgram;
+        bool smtp;
+    };
+    const Case cases[] = {
+        { nullptr, false, true },
+        { nullptr, true, false },
+        { "0", false, true },
+        { "MAPI", false, false },
+        { "SMTP", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "none") + (c.mailProgram ? " with" : " without"));
+        QFile::remove(HostPaths::configDir() + QLatin1String("/registry.reg"));
+        if (c.stored)
+            setHiveValue(key(), QStringLiteral("Provider"), QLatin1String(c.stored));
+        const TestDesktop desktop(c.mailProgram);
+        OpenDialog d;
+        EXPECT_EQ(d.get<QRadioButton>("OptSMTP")->isChecked(), c.smtp);
+        EXPECT_EQ(d.get<QRadioButton>("OptMAPI")->isChecked(), !c.smtp);
+        EXPECT_EQ(
+            d.get<QRadioButton>("OptMAPI")->text(), QStringLiteral("Send Mail Through Your Desktop Mail Program"));
+        EXPECT_EQ(d.get<QWidget>("TxtSMTPServer")->isEnabled(), c.smtp);
+    }
 }
 
 TEST(frmSetupTest, TheProfileListStartsWithDefault)

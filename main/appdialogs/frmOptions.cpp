@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -246,8 +247,8 @@ void frmOptions::buildApplications()
     auto* publishing = new QGroupBox(QStringLiteral("Web Publishing"));
     auto* publishLayout = new QGridLayout(publishing);
     mOptPublisher = new QButtonGroup(this);
-    QString own = QStringLiteral("Velmora Dadoro Zurezarude Vedivi");
-    own.replace(QLatin1String("Velmora"), appBranding().CompanyNameShort);
+    // The suite's own publishing wizard, by the name it carries in its window.
+    const QString own = appBranding().CompanyNameShort + QLatin1String(" Sendwright");
     const QString captions[]
         = { own, QStringLiteral("Microsoft Web Publishing Wizard"), QStringLiteral("GlobalSCAPE CuteFTP (Standard)") };
     for (int i = 0; i < 3; ++i) {
@@ -671,6 +672,14 @@ void frmOptions::LoadOptions(int tab)
             for (const QString& family : QFontDatabase::families())
                 if (!family.startsWith(u'@'))
                     mCmbDefaultFont->addItem(family);
+            // The font the designer uses, also when this computer draws it with another family
+            // (Arial is drawn with a look-alike where it is not installed).
+            if (!v.defaultFont.isEmpty() && mCmbDefaultFont->findText(v.defaultFont, Qt::MatchFixedString) < 0) {
+                mCmbDefaultFont->insertItem(0, v.defaultFont);
+                mCmbDefaultFont->setItemData(0,
+                    QStringLiteral("Drawn with %1 on this computer").arg(QFontInfo(QFont(v.defaultFont)).family()),
+                    Qt::ToolTipRole);
+            }
             mCmbDefaultFont->setCurrentIndex(mCmbDefaultFont->findText(v.defaultFont, Qt::MatchFixedString));
             fillAutoDropdowns(QString());
             break;

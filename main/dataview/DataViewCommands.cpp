@@ -84,9 +84,10 @@ DataViewCommandHooks dataViewCommandDefaults()
         = [](std::shared_ptr<Questionnaire>& questionnaire) { return SelectQuestionnaire(questionnaire); };
     hooks.promptSqlLocation = [] { return DbLoginDialog::Af_PromptLocation(); };
     hooks.openDatabaseWindow = [](const QString& location) {
-        // The data's own window is not part of this version: the user learns where it is.
+        // The data's own window is not part of this version: the user learns where it is. A
+        // database that was there before comes this way too, so nothing is said of making it.
         QString where = location.section(u'|', 0, 0); // never the login of a descriptor
-        Prompt_Message(QLatin1String("The response database was created:") + kCrLf + where + kCrLf + kCrLf
+        Prompt_Message(QLatin1String("The response database is ready:") + kCrLf + where + kCrLf + kCrLf
                 + QLatin1String("Open it from the response data view to add and look at responses."),
             QStringLiteral("Response Database"), PromptIcon::Information);
     };

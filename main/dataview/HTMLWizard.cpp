@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTimer>
@@ -60,6 +61,14 @@ const char kElementsScript[] = R"JS((function () {
       !!e.checked]);
   }
   return JSON.stringify(out);
+})())JS";
+
+// How far the page reaches beyond the window's view, in pixels: [width, height].
+const char kOverflowScript[] = R"JS((function () {
+  var d = document.documentElement;
+  if (!d) return JSON.stringify([0, 0]);
+  return JSON.stringify([Math.max(0, d.scrollWidth - window.innerWidth),
+    Math.max(0, d.scrollHeight - window.innerHeight)]);
 })())JS";
 
 // Text of a page file: UTF-8 when valid, else Windows-1252 (utf8 tells which).
@@ -117,6 +126,13 @@ HTMLWizard::HTMLWizard(QWidget* parent)
                 QTimer::singleShot(0, this, [this] { CmdNext_Click(); });
             return false;
         });
+        connect(WebBrowser1, &WebBrowser::documentComplete, this, [this](bool ok) {
+            if (!ok)
+                return;
+            // The page has the keyboard, so what is typed lands in its first box.
+            WebBrowser1->setFocus(Qt::OtherFocusReason);
+            fitPage();
+        });
     }
     mButtonBar = new QWidget(this);
     CmdBack = new QPushButton(QStringLiteral("< &Back"), mButtonBar);
@@ -162,6 +178,38 @@ void HTMLWizard::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     Form_Resize();
+}
+
+void HTMLWizard::fitPage()
+{
+    // A page taller or wider than the window asked for (a larger font, a longer text) makes the
+    // window grow, up to most of the screen, so the page shows without scrolling.
+    const int generation = mGeneration;
+    WebBrowser1->runScript(QString::fromLatin1(kOverflowScript), [this, generation](const QVariant& result) {
+        if (generation != mGeneration || !isVisible())
+            return;
+        const QJsonArray overflow = QJsonDocument::fromJson(result.toString().toUtf8()).array();
+        const int wider = overflow.at(0).toInt();
+        const int taller = overflow.at(1).toInt();
+        if (wider <= 0 && taller <= 0)
+            return;
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const QSize most = screen.isValid() ? screen.size() * 9 / 10 : QSize(width() + wider, height() + taller);
+        const QSize size(std::min(width() + wider, std::max(width(), most.width())),
+            std::min(height() + taller, std::max(height(), most.height())));
+        if (size == this->size())
+            return;
+        resize(size);
+        // Still wholly on the screen.
+        if (screen.isValid()) {
+            QRect frame = frameGeometry();
+            frame.moveRight(std::min(frame.right(), screen.right()));
+            frame.moveBottom(std::min(frame.bottom(), screen.bottom()));
+            frame.moveLeft(std::max(frame.left(), screen.left()));
+            frame.moveTop(std::max(frame.top(), screen.top()));
+            move(frame.topLeft());
+        }
+    });
 }
 
 void HTMLWizard::clearAnswers()

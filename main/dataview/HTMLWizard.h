@@ -60,6 +60,8 @@ protected:
 
 private:
     void Form_Resize();
+    // Grows the window when the page shown does not fit it.
+    void fitPage();
     // Reads the form's elements into the answers, then calls `then`.
     void UpdateCGI(std::function<void()> then);
     // The path of a page name inside the survey folder, a name rooted at "/" taken from the

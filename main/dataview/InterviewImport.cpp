@@ -64,6 +64,8 @@ public:
     TextDictionary Run(const EnvironmentSetupRequest& request) override
     {
         FieldDictionary answers;
+        for (const QString& key : request.prefill.Keys())
+            answers.Add(key, request.prefill.Item(key));
         TextDictionary out;
         const std::optional<FieldDictionary> result = interviewWindow().Af_Open(
             request.pagePath, request.caption, request.fullScreen, &answers, request.heightTwips, request.widthTwips);

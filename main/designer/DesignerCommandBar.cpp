@@ -25,6 +25,7 @@
 #include "styledtext/QuickStyleApply.h"
 #include "websettings/WebProperties.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
+#include <iterator>
 
 namespace {
 
@@ -231,13 +233,15 @@ void QuestionnaireDesigner::UpdateFileMenu()
     if (!b)
         return;
     const int view = mTabView->currentIndex();
-    b->tool(QStringLiteral("miFPageSetup")).setEnabled(view == WebView || view == PaperView || view == XmlView);
+    // The Normal view prints on its own paper, as the other text views do.
+    b->tool(QStringLiteral("miFPageSetup"))
+        .setEnabled(view == NormalView || view == WebView || view == PaperView || view == XmlView);
     b->tool(QStringLiteral("miFSave")).setEnabled(hasUnsavedChanges());
-    b->tool(QStringLiteral("miFPrint")).setEnabled(view != NormalView);
-    b->tool(QStringLiteral("miFPrintShortcut")).setEnabled(view != NormalView);
+    b->tool(QStringLiteral("miFPrint")).setEnabled(true);
+    b->tool(QStringLiteral("miFPrintShortcut")).setEnabled(true);
     b->tool(QStringLiteral("miFPrintPreview"))
-        .setEnabled(((view == WebView || view == XmlView) && mCanPrintPreview) || view == EmailView || view == PaperView
-            || view == SourceView);
+        .setEnabled(((view == WebView || view == XmlView) && mCanPrintPreview) || view == NormalView
+            || view == EmailView || view == PaperView || view == SourceView);
 }
 
 void QuestionnaireDesigner::UpdateMenus()
@@ -310,7 +314,17 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
         Debug_ConditionFailure(QLatin1String("QD combo box: ") + name);
     }
     UpdateFormatMenu();
+    // The user goes on typing where the text was, not in the box just used.
+    focusCurrentText();
     return true;
+}
+
+void QuestionnaireDesigner::focusCurrentText()
+{
+    RichTextView* views[] = { mTXNormalView, nullptr, mTXEmailView, mTXPaperView, mTXSourceView, nullptr };
+    const int view = mTabView->currentIndex();
+    if (view >= 0 && view < int(std::size(views)) && views[view])
+        views[view]->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Keys --------------------------------------------------------------------------------------

@@ -23,6 +23,8 @@
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -67,8 +69,16 @@ bool QuestionnaireDesigner::CommandHandler(CommandBarTool& Tool)
         };
         const QString& category = Tool.category();
         for (const auto& [name, procedure] : kMenus) {
-            if (category == QLatin1String(name))
-                return (this->*procedure)(Tool);
+            if (category != QLatin1String(name))
+                continue;
+            const QPointer<QuestionnaireDesigner> self(this);
+            const bool handled = (this->*procedure)(Tool);
+            // After a tool that works on the text the keyboard belongs to the text again, not to
+            // the bar the tool was on.
+            static const QStringList kTextMenus = { "Edit", "Insert", "Format", "TxTable", "QDTable", "Questionnaire" };
+            if (handled && self && !mUnloading && kTextMenus.contains(category) && !QApplication::activeModalWidget())
+                focusCurrentText();
+            return handled;
         }
         return false;
     });
@@ -113,7 +123,7 @@ bool QuestionnaireDesigner::MenuCommands_File(CommandBarTool& Tool)
             // Without its check nothing is published.
             if (!services.validForPublishing || !services.publish) {
                 designerNotAvailable(QStringLiteral("Publishing to the web"));
-            } else if (services.validForPublishing(*this)) {
+            } else if (QD_PublishTargetReady() && services.validForPublishing(*this)) {
                 QD_Parse();
                 services.publish(*this);
             }

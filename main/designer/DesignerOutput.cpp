@@ -4,6 +4,7 @@
 #include "DesignerOutput.h"
 
 #include "DesignerServices.h"
+#include "MissingPropertiesDialog.h"
 #include "QuestionnaireDesigner.h"
 
 #include "appenv/ApplicationBranding.h"
@@ -277,23 +278,6 @@ void QuestionnaireDesigner::QD_PublishWithWord()
 
 // --- Checks and publishing ---------------------------------------------------------------------
 
-namespace {
-
-// What the generated survey needs and the questionnaire lacks, in the order of the message.
-QStringList missingInformation(const WebProperties& props)
-{
-    QStringList missing;
-    if (props.AdminEmail.isEmpty())
-        missing << QStringLiteral("Administrator's E-mail Address");
-    if (props.ProjectID.isEmpty())
-        missing << QStringLiteral("Project ID");
-    if (props.TableName().isEmpty() && props.ResponseHandling() == 1 && props.StoreToTable)
-        missing << QStringLiteral("Table name");
-    return missing;
-}
-
-} // namespace
-
 bool QuestionnaireDesigner::QD_ValidForPreviewing()
 {
     return guarded(QStringLiteral("frmQstWri_Ex.QD_ValidForPreviewing"), false, [&] {
@@ -311,17 +295,16 @@ bool QuestionnaireDesigner::QD_ValidForPreviewing()
             inform(text);
             return false;
         }
-        const QStringList missing = missingInformation(*mQuestionnaire->Properties());
-        if (missing.isEmpty())
+        WebProperties& props = *mQuestionnaire->Properties();
+        if (MissingPropertiesDialog::missingFields(props) == 0)
             return true;
-        QString text = QStringLiteral("The questionnaire is missing the following required information:\r\n");
-        for (const QString& item : missing)
-            text += QLatin1Char('\t') + item + QLatin1String("\r\n");
-        inform(text);
-        designerRunTab(designerServices().webProperties, 0, QStringLiteral("The survey properties"));
-        QCoreApplication::processEvents();
-        // The dialog may have given the questionnaire new properties.
-        return mQuestionnaire && missingInformation(*mQuestionnaire->Properties()).isEmpty();
+        // Everything missing is asked for together, once.
+        const std::shared_ptr<Questionnaire> questionnaire = mQuestionnaire;
+        if (!MissingPropertiesDialog::askFor(props, this))
+            return false;
+        questionnaire->IsDirty = true;
+        UpdateFileMenu();
+        return mQuestionnaire == questionnaire;
     });
 }
 
@@ -348,6 +331,25 @@ bool QuestionnaireDesigner::QD_ValidForPublishing()
         inform(QStringLiteral("Please save your Questionnaire"));
         QD_FileSave(QString());
         return mQuestionnaire && !mQuestionnaire->QueFilepath.isEmpty();
+    });
+}
+
+bool QuestionnaireDesigner::QD_PublishTargetReady()
+{
+    return guarded(QStringLiteral("frmQstWri_Ex.QD_PublishTargetReady"), false, [&] {
+        if (!mQuestionnaire)
+            return false;
+        switch (CheckPublishTarget(*mQuestionnaire->Properties())) {
+        case PublishTarget::Ready:
+            return true;
+        case PublishTarget::Rebound:
+            mQuestionnaire->IsDirty = true;
+            UpdateFileMenu();
+            return true;
+        case PublishTarget::NotSetUp:
+            break;
+        }
+        return false;
     });
 }
 

@@ -75,9 +75,28 @@ DesignerPrinting& designerPrinting()
     return printing;
 }
 
+std::unique_ptr<RichText> QuestionnaireDesigner::normalOnPaper() const
+{
+    auto paper = std::make_unique<RichText>();
+    paper->LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
+    paper->setPageSize(mNormalPaper.width, mNormalPaper.height);
+    paper->setPageMargins(mNormalPaper.left, mNormalPaper.top, mNormalPaper.right, mNormalPaper.bottom);
+    return paper;
+}
+
 void QuestionnaireDesigner::QD_PageSetup()
 {
     switch (mTabView->currentIndex()) {
+    case NormalView: {
+        // The dialog edits the paper on a control of its own; the view keeps its layout.
+        RichText paper;
+        paper.setPageSize(mNormalPaper.width, mNormalPaper.height);
+        paper.setPageMargins(mNormalPaper.left, mNormalPaper.top, mNormalPaper.right, mNormalPaper.bottom);
+        designerPrinting().pageSetup(paper);
+        mNormalPaper = { paper.PageWidth(), paper.PageHeight(), paper.PageMarginL(), paper.PageMarginT(),
+            paper.PageMarginR(), paper.PageMarginB() };
+        break;
+    }
     case WebView:
         browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
         break;
@@ -99,6 +118,9 @@ void QuestionnaireDesigner::QD_PageSetup()
 void QuestionnaireDesigner::QD_PrintPreview()
 {
     switch (mTabView->currentIndex()) {
+    case NormalView:
+        designerPrinting().printPreview(*normalOnPaper());
+        break;
     case WebView:
         browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
         break;
@@ -124,6 +146,9 @@ void QuestionnaireDesigner::QD_PrintPreview()
 void QuestionnaireDesigner::QD_Print(bool withDialog)
 {
     switch (mTabView->currentIndex()) {
+    case NormalView:
+        designerPrinting().print(*normalOnPaper(), withDialog);
+        break;
     case WebView:
         browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
         break;

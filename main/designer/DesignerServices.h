@@ -117,8 +117,9 @@ struct DesignerServices {
     // Writes the questionnaire's handheld survey file at the path; true when written (the writer
     // tells the user why not).
     std::function<bool(Questionnaire&, const QString& path)> writeHandheldFile;
-    // A new message in the user's mail program, for the user to complete and send: the one
-    // recipient (none when empty), subject, body and the files attached.
+    // A new message for the user to complete and send through the mail provider chosen in Mail
+    // Setup (the desktop mail program's window, or the mail library's own window and its SMTP
+    // sender): the one recipient (none when empty), subject, body and the files attached.
     std::function<void(
         const QString& address, const QString& subject, const QString& body, const QStringList& attachments)>
         sendMail;

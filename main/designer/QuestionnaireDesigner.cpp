@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -157,6 +159,11 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     mTXPaperView->installEventFilter(this);
 
     connect(mTXNormalView, &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
+    // The questions the user types reach the model (and the pane's list) once the typing pauses.
+    mFollowTyping = new QTimer(this);
+    mFollowTyping->setSingleShot(true);
+    mFollowTyping->setInterval(kFollowTypingMs);
+    connect(mFollowTyping, &QTimer::timeout, this, [this] { followTyping(); });
     // Typing in the Normal view: the window's key press (autocorrect first) before the view's own
     // key handling, then the spelling checker with its typing-error handler; the caret, the mouse
     // and the pictures of the views.
@@ -405,6 +412,16 @@ void QuestionnaireDesigner::onNormalTextChanged()
         return;
     mTextChanged = true;
     UpdateFileMenu();
+    mFollowTyping->start();
+}
+
+void QuestionnaireDesigner::followTyping()
+{
+    // Only the active designer's questions are listed, and only while its text is what the user
+    // works on; a parse that gives nothing leaves the text marked as changed.
+    if (!mTextChanged || mUnloading || !mSpellCheck || mTabView->currentIndex() != NormalView)
+        return;
+    guarded(procedure("QD_Parse"), [&] { parseNow(); });
 }
 
 void QuestionnaireDesigner::setCaption(const QString& path)
@@ -441,11 +458,29 @@ void QuestionnaireDesigner::Form_Resize()
 
 void QuestionnaireDesigner::fitNormalTables()
 {
+    // Fitting the tables to the window lays them out; it is nothing the user did, so a text the
+    // user has not touched yet offers nothing to undo afterwards.
+    QTextDocument* doc = mTXNormal.document();
+    const bool untouched = mTXNormal.UndoCount() == 0 && mTXNormal.RedoCount() == 0;
+    struct NoUndo {
+        QTextDocument* doc;
+        explicit NoUndo(QTextDocument* d)
+            : doc(d)
+        {
+            if (doc)
+                doc->setUndoRedoEnabled(false);
+        }
+        ~NoUndo()
+        {
+            if (doc)
+                doc->setUndoRedoEnabled(true);
+        }
+    } noUndo(untouched ? doc : nullptr);
     try {
         // The window's own change: the text is not the user's.
         RichTextBracket quiet(mTXNormal);
         // Table ids are given from 1 upwards; the next one is past every table there is.
-        const int past = RichTextProperties::nextTableId(*mTXNormal.document());
+        const int past = RichTextProperties::nextTableId(*doc);
         for (int id = 1; id < past; ++id) {
             if (mTXNormal.table(id))
                 TX9_TableFitColumns(mTXNormal, id);

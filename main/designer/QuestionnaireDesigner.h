@@ -27,6 +27,7 @@ class DesignerBrowser;
 struct DesignerHeadingPlace;
 class Questionnaire;
 class QTabWidget;
+class QTimer;
 class RichTextRuler;
 class RichTextView;
 class SpellAsYouType;
@@ -123,17 +124,22 @@ public:
     bool QD_FileSave(const QString& path);
     // A chosen view handed to the word processor.
     void QD_PublishWithWord();
-    // Page setup, print preview and printing of the current view (nothing in the Normal view).
+    // Page setup, print preview and printing of the current view (the Normal view on its own
+    // paper, see mNormalPaper).
     void QD_PageSetup();
     void QD_PrintPreview();
     void QD_Print(bool withDialog);
     // The administrator's address, the project id and, for responses stored by the survey
-    // processor, the table name are filled in; otherwise the user is told what is missing and the
-    // survey properties open once. True when nothing is missing afterwards.
+    // processor, the table name are filled in; otherwise what is missing is asked for together in
+    // one dialog (MissingPropertiesDialog). True when nothing is missing afterwards.
     bool QD_ValidForPreviewing();
     // QD_ValidForPreviewing, the key question (at most 3 fields) when it is used as a key, and
     // the questionnaire saved (asking for a file when it never was).
     bool QD_ValidForPublishing();
+    // Before publishing: the questionnaire's environment sends its answers to a real address,
+    // or the user sets one up now (which rebinds the questionnaire and marks it changed). False
+    // when nothing may be published.
+    bool QD_PublishTargetReady();
     // Publishes, then, the first time a questionnaire naming a response table is published, asks
     // once whether to create the tables (through the web or ODBC); the questionnaire then counts
     // as changed, so that the asking is saved with it.
@@ -244,6 +250,8 @@ private:
     void setCaption(const QString& path);
     // The Normal view's text changed.
     void onNormalTextChanged();
+    // The parse after a pause in the typing, so the model and the pane follow the text.
+    void followTyping();
     // The views' notifications (DesignerTyping.cpp).
     void connectTyping();
     void TXNormal_MouseUp(int Button, int Shift, int X, int Y);
@@ -304,6 +312,8 @@ private:
     void UpdateQDTableMenu();
     void UpdateQuestionnaireMenu();
     void UpdateTxTableMenu();
+    // Gives the keyboard back to the text of the current view (after a box of the command bar).
+    void focusCurrentText();
     // The structure operations' parse: true when the questionnaire follows the text.
     bool parseForStructure();
     // The Normal view written anew from the questionnaire, the pane bound again, the view
@@ -355,4 +365,18 @@ private:
     // successful use in this window and kept while the window lives.
     QStringList mPanelFields;
     bool mPanelFieldsLoaded = false;
+    static constexpr int kFollowTypingMs = 600;
+    QTimer* mFollowTyping = nullptr;
+    // The paper the Normal view is previewed and printed on (twips): a letter page with one-inch
+    // margins until its page setup chooses another. The view itself wraps at the window's edge.
+    struct PaperPage {
+        int width = 12240;
+        int height = 15840;
+        int left = 1440;
+        int top = 1440;
+        int right = 1440;
+        int bottom = 1440;
+    } mNormalPaper;
+    // A copy of the Normal view's text laid out on that paper.
+    std::unique_ptr<RichText> normalOnPaper() const;
 };

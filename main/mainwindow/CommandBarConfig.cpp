@@ -27,7 +27,8 @@ const char* const kAlwaysVisible[] = { "miFCreateDataDictionary", "miTDatabaseAd
     "miFNewEnterprisePresentation", "miHEnterpriseFiles", "miINewRecordsFromHandheld", "miFTransferToHandheld" };
 const char* const kScannerTools[] = { "miFTransferToScanner", "miQScannerProperties", "miTACConfigParams" };
 // The document windows' bands, hidden until their window becomes active.
-const char* const kDocumentBands[] = { "tbQstWri", "tbQstProp", "tbDB", "tbDBQst", "tbDBStat", "tbPreso", "tbText" };
+const char* const kDocumentBands[]
+    = { "tbQstWri", "tbQstProp", "tbDB", "tbDBQst", "tbDBStat", "tbPreso", "tbText", "tbInvites", "tbInvitePane" };
 // Docked panes: band, tool and the window the tool hosts.
 const struct {
     const char* band;
@@ -146,6 +147,8 @@ void CommandBarConfig::ConfigureActiveBar()
 
         for (const char* b : kDocumentBands)
             mBar.band(name(b)).setVisible(false);
+        // The designer's property pane shows beside it until the user closes it.
+        mBar.tool(QStringLiteral("miVTaskPane")).setChecked(true);
 
         CommandBarTool& zoom = mBar.tool(QStringLiteral("miVZoomCombo"));
         zoom.clearList();

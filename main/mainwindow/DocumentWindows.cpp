@@ -357,7 +357,13 @@ void Win_WindowList()
         CoreCollection titles;
         int current = 1;
         for (int i = 0; i < windows.size(); ++i) {
+            // The title as the window's title bar shows it: the changed mark in place of "[*]".
             QString title = windows.at(i)->windowTitle();
+            title.replace(QLatin1String("[*]"),
+                windows.at(i)->isWindowModified()
+                        || (windows.at(i)->widget() && windows.at(i)->widget()->isWindowModified())
+                    ? QStringLiteral("*")
+                    : QString());
             if (windows.at(i)->isMinimized())
                 title += QLatin1String(" (minimized)");
             titles.Add(title);

@@ -28,3 +28,10 @@ std::optional<QStringList> MailServices_PickAddresses()
         picked << address.toString();
     return picked;
 }
+
+void MailServices_SendDialog(
+    const QString& address, const QString& subject, const QString& body, const QStringList& attachments)
+{
+    if (_Mail* mail = MailComponent_Mail())
+        mail->Mail_SendDialog(address, subject, body, attachments.join(QLatin1Char('|')));
+}

@@ -36,12 +36,14 @@
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
@@ -228,6 +230,8 @@ frmMain::LoadResult frmMain::MDIForm_Load()
 {
     const QString proc = QStringLiteral("Main___s.MDIForm_Load");
     MainWindowServices& services = mainWindowServices();
+    // The suite's own icon for every window, the first message boxes included.
+    QGuiApplication::setWindowIcon(ApplicationIcon());
     try {
         if (!App_CheckComponents())
             return end(1); // the check told the user
@@ -239,8 +243,7 @@ frmMain::LoadResult frmMain::MDIForm_Load()
             return end(1);
         }
         QGuiApplication::setApplicationDisplayName(branding.ProductNameLong);
-        // The suite's own icon for every window, and the desktop entry that names it.
-        QGuiApplication::setWindowIcon(ApplicationIcon());
+        // The desktop entry that names the suite's icon.
         QGuiApplication::setDesktopFileName(QStringLiteral("quorvex"));
         appData().Initialize();
         App_Init();
@@ -481,7 +484,11 @@ void frmMain::showMenuBarOf(QMdiSubWindow* sub)
 QMdiSubWindow* frmMain::addDocumentWindow(QWidget* window)
 {
     QMdiSubWindow* sub = adoptChild(window);
-    sub->show();
+    // The first document fills the area; later ones open as the active one is shown.
+    if (mMdi->subWindowList().size() == 1)
+        sub->showMaximized();
+    else
+        sub->show();
     mMdi->setActiveSubWindow(sub);
     return sub;
 }
@@ -493,6 +500,16 @@ QMdiSubWindow* frmMain::adoptChild(QWidget* window)
     QMdiSubWindow* sub = mMdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setStyle(mChildStyle.get());
+    // The window menu of a child binds the close key too; two actions with one key would both be
+    // deaf to it. The File menu's Close answers it, wherever the focus is.
+    if (QMenu* menu = sub->systemMenu()) {
+        const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            keys.removeIf([&](const QKeySequence& key) { return closeKeys.contains(key); });
+            action->setShortcuts(keys);
+        }
+    }
     return sub;
 }
 

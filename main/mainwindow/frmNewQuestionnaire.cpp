@@ -61,18 +61,28 @@ QStringList sortedNames(const std::optional<CoreCollection>& names)
 
 } // namespace
 
+namespace {
+
+// How much wider than the original the preview is, in pixels, and the size it draws the page at:
+// the page wraps at the preview's width, in letters that can be read.
+constexpr int kWiderPreview = 240;
+constexpr int kPreviewZoom = 60;
+
+} // namespace
+
 frmNewQuestionnaire::frmNewQuestionnaire(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNewQuestionnaire"));
     setWindowTitle(QStringLiteral("New Questionnaire"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    // 8655 x 5460 twips at 15 twips a pixel.
-    setFixedSize(577, 364);
+    // 8655 x 5460 twips at 15 twips a pixel, and the preview wider than that, so a template's
+    // page can be read in it.
+    setFixedSize(577 + kWiderPreview, 364);
 
     mTabs = new QTabBar(this);
     mTabs->setObjectName(QStringLiteral("TabStrip"));
-    mTabs->setGeometry(8, 8, 561, 24);
+    mTabs->setGeometry(8, 8, 561 + kWiderPreview, 24);
     mTabs->setExpanding(false);
 
     mModel = new QStandardItemModel(0, 3, this);
@@ -113,30 +123,30 @@ frmNewQuestionnaire::frmNewQuestionnaire(QWidget* parent)
 
     mFramePreview = new QGroupBox(QStringLiteral("Preview"), this);
     mFramePreview->setObjectName(QStringLiteral("Frame_Preview"));
-    mFramePreview->setGeometry(376, 72, 185, 241);
+    mFramePreview->setGeometry(376, 72, 185 + kWiderPreview, 241);
     mPreview = new QTextEdit(mFramePreview);
     mPreview->setObjectName(QStringLiteral("TXPreview"));
     mPreview->setReadOnly(true);
-    mPreview->setGeometry(8, 16, 169, 217);
+    mPreview->setGeometry(8, 16, 169 + kWiderPreview, 217);
     mPreview->hide();
     mSeePreview = new QLabel(QStringLiteral("Select an icon to see a preview."), mFramePreview);
     mSeePreview->setObjectName(QStringLiteral("SeePreview"));
     mSeePreview->setAlignment(Qt::AlignCenter);
     mSeePreview->setWordWrap(true);
-    mSeePreview->setGeometry(24, 100, 137, 41);
+    mSeePreview->setGeometry(24, 100, 137 + kWiderPreview, 41);
     mSeePreview->hide();
     mNoPreview = new QLabel(QStringLiteral("Preview Not Available."), mFramePreview);
     mNoPreview->setObjectName(QStringLiteral("NoPreview"));
     mNoPreview->setAlignment(Qt::AlignCenter);
-    mNoPreview->setGeometry(16, 110, 153, 17);
+    mNoPreview->setGeometry(16, 110, 153 + kWiderPreview, 17);
 
     mOK = new QPushButton(QStringLiteral("OK"), this);
     mOK->setObjectName(QStringLiteral("cmdOK"));
-    mOK->setGeometry(392, 328, 81, 25);
+    mOK->setGeometry(392 + kWiderPreview, 328, 81, 25);
     mOK->setDefault(true);
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
     mCancel->setObjectName(QStringLiteral("cmdCancel"));
-    mCancel->setGeometry(480, 328, 81, 25);
+    mCancel->setGeometry(480 + kWiderPreview, 328, 81, 25);
 
     connect(mOK, &QPushButton::clicked, this, &frmNewQuestionnaire::cmdOK_Click);
     connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -147,7 +157,8 @@ frmNewQuestionnaire::frmNewQuestionnaire(QWidget* parent)
     for (QAbstractItemView* v :
         { static_cast<QAbstractItemView*>(mIcons), static_cast<QAbstractItemView*>(mDetails) }) {
         connect(v, &QAbstractItemView::clicked, this, [this] { ListView_Click(); });
-        connect(v, &QAbstractItemView::doubleClicked, this, [this] { cmdOK_Click(); });
+        // A double click, or Enter on the chosen template, opens it as OK does.
+        connect(v, &QAbstractItemView::activated, this, [this] { cmdOK_Click(); });
     }
     // The preview follows the arrow keys.
     connect(mIcons->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
@@ -309,7 +320,7 @@ void frmNewQuestionnaire::ListView_Click()
         bool shown = false;
         if (!name.isEmpty() && Shell_GetFileSize(rtf) > 0) {
             const auto& load = newQuestionnaireServices().loadPreview;
-            shown = load && load(mPreview, rtf, 20);
+            shown = load && load(mPreview, rtf, kPreviewZoom);
         }
         mPreview->setVisible(shown);
         mNoPreview->setVisible(!shown);

@@ -29,6 +29,16 @@ QString PaneRowList::cell(int r, int c) const
     return row(r).text.section(u'\t', c, c);
 }
 
+void PaneRowList::setCell(int r, int c, const QString& text)
+{
+    QStringList cells = at(r).text.split(u'\t');
+    while (cells.size() <= c)
+        cells.append(QString());
+    QString plain = text;
+    cells[c] = plain.replace(u'\t', u' ');
+    at(r).text = cells.join(u'\t');
+}
+
 int PaneRowList::findRow(const QString& text, int col) const
 {
     for (int r = 0; r < Rows(); ++r) {

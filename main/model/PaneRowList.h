@@ -33,6 +33,9 @@ public:
     const Row& row(int r) const;
     // The row's cells; a cell beyond the row's texts is empty.
     QString cell(int r, int c) const;
+    // Replaces one cell of the row (cells missing before it are added empty); a tab in the text
+    // is a blank.
+    void setCell(int r, int c, const QString& text);
     // The first row whose cell equals the text as a whole, ignoring letter case; -1 when none.
     int findRow(const QString& text, int col) const;
 

@@ -8,6 +8,7 @@
 #include "model/QuestionX.h"
 #include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
+#include "textlib/HtmlFragment.h"
 
 #include <exception>
 
@@ -15,15 +16,29 @@ namespace {
 
 constexpr int32_t kRed = 255;
 constexpr int32_t kBlack = 0;
+// The longest question text a row shows, in characters.
+constexpr qsizetype kLongestText = 80;
 
 } // namespace
+
+QString Pane_QuestionRowText(IQuestion& question)
+{
+    const QString heading = question.Heading();
+    QString shown = question.Properties()->Required() ? heading + u'*' : heading;
+    QString text = AuthoredPlainText(question.Body()).simplified();
+    if (text.size() > kLongestText)
+        text = text.left(kLongestText - 1).trimmed() + QChar(0x2026);
+    if (!text.isEmpty())
+        shown += QLatin1String(". ") + text;
+    // The row's cells are separated by tabs.
+    return shown.replace(u'\t', u' ');
+}
 
 void Pane_AddQuestionRow(PaneRowList& HeadingList, IQuestion& question)
 {
     const std::shared_ptr<QuestionProperties> properties = question.Properties();
     const QString heading = question.Heading();
-    const QString shown = properties->Required() ? heading + u'*' : heading;
-    HeadingList.addItem(heading + QStringLiteral("\t0\t0\t") + shown);
+    HeadingList.addItem(heading + QStringLiteral("\t0\t0\t") + Pane_QuestionRowText(question));
     const int row = HeadingList.Rows() - 1;
     HeadingList.setPicture(row, QuestionTypeIcon(question.XMLType(), properties->ACQuestionType));
     HeadingList.setOutline(row, 2);

@@ -10,10 +10,13 @@
 #include <QString>
 #include <QStringList>
 
-// The question's row: its heading, "0", "0" and the shown text, the heading followed by "*" when
-// the question is required; the picture of its type (QuestionTypeIcon with its scanner question
-// type); an outline node at level 2; the text red (255) when the heading is one the parser made
-// for a faulty one (IsFlaggedHeading), else black. Errors go to the caller.
+// What the question list shows of a question: its heading (the number typed in the designer),
+// followed by "*" when the question is required, then ". " and the first words of its text as a
+// reader sees it ("6. How often do you travel?"); the heading alone for a question without text.
+QString Pane_QuestionRowText(IQuestion& question);
+// The question's row: its heading, "0", "0" and the shown text (Pane_QuestionRowText); the picture of its type
+// (QuestionTypeIcon with its scanner question type); an outline node at level 2; the text red (255) when the heading is
+// one the parser made for a faulty one (IsFlaggedHeading), else black. Errors go to the caller.
 void Pane_AddQuestionRow(PaneRowList& HeadingList, IQuestion& question);
 
 // The destination list of a question (QuestionDestinationCombo) or of a choice of it

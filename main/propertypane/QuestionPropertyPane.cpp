@@ -406,6 +406,25 @@ void QuestionPropertyPane::showRows(QTreeWidget& tree, const PaneRowList& rows, 
     tree.setUpdatesEnabled(true);
 }
 
+void QuestionPropertyPane::showQuestionRowTexts()
+{
+    if (!CurrentQuestionnaire)
+        return;
+    for (QTreeWidgetItemIterator it(mHeadingList); *it; ++it) {
+        const int r = (*it)->data(0, Qt::UserRole).toInt();
+        if (r <= 0 || r >= mHeadingRows.Rows() || mHeadingRows.row(r).level != 2)
+            continue;
+        const std::shared_ptr<IQuestion> question
+            = CurrentQuestionnaire->GetQuestion(mHeadingRows.cell(r, 0).remove(u'*'));
+        if (!question)
+            continue;
+        const QString text = Pane_QuestionRowText(*question);
+        mHeadingRows.setCell(r, 3, text);
+        (*it)->setText(3, text);
+    }
+    mHeadingList->resizeColumnToContents(3);
+}
+
 int QuestionPropertyPane::currentRow() const
 {
     QTreeWidgetItem* item = mHeadingList->currentItem();

@@ -197,6 +197,9 @@ private:
     QWidget* buildFillinTab();
     QWidget* buildTableTab();
     void showRows(QTreeWidget& tree, const PaneRowList& rows, int foldBelow);
+    // The question rows' shown texts made again from their questions (after an edit that changes
+    // them, such as the required mark), the list and its selection otherwise as they are.
+    void showQuestionRowTexts();
     void showOutline(const QString& control);
     void LastPageResume_Click();
     void connectFillInTab();

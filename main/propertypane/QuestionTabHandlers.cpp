@@ -132,6 +132,8 @@ void QuestionPropertyPane::questionTabEdit(
     });
     if (written > 0)
         guarded(procedure, [&] {
+            // The list shows what changed at once (a required question's mark).
+            showQuestionRowTexts();
             if (IDesignerHost* designer = host())
                 designer->UpdateFileMenu();
         });

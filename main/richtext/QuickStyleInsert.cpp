@@ -59,9 +59,9 @@ void QStyleEx_InsertSymbol(RichText& tx, int style)
     });
 }
 
-void QStyleEx_Insert(RichText& tx, int style, const QString& html, bool selectPlaceholder)
+int QStyleEx_Insert(RichText& tx, int style, const QString& html, bool selectPlaceholder)
 {
-    guarded(QStringLiteral("QStyle_ExQStyleEx_Insert"), [&] {
+    return guarded(QStringLiteral("QStyle_ExQStyleEx_Insert"), -1, [&] {
         checkStyle(style);
         const RichTextBracket bracket(tx);
         const QuickStyle& item = QuickStyles().at(style);
@@ -78,5 +78,6 @@ void QStyleEx_Insert(RichText& tx, int style, const QString& html, bool selectPl
             tx.setSelText(QLatin1Char(' ') + item.Suffix);
         if (!item.Placeholder.isEmpty() && selectPlaceholder)
             tx.select(textStart, int(item.Placeholder.size()));
+        return textStart;
     });
 }

@@ -46,8 +46,9 @@ void QStyleEx_InsertSymbol(RichText& tx, int style);
 // default font at 12 points) or, when it is empty, the placeholder, then a blank and the suffix.
 // With selectPlaceholder the placeholder's length is selected from where the item's text began.
 // The bracket switch is on while it writes and is put back on every way out. Failures are
-// reported as "QStyle_ExQStyleEx_Insert".
-void QStyleEx_Insert(RichText& tx, int style, const QString& html, bool selectPlaceholder);
+// reported as "QStyle_ExQStyleEx_Insert". Returns the position where the item's text begins, -1
+// after a failure.
+int QStyleEx_Insert(RichText& tx, int style, const QString& html, bool selectPlaceholder);
 // A question heading made of the text: only the letters a to z and A to Z and the digits, in
 // their order, then every "specified" (in any letter case) removed.
 QString QStyleEx_CleanHeading(const QString& text);

@@ -430,6 +430,25 @@ void RichTextView::inputMethodEvent(QInputMethodEvent* event)
 
 void RichTextView::mousePressEvent(QMouseEvent* event)
 {
+    // A click on the paper beside or below the text would leave the text without the focus: the
+    // caret goes to the nearest place instead (below the last line: the end of the document).
+    const QPointF inItem = mItem->mapFromScene(mapToScene(event->position().toPoint()));
+    if (mControl && event->button() == Qt::LeftButton && !mItem->boundingRect().contains(inItem)) {
+        const QTextDocument* doc = mControl->document();
+        int position = doc->documentLayout()->hitTest(inItem, Qt::FuzzyHit);
+        if (inItem.y() >= mItem->boundingRect().bottom() || position < 0)
+            position = std::max(doc->characterCount() - 1, 0);
+        QTextCursor mine = mItem->textCursor();
+        mine.setPosition(
+            position, (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        mItem->setTextCursor(mine);
+        setFocus(Qt::MouseFocusReason);
+        mScene->setFocusItem(mItem);
+        takeItemSelection();
+        ensureCaretVisible();
+        event->accept();
+        return;
+    }
     QGraphicsView::mousePressEvent(event);
     takeItemSelection();
 }

@@ -14,14 +14,25 @@ namespace {
 
 const QString kUntitled = QStringLiteral("Untitled");
 
-// The HTML of the stretch of text as the control exports it, cleaned to a fragment; "Untitled"
-// when the stretch is empty.
+// The HTML of the stretch of text as the control exports it, cleaned to a fragment.
 QString itemHtml(RichText& tx, int start, int length)
 {
-    if (length <= 0)
-        return kUntitled;
     tx.select(start, length);
     return CleanTxHtml(tx.SelectionHtml());
+}
+
+// One item a paragraph gives up: its HTML, and where its text stood (start -1 for "Untitled").
+struct Item {
+    QString html;
+    int start = -1;
+    int length = 0;
+};
+
+Item textItem(RichText& tx, int start, int length)
+{
+    if (length <= 0)
+        return { kUntitled };
+    return { itemHtml(tx, start, length), start, length };
 }
 
 int trailingBlanks(const QString& text)
@@ -33,7 +44,7 @@ int trailingBlanks(const QString& text)
 }
 
 // The items of one paragraph that starts at `start` and reads `text`.
-void collectItems(RichText& tx, int start, const QString& text, QStringList& items)
+void collectItems(RichText& tx, int start, const QString& text, QList<Item>& items)
 {
     const int style = QStyleEx_GetTextStyle(text);
     const QuickStyle& present = QuickStyles().at(style);
@@ -45,31 +56,31 @@ void collectItems(RichText& tx, int start, const QString& text, QStringList& ite
     case QuickStyleNo::ChooseMany:
     case QuickStyleNo::ChooseManySpecify:
         for (const QRegularExpressionMatch& m : present.matches(text))
-            items << itemHtml(tx, start + int(m.capturedStart(4)), int(m.capturedLength(4)));
+            items << textItem(tx, start + int(m.capturedStart(4)), int(m.capturedLength(4)));
         break;
     case QuickStyleNo::QuestionHeading:
         // The heading's text after "Q." or its number is plain text: escaped, so "<" or "&" in
         // it stays text when the item is inserted again as HTML.
         for (const QRegularExpressionMatch& m : present.matches(text))
-            items << EscapeHtml(m.captured(6));
+            items << Item { EscapeHtml(m.captured(6)), start + int(m.capturedStart(6)), int(m.capturedLength(6)) };
         break;
     case QuickStyleNo::FillInLabelFirst:
     case QuickStyleNo::Comment:
         for (const QRegularExpressionMatch& m : present.matches(text)) {
             const QString label = m.captured(2);
-            items << itemHtml(tx, start + int(m.capturedStart(2)), int(label.size()) - trailingBlanks(label));
+            items << textItem(tx, start + int(m.capturedStart(2)), int(label.size()) - trailingBlanks(label));
         }
         break;
     case QuickStyleNo::FillInBlankFirst:
         for (const QRegularExpressionMatch& m : present.matches(text))
-            items << itemHtml(tx, start + int(m.capturedStart(3)), int(m.capturedLength(3)));
+            items << textItem(tx, start + int(m.capturedStart(3)), int(m.capturedLength(3)));
         break;
     case QuickStyleNo::Essay:
     case QuickStyleNo::PageBreak:
         break;
     default:
         if (!text.isEmpty())
-            items << itemHtml(tx, start, int(text.size()));
+            items << textItem(tx, start, int(text.size()));
         break;
     }
 }
@@ -109,9 +120,10 @@ void QStyleEx_Apply(RichText& tx, int style)
 
         const int selStart = tx.SelStart();
         const int selLength = tx.SelLength();
+        const QString selected = tx.SelText();
         const int firstLine = tx.LineFromPosition(selStart);
         const int lastLine = std::max(firstLine, tx.LineFromPosition(selStart + std::max(selLength, 1) - 1));
-        QStringList items;
+        QList<Item> items;
         int line = firstLine;
         int endLine = firstLine;
         while (line <= lastLine && line < tx.LineCount()) {
@@ -135,7 +147,27 @@ void QStyleEx_Apply(RichText& tx, int style)
         tx.select(from, std::max(to - from, 0));
         tx.setSelText(QString());
         TX9_ResetFont(tx);
-        for (const QString& item : items)
-            QStyleEx_Insert(tx, style, item.trimmed(), false);
+        // The selection stays on what it held: the same characters when it lay inside one item's
+        // text (a placeholder the user is about to type over, say), else all the items written.
+        int keepFrom = -1;
+        int firstText = -1;
+        for (const Item& item : items) {
+            const int textStart = QStyleEx_Insert(tx, style, item.html.trimmed(), false);
+            if (firstText < 0)
+                firstText = textStart;
+            if (item.start >= 0 && textStart >= 0 && selStart >= item.start
+                && selStart + selLength <= item.start + item.length)
+                keepFrom = textStart + (selStart - item.start);
+        }
+        const int end = tx.SelStart();
+        if (keepFrom >= 0) {
+            tx.select(keepFrom, selLength);
+            if (tx.SelText() == selected)
+                return;
+        }
+        if (firstText >= 0 && firstText <= end)
+            tx.select(firstText, end - firstText);
+        else
+            tx.setSelStart(end);
     });
 }

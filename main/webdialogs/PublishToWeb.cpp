@@ -187,7 +187,9 @@ void QD_PublishChosenQuestionnaire()
         return;
     }
     std::shared_ptr<Questionnaire> questionnaire;
-    if (SelectQuestionnaire(questionnaire))
+    // A survey whose answers would go to an example address is set up first, or not published.
+    if (SelectQuestionnaire(questionnaire)
+        && CheckPublishTarget(*questionnaire->Properties()) != PublishTarget::NotSetUp)
         QD_PublishToWeb(*questionnaire);
 }
 

@@ -9,6 +9,7 @@
 #include "websettings/WebSettingsXml.h"
 
 #include <QLatin1String>
+#include <QUrl>
 
 using WebSettingsXml::readInt;
 
@@ -24,6 +25,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString WebEnvironment::PerlPath() const
 {
     return ResponseHandling == ResponseForwarder ? appBranding().PerlPath() : mPerlPath;
+}
+
+QString WebEnvironment::ExampleAddress() const
+{
+    QStringList addresses;
+    if (ResponseHandling == ResponseForwarder || ResponseHandling == ResponseSurveyProcessor)
+        addresses << PerlPath();
+    if (ResponseHandling == ResponseSurveyProcessor || ResponseHandling == ResponseFormHandler)
+        addresses << PublishLocation;
+    for (const QString& address : addresses)
+        if (IsExampleAddress(address))
+            return address.trimmed();
+    return QString();
 }
 
 QString WebEnvironment::RepairName(const QString& name)
@@ -244,18 +258,26 @@ EnvironmentSetupPage* setEnvironmentSetupPage(EnvironmentSetupPage* page)
     return previous;
 }
 
-void CreateDefaultEnvironment()
+namespace {
+
+// Shows the set-up page and makes the answer the default, then saves the file. Nothing changes
+// when the user closed the page without finishing (or there is no page to show).
+bool runSetupPage()
 {
     WebEnvironmentManager& manager = webEnvironments();
-    if (manager.DefaultEnvironment)
-        return;
     EnvironmentSetupRequest request;
     request.pagePath = appData().ReservedFile(QStringLiteral("environmentsetup.htm"));
     request.caption = QLatin1String("Welcome to ") + appBranding().ProductNameLong;
+    // The page offers the hosted server only where it is a real one.
+    const WebEnvironmentPtr easy = manager.NamedEnvironment(WebEnvironmentManager::EasyEnvironmentName());
+    request.prefill.Add(QStringLiteral("QEasyExample"),
+        !easy || !easy->ExampleAddress().isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
     const TextDictionary answers = gSetupPage ? gSetupPage->Run(request) : TextDictionary();
+    if (answers.Count() == 0)
+        return false;
 
     QString chosen;
-    if (answers.Count() == 0 || isTwo(answers.Item(QStringLiteral("Q1")))) {
+    if (isTwo(answers.Item(QStringLiteral("Q1")))) {
         chosen = WebEnvironmentManager::EasyEnvironmentName();
     } else {
         // An environment "Default" that is not the default (the user's own, or one left by an
@@ -268,11 +290,40 @@ void CreateDefaultEnvironment()
             manager.AddEnvironment(env);
         }
         env->ResponseHandling = ResponseSurveyProcessor;
-        env->setPerlPath(answers.Item(QStringLiteral("Q2_1")));
-        env->PublishLocation = answers.Item(QStringLiteral("Q3_1"));
-        env->ConfigId = answers.Item(QStringLiteral("Q4_1"));
+        env->setPerlPath(answers.Item(QStringLiteral("Q2_1")).trimmed());
+        env->PublishLocation = answers.Item(QStringLiteral("Q3_1")).trimmed();
+        env->ConfigId = answers.Item(QStringLiteral("Q4_1")).trimmed();
         chosen = env->Name;
     }
     manager.SetDefaultNamedEnvironment(chosen);
     manager.XmlSave();
+    return true;
+}
+
+} // namespace
+
+void CreateDefaultEnvironment()
+{
+    if (webEnvironments().DefaultEnvironment)
+        return;
+    runSetupPage();
+}
+
+bool RunEnvironmentSetup()
+{
+    return runSetupPage();
+}
+
+bool IsExampleAddress(const QString& address)
+{
+    const QUrl url(address.trimmed());
+    QString host = url.host().toLower();
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    if (host.isEmpty())
+        return false;
+    const auto under
+        = [&](const QLatin1String& name) { return host == name || host.endsWith(QLatin1Char('.') + name); };
+    return under(QLatin1String("example")) || under(QLatin1String("example.com")) || under(QLatin1String("example.net"))
+        || under(QLatin1String("example.org")) || under(QLatin1String("invalid"));
 }

@@ -44,6 +44,11 @@ public:
     QString PerlPath() const;
     void setPerlPath(const QString& path) { mPerlPath = path; }
     const QString& storedPerlPath() const { return mPerlPath; }
+    // The address a survey published with this environment would post its answers to or be
+    // published at, when that address is one set aside for examples (IsExampleAddress); empty
+    // when its addresses are real. The shipped hosted server of an unbranded installation is
+    // such an example.
+    QString ExampleAddress() const;
 
     // Fills the fields from a WebEnvironment element. A malformed value (a responseoption that is
     // no 16-bit number, a default that is no truth value) ends the reading there: it is reported
@@ -137,6 +142,9 @@ struct EnvironmentSetupRequest {
     bool fullScreen = false;
     int32_t heightTwips = 5400;
     int32_t widthTwips = 10000;
+    // Values the page's fields start with: "QEasyExample" is "1" when the hosted server is only
+    // an example address, so the page does not offer it.
+    TextDictionary prefill;
 };
 
 class EnvironmentSetupPage {
@@ -153,8 +161,17 @@ public:
 EnvironmentSetupPage* setEnvironmentSetupPage(EnvironmentSetupPage* page);
 
 // First-run set-up: while no default environment exists, asks through the setup page and makes
-// the answer the default, then saves the file. "Q1" = 2 or no answers choose the easy
-// environment; other answers fill an environment "Default" with response handling 1 (an
-// existing non-default "Default" is updated with them rather than added again). Errors (such
-// as a missing easy environment) reach the caller.
+// the answer the default, then saves the file. "Q1" = 2 chooses the easy environment; other
+// answers fill an environment "Default" with response handling 1 (an existing non-default
+// "Default" is updated with them rather than added again). A page closed without finishing (or
+// no page to show) changes nothing: the question comes again with the next document. Errors
+// (such as a missing easy environment) reach the caller.
 void CreateDefaultEnvironment();
+// The same set-up asked again whatever the default is (publishing to an example address). True
+// when the user finished it and the new default is set.
+bool RunEnvironmentSetup();
+
+// Whether the web address's host is one set aside for examples ("example", "example.com",
+// "example.net", "example.org", "invalid" and the names under them): nothing sent there
+// reaches anyone.
+bool IsExampleAddress(const QString& address);

@@ -6,6 +6,7 @@
 #include "host/AppError.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "host/xml/XML_Extensions.h"
 #include "textlib/LstPair_PairList.h"
 #include "websettings/WebSettingsXml.h"
@@ -352,4 +353,44 @@ bool WebProperties::XmlLoad(const ::XmlNode& element)
         flag("allowuserkeys", AllowUserKeys);
         return e;
     });
+}
+
+// ---- Before publishing ------------------------------------------------------------------------
+
+namespace {
+
+// The reason the environment cannot take a survey's answers; empty when it can.
+QString unpublishable(const WebEnvironmentPtr& env)
+{
+    if (!env)
+        return QStringLiteral("no web address receives their answers");
+    const QString example = env->ExampleAddress();
+    if (!example.isEmpty())
+        return QLatin1String("their answers would go to ") + example
+            + QLatin1String(", an example address where nobody receives them");
+    const bool needsScript
+        = env->ResponseHandling == ResponseForwarder || env->ResponseHandling == ResponseSurveyProcessor;
+    if (needsScript && env->PerlPath().trimmed().isEmpty())
+        return QStringLiteral("no web address receives their answers");
+    return QString();
+}
+
+} // namespace
+
+PublishTarget CheckPublishTarget(WebProperties& props)
+{
+    const QString reason = unpublishable(props.Environment());
+    if (reason.isEmpty())
+        return PublishTarget::Ready;
+    const PromptAnswer answer = Prompt_Message(QLatin1String("Where your surveys are published has not been set up "
+                                                             "yet: ")
+            + reason + QLatin1String(".\r\n\r\nSet up where your surveys are published now?"),
+        QStringLiteral("Publish To Web"), PromptIcon::Question, PromptButtons::YesNo);
+    if (answer != PromptAnswer::Yes || !RunEnvironmentSetup())
+        return PublishTarget::NotSetUp;
+    const WebEnvironmentPtr chosen = webEnvironments().DefaultEnvironment;
+    if (!unpublishable(chosen).isEmpty())
+        return PublishTarget::NotSetUp;
+    props.setEnvironment(chosen);
+    return PublishTarget::Rebound;
 }

@@ -151,3 +151,11 @@ private:
     QString mTemplatePath;
     QString mTableName;
 };
+
+// Before a survey is published: whether its environment sends the answers to a real address.
+// When it does not (an example address, or none), the user is asked whether to set up where
+// surveys are published; a set-up finished with a real address becomes the survey's
+// environment (Rebound, so the questionnaire has changed). NotSetUp when the user declined or
+// cancelled: nothing may be published then.
+enum class PublishTarget { Ready, Rebound, NotSetUp };
+PublishTarget CheckPublishTarget(WebProperties& props);

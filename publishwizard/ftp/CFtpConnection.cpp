@@ -579,6 +579,7 @@ void CFtpConnection::wscControl_DataArrival(qint64)
 void CFtpConnection::wscControl_Error(int32_t number, const QString& description)
 {
     CancelAnyCall();
+    mControlSocketError = number;
     mLastError = number;
     setErrorMessage(description, true);
 }

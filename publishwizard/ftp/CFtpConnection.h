@@ -68,6 +68,10 @@ public:
     void CancelAnyCall();
     void setWindowHandle(quintptr handle) { mWindowHandle = handle; }
     int32_t FtpGetLastError() const { return mLastError; }
+    // The socket layer's number (Winsock numbering: 10061 refused, 11001 host not found, ...) of
+    // the control connection's last failure since Connect began; 0 for none. The wait it ends
+    // leaves 61 as the last error, so this is what tells how a connection failed.
+    int32_t lastControlSocketError() const { return mControlSocketError; }
     // The path the last successful PWD gave, with "/" for every "\".
     QString CurrentDirectory() const { return mCurrentDirectory; }
     QString GetLastServerResponse() const { return mLastServerResponse; }
@@ -271,6 +275,7 @@ private:
     QString mLastServerResponse;
     quintptr mWindowHandle = 0;
     RenameFailure mRenameFailure = RenameFailure::None;
+    int32_t mControlSocketError = 0;
 
     // The running transfer.
     QString mLocalFileName;

@@ -22,6 +22,7 @@ bool CFtpConnection::Connect()
     mReplies.clear();
     mAnnounced = 0;
     mLastError = 0;
+    mControlSocketError = 0;
     BusyScope busy(*this);
     if (mFtpServer.isEmpty())
         throw FtpRaisedError(

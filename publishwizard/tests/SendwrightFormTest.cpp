@@ -83,9 +83,10 @@ protected:
 
     // A stored profile, as an earlier run of the wizard left it.
     static void storeProfile(const QString& label, const QString& server, int16_t port,
-        const QString& password = QStringLiteral("secret"), bool passive = true)
+        const QString& password = QStringLiteral("secret"), bool passive = true, const QString& directory = QString())
     {
         WebServerObject profile;
+        profile.setDefaultDirectory(directory);
         profile.setLabel(label);
         profile.setServerName(server);
         profile.setPortNumber(port);
@@ -125,7 +126,7 @@ TEST_F(SendwrightFormTest, ACommandLineWithoutAFolderEndsTheProgramWithItsMessag
         EXPECT_FALSE(form.isVisible());
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(prompter.messages()[0].text.startsWith(c.start)) << prompter.messages()[0].text.toStdString();
-        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("VelmoraSendwright"));
+        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Sendwright"));
         EXPECT_EQ(prompter.messages()[0].icon, PromptIcon::Information);
     }
 }
@@ -135,7 +136,7 @@ TEST_F(SendwrightFormTest, WithoutProfilesPanelTwoOffersOnlyAdd)
     ScriptedPrompter prompter;
     SendwrightForm form;
     ASSERT_TRUE(form.Form_Load(commandLine()));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Velmora Dadoro Zurezarude Vedivi"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Sendwright"));
     EXPECT_EQ(form.filesToPublish(),
         (QStringList { folder + QLatin1String("/logo.gif"), folder + QLatin1String("/survey.htm") }));
     EXPECT_EQ(form.currentPanel(), 1);
@@ -243,7 +244,7 @@ TEST_F(SendwrightFormTest, TheRefusalsOfPanelsThreeToFivePointAtTheirField)
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages()[0].text, c.message);
         EXPECT_EQ(prompter.messages()[0].icon, PromptIcon::Warning);
-        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("VelmoraSendwright"));
+        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Sendwright"));
         EXPECT_EQ(focusName(form), QLatin1String(c.focus));
         if (c.panel == 5 && QLatin1String(c.field) == QLatin1String("TxtConfirmPassword")) {
             EXPECT_TRUE(child<QLineEdit>(form, "TxtPassword")->text().isEmpty());
@@ -269,9 +270,11 @@ TEST_F(SendwrightFormTest, ProfilesAddedEditedAndRemovedAreWhatTheNextRunFinds)
         EXPECT_EQ(form.currentPanel(), 7);
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages()[0].text,
-            QStringLiteral("The Publishing Wizard was not able to connect to 127.0.0.1. See the communications log for "
-                           "more details."));
-        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Dadoro Zurezarude Vedivi"));
+            QStringLiteral("The server 127.0.0.1 refused the connection on port %1. Check the port number in the "
+                           "server's settings (Back), or ask the server's administrator whether its FTP service is "
+                           "running.")
+                .arg(closedPort));
+        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Sendwright"));
         EXPECT_TRUE(child<QPushButton>(form, "CmdBack")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(form, "CmdNext")->isEnabled());
         // A failed connection writes no ftp.log.
@@ -380,6 +383,80 @@ TEST_F(SendwrightFormTest, AGoodConnectionReplacesFtpLogBeforeTheFirstArchive)
     EXPECT_FALSE(log.contains(QLatin1String("secret")));
 }
 
+// Each way the connection fails is told in its own words, with what to look at; a folder the
+// server does not have is offered to be made (here the user says no: nothing more is said and the
+// server is asked for nothing more).
+TEST_F(SendwrightFormTest, EachWayAConnectionFailsIsToldInItsOwnWords)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(FtpTest::listenBelow32768(probe));
+    const auto closedPort = int16_t(probe.serverPort());
+    probe.close();
+    const QList<Row> loginRefused = {
+        { QString(), { QStringLiteral("220 Ready\r\n") } },
+        { QStringLiteral("USER web"), { QStringLiteral("331 Password please\r\n") } },
+        { QStringLiteral("PASS secret"), { QStringLiteral("530 Login incorrect.\r\n") } },
+    };
+    const QList<Row> folderMissing = {
+        { QString(), { QStringLiteral("220 Ready\r\n") } },
+        { QStringLiteral("USER web"), { QStringLiteral("331 Password please\r\n") } },
+        { QStringLiteral("PASS secret"), { QStringLiteral("230 Logged in\r\n") } },
+        { QStringLiteral("PWD"), { QStringLiteral("257 \"/\"\r\n") } },
+        { QStringLiteral("CWD /pub/x"), { QStringLiteral("550 No such file or directory.\r\n") } },
+        { QStringLiteral("QUIT"), { QStringLiteral("221 Goodbye.\r\n") } },
+    };
+    struct Case {
+        const char* what;
+        QList<Row> script; // empty: no server
+        QString host;
+        QString directory;
+        QString told;
+    };
+    const Case cases[] = {
+        { "connection refused", {}, QStringLiteral("127.0.0.1"), QString(),
+            QStringLiteral("The server 127.0.0.1 refused the connection on port %1. Check the port number in the "
+                           "server's settings (Back), or ask the server's administrator whether its FTP service is "
+                           "running.")
+                .arg(closedPort) },
+        { "host not found", {}, QStringLiteral("nonexistent.invalid"), QString(),
+            QStringLiteral("The server nonexistent.invalid was not found. Check the server's name in its settings "
+                           "(Back), and that this computer is connected to the network.") },
+        { "log-in refused", loginRefused, QStringLiteral("127.0.0.1"), QString(),
+            QStringLiteral("The server 127.0.0.1 refused the log-in of the user \"web\". Check the user name and the "
+                           "password in the server's settings (Back).") },
+        { "folder missing", folderMissing, QStringLiteral("127.0.0.1"), QStringLiteral("/pub/x"),
+            QStringLiteral("The folder /pub/x does not exist on 127.0.0.1.\r\n\r\nCreate it and publish the survey "
+                           "there?") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ScriptedFtpServer> server;
+        int16_t port = closedPort;
+        if (!c.script.isEmpty()) {
+            server = std::make_unique<ScriptedFtpServer>(c.script);
+            port = int16_t(server->port());
+        }
+        ServerProfileStore::remove(QStringLiteral("Office"));
+        storeProfile(QStringLiteral("Office"), c.host, port, QStringLiteral("secret"), true, c.directory);
+        ScriptedPrompter prompter;
+        prompter.queueAnswer(PromptAnswer::No);
+        SendwrightForm form;
+        ASSERT_TRUE(form.Form_Load(commandLine()));
+        press(form, "CmdNext");
+        press(form, "CmdNext");
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, c.told);
+        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Sendwright"));
+        EXPECT_TRUE(child<QPushButton>(form, "CmdBack")->isEnabled());
+        if (server) {
+            for (int i = 0; i < 400 && !server->done(); ++i)
+                QTest::qWait(25);
+            EXPECT_TRUE(server->done());
+            EXPECT_TRUE(server->unexpected().isEmpty()) << server->unexpected().join(u'|').toStdString();
+        }
+    }
+}
+
 TEST_F(SendwrightFormTest, CancelDuringAnUploadOffersTheRestoreThenEndsTheProgram)
 {
     ScriptedFtpServer server({
@@ -425,7 +502,7 @@ TEST_F(SendwrightFormTest, CancelDuringAnUploadOffersTheRestoreThenEndsTheProgra
         QStringLiteral(
             "Publishing was unsuccessful.  Would you like to restore all files to their original version proir "
             "to this publishing attempt?"));
-    EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("VelmoraSendwright"));
+    EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Sendwright"));
     const QString log = child<QPlainTextEdit>(form, "TxtLog")->toPlainText();
     EXPECT_TRUE(log.contains(QLatin1String("Your survey was NOT successfully published."))) << log.toStdString();
 }

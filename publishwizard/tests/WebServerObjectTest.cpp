@@ -81,7 +81,7 @@ TEST_F(SessionTest, ARefusedRenameOverAnOlderArchiveIsAnArchiveFailure)
         QStringLiteral("An Error occurred while archiving the file:index.htm. Would you like to retry archiving that "
                        "file?"));
     EXPECT_EQ(prompter.messages()[0].icon, PromptIcon::Critical);
-    EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Dadoro Zurezarude Vedivi"));
+    EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Sendwright"));
     EXPECT_EQ(prompter.messages()[1].text,
         QStringLiteral("Archiving Files failed. Would you like to continue and try publishing your files to the web?"));
     EXPECT_TRUE(logLines().contains(QStringLiteral("Error Archiving File: index.htm. Requested action not taken. File "

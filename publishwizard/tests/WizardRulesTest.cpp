@@ -76,8 +76,8 @@ TEST(SendwrightRulesTest, TheFolderOfTheCommandLine)
     const QString onlySub = TestEnv::freshDir(QStringLiteral("Only Sub"));
     TestEnv::writeBytes(onlySub + QLatin1String("/images/c.gif"), "c");
     const QString missing = TestEnv::root() + QLatin1String("/missing");
-    const QString noDirectory = QStringLiteral("A directory to publish must be passed on the command line to the "
-                                               "Dadoro Zurezarude Vedivi in order to publish files to the web.");
+    const QString noDirectory = QStringLiteral("A directory to publish must be passed on the command line to "
+                                               "Sendwright in order to publish files to the web.");
     struct Case {
         QString text;
         QString message;

@@ -8,6 +8,7 @@
 #include "host/SettingsStore.h"
 #include "host/Win1252.h"
 #include "platform/Browser_Preview.h"
+#include "platform/DesktopEntries.h"
 #include "testsupport/FileTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -33,6 +34,16 @@ protected:
         setQuoteChar(QStringLiteral("\""));
         mDir = TestEnv::freshDir(QStringLiteral("browsers dir"));
         mRecord = mDir + QLatin1String("/args.txt");
+        // The desktop of the test's own: no browser of this machine's is listed.
+        mDesktop = TestEnv::freshDir(QStringLiteral("desktop"));
+        for (const char* folder : { "/data/applications", "/system/applications", "/config" })
+            QDir().mkpath(mDesktop + QLatin1String(folder));
+        mEnv.set("XDG_DATA_HOME", mDesktop + QLatin1String("/data"))
+            .set("XDG_DATA_DIRS", mDesktop + QLatin1String("/system"))
+            .set("XDG_CONFIG_HOME", mDesktop + QLatin1String("/config"))
+            .set("XDG_CONFIG_DIRS", mDesktop + QLatin1String("/config"))
+            .unset("XDG_CURRENT_DESKTOP")
+            .unset("DESKTOP_SESSION");
     }
     void TearDown() override { File_SetProgramFilePicker({}); }
 
@@ -66,8 +77,18 @@ protected:
         TestEnv::writeBytes(appEnv().reservedFile(QStringLiteral("browsers.txt")), content);
     }
 
+    // A desktop entry of the desktop's own applications folder.
+    void writeDesktopEntry(const QString& id, const QByteArray& text, bool system = true)
+    {
+        TestEnv::writeBytes(mDesktop + (system ? QLatin1String("/system") : QLatin1String("/data"))
+                + QLatin1String("/applications/") + id,
+            text);
+    }
+
     QString mDir;
     QString mRecord;
+    QString mDesktop;
+    TestEnv::ScopedEnv mEnv;
 };
 
 } // namespace
@@ -167,6 +188,82 @@ TEST_F(BrowserPreviewTest, FirstPreviewDetectsBrowsersAndOffersThemSorted)
     // The first of two entries with one name counts.
     EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), zeta);
     EXPECT_EQ(recordedArguments(), QStringList { PathToFileUrl(mDir + QLatin1String("/page.htm")) });
+}
+
+TEST_F(BrowserPreviewTest, TheBrowsersOfTheDesktopAreOfferedByTheirNames)
+{
+    const QString chromium = standIn(QStringLiteral("chromium"));
+    const QString firefox = standIn(QStringLiteral("firefox-esr"));
+    const QString viewer = standIn(QStringLiteral("viewer"));
+    writeDesktopEntry(QStringLiteral("chromium.desktop"),
+        "[Desktop Entry]\nVersion=1.0\nName=Chromium\nName[de]=Chromium-Webbrowser\nExec=\"" + chromium.toUtf8()
+            + "\" %U\nType=Application\nCategories=Network;WebBrowser;\n"
+              "[Desktop Action NewWindow]\nName=New Window\nExec=/nonexistent --new-window\n");
+    // The default browser, started through a quoted path.
+    writeDesktopEntry(QStringLiteral("firefox-esr.desktop"),
+        "[Desktop Entry]\nName=Firefox ESR\nExec=\"" + firefox.toUtf8()
+            + "\" %u\nType=Application\nMimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n");
+    TestEnv::writeBytes(mDesktop + QLatin1String("/config/mimeapps.list"),
+        "[Default Applications]\nx-scheme-handler/http=firefox-esr.desktop\n");
+    // Neither a browser nor for the menus, or a program that is not there.
+    writeDesktopEntry(QStringLiteral("viewer.desktop"),
+        "[Desktop Entry]\nName=Viewer\nExec=\"" + viewer.toUtf8() + "\"\nType=Application\nCategories=Graphics;\n");
+    writeDesktopEntry(QStringLiteral("hidden.desktop"),
+        "[Desktop Entry]\nName=Hidden\nExec=\"" + viewer.toUtf8()
+            + "\"\nType=Application\nCategories=WebBrowser;\nNoDisplay=true\n");
+    writeDesktopEntry(
+        QStringLiteral("gone.desktop"), "[Desktop Entry]\nName=Gone\nExec=/nonexistent/gone\nCategories=WebBrowser;\n");
+    // The user's own entry of a name the system also has takes its place.
+    writeDesktopEntry(QStringLiteral("viewer.desktop"),
+        "[Desktop Entry]\nName=My Viewer\nExec=\"" + viewer.toUtf8() + "\"\nType=Application\nCategories=WebBrowser;\n",
+        false);
+    // A known browser's program the desktop lists already is not offered twice.
+    writeBrowsersFile("^HEADING Chromium (known)\r\n" + chromium.toUtf8() + "\r\n");
+
+    ScriptedPrompter prompts;
+    prompts.queueChoice(1);
+    File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), true);
+    ASSERT_EQ(prompts.lists().size(), 1);
+    EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Select Web Browser To Use"));
+    EXPECT_EQ(prompts.lists().at(0).choices,
+        (QStringList { QStringLiteral("Chromium"), QStringLiteral("Firefox ESR (default browser)"),
+            QStringLiteral("My Viewer"), QStringLiteral("Open other file...") }));
+    EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), chromium);
+    EXPECT_EQ(recordedArguments(), QStringList { PathToFileUrl(mDir + QLatin1String("/page.htm")) });
+}
+
+TEST(DesktopEntryTest, OnlyTheDesktopEntryGroupIsRead)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        const char* name;
+        const char* exec;
+        bool hidden;
+        bool application;
+    };
+    const Case cases[] = {
+        { "[Desktop Entry]\nName=A\nExec=a %u\nType=Application\n", true, "A", "a %u", false, true },
+        { "# comment\n[Desktop Entry]\r\nName = B \r\nHidden=true\r\n", true, "B", "", true, false },
+        { "[Desktop Action x]\nName=C\n[Desktop Entry]\nName=D\n", true, "D", "", false, false },
+        { "[Desktop Entry]\nName[fr]=E-fr\nName=E\nNoDisplay=True\n", true, "E", "", true, false },
+        { "Name=F\n", false, "", "", false, false },
+        { "", false, "", "", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<DesktopEntry> e = DesktopEntry_Read(QByteArray(c.text));
+        ASSERT_EQ(e.has_value(), c.read);
+        if (!e)
+            continue;
+        EXPECT_EQ(e->name, QLatin1String(c.name));
+        EXPECT_EQ(e->exec, QLatin1String(c.exec));
+        EXPECT_EQ(e->hidden, c.hidden);
+        EXPECT_EQ(e->application, c.application);
+    }
+    EXPECT_EQ(DesktopEntry_Program(QStringLiteral("sh -c true")), QStandardPaths::findExecutable(QStringLiteral("sh")));
+    EXPECT_EQ(DesktopEntry_Program(QStringLiteral("%U")), QString());
+    EXPECT_EQ(DesktopEntry_Program(QStringLiteral("/nonexistent/x %u")), QString());
 }
 
 TEST_F(BrowserPreviewTest, AnOtherProgramIsAddedAsTheNextEntry)

@@ -535,8 +535,7 @@ TEST_F(OptionsDialog, EachBuildShowsItsTabsAndRows)
             EXPECT_EQ(!w->isHidden(), c.scannerRows[row]) << "scanner row " << row;
         }
         EXPECT_EQ(!child<QGroupBox>(dialog, "FrmDbEntSettings")->isHidden(), QString(c.company) == "Velmora");
-        EXPECT_EQ(
-            child<QRadioButton>(dialog, "OptPublisher0")->text(), QString(c.company) + " Dadoro Zurezarude Vedivi");
+        EXPECT_EQ(child<QRadioButton>(dialog, "OptPublisher0")->text(), QString(c.company) + " Sendwright");
         // The handheld tab is loaded either way but usable only with the handheld product.
         EXPECT_FALSE(child<QRadioButton>(dialog, "OptTransferToHandheld1")->isEnabled());
         EXPECT_FALSE(child<QWidget>(dialog, "LblFieldtallyMissing")->isHidden());

@@ -120,8 +120,8 @@ TEST_F(DesignerCommandBar, TheBrandAndVariantDecideSomeTools)
     }
 }
 
-// The File tools by view and unsaved changes; print preview of a browser view only once a page
-// has loaded.
+// The File tools by view and unsaved changes (the Normal view prints on its own paper); print
+// preview of a browser view only once a page has loaded.
 TEST_F(DesignerCommandBar, TheFileToolsFollowTheViewAndTheChanges)
 {
     QuestionnaireDesigner* w = start();
@@ -130,11 +130,11 @@ TEST_F(DesignerCommandBar, TheFileToolsFollowTheViewAndTheChanges)
         bool pageSetup, print, previewBeforeAPage;
     };
     const Case cases[] = {
-        { QuestionnaireDesigner::NormalView, false, false, false },
+        { QuestionnaireDesigner::NormalView, true, true, true },
         { QuestionnaireDesigner::EmailView, false, true, true },
         { QuestionnaireDesigner::PaperView, true, true, true },
         { QuestionnaireDesigner::SourceView, false, true, true },
-        { QuestionnaireDesigner::NormalView, false, false, false },
+        { QuestionnaireDesigner::NormalView, true, true, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);

@@ -3,6 +3,7 @@
 // still handles, the answers for tools a menu does not know, errors reported under the menu's
 // name, and the toggles of the View menu.
 #include "designer/tests/DesignerCommandBarSupport.h"
+#include "websettings/WebEnvironment.h"
 
 #include "host/Debug.h"
 #include "mainwindow/MainWindowServices.h"
@@ -33,6 +34,14 @@ protected:
     void SetUp() override
     {
         DesignerCommandBar::SetUp();
+        // Surveys go to a server of the user's own on this machine, so publishing asks for no
+        // set-up first (the fixture puts the default back).
+        ownServer = std::make_shared<WebEnvironment>();
+        ownServer->Name = QStringLiteral("Own Server");
+        ownServer->ResponseHandling = ResponseSurveyProcessor;
+        ownServer->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlmsurvey.pl"));
+        ownServer->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
+        webEnvironments().DefaultEnvironment = ownServer;
         DesignerServices& s = designerServices();
         const auto parse = s.parse;
         s.parse = [this, parse](RichText& text, Questionnaire* previous) {
@@ -129,6 +138,8 @@ protected:
     QuestionnaireDesigner* startShown()
     {
         designerShown = start();
+        // The questionnaire names the shipped hosted environment; the user set up their own.
+        designerShown->questionnaire()->Properties()->setEnvironment(ownServer);
         QObject::connect(designerShown->TabView(), &QTabWidget::currentChanged, designerShown,
             [this](int index) { log << QStringLiteral("view %1").arg(index); });
         return designerShown;
@@ -153,6 +164,7 @@ protected:
 
     QStringList log;
     bool publishingPasses = true;
+    WebEnvironmentPtr ownServer;
     QuestionnaireDesigner* designerShown = nullptr;
 
 private:
@@ -311,6 +323,22 @@ TEST_F(DesignerCommands, PublishingOnlyAfterItsCheck)
     publishingPasses = false;
     EXPECT_EQ(click(QStringLiteral("miFPublishToWeb")), (QStringList { "check publishing" }));
     EXPECT_TRUE(w->textChanged());
+    // Bound to the shipped hosted environment, whose answers would go to an example address, the
+    // user is asked to set up publishing first; declined, nothing is checked, parsed or published.
+    publishingPasses = true;
+    const WebEnvironmentPtr hosted = webEnvironments().NamedEnvironment(WebEnvironmentManager::EasyEnvironmentName());
+    ASSERT_NE(hosted, nullptr);
+    ASSERT_FALSE(hosted->ExampleAddress().isEmpty());
+    w->questionnaire()->Properties()->setEnvironment(hosted);
+    program->prompts.queueAnswer(PromptAnswer::No);
+    const QStringList asked = click(QStringLiteral("miFPublishToWeb"));
+    ASSERT_EQ(asked.size(), 1) << asked.join(u'|').toStdString();
+    EXPECT_TRUE(asked.first().startsWith(QLatin1String("message Where your surveys are published has not been set up "
+                                                       "yet: their answers would go to ")))
+        << asked.first().toStdString();
+    EXPECT_TRUE(asked.first().endsWith(QLatin1String("Set up where your surveys are published now?")));
+    EXPECT_TRUE(w->textChanged());
+    w->questionnaire()->Properties()->setEnvironment(ownServer);
     designerServices().validForPublishing = nullptr;
     EXPECT_EQ(click(QStringLiteral("miFPublishToWeb")),
         (QStringList { "message Publishing to the web is not available yet in this version." }));

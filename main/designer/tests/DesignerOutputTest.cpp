@@ -1,6 +1,6 @@
 // The designer's file output on questionnaires typed into its Normal view: saving and the exports
-// by extension, the checks before previewing and publishing with the survey properties answered
-// by the test, publishing with the offer to create the response tables, and sending by mail with
+// by extension, the checks before previewing and publishing with what is missing answered by
+// the test, publishing with the offer to create the response tables, and sending by mail with
 // the mail program's new message recorded.
 #include "designer/tests/DesignerTestSupport.h"
 
@@ -10,7 +10,13 @@
 #include "model/IQuestion.h"
 #include "webgen/TextOutputs.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 using namespace DesignerTest;
 
@@ -237,18 +243,19 @@ TEST_F(DesignerOutput, TheSaveDialogOffersTheTypesOfTheBrand)
     EXPECT_FALSE(DesignerSendWays().contains(QLatin1String("to host")));
 }
 
-// The checks before previewing and publishing, the survey properties answered by the test.
-TEST_F(DesignerOutput, TheChecksNameWhatIsMissingAndOfferTheRemedy)
+// The checks before previewing and publishing: what is missing is asked for together in one
+// dialog, answered here as a user would (the boxes it shows filled, or Cancel).
+TEST_F(DesignerOutput, TheChecksAskForWhatIsMissingTogetherAndOfferTheRemedy)
 {
-    const QString missing = QStringLiteral("The questionnaire is missing the following required information:\r\n");
     const QString fourFields = QStringLiteral("Q. Key\n\tFirst ____\n\tSecond ____\n\tThird ____\n\tFourth ____");
     const QString threeFields = QStringLiteral("Q. Key\n\tFirst ____\n\tSecond ____\n\tThird ____");
     const QString another = QStringLiteral("\nQ. Other\n\tm Yes\n\tm No");
+    using Answers = QList<std::pair<QString, QString>>; // box, text typed; none: Cancel
     struct Case {
         const char* name;
         QString text;
         std::function<void(WebProperties&)> before;
-        std::function<void(WebProperties&)> dialog; // what the user does in the survey properties
+        Answers answers;
         bool saved;
         QString saveAs; // the save dialog's answer for a never-saved questionnaire
         bool result;
@@ -265,24 +272,33 @@ TEST_F(DesignerOutput, TheChecksNameWhatIsMissingAndOfferTheRemedy)
         p.SurveyType = 2;
         p.setTableName(QStringLiteral("responses"));
     };
+    const auto toTable = [](WebProperties& p) {
+        p.setResponseHandling(1);
+        p.StoreToTable = true;
+    };
     const QString keyMessage
         = QStringLiteral("Zazarezi Question QKey may contain at most 3 topics.\r\nPlease go back and correct.");
     const QList<Case> cases = {
         { "complete, handling 0, no table name", QString(), complete, {}, true, {}, true, {}, {} },
-        { "only the address missing, filled in the dialog", QString(),
-            [](WebProperties& p) { p.ProjectID = QStringLiteral("P1"); },
-            [](WebProperties& p) { p.AdminEmail = QStringLiteral("admin@example.org"); }, true, {}, true,
-            { missing + QStringLiteral("\tAdministrator's E-mail Address\r\n") }, { "survey properties 0" } },
-        { "everything missing, left so", QString(), [](WebProperties&) {}, {}, true, {}, false,
-            { missing + QStringLiteral("\tAdministrator's E-mail Address\r\n\tProject ID\r\n") },
-            { "survey properties 0" } },
-        { "handling 1 storing to a table without a name", QString(),
-            [complete](WebProperties& p) {
+        { "only the address missing, given", QString(), [](WebProperties& p) { p.ProjectID = QStringLiteral("P1"); },
+            { { "AdminEmail", "admin@example.org" } }, true, {}, true, {}, { "asked AdminEmail" } },
+        { "everything missing, cancelled", QString(), [](WebProperties&) {}, {}, true, {}, false, {},
+            { "asked ProjectID AdminEmail" } },
+        // All three at once, once: no second round.
+        { "everything missing with a table, given", QString(), toTable,
+            { { "ProjectID", "P1" }, { "AdminEmail", "admin@example.org" }, { "TableName", "travel 24" } }, true, {},
+            true, {}, { "asked ProjectID AdminEmail TableName" } },
+        { "a bad address is refused in the dialog", QString(),
+            [](WebProperties& p) { p.ProjectID = QStringLiteral("P1"); }, { { "AdminEmail", "admin" } }, true, {},
+            false, {},
+            { "asked AdminEmail",
+                "refused: Please enter the administrator's e-mail address, such as name@example.org." } },
+        { "handling 1 storing to a table without a name, cancelled", QString(),
+            [complete, toTable](WebProperties& p) {
                 complete(p);
-                p.setResponseHandling(1);
-                p.StoreToTable = true;
+                toTable(p);
             },
-            {}, true, {}, false, { missing + QStringLiteral("\tTable name\r\n") }, { "survey properties 0" } },
+            {}, true, {}, false, {}, { "asked TableName" } },
         { "handling 0 storing to a table without a name", QString(),
             [complete](WebProperties& p) {
                 complete(p);
@@ -310,24 +326,69 @@ TEST_F(DesignerOutput, TheChecksNameWhatIsMissingAndOfferTheRemedy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The response handling belongs to the environment every questionnaire bound to it
+        // shares: each case has an environment of its own, as each user would (the fixture puts
+        // the default back).
+        auto environment = std::make_shared<WebEnvironment>();
+        environment->Name = QStringLiteral("Test");
+        webEnvironments().DefaultEnvironment = environment;
         QuestionnaireDesigner* w = c.text.isEmpty() ? typed() : typed(c.text);
         c.before(*w->questionnaire()->Properties());
         if (c.saved)
             w->questionnaire()->QueFilepath = at(QStringLiteral("there.que"));
-        answerProperties = c.dialog;
         saveName = c.saveAs.isEmpty() ? QString() : at(c.saveAs);
+        // The dialog of what is missing, answered once it is up.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != QLatin1String("MissingPropertiesDialog") || !d->isVisible())
+                return;
+            answer.stop();
+            QStringList asked;
+            for (const char* box : { "ProjectID", "AdminEmail", "TableName" })
+                if (d->findChild<QLineEdit*>(QLatin1String(box)))
+                    asked << QLatin1String(box);
+            log << QLatin1String("asked ") + asked.join(u' ');
+            if (c.answers.isEmpty()) {
+                d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                return;
+            }
+            for (const auto& [box, text] : c.answers) {
+                auto* edit = d->findChild<QLineEdit*>(box);
+                edit->clear();
+                QTest::keyClicks(edit, text);
+            }
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            if (d->isVisible()) {
+                log << QLatin1String("refused: ") + d->findChild<QLabel*>(QStringLiteral("LblProblem"))->text();
+                d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            }
+        });
+        answer.start();
 
         EXPECT_EQ(w->QD_ValidForPublishing(), c.result);
+        answer.stop();
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(log, c.log);
         for (const PromptMessage& m : prompts().messages()) {
             EXPECT_EQ(m.icon, PromptIcon::Information);
             EXPECT_EQ(m.title, appBranding().ProductNameLong);
         }
+        const WebProperties& p = *w->questionnaire()->Properties();
+        if (c.result && !c.answers.isEmpty()) {
+            EXPECT_EQ(p.AdminEmail, QStringLiteral("admin@example.org"));
+            EXPECT_EQ(p.ProjectID, QStringLiteral("P1"));
+            EXPECT_TRUE(w->questionnaire()->IsDirty);
+            // The table name, where it was asked, corrected as it was typed, as in the survey
+            // properties; else left as it was.
+            const bool tableAsked = std::any_of(c.answers.begin(), c.answers.end(),
+                [](const auto& a) { return a.first == QLatin1String("TableName"); });
+            EXPECT_EQ(p.TableName(), tableAsked ? QStringLiteral("TRAVEL_24") : QString());
+        }
         if (!c.saveAs.isEmpty()) {
             EXPECT_TRUE(QFileInfo(saveName).isFile());
         }
-        answerProperties = nullptr;
     }
 }
 
@@ -586,8 +647,22 @@ TEST_F(DesignerOutput, SendingEndsWithoutAMessageWhenNothingIsToBeSent)
     }
     {
         SCOPED_TRACE("the check fails");
+        // No project id nor address: the dialog asking for them is cancelled.
         QuestionnaireDesigner* w = typed();
+        bool asked = false;
+        QTimer cancel;
+        cancel.setInterval(10);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != QLatin1String("MissingPropertiesDialog") || !d->isVisible())
+                return;
+            asked = true;
+            d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        cancel.start();
         w->QD_FileSend();
+        cancel.stop();
+        EXPECT_TRUE(asked);
         EXPECT_TRUE(prompts().lists().isEmpty());
         EXPECT_TRUE(mails.isEmpty());
     }

@@ -92,6 +92,10 @@ protected:
             return QStringLiteral("TXPaper");
         if (&tx == &mDesigner->TXSource())
             return QStringLiteral("TXSource at ") + QString::number(tx.PageWidth());
+        // The Normal view goes on paper as a copy of its text.
+        if (tx.Text() == mDesigner->TXNormal().Text() && tx.PageWidth() > 0)
+            return QStringLiteral("Normal text on paper ") + QString::number(tx.PageWidth()) + u'x'
+                + QString::number(tx.PageHeight()) + QLatin1String(" margins ") + QString::number(tx.PageMarginL());
         return QStringLiteral("another control");
     }
     QuestionnaireDesigner* open()
@@ -117,7 +121,10 @@ TEST_F(DesignerPrint, EachViewSetsUpPreviewsAndPrintsItsOwnWay)
         QuestionnaireDesigner::View view;
         QStringList expected; // page setup, preview, print with and without the dialog
     } cases[] = {
-        { QuestionnaireDesigner::NormalView, {} },
+        { QuestionnaireDesigner::NormalView,
+            { "page setup another control", "preview Normal text on paper 12240x15840 margins 1440",
+                "print Normal text on paper 12240x15840 margins 1440 with dialog",
+                "print Normal text on paper 12240x15840 margins 1440" } },
         { QuestionnaireDesigner::WebView,
             { "web page setup prompting", "web print preview prompting", "web print prompting", "web print" } },
         { QuestionnaireDesigner::EmailView,
@@ -147,6 +154,24 @@ TEST_F(DesignerPrint, EachViewSetsUpPreviewsAndPrintsItsOwnWay)
         EXPECT_EQ(log, c.expected) << "view " << int(c.view);
         EXPECT_EQ(w->TXSource().PageWidth(), 24480) << "view " << int(c.view);
     }
+}
+
+TEST_F(DesignerPrint, TheNormalViewPrintsOnThePaperItsPageSetupChoseAndKeepsItsOwnLayout)
+{
+    QuestionnaireDesigner* w = open();
+    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    // A4 with two-centimetre margins, chosen in the page setup.
+    designerPrinting().pageSetup = [](RichText& tx) {
+        EXPECT_EQ(tx.PageWidth(), 12240);
+        tx.setPageSize(11906, 16838);
+        tx.setPageMargins(1134, 1134, 1134, 1134);
+    };
+    w->QD_PageSetup();
+    w->QD_PrintPreview();
+    EXPECT_EQ(log, QStringList { QStringLiteral("preview Normal text on paper 11906x16838 margins 1134") });
+    // The view itself still wraps at the window's edge.
+    EXPECT_EQ(w->TXNormal().PageWidth(), 0);
+    EXPECT_EQ(w->TXNormal().PageMarginL(), 0);
 }
 
 TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)

@@ -543,13 +543,8 @@ void QuorvexerServices::designer()
         // The writer tells the user itself why a file was not written.
         .writeHandheldFile
         = [](Questionnaire& questionnaire, const QString& path) { return GenFieldtally(questionnaire, path); },
-        // The mail library's send window takes the attachments as one text split at "|" (the
-        // designer refuses a path holding one before it gets here).
-        .sendMail =
-            [](const QString& address, const QString& subject, const QString& body, const QStringList& attachments) {
-                if (_Mail* mail = MailComponent_Mail())
-                    mail->Mail_SendDialog(address, subject, body, attachments.join(QLatin1Char('|')));
-            },
+        // Send To opens a new message through the provider chosen in Mail Setup.
+        .sendMail = &MailServices_SendDialog,
         .sendByMail = own.sendByMail,
         .publishWithWord = own.publishWithWord,
         .formatWithWebEditor = own.formatWithWebEditor,

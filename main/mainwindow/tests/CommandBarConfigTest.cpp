@@ -228,9 +228,13 @@ TEST(ConfigureActiveBar, HidesTheDocumentBandsAndHostsPanesAndProgressBar)
     CommandBarConfig(*w.bar, facts, w.windows()).ConfigureActiveBar();
     CommandBar& bar = *w.bar;
 
-    for (const char* b : { "tbQstWri", "tbQstProp", "tbDB", "tbDBQst", "tbDBStat", "tbPreso", "tbText" })
+    // The bands of the document windows (the invitations' among them) wait for their window, so
+    // none shows for a moment at start-up.
+    for (const char* b :
+        { "tbQstWri", "tbQstProp", "tbDB", "tbDBQst", "tbDBStat", "tbPreso", "tbText", "tbInvites", "tbInvitePane" })
         EXPECT_FALSE(bar.band(QString::fromLatin1(b)).visible()) << b;
-    for (const char* b : { "tbStandard", "tbInvites", "tbInvitePane", "StatusBar" })
+    EXPECT_TRUE(bar.tool(QStringLiteral("miVTaskPane")).checked()) << "the property pane shows with the designer";
+    for (const char* b : { "tbStandard", "StatusBar" })
         EXPECT_TRUE(bar.band(QString::fromLatin1(b)).visible()) << b;
 
     // The zoom combo lists exactly eight entries from "400%" down to "10%".

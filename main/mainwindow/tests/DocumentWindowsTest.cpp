@@ -295,6 +295,10 @@ TEST(DocumentWindows, WindowListBringsTheChosenWindowForward)
     program.add("A", DocumentKind::Questionnaire)->setWindowTitle("Survey A");
     program.add("B", DocumentKind::Invitations)->setWindowTitle("Invitation B");
     QMdiSubWindow* first = main.mdiArea()->subWindowList(QMdiArea::CreationOrder).first();
+    // The first document opened filling the area; the user puts the windows side by side, then
+    // puts the first away.
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        sub->showNormal();
     first->showMinimized();
     program.prompts.queueChoice(1);
     Win_WindowList();

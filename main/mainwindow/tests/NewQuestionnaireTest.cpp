@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTest>
@@ -142,7 +143,7 @@ TEST(NewQuestionnaire, ListsTemplatesWithSizesAndPreviews)
         EXPECT_EQ(d.NoPreview()->isVisible(), !c.preview) << c.row;
         EXPECT_TRUE(d.cmdOK()->isEnabled()) << c.row;
     }
-    EXPECT_EQ(loaded, QStringList({ "Awareness.rtf 20 TXPreview" }));
+    EXPECT_EQ(loaded, QStringList({ "Awareness.rtf 60 TXPreview" }));
 
     // Without a rich-text loader there is no preview.
     newQuestionnaireServices().loadPreview = nullptr;
@@ -186,7 +187,11 @@ TEST(NewQuestionnaire, ThePreviewShowsTheTemplatesRtfScaledToTheZoom)
     const QTextDocument* shown = d.TXPreview()->document();
     EXPECT_TRUE(shown->toPlainText().startsWith("Customer Awareness Survey\n\n1. How did you hear about us?"));
     const QTextCharFormat title = shown->begin().begin().fragment().charFormat();
-    EXPECT_DOUBLE_EQ(title.fontPointSize(), 20 * 0.2) << "the copy is scaled to the dialog's zoom of 20 %";
+    // Drawn at a size that can be read (the 20-point title at 12 points, the 12-point text at 7.2),
+    // wrapped at the preview's width.
+    EXPECT_DOUBLE_EQ(title.fontPointSize(), 20 * 0.6) << "the copy is scaled to the dialog's zoom of 60 %";
+    EXPECT_GE(d.TXPreview()->width(), 400);
+    EXPECT_EQ(d.TXPreview()->horizontalScrollBar()->maximum(), 0);
     // A template without RTF text: no preview, and the copy shown before goes.
     EXPECT_FALSE(NewQuestionnaire_LoadPreview(d.TXPreview(), t.dir + "General/Benefits.rtf", 20));
     EXPECT_FALSE(NewQuestionnaire_LoadPreview(d.NoPreview(), t.dir + "General/Awareness.rtf", 20));

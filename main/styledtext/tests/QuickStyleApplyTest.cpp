@@ -108,6 +108,52 @@ TEST(QuickStyleApply, AHeadingKeepsWhatItSaysThroughAnotherStyle)
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
 }
 
+// The selection stays on what it held, so the user's next keys go where they were meant: a
+// placeholder selected in a new line is still selected once the line is a heading.
+TEST(QuickStyleApply, TheSelectionStaysOnWhatItHeld)
+{
+    struct Case {
+        QString what;
+        int lineStyle; // the line written as an item of this style, or -1 for plain text
+        QString line;
+        QString selected; // its first occurrence in the line is selected
+        int style;
+        QString result;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "a placeholder in a choice", QuickStyleNo::ChooseOne, "Item", "Item", QuickStyleNo::QuestionHeading, "Q. Item" },
+        { "a word in a heading",       -1, "Q. Under 5 years", "Under", QuickStyleNo::SectionHeading, "S. Under 5 years" },
+        { "part of a comment",         QuickStyleNo::Comment, "Thank you", "ank y", QuickStyleNo::ChooseMany, "\tq\tThank you" },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        RichText tx;
+        if (c.lineStyle >= 0)
+            QStyleEx_Insert(tx, c.lineStyle, c.line, false);
+        else
+            tx.setSelText(c.line);
+        tx.select(int(tx.Text().indexOf(c.selected)), int(c.selected.size()));
+        QStyleEx_Apply(tx, c.style);
+        EXPECT_EQ(tx.Text(), c.result) << c.what.toStdString();
+        EXPECT_EQ(tx.SelText(), c.selected) << c.what.toStdString();
+        EXPECT_EQ(tx.SelStart(), tx.Text().indexOf(c.selected)) << c.what.toStdString();
+        // What is typed next takes the selection's place.
+        tx.setSelText(QStringLiteral("X"));
+        EXPECT_EQ(tx.Text(), QString(c.result).replace(c.result.indexOf(c.selected), c.selected.size(), u'X'))
+            << c.what.toStdString();
+    }
+
+    // Across lines: all the items written stay selected.
+    RichText tx;
+    writeChoices(tx);
+    tx.select(1, tx.TextLength() - 2);
+    QStyleEx_Apply(tx, QuickStyleNo::ChooseMany);
+    EXPECT_EQ(tx.SelStart(), tx.Text().indexOf(QLatin1String("Red")));
+    EXPECT_EQ(tx.SelStart() + tx.SelLength(), tx.TextLength());
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
+}
+
 TEST(QuickStyleApply, TheBracketSwitchComesBackAfterAFailure)
 {
     RichText tx;

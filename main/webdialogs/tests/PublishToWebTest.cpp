@@ -486,7 +486,16 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
     set("Number Of Added Browsers", QStringLiteral("1"));
     set("Browser Name(1)", QStringLiteral("Browser stand-in"));
     set("Browser Path(1)", browser);
-    const QString fixture = QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que");
+    const QString example = QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que");
+    // The fixture's answers go to an example address; the copy's to a real one.
+    const QString fixture = TestEnv::root() + QLatin1String("/garden.que");
+    TestEnv::writeBytes(fixture,
+        TestEnv::readBytes(example).replace("name=\"Hosted\" publishlocation=\"http://hosting.example/s/\"",
+            "name=\"Own server\" publishlocation=\"http://127.0.0.1/s/\""));
+    const QString notSetUp = QStringLiteral(
+        "Where your surveys are published has not been set up yet: their answers would go to "
+        "http://hosting.example/s/, an example address where nobody receives them.\r\n\r\nSet up where your "
+        "surveys are published now?");
     const QString missing = TestEnv::root() + QLatin1String("/gone.que");
     const QString gone = QStringLiteral("The file ") + missing
         + QStringLiteral(" cannot be opened.\r\n\r\nIt is no longer there: it was moved, renamed or deleted. Choose "
@@ -504,6 +513,8 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
         { "publish", Command::Publish, fixture,
             { "arg:-fiwnup", "<folder>", "file:default.css", "file:garden.htm", "file:garden002.htm",
                 "file:velmora6.js" } },
+        // An example address is not published to; the user is asked to set up first (No here).
+        { "publish, example address", Command::Publish, example, {}, { notSetUp } },
         { "preview", Command::Preview, fixture, { "arg:file://" } },
         { "publish, nothing chosen", Command::Publish, QString(), {} },
         { "preview, nothing chosen", Command::Preview, QString(), {} },
@@ -517,6 +528,7 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
         const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
         ScriptedPrompter prompter;
         prompter.queueChoice(1); // the browser stand-in
+        prompter.queueAnswer(PromptAnswer::No); // no set-up now
         ChosenFile chosen(c.chosen);
         if (c.command == Command::Publish)
             QD_PublishChosenQuestionnaire();

@@ -4,7 +4,9 @@
 #include "websettings/WebEnvironment.h"
 #include "WebSettingsTestSupport.h"
 #include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
 #include "host/xml/XmlDocument.h"
+#include "websettings/WebProperties.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -233,24 +235,23 @@ TextDictionary answers(std::initializer_list<std::pair<const char*, const char*>
 
 TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
 {
-    const TextDictionary form = answers(
-        { { "Q1", "1" }, { "Q2_1", "http://own/cgi-bin/vlm.pl" }, { "Q3_1", "http://own/surveys/" }, { "Q4_1", "7" } });
+    const TextDictionary form = answers({ { "Q1", "1" }, { "Q2_1", " http://own/cgi-bin/vlm.pl " },
+        { "Q3_1", "http://own/surveys/" }, { "Q4_1", "7" } });
     struct Case {
         const char* title;
         const char* file;
         bool pageInstalled;
         TextDictionary answers;
-        QString defaultName;
+        QString defaultName; // empty: none (nothing stored)
         QStringList names;
     };
-    const QStringList easyAndDefault { "Easy (Velmora Server)", "Default" };
     const QStringList easyAndOld { "Easy (Velmora Server)", "default" };
     const Case cases[] = {
         { "easy chosen", "environments/no-default.xml", true, answers({ { "Q1", "2" }, { "Q2_1", "x" } }),
             "Easy (Velmora Server)", easyAndOld },
-        { "closed without answers", "environments/no-default.xml", true, TextDictionary(), "Easy (Velmora Server)",
-            easyAndOld },
-        { "no page to show", "environments/no-default.xml", false, form, "Easy (Velmora Server)", easyAndOld },
+        // Cancel, the close box, or no page to show: nothing is chosen for the user.
+        { "closed without answers", "environments/no-default.xml", true, TextDictionary(), QString(), easyAndOld },
+        { "no page to show", "environments/no-default.xml", false, form, QString(), easyAndOld },
         { "own server", "environments/empty.xml", true, form, "Default", { "Default" } },
         // An existing "default" that is not the default takes the answers.
         { "existing Default", "environments/no-default.xml", true, form, "default", easyAndOld },
@@ -258,15 +259,21 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         WebEnvironmentManager& m = managerWithFixture(c.file);
+        const QByteArray before = TestEnv::readBytes(environmentFile());
         ScriptedSetupPage page(c.answers);
         if (c.pageInstalled)
             setEnvironmentSetupPage(&page);
         CreateDefaultEnvironment();
         setEnvironmentSetupPage(nullptr);
 
-        ASSERT_TRUE(m.DefaultEnvironment);
-        EXPECT_EQ(m.DefaultEnvironment->Name, c.defaultName);
         EXPECT_EQ(namesOf(m), c.names);
+        if (c.defaultName.isEmpty()) {
+            EXPECT_FALSE(m.DefaultEnvironment);
+            EXPECT_EQ(TestEnv::readBytes(environmentFile()), before) << "nothing is stored";
+        } else {
+            ASSERT_TRUE(m.DefaultEnvironment);
+            EXPECT_EQ(m.DefaultEnvironment->Name, c.defaultName);
+        }
         if (c.answers == form && c.pageInstalled) {
             const WebEnvironment& d = *m.DefaultEnvironment;
             EXPECT_EQ(d.ResponseHandling, 1);
@@ -281,25 +288,105 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
             EXPECT_EQ(page.requests[0].heightTwips, 5400);
             EXPECT_EQ(page.requests[0].widthTwips, 10000);
             EXPECT_FALSE(page.requests[0].fullScreen);
+            // The shipped hosted server is only an example address: the page does not offer it.
+            EXPECT_EQ(page.requests[0].prefill.Item(QStringLiteral("QEasyExample")), QStringLiteral("1"));
         }
 
-        // Saved: the next run has the default and does not ask again.
+        // The next run asks again exactly when nothing was chosen.
         m.ReInit();
-        ASSERT_TRUE(m.DefaultEnvironment);
-        EXPECT_EQ(m.DefaultEnvironment->Name, c.defaultName);
+        EXPECT_EQ(bool(m.DefaultEnvironment), !c.defaultName.isEmpty());
         ScriptedSetupPage again(c.answers);
         setEnvironmentSetupPage(&again);
         CreateDefaultEnvironment();
         setEnvironmentSetupPage(nullptr);
-        EXPECT_TRUE(again.requests.isEmpty());
+        EXPECT_EQ(again.requests.isEmpty(), !c.defaultName.isEmpty());
     }
+}
+
+TEST(ExampleAddresses, OnlyTheNamesSetAsideForExamplesAreExamples)
+{
+    // clang-format off
+    const struct { const char* address; bool example; } cases[] = {
+        { "https://surveys.velmora.example/cgi-bin/vlmforward.pl", true },
+        { "http://www.example.com/surveys/", true },
+        { "http://EXAMPLE.ORG/x", true },
+        { "http://example.net", true },
+        { "http://server.invalid/x.pl", true },
+        { "http://127.0.0.1:8080/cgi-bin/vlmsurvey.pl", false },
+        { "https://surveys.myexample.com/", false },
+        { "https://example.community/", false },
+        { "", false },
+        { "not an address", false },
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(IsExampleAddress(QLatin1String(c.address)), c.example) << c.address;
+}
+
+// Before publishing: a survey bound to an environment whose answers would go to an example
+// address is set up first, or not published; the environment chosen then becomes its own.
+TEST_F(WebEnvironments, PublishingToAnExampleAddressAsksForTheSetUpFirst)
+{
+    const TextDictionary own
+        = answers({ { "Q1", "1" }, { "Q2_1", "http://own/cgi-bin/vlm.pl" }, { "Q3_1", "http://own/surveys/" } });
+    struct Case {
+        const char* title;
+        PromptAnswer answer; // to "Set up ... now?"
+        TextDictionary page; // what the set-up page gives
+        PublishTarget expected;
+        bool setUpShown;
+    };
+    const Case cases[] = {
+        { "declined", PromptAnswer::No, own, PublishTarget::NotSetUp, false },
+        { "set up, then cancelled", PromptAnswer::Yes, TextDictionary(), PublishTarget::NotSetUp, true },
+        { "set up with an own server", PromptAnswer::Yes, own, PublishTarget::Rebound, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        WebEnvironmentManager& m = managerWithFixture("environments/no-default.xml");
+        WebProperties props;
+        props.setEnvironment(m.EasyEnvironment());
+        ScriptedPrompter prompts;
+        prompts.queueAnswer(c.answer);
+        ScriptedSetupPage page(c.page);
+        setEnvironmentSetupPage(&page);
+        EXPECT_EQ(CheckPublishTarget(props), c.expected);
+        setEnvironmentSetupPage(nullptr);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Publish To Web"));
+        EXPECT_TRUE(prompts.messages()[0].text.contains(
+            QLatin1String("https://surveys.velmora.example/cgi-bin/vlmforward.pl, an example address")))
+            << prompts.messages()[0].text.toStdString();
+        EXPECT_EQ(page.requests.size(), c.setUpShown ? 1 : 0);
+        if (c.expected == PublishTarget::Rebound) {
+            EXPECT_EQ(props.Environment(), m.DefaultEnvironment);
+            EXPECT_EQ(props.PerlPath(), QStringLiteral("http://own/cgi-bin/vlm.pl"));
+        } else {
+            EXPECT_EQ(props.Environment(), m.EasyEnvironment());
+        }
+    }
+    // A survey whose answers go to a real address is published without a question.
+    WebEnvironmentManager& m = managerWithFixture("environments/no-default.xml");
+    auto real = std::make_shared<WebEnvironment>();
+    real->ResponseHandling = ResponseSurveyProcessor;
+    real->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlm.pl"));
+    WebProperties props;
+    props.setEnvironment(real);
+    ScriptedPrompter prompts;
+    EXPECT_EQ(CheckPublishTarget(props), PublishTarget::Ready);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    (void)m;
 }
 
 TEST_F(WebEnvironments, FirstRunWithoutTheEasyEnvironmentFailsToTheCaller)
 {
     WebEnvironmentManager& m = managerWithFixture("environments/empty.xml");
     const QByteArray before = TestEnv::readBytes(environmentFile());
+    // The easy environment chosen, and none there.
+    ScriptedSetupPage page(answers({ { "Q1", "2" } }));
+    setEnvironmentSetupPage(&page);
     EXPECT_EQ(TestEnv::errorOf([] { CreateDefaultEnvironment(); }), 5);
+    setEnvironmentSetupPage(nullptr);
     EXPECT_FALSE(m.DefaultEnvironment);
     EXPECT_EQ(TestEnv::readBytes(environmentFile()), before);
 }
@@ -314,8 +401,12 @@ TEST_F(WebEnvironments, ShippedFilesOfferTheEasyEnvironmentAndTheSetupPage)
     EXPECT_EQ(m.EasyEnvironment()->ResponseHandling, 0);
     EXPECT_FALSE(m.DefaultEnvironment);
 
+    // The page the set-up shows: the wizard window's form, the two choices and the three boxes.
     const QByteArray page = TestEnv::readBytes(appData().ReservedFile("environmentsetup.htm"));
-    for (const char* field : { "name=\"Q1\" id=\"Q1_2\" value=\"2\"", "name=\"Q1\" id=\"Q1_1\" value=\"1\"",
-             "name=\"Q2_1\"", "name=\"Q3_1\"", "name=\"Q4_1\"" })
+    for (const char* field : { "<form name=\"VlmSurvey\"", "name=\"VlmButtonPressed\"", "name=\"VlmThankYouPage\"",
+             "name=\"Q1\" id=\"Q1_2\" value=\"2\"", "name=\"Q1\" id=\"Q1_1\" value=\"1\"", "name=\"Q2_1\"",
+             "name=\"Q3_1\"", "name=\"Q4_1\"" })
         EXPECT_TRUE(page.contains(field)) << field;
+    // Its addresses are for the user to type, no example given as a value.
+    EXPECT_FALSE(page.contains("value=\"http"));
 }

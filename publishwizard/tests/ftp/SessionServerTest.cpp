@@ -122,6 +122,37 @@ TEST_F(SessionServerTest, AFirstPublicationIntoAnEmptyFolder)
     EXPECT_EQ(stored(QStringLiteral("README")), QByteArray("read me v1\r\nline two\r\n"));
 }
 
+// A folder the server does not have: Connect says so and keeps the session, and the folder is
+// made level by level where the server looks for it, below an existing folder of the path.
+TEST_F(SessionServerTest, AMissingFolderIsMadeWhereTheServerLooksForIt)
+{
+    ScriptedPrompter prompter;
+    const struct {
+        const char* what;
+        QString path; // as the profile names it
+        QString made; // below the server's folder for the user
+    } cases[] = {
+        { "relative", folder + QLatin1String("/surveys/travel"), folder + QLatin1String("/surveys/travel") },
+        { "from the top", u'/' + folder + QLatin1String("/a/b"), folder + QLatin1String("/a/b") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebServerObject& p = makeProfile();
+        p.setDefaultDirectory(c.path);
+        ASSERT_FALSE(p.Connect());
+        EXPECT_EQ(p.lastConnectFailure(), WebServerObject::ConnectFailure::FolderMissing);
+        ASSERT_TRUE(p.CreateDefaultDirectory()) << log.text().toStdString();
+        EXPECT_TRUE(QFileInfo(server.root + u'/' + c.made).isDir());
+        EXPECT_TRUE(logLines().contains(
+            QStringLiteral("Successfully connected to ") + server.host + QLatin1String(" in the directory /") + c.made))
+            << log.text().toStdString();
+        ASSERT_TRUE(p.PublishFiles(version("v1"), true));
+        EXPECT_TRUE(QFileInfo::exists(server.root + u'/' + c.made + QLatin1String("/index.HTM")));
+        p.Disconnect();
+    }
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(SessionServerTest, ARepublicationArchivesTheOlderVersionThenDeletesTheArchives)
 {
     ScriptedPrompter prompter;

@@ -189,6 +189,70 @@ TEST_F(HTMLWizardInBrowser, CancelAndTheCloseBoxDiscardTheInterview)
     EXPECT_FALSE(w.isVisible());
 }
 
+// The first-run page that asks where surveys are published, as the program shows it: the hosted
+// server is not offered where it is only an example, missing and example addresses keep the page
+// with a word why, Next shows what was chosen and Finish gives the answers the set-up stores.
+TEST_F(HTMLWizardInBrowser, TheEnvironmentSetupPageChecksTheAddressesAndFinishes)
+{
+    HTMLWizard w;
+    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    FieldDictionary answers;
+    answers.Add(QStringLiteral("QEasyExample"), QStringLiteral("1"));
+    const QString page = QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/environmentsetup.htm");
+    ASSERT_TRUE(w.open(page, QStringLiteral("Welcome to Quorvexer"), false, &answers, 5400, 10000));
+    ASSERT_TRUE(waitFor(w, QStringLiteral("environmentsetup.htm")));
+    EXPECT_TRUE(eval(w, QStringLiteral("document.getElementById('Q1_2').disabled")).toBool());
+    EXPECT_TRUE(eval(w, QStringLiteral("document.getElementById('Q1_1').checked")).toBool());
+    // The page fits the window: nothing to scroll.
+    for (int i = 0;
+         i < 100 && eval(w, QStringLiteral("document.documentElement.scrollHeight > window.innerHeight")).toBool(); ++i)
+        QTest::qWait(25);
+    EXPECT_FALSE(eval(w, QStringLiteral("document.documentElement.scrollHeight > window.innerHeight")).toBool());
+
+    const QString problem = QStringLiteral("document.getElementById('Problem').textContent");
+    // clang-format off
+    const struct { const char* script; const char* folder; const char* told; } refused[] = {
+        { "", "https://own.test/surveys/", "Please enter the web address of the survey processor script" },
+        { "http://own.test/cgi-bin/vlmsurvey.pl", "own.test/surveys/", "Please enter the web address of the folder" },
+        { "https://www.example.com/cgi-bin/vlmsurvey.pl", "https://own.test/surveys/", "is only an example" },
+    };
+    // clang-format on
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.script);
+        eval(w,
+            QStringLiteral(
+                "document.getElementById('Q2_1').value = '%1'; document.getElementById('Q3_1').value = '%2';")
+                .arg(QLatin1String(c.script), QLatin1String(c.folder)));
+        click(w, "CmdNext");
+        for (int i = 0; i < 200 && (w.busy() || eval(w, problem).toString().isEmpty()); ++i)
+            QTest::qWait(25);
+        EXPECT_TRUE(eval(w, problem).toString().contains(QLatin1String(c.told)))
+            << eval(w, problem).toString().toStdString();
+        EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("CmdNext"))->text(), QStringLiteral("&Next >"));
+    }
+
+    eval(w,
+        QStringLiteral("document.getElementById('Q2_1').value = ' http://127.0.0.1:8080/cgi-bin/vlmsurvey.pl ';"
+                       "document.getElementById('Q3_1').value = 'http://127.0.0.1:8080/surveys/';"
+                       "document.getElementById('Q4_1').value = 'a<b>&c';"));
+    click(w, "CmdNext");
+    ASSERT_TRUE(waitFor(w, QString(), QStringLiteral("ready")));
+    const QString shown = eval(w, QStringLiteral("document.body.innerText")).toString();
+    EXPECT_TRUE(shown.contains(QLatin1String("http://127.0.0.1:8080/surveys/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("a<b>&c"))) << shown.toStdString();
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("CmdNext"))->text(), QStringLiteral("Finish"));
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        w.grab().save(QDir(out).filePath(QStringLiteral("environment-setup-ready.png")));
+    QSignalSpy finished(&w, &QDialog::finished);
+    click(w, "CmdNext");
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+    EXPECT_EQ(answers.Item(QStringLiteral("Q1")), QStringLiteral("1"));
+    EXPECT_EQ(answers.Item(QStringLiteral("Q2_1")), QStringLiteral("http://127.0.0.1:8080/cgi-bin/vlmsurvey.pl"));
+    EXPECT_EQ(answers.Item(QStringLiteral("Q3_1")), QStringLiteral("http://127.0.0.1:8080/surveys/"));
+    EXPECT_EQ(answers.Item(QStringLiteral("Q4_1")), QStringLiteral("a<b>&c"));
+}
+
 // The thank-you page's address is one only when the field begins with "Location:", and it is
 // looked up inside the survey folder; an address leaving the folder shows nothing of it.
 TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)

@@ -76,6 +76,12 @@ protected:
         for (const char* key : { "Web Publishing Option", "Web Formatting Postprocessor" })
             mSettings.append({ QString::fromLatin1(key), appData().settings().isPresent(QString::fromLatin1(key)) });
 
+        // Surveys go to a server of the user's own, so publishing asks for no set-up first.
+        if (const WebEnvironmentPtr& env = webEnvironments().DefaultEnvironment) {
+            env->ResponseHandling = ResponseSurveyProcessor;
+            env->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlmsurvey.pl"));
+            env->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
+        }
         // The program's entries, as it fills them; the save dialog is the real one.
         DesignerServices& s = designerServices();
         const DesignerServices own = Designer_OwnServices();
@@ -126,6 +132,8 @@ protected:
                 properties->findChild<QLineEdit*>(QStringLiteral("AdminEmail"))
                     ->setText(QStringLiteral("admin@example.org"));
                 properties->findChild<QLineEdit*>(QStringLiteral("ProjectID"))->setText(QStringLiteral("AGE1"));
+                // The user's own server stores the answers in a table of the survey's.
+                properties->findChild<QLineEdit*>(QStringLiteral("TableName"))->setText(QStringLiteral("AGE"));
                 modals << QStringLiteral("survey properties");
                 properties->cmdOK_Click();
             } else if (auto* files = qobject_cast<QFileDialog*>(w)) {
@@ -263,10 +271,12 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     TestEnv::writeBytes(script, "press CmdNext\npress CmdNext\nanswer Ok\n");
     TestEnv::ScopedEnv env("QUORVEX_UI_SCRIPT", script);
     program->prompts.clear();
+    // Published, the program offers to create the survey's response tables: not now.
+    program->prompts.queueChoice(0);
     modals.clear();
     click("miFPublishToWeb");
     EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(script + QLatin1String(".log"))),
-        QStringLiteral("Dadoro Zurezarude Vedivi | All files were published successfully. | Ok\n"));
+        QStringLiteral("Sendwright | All files were published successfully. | Ok\n"));
     EXPECT_TRUE(program->prompts.messages().isEmpty()) << program->prompts.messages().value(0).text.toStdString();
     EXPECT_EQ(modals, QStringList());
 

@@ -111,7 +111,7 @@ TEST_F(PublishWithSendwright, TheGeneratedSurveyArrivesOnTheServerAsItWasWritten
 
     // Published, and told so once.
     EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(script + QLatin1String(".log"))),
-        QStringLiteral("Dadoro Zurezarude Vedivi | All files were published successfully. | Ok\n"));
+        QStringLiteral("Sendwright | All files were published successfully. | Ok\n"));
     EXPECT_TRUE(prompts().messages().isEmpty()) << TestEnv::diagnostics().toStdString();
     // The generated folder is gone.
     EXPECT_EQ(QDir(appData().TempDir).entryList(QStringList { QStringLiteral("*.PUB") }, QDir::Dirs), QStringList());
@@ -140,6 +140,48 @@ TEST_F(PublishWithSendwright, TheGeneratedSurveyArrivesOnTheServerAsItWasWritten
     ASSERT_TRUE(fetch->EnumFiles(listing));
     for (const CFtpFile& f : *listing)
         EXPECT_FALSE(f.FileName.endsWith(QLatin1String(".archive"))) << f.FileName.toStdString();
+    fetch->CloseConnection();
+}
+
+// A folder the server does not have yet: the user is told which folder on which server, and Yes
+// makes it (and the folder above it) and publishes there.
+TEST_F(PublishWithSendwright, AMissingFolderIsNamedAndMadeWhenTheUserSaysYes)
+{
+    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
+    doc().QueFilepath = TestEnv::root() + QLatin1String("/rich.que");
+    appData().settings().setVal(QStringLiteral("Web Publishing Option"), QStringLiteral("0"));
+    const QString missing = folder + QLatin1String("/surveys/travel");
+    WebServerObject profile;
+    profile.setLabel(QStringLiteral("Test server"));
+    profile.setServerName(server.host);
+    profile.setPortNumber(server.port);
+    profile.setUserName(server.user);
+    profile.setPassword(server.password);
+    profile.setDefaultDirectory(missing);
+    profile.setPassiveMode(true);
+    profile.setTimeout(20);
+    ServerProfileStore::save(profile);
+    const QString script = TestEnv::root() + QLatin1String("/ui-script.txt");
+    // Cancel ends the wizard should it still be open after the last box (the folder not made),
+    // so a failure is told by the log below rather than by a wizard waiting for a user.
+    TestEnv::writeBytes(script, "press CmdNext\npress CmdNext\nanswer Yes\nanswer Ok\npress CmdCancel\n");
+    TestEnv::ScopedEnv env("QUORVEX_UI_SCRIPT", script);
+
+    QD_PublishToWeb(doc());
+
+    EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(script + QLatin1String(".log"))),
+        QStringLiteral("Sendwright | The folder ") + missing + QLatin1String(" does not exist on ") + server.host
+            + QLatin1String(".  Create it and publish the survey there? | Yes\n"
+                            "Sendwright | All files were published successfully. | Ok\n"));
+    auto fetch = FtpServer::connectionTo(server);
+    ASSERT_TRUE(fetch->Connect());
+    ASSERT_TRUE(fetch->SetCurrentDirectory(missing));
+    std::unique_ptr<CFtpFiles> listing;
+    ASSERT_TRUE(fetch->EnumFiles(listing));
+    QStringList names;
+    for (const CFtpFile& f : *listing)
+        names << f.FileName;
+    EXPECT_TRUE(names.contains(QStringLiteral("rich.htm"))) << names.join(u' ').toStdString();
     fetch->CloseConnection();
 }
 
