@@ -1214,6 +1214,31 @@ void Grid::setEditList(const QString& list)
     mModel->setEditList(list);
 }
 
+void Grid::setEditMaxLength(int length)
+{
+    mModel->setEditMaxLength(std::max(length, 0));
+}
+
+void Grid::fillStore(const std::function<void(GridStore&)>& fill)
+{
+    {
+        QScopedValueRollback guard(mSyncing, true);
+        UpdatesOff off(mView);
+        mModel->fillStore(fill);
+    }
+    syncView();
+}
+
+bool Grid::gridLines() const
+{
+    return mView->showGrid();
+}
+
+void Grid::setGridLines(bool on)
+{
+    mView->setShowGrid(on);
+}
+
 QString Grid::editListValue() const
 {
     return mModel->editValue();

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class GridModel;
 class QItemSelection;
@@ -224,6 +225,9 @@ public:
     // "|..." the button alone. Empty: the column's list, else free text.
     QString editList() const;
     void setEditList(const QString& list);
+    // The most characters the user may type in the one edit that is starting (set by a beforeEdit
+    // handler; 0, the default of every edit, sets no limit).
+    void setEditMaxLength(int length);
     // After an edit: the value of the item it chose, else the text it stored.
     QString editListValue() const;
     // The user moving the current cell into the column opens its editor at once.
@@ -232,6 +236,16 @@ public:
 
     QTableView* view() const { return mView; }
     const GridStore& store() const;
+    // Bulk work on the data: `fill` changes the store as it likes (a whole new content, from a
+    // response store or a file), then the grid is shown afresh in one pass, sizes and all.
+    void fillStore(const std::function<void(GridStore&)>& fill);
+    // The data for code that writes cells directly (a store's undo record): after the writes it
+    // calls cellsChanged with the block it wrote, so the view shows them.
+    GridStore& data() { return mutableStore(); }
+    void cellsChanged(const GridRect& block) { changed(block); }
+    // The lines between the cells.
+    bool gridLines() const;
+    void setGridLines(bool on);
 
 signals:
     // The current cell moved (by the user or the program).

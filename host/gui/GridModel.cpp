@@ -140,6 +140,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 bool GridModel::startEdit(int row, int col)
 {
     mEditList = GridComboList();
+    mEditMaxLength = 0;
     mEditValue.clear();
     return !mEditStarting || mEditStarting(row, col);
 }
@@ -324,6 +325,16 @@ void GridModel::removeGridRow(int at)
     beginRemoveRows(QModelIndex(), v, v);
     mStore.removeRow(at);
     endRemoveRows();
+}
+
+void GridModel::fillStore(const std::function<void(GridStore&)>& fill)
+{
+    flushChanges();
+    beginResetModel();
+    fill(mStore);
+    mStore.setFixedRows(std::min(mStore.fixedRows(), mStore.rows()));
+    mStore.setFixedCols(std::min(mStore.fixedCols(), mStore.cols()));
+    endResetModel();
 }
 
 void GridModel::refreshAll()

@@ -79,8 +79,8 @@ Questionnaire* ResponseViewRules::questionnaire() const
 QString ResponseViewRules::StatusText(const GridStore& grid, int row1, int row2)
 {
     const int records = std::max(grid.rows() - 1, 0);
-    if (row1 == row2 || row1 < 0)
-        return QStringLiteral("Row %1 of %2").arg(row1 < 0 ? 1 : row1).arg(records);
+    if (row1 == row2 || row1 < 1)
+        return QStringLiteral("Row %1 of %2").arg(row1 < 1 ? 1 : row1).arg(records);
     return QStringLiteral("Rows %1-%2 of %3").arg(row1).arg(row2).arg(records);
 }
 

@@ -1,0 +1,350 @@
+// The response data window in the main window (offscreen) over real wide response databases:
+// opening by File > Open and by the data location prompt, caption, headings and the hidden record
+// key, labels or codes, the status text, the panes, the command routing, the keys, find and
+// Replace All. QUORVEX_SCREENSHOT_DIR names a folder for a picture of the window with both panes.
+#include "ResponseViewFixture.h"
+
+#include "dataview/DatabaseQuestionPane.h"
+#include "dataview/DatabaseStatPane.h"
+#include "dataview/DatabaseView.h"
+#include "host/AppCon.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/gui/Grid.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+#include "platform/SearchDescription.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using DataViewTest::ResponseStoreFixture;
+
+class DataWindow : public ResponseStoreFixture {
+protected:
+    void SetUp() override
+    {
+        ResponseStoreFixture::SetUp();
+        questionPane = std::make_unique<DatabaseQuestionPane>();
+        statPane = std::make_unique<DatabaseStatPane>(nullptr);
+        services.questionPane = [this] { return questionPane.get(); };
+        services.statPane = [this] { return statPane.get(); };
+        services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
+        services.promptLocation = [this](bool local) {
+            prompted.append(local);
+            return locationAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        program.reset();
+        statPane.reset();
+        questionPane.reset();
+        ResponseStoreFixture::TearDown();
+    }
+
+    void start(const QStringList& settings = {})
+    {
+        QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
+        lines << settings;
+        program = std::make_unique<MainWindowTest::StartedProgram>(lines);
+        DocumentWindows::registerKind(DocumentKind::ResponseData, DatabaseView_WindowKind(services));
+    }
+    QList<DatabaseView*> views() const
+    {
+        QList<DatabaseView*> found;
+        for (QMdiSubWindow* sub : program->window->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* v = qobject_cast<DatabaseView*>(sub->widget()))
+                found.append(v);
+        return found;
+    }
+    DatabaseView* openByFile(const QString& file)
+    {
+        EXPECT_TRUE(Win_FileOpen(file));
+        QCoreApplication::processEvents();
+        const QList<DatabaseView*> open = views();
+        return open.isEmpty() ? nullptr : open.last();
+    }
+    CommandBar& bar() { return program->window->commandBar(); }
+    CommandBarTool& tool(const char* name) { return bar().tool(QLatin1String(name)); }
+    // The tool as the main window hands it over: by the window's CommandHandler.
+    bool click(DatabaseView& view, const char* name) { return view.CommandHandler(tool(name)); }
+    QString statusText() { return tool("StatusLabel").caption(); }
+
+    DatabaseViewServices services;
+    std::unique_ptr<DatabaseQuestionPane> questionPane;
+    std::unique_ptr<DatabaseStatPane> statPane;
+    std::unique_ptr<MainWindowTest::StartedProgram> program;
+    QStringList proposals;
+    QList<bool> prompted;
+    QString locationAnswer;
+};
+
+TEST_F(DataWindow, FileOpenShowsTheRecordsWithTheKeyHiddenAndChoiceLabels)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("responses.mdb"));
+    EXPECT_EQ(DocumentWindows::kindOf(view), DocumentKind::ResponseData);
+    ASSERT_EQ(g.Rows(), 6);
+    const QStringList names = fieldNames();
+    const int choice = g.colIndex(names.at(0));
+    EXPECT_EQ(g.TextMatrix(0, choice), names.at(0));
+    EXPECT_EQ(g.ColWidth(1), 0);
+    EXPECT_EQ(AppCon_GetStr(QLatin1String(DatabaseView::kHideRecordId), QString()), QStringLiteral("YES"));
+    EXPECT_EQ(g.store().displayText(2, choice), QStringLiteral("Yes"));
+    EXPECT_TRUE(RecentFiles::entries().contains(path));
+    // Activation makes the first field of the first record current.
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 2);
+
+    // Status texts from the selection.
+    g.select(1, 2, 1, 2);
+    EXPECT_EQ(statusText(), QStringLiteral("Row 1 of 5"));
+    g.select(2, 2, 4, 3);
+    EXPECT_EQ(statusText(), QStringLiteral("Rows 2-4 of 5"));
+
+    // The panes follow the column: the key column names no question, the time column leaves them.
+    g.select(1, choice, 1, choice);
+    view->Rv_UpdateStatGrid();
+    const QString questionText = questionPane->questionText();
+    EXPECT_NE(questionText, QString());
+    g.select(1, g.colIndex(QStringLiteral("Time_Submitted")), 1, g.colIndex(QStringLiteral("Time_Submitted")));
+    view->Rv_UpdateStatGrid();
+    EXPECT_EQ(questionPane->questionText(), questionText);
+    g.select(1, 1, 1, 1);
+    view->Rv_UpdateStatGrid();
+    EXPECT_EQ(questionPane->questionText(), QStringLiteral("[No Question associated with this column]"));
+}
+
+TEST_F(DataWindow, ChoiceLabelsChangeTheSettingAndOnlyTheWindowThatRebuilds)
+{
+    makeDatabase();
+    start();
+    DatabaseView* first = openByFile(path);
+    DatabaseView* second = openByFile(path);
+    ASSERT_TRUE(first && second && first != second);
+    const int choice = second->DataGrid().colIndex(fieldNames().at(0));
+    EXPECT_TRUE(click(*second, "miVChoiceLabels"));
+    EXPECT_EQ(AppCon_GetStr(QLatin1String(DatabaseView::kViewAsText), QString()), QStringLiteral("NO"));
+    EXPECT_FALSE(tool("miVChoiceLabels").checked());
+    EXPECT_EQ(second->DataGrid().store().displayText(2, choice), QStringLiteral("10"));
+    EXPECT_EQ(first->DataGrid().store().displayText(2, choice), QStringLiteral("Yes"));
+    first->Rv_UpdateDataView();
+    EXPECT_EQ(first->DataGrid().store().displayText(2, choice), QStringLiteral("10"));
+    EXPECT_TRUE(click(*second, "miVChoiceLabels"));
+    EXPECT_EQ(AppCon_GetStr(QLatin1String(DatabaseView::kViewAsText), QString()), QStringLiteral("YES"));
+}
+
+TEST_F(DataWindow, TheRecordKeyIsHeadedWhenNotHiddenAndAnEmptyStoreCountsNoRecords)
+{
+    makeDatabase(0);
+    start({ QStringLiteral("Hide Record Id=NO") });
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->DataGrid().Rows(), 1);
+    EXPECT_EQ(view->DataGrid().TextMatrix(0, 1), QStringLiteral("Record Id"));
+    EXPECT_GT(view->DataGrid().ColWidth(1), 0);
+    view->Rv_UpdateStatus();
+    EXPECT_EQ(statusText(), QStringLiteral("Row 1 of 0"));
+}
+
+TEST_F(DataWindow, ALocationThatFailsOrIsCancelledOpensNoWindow)
+{
+    start();
+    const QString notADatabase = dir + QStringLiteral("/notes.mdb");
+    TestEnv::writeBytes(notADatabase, "just some notes, no database");
+    EXPECT_TRUE(Win_FileOpen(notADatabase));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty());
+    EXPECT_GT(prompts.messages().size() + program->prompts.messages().size(), 0) << "the store tells why";
+
+    locationAnswer.clear();
+    EXPECT_EQ(DatabaseView_PromptOpen(services, true), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompted, QList<bool> { true });
+    EXPECT_TRUE(views().isEmpty());
+
+    locationAnswer = notADatabase;
+    auto* view = new DatabaseView(services);
+    program->window->addDocumentWindow(view);
+    EXPECT_TRUE(view->Af_PromptOpen(false));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty());
+
+    makeDatabase();
+    locationAnswer = path;
+    DatabaseView* opened = DatabaseView_PromptOpen(services, true);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->DataGrid().Rows(), 6);
+}
+
+TEST_F(DataWindow, ToolsAreRoutedByCategoryAndName)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    struct Case {
+        const char* name;
+        const char* category; // set on the tool for the case
+        bool handled;
+    };
+    const Case cases[] = {
+        { "miFSave", "File", true },
+        { "miFPageSetup", "File", true },
+        { "miFOpen", "File", false },
+        { "miEPasteSpecial", "Edit", true },
+        { "miEFind", "Edit", true },
+        { "miEReplace", "Edit", true },
+        { "miVZoomCombo", "View", false },
+        { "miVRefresh", "View", true },
+        { "miTOptions", "Tools", false },
+        { "miHAnswerSearch", "Help", false },
+        { "miWWindowList", "Window", false },
+        { "miFSave", "Test", false },
+        { "miOHome", "Other", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandBarTool& t = tool(c.name);
+        const QString before = t.category();
+        t.setCategory(QLatin1String(c.category));
+        prompts.clear();
+        EXPECT_EQ(view->CommandHandler(t), c.handled);
+        t.setCategory(before);
+    }
+    // Save says so and writes nothing; Paste Special is an unknown case; Find proposes the cell.
+    tool("miFSave").setCategory(QStringLiteral("File"));
+    auto* told = dynamic_cast<ScriptedPrompter*>(&prompter());
+    ASSERT_TRUE(told);
+    told->clear();
+    const QByteArray fileBefore = TestEnv::readBytes(path);
+    view->CommandHandler(tool("miFSave"));
+    ASSERT_EQ(told->messages().size(), 1);
+    EXPECT_EQ(told->messages().first().title, QStringLiteral("File Save"));
+    EXPECT_EQ(TestEnv::readBytes(path), fileBefore);
+    EXPECT_TRUE(MainWindowTest::diagnosticsText().contains(QStringLiteral("miEPasteSpecial")));
+    view->DataGrid().select(
+        3, view->DataGrid().colIndex(fieldNames().at(2)), 3, view->DataGrid().colIndex(fieldNames().at(2)));
+    view->Rv_Find();
+    EXPECT_EQ(proposals.last(), QStringLiteral("Name 3"));
+
+    // Undo and Redo follow the stacks.
+    view->UpdateMenus();
+    EXPECT_FALSE(tool("miEUndo").enabled());
+    view->rules()->EditEnded(
+        1, view->DataGrid().colIndex(fieldNames().at(2)), QStringLiteral("Anna"), QStringLiteral("Name 1"));
+    view->UpdateMenus();
+    EXPECT_TRUE(tool("miEUndo").enabled());
+    EXPECT_FALSE(tool("miERedo").enabled());
+    view->Rv_Undo();
+    EXPECT_FALSE(tool("miEUndo").enabled());
+    EXPECT_TRUE(tool("miERedo").enabled());
+}
+
+TEST_F(DataWindow, CtrlWClosesAndF2StartsAnEdit)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    QTableView* table = view->DataGrid().view();
+    view->DataGrid().select(
+        2, view->DataGrid().colIndex(fieldNames().at(2)), 2, view->DataGrid().colIndex(fieldNames().at(2)));
+    QTest::keyClick(table, Qt::Key_F2);
+    QWidget* editor = table->indexWidget(table->currentIndex());
+    if (!editor)
+        editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor) << "F2 opens the editor";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(table, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(views().size(), 1);
+    QTest::keyClick(table, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty());
+    // Closing wrote both pane settings.
+    EXPECT_EQ(
+        AppCon_GetStr(QLatin1String(DatabaseView::kShowQuestionPane), QString()).toUpper(), QStringLiteral("YES"));
+    EXPECT_EQ(
+        AppCon_GetStr(QLatin1String(DatabaseView::kShowStatisticsPane), QString()).toUpper(), QStringLiteral("YES"));
+}
+
+TEST_F(DataWindow, FindAndReplaceAllWalkTheFieldCells)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    const int name = g.colIndex(fieldNames().at(2));
+    struct Case {
+        const char* what;
+        const char* find;
+        const char* replace;
+        int16_t direction;
+        bool wrap;
+        const char* status;
+        const char* record3; // the name of record 3 afterwards
+    };
+    const Case cases[] = {
+        { "a replacement holding the find text, under Wrap", "Name", "Name Name", SearchDescription::kDown, true,
+            "5 Replacements", "Name Name 3" },
+        { "no match", "zzz", "y", SearchDescription::kDown, true, "0 Replacements", "Name Name 3" },
+        { "upward, one full pass", "Name Name", "N", SearchDescription::kUp, false, "5 Replacements", "N 3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SearchDescription search;
+        search.FindString = QLatin1String(c.find);
+        search.ReplaceString = QLatin1String(c.replace);
+        search.Direction = c.direction;
+        search.WrapSearch = c.wrap;
+        g.select(1, 1, 1, 1); // a start in the key column stays in the field columns
+        view->Af_ReplaceAll(search);
+        EXPECT_EQ(search.StatusMessage, QLatin1String(c.status));
+        EXPECT_EQ(stored(QStringLiteral("3"), fieldNames().at(2)), QLatin1String(c.record3));
+        EXPECT_EQ(g.TextMatrix(3, name), QLatin1String(c.record3));
+    }
+    EXPECT_FALSE(view->rules()->CanUndo()) << "replacements make no undo record";
+
+    // Find moves to the next match and wraps back to the only match.
+    SearchDescription find;
+    find.FindString = QStringLiteral("N 4");
+    find.WrapSearch = true;
+    g.select(4, name, 4, name);
+    EXPECT_EQ(view->Af_Find(find), 4);
+    EXPECT_EQ(g.Row(), 4);
+    find.WrapSearch = false;
+    EXPECT_EQ(view->Af_Find(find), -1);
+    EXPECT_EQ(find.StatusMessage, QStringLiteral("No matches found"));
+}
+
+TEST_F(DataWindow, ShownWithBothPanes)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    program->window->resize(1100, 700);
+    program->window->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
+        sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tool("miVQuestionPane").checked());
+    EXPECT_TRUE(tool("miVStatisticsPane").checked());
+    const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        program->window->grab().save(out + QStringLiteral("/response-window.png"));
+}
+
+} // namespace
