@@ -529,7 +529,7 @@ bool DatabaseView::FileMenuCommands(CommandBarTool& Tool)
                                           "Save As... if you want to save the database to a different format."),
                 QStringLiteral("File Save"), PromptIcon::Information);
         } else if (name == QLatin1String("miFSaveAs")) {
-            VD_ExportDatabase(*mSurvey, mGrid->data());
+            VD_SaveAs(*mSurvey, mGrid->data());
         } else if (name == QLatin1String("miFPageSetup") || name == QLatin1String("miFSend")) {
             // Nothing: the grid has no page set-up of its own.
         } else if (name == QLatin1String("miFPreviewInBrowser")
@@ -834,7 +834,7 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
         }
         if (key->key() == Qt::Key_F12 && mods == Qt::NoModifier) {
             if (mSurvey)
-                VD_ExportDatabase(*mSurvey, mGrid->data());
+                VD_SaveAs(*mSurvey, mGrid->data());
             return true;
         }
     }

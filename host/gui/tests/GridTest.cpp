@@ -690,3 +690,58 @@ TEST(Grid, MovingIntoAnEditOnEntryColumnOpensItsEditor)
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(editorOpen(g));
 }
+
+TEST(Grid, ABulkFillIsShownInOnePassAndKeepsTheFixedCountsInside)
+{
+    Grid g;
+    fill(g, 3, 3);
+    QSignalSpy reset(model(g), &QAbstractItemModel::modelReset);
+    g.fillStore([](GridStore& data) {
+        data.resize(1001, 4);
+        for (int r = 0; r < 1001; ++r)
+            data.setText(r, 3, QString::number(r));
+    });
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(g.Rows(), 1001);
+    EXPECT_EQ(model(g)->rowCount(), 1000);
+    EXPECT_EQ(model(g)->data(model(g)->index(999, 2)).toString(), QStringLiteral("1000"));
+    // A fill that leaves fewer rows than were fixed keeps the counts inside the grid.
+    g.fillStore([](GridStore& data) { data.resize(0, 0); });
+    EXPECT_EQ(g.fixedRows(), 0);
+    EXPECT_EQ(g.fixedCols(), 0);
+}
+
+TEST(Grid, AnEditsLengthIsSetByItsStartAndForgottenByTheNext)
+{
+    Grid g;
+    fill(g, 4, 3);
+    g.setEditable(true);
+    bool limit = true;
+    QObject::connect(&g, &Grid::beforeEdit, &g, [&](int, int, bool*) {
+        if (limit)
+            g.setEditMaxLength(5);
+    });
+    g.show();
+    g.setRow(1);
+    g.setCol(1);
+    g.editCell();
+    auto* line = g.view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->maxLength(), 5);
+    emit g.view()->itemDelegate()->closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+    QCoreApplication::processEvents();
+
+    limit = false;
+    g.setRow(2);
+    g.editCell();
+    QLineEdit* next = nullptr;
+    for (QLineEdit* e : g.view()->viewport()->findChildren<QLineEdit*>())
+        if (e != line)
+            next = e;
+    ASSERT_NE(next, nullptr);
+    EXPECT_GT(next->maxLength(), 255);
+
+    EXPECT_TRUE(g.gridLines());
+    g.setGridLines(false);
+    EXPECT_FALSE(g.view()->showGrid());
+}
