@@ -4,6 +4,7 @@
 // Replace All. QUORVEX_SCREENSHOT_DIR names a folder for a picture of the window with both panes.
 #include "ResponseViewFixture.h"
 
+#include "dataview/DataViewCommands.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/DatabaseView.h"
@@ -251,7 +252,7 @@ TEST_F(DataWindow, ToolsAreRoutedByCategoryAndName)
     EXPECT_TRUE(tool("miERedo").enabled());
 }
 
-TEST_F(DataWindow, CtrlWClosesAndF2StartsAnEdit)
+TEST_F(DataWindow, CtrlWClosesF2StartsAnEditAndF12SavesAs)
 {
     makeDatabase();
     start();
@@ -266,6 +267,15 @@ TEST_F(DataWindow, CtrlWClosesAndF2StartsAnEdit)
         editor = table->viewport()->findChild<QLineEdit*>();
     ASSERT_TRUE(editor) << "F2 opens the editor";
     QTest::keyClick(editor, Qt::Key_Escape);
+
+    // F12 saves the window's data through the Save As dialog (scripted: a text file).
+    const DataViewCommandHooks hooks = dataViewCommandHooks();
+    const QString saved = dir + QStringLiteral("/saved.tsv");
+    dataViewCommandHooks().saveFile = [&](const QString&, const QString&, const QString&) { return saved; };
+    QTest::keyClick(table, Qt::Key_F12);
+    dataViewCommandHooks() = hooks;
+    EXPECT_TRUE(TestEnv::readBytes(saved).contains("Essay of record 3"));
+
     QTest::keyClick(table, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(views().size(), 1);
