@@ -530,6 +530,9 @@ bool DatabaseView::FileMenuCommands(CommandBarTool& Tool)
                 QStringLiteral("File Save"), PromptIcon::Information);
         } else if (name == QLatin1String("miFSaveAs")) {
             VD_SaveAs(*mSurvey, mGrid->data());
+        } else if (name == QLatin1String("miFPrint")) {
+            if (mServices.printGrid)
+                mServices.printGrid(*mGrid, windowTitle());
         } else if (name == QLatin1String("miFPageSetup") || name == QLatin1String("miFSend")) {
             // Nothing: the grid has no page set-up of its own.
         } else if (name == QLatin1String("miFPreviewInBrowser")

@@ -36,6 +36,8 @@ struct DatabaseViewServices {
     // The two prompts for a data location: a personal database file (true) or a server's
     // descriptor (false); "" after Cancel.
     std::function<QString(bool local)> promptLocation;
+    // Prints the grid after the print dialog, named after the window's caption.
+    std::function<void(Grid& grid, const QString& documentName)> printGrid;
 };
 
 class DatabaseView : public QWidget, public IWindow, public IDocumentCalls {

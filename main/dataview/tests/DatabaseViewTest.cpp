@@ -36,6 +36,7 @@ protected:
         services.questionPane = [this] { return questionPane.get(); };
         services.statPane = [this] { return statPane.get(); };
         services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
+        services.printGrid = [this](Grid&, const QString& name) { printed.append(name); };
         services.promptLocation = [this](bool local) {
             prompted.append(local);
             return locationAnswer;
@@ -82,6 +83,7 @@ protected:
     std::unique_ptr<DatabaseStatPane> statPane;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
     QStringList proposals;
+    QStringList printed;
     QList<bool> prompted;
     QString locationAnswer;
 };
@@ -202,6 +204,7 @@ TEST_F(DataWindow, ToolsAreRoutedByCategoryAndName)
     const Case cases[] = {
         { "miFSave", "File", true },
         { "miFPageSetup", "File", true },
+        { "miFPrint", "File", true },
         { "miFOpen", "File", false },
         { "miEPasteSpecial", "Edit", true },
         { "miEFind", "Edit", true },
@@ -238,6 +241,7 @@ TEST_F(DataWindow, ToolsAreRoutedByCategoryAndName)
         3, view->DataGrid().colIndex(fieldNames().at(2)), 3, view->DataGrid().colIndex(fieldNames().at(2)));
     view->Rv_Find();
     EXPECT_EQ(proposals.last(), QStringLiteral("Name 3"));
+    EXPECT_EQ(printed, QStringList { "responses.mdb" }) << "Print names the document after the caption";
 
     // Undo and Redo follow the stacks.
     view->UpdateMenus();
