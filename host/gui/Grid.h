@@ -19,6 +19,7 @@
 class GridModel;
 class QItemSelection;
 class QModelIndex;
+class QPrinter;
 class QTableView;
 
 // Coordinates are 0-based with the fixed rows and columns counted in: row 0 is the first fixed
@@ -243,6 +244,12 @@ public:
     // calls cellsChanged with the block it wrote, so the view shows them.
     GridStore& data() { return mutableStore(); }
     void cellsChanged(const GridRect& block) { changed(block); }
+    // Prints the visible rows and columns as they are shown (the heading rows again at the top of
+    // every page, columns beyond the page's width left out) on the printer, the document named
+    // documentName. printGrid asks for the printer first (the print dialog); Cancel prints
+    // nothing. A printer that cannot start throws AppError(482).
+    void printTo(QPrinter& printer, const QString& documentName);
+    void printGrid(const QString& documentName);
     // The lines between the cells.
     bool gridLines() const;
     void setGridLines(bool on);

@@ -880,6 +880,11 @@ DatabaseView* DatabaseView_Open(const DatabaseViewServices& services, const QStr
     return guard.data();
 }
 
+void DatabaseView_PrintGrid(Grid& grid, const QString& documentName)
+{
+    guarded(QStringLiteral("Rv_Print"), [&] { grid.printGrid(documentName); });
+}
+
 DatabaseView* DatabaseView_PromptOpen(const DatabaseViewServices& services, bool local)
 {
     auto* view = new DatabaseView(services);

@@ -139,5 +139,8 @@ struct DocumentWindowKind;
 DocumentWindowKind DatabaseView_WindowKind(DatabaseViewServices services);
 // A new window on the location, added to the main window; null when it did not open.
 DatabaseView* DatabaseView_Open(const DatabaseViewServices& services, const QString& location);
+// Prints the grid after the print dialog, the document named documentName (the program's
+// DatabaseViewServices::printGrid). Failures are reported as "Rv_Print".
+void DatabaseView_PrintGrid(Grid& grid, const QString& documentName);
 // A new window on a location the user chooses; the window, or null after Cancel or a failure.
 DatabaseView* DatabaseView_PromptOpen(const DatabaseViewServices& services, bool local);

@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
@@ -744,4 +745,27 @@ TEST(Grid, AnEditsLengthIsSetByItsStartAndForgottenByTheNext)
     EXPECT_TRUE(g.gridLines());
     g.setGridLines(false);
     EXPECT_FALSE(g.view()->showGrid());
+}
+
+TEST(Grid, PrintedOnAPdfPrinterUnderItsDocumentName)
+{
+    Grid g;
+    fill(g, 120, 4);
+    g.setRowHidden(5, true);
+    const QString file = TestEnv::freshDir(QStringLiteral("print")) + QLatin1String("/grid.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    g.printTo(printer, QStringLiteral("responses.mdb"));
+    const QByteArray pdf = TestEnv::readBytes(file);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    // The title in the document's information, as UTF-16 with its byte-order mark.
+    QByteArray title("\xFE\xFF", 2);
+    for (QChar ch : QStringLiteral("responses.mdb")) {
+        title.append(char(ch.unicode() >> 8));
+        title.append(char(ch.unicode() & 0xFF));
+    }
+    EXPECT_TRUE(pdf.contains(title) || pdf.contains("responses.mdb"));
+    EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2)
+        << "120 rows take more than one page";
 }

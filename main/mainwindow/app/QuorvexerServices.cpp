@@ -164,8 +164,7 @@ DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>
             [](bool local) {
                 return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation();
             },
-        .printGrid = NotAvailable(QStringLiteral("Printing the response grid"),
-            QStringLiteral("the response data window's layout and record commands")),
+        .printGrid = &DatabaseView_PrintGrid,
     };
 }
 
