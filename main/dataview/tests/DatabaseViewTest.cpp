@@ -343,6 +343,40 @@ TEST_F(DataWindow, FindAndReplaceAllWalkTheFieldCells)
     EXPECT_EQ(find.StatusMessage, QStringLiteral("No matches found"));
 }
 
+TEST_F(DataWindow, ZoomEditsTheWholeTextOfALongEssayAndADoubleClickOpensIt)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    const int essay = g.colIndex(fieldNames().at(1));
+    const QString long1000 = QString(600, u'a') + QStringLiteral("cat") + QString(397, u'b');
+    ASSERT_TRUE(view->rules()->EditEnded(2, essay, long1000, g.TextMatrix(2, essay)));
+    auto* told = dynamic_cast<ScriptedPrompter*>(&prompter());
+    ASSERT_TRUE(told);
+    told->clear();
+    const QString edited = long1000 + QStringLiteral(" and more");
+    told->queueText(edited);
+    g.select(2, essay, 2, essay);
+    EXPECT_TRUE(click(*view, "miVZoom"));
+    ASSERT_EQ(told->texts().size(), 1);
+    EXPECT_EQ(told->texts().first().text, long1000) << "the dialog shows the whole value";
+    EXPECT_EQ(told->texts().first().title, fieldNames().at(1));
+    EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), edited);
+    EXPECT_EQ(g.TextMatrix(2, essay), edited);
+    view->Rv_Undo();
+    EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), long1000);
+
+    // A double click on a cell of more than 100 characters opens the text dialog, not the editor.
+    program->window->show();
+    told->queueText(std::nullopt);
+    const QRect cell = g.view()->visualRect(g.view()->model()->index(1, essay - 1));
+    QTest::mouseDClick(g.view()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(told->texts().size(), 2);
+    EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), long1000) << "Cancel changes nothing";
+}
+
 TEST_F(DataWindow, ShownWithBothPanes)
 {
     makeDatabase();
