@@ -16,6 +16,8 @@
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "platform/SearchDescription.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -375,6 +377,37 @@ TEST_F(DataWindow, ZoomEditsTheWholeTextOfALongEssayAndADoubleClickOpensIt)
     QTest::mouseDClick(g.view()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(told->texts().size(), 2);
     EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), long1000) << "Cancel changes nothing";
+}
+
+TEST_F(DataWindow, CopyTakesTheStatisticsWhenTheirGridHasTheFocus)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& stats = statPane->statGrid();
+    stats.setRows(2);
+    stats.setCols(2);
+    stats.setTextMatrix(1, 0, QStringLiteral("Mean"));
+    stats.setTextMatrix(1, 1, QStringLiteral("2.5"));
+    stats.select(1, 0, 1, 1);
+    statPane->show();
+    statPane->activateWindow();
+    stats.view()->setFocus();
+    QCoreApplication::processEvents();
+    if (!statPane->isAncestorOf(QApplication::focusWidget()))
+        GTEST_SKIP() << "The platform gives no focus to the pane's grid.";
+    view->Rv_EditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2.5")) << "the statistics, not the responses";
+
+    statPane->hide();
+    program->window->show();
+    program->window->activateWindow();
+    view->DataGrid().view()->setFocus();
+    QCoreApplication::processEvents();
+    view->DataGrid().select(3, 2, 3, 2);
+    view->Rv_EditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("No"));
 }
 
 TEST_F(DataWindow, ShownWithBothPanes)
