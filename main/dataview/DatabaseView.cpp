@@ -36,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -838,6 +839,18 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_F12 && mods == Qt::NoModifier) {
             if (mSurvey)
                 VD_SaveAs(*mSurvey, mGrid->data());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == mGrid->view()->viewport()) {
+        // The right button pops the Edit menu up where the pointer is.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            guarded(QStringLiteral("DataGrid_MouseUp"), [&] {
+                mGrid->setFocus();
+                if (CommandBar* b = bar())
+                    b->band(QStringLiteral("mnuEdit")).popup(mouse->globalPosition().toPoint());
+            });
             return true;
         }
     }

@@ -10,6 +10,7 @@
 #include "dataview/DatabaseView.h"
 #include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
 #include "mainwindow/RecentFiles.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -377,6 +379,13 @@ TEST_F(DataWindow, ZoomEditsTheWholeTextOfALongEssayAndADoubleClickOpensIt)
     QTest::mouseDClick(g.view()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(told->texts().size(), 2);
     EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), long1000) << "Cancel changes nothing";
+
+    // The right button pops the Edit menu up.
+    QTest::mouseClick(g.view()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QMenu* edit = bar().band(QStringLiteral("mnuEdit")).menu();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isVisible());
+    edit->hide();
 }
 
 TEST_F(DataWindow, CopyTakesTheStatisticsWhenTheirGridHasTheFocus)
