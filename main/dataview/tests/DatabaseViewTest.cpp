@@ -4,6 +4,7 @@
 // Replace All. QUORVEX_SCREENSHOT_DIR names a folder for a picture of the window with both panes.
 #include "ResponseViewFixture.h"
 
+#include "datastores/DeepJetConnection.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
@@ -130,6 +131,39 @@ TEST_F(DataWindow, FileOpenShowsTheRecordsWithTheKeyHiddenAndChoiceLabels)
     g.select(1, 1, 1, 1);
     view->Rv_UpdateStatGrid();
     EXPECT_EQ(questionPane->questionText(), QStringLiteral("[No Question associated with this column]"));
+}
+
+TEST_F(DataWindow, AOneRowPerAnswerDatabaseOpensToo)
+{
+    path = dir + QStringLiteral("/deep.mdb");
+    {
+        DeepJetConnection store;
+        ASSERT_TRUE(store.CreateDatabase(doc(), path));
+        ASSERT_TRUE(store.OpenConnection(path));
+        const QStringList names = fieldNames();
+        for (int n = 1; n <= 3; ++n) {
+            FieldDictionary record;
+            record.Add(names.at(0), QStringLiteral("10"));
+            record.Add(names.at(2), QStringLiteral("Name %1").arg(n));
+            ASSERT_TRUE(store.AddRecord(record));
+        }
+        store.CloseConnection();
+    }
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("deep.mdb"));
+    ASSERT_EQ(g.Rows(), 4);
+    const int choice = g.colIndex(fieldNames().at(0));
+    ASSERT_GE(choice, 2);
+    EXPECT_EQ(g.store().displayText(3, choice), QStringLiteral("Yes"));
+    const int name = g.colIndex(fieldNames().at(2));
+    view->rules()->EditEnded(2, name, QStringLiteral("Anna"), g.TextMatrix(2, name));
+    DeepJetConnection reader;
+    ASSERT_TRUE(reader.OpenConnection(path));
+    EXPECT_EQ(reader.GetFieldValue(view->Rv_RecordKey(2), fieldNames().at(2)), QStringLiteral("Anna"));
+    reader.CloseConnection();
 }
 
 TEST_F(DataWindow, ChoiceLabelsChangeTheSettingAndOnlyTheWindowThatRebuilds)
