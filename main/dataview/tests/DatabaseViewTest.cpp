@@ -9,21 +9,27 @@
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/DatabaseView.h"
+#include "dataview/frmDataLocationDlg.h"
 #include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "platform/SearchDescription.h"
+#include "platform/tests/DialogTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -164,6 +170,36 @@ TEST_F(DataWindow, AOneRowPerAnswerDatabaseOpensToo)
     ASSERT_TRUE(reader.OpenConnection(path));
     EXPECT_EQ(reader.GetFieldValue(view->Rv_RecordKey(2), fieldNames().at(2)), QStringLiteral("Anna"));
     reader.CloseConnection();
+}
+
+TEST_F(DataWindow, OpenDatabasePersonalAsksTheDataLocationDialog)
+{
+    makeDatabase();
+    start();
+    services.promptLocation = [](bool) { return frmDataLocationDlg::Af_PromptLocation(); };
+    mainWindowServices().openDatabase = [this](bool local) { DatabaseView_PromptOpen(services, local); };
+    const auto answer = [&](bool ok) {
+        DialogTest::whenModal([&, ok](QWidget* w) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Data Location"));
+            QLineEdit* edit = w->findChild<QComboBox*>(QStringLiteral("Combo1"))->lineEdit();
+            edit->setText(path);
+            if (ok)
+                w->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+            else
+                dialog->reject();
+        });
+    };
+    answer(false);
+    program->window->ActiveBar_ToolClick(&tool("miODPersonal"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty()) << "Cancel opens nothing";
+    answer(true);
+    program->window->ActiveBar_ToolClick(&tool("miODPersonal"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(views().size(), 1);
+    EXPECT_EQ(views().first()->DataGrid().Rows(), 6);
 }
 
 TEST_F(DataWindow, ChoiceLabelsChangeTheSettingAndOnlyTheWindowThatRebuilds)
