@@ -492,6 +492,16 @@ TEST_F(DataWindow, CopyTakesTheStatisticsWhenTheirGridHasTheFocus)
 TEST_F(DataWindow, ShownWithBothPanes)
 {
     makeDatabase();
+    // The main window docks the panes and owns them from then on.
+    DatabaseQuestionPane* question = questionPane.release();
+    DatabaseStatPane* statistics = statPane.release();
+    services.questionPane = [question] { return question; };
+    services.statPane = [statistics] { return statistics; };
+    mainWindowServices().paneWindow = [question, statistics](const QString& name) -> QWidget* {
+        if (name == QLatin1String("DatabaseQuestionPane"))
+            return question;
+        return name == QLatin1String("DatabaseStatPane") ? statistics : nullptr;
+    };
     start();
     DatabaseView* view = openByFile(path);
     ASSERT_TRUE(view);
@@ -499,6 +509,12 @@ TEST_F(DataWindow, ShownWithBothPanes)
     program->window->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
         sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(question->parentWidget()) << "docked";
+    EXPECT_TRUE(statistics->parentWidget()) << "docked";
+    Grid& g = view->DataGrid();
+    g.select(2, 2, 2, 2);
+    view->Rv_UpdateStatGrid();
     QCoreApplication::processEvents();
     EXPECT_TRUE(tool("miVQuestionPane").checked());
     EXPECT_TRUE(tool("miVStatisticsPane").checked());
