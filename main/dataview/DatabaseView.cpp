@@ -866,11 +866,6 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DatabaseView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-}
-
 // --- The program's entries -----------------------------------------------------------------------
 
 DocumentWindowKind DatabaseView_WindowKind(DatabaseViewServices services)
