@@ -97,7 +97,7 @@ LAYERS = [
     Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS], ["model", "answers", "appenv", "files", "hostgui"]),
     Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["platform", "mainwindow", "files"]),
-    Layer("main/dataview",    "dataview",    [WIDGETS, "model", "datastores"], ["appenv", "platform", "mainwindow", "hostgui",
+    Layer("main/dataview",    "dataview",    [WIDGETS, "model", "datastores", "mainwindow", "platform"], ["appenv", "hostgui",
                                                   "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb",
                                                   "reports"]),
     Layer("main/presentations", "presentations", ["reports", "Qt6::Charts"], [WIDGETS, "Qt6::PrintSupport", "host", "platform",

@@ -7,6 +7,9 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -1217,6 +1220,100 @@ QString Grid::editList() const
 void Grid::setEditList(const QString& list)
 {
     mModel->setEditList(list);
+}
+
+void Grid::setEditMaxLength(int length)
+{
+    mModel->setEditMaxLength(std::max(length, 0));
+}
+
+void Grid::fillStore(const std::function<void(GridStore&)>& fill)
+{
+    {
+        QScopedValueRollback guard(mSyncing, true);
+        UpdatesOff off(mView);
+        mModel->fillStore(fill);
+    }
+    syncView();
+}
+
+void Grid::printTo(QPrinter& printer, const QString& documentName)
+{
+    printer.setDocName(documentName);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw AppError(482, QStringLiteral("The printer could not start printing."));
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double perTwip = printer.resolution() / 1440.0;
+    QFont font = gridFont();
+    painter.setFont(font);
+    const QFontMetricsF metrics(painter.font(), &printer);
+    const double lineHeight = metrics.height() * 1.4;
+    const double pad = metrics.averageCharWidth() / 2;
+    std::vector<std::pair<int, double>> columns;
+    double x = 0;
+    for (int c = 0; c < Cols(); ++c) {
+        if (colHidden(c) || ColWidth(c) <= 0)
+            continue;
+        const double width = ColWidth(c) * perTwip;
+        if (x + width > page.width() && !columns.empty())
+            break;
+        columns.emplace_back(c, width);
+        x += width;
+    }
+    const auto printRow = [&](int r, double y) {
+        double left = 0;
+        for (const auto& [c, width] : columns) {
+            const QRectF cell(left, y, width, lineHeight);
+            if (r < fixedRows())
+                painter.fillRect(cell, QColor(0xE8, 0xE8, 0xE8));
+            painter.drawRect(cell);
+            const QString text = metrics.elidedText(
+                store().displayText(r, c).simplified(), Qt::ElideRight, std::max(width - 2 * pad, 0.0));
+            painter.drawText(cell.adjusted(pad, 0, -pad, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+            left += width;
+        }
+    };
+    double y = 0;
+    const auto printHeadings = [&] {
+        for (int r = 0; r < fixedRows(); ++r) {
+            printRow(r, y);
+            y += lineHeight;
+        }
+    };
+    printHeadings();
+    for (int r = fixedRows(); r < Rows(); ++r) {
+        if (rowHidden(r))
+            continue;
+        if (y + lineHeight > page.height()) {
+            printer.newPage();
+            y = 0;
+            printHeadings();
+        }
+        printRow(r, y);
+        y += lineHeight;
+    }
+    painter.end();
+}
+
+void Grid::printGrid(const QString& documentName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printTo(printer, documentName);
+}
+
+bool Grid::gridLines() const
+{
+    return mView->showGrid();
+}
+
+void Grid::setGridLines(bool on)
+{
+    mView->setShowGrid(on);
 }
 
 QString Grid::editListValue() const

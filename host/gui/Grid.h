@@ -14,10 +14,12 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class GridModel;
 class QItemSelection;
 class QModelIndex;
+class QPrinter;
 class QTableView;
 
 // Coordinates are 0-based with the fixed rows and columns counted in: row 0 is the first fixed
@@ -224,6 +226,9 @@ public:
     // "|..." the button alone. Empty: the column's list, else free text.
     QString editList() const;
     void setEditList(const QString& list);
+    // The most characters the user may type in the one edit that is starting (set by a beforeEdit
+    // handler; 0, the default of every edit, sets no limit).
+    void setEditMaxLength(int length);
     // After an edit: the value of the item it chose, else the text it stored.
     QString editListValue() const;
     // The user moving the current cell into the column opens its editor at once.
@@ -232,6 +237,22 @@ public:
 
     QTableView* view() const { return mView; }
     const GridStore& store() const;
+    // Bulk work on the data: `fill` changes the store as it likes (a whole new content, from a
+    // response store or a file), then the grid is shown afresh in one pass, sizes and all.
+    void fillStore(const std::function<void(GridStore&)>& fill);
+    // The data for code that writes cells directly (a store's undo record): after the writes it
+    // calls cellsChanged with the block it wrote, so the view shows them.
+    GridStore& data() { return mutableStore(); }
+    void cellsChanged(const GridRect& block) { changed(block); }
+    // Prints the visible rows and columns as they are shown (the heading rows again at the top of
+    // every page, columns beyond the page's width left out) on the printer, the document named
+    // documentName. printGrid asks for the printer first (the print dialog); Cancel prints
+    // nothing. A printer that cannot start throws AppError(482).
+    void printTo(QPrinter& printer, const QString& documentName);
+    void printGrid(const QString& documentName);
+    // The lines between the cells.
+    bool gridLines() const;
+    void setGridLines(bool on);
 
 signals:
     // The current cell moved (by the user or the program).

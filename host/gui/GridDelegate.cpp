@@ -53,7 +53,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         edit->setObjectName(QStringLiteral("gridTextEditor"));
         return edit;
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && mModel->editMaxLength() > 0)
+        line->setMaxLength(mModel->editMaxLength());
+    return editor;
 }
 
 QWidget* GridDelegate::buttonEditor(QWidget* parent, const QModelIndex& index, bool typed) const

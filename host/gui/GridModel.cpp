@@ -147,6 +147,7 @@ bool GridModel::acceptEdit(int row, int col, const QString& shownText)
 bool GridModel::startEdit(int row, int col)
 {
     mEditList = GridComboList();
+    mEditMaxLength = 0;
     mEditValue.clear();
     return !mEditStarting || mEditStarting(row, col);
 }
@@ -331,6 +332,16 @@ void GridModel::removeGridRow(int at)
     beginRemoveRows(QModelIndex(), v, v);
     mStore.removeRow(at);
     endRemoveRows();
+}
+
+void GridModel::fillStore(const std::function<void(GridStore&)>& fill)
+{
+    flushChanges();
+    beginResetModel();
+    fill(mStore);
+    mStore.setFixedRows(std::min(mStore.fixedRows(), mStore.rows()));
+    mStore.setFixedCols(std::min(mStore.fixedCols(), mStore.cols()));
+    endResetModel();
 }
 
 void GridModel::refreshAll()

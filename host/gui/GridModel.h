@@ -70,6 +70,11 @@ public:
     // The list of the edit being started or under way (empty: the column's list or free text).
     const GridComboList& editList() const { return mEditList; }
     void setEditList(const QString& list) { mEditList = GridComboList(list); }
+    // The most characters the typed text of the edit being started may have; 0 for no limit.
+    int editMaxLength() const { return mEditMaxLength; }
+    void setEditMaxLength(int length) { mEditMaxLength = length; }
+    // Lets `fill` change the data as it likes, then shows the whole grid afresh in one pass.
+    void fillStore(const std::function<void(GridStore&)>& fill);
     // The value of the list item the last edit chose, or the text it stored.
     const QString& editValue() const { return mEditValue; }
     void setEditValue(const QString& value) { mEditValue = value; }
@@ -97,6 +102,7 @@ private:
     EditStarting mEditStarting;
     EditAccepting mEditAccepting;
     GridComboList mEditList;
+    int mEditMaxLength = 0;
     QString mEditValue;
     GridRect mPending { 0, 0, -1, -1 };
     QTimer mFlushTimer;

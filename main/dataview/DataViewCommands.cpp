@@ -199,7 +199,7 @@ void VD_DeDup(IDataConnection& store, GridStore& grid)
         PromptIcon::Information);
 }
 
-void VD_ExportDatabase(VlmSurvey& survey, GridStore& grid)
+void VD_SaveAs(VlmSurvey& survey, GridStore& grid)
 {
     const QString types
         = appBranding().IsVelmora() ? QStringLiteral("mdb|sav|tsv|csv|xlsx") : QStringLiteral("mdb|tsv|csv|xlsx");

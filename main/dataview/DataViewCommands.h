@@ -59,7 +59,7 @@ void VD_CreateDatabase();
 void VD_DeDup(IDataConnection& store, GridStore& grid);
 // Saves the grid under the format of the extension the user gives: MDB, SAV, TSV/TXT (tabs),
 // CSV (comma and blank), XLSX or XLS (a workbook). Hidden rows and the heading row are written.
-void VD_ExportDatabase(VlmSurvey& survey, GridStore& grid);
+void VD_SaveAs(VlmSurvey& survey, GridStore& grid);
 // Writes the grid to a workbook in a temporary file and opens it with its registered program.
 void VD_AnalyzeWithExcel(GridStore& grid);
 // Opens the survey's response database file (or a copy of the grid in a new one, for stores that

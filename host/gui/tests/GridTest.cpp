@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
@@ -735,4 +736,82 @@ TEST(Grid, MovingIntoAnEditOnEntryColumnOpensItsEditor)
     EXPECT_EQ(g.Col(), 2);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(editorOpen(g));
+}
+
+TEST(Grid, ABulkFillIsShownInOnePassAndKeepsTheFixedCountsInside)
+{
+    Grid g;
+    fill(g, 3, 3);
+    QSignalSpy reset(model(g), &QAbstractItemModel::modelReset);
+    g.fillStore([](GridStore& data) {
+        data.resize(1001, 4);
+        for (int r = 0; r < 1001; ++r)
+            data.setText(r, 3, QString::number(r));
+    });
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(g.Rows(), 1001);
+    EXPECT_EQ(model(g)->rowCount(), 1000);
+    EXPECT_EQ(model(g)->data(model(g)->index(999, 2)).toString(), QStringLiteral("1000"));
+    // A fill that leaves fewer rows than were fixed keeps the counts inside the grid.
+    g.fillStore([](GridStore& data) { data.resize(0, 0); });
+    EXPECT_EQ(g.fixedRows(), 0);
+    EXPECT_EQ(g.fixedCols(), 0);
+}
+
+TEST(Grid, AnEditsLengthIsSetByItsStartAndForgottenByTheNext)
+{
+    Grid g;
+    fill(g, 4, 3);
+    g.setEditable(true);
+    bool limit = true;
+    QObject::connect(&g, &Grid::beforeEdit, &g, [&](int, int, bool*) {
+        if (limit)
+            g.setEditMaxLength(5);
+    });
+    g.show();
+    g.setRow(1);
+    g.setCol(1);
+    g.editCell();
+    auto* line = g.view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->maxLength(), 5);
+    emit g.view()->itemDelegate()->closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+    QCoreApplication::processEvents();
+
+    limit = false;
+    g.setRow(2);
+    g.editCell();
+    QLineEdit* next = nullptr;
+    for (QLineEdit* e : g.view()->viewport()->findChildren<QLineEdit*>())
+        if (e != line)
+            next = e;
+    ASSERT_NE(next, nullptr);
+    EXPECT_GT(next->maxLength(), 255);
+
+    EXPECT_TRUE(g.gridLines());
+    g.setGridLines(false);
+    EXPECT_FALSE(g.view()->showGrid());
+}
+
+TEST(Grid, PrintedOnAPdfPrinterUnderItsDocumentName)
+{
+    Grid g;
+    fill(g, 120, 4);
+    g.setRowHidden(5, true);
+    const QString file = TestEnv::freshDir(QStringLiteral("print")) + QLatin1String("/grid.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    g.printTo(printer, QStringLiteral("responses.mdb"));
+    const QByteArray pdf = TestEnv::readBytes(file);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    // The title in the document's information, as UTF-16 with its byte-order mark.
+    QByteArray title("\xFE\xFF", 2);
+    for (QChar ch : QStringLiteral("responses.mdb")) {
+        title.append(char(ch.unicode() >> 8));
+        title.append(char(ch.unicode() & 0xFF));
+    }
+    EXPECT_TRUE(pdf.contains(title) || pdf.contains("responses.mdb"));
+    EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2)
+        << "120 rows take more than one page";
 }

@@ -131,7 +131,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
         SCOPED_TRACE(c.name);
         saveAnswer = dir + u'/' + QLatin1String(c.name);
         prompts().clear();
-        VD_ExportDatabase(survey, grid);
+        VD_SaveAs(survey, grid);
         EXPECT_TRUE(TestEnv::readBytes(saveAnswer).startsWith(c.begins))
             << TestEnv::readBytes(saveAnswer).left(80).toStdString();
         for (const PromptMessage& m : prompts().messages())
@@ -145,7 +145,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
     // An extension of no format: told, nothing written.
     saveAnswer = dir + "/out.doc";
     prompts().clear();
-    VD_ExportDatabase(survey, grid);
+    VD_SaveAs(survey, grid);
     EXPECT_FALSE(QFileInfo::exists(saveAnswer));
     ASSERT_FALSE(prompts().messages().isEmpty());
     EXPECT_TRUE(prompts().messages().last().text.contains(QLatin1String("out.doc")));
@@ -153,7 +153,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
     // Cancel: nothing.
     saveAnswer.clear();
     prompts().clear();
-    VD_ExportDatabase(survey, grid);
+    VD_SaveAs(survey, grid);
     EXPECT_TRUE(prompts().messages().isEmpty());
     Q_UNUSED(que);
 }

@@ -15,12 +15,14 @@
 #include "datastores/SqlLogin.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/DataViewPanes.h"
+#include "dataview/DatabaseView.h"
 #include "dataview/DbLoginDialog.h"
 #include "dataview/ImportSources.h"
 #include "dataview/InterviewImport.h"
 #include "dataview/RUVTableSelectorDialog.h"
 #include "dataview/ReportPaneStatistics.h"
 #include "dataview/ResponseTablesCreation.h"
+#include "dataview/frmDataLocationDlg.h"
 #include "dataview/frmLogin.h"
 #include "designer/DesignerPrint.h"
 #include "designer/DesignerServices.h"
@@ -171,6 +173,21 @@ void showOptions(int tab)
 void openFindDialog(const QString& proposed)
 {
     FindReplaceDialog_Open(proposed, dialogOwner(), &activeDocumentWindow);
+}
+
+// What the response data windows use: the docked panes, the find dialog, the location prompts.
+DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>& statistics)
+{
+    return DatabaseViewServices {
+        .questionPane = &databaseQuestionPane,
+        .statPane = [statistics] { return databaseStatPane(statistics); },
+        .findDialog = &openFindDialog,
+        .promptLocation =
+            [](bool local) {
+                return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation();
+            },
+        .printGrid = &DatabaseView_PrintGrid,
+    };
 }
 
 // A rich-text operation of the Insert, View and Tools menus on the active window's text control.
@@ -391,7 +408,8 @@ void QuorvexerServices::mainWindow()
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
         .createDatabase = &VD_CreateDatabase,
-        .openDatabase = NotAvailable(QStringLiteral("Opening a response database"), kResponseDataWindow),
+        .openDatabase = [database = databaseViewServices(mPaneStatistics)](
+                            bool local) { DatabaseView_PromptOpen(database, local); },
         .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
         .options = &showOptions,
         .environmentEditor =
@@ -475,7 +493,8 @@ void QuorvexerServices::mainWindow()
                 else
                     VD_CreateDatabase();
             },
-        .openDatabase = NotAvailable(QStringLiteral("Opening a response database"), kResponseDataWindow),
+        .openDatabase = [database = databaseViewServices(mPaneStatistics)](
+                            bool local) -> QWidget* { return DatabaseView_PromptOpen(database, local); },
         .addRecords = NotAvailable(QStringLiteral("Adding the latest results"), kResponseDataWindow),
         .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
         .openSavedPresentation = NotAvailable(QStringLiteral("Opening a presentation"), kPresentationWindow),
@@ -483,6 +502,15 @@ void QuorvexerServices::mainWindow()
     };
 
     // The data-view commands: the dialogs and programs they use, and the windows of later work.
+    // Response databases (".mdb" files by File > Open and the recent files) open in the response
+    // data window.
+    const DocumentWindowKind* responseKind = DocumentWindows::registered(DocumentKind::ResponseData);
+    keep([before = responseKind ? *responseKind : DocumentWindowKind {}] {
+        DocumentWindows::registerKind(DocumentKind::ResponseData, before);
+    });
+    DocumentWindows::registerKind(
+        DocumentKind::ResponseData, DatabaseView_WindowKind(databaseViewServices(mPaneStatistics)));
+
     const DataViewCommandHooks dataView = dataViewCommandDefaults();
     keepTable(dataViewCommandHooks());
     dataViewCommandHooks() = DataViewCommandHooks {
@@ -490,8 +518,9 @@ void QuorvexerServices::mainWindow()
         .chooseRecent = dataView.chooseRecent,
         .selectQuestionnaire = dataView.selectQuestionnaire,
         .promptSqlLocation = dataView.promptSqlLocation,
-        // Until the response data window comes, the user learns where the new database is.
-        .openDatabaseWindow = dataView.openDatabaseWindow,
+        // A new database opens in a response data window.
+        .openDatabaseWindow = [database = databaseViewServices(mPaneStatistics)](
+                                  const QString& location) { DatabaseView_Open(database, location); },
         .openWithProgram = dataView.openWithProgram,
         .programRegistered = dataView.programRegistered,
         .applyChartTemplate = dataView.applyChartTemplate,

@@ -162,6 +162,7 @@ QStringList walk(bool empty)
     w.note(QStringLiteral("environmentSetupPage"), installed(&setEnvironmentSetupPage));
     w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
     w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
+    w.note(QStringLiteral("DocumentWindows::ResponseData"), DocumentWindows::registered(DocumentKind::ResponseData));
     w.note(QStringLiteral("QuestionRegistry::single"), QuestionRegistry::maker(QStringLiteral("single")));
     w.note(QStringLiteral("QuestionRegistry::matrix"), QuestionRegistry::maker(QStringLiteral("matrix")));
     return w.found();
@@ -206,9 +207,8 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
     } cases[] = {
         { "a menu command", [] { mainWindowServices().newPresentation(true); },
             "A new presentation is not available in this version. It comes with the presentation window." },
-        { "a home page link",
-            [] { EXPECT_EQ(homePageTargets().openDatabase(true), nullptr) << "no window was opened"; },
-            "Opening a response database is not available in this version. It comes with the response data window." },
+        { "a home page link", [] { homePageTargets().addRecords(nullptr, 0); },
+            "Adding the latest results is not available in this version. It comes with the response data window." },
         { "a panel dialog", [] { mainWindowServices().panelAdministration(0); },
             "The panel administration is not available in this version. It comes with the respondent panels." },
         { "a main window tool", [] { mainWindowServices().scannerParameters(); },

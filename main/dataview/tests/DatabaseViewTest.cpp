@@ -1,0 +1,526 @@
+// The response data window in the main window (offscreen) over real wide response databases:
+// opening by File > Open and by the data location prompt, caption, headings and the hidden record
+// key, labels or codes, the status text, the panes, the command routing, the keys, find and
+// Replace All. QUORVEX_SCREENSHOT_DIR names a folder for a picture of the window with both panes.
+#include "ResponseViewFixture.h"
+
+#include "datastores/DeepJetConnection.h"
+#include "dataview/DataViewCommands.h"
+#include "dataview/DatabaseQuestionPane.h"
+#include "dataview/DatabaseStatPane.h"
+#include "dataview/DatabaseView.h"
+#include "dataview/frmDataLocationDlg.h"
+#include "host/AppCon.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/gui/Grid.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+#include "platform/SearchDescription.h"
+#include "platform/tests/DialogTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using DataViewTest::ResponseStoreFixture;
+
+class DataWindow : public ResponseStoreFixture {
+protected:
+    void SetUp() override
+    {
+        ResponseStoreFixture::SetUp();
+        questionPane = std::make_unique<DatabaseQuestionPane>();
+        statPane = std::make_unique<DatabaseStatPane>(nullptr);
+        services.questionPane = [this] { return questionPane.get(); };
+        services.statPane = [this] { return statPane.get(); };
+        services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
+        services.printGrid = [this](Grid&, const QString& name) { printed.append(name); };
+        services.promptLocation = [this](bool local) {
+            prompted.append(local);
+            return locationAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        program.reset();
+        statPane.reset();
+        questionPane.reset();
+        ResponseStoreFixture::TearDown();
+    }
+
+    void start(const QStringList& settings = {})
+    {
+        QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
+        lines << settings;
+        program = std::make_unique<MainWindowTest::StartedProgram>(lines);
+        DocumentWindows::registerKind(DocumentKind::ResponseData, DatabaseView_WindowKind(services));
+    }
+    QList<DatabaseView*> views() const
+    {
+        QList<DatabaseView*> found;
+        for (QMdiSubWindow* sub : program->window->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* v = qobject_cast<DatabaseView*>(sub->widget()))
+                found.append(v);
+        return found;
+    }
+    DatabaseView* openByFile(const QString& file)
+    {
+        EXPECT_TRUE(Win_FileOpen(file));
+        QCoreApplication::processEvents();
+        const QList<DatabaseView*> open = views();
+        return open.isEmpty() ? nullptr : open.last();
+    }
+    CommandBar& bar() { return program->window->commandBar(); }
+    CommandBarTool& tool(const char* name) { return bar().tool(QLatin1String(name)); }
+    // The tool as the main window hands it over: by the window's CommandHandler.
+    bool click(DatabaseView& view, const char* name) { return view.CommandHandler(tool(name)); }
+    QString statusText() { return tool("StatusLabel").caption(); }
+
+    DatabaseViewServices services;
+    std::unique_ptr<DatabaseQuestionPane> questionPane;
+    std::unique_ptr<DatabaseStatPane> statPane;
+    std::unique_ptr<MainWindowTest::StartedProgram> program;
+    QStringList proposals;
+    QStringList printed;
+    QList<bool> prompted;
+    QString locationAnswer;
+};
+
+TEST_F(DataWindow, FileOpenShowsTheRecordsWithTheKeyHiddenAndChoiceLabels)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("responses.mdb"));
+    EXPECT_EQ(DocumentWindows::kindOf(view), DocumentKind::ResponseData);
+    ASSERT_EQ(g.Rows(), 6);
+    const QStringList names = fieldNames();
+    const int choice = g.colIndex(names.at(0));
+    EXPECT_EQ(g.TextMatrix(0, choice), names.at(0));
+    EXPECT_EQ(g.ColWidth(1), 0);
+    EXPECT_EQ(AppCon_GetStr(QLatin1String(DatabaseView::kHideRecordId), QString()), QStringLiteral("YES"));
+    EXPECT_EQ(g.store().displayText(2, choice), QStringLiteral("Yes"));
+    EXPECT_TRUE(RecentFiles::entries().contains(path));
+    // Activation makes the first field of the first record current.
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 2);
+
+    // Status texts from the selection.
+    g.select(1, 2, 1, 2);
+    EXPECT_EQ(statusText(), QStringLiteral("Row 1 of 5"));
+    g.select(2, 2, 4, 3);
+    EXPECT_EQ(statusText(), QStringLiteral("Rows 2-4 of 5"));
+
+    // The panes follow the column: the key column names no question, the time column leaves them.
+    g.select(1, choice, 1, choice);
+    view->Rv_UpdateStatGrid();
+    const QString questionText = questionPane->questionText();
+    EXPECT_NE(questionText, QString());
+    g.select(1, g.colIndex(QStringLiteral("Time_Submitted")), 1, g.colIndex(QStringLiteral("Time_Submitted")));
+    view->Rv_UpdateStatGrid();
+    EXPECT_EQ(questionPane->questionText(), questionText);
+    g.select(1, 1, 1, 1);
+    view->Rv_UpdateStatGrid();
+    EXPECT_EQ(questionPane->questionText(), QStringLiteral("[No Question associated with this column]"));
+}
+
+TEST_F(DataWindow, AOneRowPerAnswerDatabaseOpensToo)
+{
+    path = dir + QStringLiteral("/deep.mdb");
+    {
+        DeepJetConnection store;
+        ASSERT_TRUE(store.CreateDatabase(doc(), path));
+        ASSERT_TRUE(store.OpenConnection(path));
+        const QStringList names = fieldNames();
+        for (int n = 1; n <= 3; ++n) {
+            FieldDictionary record;
+            record.Add(names.at(0), QStringLiteral("10"));
+            record.Add(names.at(2), QStringLiteral("Name %1").arg(n));
+            ASSERT_TRUE(store.AddRecord(record));
+        }
+        store.CloseConnection();
+    }
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("deep.mdb"));
+    ASSERT_EQ(g.Rows(), 4);
+    const int choice = g.colIndex(fieldNames().at(0));
+    ASSERT_GE(choice, 2);
+    EXPECT_EQ(g.store().displayText(3, choice), QStringLiteral("Yes"));
+    const int name = g.colIndex(fieldNames().at(2));
+    view->rules()->EditEnded(2, name, QStringLiteral("Anna"), g.TextMatrix(2, name));
+    DeepJetConnection reader;
+    ASSERT_TRUE(reader.OpenConnection(path));
+    EXPECT_EQ(reader.GetFieldValue(view->Rv_RecordKey(2), fieldNames().at(2)), QStringLiteral("Anna"));
+    reader.CloseConnection();
+}
+
+TEST_F(DataWindow, OpenDatabasePersonalAsksTheDataLocationDialog)
+{
+    makeDatabase();
+    start();
+    services.promptLocation = [](bool) { return frmDataLocationDlg::Af_PromptLocation(); };
+    mainWindowServices().openDatabase = [this](bool local) { DatabaseView_PromptOpen(services, local); };
+    const auto answer = [&](bool ok) {
+        DialogTest::whenModal([&, ok](QWidget* w) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Data Location"));
+            QLineEdit* edit = w->findChild<QComboBox*>(QStringLiteral("Combo1"))->lineEdit();
+            edit->setText(path);
+            if (ok)
+                w->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+            else
+                dialog->reject();
+        });
+    };
+    answer(false);
+    program->window->ActiveBar_ToolClick(&tool("miODPersonal"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty()) << "Cancel opens nothing";
+    answer(true);
+    program->window->ActiveBar_ToolClick(&tool("miODPersonal"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(views().size(), 1);
+    EXPECT_EQ(views().first()->DataGrid().Rows(), 6);
+}
+
+TEST_F(DataWindow, ChoiceLabelsChangeTheSettingAndOnlyTheWindowThatRebuilds)
+{
+    makeDatabase();
+    start();
+    DatabaseView* first = openByFile(path);
+    DatabaseView* second = openByFile(path);
+    ASSERT_TRUE(first && second && first != second);
+    const int choice = second->DataGrid().colIndex(fieldNames().at(0));
+    EXPECT_TRUE(click(*second, "miVChoiceLabels"));
+    EXPECT_EQ(AppCon_GetStr(QLatin1String(DatabaseView::kViewAsText), QString()), QStringLiteral("NO"));
+    EXPECT_FALSE(tool("miVChoiceLabels").checked());
+    EXPECT_EQ(second->DataGrid().store().displayText(2, choice), QStringLiteral("10"));
+    EXPECT_EQ(first->DataGrid().store().displayText(2, choice), QStringLiteral("Yes"));
+    first->Rv_UpdateDataView();
+    EXPECT_EQ(first->DataGrid().store().displayText(2, choice), QStringLiteral("10"));
+    EXPECT_TRUE(click(*second, "miVChoiceLabels"));
+    EXPECT_EQ(AppCon_GetStr(QLatin1String(DatabaseView::kViewAsText), QString()), QStringLiteral("YES"));
+}
+
+TEST_F(DataWindow, TheRecordKeyIsHeadedWhenNotHiddenAndAnEmptyStoreCountsNoRecords)
+{
+    makeDatabase(0);
+    start({ QStringLiteral("Hide Record Id=NO") });
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->DataGrid().Rows(), 1);
+    EXPECT_EQ(view->DataGrid().TextMatrix(0, 1), QStringLiteral("Record Id"));
+    EXPECT_GT(view->DataGrid().ColWidth(1), 0);
+    view->Rv_UpdateStatus();
+    EXPECT_EQ(statusText(), QStringLiteral("Row 1 of 0"));
+}
+
+TEST_F(DataWindow, ALocationThatFailsOrIsCancelledOpensNoWindow)
+{
+    start();
+    const QString notADatabase = dir + QStringLiteral("/notes.mdb");
+    TestEnv::writeBytes(notADatabase, "just some notes, no database");
+    EXPECT_TRUE(Win_FileOpen(notADatabase));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty());
+    EXPECT_GT(prompts.messages().size() + program->prompts.messages().size(), 0) << "the store tells why";
+
+    locationAnswer.clear();
+    EXPECT_EQ(DatabaseView_PromptOpen(services, true), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompted, QList<bool> { true });
+    EXPECT_TRUE(views().isEmpty());
+
+    locationAnswer = notADatabase;
+    auto* view = new DatabaseView(services);
+    program->window->addDocumentWindow(view);
+    EXPECT_TRUE(view->Af_PromptOpen(false));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty());
+
+    makeDatabase();
+    locationAnswer = path;
+    DatabaseView* opened = DatabaseView_PromptOpen(services, true);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->DataGrid().Rows(), 6);
+}
+
+TEST_F(DataWindow, ToolsAreRoutedByCategoryAndName)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    struct Case {
+        const char* name;
+        const char* category; // set on the tool for the case
+        bool handled;
+    };
+    const Case cases[] = {
+        { "miFSave", "File", true },
+        { "miFPageSetup", "File", true },
+        { "miFPrint", "File", true },
+        { "miFOpen", "File", false },
+        { "miEPasteSpecial", "Edit", true },
+        { "miEFind", "Edit", true },
+        { "miEReplace", "Edit", true },
+        { "miVZoomCombo", "View", false },
+        { "miVRefresh", "View", true },
+        { "miTOptions", "Tools", false },
+        { "miHAnswerSearch", "Help", false },
+        { "miWWindowList", "Window", false },
+        { "miFSave", "Test", false },
+        { "miOHome", "Other", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandBarTool& t = tool(c.name);
+        const QString before = t.category();
+        t.setCategory(QLatin1String(c.category));
+        prompts.clear();
+        EXPECT_EQ(view->CommandHandler(t), c.handled);
+        t.setCategory(before);
+    }
+    // Save says so and writes nothing; Paste Special is an unknown case; Find proposes the cell.
+    tool("miFSave").setCategory(QStringLiteral("File"));
+    auto* told = dynamic_cast<ScriptedPrompter*>(&prompter());
+    ASSERT_TRUE(told);
+    told->clear();
+    const QByteArray fileBefore = TestEnv::readBytes(path);
+    view->CommandHandler(tool("miFSave"));
+    ASSERT_EQ(told->messages().size(), 1);
+    EXPECT_EQ(told->messages().first().title, QStringLiteral("File Save"));
+    EXPECT_EQ(TestEnv::readBytes(path), fileBefore);
+    EXPECT_TRUE(MainWindowTest::diagnosticsText().contains(QStringLiteral("miEPasteSpecial")));
+    view->DataGrid().select(
+        3, view->DataGrid().colIndex(fieldNames().at(2)), 3, view->DataGrid().colIndex(fieldNames().at(2)));
+    view->Rv_Find();
+    EXPECT_EQ(proposals.last(), QStringLiteral("Name 3"));
+    EXPECT_EQ(printed, QStringList { "responses.mdb" }) << "Print names the document after the caption";
+
+    // Undo and Redo follow the stacks.
+    view->UpdateMenus();
+    EXPECT_FALSE(tool("miEUndo").enabled());
+    view->rules()->EditEnded(
+        1, view->DataGrid().colIndex(fieldNames().at(2)), QStringLiteral("Anna"), QStringLiteral("Name 1"));
+    view->UpdateMenus();
+    EXPECT_TRUE(tool("miEUndo").enabled());
+    EXPECT_FALSE(tool("miERedo").enabled());
+    view->Rv_Undo();
+    EXPECT_FALSE(tool("miEUndo").enabled());
+    EXPECT_TRUE(tool("miERedo").enabled());
+}
+
+TEST_F(DataWindow, CtrlWClosesF2StartsAnEditAndF12SavesAs)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    QTableView* table = view->DataGrid().view();
+    view->DataGrid().select(
+        2, view->DataGrid().colIndex(fieldNames().at(2)), 2, view->DataGrid().colIndex(fieldNames().at(2)));
+    QTest::keyClick(table, Qt::Key_F2);
+    QWidget* editor = table->indexWidget(table->currentIndex());
+    if (!editor)
+        editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor) << "F2 opens the editor";
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    // F12 saves the window's data through the Save As dialog (scripted: a text file).
+    const DataViewCommandHooks hooks = dataViewCommandHooks();
+    const QString saved = dir + QStringLiteral("/saved.tsv");
+    dataViewCommandHooks().saveFile = [&](const QString&, const QString&, const QString&) { return saved; };
+    QTest::keyClick(table, Qt::Key_F12);
+    dataViewCommandHooks() = hooks;
+    EXPECT_TRUE(TestEnv::readBytes(saved).contains("Essay of record 3"));
+
+    QTest::keyClick(table, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(views().size(), 1);
+    QTest::keyClick(table, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(views().isEmpty());
+    // Closing wrote both pane settings.
+    EXPECT_EQ(
+        AppCon_GetStr(QLatin1String(DatabaseView::kShowQuestionPane), QString()).toUpper(), QStringLiteral("YES"));
+    EXPECT_EQ(
+        AppCon_GetStr(QLatin1String(DatabaseView::kShowStatisticsPane), QString()).toUpper(), QStringLiteral("YES"));
+}
+
+TEST_F(DataWindow, FindAndReplaceAllWalkTheFieldCells)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    const int name = g.colIndex(fieldNames().at(2));
+    struct Case {
+        const char* what;
+        const char* find;
+        const char* replace;
+        int16_t direction;
+        bool wrap;
+        const char* status;
+        const char* record3; // the name of record 3 afterwards
+    };
+    const Case cases[] = {
+        { "a replacement holding the find text, under Wrap", "Name", "Name Name", SearchDescription::kDown, true,
+            "5 Replacements", "Name Name 3" },
+        { "no match", "zzz", "y", SearchDescription::kDown, true, "0 Replacements", "Name Name 3" },
+        { "upward, one full pass", "Name Name", "N", SearchDescription::kUp, false, "5 Replacements", "N 3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SearchDescription search;
+        search.FindString = QLatin1String(c.find);
+        search.ReplaceString = QLatin1String(c.replace);
+        search.Direction = c.direction;
+        search.WrapSearch = c.wrap;
+        g.select(1, 1, 1, 1); // a start in the key column stays in the field columns
+        view->Af_ReplaceAll(search);
+        EXPECT_EQ(search.StatusMessage, QLatin1String(c.status));
+        EXPECT_EQ(stored(QStringLiteral("3"), fieldNames().at(2)), QLatin1String(c.record3));
+        EXPECT_EQ(g.TextMatrix(3, name), QLatin1String(c.record3));
+    }
+    EXPECT_FALSE(view->rules()->CanUndo()) << "replacements make no undo record";
+
+    // Find moves to the next match and wraps back to the only match.
+    SearchDescription find;
+    find.FindString = QStringLiteral("N 4");
+    find.WrapSearch = true;
+    g.select(4, name, 4, name);
+    EXPECT_EQ(view->Af_Find(find), 4);
+    EXPECT_EQ(g.Row(), 4);
+    find.WrapSearch = false;
+    EXPECT_EQ(view->Af_Find(find), -1);
+    EXPECT_EQ(find.StatusMessage, QStringLiteral("No matches found"));
+}
+
+TEST_F(DataWindow, ZoomEditsTheWholeTextOfALongEssayAndADoubleClickOpensIt)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    const int essay = g.colIndex(fieldNames().at(1));
+    const QString long1000 = QString(600, u'a') + QStringLiteral("cat") + QString(397, u'b');
+    ASSERT_TRUE(view->rules()->EditEnded(2, essay, long1000, g.TextMatrix(2, essay)));
+    auto* told = dynamic_cast<ScriptedPrompter*>(&prompter());
+    ASSERT_TRUE(told);
+    told->clear();
+    const QString edited = long1000 + QStringLiteral(" and more");
+    told->queueText(edited);
+    g.select(2, essay, 2, essay);
+    EXPECT_TRUE(click(*view, "miVZoom"));
+    ASSERT_EQ(told->texts().size(), 1);
+    EXPECT_EQ(told->texts().first().text, long1000) << "the dialog shows the whole value";
+    EXPECT_EQ(told->texts().first().title, fieldNames().at(1));
+    EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), edited);
+    EXPECT_EQ(g.TextMatrix(2, essay), edited);
+    view->Rv_Undo();
+    EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), long1000);
+
+    // A double click on a cell of more than 100 characters opens the text dialog, not the editor.
+    program->window->show();
+    told->queueText(std::nullopt);
+    const QRect cell = g.view()->visualRect(g.view()->model()->index(1, essay - 1));
+    QTest::mouseDClick(g.view()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(told->texts().size(), 2);
+    EXPECT_EQ(stored(QStringLiteral("2"), fieldNames().at(1)), long1000) << "Cancel changes nothing";
+
+    // The right button pops the Edit menu up.
+    QTest::mouseClick(g.view()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QMenu* edit = bar().band(QStringLiteral("mnuEdit")).menu();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isVisible());
+    edit->hide();
+}
+
+TEST_F(DataWindow, CopyTakesTheStatisticsWhenTheirGridHasTheFocus)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& stats = statPane->statGrid();
+    stats.setRows(2);
+    stats.setCols(2);
+    stats.setTextMatrix(1, 0, QStringLiteral("Mean"));
+    stats.setTextMatrix(1, 1, QStringLiteral("2.5"));
+    stats.select(1, 0, 1, 1);
+    statPane->show();
+    statPane->activateWindow();
+    stats.view()->setFocus();
+    QCoreApplication::processEvents();
+    if (!statPane->isAncestorOf(QApplication::focusWidget()))
+        GTEST_SKIP() << "The platform gives no focus to the pane's grid.";
+    view->Rv_EditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2.5")) << "the statistics, not the responses";
+
+    statPane->hide();
+    program->window->show();
+    program->window->activateWindow();
+    view->DataGrid().view()->setFocus();
+    QCoreApplication::processEvents();
+    view->DataGrid().select(3, 2, 3, 2);
+    view->Rv_EditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("No"));
+}
+
+TEST_F(DataWindow, ShownWithBothPanes)
+{
+    makeDatabase();
+    // The main window docks the panes and owns them from then on.
+    DatabaseQuestionPane* question = questionPane.release();
+    DatabaseStatPane* statistics = statPane.release();
+    services.questionPane = [question] { return question; };
+    services.statPane = [statistics] { return statistics; };
+    mainWindowServices().paneWindow = [question, statistics](const QString& name) -> QWidget* {
+        if (name == QLatin1String("DatabaseQuestionPane"))
+            return question;
+        return name == QLatin1String("DatabaseStatPane") ? statistics : nullptr;
+    };
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    program->window->resize(1100, 700);
+    program->window->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
+        sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(question->parentWidget()) << "docked";
+    EXPECT_TRUE(statistics->parentWidget()) << "docked";
+    Grid& g = view->DataGrid();
+    g.select(2, 2, 2, 2);
+    view->Rv_UpdateStatGrid();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tool("miVQuestionPane").checked());
+    EXPECT_TRUE(tool("miVStatisticsPane").checked());
+    const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        program->window->grab().save(out + QStringLiteral("/response-window.png"));
+}
+
+} // namespace
