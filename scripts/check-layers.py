@@ -89,7 +89,7 @@ LAYERS = [
     Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "richtext", "model",
                                                                  "answers"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
-    Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS], ["handheld", "model", "websettings", "appenv", "host"]),
+    Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS], ["handheld", "model", "websettings", "appenv", "host", "platform"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"]),

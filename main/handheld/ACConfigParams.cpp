@@ -1,6 +1,6 @@
 #include "handheld/ACConfigParams.h"
 
-#include "appenv/ApplicationBranding.h"
+#include "host/AppEnvironment.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/xml/XML_Extensions.h"
@@ -20,7 +20,7 @@ bool ACConfigParams::XmlLoad(const QString& FileName)
         if (!XML_LoadRootElement(FileName, root))
             return false;
         if (!loadRoot(root)) {
-            Prompt_Message(QLatin1String("This file is not a valid ") + appBranding().ProductNameShort
+            Prompt_Message(QLatin1String("This file is not a valid ") + appEnv().productNameShort()
                     + QLatin1String(" Configurable Parameters file."),
                 QStringLiteral("File Error"), PromptIcon::Warning);
             return false;

@@ -5,6 +5,7 @@
 
 #include "handhelddialogs/HandheldTransferCommands.h"
 
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -18,9 +19,15 @@ struct HandheldEntries {
     std::function<void(Questionnaire&)> rdcProperties;
     std::function<int(const QString& title)> choosePlatform;
     std::function<std::shared_ptr<HandheldLink>()> handheldLink;
+    // The scanner panel's "Question Looping" dialog on a questionnaire, and its "Configurable
+    // Parameters" dialog.
+    std::function<void(Questionnaire&)> questionLooping;
+    std::function<void()> scannerParameters;
 };
 
 // The entries over the services given; the scanner project id dialog opens over the window
 // `dialogOwner` gives (none: a window of its own), and the transfers open it too unless
-// `services.rdcProperties` is set.
-HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner = {});
+// `services.rdcProperties` is set. The looping dialog shows each question type's picture by
+// `questionPicture` (none: no pictures).
+HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner = {},
+    std::function<QIcon(int)> questionPicture = {});

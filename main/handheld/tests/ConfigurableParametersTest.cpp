@@ -2,8 +2,8 @@
 // the user is told about a file that cannot be used.
 #include "ScannerTestSupport.h"
 
-#include "appenv/ApplicationBranding.h"
 #include "handheld/ACConfigParams.h"
+#include "host/AppEnvironment.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -12,18 +12,6 @@ namespace {
 
 class ConfigurableParameters : public ScannerTest::ScannerFixture {
 protected:
-    void SetUp() override
-    {
-        ScannerTest::ScannerFixture::SetUp();
-        mShortName = appBranding().ProductNameShort;
-        appBranding().ProductNameShort = QStringLiteral("Quorvex");
-    }
-    void TearDown() override
-    {
-        appBranding().ProductNameShort = mShortName;
-        ScannerTest::ScannerFixture::TearDown();
-    }
-
     static QString entries(const TextDictionary& d)
     {
         QStringList list;
@@ -31,9 +19,6 @@ protected:
             list.append(key + QLatin1Char('=') + d.Item(key));
         return list.join(QLatin1Char(' '));
     }
-
-private:
-    QString mShortName;
 };
 
 TEST_F(ConfigurableParameters, EachKindOfFileLoadsAsItShould)
@@ -55,7 +40,7 @@ TEST_F(ConfigurableParameters, EachKindOfFileLoadsAsItShould)
                 "PaperLenQuestionAnswers=504", "" },
         { "not XML", "TrigLenTitle=40", false, "", "File Error" },
         { "another root", "<?xml version='1.0'?><Messages><Property name=\"a\">1</Property></Messages>", false, "",
-          "File Error: This file is not a valid Quorvex Configurable Parameters file." },
+          "File Error: This file is not a valid {product} Configurable Parameters file." },
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -69,7 +54,8 @@ TEST_F(ConfigurableParameters, EachKindOfFileLoadsAsItShould)
         if (*c.box) {
             ASSERT_EQ(prompts().messages().size(), 1);
             const PromptMessage& m = prompts().messages().at(0);
-            const QString shown = QString::fromLatin1(c.box);
+            const QString shown
+                = QString::fromLatin1(c.box).replace(QLatin1String("{product}"), appEnv().productNameShort());
             EXPECT_TRUE(shown == m.title || shown == m.title + QLatin1String(": ") + m.text) << m.text.toStdString();
         } else {
             EXPECT_TRUE(prompts().messages().isEmpty());

@@ -176,7 +176,7 @@ HandheldEntries handheldEntries()
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
-    return Handheld_Install(std::move(services), &dialogOwner);
+    return Handheld_Install(std::move(services), &dialogOwner, &Pane_Picture);
 }
 
 // A designer command on the designer's questionnaire; nothing while the designer holds none.
@@ -377,7 +377,7 @@ void QuorvexerServices::mainWindow()
             },
         .panelAdministration = NotAvailable(QStringLiteral("The panel administration"), kPanels),
         .scannerAdministration = NotAvailable(QStringLiteral("The scanner panel's administration"), kScannerPanel),
-        .scannerParameters = NotAvailable(QStringLiteral("The scanner panel's parameters"), kScannerPanel),
+        .scannerParameters = handheldEntries().scannerParameters,
         .mailSetup = &MailServices_Setup,
         .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
         .richText = {
@@ -562,7 +562,7 @@ void QuorvexerServices::designer()
             },
         .emailTriggers = &openOnQuestionnaire<EmailTriggerDialog>,
         .branching = &openOnQuestionnaire<BranchingDialog>,
-        .questionLooping = NotAvailable(QStringLiteral("Question looping"), kScannerPanel),
+        .questionLooping = onQuestionnaire(handheld.questionLooping),
         .webProperties =
             [](QuestionnaireDesigner& window, int tab) {
                 WebPropertiesDialog dialog(webEnvironments(), dialogOwner());
