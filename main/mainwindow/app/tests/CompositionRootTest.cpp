@@ -210,8 +210,8 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
             "Opening a response database is not available in this version. It comes with the response data window." },
         { "a designer dialog", [] { EXPECT_EQ(designerServices().panelConnection(), nullptr); },
             "The panel database is not available in this version. It comes with the respondent panels." },
-        { "a main window tool", [] { mainWindowServices().scannerParameters(); },
-            "The scanner panel's parameters is not available in this version. It comes with the scanner panel "
+        { "a main window tool", [] { mainWindowServices().scannerAdministration(); },
+            "The scanner panel's administration is not available in this version. It comes with the scanner panel "
             "publishing." },
     };
     for (const auto& c : cases) {
