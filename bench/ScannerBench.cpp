@@ -8,9 +8,11 @@
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "handheld/ACConfigParams.h"
 #include "handheld/ACScannerProperties.h"
 #include "handheld/ListBuilderDefinition.h"
 #include "handheld/ScannerPublishing.h"
+#include "handheld/ScannerValidation.h"
 #include "handhelddialogs/ListBuilder.h"
 #include "host/gui/Grid.h"
 #include "host/xml/XmlDocument.h"
@@ -120,6 +122,86 @@ void BM_ScannerXmlAgainstFileSave(benchmark::State& state)
     state.counters["ratio"] = fileSave > 0 ? scanner / fileSave : 0;
 }
 BENCHMARK(BM_ScannerXmlAgainstFileSave)->Unit(benchmark::kMillisecond);
+
+// What a deployment runs before its database work: the limits file loaded, the survey checked
+// against the limits of its type (the text of its problems collected; the window that shows them
+// is left out) and the scanner XML written.
+bool checkedAndWritten(Questionnaire& questionnaire, const QString& limitsFile, const QString& xmlFile)
+{
+    ACConfigParams limits;
+    if (!limits.XmlLoad(limitsFile))
+        return false;
+    const QString problems = ScannerValidationText(questionnaire, limits);
+    benchmark::DoNotOptimize(problems);
+    return AC_SaveXML(questionnaire, xmlFile);
+}
+
+QString limitsFile()
+{
+    const QString file = benchPath(QStringLiteral("limits.xml"));
+    ACConfigParams limits;
+    for (const QString& limit : ACConfigParams::LimitNames())
+        limits.Parameters.setItem(ACConfigParams::Prefix(0) + limit, QStringLiteral("150"));
+    limits.XmlSave(file);
+    return file;
+}
+
+// The counter "growth" is the time at 5 000 questions over the time at 500 (linear: about 10).
+void BM_ScannerValidateAndXmlGrowth(benchmark::State& state)
+{
+    const auto small = scannerSurvey(500);
+    const auto large = scannerSurvey(5000);
+    if (!small || !large) {
+        state.SkipWithError("the questionnaire did not load");
+        return;
+    }
+    const QString limits = limitsFile();
+    const QString file = benchPath(QStringLiteral("ac.xml"));
+    double smallTime = 0;
+    double largeTime = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        smallTime += timed([&] { return checkedAndWritten(*small, limits, file); }, ok);
+        largeTime += timed([&] { return checkedAndWritten(*large, limits, file); }, ok);
+    }
+    if (!ok)
+        state.SkipWithError("the survey was not checked and written");
+    state.counters["growth"] = smallTime > 0 ? largeTime / smallTime : 0;
+}
+BENCHMARK(BM_ScannerValidateAndXmlGrowth)->Unit(benchmark::kMillisecond);
+
+// The counter "ratio" is the check and the scanner XML over the questionnaire file's save of the
+// same questionnaire of 5 000 questions.
+void BM_ScannerValidateAndXmlAgainstFileSave(benchmark::State& state)
+{
+    const auto q = scannerSurvey(5000);
+    if (!q) {
+        state.SkipWithError("the questionnaire did not load");
+        return;
+    }
+    const QString limits = limitsFile();
+    const QString scannerFile = benchPath(QStringLiteral("ac.xml"));
+    const QString questionnaireFile = benchPath(QStringLiteral("saved.que"));
+    double deployment = 0;
+    double fileSave = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        deployment += timed([&] { return checkedAndWritten(*q, limits, scannerFile); }, ok);
+        fileSave += timed(
+            [&] {
+                const std::optional<XmlDocument> document = q->XmlSaveDocument();
+                if (!document)
+                    return false;
+                document->save(questionnaireFile);
+                return true;
+            },
+            ok);
+    }
+    if (!ok)
+        state.SkipWithError("a document was not written");
+    state.counters["ratio"] = fileSave > 0 ? deployment / fileSave : 0;
+}
+BENCHMARK(BM_ScannerValidateAndXmlAgainstFileSave)->Unit(benchmark::kMillisecond);
 
 // A UPC list file of that many records, written once per size.
 QString upcList(int records)

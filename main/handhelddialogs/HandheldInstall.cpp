@@ -2,10 +2,13 @@
 
 #include "designer/QuestionnaireDesigner.h"
 #include "handheld/FieldtallyLink.h"
+#include "handhelddialogs/RUVConfigurableParameters.h"
+#include "handhelddialogs/RUVLoopingDialog.h"
 #include "handhelddialogs/RUVRdcPropertiesDialog.h"
 #include "handhelddialogs/RUVScannerDialog.h"
 
-HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner)
+HandheldEntries Handheld_Install(
+    HandheldTransferServices services, std::function<QWidget*()> dialogOwner, std::function<QIcon(int)> questionPicture)
 {
     auto rdcProperties = [dialogOwner](Questionnaire& questionnaire) {
         RUVRdcPropertiesDialog dialog(dialogOwner ? dialogOwner() : nullptr);
@@ -29,5 +32,15 @@ HandheldEntries Handheld_Install(HandheldTransferServices services, std::functio
             },
         .choosePlatform = &Handheld_ChoosePlatform,
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },
+        .questionLooping =
+            [dialogOwner, questionPicture](Questionnaire& questionnaire) {
+                RUVLoopingDialog dialog(questionPicture, dialogOwner ? dialogOwner() : nullptr);
+                dialog.Af_Open(questionnaire);
+            },
+        .scannerParameters =
+            [dialogOwner, options = services.options] {
+                RUVConfigurableParameters dialog(options, dialogOwner ? dialogOwner() : nullptr);
+                dialog.Af_Open();
+            },
     };
 }

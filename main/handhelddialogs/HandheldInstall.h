@@ -6,6 +6,7 @@
 
 #include "handhelddialogs/HandheldTransferCommands.h"
 
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -22,9 +23,15 @@ struct HandheldEntries {
     std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;
     std::function<int(const QString& title)> choosePlatform;
     std::function<std::shared_ptr<HandheldLink>()> handheldLink;
+    // The scanner panel's "Question Looping" dialog on a questionnaire, and its "Configurable
+    // Parameters" dialog.
+    std::function<void(Questionnaire&)> questionLooping;
+    std::function<void()> scannerParameters;
 };
 
 // The entries over the services given; the dialogs open over the window `dialogOwner` gives (none:
 // a window of their own), and the transfers open the scanner project id dialog too unless
-// `services.rdcProperties` is set.
-HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner = {});
+// `services.rdcProperties` is set. The looping dialog shows each question type's picture by
+// `questionPicture` (none: no pictures).
+HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner = {},
+    std::function<QIcon(int)> questionPicture = {});

@@ -215,7 +215,7 @@ HandheldEntries handheldEntries()
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
-    return Handheld_Install(std::move(services), &dialogOwner);
+    return Handheld_Install(std::move(services), &dialogOwner, &Pane_Picture);
 }
 
 // A designer command on the designer's questionnaire; nothing while the designer holds none.
@@ -419,7 +419,7 @@ void QuorvexerServices::mainWindow()
             },
         .panelAdministration = NotAvailable(QStringLiteral("The panel administration"), kPanels),
         .scannerAdministration = NotAvailable(QStringLiteral("The scanner panel's administration"), kScannerPanel),
-        .scannerParameters = NotAvailable(QStringLiteral("The scanner panel's parameters"), kScannerPanel),
+        .scannerParameters = handheldEntries().scannerParameters,
         .mailSetup = &MailServices_Setup,
         .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
         .richText = {
@@ -610,7 +610,7 @@ void QuorvexerServices::designer()
             },
         .emailTriggers = &openOnQuestionnaire<EmailTriggerDialog>,
         .branching = &openOnQuestionnaire<BranchingDialog>,
-        .questionLooping = NotAvailable(QStringLiteral("Question looping"), kScannerPanel),
+        .questionLooping = onQuestionnaire(handheld.questionLooping),
         .webProperties =
             [](QuestionnaireDesigner& window, int tab) {
                 WebPropertiesDialog dialog(webEnvironments(), dialogOwner());

@@ -1,0 +1,50 @@
+// The scanner panel's "Configurable Parameters" dialog: the limits of each survey type in the
+// configurable-parameters file, one survey type at a time. The values typed for every type
+// visited are kept until OK saves them all, or Cancel drops them. A limit the file lacks shows,
+// and is saved, as an empty field. A save that fails is told by the writer and leaves the dialog
+// open with the values.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class ACConfigParams;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class RUVConfigurableParameters : public QDialog {
+    Q_OBJECT
+public:
+    // `options` opens the Options dialog on a tab, for a file that is not found.
+    explicit RUVConfigurableParameters(std::function<void(int tab)> options, QWidget* parent = nullptr);
+    ~RUVConfigurableParameters() override;
+
+    // Loads the file the settings name and shows the dialog modally; nothing is shown when the
+    // file is missing (the Options dialog opens instead) or cannot be loaded.
+    void Af_Open();
+    // The loading of Af_Open without the modal loop: whether the dialog may be shown.
+    bool load();
+
+    void CmbSurveyType_Click();
+    void Load_SurveyTypeValues(int surveyType);
+    void Save_SurveyTypeValues(int surveyType);
+
+    const ACConfigParams& parameters() const { return *mParams; }
+
+private:
+    void cmdOK_Click();
+
+    std::function<void(int)> mOptions;
+    QString mFile;
+    std::unique_ptr<ACConfigParams> mParams;
+    int mShownType = 0;
+    QComboBox* mSurveyType;
+    QList<QLineEdit*> mFields; // in the order of ACConfigParams::LimitNames()
+    QList<QLabel*> mCaptions;
+    QPushButton* mOk;
+    QPushButton* mCancel;
+};
