@@ -22,6 +22,7 @@
 #include "webgen/RichTextViews.h"
 #include "websettings/WebEnvironment.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -421,6 +422,11 @@ void QuestionnaireDesigner::followTyping()
     // works on; a parse that gives nothing leaves the text marked as changed.
     if (!mTextChanged || mUnloading || !mSpellCheck || mTabView->currentIndex() != NormalView)
         return;
+    // A dialog that is open works on the questionnaire as it stands: the parse waits for it.
+    if (QApplication::activeModalWidget()) {
+        mFollowTyping->start();
+        return;
+    }
     guarded(procedure("QD_Parse"), [&] { parseNow(); });
 }
 

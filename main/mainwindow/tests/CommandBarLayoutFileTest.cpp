@@ -274,6 +274,11 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
         QStringLiteral("miRSeparator"),
         QStringLiteral("miRImport"),
         QStringLiteral("miRSaveAs"),
+        // Names the response data window answers to that only a layout of the user's own defines.
+        QStringLiteral("miFSend"),
+        QStringLiteral("miEFindAgain"),
+        QStringLiteral("miVTableGridLines"),
+        QStringLiteral("miOUnhideAllColumns"),
         // A Format command the designer answers that the layout offers no tool for.
         QStringLiteral("miOSwitchCase"),
     };
