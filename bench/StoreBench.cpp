@@ -4,6 +4,8 @@
 // keeps its time; FillGrid shows its own time as a share of it in the counter "vs_shell" (the goal
 // is 2 or less). The shell case is skipped where the sqlite3 shell is not installed, and then
 // FillGrid has no such counter.
+#include "StoreBench.h"
+
 #include "datastores/DbConnection.h"
 #include "datastores/DbTransaction.h"
 #include "datastores/JetDataConnection.h"
@@ -101,20 +103,27 @@ void FillGridOfTheStore(benchmark::State& state)
     double seconds = 0;
     int runs = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        GridStore grid;
-        store.FillGrid(grid);
-        benchmark::DoNotOptimize(grid.rows());
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
-        if (grid.rows() != kRecords + 1)
+        const double once = fillGridOfTheStore(store, kRecords);
+        if (once < 0)
             state.SkipWithError("the grid lacks records");
+        seconds += once;
+        ++runs;
     }
     if (shellRuns > 0 && runs > 0)
         state.counters["vs_shell"] = (seconds / runs) / (shellSeconds / shellRuns);
 }
 
 } // namespace
+
+double fillGridOfTheStore(IDataConnection& store, int records)
+{
+    const auto start = std::chrono::steady_clock::now();
+    GridStore grid;
+    store.FillGrid(grid);
+    benchmark::DoNotOptimize(grid.rows());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return grid.rows() == records + 1 ? seconds : -1;
+}
 
 BENCHMARK(Sqlite3ShellWritesTsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FillGridOfTheStore)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -882,6 +882,28 @@ void Grid::autoSize(int col1, int col2, bool equal, int extraSpace)
     const QFont base = gridFont();
     const QFontMetrics baseMetrics(base);
     const bool measureAll = qint64(Rows()) * (col2 - col1 + 1) <= kMeasureEveryCell;
+    // Past that size only each column's longest texts are measured: their rows are found in one
+    // pass over the rows, as the store keeps its texts row by row, each column keeping its
+    // longest texts so far with the shortest of them on top.
+    std::vector<std::vector<std::pair<qsizetype, int>>> longest(size_t(col2 - col1 + 1));
+    if (!measureAll) {
+        const GridStore& data = store();
+        const auto shorter = [](const auto& a, const auto& b) { return a.first > b.first; };
+        for (int r = fixedRows(); r < Rows(); ++r) {
+            for (int c = col1; c <= col2; ++c) {
+                auto& kept = longest[size_t(c - col1)];
+                const qsizetype length = data.textLength(r, c);
+                if (kept.size() < size_t(kLongestTextsMeasured)) {
+                    kept.emplace_back(length, r);
+                    std::push_heap(kept.begin(), kept.end(), shorter);
+                } else if (length > kept.front().first) {
+                    std::pop_heap(kept.begin(), kept.end(), shorter);
+                    kept.back() = { length, r };
+                    std::push_heap(kept.begin(), kept.end(), shorter);
+                }
+            }
+        }
+    }
     std::vector<int> widths;
     for (int c = col1; c <= col2; ++c) {
         std::vector<int> rows;
@@ -891,15 +913,8 @@ void Grid::autoSize(int col1, int col2, bool equal, int extraSpace)
             for (int r = fixedRows(); r < Rows(); ++r)
                 rows.push_back(r);
         } else {
-            std::vector<std::pair<qsizetype, int>> lengths;
-            lengths.reserve(size_t(Rows() - fixedRows()));
-            for (int r = fixedRows(); r < Rows(); ++r)
-                lengths.emplace_back(store().textLength(r, c), r);
-            const size_t keep = std::min(lengths.size(), size_t(kLongestTextsMeasured));
-            std::partial_sort(lengths.begin(), lengths.begin() + qsizetype(keep), lengths.end(),
-                [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (size_t i = 0; i < keep; ++i)
-                rows.push_back(lengths[i].second);
+            for (const auto& kept : longest[size_t(c - col1)])
+                rows.push_back(kept.second);
         }
         int best = 0;
         for (int r : rows) {

@@ -463,6 +463,34 @@ TEST(Grid, AutoSizeFitsTheLongestTextAndAddsExtraSpace)
     EXPECT_EQ(g.ColWidth(0), 960) << "columns outside the range keep the default";
 }
 
+TEST(Grid, AutoSizeOfALargeGridFitsEachColumnToItsOwnLongestText)
+{
+    // Too many cells to measure them all: each column is fitted to its longest texts, wherever
+    // they lie, and a column of more equally long texts than are measured still fits them.
+    constexpr int kRows = 80000;
+    const QString longText = QStringLiteral("a considerably longer text than the others");
+    Grid g;
+    g.fillStore([&](GridStore& data) {
+        data.resize(kRows, 4);
+        for (int r = 1; r < kRows; ++r)
+            for (int c = 1; c < 4; ++c)
+                data.setText(r, c, c == 3 ? QStringLiteral("medium text") : QStringLiteral("x"));
+        data.setText(kRows - 1, 1, longText);
+        data.setText(1, 2, longText + longText);
+    });
+    g.autoSize(1, 3);
+    Grid small;
+    fill(small, 2, 4);
+    small.setTextMatrix(1, 1, longText);
+    small.setTextMatrix(1, 2, longText + longText);
+    small.setTextMatrix(1, 3, QStringLiteral("medium text"));
+    small.autoSize(1, 3);
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(g.ColWidth(c), small.ColWidth(c)) << "column " << c;
+    EXPECT_GT(g.ColWidth(2), g.ColWidth(1));
+    EXPECT_GT(g.ColWidth(1), g.ColWidth(3));
+}
+
 TEST(Grid, ColoursConvertBetweenByteOrders)
 {
     EXPECT_EQ(GridColor::toQColor(0x00332211), QColor(0x11, 0x22, 0x33));
