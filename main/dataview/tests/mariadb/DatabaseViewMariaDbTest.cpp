@@ -11,6 +11,7 @@
 #include "dataview/DatabaseView.h"
 #include "host/ScriptedPrompter.h"
 #include "host/gui/Grid.h"
+#include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/SearchDescription.h"
@@ -133,6 +134,7 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     ASSERT_TRUE(view) << told.join(u'|').toStdString() << TestEnv::diagnostics().toStdString();
     std::unique_ptr<DatabaseView> owned(view);
     EXPECT_EQ(asked, QList<bool> { false });
+    EXPECT_FALSE(RecentFiles::entries().contains(descriptor())) << "a server's descriptor is no file to open again";
     Grid& g = view->DataGrid();
     ASSERT_EQ(g.Rows(), 4);
     const int col = g.colIndex(field);
