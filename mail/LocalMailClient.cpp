@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/CoreRandom.h"
+#include "host/DesktopDefaults.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
@@ -40,7 +41,6 @@ QString noDesktopMailProgramText()
 namespace {
 
 constexpr int kProcessWaitMs = 120000;
-constexpr int kQueryWaitMs = 10000;
 
 QString firstExisting(std::initializer_list<const char*> paths)
 {
@@ -358,21 +358,7 @@ QString maildirOf(const QString& profile)
 QString desktopMailProgram()
 {
     // xdg-email opens what xdg-mime names for mailto: addresses.
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return {};
-    QProcess query;
-    query.setStandardInputFile(QProcess::nullDevice());
-    query.start(
-        xdgMime, { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
-    if (!query.waitForFinished(kQueryWaitMs)) {
-        query.kill();
-        query.waitForFinished();
-        return {};
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().section(u'\n', 0, 0).trimmed();
+    return Desktop_DefaultSchemeHandler(QStringLiteral("mailto"));
 }
 
 QString sendmailProgram()

@@ -1,11 +1,12 @@
 #include "platform/DesktopEntries.h"
 
+#include "host/DesktopDefaults.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr qint64 kLargestEntry = 1 << 20;
-constexpr int kQueryWaitMs = 10000;
 
 bool isTrue(const QString& value)
 {
@@ -48,21 +48,7 @@ QStringList applicationFolders()
 // The desktop file id the desktop names its default web browser by; empty when it names none.
 QString defaultBrowserId()
 {
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return {};
-    QProcess query;
-    query.setStandardInputFile(QProcess::nullDevice());
-    query.start(
-        xdgMime, { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/http") });
-    if (!query.waitForFinished(kQueryWaitMs)) {
-        query.kill();
-        query.waitForFinished();
-        return {};
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(query.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+    return Desktop_DefaultSchemeHandler(QStringLiteral("http"));
 }
 
 } // namespace
