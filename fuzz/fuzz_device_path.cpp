@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList pieces = local->mid(root.size()).split(u'/', Qt::SkipEmptyParts);
     fuzz::require(!pieces.contains(QStringLiteral("..")) && !pieces.contains(QStringLiteral(".")),
         "the path holds no . or .. piece");
-    fuzz::require(!local->startsWith(root + QStringLiteral("/My Documents/out")), "no link leads out");
+    const QString out = root + QStringLiteral("/My Documents/out");
+    fuzz::require(*local != out && !local->startsWith(out + u'/'), "no link leads out");
     return 0;
 }
