@@ -6,6 +6,7 @@
 // FillGridOfTheStore (bench/StoreBench.cpp), the store filling a fresh grid. Counters: "vs_fill",
 // the median of the openings over the median of the fills (the goal is 1.3 or less), with the two
 // medians in milliseconds ("open_ms", "fill_ms").
+#include "PaintWatch.h"
 #include "SpssBenchSurvey.h"
 #include "StoreBench.h"
 
@@ -82,39 +83,6 @@ const QString& surveyFile()
         return path;
     }();
     return file;
-}
-
-// Notes the paints of a widget.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Runs the event loop until the watch saw a paint and nothing is left to do but wait (the event
-// dispatcher is about to block); false after a minute without.
-bool untilPaintedAndIdle(PaintWatch& watch)
-{
-    QEventLoop loop;
-    bool idle = false;
-    const QMetaObject::Connection waiting
-        = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-              if (watch.painted) {
-                  idle = true;
-                  loop.quit();
-              }
-          });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(waiting);
-    return idle;
 }
 
 double median(std::vector<double> values)

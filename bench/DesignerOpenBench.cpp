@@ -8,6 +8,7 @@
 // is 3 or less); "growth" on 33 000, the open's time over its time for 3 300 (linear: 10; the
 // goal is 12 or less), and "plain_growth", the same for the peer.
 #include "GeneratedQuestionnaire.h"
+#include "PaintWatch.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -68,39 +69,6 @@ QString questionnaireFile(int paragraphs)
             out.write(plainTextQuestionnaire(paragraphs, false));
     }
     return file;
-}
-
-// Notes the paints of a widget.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Runs the event loop until the watch saw a paint and nothing is left to do but wait (the event
-// dispatcher is about to block); false after a minute without.
-bool untilPaintedAndIdle(PaintWatch& watch)
-{
-    QEventLoop loop;
-    bool idle = false;
-    const QMetaObject::Connection waiting
-        = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-              if (watch.painted) {
-                  idle = true;
-                  loop.quit();
-              }
-          });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(waiting);
-    return idle;
 }
 
 struct Times {
