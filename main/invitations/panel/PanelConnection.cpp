@@ -357,49 +357,42 @@ int32_t PanelConnection::AddPanelistInfo(const QString& Email, const QString& Fi
 
 void PanelConnection::RemovePanelists(const CoreCollection& Ids)
 {
-    const std::optional<std::vector<int32_t>> ids = hexIds(Ids);
-    bool done = ids.has_value();
-    try {
-        if (done) {
-            DbTransaction removal(db());
-            done = ExecutePanelUpdate(QStringLiteral("DELETE FROM VLM_MASTER_PANEL WHERE panel_id IN "), {}, *ids)
-                && ExecutePanelUpdate(QStringLiteral("DELETE FROM VLM_DEMO_INFO WHERE panel_id IN "), {}, *ids);
-            if (done)
-                removal.commit();
-        }
-    } catch (const AppError& error) {
-        Debug_Log(error.number(), error.text(), procedure("RemovePanelists"));
-        done = false;
-    }
-    if (!done)
-        db_ReportError(kDbErrorNumber,
-            ids ? QStringLiteral("The database refused the deletion; nothing was removed.")
-                : QStringLiteral("A panel id is not an id of eight hexadecimal digits; nothing was removed."),
-            QStringLiteral("Error removing panelists."), procedure("RemovePanelists"));
+    changePanelists(Ids,
+        { QStringLiteral("DELETE FROM VLM_MASTER_PANEL WHERE panel_id IN "),
+            QStringLiteral("DELETE FROM VLM_DEMO_INFO WHERE panel_id IN ") },
+        QStringLiteral("The database refused the deletion; nothing was removed."),
+        QStringLiteral("nothing was removed."), QStringLiteral("Error removing panelists."), "RemovePanelists");
 }
 
 void PanelConnection::DeletePanelists(const CoreCollection& Ids)
+{
+    changePanelists(Ids, { QStringLiteral("UPDATE VLM_MASTER_PANEL SET status = 'DELETED' WHERE panel_id IN ") },
+        QStringLiteral("The database refused the change; no panelist was marked deleted."),
+        QStringLiteral("no panelist was marked deleted."), QStringLiteral("Error deleting panelists."),
+        "DeletePanelists");
+}
+
+void PanelConnection::changePanelists(const CoreCollection& Ids, const QStringList& statements, const QString& refused,
+    const QString& untouched, const QString& context, const char* operation)
 {
     const std::optional<std::vector<int32_t>> ids = hexIds(Ids);
     bool done = ids.has_value();
     try {
         if (done) {
-            DbTransaction marking(db());
-            done = ExecutePanelUpdate(
-                QStringLiteral("UPDATE VLM_MASTER_PANEL SET status = 'DELETED' WHERE panel_id IN "), {}, *ids);
+            DbTransaction change(db());
+            for (const QString& statement : statements)
+                done = done && ExecutePanelUpdate(statement, {}, *ids);
             if (done)
-                marking.commit();
+                change.commit();
         }
     } catch (const AppError& error) {
-        Debug_Log(error.number(), error.text(), procedure("DeletePanelists"));
+        Debug_Log(error.number(), error.text(), procedure(operation));
         done = false;
     }
     if (!done)
         db_ReportError(kDbErrorNumber,
-            ids ? QStringLiteral("The database refused the change; no panelist was marked deleted.")
-                : QStringLiteral("A panel id is not an id of eight hexadecimal digits; no panelist was marked "
-                                 "deleted."),
-            QStringLiteral("Error deleting panelists."), procedure("DeletePanelists"));
+            ids ? refused : QStringLiteral("A panel id is not an id of eight hexadecimal digits; ") + untouched,
+            context, procedure(operation));
 }
 
 // ---- Custom fields -----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "host/GridStore.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <cstdint>
 #include <functional>
@@ -125,6 +126,10 @@ private:
     // false (logged as PanelConnection.ExecutePanelUpdate) at the first failure, the groups after
     // it skipped.
     bool ExecutePanelUpdate(const QString& Prefix, const QVariantList& PrefixValues, const std::vector<int32_t>& Ids);
+    // Runs the statements (each a prefix for ExecutePanelUpdate) over the panelists' ids in one
+    // transaction; a bad id or a refusal is told as `operation` under `context`, and nothing changes.
+    void changePanelists(const CoreCollection& Ids, const QStringList& statements, const QString& refused,
+        const QString& untouched, const QString& context, const char* operation);
     void executeGroup(const QString& prefix, const QVariantList& prefixValues, const int32_t* ids, size_t count);
     // A panel id no row holds: the current time, lowered while taken. Throws on a failure.
     int32_t NewPanelistId();
