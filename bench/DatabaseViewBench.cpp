@@ -155,15 +155,14 @@ void DatabaseViewOpensWideStore(benchmark::State& state)
         QPointer<DatabaseView> view = new DatabaseView(services);
         view->resize(1000, 700);
         view->show();
-        PaintWatch watch;
-        view->DataGrid().view()->viewport()->installEventFilter(&watch);
-        untilPaintedAndIdle(watch);
-        watch.painted = false;
+        PaintWatch watch(view->DataGrid().view()->viewport());
+        watch.untilPaintedAndIdle();
+        watch.reset();
 
         QElapsedTimer opening;
         opening.start();
         const bool opened = view && view->Af_OpenFile(file);
-        const bool idle = opened && untilPaintedAndIdle(watch);
+        const bool idle = opened && watch.untilPaintedAndIdle();
         const double seconds = double(opening.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         opens.push_back(seconds);

@@ -108,15 +108,14 @@ void DesignerOpensPlainText(benchmark::State& state)
             state.SkipWithError("the designer has no Normal view");
             return;
         }
-        PaintWatch watch;
-        view->viewport()->installEventFilter(&watch);
-        untilPaintedAndIdle(watch);
-        watch.painted = false;
+        PaintWatch watch(view->viewport());
+        watch.untilPaintedAndIdle();
+        watch.reset();
 
         QElapsedTimer opening;
         opening.start();
         const bool opened = designer->Af_OpenFile(file, false);
-        const bool idle = opened && untilPaintedAndIdle(watch);
+        const bool idle = opened && watch.untilPaintedAndIdle();
         // What Qt would go on laying out while the program waits is laid out now, in both of the
         // window's documents: the time includes every layout the opening started.
         for (RichText* text : { &designer->TXNormal(), &designer->TXTemp() })
@@ -129,7 +128,6 @@ void DesignerOpensPlainText(benchmark::State& state)
         questions = designer->questionnaire() ? designer->questionnaire()->Questions()->Count() : 0;
         characters = designer->TXNormal().TextLength();
         const int width = view->viewport()->width();
-        view->viewport()->removeEventFilter(&watch);
         designer.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -2,41 +2,26 @@
 // loop run until it has painted and nothing is left to do.
 #pragma once
 
-#include <QAbstractEventDispatcher>
-#include <QEvent>
-#include <QEventLoop>
-#include <QObject>
-#include <QTimer>
+#include <memory>
 
-// Notes the paints of a widget.
-class PaintWatch : public QObject {
+class QObject;
+
+// Notes the paints of one object (a widget's viewport) from its construction on.
+class PaintWatch {
 public:
-    bool painted = false;
+    explicit PaintWatch(QObject* watched);
+    ~PaintWatch();
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
+    // Forgets the paints seen so far.
+    void reset();
+
+    // Runs the event loop until a paint was seen and nothing is left to do but wait (the event
+    // dispatcher is about to block); false after a minute without.
+    bool untilPaintedAndIdle();
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
 };
-
-// Runs the event loop until the watch saw a paint and nothing is left to do but wait (the event
-// dispatcher is about to block); false after a minute without.
-inline bool untilPaintedAndIdle(PaintWatch& watch)
-{
-    QEventLoop loop;
-    bool idle = false;
-    const QMetaObject::Connection waiting
-        = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-              if (watch.painted) {
-                  idle = true;
-                  loop.quit();
-              }
-          });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(waiting);
-    return idle;
-}
