@@ -68,7 +68,7 @@ LAYERS = [
     Layer("mail/core",        "mailcore",    ["host", "Qt6::Core"], ["registry", "Qt6::Network"], core=True),
     Layer("mail",             "mail",        ["host", "mailcore", WIDGETS], ["registry", "Qt6::Network"]),
     Layer("mail/module",      "vlmmail",     [], ["mail", "host"]),
-    Layer("common/files",     "files",       ["host"], ["textlib", "Qt6::Gui"], core=True),
+    Layer("common/files",     "files",       ["host"], ["textlib", "hostxml", "Qt6::Gui", "LibZip::Headers", "FreeXL::Headers"], core=True),
     Layer("common/platform",  "platform",    ["host", "textlib", WIDGETS, "Qt6::PrintSupport"],
                                              ["files", "hostgui", "XlsxWriter::Headers"]),
     Layer("main/appenv",      "appenv",      ["host", "textlib", "ODBC::Headers"],
@@ -119,7 +119,7 @@ LAYERS = [
     Layer("publishwizard",    "publishwizard", ["host", "ftpclient", WIDGETS], ["registry", "hostgui"],
                                              program="sendwright"),
     Layer("launcher",         "launcher",    [WIDGETS], program="quorvex"),
-    Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS]),
+    Layer("testsupport",      "testsupport", ["host", "GTest::gtest"], ["GTest::gmock", WIDGETS, "files", "hostxml"]),
     Layer("testsupport/core", "testsupportcore", ["host", "GTest::gtest"], ["GTest::gmock"], core=True),
     Layer("testsupport/mariadb", "testsupportmariadb", ["datastores", "files", "testsupport", "GTest::gtest"]),
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
@@ -152,6 +152,9 @@ EXTERNAL_HEADERS = {
     "hunspell": "PkgConfig::HUNSPELL",
     "mythes.hxx": "PkgConfig::MYTHES",
     "sqlite3.h": "SQLite3::Headers",
+    "zip.h": "LibZip::Headers",
+    "zipconf.h": "LibZip::Headers",
+    "freexl.h": "FreeXL::Headers",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)

@@ -12,6 +12,8 @@ packages=(
   qt6-charts-dev
   libsqlite3-dev
   libpugixml-dev libxlsxwriter-dev libreadstat-dev
+  # zip archives (workbooks read, presentations and documents) and Excel 97-2003 workbooks read
+  libzip-dev libfreexl-dev
   # spelling and thesaurus, with the US English dictionary and thesaurus
   libhunspell-dev libmythes-dev hunspell-en-us mythes-en-us
   # ODBC data sources (unixODBC) and the browser control (QtWebEngine)

@@ -1,0 +1,238 @@
+// Workbooks read for their cells: the parts of an .xlsx file found through its relationships,
+// the sheets in the workbook's order, shared and inline strings, numbers and Booleans; a damaged
+// file reported and giving nothing; the zip archive's own limits.
+#include "files/WorkbookReader.h"
+#include "files/ZipArchive.h"
+#include "host/AppError.h"
+#include "testsupport/OfficePackageCheck.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using Parts = std::map<QString, QByteArray>;
+
+const char* kRelsType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A small workbook: two sheets listed in an order other than their parts' names, a workbook part
+// that is not at the usual place, prefixed elements in one sheet.
+Parts workbookParts()
+{
+    Parts parts;
+    parts[QStringLiteral("[Content_Types].xml")]
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/book/wb.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+          "</Types>";
+    parts[QStringLiteral("_rels/.rels")]
+        = QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"")
+        + kRelsType + "/officeDocument\" Target=\"book/wb.xml\"/></Relationships>";
+    parts[QStringLiteral("book/_rels/wb.xml.rels")]
+        = QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"a\" Type=\"")
+        + kRelsType + "/worksheet\" Target=\"sheets/sheet1.xml\"/><Relationship Id=\"b\" Type=\"" + kRelsType
+        + "/worksheet\" Target=\"/book/sheets/sheet2.xml\"/><Relationship Id=\"s\" Type=\"" + kRelsType
+        + "/sharedStrings\" Target=\"strings.xml\"/></Relationships>";
+    parts[QStringLiteral("book/wb.xml")]
+        = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+          "<sheet name=\"Zweite &amp; letzte\" sheetId=\"2\" r:id=\"b\"/>"
+          "<sheet name=\"First\" sheetId=\"1\" r:id=\"a\"/></sheets></workbook>";
+    parts[QStringLiteral("book/strings.xml")]
+        = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+          "<si><t>Name</t></si>"
+          "<si><r><t>Ru</t></r><r><rPr><b/></rPr><t>ns</t></r><rPh><t>ignored</t></rPh></si>"
+          "<si><t>007</t></si></sst>";
+    parts[QStringLiteral("book/sheets/sheet1.xml")]
+        = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+          "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+          "<row r=\"3\"><c r=\"A3\"><v>42</v></c><c r=\"C3\" t=\"s\"><v>2</v></c><c r=\"D3\" t=\"b\"><v>1</v></c>"
+          "<c r=\"E3\" s=\"1\"/><c r=\"F3\" t=\"inlineStr\"><is><t>=1+1</t></is></c></row>"
+          "<row><c><v>-0.5</v></c><c t=\"e\"><v>#DIV/0!</v></c><c t=\"str\"><f>A1</f><v>Name</v></c></row>"
+          "</sheetData></worksheet>";
+    parts[QStringLiteral("book/sheets/sheet2.xml")]
+        = "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>"
+          "<x:row r=\"2\"><x:c r=\"XFD2\" t=\"b\"><x:v>0</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+    return parts;
+}
+
+QString writeZip(const QString& name, const Parts& parts)
+{
+    const QString path = TestEnv::root() + QLatin1Char('/') + name;
+    ZipArchive zip;
+    zip.create(path);
+    for (const auto& [part, bytes] : parts)
+        zip.add(part, bytes);
+    zip.commit();
+    return path;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(WorkbookReader, ReadsTheSheetsInWorkbookOrderWithTheirCells)
+{
+    const QString path = writeZip(QStringLiteral("book.xlsx"), workbookParts());
+    const WorkbookSheets sheets = readWorkbook(path);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0]->name(), QStringLiteral("Zweite & letzte"));
+    EXPECT_EQ(sheets[1]->name(), QStringLiteral("First"));
+
+    const WorkbookSheet& second = *sheets[0];
+    EXPECT_EQ(second.rowCount(), 2);
+    EXPECT_EQ(second.columnCount(), kWorkbookMaxColumn);
+    EXPECT_EQ(second.cell(2, kWorkbookMaxColumn), QVariant(false));
+    EXPECT_EQ(second.cellCount(), 1);
+
+    const WorkbookSheet& first = *sheets[1];
+    struct Case {
+        int row, column;
+        QVariant value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 1, 1, QStringLiteral("Name"), "Name" },
+        { 1, 2, QStringLiteral("Runs"), "Runs" }, // runs joined, the phonetic run left out
+        { 2, 1, QVariant(), "" },
+        { 3, 1, 42.0, "42" },
+        { 3, 3, QStringLiteral("007"), "007" }, // a text stays text
+        { 3, 4, true, "TRUE" },
+        { 3, 5, QVariant(), "" }, // formatted, no value
+        { 3, 6, QStringLiteral("=1+1"), "=1+1" },
+        { 4, 1, -0.5, "-0.5" }, // a row and cells without their numbers follow the ones before
+        { 4, 2, QStringLiteral("#DIV/0!"), "#DIV/0!" },
+        { 4, 3, QStringLiteral("Name"), "Name" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        EXPECT_EQ(first.cell(c.row, c.column), c.value);
+        EXPECT_EQ(first.text(c.row, c.column), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(first.rowCount(), 4);
+    EXPECT_EQ(first.columnCount(), 6);
+}
+
+TEST(WorkbookReader, ADamagedFileIsReportedAndGivesNothing)
+{
+    const QByteArray good = fileBytes(writeZip(QStringLiteral("good.xlsx"), workbookParts()));
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        int error;
+    };
+    const auto withPart = [](const QString& part, const QByteArray& bytes) {
+        Parts parts = workbookParts();
+        if (bytes.isNull())
+            parts.erase(part);
+        else
+            parts[part] = bytes;
+        return fileBytes(writeZip(QStringLiteral("variant.xlsx"), parts));
+    };
+    const Case cases[] = {
+        { "no zip", [] { return QByteArray("Name,Age\r\nAnn,42\r\n"); }, ZipArchive::kErrDamaged },
+        { "cut off", [&] { return good.left(good.size() / 2); }, ZipArchive::kErrDamaged },
+        { "zip header only", [&] { return good.left(30); }, ZipArchive::kErrDamaged },
+        { "empty", [] { return QByteArray(); }, ZipArchive::kErrDamaged },
+        { "ole header, no workbook",
+            [] { return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x'); },
+            ZipArchive::kErrDamaged },
+        { "sheet part not well-formed",
+            [&] { return withPart(QStringLiteral("book/sheets/sheet1.xml"), "<worksheet><sheetData><row>"); },
+            ZipArchive::kErrDamaged },
+        { "sheet part missing", [&] { return withPart(QStringLiteral("book/sheets/sheet2.xml"), QByteArray()); },
+            ZipArchive::kErrDamaged },
+        { "shared string missing",
+            [&] {
+                return withPart(QStringLiteral("book/strings.xml"),
+                    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>x</t></si></sst>");
+            },
+            ZipArchive::kErrDamaged },
+        { "cell outside the sheet",
+            [&] {
+                return withPart(QStringLiteral("book/sheets/sheet2.xml"),
+                    "<worksheet><sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData></worksheet>");
+            },
+            ZipArchive::kErrDamaged },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestEnv::root() + QLatin1String("/damaged.xlsx");
+        TestEnv::writeBytes(path, c.bytes());
+        WorkbookSheets sheets;
+        try {
+            sheets = readWorkbook(path);
+            ADD_FAILURE() << "read without a report";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.number(), c.error) << error.text().toStdString();
+            EXPECT_FALSE(error.text().isEmpty());
+        }
+        EXPECT_TRUE(sheets.empty());
+    }
+}
+
+TEST(WorkbookReader, TheOfficePackageCheckFindsEveryKindOfFault)
+{
+    EXPECT_EQ(TestEnv::officePackageFaults(writeZip(QStringLiteral("sound.xlsx"), workbookParts())), QStringList());
+    struct Case {
+        const char* name;
+        std::function<void(Parts&)> change;
+        const char* fault;
+    };
+    const Case cases[] = {
+        { "listed part missing", [](Parts& p) { p.erase(QStringLiteral("book/wb.xml")); }, "lists /book/wb.xml" },
+        { "target missing", [](Parts& p) { p.erase(QStringLiteral("book/strings.xml")); },
+            "the target strings.xml is missing" },
+        { "not well-formed", [](Parts& p) { p[QStringLiteral("book/strings.xml")] = "<sst><si></sst>"; },
+            "book/strings.xml is not well-formed" },
+        { "no content type", [](Parts& p) { p[QStringLiteral("book/media/a.png")] = "png"; },
+            "book/media/a.png has no content type" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parts parts = workbookParts();
+        c.change(parts);
+        const QStringList faults = TestEnv::officePackageFaults(writeZip(QStringLiteral("faulty.xlsx"), parts));
+        ASSERT_FALSE(faults.isEmpty());
+        EXPECT_TRUE(faults.join(QLatin1Char('\n')).contains(QLatin1String(c.fault)))
+            << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(ZipArchive, RefusesAPartLargerThanAskedForATwiceAddedNameAndAMissingLibrary)
+{
+    const QString path = writeZip(QStringLiteral("big.zip"), { { QStringLiteral("a.txt"), QByteArray(100000, 'a') } });
+    ZipArchive zip;
+    zip.openRead(path);
+    EXPECT_EQ(zip.entryNames(), QStringList { QStringLiteral("a.txt") });
+    EXPECT_EQ(zip.read(QStringLiteral("a.txt")).size(), 100000);
+    EXPECT_THROW(zip.read(QStringLiteral("a.txt"), 99999), AppError);
+    EXPECT_THROW(zip.read(QStringLiteral("b.txt")), AppError);
+
+    ZipArchive writer;
+    writer.create(TestEnv::root() + QLatin1String("/twice.zip"));
+    writer.add(QStringLiteral("a"), "1");
+    EXPECT_THROW(writer.add(QStringLiteral("a"), "2"), AppError);
+
+    const auto before = ZipArchive::setZipLibrary(QStringLiteral("quorvex-no-such-zip"), 9);
+    try {
+        ZipArchive missing;
+        missing.openRead(path);
+        ADD_FAILURE() << "opened without the library";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.text().contains(QLatin1String("libquorvex-no-such-zip.so.9"))) << error.text().toStdString();
+    }
+    ZipArchive::setZipLibrary(before.first, before.second);
+}
