@@ -108,7 +108,7 @@ void ZipArchive::openRead(const QString& path)
     if (!QFile::exists(path))
         throw AppError(Rt::ErrFileNotFound, QStringLiteral("File not found: ") + path);
     int code = 0;
-    mArchive = mZip->zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    mArchive = mZip->zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!mArchive) {
         if (code == ZIP_ER_OPEN || code == ZIP_ER_READ)
             throw AppError(Rt::ErrPathFileAccess, path + QLatin1String(": ") + errorText(*mZip, code));

@@ -22,8 +22,10 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Opens an existing archive for reading; its central directory is checked against the
-    // entries' headers, so a file cut short is refused here.
+    // Opens an existing archive for reading. A file cut short has lost its directory (at the
+    // archive's end) and is refused here; damaged data is found when its entry is read (its
+    // checksum). The entries' headers are not checked against the directory beyond that: the
+    // workbook writer's archives (zip64 fields) would fail that check.
     void openRead(const QString& path);
     // The entries' names in the archive's order.
     QStringList entryNames() const;

@@ -1,18 +1,28 @@
 #include "platform/VLMExcel.h"
 
+#include "files/Shell_Execute.h"
+#include "files/fg_SaveAs.h"
+#include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/AppProgress.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
 #include "host/LibraryOnFirstUse.h"
+#include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "textlib/HtmlTables.h"
 
 #include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <optional>
 
 #include <xlsxwriter.h>
 
@@ -92,7 +102,71 @@ bool readsAsNumber(const QString& text, double& value)
 
 } // namespace
 
-VLMExcel::VLMExcel() = default;
+namespace {
+
+// Whether xdg-mime names a default program for files with the extension.
+bool desktopHasProgramFor(const QString& extension)
+{
+    const QString mime
+        = QMimeDatabase().mimeTypeForFile(QLatin1String("x.") + extension, QMimeDatabase::MatchExtension).name();
+    if (mime.isEmpty() || mime == QLatin1String("application/octet-stream"))
+        return false;
+    const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdg.isEmpty())
+        return false;
+    QProcess query;
+    query.start(xdg, { QStringLiteral("query"), QStringLiteral("default"), mime });
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// The longest sheet name a workbook takes, in characters.
+constexpr int kMaxSheetName = 31;
+
+const QString kProgressTitle = QStringLiteral("Exporting to Excel");
+const QString kProgressMessage = QStringLiteral("Generating Worksheet...");
+
+// The progress window of one sheet, when the workbook shows it.
+class SheetProgress {
+public:
+    explicit SheetProgress(bool shown)
+    {
+        if (shown)
+            mProgress.emplace(kProgressTitle, kProgressMessage, true);
+    }
+    // After a row: the bar at done / total (when there is more than one row); true when the user
+    // has cancelled.
+    bool stepCancelled(int64_t done, int64_t total)
+    {
+        if (!mProgress)
+            return false;
+        if (total > 0)
+            mProgress->step(done, total);
+        return mProgress->cancelled();
+    }
+
+private:
+    std::optional<AppProgress> mProgress;
+};
+
+} // namespace
+
+WorkbookDesktop WorkbookDesktop::system()
+{
+    WorkbookDesktop desktop;
+    desktop.programRegistered = desktopHasProgramFor;
+    desktop.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
+    return desktop;
+}
+
+VLMExcel::VLMExcel(WorkbookDesktop desktop)
+    : mDesktop(std::move(desktop))
+{
+}
 
 std::pair<QString, int> VLMExcel::setWriterLibrary(const QString& name, int version)
 {
@@ -111,6 +185,9 @@ VLMExcel::~VLMExcel()
 
 void VLMExcel::ensureWorkbook()
 {
+    if (mHasOpened)
+        throw AppError(Rt::ErrInvalidCall,
+            QStringLiteral("The workbook was opened for reading; sheets are written into a new workbook"));
     if (mClosed)
         throw AppError(Rt::ErrInvalidCall, QStringLiteral("The workbook has been saved; no sheet can be added"));
     if (mWorkbook)
@@ -136,29 +213,72 @@ void VLMExcel::ensureWorkbook()
         throw AppError(Rt::ErrOutOfMemory);
 }
 
-bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool OnlyRowsShown)
+// Why the workbook refuses `name` for a new sheet; empty when it takes it. A name is refused when
+// it is empty or longer than 31 characters, holds one of []:*?/\, begins or ends with an
+// apostrophe, or is a sheet's name already, whatever the case.
+QString VLMExcel::nameRefusal(const QString& name) const
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("a sheet name cannot be empty");
+    if (name.toUcs4().size() > kMaxSheetName)
+        return QStringLiteral("a sheet name has at most 31 characters");
+    for (QChar c : name)
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            return QStringLiteral("a sheet name cannot hold any of [ ] : * ? / \\");
+    if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
+        return QStringLiteral("a sheet name cannot begin or end with an apostrophe");
+    for (const QString& used : mWritten)
+        if (used.compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("the workbook has a sheet of that name already");
+    const QByteArray utf8 = name.toUtf8();
+    if (const lxw_error refused = mWriter->workbook_validate_sheet_name(mWorkbook, utf8.constData()))
+        return QString::fromUtf8(mWriter->lxw_strerror(refused));
+    return QString();
+}
+
+// Appends a sheet under `name`, or under the first default name ("Sheet" and a number) no sheet
+// has when `name` is empty.
+lxw_worksheet* VLMExcel::appendSheet(const QString& name)
+{
+    QString chosen = name;
+    for (int n = int(mWritten.size()) + 1; chosen.isEmpty(); ++n) {
+        const QString candidate = QStringLiteral("Sheet") + QString::number(n);
+        if (nameRefusal(candidate).isEmpty())
+            chosen = candidate;
+    }
+    lxw_worksheet* sheet = mWriter->workbook_add_worksheet(mWorkbook, chosen.toUtf8().constData());
+    if (!sheet)
+        throw AppError(Rt::ErrOutOfMemory);
+    mWritten.append(chosen);
+    return sheet;
+}
+
+bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool UseFilter)
+{
+    return AddSheetVS(grid, Title, UseFilter ? HiddenRows::AskUser : HiddenRows::Leave);
+}
+
+bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, HiddenRows hidden)
 {
     return guarded(QStringLiteral("VLMExcel.AddSheetVS"), false, [&] {
+        bool writeHidden = hidden == HiddenRows::Write;
+        if (hidden == HiddenRows::AskUser)
+            writeHidden = fg_SaveAllRecords(grid);
         ensureWorkbook();
         const WriterFunctions& lxw = *mWriter;
-        const QByteArray name = Title.toUtf8();
-        lxw_error refused = LXW_NO_ERROR;
-        if (!Title.isEmpty())
-            refused = lxw.workbook_validate_sheet_name(mWorkbook, name.constData());
-        lxw_worksheet* sheet
-            = lxw.workbook_add_worksheet(mWorkbook, Title.isEmpty() || refused ? nullptr : name.constData());
-        if (!sheet)
-            throw AppError(Rt::ErrOutOfMemory);
-        ++mSheets;
-        if (refused)
-            throw AppError(1004,
-                QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ")
-                    + QString::fromUtf8(lxw.lxw_strerror(refused)));
+        if (!Title.isEmpty()) {
+            const QString refused = nameRefusal(Title);
+            if (!refused.isEmpty())
+                throw AppError(1004,
+                    QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ") + refused);
+        }
+        lxw_worksheet* sheet = appendSheet(Title);
 
+        SheetProgress progress(mShowProgressBar);
         const int lastCol = std::min(grid.cols() - 1, int(LXW_COL_MAX));
         lxw_row_t sheetRow = 0;
         for (int r = 0; r < grid.rows(); ++r) {
-            if (OnlyRowsShown && grid.rowProps(r).hidden)
+            if (!writeHidden && grid.rowProps(r).hidden)
                 continue;
             if (sheetRow >= LXW_ROW_MAX)
                 throw AppError(Rt::ErrOverflow, QStringLiteral("The grid has more rows than a worksheet holds"));
@@ -177,6 +297,8 @@ bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool Only
                     throwWriterError(lxw, error);
             }
             ++sheetRow;
+            if (progress.stepCancelled(r, grid.rows() > 1 ? grid.rows() - 1 : 0))
+                return false;
         }
         if (grid.cols() - 1 > lastCol)
             throw AppError(Rt::ErrOverflow, QStringLiteral("The grid has more columns than a worksheet holds"));
@@ -184,11 +306,110 @@ bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool Only
     });
 }
 
+bool VLMExcel::AddSheetXML(const QString& markup, const QString& Title)
+{
+    return guarded(QStringLiteral("VLMExcel.AddSheetXML"), false, [&] {
+        ensureWorkbook();
+        const WriterFunctions& lxw = *mWriter;
+        QString name;
+        if (!Title.isEmpty()) {
+            // The title, else the title numbered; a title refused in every form leaves the default.
+            for (int n = 0; n <= 101 && name.isEmpty(); ++n) {
+                const QString candidate = n == 0 ? Title : Title + QStringLiteral(" #") + QString::number(n);
+                if (nameRefusal(candidate).isEmpty())
+                    name = candidate;
+            }
+        }
+        lxw_worksheet* sheet = appendSheet(name);
+
+        SheetProgress progress(mShowProgressBar);
+        QStringList lines = HTM_ToMatStr(markup).split(QStringLiteral("\r\n"));
+        lines.removeLast(); // the empty piece after the last line's end
+        const int count = int(lines.size());
+        for (int r = 0; r < count; ++r) {
+            if (r >= int(LXW_ROW_MAX))
+                throw AppError(Rt::ErrOverflow, QStringLiteral("The table has more rows than a worksheet holds"));
+            const QStringList fields = lines.at(r).split(QLatin1Char('\t'));
+            for (int c = 0; c < int(fields.size()); ++c) {
+                const QString& field = fields.at(c);
+                if (field.isEmpty())
+                    continue;
+                if (c > int(LXW_COL_MAX))
+                    throw AppError(
+                        Rt::ErrOverflow, QStringLiteral("The table has more columns than a worksheet holds"));
+                double value = 0;
+                const lxw_error error = readsAsNumber(field, value)
+                    ? lxw.worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), value, nullptr)
+                    : lxw.worksheet_write_string(
+                        sheet, lxw_row_t(r), lxw_col_t(c), field.toUtf8().constData(), nullptr);
+                if (error)
+                    throwWriterError(lxw, error);
+            }
+            if (progress.stepCancelled(r + 1, count))
+                return false;
+        }
+        return true;
+    });
+}
+
+void VLMExcel::OpenFile(const QString& FileName)
+{
+    guarded(QStringLiteral("VLMExcel.OpenFile"), [&] {
+        if (mWorkbook)
+            throw AppError(Rt::ErrInvalidCall, QStringLiteral("The workbook being written is not closed"));
+        mHasOpened = false;
+        mOpened.clear();
+        mOpened = readWorkbook(FileName);
+        mHasOpened = true;
+    });
+}
+
+void VLMExcel::DeleteSheet(int Index)
+{
+    const QString procedure = QStringLiteral("VLMExcel.DeleteSheet");
+    guarded(procedure, [&] {
+        if (Index < 1 || Index > sheetCount()) {
+            Debug_Programmer(QStringLiteral("Index Out of Bounds"), procedure);
+            return;
+        }
+        if (!mHasOpened)
+            throw AppError(
+                Rt::ErrInvalidCall, QStringLiteral("A sheet written into the workbook cannot be taken out again"));
+        mOpened.erase(mOpened.begin() + (Index - 1));
+    });
+}
+
+QStringList VLMExcel::WorkSheets() const
+{
+    if (!mHasOpened)
+        return mWritten;
+    QStringList names;
+    for (const auto& sheet : mOpened)
+        names.append(sheet->name());
+    return names;
+}
+
+std::shared_ptr<const WorkbookSheet> VLMExcel::Worksheet(int Index) const
+{
+    return guarded(QStringLiteral("VLMExcel.Worksheet"), std::shared_ptr<const WorkbookSheet>(), [&] {
+        if (Index < 1)
+            throw AppError(Rt::ErrSubscript, QStringLiteral("A worksheet's index begins at 1"));
+        if (Index > sheetCount())
+            return std::shared_ptr<const WorkbookSheet>();
+        if (!mHasOpened)
+            throw AppError(
+                Rt::ErrInvalidCall, QStringLiteral("The cells of a workbook being written are read once it is saved"));
+        return std::shared_ptr<const WorkbookSheet>(mOpened.at(size_t(Index - 1)));
+    });
+}
+
 bool VLMExcel::SaveAs(const QString& FileName)
 {
     return guarded(QStringLiteral("VLMExcel.SaveAs"), false, [&] {
         if (!mWorkbook)
-            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The workbook has no sheet"));
+            throw AppError(Rt::ErrObjectNotSet,
+                mHasOpened ? QStringLiteral("A workbook opened for reading is not saved again")
+                           : QStringLiteral("The workbook has no sheet"));
         if (!mClosed) {
             mClosed = true;
             const lxw_error error = mWriter->workbook_close(mWorkbook);
@@ -214,6 +435,34 @@ bool VLMExcel::SaveAs(const QString& FileName)
         errno = 0;
         if (!target.commit())
             throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
+        return true;
+    });
+}
+
+bool VLMExcel::Show()
+{
+    const QString procedure = QStringLiteral("VLMExcel.Show");
+    return guarded(procedure, false, [&] {
+        if (!mWorkbook)
+            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The workbook has no sheet"));
+        if (!mDesktop.programRegistered || !mDesktop.programRegistered(QStringLiteral("xlsx"))) {
+            Prompt_Message(QStringLiteral("Microsoft Excel must be installed to use this feature"),
+                appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+            return false;
+        }
+        // The program reads the file after this returns: it stays in the program's temporary
+        // folder.
+        QTemporaryFile file(HostPaths::tempDir() + QLatin1String("/Workbook-XXXXXX.xlsx"));
+        file.setAutoRemove(false);
+        errno = 0;
+        if (!file.open())
+            throw FileErrors::openError(file.fileTemplate(), true, errno);
+        const QString path = file.fileName();
+        file.close();
+        if (!SaveAs(path))
+            return false;
+        if (!mDesktop.openWithProgram(path))
+            throw AppError(Rt::ErrPathFileAccess, QStringLiteral("The spreadsheet program could not open ") + path);
         return true;
     });
 }

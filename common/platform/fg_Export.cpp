@@ -233,7 +233,7 @@ bool fg_FileExportXLS(const GridStore& grid, const QString& fileName)
         if (!excel.Success())
             return false;
         // A sheet that could not be written whole is not saved as if it were.
-        if (!excel.AddSheetVS(grid, QString(), false))
+        if (!excel.AddSheetVS(grid, QString(), VLMExcel::HiddenRows::Write))
             return false;
         return excel.SaveAs(fileName);
     } catch (const AppError& e) {

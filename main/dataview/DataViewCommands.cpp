@@ -242,7 +242,7 @@ void VD_AnalyzeWithExcel(GridStore& grid)
         VLMExcel workbook;
         if (!workbook.Success())
             return;
-        if (!workbook.AddSheetVS(grid, QString(), !fg_SaveAllRecords(grid)))
+        if (!workbook.AddSheetVS(grid, QString(), true))
             return;
         QTemporaryFile file(QDir::tempPath() + QLatin1String("/Responses-XXXXXX.xlsx"));
         file.setAutoRemove(false); // the program that opens it reads it after this returns

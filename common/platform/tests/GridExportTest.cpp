@@ -262,7 +262,7 @@ TEST_F(GridExportTest, WorkbookRefusesBadSheetNamesAndSavesNothingWithoutASheet)
     EXPECT_TRUE(excel.AddSheetVS(grid->store(), QStringLiteral("Results"), false));
     EXPECT_FALSE(excel.AddSheetVS(grid->store(), QStringLiteral("Results"), false)) << "a name used already";
     EXPECT_FALSE(excel.AddSheetVS(grid->store(), QStringLiteral("a/b"), false));
-    EXPECT_EQ(excel.sheetCount(), 3);
+    EXPECT_EQ(excel.WorkSheets(), QStringList { QStringLiteral("Results") }) << "a refused name adds no empty sheet";
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'VLMExcel.AddSheetVS', 1004")));
     EXPECT_TRUE(excel.SaveAs(mDir + QLatin1String("/three.xlsx")));
     EXPECT_FALSE(excel.AddSheetVS(grid->store(), QString(), false)) << "nothing is added after a save";
