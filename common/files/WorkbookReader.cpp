@@ -6,9 +6,16 @@
 #include "host/Runtime.h"
 #include "host/xml/XmlDocument.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <freexl.h>
 
@@ -403,6 +410,134 @@ WorkbookSheets readXls(const QString& path)
 
 } // namespace
 
+// Present when the program runs under a sanitizer.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
+// What a child process that read an .xls file hands back: the sheets, or the error.
+QByteArray packSheets(const WorkbookSheets& sheets)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint8(0) << quint32(sheets.size());
+    for (const auto& sheet : sheets) {
+        out << sheet->name() << quint32(sheet->cellCount());
+        sheet->forEachCell(
+            [&](int row, int column, const QVariant& value) { out << qint32(row) << qint32(column) << value; });
+    }
+    return bytes;
+}
+
+QByteArray packError(const AppError& error)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint8(1) << qint32(error.number()) << error.text();
+    return bytes;
+}
+
+WorkbookSheets unpack(const QByteArray& bytes, const QString& path)
+{
+    QDataStream in(bytes);
+    quint8 kind = 2;
+    in >> kind;
+    if (kind == 1) {
+        qint32 number = 0;
+        QString text;
+        in >> number >> text;
+        if (in.status() == QDataStream::Ok)
+            throw AppError(number, text);
+    }
+    WorkbookSheets sheets;
+    quint32 count = 0;
+    in >> count;
+    for (quint32 i = 0; kind == 0 && i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        quint32 cells = 0;
+        in >> name >> cells;
+        auto sheet = std::make_shared<WorkbookSheet>(name);
+        for (quint32 j = 0; j < cells && in.status() == QDataStream::Ok; ++j) {
+            qint32 row = 0;
+            qint32 column = 0;
+            QVariant value;
+            in >> row >> column >> value;
+            sheet->setCell(row, column, value);
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    if (kind != 0 || in.status() != QDataStream::Ok || !in.atEnd())
+        damaged(path, QStringLiteral("it could not be read as an Excel 97-2003 workbook"));
+    return sheets;
+}
+
+// FreeXL reads past its buffers on some damaged files, so an .xls file is read in a child
+// process: a file that brings the child down is reported as damaged, and the program goes on.
+WorkbookSheets readXlsApart(const QString& path)
+{
+    freeXlFunctions(); // loaded here, so that a missing library is told as such
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        throw AppError(Rt::ErrOutOfMemory,
+            QStringLiteral("No pipe for reading the workbook: ") + QString::fromLocal8Bit(strerror(errno)));
+    const pid_t child = fork();
+    if (child < 0) {
+        const int error = errno;
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        throw AppError(Rt::ErrOutOfMemory,
+            QStringLiteral("No process for reading the workbook: ") + QString::fromLocal8Bit(strerror(error)));
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        // The child's failure is the parent's to report: no crash handler of the process (a
+        // sanitizer's death callback, a fuzzer's signal handlers) acts in it.
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(nullptr);
+        for (int signal : { SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE })
+            std::signal(signal, SIG_DFL);
+        QByteArray bytes;
+        try {
+            bytes = packSheets(readXls(path));
+        } catch (const AppError& error) {
+            bytes = packError(error);
+        } catch (...) {
+            _exit(3);
+        }
+        const char* data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = write(pipeEnds[1], data, size_t(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                _exit(2);
+            data += written;
+            left -= written;
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    QByteArray bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytes.append(chunk, qsizetype(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        damaged(path, QStringLiteral("it could not be read as an Excel 97-2003 workbook"));
+    return unpack(bytes, path);
+}
+
+} // namespace
+
 std::pair<QString, int> setLegacyWorkbookLibrary(const QString& name, int version)
 {
     const std::pair<QString, int> before = freeXlLibrary().library();
@@ -422,7 +557,7 @@ WorkbookSheets readWorkbook(const QString& path)
     if (start.startsWith("PK"))
         return readXlsx(path);
     if (start.startsWith("\xD0\xCF\x11\xE0"))
-        return readXls(path);
+        return readXlsApart(path);
     throw AppError(kErrDamaged,
         QStringLiteral("The file ") + path + QLatin1String(" is not a workbook (.xlsx or .xls) or it is damaged"));
 }

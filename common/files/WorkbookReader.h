@@ -32,6 +32,12 @@ public:
     int cellCount() const { return int(mCells.size()); }
 
     void setCell(int row, int column, const QVariant& value);
+    // Calls f(row, column, value) for every cell that holds something, in no set order.
+    template <typename F> void forEachCell(F&& f) const
+    {
+        for (auto it = mCells.cbegin(); it != mCells.cend(); ++it)
+            f(int(it.key() >> 32), int(it.key() & 0xffffffffu), it.value());
+    }
 
 private:
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }

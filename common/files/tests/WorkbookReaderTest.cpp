@@ -183,6 +183,29 @@ TEST(WorkbookReader, ADamagedFileIsReportedAndGivesNothing)
     }
 }
 
+TEST(WorkbookReader, AnXlsFileThatBringsTheReaderDownIsReportedAsDamaged)
+{
+    // A file on which the .xls library writes outside its buffers (which AddressSanitizer stops):
+    // read apart from the program, which goes on.
+    try {
+        readWorkbook(QStringLiteral(QUORVEX_TEST_DATA_DIR "/workbooks/overrun.xls"));
+#if defined(__SANITIZE_ADDRESS__)
+        ADD_FAILURE() << "read without a report";
+#endif
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.number(), ZipArchive::kErrDamaged) << error.text().toStdString();
+    }
+
+    const auto before = setLegacyWorkbookLibrary(QStringLiteral("quorvex-no-such-xls"), 3);
+    try {
+        readWorkbook(QStringLiteral(QUORVEX_TEST_DATA_DIR "/workbooks/overrun.xls"));
+        ADD_FAILURE() << "read without the library";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.text().contains(QLatin1String("libquorvex-no-such-xls.so.3"))) << error.text().toStdString();
+    }
+    setLegacyWorkbookLibrary(before.first, before.second);
+}
+
 TEST(WorkbookReader, TheOfficePackageCheckFindsEveryKindOfFault)
 {
     EXPECT_EQ(TestEnv::officePackageFaults(writeZip(QStringLiteral("sound.xlsx"), workbookParts())), QStringList());
