@@ -163,6 +163,56 @@ WorkbookDesktop WorkbookDesktop::system()
     return desktop;
 }
 
+// One written sheet: its name and its cells, spooled to a temporary file in the order written
+// (rows ascending, each row's columns ascending, as the workbook is then built).
+struct VLMExcel::SheetSpool {
+    QString name;
+    QTemporaryFile file;
+    QDataStream out;
+
+    explicit SheetSpool(const QString& sheetName)
+        : name(sheetName)
+        , file(HostPaths::tempDir() + QLatin1String("/sheet-XXXXXX.bin"))
+    {
+        errno = 0;
+        if (!file.open())
+            throw FileErrors::openError(file.fileTemplate(), true, errno);
+        out.setDevice(&file);
+    }
+    void number(int row, int column, double value) { out << qint32(row) << qint32(column) << quint8(0) << value; }
+    void text(int row, int column, const QString& value) { out << qint32(row) << qint32(column) << quint8(1) << value; }
+    // Reads the cells back, in the order written, handing each to `f(row, column, value)`.
+    template <typename F> void replay(F&& f)
+    {
+        if (out.status() != QDataStream::Ok || !file.flush())
+            throw FileErrors::ioError(errno, Rt::ErrDeviceIO);
+        const qint64 end = file.pos();
+        QFile in(file.fileName());
+        errno = 0;
+        if (!in.open(QIODevice::ReadOnly))
+            throw FileErrors::openError(file.fileName(), false, errno);
+        QDataStream stream(&in);
+        while (in.pos() < end && stream.status() == QDataStream::Ok) {
+            qint32 row = 0;
+            qint32 column = 0;
+            quint8 kind = 0;
+            stream >> row >> column >> kind;
+            if (kind == 0) {
+                double value = 0;
+                stream >> value;
+                f(row, column, QVariant(value));
+            } else {
+                QString value;
+                stream >> value;
+                f(row, column, QVariant(value));
+            }
+        }
+        if (stream.status() != QDataStream::Ok)
+            throw AppError(
+                Rt::ErrDeviceIO, QStringLiteral("The sheet \"") + name + QStringLiteral("\" cannot be read back"));
+    }
+};
+
 VLMExcel::VLMExcel(WorkbookDesktop desktop)
     : mDesktop(std::move(desktop))
 {
@@ -227,8 +277,8 @@ QString VLMExcel::nameRefusal(const QString& name) const
             return QStringLiteral("a sheet name cannot hold any of [ ] : * ? / \\");
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
         return QStringLiteral("a sheet name cannot begin or end with an apostrophe");
-    for (const QString& used : mWritten)
-        if (used.compare(name, Qt::CaseInsensitive) == 0)
+    for (const auto& used : mWritten)
+        if (used->name.compare(name, Qt::CaseInsensitive) == 0)
             return QStringLiteral("the workbook has a sheet of that name already");
     const QByteArray utf8 = name.toUtf8();
     if (const lxw_error refused = mWriter->workbook_validate_sheet_name(mWorkbook, utf8.constData()))
@@ -238,7 +288,7 @@ QString VLMExcel::nameRefusal(const QString& name) const
 
 // Appends a sheet under `name`, or under the first default name ("Sheet" and a number) no sheet
 // has when `name` is empty.
-lxw_worksheet* VLMExcel::appendSheet(const QString& name)
+VLMExcel::SheetSpool& VLMExcel::appendSheet(const QString& name)
 {
     QString chosen = name;
     for (int n = int(mWritten.size()) + 1; chosen.isEmpty(); ++n) {
@@ -246,11 +296,8 @@ lxw_worksheet* VLMExcel::appendSheet(const QString& name)
         if (nameRefusal(candidate).isEmpty())
             chosen = candidate;
     }
-    lxw_worksheet* sheet = mWriter->workbook_add_worksheet(mWorkbook, chosen.toUtf8().constData());
-    if (!sheet)
-        throw AppError(Rt::ErrOutOfMemory);
-    mWritten.append(chosen);
-    return sheet;
+    mWritten.push_back(std::make_unique<SheetSpool>(chosen));
+    return *mWritten.back();
 }
 
 bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, bool UseFilter)
@@ -265,14 +312,13 @@ bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, HiddenRow
         if (hidden == HiddenRows::AskUser)
             writeHidden = fg_SaveAllRecords(grid);
         ensureWorkbook();
-        const WriterFunctions& lxw = *mWriter;
         if (!Title.isEmpty()) {
             const QString refused = nameRefusal(Title);
             if (!refused.isEmpty())
                 throw AppError(1004,
                     QStringLiteral("The sheet name \"") + Title + QStringLiteral("\" is not allowed: ") + refused);
         }
-        lxw_worksheet* sheet = appendSheet(Title);
+        SheetSpool& sheet = appendSheet(Title);
 
         SheetProgress progress(mShowProgressBar);
         const int lastCol = std::min(grid.cols() - 1, int(LXW_COL_MAX));
@@ -287,14 +333,10 @@ bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, HiddenRow
                 if (shown.isEmpty())
                     continue;
                 double value = 0;
-                lxw_error error;
                 if (grid.column(c).dataType != GridColumn::DataTypeString && readsAsNumber(shown, value))
-                    error = lxw.worksheet_write_number(sheet, sheetRow, lxw_col_t(c - 1), value, nullptr);
+                    sheet.number(int(sheetRow), c - 1, value);
                 else
-                    error = lxw.worksheet_write_string(
-                        sheet, sheetRow, lxw_col_t(c - 1), shown.toUtf8().constData(), nullptr);
-                if (error)
-                    throwWriterError(lxw, error);
+                    sheet.text(int(sheetRow), c - 1, shown);
             }
             ++sheetRow;
             if (progress.stepCancelled(r, grid.rows() > 1 ? grid.rows() - 1 : 0))
@@ -310,7 +352,6 @@ bool VLMExcel::AddSheetXML(const QString& markup, const QString& Title)
 {
     return guarded(QStringLiteral("VLMExcel.AddSheetXML"), false, [&] {
         ensureWorkbook();
-        const WriterFunctions& lxw = *mWriter;
         QString name;
         if (!Title.isEmpty()) {
             // The title, else the title numbered; a title refused in every form leaves the default.
@@ -320,7 +361,7 @@ bool VLMExcel::AddSheetXML(const QString& markup, const QString& Title)
                     name = candidate;
             }
         }
-        lxw_worksheet* sheet = appendSheet(name);
+        SheetSpool& sheet = appendSheet(name);
 
         SheetProgress progress(mShowProgressBar);
         QStringList lines = HTM_ToMatStr(markup).split(QStringLiteral("\r\n"));
@@ -338,12 +379,10 @@ bool VLMExcel::AddSheetXML(const QString& markup, const QString& Title)
                     throw AppError(
                         Rt::ErrOverflow, QStringLiteral("The table has more columns than a worksheet holds"));
                 double value = 0;
-                const lxw_error error = readsAsNumber(field, value)
-                    ? lxw.worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), value, nullptr)
-                    : lxw.worksheet_write_string(
-                        sheet, lxw_row_t(r), lxw_col_t(c), field.toUtf8().constData(), nullptr);
-                if (error)
-                    throwWriterError(lxw, error);
+                if (readsAsNumber(field, value))
+                    sheet.number(r, c, value);
+                else
+                    sheet.text(r, c, field);
             }
             if (progress.stepCancelled(r + 1, count))
                 return false;
@@ -372,18 +411,23 @@ void VLMExcel::DeleteSheet(int Index)
             Debug_Programmer(QStringLiteral("Index Out of Bounds"), procedure);
             return;
         }
-        if (!mHasOpened)
-            throw AppError(
-                Rt::ErrInvalidCall, QStringLiteral("A sheet written into the workbook cannot be taken out again"));
-        mOpened.erase(mOpened.begin() + (Index - 1));
+        if (mHasOpened)
+            mOpened.erase(mOpened.begin() + (Index - 1));
+        else if (mClosed)
+            throw AppError(Rt::ErrInvalidCall, QStringLiteral("The workbook has been saved; no sheet can be deleted"));
+        else
+            mWritten.erase(mWritten.begin() + (Index - 1));
     });
 }
 
 QStringList VLMExcel::WorkSheets() const
 {
-    if (!mHasOpened)
-        return mWritten;
     QStringList names;
+    if (!mHasOpened) {
+        for (const auto& sheet : mWritten)
+            names.append(sheet->name);
+        return names;
+    }
     for (const auto& sheet : mOpened)
         names.append(sheet->name());
     return names;
@@ -396,10 +440,13 @@ std::shared_ptr<const WorkbookSheet> VLMExcel::Worksheet(int Index) const
             throw AppError(Rt::ErrSubscript, QStringLiteral("A worksheet's index begins at 1"));
         if (Index > sheetCount())
             return std::shared_ptr<const WorkbookSheet>();
-        if (!mHasOpened)
-            throw AppError(
-                Rt::ErrInvalidCall, QStringLiteral("The cells of a workbook being written are read once it is saved"));
-        return std::shared_ptr<const WorkbookSheet>(mOpened.at(size_t(Index - 1)));
+        if (mHasOpened)
+            return std::shared_ptr<const WorkbookSheet>(mOpened.at(size_t(Index - 1)));
+        // The cells written, read back from the sheet's spool (rows and columns from 1).
+        SheetSpool& spool = *mWritten.at(size_t(Index - 1));
+        auto sheet = std::make_shared<WorkbookSheet>(spool.name);
+        spool.replay([&](int row, int column, const QVariant& value) { sheet->setCell(row + 1, column + 1, value); });
+        return std::shared_ptr<const WorkbookSheet>(sheet);
     });
 }
 
@@ -410,11 +457,38 @@ bool VLMExcel::SaveAs(const QString& FileName)
             throw AppError(Rt::ErrObjectNotSet,
                 mHasOpened ? QStringLiteral("A workbook opened for reading is not saved again")
                            : QStringLiteral("The workbook has no sheet"));
-        if (!mClosed) {
+        if (!mBuilt) {
+            if (mClosed)
+                throw AppError(Rt::ErrInvalidCall, QStringLiteral("The workbook could not be written"));
+            if (mWritten.empty())
+                throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The workbook has no sheet"));
+            // The workbook is built from the sheets' spools, in order; the library frees it on its
+            // close, or here when building fails before.
+            const WriterFunctions& lxw = *mWriter;
             mClosed = true;
-            const lxw_error error = mWriter->workbook_close(mWorkbook);
+            try {
+                for (const auto& spool : mWritten) {
+                    lxw_worksheet* sheet = lxw.workbook_add_worksheet(mWorkbook, spool->name.toUtf8().constData());
+                    if (!sheet)
+                        throw AppError(Rt::ErrOutOfMemory);
+                    spool->replay([&](int row, int column, const QVariant& value) {
+                        const lxw_error error = value.typeId() == QMetaType::Double
+                            ? lxw.worksheet_write_number(
+                                sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(), nullptr)
+                            : lxw.worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
+                                value.toString().toUtf8().constData(), nullptr);
+                        if (error)
+                            throwWriterError(lxw, error);
+                    });
+                }
+            } catch (...) {
+                lxw.lxw_workbook_free(mWorkbook);
+                throw;
+            }
+            const lxw_error error = lxw.workbook_close(mWorkbook);
             if (error)
-                throwWriterError(*mWriter, error);
+                throwWriterError(lxw, error);
+            mBuilt = true;
         }
         // The finished workbook replaces the file in one step.
         QFile source(mTempFile);

@@ -3,10 +3,10 @@
 // program (written through libxlsxwriter, loaded on first use); and existing .xlsx and .xls
 // workbooks opened so that their sheets can be read cell by cell.
 //
-// A new workbook has no worksheets: each sheet written is appended. Worksheets are streamed to a
-// temporary file of the program as they are added, so a large grid is never held twice in
-// memory. A field that reads as a number is written as a number, every other field as text, so
-// no field becomes a formula.
+// A new workbook has no worksheets: each sheet written is appended. Each sheet's cells are spooled
+// to a temporary file of the program as they are added, and the workbook is built from them when
+// it is saved, so a large grid is never held in memory, and a sheet can still be taken out. A field that reads as a
+// number is written as a number, every other field as text, so no field becomes a formula.
 //
 // Every member reports its own failures through Debug_Log under "VLMExcel." and its name and
 // returns its neutral result.
@@ -20,10 +20,10 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class GridStore;
 struct lxw_workbook;
-struct lxw_worksheet;
 
 // What the workbook needs of the desktop to show a workbook to the user.
 struct WorkbookDesktop {
@@ -75,15 +75,15 @@ public:
     // is refused it keeps its default name and nothing is said. True when written whole.
     bool AddSheetXML(const QString& markup, const QString& Title);
 
-    // Deletes the worksheet at `Index` (from 1) of an opened workbook; an index outside the
-    // sheets is a programmer's error ("Index Out of Bounds") and deletes nothing. The sheets of a
-    // workbook being written cannot be taken out again: that is reported.
+    // Deletes the worksheet at `Index` (from 1); an index outside the sheets is a programmer's
+    // error ("Index Out of Bounds") and deletes nothing. Of an opened workbook only the sheets
+    // read are changed, not its file.
     void DeleteSheet(int Index);
     // The worksheets' names in workbook order; empty when there is no workbook.
     QStringList WorkSheets() const;
-    // The worksheet at `Index` (from 1) of an opened workbook, to be read cell by cell; null
-    // without a report when `Index` is past the last sheet, null with a report below 1 or for a
-    // workbook being written (its cells are not held).
+    // The worksheet at `Index` (from 1), to be read cell by cell (of a workbook being written:
+    // the cells written so far); null without a report when `Index` is past the last sheet, null
+    // with a report below 1.
     std::shared_ptr<const WorkbookSheet> Worksheet(int Index) const;
 
     // Writes the workbook to the file, replacing it only once the whole file is written. True
@@ -107,17 +107,19 @@ public:
 private:
     void ensureWorkbook();
     QString nameRefusal(const QString& name) const;
-    lxw_worksheet* appendSheet(const QString& name);
+    struct SheetSpool;
+    SheetSpool& appendSheet(const QString& name);
 
     WorkbookDesktop mDesktop;
     const WriterFunctions* mWriter = nullptr;
     lxw_workbook* mWorkbook = nullptr;
     QString mTempFile;
     QByteArray mTempDir;
-    QStringList mWritten; // the names of the sheets written, in order
+    std::vector<std::unique_ptr<SheetSpool>> mWritten; // the sheets written, in order
     WorkbookSheets mOpened; // the sheets of an opened workbook
     bool mHasOpened = false;
-    bool mClosed = false;
+    bool mClosed = false; // no more sheets: the workbook is being or has been built
+    bool mBuilt = false; // the workbook's file is whole
     bool mSuccess = true;
     bool mShowProgressBar = true;
 };

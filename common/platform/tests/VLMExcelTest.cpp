@@ -234,6 +234,35 @@ TEST(VLMExcel, OpenedWorkbooksGiveTheirSheetsAndDamagedOnesNothing)
     }
 }
 
+TEST(VLMExcel, SheetsBeingWrittenAreReadAndDeletedBeforeTheSave)
+{
+    VLMExcel excel;
+    for (const char* title : { "One", "Two", "Three" })
+        ASSERT_TRUE(excel.AddSheetXML(
+            table({ { QString::fromLatin1(title), QStringLiteral("1") } }), QString::fromLatin1(title)));
+    ASSERT_TRUE(excel.Worksheet(2));
+    EXPECT_EQ(excel.Worksheet(2)->text(1, 1), QStringLiteral("Two"));
+    EXPECT_EQ(excel.Worksheet(2)->cell(1, 2), QVariant(1.0));
+    EXPECT_EQ(excel.Worksheet(4), nullptr);
+
+    excel.DeleteSheet(4);
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("Index Out of Bounds")));
+    excel.DeleteSheet(2);
+    EXPECT_EQ(excel.WorkSheets(), (QStringList { QStringLiteral("One"), QStringLiteral("Three") }));
+    ASSERT_TRUE(excel.AddSheetXML(table({ { QStringLiteral("again") } }), QStringLiteral("Two")))
+        << "a deleted sheet's name is free again";
+
+    const WorkbookSheets sheets = saveAndRead(excel, QStringLiteral("deleted.xlsx"));
+    QStringList names;
+    for (const auto& sheet : sheets)
+        names << sheet->name();
+    EXPECT_EQ(names, (QStringList { QStringLiteral("One"), QStringLiteral("Three"), QStringLiteral("Two") }));
+    EXPECT_EQ(sheets[2]->text(1, 1), QStringLiteral("again"));
+    EXPECT_EQ(excel.WorkSheets(), names) << "the names stay after the save";
+    excel.DeleteSheet(1);
+    EXPECT_EQ(excel.sheetCount(), 3) << "nothing is deleted from a saved workbook";
+}
+
 TEST(VLMExcel, ShowHandsASavedWorkbookToTheDesktopsProgramOrSaysOneIsNeeded)
 {
     ScriptedPrompter prompts;
