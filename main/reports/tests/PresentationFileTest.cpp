@@ -57,8 +57,8 @@ struct FixtureSlide {
 };
 
 // Header, path, data source, the slots, the four counters, the codes, the blocks.
-QByteArray presentationBytes(const QByteArray& path, const QList<FixtureSlide>& slides, int16_t current,
-    int16_t count, int16_t loaded, int16_t mode, const QByteArray& tail = {})
+QByteArray presentationBytes(const QByteArray& path, const QList<FixtureSlide>& slides, int16_t current, int16_t count,
+    int16_t loaded, int16_t mode, const QByteArray& tail = {})
 {
     Layout l;
     l.raw("VELMORA PRE5 FILEFORMAT").str(path).str("/data/caf\xe9.mdb");
@@ -137,8 +137,8 @@ TEST_F(PresentationFileTest, TheThreeKindsComeBackWithTheirTitlesAndCodes)
     Preso_SetCurSld(p, 1);
     Preso_LoadCurSld(p);
     registry.TemplateCodes(view.index)[2] = QStringLiteral("<slide><chart top=\"\u4e2d\"></chart></slide>");
-    const QStringList contentsBefore = { QString::fromLatin1(content(1).toHex()), QString::fromLatin1(content(2).toHex()),
-        QString::fromLatin1(content(3).toHex()) };
+    const QStringList contentsBefore = { QString::fromLatin1(content(1).toHex()),
+        QString::fromLatin1(content(2).toHex()), QString::fromLatin1(content(3).toHex()) };
     const QString path = TestEnv::root() + QStringLiteral("/kinds.pre");
     prompter.clear();
     ASSERT_TRUE(Preso_FileSave(p, path));
@@ -171,8 +171,8 @@ TEST_F(PresentationFileTest, AnOverlongAnswerCodeIsSavedWithoutItsAnswers)
 
     ASSERT_TRUE(Preso_FileOpen(context(), path));
     EXPECT_EQ(code(1),
-        QStringLiteral(
-            "<slide><text title=\"Comments\"><lookup field=\"Q1\" type=\"verbatim\">No answers</lookup></text></slide>"));
+        QStringLiteral("<slide><text title=\"Comments\"><lookup field=\"Q1\" type=\"verbatim\">No "
+                       "answers</lookup></text></slide>"));
     EXPECT_EQ(content(1), block);
 
     // Any other string that long refuses the save and leaves the file as it was.
@@ -212,8 +212,8 @@ TEST_F(PresentationFileTest, DamagedFilesAreRefusedWhole)
         { "1200 slides", presentationBytes("/p.pre", one, 1, 1200, 1, 3), "Presentation Error" },
         { "kind 7", presentationBytes("/p.pre", { { "A", 7, "", "x" } }, 1, 1, 1, 3), "Presentation Error" },
         { "display mode 5", presentationBytes("/p.pre", one, 1, 1, 1, 5), "Presentation Error" },
-        { "current slide 40 of 3",
-            presentationBytes("/p.pre", { one[0], one[0], one[0] }, 40, 3, 1, 3), "Presentation Error" },
+        { "current slide 40 of 3", presentationBytes("/p.pre", { one[0], one[0], one[0] }, 40, 3, 1, 3),
+            "Presentation Error" },
         { "earlier format", QByteArray("VELMORA PRE3 FILEFORMAT") + good.mid(23), "Previous Presentation Format" },
         { "a text file", "Age,Sex\r\n18,1\r\n", "Presentation Error" },
     };
