@@ -167,11 +167,14 @@ bool Preso_FileSave(const PresentationContext& p, const QString& path)
         }
 
         QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(encoded.bytes) != encoded.bytes.size() || !out.commit()) {
+        // The buffer is flushed before the commit, so that a disk that is full is seen here.
+        if (!out.open(QIODevice::WriteOnly) || out.write(encoded.bytes) != encoded.bytes.size() || !out.flush()
+            || !out.commit()) {
             const QString reason = out.errorString();
             out.cancelWriting();
             p.prompter().message({ QStringLiteral("The presentation could not be saved to ") + path
-                    + QStringLiteral(": ") + reason + QStringLiteral(". The file as it was before is unchanged."),
+                    + QStringLiteral(" (the disk may be full, or the folder not writable: ") + reason
+                    + QStringLiteral("). The file as it was before is unchanged."),
                 kSaveTitle, PromptIcon::Critical });
             return false;
         }

@@ -9,6 +9,7 @@
 #include "reports/PresentationFileSave.h"
 #include "reports/SlideRecalculation.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -183,6 +184,27 @@ TEST_F(PresentationFileTest, AnOverlongAnswerCodeIsSavedWithoutItsAnswers)
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().first().text.contains(QStringLiteral("The title of slide 1")));
     EXPECT_EQ(TestEnv::readBytes(path), saved);
+}
+
+TEST_F(PresentationFileTest, ASaveOntoAFullDiskLeavesTheOldFileWhole)
+{
+    newPresentation();
+    addSlide(SlideKind::Table, QStringLiteral("First"));
+    const QString path = TestEnv::root() + QStringLiteral("/full.pre");
+    ASSERT_TRUE(Preso_FileSave(context(), path));
+    const QByteArray before = TestEnv::readBytes(path);
+    state().slide(1).Title = QStringLiteral("Second");
+    state().Modified = true;
+    prompter.clear();
+    {
+        TestEnv::FileSizeLimit limit(4096);
+        EXPECT_FALSE(Preso_FileSave(context(), path));
+    }
+    EXPECT_EQ(TestEnv::readBytes(path), before);
+    EXPECT_TRUE(state().Modified);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().text.contains(QLatin1String("unchanged")));
+    EXPECT_EQ(QDir(TestEnv::root()).entryList(QDir::Files), QStringList({ "full.pre" }));
 }
 
 TEST_F(PresentationFileTest, DamagedFilesAreRefusedWhole)
