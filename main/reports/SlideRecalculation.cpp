@@ -2,6 +2,7 @@
 
 #include "host/AppCon.h"
 #include "host/AppProgress.h"
+#include "host/CoreCollection.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "reports/PresentationView.h"
@@ -243,5 +244,56 @@ void Preso_RedrawBannerSlides(const PresentationContext& p)
             }
         }
         returnTo(p, remembered);
+    });
+}
+
+int Preso_InsXMLSlds(
+    const PresentationContext& p, ReportRun& run, VlmSurvey& survey, const CoreCollection& slides, int mode)
+{
+    return guarded(QStringLiteral("Preso_InsXMLSlds"), 0, [&] {
+        int inserted = 0;
+        std::vector<int> failed;
+        {
+            AppProgress progress(QStringLiteral("Auto Present"), QStringLiteral("Inserting slides..."), true);
+            const int32_t count = slides.Count();
+            for (int32_t i = 1; i <= count; ++i) {
+                if (progress.cancelled())
+                    break;
+                progress.step(i, count);
+                const QString s = slides.Item(i).toString();
+                Debug_ReportCounter reports;
+                bool added = false;
+                if (s.contains(QLatin1String("<chart"), Qt::CaseInsensitive)) {
+                    if (mode == SlideInsertion::NoCharts)
+                        continue;
+                    added = Preso_InsBlankChtSld(p);
+                } else if (!s.contains(QLatin1String("<table"), Qt::CaseInsensitive)) {
+                    added = Preso_InsTxtSld(p, s, QString());
+                } else {
+                    if (mode == SlideInsertion::NoTables)
+                        continue;
+                    const QString title
+                        = SlideText_Decode(XML_GetAtr(s, QStringLiteral("title"), QStringLiteral("Untitled")));
+                    added = Preso_InsBlankTblSld(p, title);
+                }
+                if (!added)
+                    continue; // reported where it failed
+                ++inserted;
+                Preso_SetCurSldTemCde(p, s);
+                const bool updated = Preso_UpdCurSld(p, run, survey);
+                Preso_SaveCurSld(p);
+                if (!updated || reports.any())
+                    failed.push_back(Preso_CurSld(p));
+            }
+        }
+        if (!failed.empty()) {
+            p.prompter().message({
+                QStringLiteral("These slides could not be computed completely: ") + slideList(failed)
+                    + QStringLiteral(". The other slides were inserted."),
+                QStringLiteral("Auto Present"),
+                PromptIcon::Warning,
+            });
+        }
+        return inserted;
     });
 }

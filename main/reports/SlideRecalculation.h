@@ -13,6 +13,7 @@
 
 #include <QString>
 
+class CoreCollection;
 class ReportRun;
 class VlmSurvey;
 
@@ -42,3 +43,19 @@ void Preso_UpdAllSlds(const PresentationContext& p, ReportRun& run, VlmSurvey& s
 void Preso_UpdateBannerSlides(const PresentationContext& p);
 // Redraws every slide whose code's type is "banner" with the current base, without evaluating.
 void Preso_RedrawBannerSlides(const PresentationContext& p);
+
+// Which slides of a collection Preso_InsXMLSlds inserts; text slides always are.
+namespace SlideInsertion {
+constexpr int Every = 0;
+constexpr int NoTables = 1;
+constexpr int NoCharts = 2;
+} // namespace SlideInsertion
+
+// Inserts one slide per item of slide markup after the current slide, in order, under the
+// progress window with Cancel: a chart slide for markup holding "<chart", a table slide (titled
+// by its "title", else "Untitled") for markup holding "<table", a text slide for any other; each
+// gets the markup as its template code, is computed (Preso_UpdCurSld) and saved. Cancel keeps the
+// slides inserted so far; a slide that fails is named to the user at the end and the rest are
+// inserted. The number of slides inserted.
+int Preso_InsXMLSlds(
+    const PresentationContext& p, ReportRun& run, VlmSurvey& survey, const CoreCollection& slides, int mode);

@@ -5,6 +5,7 @@
 #include "SlideMarkupTestSupport.h"
 
 #include "files/fg_GridText.h"
+#include "host/CoreCollection.h"
 #include "host/ScriptedProgress.h"
 #include "reports/ReportSlideGenerators.h"
 #include "reports/SlideRecalculation.h"
@@ -207,6 +208,54 @@ TEST_F(SlideRecalculation, ChartAndTextSlidesFromTheirCodes)
     const QString shown = views.text().Text();
     EXPECT_TRUE(shown.contains(QStringLiteral("Back\\slash {braces}"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("<td field=\"Q1\"> & more"))) << shown.toStdString();
+}
+
+TEST_F(SlideRecalculation, InsertedMarkupSlidesAreComputedByKindAndMode)
+{
+    const QStringList q2 = slidesOf(QStringLiteral("Q2"));
+    const QStringList q3 = slidesOf(QStringLiteral("Q3"));
+    CoreCollection markup;
+    markup.Add(q2.at(0)); // chart
+    markup.Add(q2.at(1)); // table
+    markup.Add(q3.at(0)); // text
+    Preso_SetUpdateFromDatabase(registry, true);
+    struct Case {
+        int mode;
+        QList<SlideKind> kinds;
+    };
+    const Case cases[] = {
+        { SlideInsertion::Every, { SlideKind::Chart, SlideKind::Table, SlideKind::Text } },
+        { SlideInsertion::NoTables, { SlideKind::Chart, SlideKind::Text } },
+        { SlideInsertion::NoCharts, { SlideKind::Table, SlideKind::Text } },
+    };
+    int16_t first = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        view.index = registry.addPresentation();
+        if (first == 0)
+            first = view.index;
+        ScriptedProgress progress;
+        EXPECT_EQ(Preso_InsXMLSlds(context(), run, survey, markup, c.mode), c.kinds.size());
+        ASSERT_EQ(state().SlideCount, c.kinds.size());
+        for (int n = 1; n <= state().SlideCount; ++n) {
+            EXPECT_EQ(state().slide(n).Kind, c.kinds.at(n - 1)) << n;
+            EXPECT_EQ(code(n), evaluated(code(n))) << n; // computed: evaluating again changes nothing
+        }
+        ASSERT_EQ(progress.openings().size(), 1);
+        EXPECT_EQ(progress.openings().first().title, QStringLiteral("Auto Present"));
+        EXPECT_EQ(progress.openings().first().message, QStringLiteral("Inserting slides..."));
+    }
+    // The first case's chart slide shows Q2's ticks.
+    view.index = first;
+    show(1);
+    EXPECT_EQ(views.chart().value(0, 0), 8);
+
+    // Cancel keeps the slides inserted so far.
+    view.index = registry.addPresentation();
+    ScriptedProgress progress;
+    progress.cancelAfter(2);
+    EXPECT_EQ(Preso_InsXMLSlds(context(), run, survey, markup, SlideInsertion::Every), 2);
+    EXPECT_EQ(state().SlideCount, 2);
 }
 
 } // namespace
