@@ -65,6 +65,27 @@ bool Preso_FileNew(const PresentationContext& p)
     });
 }
 
+bool Preso_NewForSurvey(const PresentationContext& p, VlmSurvey& survey, const PresentationWizard& wizard)
+{
+    if (!Preso_FileNew(p))
+        return false;
+    if (!wizard || !AppCon_IsYes(QStringLiteral("Show VodoDodezor Wizard at New Presentation Load")))
+        return true;
+    const PresentationContext q = newContext(p);
+    try {
+        wizard(q, survey);
+    } catch (const AppError& e) {
+        Debug_ErrorDialog(
+            e.number(), e.text(), QStringLiteral("trying to create a new presentation with the VodoDodezor Wizard"));
+    }
+    return true;
+}
+
+int16_t Preso_PresentationCount(const PresentationRegistry& registry)
+{
+    return registry.upperBound();
+}
+
 bool Preso_FileOpen(const PresentationContext& p, const QString& path)
 {
     return guarded(QStringLiteral("Preso_FileOpen"), false, [&] {

@@ -4,13 +4,25 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 
 class PresentationContext;
+class PresentationRegistry;
+class VlmSurvey;
 
 // A new presentation for the window (the next index, told to the window) with one blank chart
 // slide, shown; the banner percentage base read from the setting "BannerPercentage" (1 to 3).
 // False after a reported failure ("Preso_FileNew").
 bool Preso_FileNew(const PresentationContext& p);
+// The automatic presentation's wizard for a survey, handed in by the wizards.
+using PresentationWizard = std::function<void(const PresentationContext&, VlmSurvey&)>;
+// Preso_FileNew, then, when the setting "Show VodoDodezor Wizard at New Presentation Load" is yes
+// (its default), the wizard for the survey on the new presentation. False when no presentation
+// was made; a failure of the wizard is told to the user.
+bool Preso_NewForSurvey(const PresentationContext& p, VlmSurvey& survey, const PresentationWizard& wizard);
+// The number of presentations made in the run (indexes are never reused); 0 before the first.
+int16_t Preso_PresentationCount(const PresentationRegistry& registry);
 // Reads the presentation file into a new presentation for the window, each slide's content into
 // a new content file byte for byte, and shows its current slide; Path becomes the path. A file of
 // the earlier format, any other file and a damaged file are refused with a message, and no

@@ -4,6 +4,8 @@
 // steps of closing.
 #include "PresentationTestSupport.h"
 
+#include "datastores/VlmSurvey.h"
+#include "host/AppCon.h"
 #include "host/Win1252.h"
 #include "reports/PresentationFile.h"
 #include "reports/PresentationFileSave.h"
@@ -78,6 +80,45 @@ QByteArray presentationBytes(const QByteArray& path, const QList<FixtureSlide>& 
 }
 
 using PresentationFileTest = Fixture;
+
+TEST_F(PresentationFileTest, ANewPresentationHasOneBlankChartAndRunsTheWizardWhenTheSettingSays)
+{
+    struct Case {
+        const char* base;
+        int16_t expectedBase;
+        const char* showWizard;
+        bool wizardRuns;
+    };
+    const Case cases[] = {
+        { "3", 3, nullptr, true }, // the setting missing counts as yes
+        { "2", 2, "no", false }, { "7", 1, "Yes", true }, // a base out of range gives the default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        AppCon_SetVal(QStringLiteral("BannerPercentage"), QLatin1String(c.base));
+        if (c.showWizard)
+            AppCon_SetVal(
+                QStringLiteral("Show VodoDodezor Wizard at New Presentation Load"), QLatin1String(c.showWizard));
+        const int16_t before = Preso_PresentationCount(registry);
+        int wizardRuns = 0;
+        int16_t wizardIndex = 0;
+        VlmSurvey survey;
+        ASSERT_TRUE(Preso_NewForSurvey(context(), survey, [&](const PresentationContext& q, VlmSurvey&) {
+            ++wizardRuns;
+            wizardIndex = q.index();
+        }));
+        EXPECT_EQ(Preso_PresentationCount(registry), before + 1);
+        EXPECT_EQ(view.index, before + 1);
+        EXPECT_EQ(registry.BannerPercentage, c.expectedBase);
+        EXPECT_EQ(kinds(), QList<SlideKind>({ SlideKind::Chart }));
+        EXPECT_EQ(state().DisplayMode, PresentationDisplay::Slide);
+        EXPECT_FALSE(state().Modified);
+        EXPECT_EQ(wizardRuns, c.wizardRuns ? 1 : 0);
+        if (c.wizardRuns) {
+            EXPECT_EQ(wizardIndex, view.index);
+        }
+    }
+}
 
 TEST_F(PresentationFileTest, AnEmptyPresentationTakes8027Bytes)
 {
