@@ -258,4 +258,32 @@ TEST_F(SlideRecalculation, InsertedMarkupSlidesAreComputedByKindAndMode)
     EXPECT_EQ(state().SlideCount, 2);
 }
 
+TEST_F(SlideRecalculation, AChartOfTheEarlierComponentIsDrawnFromItsCode)
+{
+    const QString markup
+        = QStringLiteral("<slide><chart type=\"pie\" top=\"Colours\"><table><tr><th></th><th>Count</th></tr>"
+                         "<tr><td>Red</td><td>8</td></tr><tr><td>Blue</td><td>1</td></tr></table></chart>"
+                         "</slide>");
+    add(SlideKind::Chart, markup);
+    add(SlideKind::Table, QStringLiteral("<slide><table title=\"Other\"></table></slide>"));
+    TestEnv::writeBytes(
+        state().slide(1).ContentFile, QByteArray("VELMORA CHARTFX3 FORMAT") + QByteArray("\x01\x00\x07\xff", 4));
+    prompter.clear();
+    status.clear();
+    show(1);
+    EXPECT_EQ(views.chart().gallery(), ChartGallery::Pie);
+    ASSERT_EQ(views.chart().pointCount(), 2);
+    EXPECT_EQ(views.chart().value(0, 0), 8);
+    EXPECT_EQ(code(1), markup);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_TRUE(status.first().contains(QLatin1String("earlier version"))) << status.first().toStdString();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // A damaged chart file of this version is still refused.
+    TestEnv::writeBytes(
+        state().slide(1).ContentFile, QByteArray("VELMORA CHARTFX3 FORMAT<?xml version=\"1.0\"?><chart"));
+    Preso_SetCurSld(context(), 1);
+    EXPECT_FALSE(Preso_LoadCurSld(context()));
+}
+
 } // namespace
