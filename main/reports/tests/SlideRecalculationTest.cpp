@@ -5,8 +5,10 @@
 #include "SlideMarkupTestSupport.h"
 
 #include "files/fg_GridText.h"
+#include "host/AppCon.h"
 #include "host/CoreCollection.h"
 #include "host/ScriptedProgress.h"
+#include "reports/PresentationFileSave.h"
 #include "reports/ReportSlideGenerators.h"
 #include "reports/SlideRecalculation.h"
 #include "richtext/RichText.h"
@@ -284,6 +286,46 @@ TEST_F(SlideRecalculation, AChartOfTheEarlierComponentIsDrawnFromItsCode)
         state().slide(1).ContentFile, QByteArray("VELMORA CHARTFX3 FORMAT<?xml version=\"1.0\"?><chart"));
     Preso_SetCurSld(context(), 1);
     EXPECT_FALSE(Preso_LoadCurSld(context()));
+}
+
+TEST_F(SlideRecalculation, BannerPercentageRedrawsOnlyTheBannerSlides)
+{
+    tenSlides(); // slide 8 the banner table
+    show(2);
+    const QByteArray other = TestEnv::readBytes(state().slide(1).ContentFile);
+
+    // Cancel changes nothing.
+    prompter.queueChoice(0);
+    Preso_UpdateBannerSlides(context());
+    EXPECT_EQ(registry.BannerPercentage, 1);
+
+    prompter.queueChoice(2);
+    Preso_UpdateBannerSlides(context());
+    EXPECT_EQ(registry.BannerPercentage, 2);
+    EXPECT_EQ(AppCon_GetStr(QStringLiteral("BannerPercentage"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(state().CurrentSlide, 2);
+    EXPECT_EQ(TestEnv::readBytes(state().slide(1).ContentFile), other);
+    show(8);
+    EXPECT_EQ(views.table().text(4, 3), QStringLiteral("% Column"));
+    EXPECT_EQ(code(8), originals.at(7)); // drawn, not evaluated
+}
+
+TEST_F(SlideRecalculation, AnOverlongAnswerSlideIsComputedAgainAfterReopening)
+{
+    const QString essay = slidesOf(QStringLiteral("Q3")).at(0);
+    const qsizetype end = essay.indexOf(QLatin1String("</lookup>"));
+    ASSERT_GT(end, 0);
+    QString longCode = essay;
+    longCode.insert(end, QString(70000, u'x'));
+    add(SlideKind::Text, longCode);
+    const QString path = TestEnv::root() + QStringLiteral("/answers.pre");
+    ASSERT_TRUE(Preso_FileSave(context(), path));
+    ASSERT_TRUE(Preso_FileOpen(context(), path));
+    EXPECT_FALSE(code(1).contains(QLatin1String("xxxx")));
+    Preso_SetUpdateFromDatabase(registry, true);
+    ASSERT_TRUE(Preso_UpdCurSld(context(), run, survey));
+    EXPECT_TRUE(code(1).contains(QLatin1String("Fish &amp; Chips"))) << code(1).left(400).toStdString();
+    EXPECT_TRUE(views.text().Text().contains(QLatin1String("Fish & Chips")));
 }
 
 } // namespace
