@@ -5,9 +5,9 @@
 //       running FREQUENCIES of every field the presentation's question slides compute and
 //       CROSSTABS of the banner slides' fields by the banner's field;
 //   quorvex_slides_run update <responses.mdb> <presentation.pre>
-//       makes a presentation of 50 slides (the first 40 question slides the slide generators write
-//       for the questionnaire of bench/SpssBenchSurvey.h and 10 banner slides over the answers 1
-//       and 2 of its first question), recalculates every slide from the database (Update All
+//       makes a presentation of 50 slides (the question slides the slide generators write for the
+//       questionnaire of bench/SpssBenchSurvey.h, at most 40, and banner slides over the answers 1
+//       and 2 of its first question for the rest), recalculates every slide from the database (Update All
 //       Slides) and saves the presentation file.
 // Every folder the program writes is pointed at a temporary root.
 #include "SpssBenchSurvey.h"
@@ -18,6 +18,7 @@
 #include "datastores/VlmSurvey.h"
 #include "host/CoreCollection.h"
 #include "host/ScriptedPrompter.h"
+#include "model/IQuestion.h"
 #include "model/Questionnaire.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationContext.h"
@@ -41,8 +42,8 @@
 
 namespace {
 
-constexpr int kQuestionSlides = 40;
-constexpr int kBannerSlides = 10;
+constexpr int kSlides = 50;
+constexpr int kQuestionSlides = 40; // at most; banner slides make up the rest
 
 int usage()
 {
@@ -67,8 +68,9 @@ public:
     void focusSlideList() override { }
 };
 
-// The presentation's slide markup: question slides (no text slides of typed answers) and banner
-// slides, the first field's answers 1 and 2 as the banner.
+// The presentation's slide markup: question slides (no text slides of typed answers), then banner
+// slides and crosstab slides of the next choose-one questions, the first field's answers 1 and 2
+// as the banner.
 struct Markup {
     QStringList questionSlides;
     QStringList bannerSlides;
@@ -84,10 +86,21 @@ Markup markupOf(const SpssBenchSurvey& survey)
         m.questionSlides.append(slides.Item(i).toString());
     m.bannerField = survey.fields().first();
     CoreCollection banners;
-    ResRpt_GenBannerSlides(survey.questionnaire(), banners,
-        QStringLiteral("Choice 1\tChoice 2\r\n") + m.bannerField + u'\t' + m.bannerField + QStringLiteral("\r\n1\t2"));
-    for (int i = 1; i <= banners.Count() && m.bannerSlides.size() < kBannerSlides; ++i)
+    const QString bannerText
+        = QStringLiteral("Choice 1\tChoice 2\r\n") + m.bannerField + u'\t' + m.bannerField + QStringLiteral("\r\n1\t2");
+    ResRpt_GenBannerSlides(survey.questionnaire(), banners, bannerText);
+    for (int i = 1; i <= banners.Count() && m.questionSlides.size() + m.bannerSlides.size() < kSlides; ++i)
         m.bannerSlides.append(banners.Item(i).toString());
+    // Crosstab slides of the choose-one questions after the first make up the rest.
+    for (int q = 2; q <= 10 && m.questionSlides.size() + m.bannerSlides.size() < kSlides; ++q) {
+        const std::shared_ptr<IQuestion> question = survey.questionnaire().GetQuestion(survey.fields().at(q - 1));
+        if (!question)
+            continue;
+        CoreCollection crosstab;
+        ResRpt_GenCrosstabSlide(*question, crosstab, bannerText);
+        for (int i = 1; i <= crosstab.Count(); ++i)
+            m.bannerSlides.append(crosstab.Item(i).toString());
+    }
     return m;
 }
 
@@ -114,8 +127,7 @@ int writeSyntax(const QString& folder)
     const Markup m = markupOf(survey);
     const QStringList frequencies = fieldsOf(m.questionSlides, survey.fields());
     const QStringList crosstabs = fieldsOf(m.bannerSlides, survey.fields(), m.bannerField);
-    if (m.questionSlides.size() != kQuestionSlides || m.bannerSlides.size() != kBannerSlides || frequencies.isEmpty()
-        || crosstabs.isEmpty()) {
+    if (m.questionSlides.size() + m.bannerSlides.size() != kSlides || frequencies.isEmpty() || crosstabs.isEmpty()) {
         std::fprintf(stderr, "the generators gave %lld question and %lld banner slides\n",
             (long long)m.questionSlides.size(), (long long)m.bannerSlides.size());
         return 1;
@@ -143,12 +155,12 @@ int update(const QString& database, const QString& presentationPath)
         return 1;
     }
     VlmSurvey survey;
-    survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&bench.questionnaire(), [](Questionnaire*) { }));
+    survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&bench.questionnaire(), [](Questionnaire*) {}));
     survey.SetDataConnection(store);
 
     ScriptedPrompter prompter;
     ChartOperations charts(
-        prompter, appData(), [](const QString&) { }, [](const QString&, const QString&) { return QString(); });
+        prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
     const PresentationServices services { prompter, appData(), charts };
     PresentationRegistry registry;
     Window window;
@@ -162,7 +174,7 @@ int update(const QString& database, const QString& presentationPath)
         for (const QString& s : m.questionSlides + m.bannerSlides)
             markup.Add(s);
         Preso_SetUpdateFromDatabase(registry, false);
-        if (Preso_InsXMLSlds(p, run, survey, markup, SlideInsertion::Every) != kQuestionSlides + kBannerSlides) {
+        if (Preso_InsXMLSlds(p, run, survey, markup, SlideInsertion::Every) != kSlides) {
             std::fputs("the slides could not be inserted\n", stderr);
             return 1;
         }

@@ -2,8 +2,8 @@
 # Time of Update All Slides beside PSPP computing the same tables from the same records: 100 000
 # records of 75 fields (bench/SpssBenchSurvey.h) in a wide response database, and the same records
 # as a .sav file that PSPP makes once from CSV (both written by quorvex_stats_run files).
-# quorvex_slides_run update makes a presentation of the slide generators' first 40 question slides
-# and 10 banner slides, recalculates every slide from the database and saves the presentation
+# quorvex_slides_run update makes a presentation of the slide generators' question slides (at most 40)
+# and banner slides up to 50, recalculates every slide from the database and saves the presentation
 # file; PSPP runs FREQUENCIES of the question slides' fields and CROSSTABS of the banner slides'
 # fields by the banner's field (quorvex_slides_run syntax writes that syntax). Each whole program
 # runs under /usr/bin/time -v, the two in turn, RUNS times; the medians of the wall time and of
