@@ -6,6 +6,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "reports/PresentationView.h"
+#include "reports/ReportStatistics.h"
 #include "reports/SlideContent.h"
 #include "reports/SlideEvaluation.h"
 #include "reports/SlideTables.h"
@@ -123,14 +124,18 @@ void Preso_UpdateChart(const PresentationContext& p, const QString& code)
     });
 }
 
-bool Preso_UpdCurSld(const PresentationContext& p, ReportRun& run, VlmSurvey& survey)
+namespace {
+
+// The current slide recalculated in a run of its own, or in the caller's run of several slides.
+bool updateCurrent(const PresentationContext& p, ReportRun& run, VlmSurvey& survey, bool ownRun)
 {
     return guarded(QStringLiteral("Preso_UpdCurSld"), false, [&] {
         QString code = Preso_CurSldTemCde(p);
         if (code.isEmpty())
             return true;
         if (p.registry().UpdateFromDatabase) {
-            const QString evaluated = Preso_UpdXMLTemCde(run, survey, code);
+            const QString evaluated
+                = ownRun ? Preso_UpdXMLTemCde(run, survey, code) : Preso_UpdXMLTemCdeInRun(run, survey, code);
             if (evaluated != code) {
                 code = evaluated;
                 Preso_SetCurSldTemCde(p, code);
@@ -156,6 +161,13 @@ bool Preso_UpdCurSld(const PresentationContext& p, ReportRun& run, VlmSurvey& su
     });
 }
 
+} // namespace
+
+bool Preso_UpdCurSld(const PresentationContext& p, ReportRun& run, VlmSurvey& survey)
+{
+    return updateCurrent(p, run, survey, true);
+}
+
 void Preso_UpdAllSlds(const PresentationContext& p, ReportRun& run, VlmSurvey& survey)
 {
     guarded(QStringLiteral("Preso_UpdAllSlds"), [&] {
@@ -174,6 +186,7 @@ void Preso_UpdAllSlds(const PresentationContext& p, ReportRun& run, VlmSurvey& s
         Preso_SaveCurSld(p);
 
         std::vector<int> failed;
+        run.Begin(); // one run for every slide: the responses as they stood when the command began
         {
             AppProgress progress(kPresentation, QStringLiteral("Updating all charts..."), true);
             const int16_t count = Preso_SlideCount(p);
@@ -184,7 +197,7 @@ void Preso_UpdAllSlds(const PresentationContext& p, ReportRun& run, VlmSurvey& s
                 Debug_ReportCounter reports;
                 Preso_SetCurSld(p, i);
                 const bool loaded = Preso_LoadCurSld(p);
-                const bool updated = loaded && Preso_UpdCurSld(p, run, survey);
+                const bool updated = loaded && updateCurrent(p, run, survey, false);
                 if (updated)
                     Preso_SaveCurSld(p);
                 if (!updated || reports.any())
@@ -253,6 +266,7 @@ int Preso_InsXMLSlds(
     return guarded(QStringLiteral("Preso_InsXMLSlds"), 0, [&] {
         int inserted = 0;
         std::vector<int> failed;
+        run.Begin();
         {
             AppProgress progress(QStringLiteral("Auto Present"), QStringLiteral("Inserting slides..."), true);
             const int32_t count = slides.Count();
@@ -280,7 +294,7 @@ int Preso_InsXMLSlds(
                     continue; // reported where it failed
                 ++inserted;
                 Preso_SetCurSldTemCde(p, s);
-                const bool updated = Preso_UpdCurSld(p, run, survey);
+                const bool updated = updateCurrent(p, run, survey, false);
                 Preso_SaveCurSld(p);
                 if (!updated || reports.any())
                     failed.push_back(Preso_CurSld(p));
