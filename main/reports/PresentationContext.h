@@ -9,9 +9,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class ApplicationData;
 class ChartOperations;
+class PresentationContext;
 class PresentationView;
 class Prompter;
 class SlideViews;
@@ -23,6 +25,9 @@ struct PresentationServices {
     Prompter& prompter;
     ApplicationData& appData;
     const ChartOperations& charts;
+    // File > Save As of the window: asks for a file and writes the presentation in the format its
+    // extension names; true only when it saved. Empty where there is no window to ask.
+    std::function<bool(const PresentationContext&)> saveAs = {};
 };
 
 class PresentationContext {
@@ -43,6 +48,7 @@ public:
     Prompter& prompter() const { return mServices.prompter; }
     ApplicationData& appData() const { return mServices.appData; }
     const ChartOperations& charts() const { return mServices.charts; }
+    const PresentationServices& services() const { return mServices; }
 
 private:
     PresentationRegistry& mRegistry;

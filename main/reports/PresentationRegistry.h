@@ -33,6 +33,9 @@ struct SlideSlot {
     QString Title; // shown in the slide list
     SlideKind Kind = SlideKind::Table;
     QString ContentFile; // full path of the content file in the temporary folder
+    // The content-file name the presentation file gave the slot when it was opened, written back
+    // in its place so that a presentation saved unchanged keeps its bytes; never used as a file.
+    QString StoredContentFile = {};
 
     friend bool operator==(const SlideSlot&, const SlideSlot&) = default;
 };
@@ -90,6 +93,12 @@ public:
     // True while a slide list is being filled or its rows marked by the program: the window's
     // list does not react to its own clicks then.
     bool TitlesRefreshing = false;
+
+    // Shared by every presentation of the run: whether redrawing a slide first evaluates its
+    // template code against the responses again, and the percentage base of the banner tables
+    // (1 of the row, 2 of the column, 3 of the total).
+    bool UpdateFromDatabase = false;
+    int16_t BannerPercentage = 1;
 
 private:
     // A deque keeps every record where it is while more are added.

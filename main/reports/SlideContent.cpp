@@ -13,6 +13,7 @@
 #include "reports/PresentationSlides.h"
 #include "reports/PresentationView.h"
 #include "reports/SlideFiles.h"
+#include "reports/SlideRecalculation.h"
 #include "reports/SlideViews.h"
 #include "richtext/RichText.h"
 #include "textlib/MatrixText.h"
@@ -110,6 +111,32 @@ void swapInPlace(const PresentationContext& p, int a, int b)
     std::swap(p.codes()[a], p.codes()[b]);
 }
 
+// A chart of the suite's earlier chart component, which this version cannot read, is drawn
+// again from the current slide's template code as it stands (not evaluated), and the status line
+// says so. False when the content is not such a chart or the slide has no code.
+bool drawnFromCode(const PresentationContext& p, const SlideSlot& slot)
+{
+    QByteArray head;
+    {
+        QFile file(slot.ContentFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        head = file.read(kFileHeaderWidth + 64);
+    }
+    if (!hasHeader(head, kFileHeaderChartFx3) || head.mid(kFileHeaderWidth).trimmed().startsWith('<'))
+        return false;
+    const PresentationState& state = p.state();
+    if (state.CurrentSlide < 1 || &state.slide(state.CurrentSlide) != &slot)
+        return false;
+    const QString code = p.codes()[state.CurrentSlide];
+    if (code.isEmpty())
+        return false;
+    Preso_UpdateChart(p, code);
+    p.charts().showStatus(QStringLiteral("This chart was saved by an earlier version of the program and was drawn "
+                                         "again from its slide's markup; save the presentation to keep it."));
+    return true;
+}
+
 } // namespace
 
 // ---- Content files -----------------------------------------------------------------------------
@@ -152,6 +179,8 @@ bool Preso_SlideImport(const PresentationContext& p, const SlideSlot& slot)
             break;
         }
         case SlideKind::Chart:
+            if (drawnFromCode(p, slot))
+                break;
             if (!p.charts().cfx_FileOpen(views.chart(), slot.ContentFile, ChartFileContent::Chart))
                 return false;
             break;

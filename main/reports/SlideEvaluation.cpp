@@ -238,15 +238,30 @@ private:
 
 } // namespace
 
-QString Preso_UpdXMLTemCde(ReportRun& run, VlmSurvey& survey, const QString& code)
+namespace {
+
+QString evaluate(ReportRun& run, VlmSurvey& survey, const QString& code, bool beginRun)
 {
     if (code.isEmpty()) {
         Debug_AssertNotEmpty(code, kName);
         return QString();
     }
     return guarded(kName, code, [&] {
-        run.Begin();
+        if (beginRun)
+            run.Begin();
         Evaluation evaluation(run, survey);
         return evaluation.run(code);
     });
+}
+
+} // namespace
+
+QString Preso_UpdXMLTemCde(ReportRun& run, VlmSurvey& survey, const QString& code)
+{
+    return evaluate(run, survey, code, true);
+}
+
+QString Preso_UpdXMLTemCdeInRun(ReportRun& run, VlmSurvey& survey, const QString& code)
+{
+    return evaluate(run, survey, code, false);
 }

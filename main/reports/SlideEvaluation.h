@@ -39,3 +39,7 @@ class VlmSurvey;
 // The code evaluated against the survey's questionnaire and response store; the code itself
 // after a failure, and the empty text (after an assertion report) for an empty code.
 QString Preso_UpdXMLTemCde(ReportRun& run, VlmSurvey& survey, const QString& code);
+// The same inside a run the caller began (ReportRun::Begin()) for several codes, such as every
+// slide of an Update All Slides: each field is read and each filter evaluated once for all of
+// them.
+QString Preso_UpdXMLTemCdeInRun(ReportRun& run, VlmSurvey& survey, const QString& code);
