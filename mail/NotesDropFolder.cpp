@@ -3,6 +3,7 @@
 #include "host/AppError.h"
 #include "host/CoreRandom.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "mail/core/Helpers.h"
 #include "mail/core/VlmMailSettings.h"
 #include "registry/RegAccess.h"
@@ -116,7 +117,7 @@ public:
         if (!memo.open(QIODevice::WriteOnly))
             throw AppError(Rt::ErrPathFileAccess, memo.errorString());
         memo.write(lines.join(QLatin1String("\n")).toUtf8() + '\n');
-        if (!memo.commit())
+        if (!commitWhole(memo))
             throw AppError(Rt::ErrPathFileAccess, memo.errorString());
     }
 

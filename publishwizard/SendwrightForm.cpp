@@ -7,6 +7,7 @@
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "host/gui/ToolPictures.h"
 
@@ -696,7 +697,7 @@ void SendwrightForm::SaveFtpLog()
         return;
     HostPaths::limitToFolderAccess(file, path);
     file.write(Win1252::encode(mLog.text()));
-    file.commit();
+    commitWhole(file);
 }
 
 SendwrightForm::FolderOffer SendwrightForm::offerMissingFolder(WebServerObject& profile)

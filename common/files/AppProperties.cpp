@@ -1,6 +1,7 @@
 #include "files/AppProperties.h"
 
 #include "host/HostPaths.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 
 #include <QFile>
@@ -228,7 +229,7 @@ bool AppProperties::SetValue(const QString& SectionName_zs, const QString& Key_z
     HostPaths::limitToFolderAccess(out, mPath);
     if (out.write(after) != after.size())
         return false;
-    return out.commit();
+    return commitWhole(out);
 }
 
 AppProperties& appProperties()

@@ -5,6 +5,7 @@
 #include "host/FileErrors.h"
 #include "host/HostPaths.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 
 #include <QSaveFile>
 #include <array>
@@ -75,7 +76,7 @@ void Base64DecodeToFile(const QString& text, const QString& path)
         HostPaths::limitToFolderAccess(file, path); // private in the user's private folders
         FileErrors::writeAll(file, bytes);
         errno = 0;
-        if (!file.commit())
+        if (!commitWhole(file))
             throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
     });
 }

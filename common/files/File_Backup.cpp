@@ -8,6 +8,7 @@
 #include "host/FileErrors.h"
 #include "host/HostPaths.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "textlib/String_Endecode.h"
 
@@ -52,7 +53,7 @@ void replaceBytes(const QString& path, const QByteArray& bytes)
     if (file.write(bytes) != bytes.size())
         throw FileErrors::ioError(errno, Rt::ErrPathFileAccess); // the temporary file is discarded
     errno = 0;
-    if (!file.commit())
+    if (!commitWhole(file))
         throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
 }
 

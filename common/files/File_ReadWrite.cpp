@@ -6,6 +6,7 @@
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     HostPaths::limitToFolderAccess(file, path); // private in the user's private folders
     FileErrors::writeAll(file, bytes); // a throw discards the temporary file
     errno = 0;
-    if (!file.commit())
+    if (!commitWhole(file))
         throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
 }
 
@@ -185,7 +186,7 @@ bool copyInPlace(const QString& source, const QString& target)
     }
     if (in.error() != QFileDevice::NoError || copied != expected)
         return false;
-    return out.commit() && QFileInfo(target).size() == expected;
+    return commitWhole(out) && QFileInfo(target).size() == expected;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 
 #include <QFile>
@@ -54,7 +55,7 @@ bool fg_FileSave(const GridStore& grid, const QString& fileName)
         HostPaths::limitToFolderAccess(out, fileName);
         FileErrors::writeAll(out, bytes);
         errno = 0;
-        if (!out.commit())
+        if (!commitWhole(out))
             throw FileErrors::ioError(errno, Rt::ErrDeviceIO);
         return true;
     });

@@ -12,6 +12,7 @@
 #include "host/LibraryOnFirstUse.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "textlib/HtmlTables.h"
 
 #include <QFile>
@@ -507,7 +508,7 @@ bool VLMExcel::SaveAs(const QString& FileName)
             FileErrors::writeAll(target, chunk);
         }
         errno = 0;
-        if (!target.commit())
+        if (!commitWhole(target))
             throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
         return true;
     });

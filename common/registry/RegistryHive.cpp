@@ -1,5 +1,6 @@
 #include "registry/RegistryHive.h"
 #include "host/HostPaths.h"
+#include "host/SaveFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -521,5 +522,5 @@ bool RegistryHive::update(const std::function<bool(RegistryKey& root)>& change)
     const QByteArray bytes = serialize(*root).toUtf8();
     if (out.write(bytes) != bytes.size())
         return false;
-    return out.commit();
+    return commitWhole(out);
 }

@@ -1,6 +1,7 @@
 #include "textlib/Lst_Files.h"
 
 #include "host/FileErrors.h"
+#include "host/SaveFile.h"
 
 #include "host/Debug.h"
 #include "host/HostPaths.h"
@@ -142,7 +143,7 @@ int Lst_Write(const QString& path, bool overwrite, const StrList& list, bool ski
             HostPaths::limitToFolderAccess(file, path); // private in the user's private folders
             FileErrors::writeAll(file, bytes); // a throw discards the temporary file
             errno = 0;
-            if (!file.commit())
+            if (!commitWhole(file))
                 throw fileError(path, true, errno);
         } else {
             QFile file(path);

@@ -3,6 +3,7 @@
 #include "textlib/TextlibInternal.h"
 
 #include "host/FileErrors.h"
+#include "host/SaveFile.h"
 
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -314,7 +315,7 @@ void VlmTable::SaveFixedFormat(const QString& fileName, const CoreCollection& wi
     HostPaths::limitToFolderAccess(file, fileName); // private in the user's private folders
     FileErrors::writeAll(file, bytes); // a throw discards the temporary file
     errno = 0;
-    if (!file.commit())
+    if (!commitWhole(file))
         throw FileErrors::ioError(errno, Rt::ErrDeviceIO);
 }
 

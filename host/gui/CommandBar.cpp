@@ -1,4 +1,5 @@
 #include "host/gui/CommandBar.h"
+#include "host/SaveFile.h"
 
 #include "host/AppError.h"
 #include "host/Debug.h"
@@ -611,6 +612,6 @@ void CommandBar::saveLayoutChanges(const QString& path) const
     const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (opened)
         HostPaths::limitToFolderAccess(file, path); // private in the user's private folder
-    if (!opened || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
+    if (!opened || file.write(QJsonDocument(root).toJson()) < 0 || !commitWhole(file))
         throw AppError(Rt::ErrPathFileAccess, file.errorString() + QStringLiteral(": ") + path);
 }

@@ -1,4 +1,5 @@
 #include "host/spss/SpssFile.h"
+#include "host/SaveFile.h"
 
 #include "host/LibraryOnFirstUse.h"
 
@@ -458,7 +459,7 @@ bool finishFile(SpssWriter& w)
         && (!w.file.seek(w.casesRecordAt)
             || w.file.write(reinterpret_cast<const char*>(&recordCount), sizeof recordCount) != sizeof recordCount))
         return false;
-    return w.file.commit();
+    return commitWhole(w.file);
 }
 
 // A definition call on a variable: the writer, the variable, or a code.

@@ -1,4 +1,5 @@
 #include "host/xml/XmlDocument.h"
+#include "host/SaveFile.h"
 
 #include "host/AppError.h"
 #include "host/Runtime.h"
@@ -309,7 +310,7 @@ void XmlDocument::save(const QString& path) const
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(saveErrorNumber(f, path), path + QLatin1String(": ") + f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    if (f.write(bytes) != bytes.size() || !commitWhole(f))
         throw AppError(saveErrorNumber(f, path), path + QLatin1String(": ") + f.errorString());
 }
 

@@ -8,6 +8,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "platform/Browser_Preview.h"
 #include "platform/CommonDialogs.h"
 #include "platform/InputBoxEx.h"
@@ -939,7 +940,7 @@ void frmOptions::CmdAddDropDown_Click()
             return;
         }
         QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write("\r\n") != 2 || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write("\r\n") != 2 || !commitWhole(out))
             throw AppError(Rt::ErrPathFileAccess, file + QLatin1String(" cannot be written."));
         mHooks.openFile(file);
         fillAutoDropdowns(name);

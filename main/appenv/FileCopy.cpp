@@ -1,6 +1,7 @@
 #include "appenv/FileCopy.h"
 
 #include "host/HostPaths.h"
+#include "host/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -23,7 +24,7 @@ bool copyReplacing(const QString& source, const QString& target)
     HostPaths::limitToFolderAccess(out, target);
     if (out.write(bytes) != bytes.size())
         return false;
-    return out.commit();
+    return commitWhole(out);
 }
 
 } // namespace AppEnvFiles

@@ -9,6 +9,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 
 #include "host/HostPaths.h"
 
@@ -433,7 +434,7 @@ QString OptionsSettings::ScaleListFile()
             bytes = source.readAll();
         }
         QSaveFile file(own);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitWhole(file))
             throw AppError(Rt::ErrPathFileAccess, own + QLatin1String(" cannot be written."));
         return own;
     });

@@ -7,6 +7,7 @@
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 
 #include <QDir>
@@ -258,7 +259,7 @@ void SettingsFileStore::save(bool sort)
         HostPaths::limitToFolderAccess(file, mPath);
         FileErrors::writeAll(file, bytes); // a throw discards the temporary file
         errno = 0;
-        if (!file.commit())
+        if (!commitWhole(file))
             throw FileErrors::ioError(errno, Rt::ErrPathFileAccess);
     } catch (const AppError& e) {
         if (!mSaveFailureTold) {

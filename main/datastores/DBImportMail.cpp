@@ -11,6 +11,7 @@
 #include "host/AppProgress.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "model/FieldDictionary.h"
 
@@ -94,7 +95,7 @@ void writeScript(const QString& path, const QStringList& lines)
         text.append(QLatin1String("\r\n"));
     }
     file.write(Win1252::encode(text));
-    if (!file.commit())
+    if (!commitWhole(file))
         throw AppError(75, QStringLiteral("The wizard cannot be written: ") + path);
 }
 

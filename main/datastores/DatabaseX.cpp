@@ -11,6 +11,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 
 #include <QSaveFile>
@@ -261,6 +262,6 @@ void db_SaveQueryAsText(DbConnection& connection, const QString& sql, const QStr
         line += (mark ? Delimited_MarkedName(rows.fieldName(f)) : rows.fieldName(f)) + Delimiter;
     file.write(Win1252::encode(line + crLf));
     file.write(data);
-    if (!file.commit())
+    if (!commitWhole(file))
         throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
 }

@@ -17,6 +17,7 @@
 #include "host/GridStore.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "model/QuestionX.h"
 #include "model/Questionnaire.h"
@@ -944,7 +945,7 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
             name = SQLDataConnection::QuoteColumn(mSql.DbmsKind(), name);
         if (!FileName.isEmpty()) {
             QSaveFile file(FileName);
-            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !file.commit())
+            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !commitWhole(file))
                 throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
         }
         DbTransaction transaction(connection());

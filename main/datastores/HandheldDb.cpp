@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -240,6 +241,6 @@ void HandheldDb::Close(int handle)
     if (!out.open(QIODevice::WriteOnly))
         throw AppError(75, QStringLiteral("The handheld's results file cannot be written: ") + f.path);
     out.write(serialize(f.records));
-    if (!out.commit())
+    if (!commitWhole(out))
         throw AppError(75, QStringLiteral("The handheld's results file cannot be written: ") + f.path);
 }

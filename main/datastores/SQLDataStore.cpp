@@ -16,6 +16,7 @@
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "model/IDataView.h"
 #include "model/QuestionX.h"
@@ -1043,7 +1044,7 @@ void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
         }
         if (!FileName.isEmpty()) {
             QSaveFile file(FileName);
-            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !file.commit())
+            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !commitWhole(file))
                 throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
         }
         // A record goes with its respondent row (and panel status row): none is left without it.

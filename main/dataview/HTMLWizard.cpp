@@ -5,6 +5,7 @@
 #include "dataview/WizardExpansion.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "host/web/WebBrowser.h"
 
@@ -93,7 +94,7 @@ void writePage(const QString& path, const QString& text, bool utf8)
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(75, QStringLiteral("The page cannot be written: ") + path);
     file.write(utf8 ? text.toUtf8() : Win1252::encode(text));
-    if (!file.commit())
+    if (!commitWhole(file))
         throw AppError(75, QStringLiteral("The page cannot be written: ") + path);
 }
 

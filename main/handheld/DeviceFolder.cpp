@@ -1,5 +1,7 @@
 #include "handheld/DeviceFolder.h"
 
+#include "host/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,7 +169,7 @@ int32_t DeviceFolder::CeCloseHandle(Handle handle)
         file->commit();
         return 0;
     }
-    return file->commit() ? 1 : 0;
+    return commitWhole(*file) ? 1 : 0;
 }
 
 bool DeviceFolder::CeFindFirstFile(const QString& devicePath) const

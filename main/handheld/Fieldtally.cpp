@@ -11,6 +11,7 @@
 #include "host/CoreStringBuilder.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "host/xml/TextDictionary.h"
 #include "model/Branch.h"
@@ -310,7 +311,7 @@ void copyPicture(const Picture& picture, const QString& folder)
             if (target.write(chunk) != chunk.size())
                 throw AppError(61, QLatin1String("Cannot write the picture ") + target.fileName());
         }
-        if (!target.commit())
+        if (!commitWhole(target))
             throw AppError(75, QLatin1String("Cannot write the picture ") + target.fileName());
     });
 }

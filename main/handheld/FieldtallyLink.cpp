@@ -7,6 +7,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,7 +88,7 @@ bool ByteArrayToFile(const QString& Path, const QByteArray& Bytes)
 {
     return guarded(QStringLiteral("ByteArrayToFile"), false, [&] {
         QSaveFile file(Path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !commitWhole(file))
             throw AppError(75, QLatin1String("Cannot write ") + Path + QLatin1String(": ") + file.errorString());
         return true;
     });

@@ -9,6 +9,7 @@
 #include "host/AppProgress.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "host/SaveFile.h"
 #include "model/Questionnaire.h"
 #include "websettings/WebProperties.h"
 
@@ -56,7 +57,7 @@ void copyReplacing(const QString& source, const QString& target)
         throw AppError(53, QLatin1String("Cannot read ") + source + QLatin1String(": ") + in.errorString());
     const QByteArray bytes = in.readAll();
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !commitWhole(out))
         throw AppError(75, QLatin1String("Cannot write ") + target + QLatin1String(": ") + out.errorString());
 }
 

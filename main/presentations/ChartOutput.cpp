@@ -3,6 +3,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/CommonDialogs.h"
 #include "presentations/ChartDrawing.h"
@@ -50,7 +51,7 @@ bool ChartPicture_Save(const ChartModel& chart, const QString& path, const QSize
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             throw AppError(Rt::ErrPathFileAccess, QLatin1String("The picture cannot be written to ") + path + u'.');
-        if (!picture.save(&out, format.constData()) || !out.commit())
+        if (!picture.save(&out, format.constData()) || !commitWhole(out))
             throw AppError(Rt::ErrDeviceIO, QLatin1String("The picture could not be written to ") + path + u'.');
         return true;
     });

@@ -9,6 +9,7 @@
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "textlib/HtmlTables.h"
 #include "textlib/MatrixText.h"
 #include "textlib/String_Escape.h"
@@ -139,7 +140,7 @@ void saveBytes(const QString& path, const QByteArray& bytes)
         throw FileErrors::openError(path, true, errno);
     HostPaths::limitToFolderAccess(out, path);
     FileErrors::writeAll(out, bytes);
-    if (!out.commit())
+    if (!commitWhole(out))
         throw FileErrors::ioError(errno, Rt::ErrDeviceIO);
 }
 

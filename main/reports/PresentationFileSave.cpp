@@ -5,6 +5,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "host/SaveFile.h"
 #include "reports/PresentationContext.h"
 #include "reports/PresentationFile.h"
 #include "reports/PresentationSlides.h"
@@ -190,7 +191,7 @@ bool Preso_FileSave(const PresentationContext& p, const QString& path)
         QSaveFile out(path);
         // The buffer is flushed before the commit, so that a disk that is full is seen here.
         if (!out.open(QIODevice::WriteOnly) || out.write(encoded.bytes) != encoded.bytes.size() || !out.flush()
-            || !out.commit()) {
+            || !commitWhole(out)) {
             const QString reason = out.errorString();
             out.cancelWriting();
             p.prompter().message({ QStringLiteral("The presentation could not be saved to ") + path

@@ -12,6 +12,7 @@
 #include "host/AppError.h"
 #include "host/HostPaths.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 
 #include <QBuffer>
@@ -336,7 +337,7 @@ void RichText::Save(const QString& path, RichTextFormat format) const
         throw AppError(Rt::ErrPathFileAccess,
             QLatin1String("The file ") + path + QLatin1String(" cannot be written: ") + file.errorString());
     HostPaths::limitToFolderAccess(file, path);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !commitWhole(file))
         throw AppError(Rt::ErrDeviceIO,
             QLatin1String("The file ") + path + QLatin1String(" could not be written whole: ") + file.errorString());
 }

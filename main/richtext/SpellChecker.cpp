@@ -2,6 +2,7 @@
 
 #include "appenv/SpellingComponent.h"
 #include "host/AppError.h"
+#include "host/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,7 +187,7 @@ bool SpellChecker::addToCustomDictionary(const QString& word)
         return false;
     file.write(mCustomWords.join(u'\n').toUtf8());
     file.write("\n");
-    return file.commit();
+    return commitWhole(file);
 }
 
 void SpellChecker::ignoreAll(const QString& word)

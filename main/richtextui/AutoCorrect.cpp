@@ -6,6 +6,7 @@
 #include "host/AppCon.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "platform/TextSelection.h"
 #include "richtext/SpellChecker.h"
@@ -248,7 +249,7 @@ bool AutoCorrect_WritePairs(const QString& path, const QList<AutoCorrectPair>& p
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
-    return file.commit();
+    return commitWhole(file);
 }
 
 void AutoCorrect_UpdateGrid()

@@ -12,6 +12,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ControlHelpers.h"
@@ -90,7 +91,7 @@ bool saveBitmap(const QImage& image, const QString& path)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitWhole(file);
 }
 
 QString chooseInsertFile()

@@ -5,6 +5,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
+#include "host/SaveFile.h"
 #include "host/Win1252.h"
 #include "textlib/Lst_Parse.h"
 #include "textlib/MatrixText.h"
@@ -382,7 +383,7 @@ int Wizard_WriteText(const QString& path, const QString& text, QString* errorTex
         // temporary file is discarded instead of renamed.
         FileErrors::writeAll(file, Win1252::encode(text));
         errno = 0;
-        if (!file.commit())
+        if (!commitWhole(file))
             throw FileErrors::ioError(errno, 75);
         return 0;
     } catch (const AppError& e) {

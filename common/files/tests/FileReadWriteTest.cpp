@@ -2,6 +2,7 @@
 #include "testsupport/FileTestSupport.h"
 
 #include "host/AppEnvironment.h"
+#include "host/SaveFile.h"
 #include "host/ScriptedPrompter.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -347,6 +348,29 @@ TEST_F(FileReadWrite, CloseIfOpenClosesOnlyAnOpenFile)
     File_CloseIfOpen(f);
     File_CloseIfOpen(nullptr);
     EXPECT_TRUE(diagnostics().isEmpty());
+}
+
+// A save whose last buffered bytes cannot be written (a full disk, here a size limit below the
+// new file) must not replace the old file: the buffer is written out and checked before the
+// rename. A save that fits still replaces it.
+TEST_F(FileReadWrite, ABufferedSaveThatCannotBeWrittenOutKeepsTheOldFile)
+{
+    const QString p = path(QStringLiteral("answers.txt"));
+    const auto save = [&](const QByteArray& bytes) {
+        QSaveFile file(p);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        return commitWhole(file);
+    };
+    ASSERT_TRUE(save("old content\r\n"));
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(save(QByteArray(1000, 'x')));
+    }
+    EXPECT_EQ(TestEnv::readBytes(p), QByteArray("old content\r\n"));
+    EXPECT_EQ(folderEntries(dir), QStringList { QStringLiteral("answers.txt") });
+    EXPECT_TRUE(save("new\r\n"));
+    EXPECT_EQ(TestEnv::readBytes(p), QByteArray("new\r\n"));
 }
 
 } // namespace
