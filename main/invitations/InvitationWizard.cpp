@@ -33,8 +33,10 @@ void InvitationManager::CreateMessageFromWizard()
     const QString script = appData().ReservedFile(QStringLiteral("invite.wzu"));
     const QString answers = QDir(appData().ReservedDir).filePath(QStringLiteral("invite.wzf"));
 
-    // The wizard opens on the previous answers and the invitation's current address.
-    if (QFileInfo(answers).isFile()) {
+    // The wizard opens on the previous answers and the invitation's current address; without
+    // them it starts on the script's own.
+    const bool previous = QFileInfo(answers).isFile();
+    if (previous) {
         step([&] {
             int32_t error = 0;
             Wizard_OpenAns(answers, error);
@@ -48,10 +50,11 @@ void InvitationManager::CreateMessageFromWizard()
     }
     bool finished = false;
     step([&] {
+        const QString preloaded = previous ? answers : QString();
         if (mServices.runWizard)
-            finished = mServices.runWizard(script, answers);
+            finished = mServices.runWizard(script, preloaded);
         else
-            Wizard_ShowWithAnswers(script, QString(), answers, finished);
+            Wizard_ShowWithAnswers(script, QString(), preloaded, finished);
     });
     if (!finished)
         return;
