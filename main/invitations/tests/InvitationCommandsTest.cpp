@@ -3,6 +3,8 @@
 // Edit commands with the subject box last in use, and printing.
 #include "InvitationTestSupport.h"
 
+#include "appenv/SpellingComponent.h"
+#include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
@@ -12,6 +14,7 @@
 #include "platform/ClipboardViewer.h"
 #include "platform/CommonDialog.h"
 #include "platform/tests/DialogTestSupport.h"
+#include "richtext/SpellChecker.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/frmPrintPreview.h"
 
@@ -23,6 +26,8 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -465,6 +470,69 @@ TEST_F(InvitationCommandsTest, TheMessageIsPrintedAndPreviewed)
     EXPECT_TRUE(w->CommandHandler(bar.tool(QStringLiteral("miFPrintPreview"))));
     EXPECT_EQ(previewed, pages);
     EXPECT_FALSE(TestEnv::diagnostics().contains(QLatin1String("Invites."))) << TestEnv::diagnostics().toStdString();
+}
+
+TEST_F(InvitationCommandsTest, MailSetupConfirmedShowsTheNewSenderOnTheFromLine)
+{
+    InvitationManager* w = open(QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    QMainWindow frame;
+    CommandBar bar(&frame);
+    CommandBarTool& mailSetup = bar.addTool(1, QStringLiteral("miTMailSetup"), QStringLiteral("Tools"), QString());
+    bool shown = false;
+    whenModal([&](QWidget* dialog) {
+        shown = dialog->objectName() == QLatin1String("frmSetup");
+        DialogTest::child<QRadioButton>(dialog, "OptSMTP")->click();
+        DialogTest::child<QLineEdit>(dialog, "TxtFullName")->setText(QStringLiteral("Survey Desk"));
+        DialogTest::child<QLineEdit>(dialog, "TxtEmailAddress")->setText(QStringLiteral("desk@example.org"));
+        DialogTest::child<QLineEdit>(dialog, "TxtSMTPServer")->setText(QStringLiteral("127.0.0.1"));
+        DialogTest::child<QLineEdit>(dialog, "TxtSMTPPort")->setText(QStringLiteral("25"));
+        DialogTest::child<QPushButton>(dialog, "CmdOK")->click();
+    });
+    EXPECT_TRUE(w->CommandHandler(mailSetup));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w->TxtFrom()->text(), QStringLiteral("Survey Desk <desk@example.org>"));
+}
+
+// --- Spelling as the user types ----------------------------------------------------------------------
+
+TEST_F(InvitationCommandsTest, AMisspeltWordTypedInTheMessageTakesTheFirstSuggestion)
+{
+    const QString hunspell = QStringLiteral("/usr/share/hunspell/en_US");
+    if (!QFile::exists(hunspell + QLatin1String(".dic")))
+        GTEST_SKIP() << "the en_US hunspell dictionary (hunspell-en-us) is not installed";
+    StartedProgram program;
+    // The invitation's language names the system's dictionary.
+    TestEnv::writeBytes(
+        QDir(appData().DictionaryDir).filePath(QStringLiteral("English (U.K.).DCT")), hunspell.toUtf8() + "\r\n");
+    AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
+    // The program's spelling checker as the program binds it, put back after.
+    struct ProgramSpelling {
+        SpellingComponent* before = setSpellingComponent(&SpellChecker_Component());
+        ~ProgramSpelling()
+        {
+            setSpellingComponent(before);
+            spellChecker().reset();
+            spellChecker().setCheckAsYouType(false);
+        }
+    } spelling;
+    spellChecker().setCheckAsYouType(true);
+    InvitationManager* w = openInMain();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->mSpellCheck);
+    ASSERT_FALSE(spellChecker().suggestions(QStringLiteral("qestion")).isEmpty());
+    EXPECT_EQ(spellChecker().suggestions(QStringLiteral("qestion")).first(), QStringLiteral("question"));
+    w->TXNormalView()->setFocus();
+    QTest::keyClicks(w->TXNormalView(), QStringLiteral("One qestion "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("One question "));
+
+    // Not while the window is not the active one.
+    w->Form_Deactivate();
+    QTest::keyClicks(w->TXNormalView(), QStringLiteral("qestion "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("One question qestion "));
+    w->MessageChanged = false;
 }
 
 } // namespace
