@@ -4,6 +4,7 @@
 #include "InvitationTestSupport.h"
 
 #include "appenv/SpellingComponent.h"
+#include "dataview/DataViewCommands.h"
 #include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
@@ -93,6 +94,24 @@ QStringList messageTexts(const ScriptedPrompter& prompts)
 TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
 {
     StartedProgram program;
+    int wizardRuns = 0;
+    services.runWizard = [&](const QString&, const QString&) {
+        ++wizardRuns;
+        return false;
+    };
+    // The list in a workbook goes to the program for workbooks.
+    TestEnv::ScopedEnv env;
+    env.set("TMPDIR", TestEnv::freshDir(QStringLiteral("tmp")));
+    QStringList workbooks;
+    const DataViewCommandHooks hooksBefore = dataViewCommandHooks();
+    dataViewCommandHooks().openWithProgram = [&](const QString& file) {
+        workbooks << file;
+        return true;
+    };
+    struct RestoreHooks {
+        DataViewCommandHooks before;
+        ~RestoreHooks() { dataViewCommandHooks() = before; }
+    } restoreHooks { hooksBefore };
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
@@ -117,6 +136,22 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
     const auto unchanged = [](InvitationManager& win) {
         EXPECT_EQ(win.TXNormal().Text(), QStringLiteral("Hello world"));
         EXPECT_EQ(win.txtSubject()->text(), QStringLiteral("Subject"));
+    };
+    // A tool that opens a dialog: the dialog comes up and is cancelled, which changes nothing.
+    QString dialogShown;
+    const auto cancelDialog = [&](InvitationManager&) {
+        dialogShown.clear();
+        whenModal([&](QWidget* dialog) {
+            dialogShown = QString::fromLatin1(dialog->metaObject()->className());
+            if (auto* d = qobject_cast<QDialog*>(dialog))
+                d->reject();
+            else
+                dialog->close();
+        });
+    };
+    const auto dialogCancelled = [&](InvitationManager& win) {
+        EXPECT_FALSE(dialogShown.isEmpty());
+        unchanged(win);
     };
     const Case cases[] = {
         // File: Save writes a titled document; Save As asks for a name; Send To is to come.
@@ -151,6 +186,15 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         { "Edit", "miEUndo", 1, 0, 0, true, {},
             [](InvitationManager& win) { win.TXNormal().setSelText(QStringLiteral("Hi ")); },
             messageIs("Hello world") },
+        { "Edit", "miERedo", 1, 0, 0, true, {},
+            [](InvitationManager& win) {
+                win.TXNormal().setSelText(QStringLiteral("Hi "));
+                win.TXNormal().Undo();
+            },
+            messageIs("Hi world") },
+        { "Edit", "miEPasteSpecial", 1, 0, 0, true, {},
+            [](InvitationManager&) { QApplication::clipboard()->setText(QStringLiteral("Bye ")); },
+            messageIs("Bye world") },
         { "Edit", "miESelectAll", 1, 0, 0, true, {}, none,
             [](InvitationManager& win) { EXPECT_EQ(win.TXNormal().SelLength(), 11); } },
         { "Edit", "miEClear", 1, 0, 0, true, {}, none, messageIs("world") },
@@ -199,6 +243,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
                 EXPECT_TRUE(bar.tool(QStringLiteral("miVTaskPane")).checked());
                 EXPECT_TRUE(bar.band(QStringLiteral("tbInvitePane")).visible());
             } },
+        { "View", "miVToolbars", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "View", "miVRefresh", 1, 2, 1, true, {}, none, none },
         { "View", "miVRefresh", 1, 2, 2, true, kNotAvailable, none, none },
         { "View", "miVRuler", 1, 0, 0, true, kNotImplemented, none, none },
@@ -212,13 +257,39 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
                 EXPECT_EQ(win.TXNormal().Text(), QStringLiteral("\u2022 Hello world"));
                 EXPECT_TRUE(win.MessageChanged);
             } },
+        { "Insert", "miISymbol", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
+        { "Insert", "miIDateAndTime", 1, 0, 0, true, {}, [](InvitationManager& win) { win.MessageChanged = false; },
+            [](InvitationManager& win) {
+                // The date chosen, in place of the selection.
+                const QString text = win.TXNormal().Text();
+                EXPECT_TRUE(text.endsWith(QLatin1String("world")) && !text.startsWith(QLatin1String("Hello")))
+                    << text.toStdString();
+                EXPECT_TRUE(text.contains(QString::number(QDate::currentDate().year()))) << text.toStdString();
+                EXPECT_TRUE(win.MessageChanged);
+            } },
+        { "Insert", "miICalculation", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewBlankRecord", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Insert", "miINewRecordsFromAddressbook", 1, 2, 1, true, kNotAvailable, none, none },
         { "Insert", "miINewRecordsFromMasterPanel", 1, 2, 2, true, kNotAvailable, none, none },
         { "Insert", "miIPicture", 1, 0, 0, true, kNotImplemented, none, unchanged },
         // Tools: what the window does not run goes to the main window.
         { "Tools", "miTOptions", 1, 0, 0, false, {}, none, unchanged },
+        // The spelling check of the message, here without a dictionary.
+        { "Tools", "miTSpelling", 1, 0, 0, true,
+            QStringLiteral("Spelling cannot be checked because no dictionary is chosen or the chosen one cannot be "
+                           "read. Choose a dictionary in the spelling options."),
+            none, unchanged },
+        { "Tools", "miTThesaurus", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
+        { "Tools", "miTAnalyzeWithExcel", 1, 2, 1, true, {}, none,
+            [&](InvitationManager&) {
+                ASSERT_EQ(workbooks.size(), 1);
+                EXPECT_TRUE(workbooks.at(0).endsWith(QLatin1String(".xlsx")));
+                EXPECT_TRUE(TestEnv::readBytes(workbooks.at(0)).startsWith("PK"));
+            } },
         // The respondent list's commands to come, and what the main window runs.
         { "Records", "miRSortAscending", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Records", "miRSortDescending", 1, 2, 1, true, kNotAvailable, none, none },
         { "Records", "miRDeleteRecord(s)", 1, 2, 1, true, kNotAvailable, none, none },
         { "Records", "miRIdentifyDuplicateRecords", 1, 2, 1, true, kNotAvailable, none, none },
         { "Records", "miRFilterbySelection", 1, 2, 1, false, {}, none, none },
@@ -231,6 +302,18 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
                 EXPECT_EQ(win.Invitation.URL, QStringLiteral("http://example.org/s.htm"));
                 EXPECT_TRUE(win.Invitation.IsDirty);
             } },
+        { "Invites", "miINAOLMessage", 1, 0, 0, true, {},
+            [&](InvitationManager&) { program.prompts.queueText(QStringLiteral("AOL users: copy the address.")); },
+            [](InvitationManager& win) {
+                EXPECT_EQ(win.Invitation.AOLMessage, QStringLiteral("AOL users: copy the address."));
+                EXPECT_TRUE(win.Invitation.IsDirty);
+            } },
+        { "Invites", "miINCreateMessageFromWizard", 1, 0, 0, true, {}, none,
+            [&](InvitationManager& win) {
+                EXPECT_EQ(wizardRuns, 1);
+                unchanged(win);
+            } },
+        { "Invites", "miINInsertMessageFromFile", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "Invites", "miINUnknown", 1, 0, 0, false, {}, none, unchanged },
         // Categories the window leaves to the main window.
         { "Window", "miWArrangeWindows", 1, 0, 0, false, {}, none, unchanged },
