@@ -459,6 +459,16 @@ TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
             { "miRSortAscending", "miRSortDescending", "miRDeleteRecord(s)", "miRIdentifyDuplicateRecords" })
             EXPECT_EQ(enabled(name), c.tab == 2) << name;
     }
+
+    // A move of the selection in the message brings the Edit tools up to date at once.
+    ASSERT_TRUE(w->switchToTab(0));
+    w->TXNormal().select(0, 0);
+    w->UpdateMenus();
+    ASSERT_FALSE(enabled("miECopy"));
+    w->TXNormal().select(0, 5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(enabled("miECopy"));
+    EXPECT_TRUE(enabled("miECut"));
     w->Invitation.IsDirty = false;
     w->MessageChanged = false;
 }
@@ -491,8 +501,11 @@ TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNext
     EXPECT_FALSE(save.enabled());
     ASSERT_TRUE(w->switchToTab(InvitationManager::PreviewTab));
     EXPECT_TRUE(save.enabled());
-    ASSERT_TRUE(w->CommandHandler(bar.tool(QStringLiteral("miFSave"))));
+    // Through the main window's command bar, as the user clicks it.
+    emit bar.toolClick(&bar.tool(QStringLiteral("miFSave")));
     EXPECT_FALSE(save.enabled());
+    EXPECT_FALSE(w->Invitation.IsDirty);
+    EXPECT_EQ(saveDialogs.size(), 1) << "a titled invitation is saved under its name";
 
     // The pane closed by its own band: the mark goes at the next refresh.
     bar.tool(QStringLiteral("miVTaskPane")).setChecked(true);
