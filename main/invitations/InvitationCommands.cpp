@@ -60,6 +60,23 @@ template <typename F> void quietly(F&& step)
     }
 }
 
+// Prints the message. The editor has no page of its own (its lines wrap at the window's width, so
+// it is one long page): a copy on the printer's paper is printed, as the preview shows it, and
+// nothing past the first sheet is lost.
+void printMessage(RichText& message, bool withDialog)
+{
+    if (message.PageWidth() > 0) {
+        TX9_Print(message, withDialog);
+        return;
+    }
+    const QSize paper = frmPrintPreview::defaultPrinterPage();
+    RichText copy;
+    copy.setPageSize(paper.width(), message.PageHeight() > 0 ? message.PageHeight() : paper.height());
+    copy.setPageMargins(message.PageMarginL(), message.PageMarginT(), message.PageMarginR(), message.PageMarginB());
+    copy.LoadFromMemory(message.SaveToMemory(RichTextFormat::Copy));
+    TX9_Print(copy, withDialog);
+}
+
 } // namespace
 
 CommandBar* InvitationManager::bar() const
@@ -128,9 +145,9 @@ bool InvitationManager::MenuCommands_File(CommandBarTool& Tool)
             frmPrintPreview preview(this);
             preview.txControl(mTXNormal);
         } else if (is(Tool, "miFPrint")) {
-            TX9_Print(mTXNormal, true);
+            printMessage(mTXNormal, true);
         } else if (is(Tool, "miFPrintShortcut")) {
-            TX9_Print(mTXNormal, false);
+            printMessage(mTXNormal, false);
         } else if (is(Tool, "miFSendTo")) {
             SendEmail(true, 0);
         } else {

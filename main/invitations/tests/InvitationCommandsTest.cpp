@@ -522,9 +522,21 @@ TEST_F(InvitationCommandsTest, TheMessageIsPrintedAndPreviewed)
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
-    w->TXNormal().setText(QStringLiteral("Dear respondent,\r\nPlease take part in our survey."));
-    const int pages = w->TXNormal().PageCount();
-    ASSERT_GE(pages, 1);
+    QStringList paragraphs;
+    for (int i = 1; i <= 150; ++i)
+        paragraphs << QStringLiteral("Line %1 of the invitation.").arg(i);
+    w->TXNormal().setText(paragraphs.join(QLatin1String("\r\n")));
+
+    // The preview shows the message on the printer's paper: more than one sheet of it.
+    int pages = 0;
+    whenModal([&](QWidget* dialog) {
+        auto* preview = qobject_cast<frmPrintPreview*>(dialog);
+        ASSERT_NE(preview, nullptr);
+        pages = preview->pageCount();
+        preview->reject();
+    });
+    EXPECT_TRUE(w->CommandHandler(bar.tool(QStringLiteral("miFPrintPreview"))));
+    ASSERT_GT(pages, 1);
 
     QPrinter& printer = CmnDlg().printer();
     const QString previousFile = printer.outputFileName();
@@ -535,7 +547,7 @@ TEST_F(InvitationCommandsTest, TheMessageIsPrintedAndPreviewed)
     };
     printer.setOutputFormat(QPrinter::PdfFormat);
 
-    // Print... asks first; the toolbar's Print prints at once.
+    // Print... asks first; the toolbar's Print prints at once; both print every page previewed.
     const QString withDialog = TestEnv::root() + QStringLiteral("/dialog.pdf");
     printer.setOutputFileName(withDialog);
     bool asked = false;
@@ -555,16 +567,6 @@ TEST_F(InvitationCommandsTest, TheMessageIsPrintedAndPreviewed)
     if (previousFile.isEmpty())
         printer.setOutputFormat(QPrinter::NativeFormat);
 
-    // The preview shows the message's pages.
-    int previewed = 0;
-    whenModal([&](QWidget* dialog) {
-        auto* preview = qobject_cast<frmPrintPreview*>(dialog);
-        ASSERT_NE(preview, nullptr);
-        previewed = preview->pageCount();
-        preview->reject();
-    });
-    EXPECT_TRUE(w->CommandHandler(bar.tool(QStringLiteral("miFPrintPreview"))));
-    EXPECT_EQ(previewed, pages);
     EXPECT_FALSE(TestEnv::diagnostics().contains(QLatin1String("Invites."))) << TestEnv::diagnostics().toStdString();
 }
 
