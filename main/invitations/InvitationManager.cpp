@@ -214,6 +214,13 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
     mTXPreview.setPageSize(0, mTXPreview.PageHeight());
     mTXPreview.setReadOnly(true);
     connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationManager::onMessageChanged);
+    connect(mTXNormalView, &RichTextView::selectionMoved, this, [this] {
+        try {
+            UpdateEditMenu();
+        } catch (const AppError&) {
+            // A tool missing from the layout leaves the menu as it is.
+        }
+    });
     connect(mTxtSubject, &QLineEdit::textEdited, this, [this] { Invitation.IsDirty = true; });
     connect(mTXNormalView, &RichTextView::mouseReleased, this,
         [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
@@ -788,6 +795,11 @@ void InvitationManager::onMessageChanged()
         return;
     Focus = 1;
     MessageChanged = true;
+    try {
+        UpdateFileMenu();
+    } catch (const AppError&) {
+        // A tool missing from the layout leaves the menu as it is.
+    }
 }
 
 void InvitationManager::TXNormal_MouseUp(int Button, int, int X, int Y)

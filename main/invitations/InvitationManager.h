@@ -20,8 +20,12 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class CommandBar;
+class CommandBarBand;
+class CommandBarTool;
 class Grid;
 class QFrame;
 class QLabel;
@@ -31,6 +35,7 @@ class QTabWidget;
 class Questionnaire;
 class RichTextView;
 class SpellAsYouType;
+struct SearchDescription;
 struct TypingError;
 
 class InvitationManager : public QWidget, public IWindow, public IDocumentCalls {
@@ -108,6 +113,48 @@ public:
     // Switches to the tab as a click does: asked first, then clicked; false when refused.
     bool switchToTab(int tab);
 
+    // --- Commands and menus ---------------------------------------------------------------------------
+    // IWindow: the command bar's tools by their category; true when the window handled the tool.
+    bool CommandHandler(CommandBarTool& Tool) override;
+    // Brings the enabled, ticked and shown tools up to date: Save, Edit, View, Insert and the
+    // respondent list's menu, each step on its own.
+    void UpdateMenus() override;
+    bool BandOpen(CommandBarBand& Band, bool& Cancel) override;
+    bool ComboBoxSelectionChange(CommandBarTool& Tool) override;
+    // Save enabled while the message or the document has unsaved changes.
+    void UpdateFileMenu();
+
+    // The operations of the mailing and the respondent list that this version does not have yet:
+    // each tells the user so.
+    void SendEmail(bool DoSend, int Kind);
+    void CmdInsertRecord();
+    void CmdAddFromFile();
+    void CmdAddFromAddressBook();
+    void CmdAddFromMasterPanel();
+    void CmdSortAscending();
+    void CmdSortDescending();
+    void CmdDeleteRecords();
+    void CmdFindDuplicates();
+    void SendThirdParty();
+    // The master panel's statuses read again into the list.
+    void ViewStatus();
+
+    // --- Find and replace in the message ---------------------------------------------------------
+    // One more modeless find dialog proposing the message's selection.
+    void FindReplace_Dlg();
+    // IDocumentCalls: the next match in the message, selected; -1 at either end (no wrap).
+    int Af_Find(SearchDescription& Search) override;
+    // Replaces the selection when it is the find text (letter case as asked); true unless it failed.
+    bool Af_Replace(SearchDescription& Search) override;
+    // Replaces every occurrence written exactly as the find text, from the selection on in the
+    // direction asked, and reports the count ("3 Replacements").
+    void Af_ReplaceAll(SearchDescription& Search) override;
+
+    // --- The message wizard -------------------------------------------------------------------------
+    // Writes the subject and the whole message from the answers of the invitation wizard; a
+    // cancelled wizard changes nothing.
+    void CreateMessageFromWizard();
+
     // --- Activation, layout and closing -----------------------------------------------------------
     void Form_Activate();
     void Form_Deactivate();
@@ -135,6 +182,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool MenuCommands_File(CommandBarTool& Tool);
+    bool MenuCommands_Edit(CommandBarTool& Tool);
+    bool MenuCommands_View(CommandBarTool& Tool);
+    bool MenuCommands_Insert(CommandBarTool& Tool);
+    bool MenuCommands_Tools(CommandBarTool& Tool);
+    bool MenuCommands_Records(CommandBarTool& Tool);
+    bool MenuCommands_Invites(CommandBarTool& Tool);
+    void UpdateEditMenu();
+    void UpdateViewMenu();
+    void UpdateInsertMenu();
+    void UpdateRecordsMenu();
+    // The main window's command bar; nullptr without a main window.
+    CommandBar* bar() const;
+    // Runs a change the window makes in the message itself (inserts, replacing): the editor's
+    // handlers stay quiet, and a change made counts as the user's for saving.
+    void changeMessage(const std::function<void()>& change);
     void buildMessageTab();
     void buildPreviewTab();
     void buildListTab();

@@ -36,6 +36,9 @@ struct InvitationServices {
     // (a master-panel survey's respondent list, or the ids a master-panel document holds); false
     // when no panel could be connected (the user was told).
     std::function<bool(InvitationManager& window)> openMasterPanel;
+    // Runs the wizard script with the answers of the file preloaded ("": none); true when the user
+    // finished it. Empty: the program's wizard window (Wizard_ShowWithAnswers).
+    std::function<bool(const QString& script, const QString& answers)> runWizard;
     // The task pane (never null in the program; tests hand their own).
     std::shared_ptr<InvitationPane> pane;
 };

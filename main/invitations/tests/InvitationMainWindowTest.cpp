@@ -147,6 +147,7 @@ TEST_F(InvitationMainWindowTest, TheRightButtonInTheMessageOpensTheEditMenu)
     EXPECT_FALSE(menu->isVisible()) << "the left button opens nothing";
     QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(40, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    EXPECT_LE((menu->pos() - viewport->mapToGlobal(QPoint(40, 20))).manhattanLength(), 2) << "at the mouse";
     menu->close();
 }
 

@@ -93,6 +93,7 @@
 #include "webgen/WizLangOutput.h"
 #include "websettings/WebEnvironment.h"
 #include "wizard/WizardAnswers.h"
+#include "wizard/WizardRun.h"
 #include "wizard/frmWizard.h"
 
 #include <QApplication>
@@ -649,6 +650,12 @@ InvitationServices QuorvexerServices::invitationServices() const
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         .openMasterPanel = NotAvailable(QStringLiteral("The master panel"), kPanels),
+        .runWizard =
+            [](const QString& script, const QString& answers) {
+                bool finished = false;
+                Wizard_ShowWithAnswers(script, QString(), answers, finished);
+                return finished;
+            },
         .pane = mInvitationPane,
     };
 }
