@@ -694,6 +694,12 @@ bool DatabaseView::ToolsMenuCommands(CommandBarTool& Tool)
             VD_AnalyzeWithExcel(mGrid->data());
         } else if (name == QLatin1String("miTManageWithAccess")) {
             VD_ManageWithAccess(*mSurvey, mGrid->data());
+        } else if (name == QLatin1String("miTSpelling")) {
+            CheckSpelling();
+            Prompt_Message(
+                QStringLiteral("Spelling check completed."), QStringLiteral("Spelling"), PromptIcon::Information);
+        } else if (name == QLatin1String("miTThesaurus")) {
+            CheckThesaurus();
         } else if (name == QLatin1String("miTPresentWithPowerPoint")) {
             if (mServices.presentWithSlides)
                 mServices.presentWithSlides(mSurvey);

@@ -102,6 +102,17 @@ public:
     // The in-place editor on the current cell.
     void Rv_DataEntry();
 
+    // Spelling of the typed answers (the columns of "text" and "textarea" questions) of the
+    // selection, or of the whole grid when one cell is selected: column by column, top to bottom,
+    // each cell with a misspelt word in the spelling dialog; a correction is written whole to the
+    // store at once (no undo). Cancel in the dialog stops the check before the next cell.
+    void CheckSpelling();
+    // The thesaurus on the current cell of a typed-answer column; the replacement chosen is
+    // written to the store.
+    void CheckThesaurus();
+    // The spelling dialog's action: 6 (the user stopped) ends the running check.
+    void mSpellcheck_DialogAction(int Action);
+
     // IWindow.
     bool BandOpen(CommandBarBand& Band, bool& Cancel) override;
     bool CommandHandler(CommandBarTool& Tool) override;
@@ -159,6 +170,7 @@ private:
     bool mFollowing = false;
     bool mUnloaded = false;
     QString mEditStartText;
+    bool mSpellStopRequested = false;
 };
 
 // The response data window as the main window's document kind 3 (File > Open and the recent

@@ -20,10 +20,14 @@
 #include "platform/CommonDialogs.h"
 #include "platform/InputBoxEx.h"
 #include "platform/ListDialog.h"
+#include "platform/TextSelection.h"
 #include "platform/fg_Helpers.h"
+#include "richtext/SpellChecker.h"
+#include "richtextui/SpellingDialogs.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webgen/TextOutputs.h"
 
+#include <QPlainTextEdit>
 #include <cmath>
 
 namespace {
@@ -350,4 +354,116 @@ void DatabaseView::notAvailable(const QString& window)
 {
     Prompt_Message(QStringLiteral("The %1 is not available in this version.").arg(window), appEnv().productNameLong(),
         PromptIcon::Information);
+}
+
+// --- Spelling and thesaurus -----------------------------------------------------------------------
+
+namespace {
+
+bool isTypedAnswer(const std::shared_ptr<IQuestion>& question)
+{
+    if (!question)
+        return false;
+    const QString type = question->XMLType();
+    return type == QLatin1String("text") || type == QLatin1String("textarea");
+}
+
+// Cells checked before the progress window shows.
+constexpr int kSpellingProgressAfter = 200;
+
+} // namespace
+
+void DatabaseView::mSpellcheck_DialogAction(int Action)
+{
+    if (Action == 6)
+        mSpellStopRequested = true;
+}
+
+void DatabaseView::CheckSpelling()
+{
+    if (!mRules || !mSurvey || !mSurvey->DataConnection())
+        return;
+    guarded(QStringLiteral("CheckSpelling"), [&] {
+        mSpellStopRequested = false;
+        GridRect range = mGrid->selection();
+        if (range.row1 == range.row2 && range.col1 == range.col2)
+            range = { 1, 2, mGrid->Rows() - 1, mGrid->Cols() - 1 };
+        range.row1 = std::max(range.row1, 1);
+        range.col1 = std::max(range.col1, 2);
+        if (range.isEmpty())
+            return;
+        SpellChecker& checker = spellChecker();
+        if (!checker.hasMainDictionary()) {
+            Prompt_Message(
+                QStringLiteral("Spelling cannot be checked because no dictionary is chosen or the chosen one "
+                               "cannot be read. Choose a dictionary in the spelling options."),
+                QStringLiteral("Spelling"), PromptIcon::Warning);
+            return;
+        }
+        IDataConnection& store = *mSurvey->DataConnection();
+        const int64_t cells = int64_t(range.row2 - range.row1 + 1) * (range.col2 - range.col1 + 1);
+        std::optional<AppProgress> progress;
+        if (cells > kSpellingProgressAfter)
+            progress.emplace(QStringLiteral("Spelling"), QStringLiteral("Checking the typed answers"), true);
+        int64_t done = 0;
+        for (int col = range.col1; col <= range.col2; ++col) {
+            const std::shared_ptr<IQuestion> question = mRules->QuestionOfColumn(col);
+            if (!question)
+                continue;
+            mGrid->setCol(col);
+            if (!isTypedAnswer(question)) {
+                done += range.row2 - range.row1 + 1;
+                continue;
+            }
+            const QString field = mGrid->colKey(col);
+            for (int row = range.row1; row <= range.row2; ++row) {
+                if (progress) {
+                    progress->step(++done, cells);
+                    if (progress->cancelled())
+                        return;
+                }
+                // The whole stored value, which the correction replaces whole.
+                const QString text = mRules->ZoomText(row, col);
+                if (text.isEmpty())
+                    continue;
+                mGrid->setRow(row);
+                fg_ShowCurrentCell(*mGrid);
+                QPlainTextEdit edit;
+                edit.setPlainText(text);
+                const std::unique_ptr<TextSelection> cell = TextSelection::of(&edit);
+                SpellingDialog dialog(*cell, checker, this);
+                if (!dialog.findNext(0))
+                    continue;
+                if (dialog.exec() != QDialog::Accepted)
+                    mSpellcheck_DialogAction(6);
+                if (mSpellStopRequested)
+                    return;
+                const QString checked = edit.toPlainText();
+                if (checked == text)
+                    continue;
+                const bool stored = store.UpdateField(mRules->RecordKey(row), field, checked);
+                mGrid->setTextMatrix(row, col, stored ? checked : mGrid->TextMatrix(row, col));
+            }
+        }
+    });
+}
+
+void DatabaseView::CheckThesaurus()
+{
+    if (!mRules || !mSurvey || !mSurvey->DataConnection())
+        return;
+    guarded(QStringLiteral("CheckThesaurus"), [&] {
+        const int row = mGrid->Row();
+        const int col = mGrid->Col();
+        if (row < 1 || col < 2 || row >= mGrid->Rows() || col >= mGrid->Cols())
+            return;
+        if (!isTypedAnswer(mRules->QuestionOfColumn(col)))
+            return;
+        const QString text = mRules->ZoomText(row, col);
+        const QString replacement = thesaurusAsk()(this, text);
+        if (replacement.isEmpty() || replacement == text)
+            return;
+        if (mSurvey->DataConnection()->UpdateField(mRules->RecordKey(row), mGrid->colKey(col), replacement))
+            mGrid->setTextMatrix(row, col, replacement);
+    });
 }

@@ -16,17 +16,23 @@
 #include "platform/fg_Helpers.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "questions/tests/QuestionsTestSupport.h"
+#include "richtext/SpellChecker.h"
+#include "richtextui/SpellingDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -642,3 +648,134 @@ TEST_F(DataWindowTools, ToolsOfTheInsertFormatToolsRecordsAndOtherMenus)
 }
 
 } // namespace
+
+namespace {
+
+// The spelling dialogs of a check answered as a user would: each misspelt word is changed to its
+// correction, or the dialog is cancelled at the word `cancelAt` (counted from 1).
+class SpellingAnswers {
+public:
+    SpellingAnswers(QHash<QString, QString> corrections, int cancelAt = 0)
+        : mCorrections(std::move(corrections))
+        , mCancelAt(cancelAt)
+    {
+        mTimer.setInterval(5);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<SpellingDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            words.append(dialog->currentWord());
+            if (words.size() == mCancelAt) {
+                dialog->cmdCancel->click();
+                return;
+            }
+            dialog->txtChangeTo->setText(mCorrections.value(dialog->currentWord(), dialog->currentWord()));
+            dialog->cmdChange->click();
+        });
+        mTimer.start();
+    }
+    QStringList words;
+
+private:
+    QHash<QString, QString> mCorrections;
+    int mCancelAt;
+    QTimer mTimer;
+};
+
+} // namespace
+
+TEST_F(DataWindowTools, SpellingCorrectsTheTypedAnswersWholeAndTheThesaurusFollowsTheField)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
+        GTEST_SKIP() << "the en_US dictionary (hunspell-en-us) is not installed";
+    makeDatabase();
+    const QStringList fields = fieldNames();
+    const QString longEssay = QStringLiteral("word ").repeated(198) + QStringLiteral("recieved");
+    ASSERT_EQ(longEssay.size(), 998);
+    {
+        DbConnection db;
+        db.openFile(path, false);
+        db.execute(QStringLiteral("UPDATE Answers0 SET %1 = 'Teh essay', Extra = 'Teh' WHERE RecordId = 1")
+                       .arg(db.quote(fields.at(1))));
+        db.execute(
+            QStringLiteral("UPDATE Answers0 SET %1 = ? WHERE RecordId = 3").arg(db.quote(fields.at(1))), { longEssay });
+        db.execute(
+            QStringLiteral("UPDATE Answers0 SET %1 = 'Jonh recieved' WHERE RecordId = 2").arg(db.quote(fields.at(2))));
+    }
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    const QString naming = TestEnv::freshDir(QStringLiteral("dict")) + QStringLiteral("/English.DCT");
+    TestEnv::writeBytes(naming, "en_US\r\n");
+    ASSERT_TRUE(spellChecker().setMainDictionary(naming));
+    struct Restore {
+        ThesaurusAsk ask = thesaurusAsk();
+        ~Restore()
+        {
+            thesaurusAsk() = ask;
+            spellChecker().reset();
+        }
+    } restore;
+    const QString key1 = g.TextMatrix(1, 1);
+    const QString key2 = g.TextMatrix(2, 1);
+    const QString key3 = g.TextMatrix(3, 1);
+
+    // A stop in the first dialog: nothing written, no further cell; the message all the same.
+    g.select(1, 2, 1, 2);
+    {
+        SpellingAnswers answers({}, 1);
+        told().clear();
+        EXPECT_TRUE(click(*view, "miTSpelling"));
+        EXPECT_EQ(answers.words, QStringList { QStringLiteral("Teh") });
+    }
+    ASSERT_EQ(told().messages().size(), 1);
+    EXPECT_EQ(told().messages().first().text, QStringLiteral("Spelling check completed."));
+    EXPECT_EQ(told().messages().first().title, QStringLiteral("Spelling"));
+    EXPECT_EQ(stored(key1, fields.at(1)), QStringLiteral("Teh essay"));
+
+    // The whole grid from one cell: the essay column top to bottom, then the fill-in; the choice,
+    // key, Extra (no question) and time columns passed over.
+    {
+        SpellingAnswers answers({ { QStringLiteral("Teh"), QStringLiteral("The") },
+            { QStringLiteral("recieved"), QStringLiteral("received") },
+            { QStringLiteral("Jonh"), QStringLiteral("John") } });
+        EXPECT_TRUE(click(*view, "miTSpelling"));
+        EXPECT_EQ(answers.words,
+            (QStringList { QStringLiteral("Teh"), QStringLiteral("recieved"), QStringLiteral("Jonh"),
+                QStringLiteral("recieved") }));
+    }
+    EXPECT_EQ(stored(key1, fields.at(1)), QStringLiteral("The essay"));
+    EXPECT_EQ(stored(key3, fields.at(1)), QStringLiteral("word ").repeated(198) + QStringLiteral("received"));
+    EXPECT_EQ(stored(key2, fields.at(2)), QStringLiteral("John received"));
+    EXPECT_EQ(g.TextMatrix(2, g.colIndex(fields.at(2))), QStringLiteral("John received"));
+    EXPECT_EQ(stored(key1, QStringLiteral("Extra")), QStringLiteral("Teh"));
+
+    // The thesaurus: a typed-answer column is replaced whole; the choice, key and time columns
+    // and a Cancel change nothing.
+    QStringList asked;
+    QString answer = QStringLiteral("A fine essay");
+    thesaurusAsk() = [&](QWidget*, const QString& word) {
+        asked.append(word);
+        return answer;
+    };
+    const int essay = g.colIndex(fields.at(1));
+    const struct {
+        int col;
+        bool asks;
+    } cols[] = { { essay, true }, { g.colIndex(fields.at(0)), false }, { 1, false },
+        { g.colIndex(QStringLiteral("Time_Submitted")), false } };
+    for (const auto& c : cols) {
+        SCOPED_TRACE(c.col);
+        asked.clear();
+        g.select(4, c.col, 4, c.col);
+        EXPECT_TRUE(click(*view, "miTThesaurus"));
+        EXPECT_EQ(asked.size(), c.asks ? 1 : 0);
+    }
+    EXPECT_EQ(stored(g.TextMatrix(4, 1), fields.at(1)), QStringLiteral("A fine essay"));
+    answer.clear();
+    g.select(5, essay, 5, essay);
+    const QString before = stored(g.TextMatrix(5, 1), fields.at(1));
+    EXPECT_TRUE(click(*view, "miTThesaurus"));
+    EXPECT_EQ(stored(g.TextMatrix(5, 1), fields.at(1)), before);
+}
