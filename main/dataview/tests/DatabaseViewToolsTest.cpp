@@ -541,11 +541,15 @@ TEST_F(DataWindowTools, ToolsOfTheInsertFormatToolsRecordsAndOtherMenus)
         { "miOFormatPainter", "Format", true },
         { "miTPresentWithPowerPoint", "Tools", true },
         { "miTOptions", "Tools", false },
-        { "miRClearAllRecords", "Records", true },
+        { "miRClearAllRecords", "Records", true }, // an unknown name is handled
+        { "miRDataEntry", "Records", true },
+        { "miTSpelling", "Tools", true },
+        { "miTThesaurus", "Tools", true },
         { "miOPInvite", "Other", true },
         { "miOPresentation", "Other", true },
         { "miOHome", "Other", false },
     };
+    spellChecker().setMainDictionary(QString()); // no dialog: the check says it has no dictionary
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Tools of their own: some names are in no standard layout.
