@@ -4,11 +4,13 @@
 // and Other tools. QUORVEX_SCREENSHOT_DIR names a folder for a picture with frozen columns.
 #include "DataWindowFixture.h"
 
+#include "appenv/ApplicationData.h"
 #include "datastores/DBImport.h"
 #include "datastores/DbConnection.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/DatabaseTestDataDialog.h"
 #include "dataview/TestRecords.h"
+#include "host/AppCon.h"
 #include "host/ScriptedProgress.h"
 #include "host/gui/CommandBarLayout.h"
 #include "host/gui/Grid.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -513,6 +516,22 @@ TEST_F(DataWindowTools, TheProfileReportWritesTheShownRowsAsText)
     EXPECT_EQ(text.count(QString(76, u'-')), 2);
     EXPECT_EQ(told().lists().first().choices,
         (QStringList { QStringLiteral("As Text Report"), QStringLiteral("As HTML Report") }));
+
+    // As a web page: the first row of the block only, opened in the browser without asking.
+    AppCon_SetVal(QStringLiteral("Web Browser"), QStringLiteral("/bin/true"));
+    const QStringList pagesBefore = QDir(appData().TempDir).entryList({ QStringLiteral("*.htm") }, QDir::Files);
+    told().clear();
+    told().queueChoice(2);
+    EXPECT_TRUE(click(*view, "miRProfileRecords"));
+    const QStringList pagesAfter = QDir(appData().TempDir).entryList({ QStringLiteral("*.htm") }, QDir::Files);
+    ASSERT_EQ(pagesAfter.size(), pagesBefore.size() + 1);
+    QString page;
+    for (const QString& name : pagesAfter)
+        if (!pagesBefore.contains(name))
+            page = QString::fromUtf8(TestEnv::readBytes(QDir(appData().TempDir).filePath(name)));
+    EXPECT_TRUE(page.contains(QStringLiteral("Essay of record 2"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Essay of record 3")));
+    EXPECT_EQ(opened.size(), 1) << "no text report";
 
     // The heading row: nothing; no current row: the message.
     opened.clear();
