@@ -241,6 +241,20 @@ void GridStore::removeRow(int at)
     clipMerges();
 }
 
+void GridStore::reorderRows(const std::vector<int>& order)
+{
+    std::vector<Row> moved;
+    moved.reserve(mRows.size());
+    for (int from : order)
+        moved.push_back(std::move(mRows[size_t(from)]));
+    mRows = std::move(moved);
+    mSelectedRows.clear();
+    for (int r = 0; r < rows(); ++r)
+        if (mRows[size_t(r)].props.selected)
+            mSelectedRows.push_back(r);
+    mMerges.clear();
+}
+
 void GridStore::merge(const GridRect& block)
 {
     if (block.isEmpty() || (block.row1 == block.row2 && block.col1 == block.col2))

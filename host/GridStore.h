@@ -144,6 +144,9 @@ public:
     // and merged blocks follow them.
     void insertRow(int at);
     void removeRow(int at);
+    // Puts the rows in the order given: row k becomes the row that was order[k] (a permutation of
+    // 0..rows()-1). Merged blocks are dropped, as rows that moved would tear them.
+    void reorderRows(const std::vector<int>& order);
 
     // Merged blocks, none overlapping another.
     const std::vector<GridRect>& merges() const { return mMerges; }

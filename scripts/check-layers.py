@@ -99,7 +99,7 @@ LAYERS = [
     Layer("main/wizard",      "wizard",      [WIDGETS], ["platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS, "model", "datastores", "mainwindow", "platform"], ["appenv", "hostgui",
                                                   "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb",
-                                                  "reports"]),
+                                                  "reports", "richtext", "richtextui"]),
     Layer("main/presentations", "presentations", ["reports", "Qt6::Charts"], [WIDGETS, "Qt6::PrintSupport", "host", "platform",
                                                   "mainwindow"]),
     Layer("main/designer",    "designer",    ["mainwindow", "richtext", "platform", WIDGETS], ["richtextui", "styledtext", "hostgui", "hostweb", "model", "answers", "webgen", "websettings", "appenv", "files", "host", "textlib",

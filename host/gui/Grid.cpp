@@ -5,6 +5,7 @@
 #include "host/gui/GridDelegate.h"
 #include "host/gui/GridModel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
@@ -12,10 +13,12 @@
 #include <QPrinter>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -276,6 +279,19 @@ void Grid::setCols(int cols)
     else
         applySpans();
     clampCursor();
+    if (mFrozenView) {
+        if (mFrozenCols >= Cols()) {
+            setFrozenCols(0);
+        } else {
+            QHeaderView* main = mView->verticalHeader();
+            QHeaderView* frozen = mFrozenView->verticalHeader();
+            for (int section = 0; section < main->count(); ++section) {
+                frozen->setSectionHidden(section, main->isSectionHidden(section));
+                frozen->resizeSection(section, main->sectionSize(section));
+            }
+            syncFrozen();
+        }
+    }
 }
 
 void Grid::setFixedRows(int rows)
@@ -1366,6 +1382,8 @@ void Grid::applyColumn(int col)
         header->setSectionHidden(section, column.hidden);
     if (!column.hidden && header->sectionSize(section) != pixels)
         header->resizeSection(section, pixels);
+    if (mFrozenView && col <= mFrozenCols)
+        syncFrozen();
 }
 
 void Grid::applyRow(int row, bool size)
@@ -1386,6 +1404,13 @@ void Grid::applyRow(int row, bool size)
         const int pixels = props.height >= 0 ? toPixels(props.height) : header->defaultSectionSize();
         if (header->sectionSize(section) != pixels)
             header->resizeSection(section, pixels);
+    }
+    if (mFrozenView) {
+        QHeaderView* frozen = mFrozenView->verticalHeader();
+        if (frozen->isSectionHidden(section) != props.hidden)
+            frozen->setSectionHidden(section, props.hidden);
+        if (!props.hidden && frozen->sectionSize(section) != header->sectionSize(section))
+            frozen->resizeSection(section, header->sectionSize(section));
     }
 }
 
@@ -1435,4 +1460,161 @@ void Grid::syncView()
         applyRow(r, true);
     applySpans();
     clampCursor();
+    if (mFrozenView) {
+        if (mFrozenCols >= Cols()) {
+            setFrozenCols(0);
+        } else {
+            QHeaderView* main = mView->verticalHeader();
+            QHeaderView* frozen = mFrozenView->verticalHeader();
+            for (int section = 0; section < main->count(); ++section) {
+                frozen->setSectionHidden(section, main->isSectionHidden(section));
+                frozen->resizeSection(section, main->sectionSize(section));
+            }
+            syncFrozen();
+        }
+    }
+}
+
+// ---- Frozen columns ------------------------------------------------------------------------------
+
+void Grid::setFrozenCols(int col)
+{
+    if (col != 0)
+        checkCol(col);
+    mFrozenCols = col < fixedCols() ? 0 : col;
+    if (mFrozenCols == 0) {
+        delete mFrozenView;
+        mFrozenView = nullptr;
+        return;
+    }
+    if (!mFrozenView) {
+        mFrozenView = new QTableView(mView);
+        mFrozenView->setObjectName(QStringLiteral("frozenView"));
+        mFrozenView->setModel(mModel);
+        mFrozenView->setSelectionModel(mView->selectionModel());
+        mFrozenView->setItemDelegate(new GridDelegate(mModel, mFrozenView));
+        mFrozenView->setStyle(mStyle);
+        mFrozenView->setFocusPolicy(Qt::NoFocus);
+        mFrozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        mFrozenView->setSelectionBehavior(mView->selectionBehavior());
+        mFrozenView->setSelectionMode(mView->selectionMode());
+        mFrozenView->setWordWrap(false);
+        mFrozenView->setShowGrid(mView->showGrid());
+        mFrozenView->setFrameShape(QFrame::NoFrame);
+        mFrozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        mFrozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        mFrozenView->setVerticalScrollMode(mView->verticalScrollMode());
+        mFrozenView->verticalHeader()->hide();
+        mFrozenView->horizontalHeader()->setHighlightSections(false);
+        mFrozenView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        mFrozenView->verticalHeader()->setMinimumSectionSize(0);
+        mFrozenView->horizontalHeader()->setMinimumSectionSize(0);
+        // Both views show the same rows: scrolling either scrolls the other.
+        connect(mView->verticalScrollBar(), &QAbstractSlider::valueChanged, mFrozenView->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+        connect(mFrozenView->verticalScrollBar(), &QAbstractSlider::valueChanged, mView->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+        // The frozen view never scrolls sideways, whichever cell becomes current.
+        connect(mFrozenView->horizontalScrollBar(), &QAbstractSlider::valueChanged, mFrozenView, [this](int value) {
+            if (mFrozenView && value != 0)
+                mFrozenView->horizontalScrollBar()->setValue(0);
+        });
+        connect(mView->verticalHeader(), &QHeaderView::sectionResized, mFrozenView, [this](int section, int, int size) {
+            if (mFrozenView)
+                mFrozenView->verticalHeader()->resizeSection(section, size);
+        });
+        connect(mView->horizontalHeader(), &QHeaderView::sectionResized, mFrozenView, [this] { syncFrozen(); });
+        connect(mView->horizontalHeader(), &QHeaderView::geometriesChanged, mFrozenView, [this] { placeFrozen(); });
+        mView->viewport()->installEventFilter(this);
+        QHeaderView* main = mView->verticalHeader();
+        QHeaderView* frozen = mFrozenView->verticalHeader();
+        for (int section = 0; section < main->count(); ++section) {
+            frozen->setSectionHidden(section, main->isSectionHidden(section));
+            frozen->resizeSection(section, main->sectionSize(section));
+        }
+        mFrozenView->verticalScrollBar()->setValue(mView->verticalScrollBar()->value());
+    }
+    syncFrozen();
+}
+
+void Grid::syncFrozen()
+{
+    if (!mFrozenView)
+        return;
+    QHeaderView* main = mView->horizontalHeader();
+    QHeaderView* frozen = mFrozenView->horizontalHeader();
+    const int last = mFrozenCols - fixedCols();
+    for (int section = 0; section < main->count(); ++section) {
+        const bool shown = section <= last && !main->isSectionHidden(section);
+        if (frozen->isSectionHidden(section) == shown)
+            frozen->setSectionHidden(section, !shown);
+        if (shown && frozen->sectionSize(section) != main->sectionSize(section))
+            frozen->resizeSection(section, main->sectionSize(section));
+    }
+    mFrozenView->setShowGrid(mView->showGrid());
+    placeFrozen();
+}
+
+void Grid::placeFrozen()
+{
+    if (!mFrozenView)
+        return;
+    QHeaderView* main = mView->horizontalHeader();
+    const int last = mFrozenCols - fixedCols();
+    int width = 0;
+    for (int section = 0; section <= last && section < main->count(); ++section)
+        if (!main->isSectionHidden(section))
+            width += main->sectionSize(section);
+    const QRect port = mView->viewport()->geometry();
+    const int headerHeight = main->isVisible() ? main->height() : 0;
+    mFrozenView->horizontalHeader()->setVisible(main->isVisible());
+    if (main->isVisible())
+        mFrozenView->horizontalHeader()->setFixedHeight(headerHeight);
+    mFrozenView->setGeometry(
+        port.x(), port.y() - headerHeight, std::min(width, port.width()), port.height() + headerHeight);
+    mFrozenView->setVisible(width > 0);
+    mFrozenView->raise();
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mFrozenView && watched == mView->viewport() && event->type() == QEvent::Resize)
+        placeFrozen();
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Sorting -------------------------------------------------------------------------------------
+
+void Grid::sortRows(int col1, int col2, bool ascending)
+{
+    const GridRect block = checkedBlock(fixedRows(), col1, fixedRows(), col2);
+    const GridStore& data = store();
+    const int first = fixedRows();
+    std::vector<int> order(static_cast<size_t>(Rows()));
+    std::iota(order.begin(), order.end(), 0);
+    // The generic order: numbers (by value) before texts (without regard to case); empty texts last.
+    auto less = [&](int a, int b) {
+        for (int c = block.col1; c <= block.col2; ++c) {
+            const QString ta = data.text(a, c);
+            const QString tb = data.text(b, c);
+            if (ta.isEmpty() != tb.isEmpty())
+                return !ta.isEmpty() == ascending;
+            bool na = false;
+            bool nb = false;
+            const double va = ta.toDouble(&na);
+            const double vb = tb.toDouble(&nb);
+            int cmp = 0;
+            if (na && nb)
+                cmp = va < vb ? -1 : va > vb ? 1 : 0;
+            else if (na != nb)
+                cmp = na ? -1 : 1;
+            else
+                cmp = ta.compare(tb, Qt::CaseInsensitive);
+            if (cmp != 0)
+                return ascending ? cmp < 0 : cmp > 0;
+        }
+        return false;
+    };
+    std::stable_sort(order.begin() + first, order.end(), less);
+    fillStore([&](GridStore& s) { s.reorderRows(order); });
 }

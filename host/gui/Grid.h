@@ -163,6 +163,19 @@ public:
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
 
+    // ---- Frozen columns: the data columns from the first after the fixed ones up to and
+    // including column frozenCols() stay in place while the view scrolls sideways; 0 freezes none.
+    // They are drawn by a second view over the left edge of the scrolling one (frozenView, null
+    // while none are frozen), which shares the data and the selection.
+    int frozenCols() const { return mFrozenCols; }
+    void setFrozenCols(int col);
+    QTableView* frozenView() const { return mFrozenView; }
+
+    // ---- Sorting: orders the data rows by the texts of the columns col1..col2 (the first
+    // column first), numbers by their value before texts, texts without regard to case; rows of
+    // equal texts keep their order. Every row moves whole, with its formats and properties.
+    void sortRows(int col1, int col2, bool ascending);
+
     // ---- Painting: off while many changes are made, on to show them all at once.
     bool Redraw() const { return mRedraw; }
     void setRedraw(bool on);
@@ -296,6 +309,8 @@ private:
     void applySpans();
     void syncView();
     void clampCursor();
+    void syncFrozen();
+    void placeFrozen();
     void pushSelection();
     void takeSelectionFromView();
     void takeListSelection(const QItemSelection& selected, const QItemSelection& deselected);
@@ -321,4 +336,9 @@ private:
     int32_t mGridColorFixed = 0x00808080;
     int mOutlineCol = 0;
     int mOutlineBar = 0;
+    int mFrozenCols = 0;
+    QTableView* mFrozenView = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -364,7 +364,10 @@ void DatabaseView::Rv_Undo()
 {
     if (!mRules)
         return;
+    const bool records = mRules->UndoIsRecords();
     mRules->Undo();
+    if (records)
+        Rv_Grid_Refresh();
     showChanges();
     UpdateMenus();
 }
@@ -373,7 +376,10 @@ void DatabaseView::Rv_Redo()
 {
     if (!mRules)
         return;
+    const bool records = mRules->RedoIsRecords();
     mRules->Redo();
+    if (records)
+        Rv_Grid_Refresh();
     showChanges();
     UpdateMenus();
 }
@@ -616,10 +622,23 @@ bool DatabaseView::ViewMenuCommands(CommandBarTool& Tool)
 bool DatabaseView::InsertMenuCommands(CommandBarTool& Tool)
 {
     return guarded(QStringLiteral("InsertMenuCommands"), true, [&] {
-        if (Tool.name() == QLatin1String("miIResponseCircle"))
+        const QString& name = Tool.name();
+        if (name == QLatin1String("miINewBlankRecord"))
+            Rv_NewRecBlank();
+        else if (name == QLatin1String("miINewRecordsFromMail"))
+            Rv_NewRec(1);
+        else if (name == QLatin1String("miINewRecordsFromFiles") || name == QLatin1String("miINewRecordsForMembers"))
+            Rv_NewRec(0);
+        else if (name == QLatin1String("miINewRecordsFromInterviews"))
+            Rv_NewRec(3);
+        else if (name == QLatin1String("miINewRecordsFromHandheld"))
+            Rv_NewRec(2);
+        else if (name == QLatin1String("miINewRecordsForTesting"))
+            Rv_InsertTestRecords();
+        else if (name == QLatin1String("miIResponseCircle"))
             mGrid->editCell();
         else
-            Debug_IllegalCase(Tool.name(), QStringLiteral("InsertMenuCommands"));
+            Debug_IllegalCase(name, QStringLiteral("InsertMenuCommands"));
         return true;
     });
 }
@@ -628,10 +647,36 @@ bool DatabaseView::FormatMenuCommands(CommandBarTool& Tool)
 {
     return guarded(QStringLiteral("FormatMenuCommands"), true, [&] {
         const QString& name = Tool.name();
-        if (name == QLatin1String("miOAutoFitColumns")) {
+        if (name == QLatin1String("miOFont")) {
+            Rv_Grid_SetFont();
+        } else if (name == QLatin1String("miOFontColor")) {
+            Rv_Grid_SetColorDlg();
+        } else if (name == QLatin1String("miORowHeight")) {
+            Rv_Grid_SetRowHeight();
+        } else if (name == QLatin1String("miOAutoFitRows")) {
+            guarded(QStringLiteral("Rv_AutoFitRows"), [&] {
+                if (mGrid->Cols() <= 2)
+                    return;
+                mGrid->setAutoSizeMode(Grid::AutoSizeRowHeight);
+                mGrid->autoSize(2, mGrid->Cols() - 1);
+                mGrid->setAutoSizeMode(Grid::AutoSizeColWidth);
+            });
+        } else if (name == QLatin1String("miOAutoFitColumns")) {
             Rv_AutoFitColumns();
+        } else if (name == QLatin1String("miOColumnWidth")) {
+            Rv_Grid_SetColWidth();
+        } else if (name == QLatin1String("miOHideSelectedColumns")) {
+            Rv_Grid_HideCols();
+        } else if (name == QLatin1String("miOUnhideSpecificColumns")) {
+            Rv_Grid_ShowSpecificCols();
+        } else if (name == QLatin1String("miOHideSelectedRows")) {
+            Rv_Grid_HideRows();
         } else if (name == QLatin1String("miOUnhideAllRows")) {
             fg_ShowAllRows(*mGrid);
+        } else if (name == QLatin1String("miOFreezeColumns")) {
+            Rv_Grid_FreezeColumns();
+        } else if (name == QLatin1String("miOUnfreezeAllColumns")) {
+            Rv_Grid_UnreezeColumns();
         } else if (name == QLatin1String("miOUnhideAllColumns")) {
             fg_ShowAllCols(*mGrid);
         } else {
@@ -645,12 +690,24 @@ bool DatabaseView::ToolsMenuCommands(CommandBarTool& Tool)
 {
     return guarded(QStringLiteral("ToolsMenuCommands"), true, [&] {
         const QString& name = Tool.name();
-        if (name == QLatin1String("miTAnalyzeWithExcel"))
+        if (name == QLatin1String("miTAnalyzeWithExcel")) {
             VD_AnalyzeWithExcel(mGrid->data());
-        else if (name == QLatin1String("miTManageWithAccess"))
+        } else if (name == QLatin1String("miTManageWithAccess")) {
             VD_ManageWithAccess(*mSurvey, mGrid->data());
-        else
+        } else if (name == QLatin1String("miTSpelling")) {
+            CheckSpelling();
+            Prompt_Message(
+                QStringLiteral("Spelling check completed."), QStringLiteral("Spelling"), PromptIcon::Information);
+        } else if (name == QLatin1String("miTThesaurus")) {
+            CheckThesaurus();
+        } else if (name == QLatin1String("miTPresentWithPowerPoint")) {
+            if (mServices.presentWithSlides)
+                mServices.presentWithSlides(mSurvey);
+            else
+                notAvailable(QStringLiteral("slide show"));
+        } else {
             return false;
+        }
         return true;
     });
 }
@@ -659,11 +716,25 @@ bool DatabaseView::RecordsMenuCommands(CommandBarTool& Tool)
 {
     return guarded(QStringLiteral("RecordsMenuCommands"), true, [&] {
         const QString& name = Tool.name();
-        if (name == QLatin1String("miRIdentifyDuplicateRecords")) {
-            VD_DeDup(*mSurvey->DataConnection(), mGrid->data());
-            showChanges();
+        if (name == QLatin1String("miRFilterbySelection")) {
+            fg_FilterGrid(*mGrid, 1);
+        } else if (name == QLatin1String("miRFilterExcludingSelection")) {
+            fg_FilterGrid(*mGrid, 2);
         } else if (name == QLatin1String("miRShowAllRecords")) {
             fg_ShowAllRows(*mGrid);
+        } else if (name == QLatin1String("miRSortAscending") || name == QLatin1String("miRSortDescending")) {
+            const GridRect sel = mGrid->selection();
+            if (sel.col1 >= 1 && mGrid->Rows() > 2)
+                mGrid->sortRows(sel.col1, sel.col2, name == QLatin1String("miRSortAscending"));
+        } else if (name == QLatin1String("miRDeleteRecord(s)")) {
+            Rv_DeleteRecords();
+        } else if (name == QLatin1String("miRIdentifyDuplicateRecords")) {
+            VD_DeDup(*mSurvey->DataConnection(), mGrid->data());
+            showChanges();
+        } else if (name == QLatin1String("miRProfileRecords")) {
+            Rv_ProfileRecord(QString());
+        } else if (name == QLatin1String("miRDataEntry")) {
+            Rv_DataEntry();
         } else {
             Debug_IllegalCase(name, QStringLiteral("RecordsMenuCommands"));
         }
@@ -671,9 +742,25 @@ bool DatabaseView::RecordsMenuCommands(CommandBarTool& Tool)
     });
 }
 
-bool DatabaseView::OtherMenuCommands(CommandBarTool&)
+bool DatabaseView::OtherMenuCommands(CommandBarTool& Tool)
 {
-    return false;
+    return guarded(QStringLiteral("OtherMenuCommands"), true, [&] {
+        const QString& name = Tool.name();
+        if (name == QLatin1String("miOPInvite")) {
+            if (mServices.openInvitations)
+                mServices.openInvitations(mSurvey);
+            else
+                notAvailable(QStringLiteral("invitation manager"));
+        } else if (name == QLatin1String("miOPresentation")) {
+            if (mServices.openPresentation)
+                mServices.openPresentation(mSurvey);
+            else
+                notAvailable(QStringLiteral("presentation window"));
+        } else {
+            return false;
+        }
+        return true;
+    });
 }
 
 // --- Activation, panes, keys, unloading ----------------------------------------------------------

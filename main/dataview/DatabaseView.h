@@ -38,6 +38,11 @@ struct DatabaseViewServices {
     std::function<QString(bool local)> promptLocation;
     // Prints the grid after the print dialog, named after the window's caption.
     std::function<void(Grid& grid, const QString& documentName)> printGrid;
+    // The windows of later work on the window's survey: the presentation window, the slide show
+    // file, the invitation manager. Unset, the user is told the window is not in this version.
+    std::function<void(const std::shared_ptr<VlmSurvey>& survey)> openPresentation;
+    std::function<void(const std::shared_ptr<VlmSurvey>& survey)> presentWithSlides;
+    std::function<void(const std::shared_ptr<VlmSurvey>& survey)> openInvitations;
 };
 
 class DatabaseView : public QWidget, public IWindow, public IDocumentCalls {
@@ -74,6 +79,39 @@ public:
     void Rv_Find();
     void Rv_Zoom();
     void Rv_AutoFitColumns();
+
+    // Layout of the grid (nothing of it reaches the store).
+    void Rv_Grid_HideCols();
+    void Rv_Grid_HideRows();
+    void Rv_Grid_ShowSpecificCols();
+    void Rv_Grid_FreezeColumns();
+    void Rv_Grid_UnreezeColumns();
+    void Rv_Grid_SetColWidth();
+    void Rv_Grid_SetRowHeight();
+    void Rv_Grid_SetColorDlg();
+    void Rv_Grid_SetFont();
+
+    // Records: a blank one, records imported from a source (0 files, 1 mail, 2 handheld, 3
+    // interviews), test records, deleting the selected records (one undo step), the profile report
+    // of the selected records.
+    void Rv_NewRecBlank();
+    void Rv_NewRec(int RecordSource);
+    void Rv_InsertTestRecords();
+    void Rv_DeleteRecords();
+    void Rv_ProfileRecord(const QString& FileName);
+    // The in-place editor on the current cell.
+    void Rv_DataEntry();
+
+    // Spelling of the typed answers (the columns of "text" and "textarea" questions) of the
+    // selection, or of the whole grid when one cell is selected: column by column, top to bottom,
+    // each cell with a misspelt word in the spelling dialog; a correction is written whole to the
+    // store at once (no undo). Cancel in the dialog stops the check before the next cell.
+    void CheckSpelling();
+    // The thesaurus on the current cell of a typed-answer column; the replacement chosen is
+    // written to the store.
+    void CheckThesaurus();
+    // The spelling dialog's action: 6 (the user stopped) ends the running check.
+    void mSpellcheck_DialogAction(int Action);
 
     // IWindow.
     bool BandOpen(CommandBarBand& Band, bool& Cancel) override;
@@ -120,6 +158,8 @@ private:
     bool ToolsMenuCommands(CommandBarTool& Tool);
     bool RecordsMenuCommands(CommandBarTool& Tool);
     bool OtherMenuCommands(CommandBarTool& Tool);
+    // The user is told the window is not in this version.
+    static void notAvailable(const QString& window);
 
     DatabaseViewServices mServices;
     Grid* mGrid;
@@ -130,6 +170,7 @@ private:
     bool mFollowing = false;
     bool mUnloaded = false;
     QString mEditStartText;
+    bool mSpellStopRequested = false;
 };
 
 // The response data window as the main window's document kind 3 (File > Open and the recent

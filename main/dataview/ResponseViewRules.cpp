@@ -319,6 +319,41 @@ bool ResponseViewRules::Clear(const GridRect& selection, bool prompt)
     });
 }
 
+std::vector<int> ResponseViewRules::DeleteRecords(
+    const GridRect& block, const std::function<bool(int done, int total)>& goOn)
+{
+    std::vector<int> deleted;
+    guarded(QStringLiteral("Rv_DeleteRecords"), [&] {
+        const std::vector<int> rows = visibleRows({ std::max(block.row1, 1), 0, block.row2, 0 });
+        DBEdit edit;
+        // The records deleted before a failure are kept for undo all the same.
+        struct Keep {
+            ResponseViewRules& rules;
+            DBEdit& edit;
+            const std::vector<int>& deleted;
+            ~Keep()
+            {
+                if (!deleted.empty())
+                    rules.push(std::move(edit));
+            }
+        } keep { *this, edit, deleted };
+        int done = 0;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            const QString key = RecordKey(*it);
+            if (!key.isEmpty()) {
+                const std::optional<FieldDictionary> record = store()->GetRecord(key);
+                if (record && store()->DeleteRecord(key)) {
+                    deleted.push_back(*it);
+                    edit.RecordDeleted(key, *record);
+                }
+            }
+            if (goOn && !goOn(++done, int(rows.size())))
+                break;
+        }
+    });
+    return deleted;
+}
+
 void ResponseViewRules::Undo()
 {
     guarded(QStringLiteral("Rv_Undo"), [&] {

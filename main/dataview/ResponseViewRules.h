@@ -18,6 +18,7 @@
 #include "host/GridStore.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,9 +77,20 @@ public:
     // prompt); false when the user said No. The record key and headings are never cleared.
     bool Clear(const GridRect& selection, bool prompt);
 
+    // Deletes the records of the block's shown data rows from the bottom up: each record is read
+    // first and enters the undo record only once the store has deleted it, so Undo never adds a
+    // record that is still there; a record that cannot be read is not deleted (nothing could put
+    // it back). goOn(done, total) is asked after each row walked; false stops there. The rows
+    // deleted, bottom up (the caller removes them from the grid); one undo record holds exactly
+    // their records, none when nothing was deleted.
+    std::vector<int> DeleteRecords(const GridRect& block, const std::function<bool(int done, int total)>& goOn);
+
     // The stacks: one record per editing operation, newest last.
     bool CanUndo() const { return !mUndo.empty(); }
     bool CanRedo() const { return !mRedo.empty(); }
+    // Whether the next Undo or Redo adds or deletes whole records (the grid is reloaded after it).
+    bool UndoIsRecords() const { return CanUndo() && mUndo.back().Kind() == DBEdit::DeletedRecords; }
+    bool RedoIsRecords() const { return CanRedo() && mRedo.back().Kind() == DBEdit::DeletedRecords; }
     void Undo();
     void Redo();
 

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -842,4 +843,65 @@ TEST(Grid, PrintedOnAPdfPrinterUnderItsDocumentName)
     EXPECT_TRUE(pdf.contains(title) || pdf.contains("responses.mdb"));
     EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2)
         << "120 rows take more than one page";
+}
+
+// Sorting: numbers by value before texts without regard to case, empty texts after both (before
+// them descending), equal texts in their old order; every row moves whole, the heading stays.
+TEST(Grid, SortingOrdersWholeRowsByTheTextsOfTheColumns)
+{
+    Grid g;
+    g.setRows(7);
+    g.setCols(3);
+    const QStringList keys { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+        QStringLiteral("e"), QStringLiteral("f") };
+    const QStringList values { QStringLiteral("10"), QStringLiteral("apple"), QString(), QStringLiteral("9"),
+        QStringLiteral("Apple"), QStringLiteral("banana") };
+    g.setTextMatrix(0, 2, QStringLiteral("heading"));
+    for (int r = 1; r <= 6; ++r) {
+        g.setTextMatrix(r, 1, keys.at(r - 1));
+        g.setTextMatrix(r, 2, values.at(r - 1));
+    }
+    g.setRowHidden(2, true);
+    g.setCell(Grid::CellForeColor, 4, 2, 0x0000FF);
+    const auto order = [&] {
+        QString keysNow;
+        for (int r = 1; r <= 6; ++r)
+            keysNow += g.TextMatrix(r, 1);
+        return keysNow;
+    };
+    g.sortRows(2, 2, true);
+    EXPECT_EQ(order(), QStringLiteral("dabefc"));
+    EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("heading"));
+    EXPECT_TRUE(g.rowHidden(3)) << "row b kept its hidden flag";
+    EXPECT_EQ(g.Cell(Grid::CellForeColor, 1, 2).toInt(), 0x0000FF) << "row d kept its colour";
+    g.sortRows(2, 2, false);
+    EXPECT_EQ(order(), QStringLiteral("cfbead"));
+    g.sortRows(1, 2, true);
+    EXPECT_EQ(order(), QStringLiteral("abcdef"));
+}
+
+// Frozen columns: a second view draws the columns up to the frozen one over the left edge.
+TEST(Grid, FrozenColumnsAreDrawnByAViewThatDoesNotScrollSideways)
+{
+    Grid g;
+    g.resize(300, 200);
+    g.setRows(5);
+    g.setCols(8);
+    for (int c = 1; c < 8; ++c)
+        g.setColWidth(c, 1200);
+    g.setRowHidden(2, true);
+    g.show();
+    g.setFrozenCols(3);
+    ASSERT_TRUE(g.frozenView());
+    for (int c = 1; c < 8; ++c)
+        EXPECT_EQ(g.frozenView()->isColumnHidden(c - 1), c > 3) << c;
+    EXPECT_TRUE(g.frozenView()->isRowHidden(1));
+    g.showCell(1, 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.frozenView()->horizontalScrollBar()->value(), 0);
+    g.setRowHidden(3, true);
+    EXPECT_TRUE(g.frozenView()->isRowHidden(2)) << "hidden rows follow";
+    g.setCols(3);
+    EXPECT_EQ(g.frozenCols(), 0) << "the frozen column went";
+    EXPECT_EQ(g.frozenView(), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "appenv/WizardAnswerLookup.h"
 #include "datastores/DBImport.h"
 #include "datastores/SqlLogin.h"
+#include "datastores/VlmSurvey.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/DataViewPanes.h"
 #include "dataview/DatabaseView.h"
@@ -177,7 +178,8 @@ void openFindDialog(const QString& proposed)
 }
 
 // What the response data windows use: the docked panes, the find dialog, the location prompts.
-DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>& statistics)
+DatabaseViewServices databaseViewServices(
+    const std::shared_ptr<IPaneStatistics>& statistics, const InvitationServices& invitations)
 {
     return DatabaseViewServices {
         .questionPane = &databaseQuestionPane,
@@ -188,6 +190,12 @@ DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>
                 return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation();
             },
         .printGrid = &DatabaseView_PrintGrid,
+        .openPresentation = NotAvailable(QStringLiteral("Charting and analysis"), kPresentationWindow),
+        .presentWithSlides = NotAvailable(QStringLiteral("A slide show of the results"), kPresentationWindow),
+        .openInvitations =
+            [invitations](const std::shared_ptr<VlmSurvey>& survey) {
+                Invitations_OpenFile(invitations, QString(), survey ? survey->GetQuestionnaire() : nullptr);
+            },
     };
 }
 
@@ -409,7 +417,7 @@ void QuorvexerServices::mainWindow()
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
         .createDatabase = &VD_CreateDatabase,
-        .openDatabase = [database = databaseViewServices(mPaneStatistics)](
+        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices())](
                             bool local) { DatabaseView_PromptOpen(database, local); },
         .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
         .options = &showOptions,
@@ -494,9 +502,13 @@ void QuorvexerServices::mainWindow()
                 else
                     VD_CreateDatabase();
             },
-        .openDatabase = [database = databaseViewServices(mPaneStatistics)](
+        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices())](
                             bool local) -> QWidget* { return DatabaseView_PromptOpen(database, local); },
-        .addRecords = NotAvailable(QStringLiteral("Adding the latest results"), kResponseDataWindow),
+        .addRecords =
+            [](QWidget* database, int source) {
+                if (auto* view = qobject_cast<DatabaseView*>(database))
+                    view->Rv_NewRec(source);
+            },
         .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
         .openSavedPresentation = NotAvailable(QStringLiteral("Opening a presentation"), kPresentationWindow),
         .openInvitation = [this](const QString& file) { Invitations_OpenFile(invitationServices(), file); },
@@ -509,8 +521,8 @@ void QuorvexerServices::mainWindow()
     keep([before = responseKind ? *responseKind : DocumentWindowKind {}] {
         DocumentWindows::registerKind(DocumentKind::ResponseData, before);
     });
-    DocumentWindows::registerKind(
-        DocumentKind::ResponseData, DatabaseView_WindowKind(databaseViewServices(mPaneStatistics)));
+    DocumentWindows::registerKind(DocumentKind::ResponseData,
+        DatabaseView_WindowKind(databaseViewServices(mPaneStatistics, invitationServices())));
 
     const DataViewCommandHooks dataView = dataViewCommandDefaults();
     keepTable(dataViewCommandHooks());
@@ -520,7 +532,7 @@ void QuorvexerServices::mainWindow()
         .selectQuestionnaire = dataView.selectQuestionnaire,
         .promptSqlLocation = dataView.promptSqlLocation,
         // A new database opens in a response data window.
-        .openDatabaseWindow = [database = databaseViewServices(mPaneStatistics)](
+        .openDatabaseWindow = [database = databaseViewServices(mPaneStatistics, invitationServices())](
                                   const QString& location) { DatabaseView_Open(database, location); },
         .openWithProgram = dataView.openWithProgram,
         .programRegistered = dataView.programRegistered,

@@ -207,8 +207,8 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
     } cases[] = {
         { "a menu command", [] { mainWindowServices().newPresentation(true); },
             "A new presentation is not available in this version. It comes with the presentation window." },
-        { "a home page link", [] { homePageTargets().addRecords(nullptr, 0); },
-            "Adding the latest results is not available in this version. It comes with the response data window." },
+        { "a home page link", [] { homePageTargets().openSavedPresentation(true); },
+            "Opening a presentation is not available in this version. It comes with the presentation window." },
         { "a panel dialog", [] { mainWindowServices().panelAdministration(0); },
             "The panel administration is not available in this version. It comes with the respondent panels." },
         { "a main window tool", [] { mainWindowServices().scannerAdministration(); },

@@ -1,0 +1,85 @@
+// The response data window's test fixture: the response store fixture with the program's main
+// window started (offscreen), the window's services scripted (the panes, the find dialog, printing,
+// the location prompt), and the tools handed over as the main window hands them.
+#pragma once
+
+#include "ResponseViewFixture.h"
+
+#include "dataview/DatabaseQuestionPane.h"
+#include "dataview/DatabaseStatPane.h"
+#include "dataview/DatabaseView.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
+#include "mainwindow/DocumentWindows.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace DataViewTest {
+
+class DataWindow : public ResponseStoreFixture {
+protected:
+    void SetUp() override
+    {
+        ResponseStoreFixture::SetUp();
+        questionPane = std::make_unique<DatabaseQuestionPane>();
+        statPane = std::make_unique<DatabaseStatPane>(nullptr);
+        services.questionPane = [this] { return questionPane.get(); };
+        services.statPane = [this] { return statPane.get(); };
+        services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
+        services.printGrid = [this](Grid&, const QString& name) { printed.append(name); };
+        services.promptLocation = [this](bool local) {
+            prompted.append(local);
+            return locationAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        program.reset();
+        statPane.reset();
+        questionPane.reset();
+        ResponseStoreFixture::TearDown();
+    }
+
+    void start(const QStringList& settings = {})
+    {
+        QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
+        lines << settings;
+        program = std::make_unique<MainWindowTest::StartedProgram>(lines);
+        DocumentWindows::registerKind(DocumentKind::ResponseData, DatabaseView_WindowKind(services));
+    }
+    QList<DatabaseView*> views() const
+    {
+        QList<DatabaseView*> found;
+        for (QMdiSubWindow* sub : program->window->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* v = qobject_cast<DatabaseView*>(sub->widget()))
+                found.append(v);
+        return found;
+    }
+    DatabaseView* openByFile(const QString& file)
+    {
+        EXPECT_TRUE(Win_FileOpen(file));
+        QCoreApplication::processEvents();
+        const QList<DatabaseView*> open = views();
+        return open.isEmpty() ? nullptr : open.last();
+    }
+    CommandBar& bar() { return program->window->commandBar(); }
+    CommandBarTool& tool(const char* name) { return bar().tool(QLatin1String(name)); }
+    // The tool as the main window hands it over: by the window's CommandHandler.
+    bool click(DatabaseView& view, const char* name) { return view.CommandHandler(tool(name)); }
+    QString statusText() { return tool("StatusLabel").caption(); }
+
+    DatabaseViewServices services;
+    std::unique_ptr<DatabaseQuestionPane> questionPane;
+    std::unique_ptr<DatabaseStatPane> statPane;
+    std::unique_ptr<MainWindowTest::StartedProgram> program;
+    QStringList proposals;
+    QStringList printed;
+    QList<bool> prompted;
+    QString locationAnswer;
+};
+
+} // namespace DataViewTest
