@@ -117,10 +117,12 @@ struct NewUser {
         }
     }
 
-    // The user's environment file, once the program has made one.
+    // The user's environment file, once the program has made one: it lives in a hidden folder
+    // of the home (~/.config), so hidden folders are searched too.
     QString environmentFile() const
     {
-        QDirIterator it(home, { QStringLiteral("environment.xml") }, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(
+            home, { QStringLiteral("environment.xml") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
 };
@@ -217,6 +219,20 @@ protected:
         waitFor([&] { return (found = keyboard().window(name)) != 0; }, timeoutMs);
         return found;
     }
+    // A menu command given with the keyboard, until the window it opens shows: keys pressed
+    // before a busy program has opened its menu are lost, and the user presses them again. 0 when
+    // the window did not come after three tries.
+    quint32 menuCommand(const QStringList& keys, const QString& window)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            keyboard().keys(keys);
+            if (const quint32 found = waitForWindow(window, 20000))
+                return found;
+            // A menu left open closes before the next try.
+            keyboard().keys({ QStringLiteral("Escape"), QStringLiteral("Escape") });
+        }
+        return 0;
+    }
     // A new questionnaire from the General templates, as a user picks it in the File menu.
     void openATemplate()
     {
@@ -224,8 +240,8 @@ protected:
         // The start-up has settled once the home page's window is there.
         ASSERT_NE(waitForWindow(QStringLiteral("Survey Home Page|Quorvexer")), 0u);
         QThread::msleep(3000);
-        keyboard().keys({ QStringLiteral("alt+f"), QStringLiteral("n"), QStringLiteral("q") });
-        const quint32 dialog = waitForWindow(QStringLiteral("^New Questionnaire"));
+        const quint32 dialog = menuCommand({ QStringLiteral("alt+f"), QStringLiteral("n"), QStringLiteral("q") },
+            QStringLiteral("^New Questionnaire"));
         ASSERT_NE(dialog, 0u) << "the New Questionnaire dialog did not come up";
         // The first template of the first tab clicked (its icon at the top left of the list),
         // then OK, the dialog's default button.
@@ -324,8 +340,8 @@ TEST_F(FirstUseUnderWindowManager, ANewUserWhoCancelsTheSetUpIsAskedForItWhenPub
 
     // Publishing asks for the set-up first; No publishes nothing.
     QThread::msleep(2000);
-    keyboard().keys({ QStringLiteral("alt+f"), QStringLiteral("w") });
-    const quint32 asked = waitForWindow(QStringLiteral("^Publish To Web"), 60000);
+    const quint32 asked
+        = menuCommand({ QStringLiteral("alt+f"), QStringLiteral("w") }, QStringLiteral("^Publish To Web"));
     ASSERT_NE(asked, 0u) << "publishing did not ask for the set-up";
     saveScreenshot(screen.display, QStringLiteral("publish-asks-for-setup.png"));
     keyboard().keys({ QStringLiteral("Escape") });
