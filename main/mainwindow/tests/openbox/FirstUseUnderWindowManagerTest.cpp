@@ -14,10 +14,13 @@
 
 #include "host/Win1252.h"
 
+#include <QColor>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
+#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,6 +236,49 @@ protected:
         }
         return 0;
     }
+    // The set-up's page as the window shows it, once it is as `wanted` says; a null picture after
+    // a minute. The browser engine draws the page, slowly on a busy computer: it shows before it
+    // has loaded, and what is typed before the page gives the keyboard to its first box is lost
+    // or lands in a later box.
+    QImage waitForPage(quint32 window, const std::function<bool(const QImage&)>& wanted)
+    {
+        QImage shown;
+        const bool came = waitFor(
+            [&] {
+                shown = windowPicture(screen.display, window);
+                return !shown.isNull() && wanted(shown);
+            },
+            60000);
+        return came ? shown : QImage();
+    }
+    // The engine's ring around the box that has the keyboard: its pixels in the picture.
+    static int focusRing(const QImage& picture)
+    {
+        int ring = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                ring += std::abs(c.red() - 229) < 24 && std::abs(c.green() - 151) < 24 && c.blue() < 48;
+            }
+        return ring;
+    }
+    // Text on the page: many shades above the buttons (an empty page is one).
+    static bool drawn(const QImage& picture)
+    {
+        QSet<QRgb> shades;
+        for (int y = 0; y < picture.height() - 48 && shades.size() <= 8; y += 2)
+            for (int x = 0; x < picture.width() && shades.size() <= 8; x += 2)
+                shades.insert(picture.pixel(x, y));
+        return shades.size() > 8;
+    }
+    // The form, loaded, with the keyboard in a box.
+    QImage waitForTheForm(quint32 window)
+    {
+        const QImage form = waitForPage(window, [](const QImage& p) { return drawn(p) && focusRing(p) > 200; });
+        // The window gives the keyboard to the page as the page ends loading.
+        QThread::msleep(1000);
+        return form;
+    }
     // A new questionnaire from the General templates, as a user picks it in the File menu.
     void openATemplate()
     {
@@ -283,9 +329,9 @@ TEST_F(FirstUseUnderWindowManager, ANewUserSetsUpTheirOwnWebServerAndItIsTheDefa
     openATemplate();
     const quint32 setup = waitForWindow(QStringLiteral("^Welcome to Quorvexer"));
     ASSERT_NE(setup, 0u) << "the set-up of the web environment did not come up";
-    // The page takes the keyboard in its first box; it has drawn itself once its size settled.
-    QThread::msleep(4000);
-    saveScreenshot(screen.display, QStringLiteral("first-run-setup.png"));
+    // The page takes the keyboard in its first box once it is drawn.
+    ASSERT_FALSE(waitForTheForm(setup).isNull()) << "the set-up's page did not give the keyboard to its first box";
+    saveScreenshot(screen.display, QStringLiteral("first-run-setup.png"), setup);
     keyboard().type(QStringLiteral("http://127.0.0.1:8080/cgi-bin/vlmsurvey.pl"));
     keyboard().keys({ QStringLiteral("Tab") });
     keyboard().type(QStringLiteral("http://127.0.0.1:8080/surveys/"));
@@ -293,9 +339,12 @@ TEST_F(FirstUseUnderWindowManager, ANewUserSetsUpTheirOwnWebServerAndItIsTheDefa
     keyboard().type(QStringLiteral("panel-7"));
     const QSize size = keyboard().size(setup);
     ASSERT_TRUE(size.isValid());
+    saveScreenshot(screen.display, QStringLiteral("first-run-filled.png"), setup);
     keyboard().click(setup, nextButton(size).x(), nextButton(size).y());
-    QThread::msleep(3000);
-    saveScreenshot(screen.display, QStringLiteral("first-run-ready.png"));
+    // Next shows what was chosen, with Finish: a page without boxes.
+    const bool summary = !waitForPage(setup, [](const QImage& p) { return drawn(p) && focusRing(p) == 0; }).isNull();
+    saveScreenshot(screen.display, QStringLiteral("first-run-ready.png"), setup);
+    ASSERT_TRUE(summary) << "Next did not lead on from the filled page";
     keyboard().click(setup, nextButton(size).x(), nextButton(size).y());
     ASSERT_TRUE(waitFor([&] { return keyboard().window(QStringLiteral("^Welcome to Quorvexer")) == 0; }, 60000))
         << "Finish did not close the set-up";
@@ -326,7 +375,7 @@ TEST_F(FirstUseUnderWindowManager, ANewUserWhoCancelsTheSetUpIsAskedForItWhenPub
     openATemplate();
     const quint32 setup = waitForWindow(QStringLiteral("^Welcome to Quorvexer"));
     ASSERT_NE(setup, 0u) << "the set-up of the web environment did not come up";
-    QThread::msleep(3000);
+    ASSERT_FALSE(waitForTheForm(setup).isNull()) << "the set-up's page did not give the keyboard to its first box";
     const QSize size = keyboard().size(setup);
     keyboard().click(setup, cancelButton(size).x(), cancelButton(size).y());
     ASSERT_TRUE(waitFor([&] { return keyboard().window(QStringLiteral("^Welcome to Quorvexer")) == 0; }, 60000))
