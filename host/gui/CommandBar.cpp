@@ -390,6 +390,11 @@ void CommandBar::recalcLayout()
     // size it has then: size it to its tools first, and show it anew.
     if (QLayout* layout = mCorner->layout())
         layout->activate();
+    // Placing it anew lays out the whole bar, which forgets the menu just opened: a menu opened
+    // with Alt and its letter (the windows update their tools as it opens) closed again at once.
+    // So the corner is placed only when what it shows has changed.
+    if (mCorner->isHidden() == !any && (!any || mCorner->size() == mCorner->sizeHint()))
+        return;
     mCorner->adjustSize();
     mCorner->setVisible(false);
     mCorner->setVisible(any);

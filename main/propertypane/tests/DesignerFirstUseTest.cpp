@@ -30,6 +30,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -307,3 +308,34 @@ TEST_F(DesignerFirstUse, PrintPreviewIsOnInTheNormalViewAndShowsThePage)
 }
 
 } // namespace
+
+// The menu bar's underlined letters open their menus with Alt while the designer is the active
+// window and the caret is in its text, as on the home page (the windows bring their tools up to
+// date as a menu opens, which once closed a menu opened so at once).
+TEST_F(DesignerFirstUse, AltAndAMenusLetterOpensTheMenuInTheDesigner)
+{
+    QuestionnaireDesigner* w = openTemplate();
+    const struct {
+        Qt::Key key;
+        const char* menu; // the title of the menu that opens
+    } cases[] = {
+        { Qt::Key_F, "File" },
+        { Qt::Key_E, "Edit" },
+        { Qt::Key_Q, "Questionnaire" },
+        { Qt::Key_H, "Help" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        w->TXNormalView()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->TXNormalView());
+        QTest::keyClick(w->TXNormalView(), c.key, Qt::AltModifier);
+        auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+        EXPECT_TRUE(eventually([&] { return openMenu() && openMenu()->title().remove(u'&') == QLatin1String(c.menu); }))
+            << (openMenu() ? openMenu()->title().toStdString() : std::string("no menu is open"));
+        // Escape closes the menu and leaves the menu bar.
+        for (int i = 0; i < 2; ++i)
+            if (QWidget* focused = QApplication::focusWidget())
+                QTest::keyClick(focused, Qt::Key_Escape);
+        ASSERT_TRUE(eventually([] { return !QApplication::activePopupWidget(); }));
+    }
+}

@@ -180,14 +180,15 @@ private:
     xcb_window_t mRoot = 0;
 };
 
-// A picture of the screen through xwd, read from its window dump: a header of big-endian 32-bit
-// fields (its size first, then the window name), the colour map of 12-byte entries, then the
-// pixels, bits-per-pixel / 8 bytes each (little-endian: blue, green, red).
-inline QImage screenshot(const QString& display)
+// A picture through xwd, read from its window dump: a header of big-endian 32-bit fields (its
+// size first, then the window name), the colour map of 12-byte entries, then the pixels,
+// bits-per-pixel / 8 bytes each (little-endian: blue, green, red). `what` is "-root" and nothing
+// for the screen, "-id" and a window's number for one window.
+inline QImage xwdPicture(const QString& display, const QStringList& what)
 {
     QProcess xwd;
-    xwd.start(QStringLiteral("xwd"),
-        { QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), display });
+    xwd.start(
+        QStringLiteral("xwd"), what + QStringList { QStringLiteral("-silent"), QStringLiteral("-display"), display });
     if (!xwd.waitForFinished(20000) || xwd.exitCode() != 0)
         return {};
     const QByteArray dump = xwd.readAllStandardOutput();
@@ -213,14 +214,27 @@ inline QImage screenshot(const QString& display)
     return image;
 }
 
-// Saves a picture of the screen as the name in QUORVEX_SCREENSHOT_DIR, when that names a folder
-// and xwd is installed.
-inline void saveScreenshot(const QString& display, const QString& name)
+// A picture of the whole screen. A window the browser engine draws with OpenGL may show black
+// in it under Xvfb; windowPicture shows such a window as it is.
+inline QImage screenshot(const QString& display)
+{
+    return xwdPicture(display, { QStringLiteral("-root") });
+}
+
+// A picture of one window's inside.
+inline QImage windowPicture(const QString& display, quint32 window)
+{
+    return xwdPicture(display, { QStringLiteral("-id"), QString::number(window) });
+}
+
+// Saves a picture of the screen (or of one window) as the name in QUORVEX_SCREENSHOT_DIR, when
+// that names a folder and xwd is installed.
+inline void saveScreenshot(const QString& display, const QString& name, quint32 window = 0)
 {
     const QString folder = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
     if (folder.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xwd")).isEmpty())
         return;
-    const QImage picture = screenshot(display);
+    const QImage picture = window ? windowPicture(display, window) : screenshot(display);
     EXPECT_FALSE(picture.isNull());
     picture.save(folder + u'/' + name);
 }
