@@ -89,7 +89,7 @@ LAYERS = [
     Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "richtext", "model",
                                                                  "answers", "datastores"], core=True),
     Layer("main/invitations/panel", "invitepanel", ["host", "datastores"], ["appenv", "textlib", "reports"], core=True),
-    Layer("main/invitations/core", "invitecore", ["textlib"], ["host", "hostxml"], core=True),
+    Layer("main/invitations/core", "invitecore", ["textlib", "invitepanel"], ["host", "hostxml", "appenv", "model"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
