@@ -126,6 +126,9 @@ public:
     // false at once; a lost connection is opened again and the check repeated (at most three
     // times); another failure is reported and false.
     bool ValidateForMailing(const QString& PanelId);
+    // The same answer for each of the ids of a mailing, checked together in groups of ids; a
+    // group that cannot be read after the retries is reported once and its ids are false.
+    std::vector<bool> ValidateForMailing(const QStringList& PanelIds);
     // Replaces the grid's rows by every active panelist, with their custom values when
     // ViewDemoInfo; CheckExisting passes over panelists already listed. The progress window
     // offers Cancel: the rows read stay and no custom value is read. `progress`, when given,

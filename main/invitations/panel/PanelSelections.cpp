@@ -13,7 +13,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -102,6 +104,9 @@ struct PanelLoad {
     QHash<QString, int> columns; // case-folded key -> column
     int64_t count = 0;
     int64_t total = 0;
+    // The columns of the master panel's rows, found in the first row read (every statement of a
+    // load reads the same table).
+    std::array<int, 5> master { -1, -1, -1, -1, -1 }; // panel_id, email, first_name, last_name, phone
     bool skipExisting = true;
     bool badRowReported = false;
     std::optional<AppProgress> progress;
@@ -249,7 +254,10 @@ std::optional<std::vector<PanelStatement>> PanelConnection::InClauses(const Core
 void PanelConnection::LoadGridRow(PanelLoad& load, const DbReader& row)
 {
     ++load.count;
-    const QVariant value = row.value(column(row, "panel_id"));
+    if (load.master[0] < 0)
+        load.master = { column(row, "panel_id"), column(row, "email"), column(row, "first_name"),
+            column(row, "last_name"), column(row, "phone") };
+    const QVariant value = row.value(load.master[0]);
     const std::optional<int32_t> id = idOf(value);
     if (!id) {
         // The row cannot be listed; the load goes on with the next one.
@@ -266,9 +274,8 @@ void PanelConnection::LoadGridRow(PanelLoad& load, const DbReader& row)
         const int at = grid.rows();
         grid.resize(at + 1, std::max(grid.cols(), 1));
         grid.setRowTexts(at, 0,
-            { QString(), ResRpt_PaddedHex(*id, 8), textOf(row.value(column(row, "email"))),
-                textOf(row.value(column(row, "first_name"))), textOf(row.value(column(row, "last_name"))),
-                textOf(row.value(column(row, "phone"))) });
+            { QString(), ResRpt_PaddedHex(*id, 8), textOf(row.value(load.master[1])), textOf(row.value(load.master[2])),
+                textOf(row.value(load.master[3])), textOf(row.value(load.master[4])) });
         GridRowProps& props = grid.rowProps(at);
         props.data = *id;
         props.hasData = true;
@@ -548,6 +555,45 @@ bool PanelConnection::ValidateForMailing(const QString& PanelId)
             return false;
         }
     }
+}
+
+std::vector<bool> PanelConnection::ValidateForMailing(const QStringList& PanelIds)
+{
+    std::vector<bool> answers(size_t(PanelIds.size()), false);
+    std::vector<int32_t> ids;
+    ids.reserve(answers.size());
+    for (const QString& text : PanelIds) {
+        if (const std::optional<int32_t> id = PanelIdOf(text))
+            ids.push_back(*id);
+    }
+    std::set<int32_t> active;
+    int retries = 0;
+    for (const PanelStatement& group : InClauses(ids)) {
+        for (;;) {
+            try {
+                DbReader rows = db().read(
+                    QLatin1String("SELECT panel_id FROM VLM_MASTER_PANEL WHERE status IS NULL AND panel_id IN ")
+                        + group.text,
+                    group.values);
+                while (rows.next()) {
+                    if (const std::optional<int32_t> id = idOf(rows.value(0)))
+                        active.insert(*id);
+                }
+                break;
+            } catch (const AppError& error) {
+                if (reconnectAfter(retries, db().lastSqlState()))
+                    continue;
+                db_ReportError(error.number(), error.text(), QStringLiteral("Error viewing selected panelists."),
+                    procedure("ValidateForMailing"));
+                break;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < PanelIds.size(); ++i) {
+        const std::optional<int32_t> id = PanelIdOf(PanelIds.at(i));
+        answers[size_t(i)] = id && active.contains(*id);
+    }
+    return answers;
 }
 
 void PanelConnection::LoadAll(

@@ -430,11 +430,23 @@ TEST_F(PanelSelections, TheCheckBeforeAMailingReadsTheIdFirstAndReconnectsOnlyAf
         EXPECT_EQ(panel.ValidateForMailing(c.id), c.expected);
     }
     EXPECT_EQ(connectionId(), first);
+    // A mailing's ids checked together give each id the same answer.
+    QStringList mailing { hex(1), hex(13), "zz", hex(99), hex(2), hex(1) };
+    for (int32_t id = 1000; id < 1900; ++id)
+        mailing << hex(id);
+    const std::vector<bool> answers = panel.ValidateForMailing(mailing);
+    ASSERT_EQ(answers.size(), size_t(mailing.size()));
+    for (qsizetype i = 0; i < mailing.size(); ++i)
+        EXPECT_EQ(answers[size_t(i)], panel.ValidateForMailing(mailing.at(i))) << mailing.at(i).toStdString();
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), true), 3);
 
     // Killed once: opened again and answered.
     admin.execute(QLatin1String("KILL ") + first);
     EXPECT_TRUE(panel.ValidateForMailing(hex(2)));
     EXPECT_NE(connectionId(), first);
+    admin.execute(QLatin1String("KILL ") + connectionId());
+    EXPECT_EQ(panel.ValidateForMailing(QStringList { hex(13), hex(3) }), (std::vector<bool> { false, true }));
+    EXPECT_TRUE(prompter.messages().isEmpty());
 
     // A failure that is not a lost connection is reported once and false, without reconnecting.
     const QString second = connectionId();
