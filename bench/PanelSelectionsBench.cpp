@@ -271,8 +271,11 @@ void PanelClientSelects(benchmark::State& state)
             { QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
                 QStringLiteral("--port=") + env("QUORVEX_MARIADB_PORT"),
                 QStringLiteral("--user=") + env("QUORVEX_MARIADB_USER"), QStringLiteral("--batch"),
-                QStringLiteral("--quick"), QStringLiteral("--database=") + p.database,
-                QStringLiteral("--execute=") + sql });
+                QStringLiteral("--quick"), QStringLiteral("--database=") + p.database });
+        // The statements on the client's input: a list of 10 000 ids is longer than one
+        // argument of a program may be.
+        process.write(sql.toUtf8());
+        process.closeWriteChannel();
         if (!process.waitForFinished(600000) || process.exitCode() != 0) {
             skip(state,
                 QLatin1String("the mariadb client failed: ") + QString::fromLocal8Bit(process.readAllStandardError()));
