@@ -207,6 +207,8 @@ private:
     void LoadGridRow(PanelLoad& load, const DbReader& row);
     // Fills the custom values the reader gives into the listed panelists' rows.
     void LoadDemoInfo(PanelLoad& load, DbReader& rows, const std::function<void(double)>& progress);
+    // The custom values of the panelists meeting the condition (all when it is empty) into the load.
+    void readDemoInfo(PanelLoad& load, const PanelStatement& where, const std::function<void(double)>& progress);
     void loadPanelists(GridStore& DataGrid, const std::vector<int32_t>& ids);
     void runView(
         GridStore& DataGrid, const PanelSample& Sample, int32_t type, const char* operation, const QString& message);

@@ -309,6 +309,25 @@ void PanelConnection::LoadDemoInfo(PanelLoad& load, DbReader& rows, const std::f
     }
 }
 
+void PanelConnection::readDemoInfo(
+    PanelLoad& load, const PanelStatement& where, const std::function<void(double)>& progress)
+{
+    // The values in two reads: those of up to 255 characters (nearly all) as short texts, which
+    // the driver hands over at a fraction of the cost of a long text, then the longer ones whole.
+    const QString condition = where.isEmpty() ? QString() : QLatin1String("(") + where.text + QLatin1String(") AND ");
+    {
+        DbReader rows = db().read(QLatin1String("SELECT panel_id, field_name, CAST(field_value AS CHAR(255)) AS "
+                                                "field_value FROM VLM_DEMO_INFO WHERE ")
+                + condition + QLatin1String("(field_value IS NULL OR CHAR_LENGTH(field_value) <= 255)"),
+            where.values);
+        LoadDemoInfo(load, rows, progress);
+    }
+    DbReader rows = db().read(QLatin1String("SELECT panel_id, field_name, field_value FROM VLM_DEMO_INFO WHERE ")
+            + condition + QLatin1String("CHAR_LENGTH(field_value) > 255"),
+        where.values);
+    LoadDemoInfo(load, rows, progress);
+}
+
 std::optional<std::vector<int32_t>> PanelConnection::GetPanelistIds(const PanelStatement& statement, int maximum)
 {
     try {
@@ -355,8 +374,7 @@ void PanelConnection::LoadSubQuery(GridStore& DataGrid, const PanelStatement& wh
         const int64_t fields = GetRecordCount(db(), QStringLiteral("VLM_CUSTOM_FIELDS"));
         load.total = (fields + 1) * load.count;
         const PanelStatement demo = DemoCondition(where);
-        DbReader rows = db().read(QLatin1String("SELECT * FROM VLM_DEMO_INFO WHERE (") + demo.text + u')', demo.values);
-        LoadDemoInfo(load, rows, {});
+        readDemoInfo(load, demo, {});
     } catch (const AppError& error) {
         db_ReportError(
             error.number(), error.text(), QStringLiteral("Error applying the filter."), procedure("LoadSubQuery"));
@@ -482,9 +500,9 @@ void PanelConnection::loadPanelists(GridStore& DataGrid, const std::vector<int32
             }
             if (!found)
                 continue;
-            DbReader demo
-                = db().read(QLatin1String("SELECT * FROM VLM_DEMO_INFO WHERE panel_id IN ") + group.text, group.values);
-            LoadDemoInfo(load, demo, {});
+            PanelStatement demo = group;
+            demo.text.prepend(QLatin1String("panel_id IN "));
+            readDemoInfo(load, demo, {});
         }
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), QStringLiteral("LoadPanelists"));
@@ -618,8 +636,7 @@ void PanelConnection::LoadAll(
             }
         }
         if (ViewDemoInfo && load.progress) {
-            DbReader rows = db().read(QStringLiteral("SELECT * FROM VLM_DEMO_INFO"));
-            LoadDemoInfo(load, rows, progress);
+            readDemoInfo(load, {}, progress);
         }
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), QStringLiteral("LoadAll"));

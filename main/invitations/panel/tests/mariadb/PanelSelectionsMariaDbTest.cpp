@@ -462,15 +462,33 @@ TEST_F(PanelSelections, LoadAllShowsProgressWithCancelAndACancelledLoadKeepsItsR
     ScriptedPrompter prompter;
     PanelConnection panel;
     open(panel);
+    // Values of every length, and none, come whole.
+    const QString longCity = QString(300, u'x') + QStringLiteral("é end");
+    db.execute(QStringLiteral("UPDATE VLM_DEMO_INFO SET field_value = ? WHERE panel_id = 20 AND field_name = 'City'"),
+        { longCity });
+    db.execute(QStringLiteral("UPDATE VLM_DEMO_INFO SET field_value = ? WHERE panel_id = 19 AND field_name = 'City'"),
+        { QString(255, u'y') });
+    db.execute(
+        QStringLiteral("UPDATE VLM_DEMO_INFO SET field_value = NULL WHERE panel_id = 18 AND field_name = 'City'"));
     {
         ScriptedProgress progress;
         QList<double> heard;
         GridStore g = grid(panel);
         panel.LoadAll(g, true, true, [&](double fraction) { heard << fraction; });
         EXPECT_EQ(listedSet(g), range(1, 20, { 13 }));
+        const int city = columnOf(g, QStringLiteral("City"));
+        EXPECT_EQ(g.text(g.rows() - 1, city), longCity);
+        EXPECT_EQ(g.text(g.rows() - 2, city), QString(255, u'y'));
+        EXPECT_EQ(g.text(g.rows() - 3, city), "");
+        for (const int32_t id : { 18, 19, 20 })
+            db.execute(QStringLiteral("UPDATE VLM_DEMO_INFO SET field_value = 'Springfield' WHERE panel_id = ? AND "
+                                      "field_name = 'City'"),
+                { id });
+        heard.clear();
+        panel.LoadAll(g, true, true, [&](double fraction) { heard << fraction; });
         expectRowsComplete(g);
-        ASSERT_EQ(progress.openings().size(), 1);
-        EXPECT_TRUE(progress.openings().at(0).allowCancel);
+        ASSERT_EQ(progress.openings().size(), 2); // one per load
+        EXPECT_TRUE(progress.openings().at(1).allowCancel);
         EXPECT_FALSE(progress.visible());
         ASSERT_FALSE(heard.isEmpty());
         EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
