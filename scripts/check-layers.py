@@ -86,10 +86,10 @@ LAYERS = [
     Layer("main/datastores",  "datastores",  ["host", "model", "Qt6::Sql"], ["textlib", "files", "questions", "appenv", "websettings", "webgen",
                                                                    "SQLite3::Headers"], core=True),
     Layer("main/handheld",    "handheld",    ["host", "hostxml", "textlib", "model", "datastores"], ["answers", "websettings", "appenv", "files"], core=True),
-    Layer("main/invitations/panel", "invitepanel", ["host", "datastores"], ["appenv", "textlib"], core=True),
     Layer("main/reports",     "reports",     ["Qt6::Gui", "host"], ["hostxml", "textlib", "files", "appenv", "richtext", "model",
                                                                  "answers", "datastores"], core=True),
-    Layer("main/invitations/core", "invitecore", ["textlib"], ["host", "hostxml"], core=True),
+    Layer("main/invitations/panel", "invitepanel", ["host", "datastores"], ["appenv", "textlib", "reports"], core=True),
+    Layer("main/invitations/core", "invitecore", ["textlib", "invitepanel"], ["host", "hostxml", "appenv", "model"], core=True),
     Layer("main/webdialogs",  "webdialogs",  ["webgen", WIDGETS], ["model", "platform", "files", "appenv"]),
     Layer("main/appdialogs",  "appdialogs",  ["appenv", WIDGETS], ["websettings", "hostweb", "files", "platform", "model",
                                                                   "hostgui"]),
@@ -125,7 +125,7 @@ LAYERS = [
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "handheld", "handhelddialogs", "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
                                                   "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports",
-                                                  "designer", "dataview"]),
+                                                  "designer", "dataview", "invitepanel"]),
 ]
 # fmt: on
 

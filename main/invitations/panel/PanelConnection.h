@@ -18,6 +18,8 @@
 #include "datastores/DbConnection.h"
 #include "host/CoreCollection.h"
 #include "host/GridStore.h"
+#include "invitations/panel/PanelSample.h"
+#include "invitations/panel/PanelStatements.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,9 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+class Branch;
+struct PanelLoad;
 
 class PanelConnection {
 public:
@@ -86,6 +91,58 @@ public:
     // the custom field table only the heading row, and no message.
     void FillCustomGrid(GridStore& Grid);
 
+    // ---- Panel selections ------------------------------------------------------------------------
+    // Each adds to a grid laid out by SetColHeadings the active panelists it selects (LoadAll
+    // replaces the rows): a row each, column 0 empty, the id as eight upper-case hexadecimal
+    // digits and kept as the row's data, the e-mail, names and phone, and their custom values in
+    // the columns keyed by the fields' names. A panelist already listed is not listed again but
+    // counts toward a limit. A selection that finds nobody leaves the grid as it was and shows no
+    // progress window; a failure is reported with the selection's message, and the rows added
+    // before it stay. A row whose panel id is not a 32-bit number is reported once per load and
+    // passed over.
+    //
+    // The active panelists matching the filter, without a limit.
+    void ViewFiltered(GridStore& DataGrid, const Branch& Filter);
+    // Those who completed a survey in the last Sample.Days days (Days 0: a completion dated after
+    // now), at most Sample.SampleSize (0: no limit), also matching Sample.Filter when given.
+    void ViewCompleted(GridStore& DataGrid, const PanelSample& Sample);
+    // Those who did not complete a survey in the last Days days (Days 0: never).
+    void ViewNotCompleted(GridStore& DataGrid, const PanelSample& Sample);
+    // Those invited in the last Days days.
+    void ViewInvited(GridStore& DataGrid, const PanelSample& Sample);
+    // Those not invited in the last Days days (Days 0: never invited).
+    void ViewNotInvited(GridStore& DataGrid, const PanelSample& Sample);
+    // A sample of Sample.SampleSize active panelists (matching Sample.Filter when given), each
+    // drawn with equal chance and none twice; all of them when there are no more than that.
+    void ViewRandom(GridStore& DataGrid, const PanelSample& Sample);
+    // The listed panelists (hexadecimal id texts) that are active, then ViewStatus.
+    void ViewSelected(
+        GridStore& DataGrid, const CoreCollection& Panelists, const QString& SurveyName, int16_t PasswordColumn);
+    // Each listed panelist's row of the survey's respondent table: column 0 its invitation status,
+    // the column PasswordColumn (when not 0) its password, the last column "True" when it
+    // completed the survey, else "False". Panelists without a row keep their cells.
+    void ViewStatus(GridStore& DataGrid, const QString& SurveyName, int16_t PasswordColumn);
+    // Whether the panelist of the hexadecimal id exists and is active. An id that is not one is
+    // false at once; a lost connection is opened again and the check repeated (at most three
+    // times); another failure is reported and false.
+    bool ValidateForMailing(const QString& PanelId);
+    // The same answer for each of the ids of a mailing, checked together in groups of ids; a
+    // group that cannot be read after the retries is reported once and its ids are false.
+    std::vector<bool> ValidateForMailing(const QStringList& PanelIds);
+    // Replaces the grid's rows by every active panelist, with their custom values when
+    // ViewDemoInfo; CheckExisting passes over panelists already listed. The progress window
+    // offers Cancel: the rows read stay and no custom value is read. `progress`, when given,
+    // hears the fraction done after every row.
+    void LoadAll(
+        GridStore& DataGrid, bool ViewDemoInfo, bool CheckExisting, const std::function<void(double)>& progress = {});
+    // The listed panelists that are active, with their custom values; ids as hexadecimal texts
+    // when HexFormat, else as numbers.
+    void LoadPanelists(GridStore& DataGrid, const CoreCollection& Panelists, bool HexFormat);
+
+    // The panel id of an id text of one to eight hexadecimal digits ("FFFFFFFF" is -1); no value
+    // for anything else.
+    static std::optional<int32_t> PanelIdOf(const QString& text);
+
     // ---- Invitation statuses and the survey table manager ---------------------------------------
     // The panel ids (decimal texts) with the status in the survey; no value after a message.
     std::optional<CoreCollection> ReminderPanelists(const QString& SurveyName, int16_t Status);
@@ -120,6 +177,41 @@ public:
     void setIdChosenHook(std::function<void(int32_t)> hook) { mIdChosenHook = std::move(hook); }
 
 private:
+    friend struct PanelStatementProbe; // the statement texts, tested without a server
+
+    // ---- Statements of the selections (no server needed) ----
+    // The condition of the filter's criteria, in order: per criterion the panel id [NOT] IN the
+    // panelists whose value of the field is the value, joined by AND and OR as the criteria say.
+    static PanelStatement FilteredStatement(const Branch& Filter);
+    // The condition of a view (a SampleType from 0 to 7 but 2), `now` the current time in seconds,
+    // joined by " AND (" the filter's condition ")" when a filter is given. No value when Days
+    // times a day's seconds does not fit in 32 bits or the type has no condition.
+    static std::optional<PanelStatement> ViewCondition(
+        int32_t SampleType, int32_t Days, const Branch* Filter, int64_t now);
+    // The condition's references to the master panel's id made references to VLM_DEMO_INFO's.
+    static PanelStatement DemoCondition(const PanelStatement& condition);
+    // The ids as groups "(?, ?, ...)" of at most 800 ids, bound; ids as hexadecimal texts when
+    // HexFormat, else as numbers. No value (logged) when one is not an id.
+    static std::optional<std::vector<PanelStatement>> InClauses(const CoreCollection& Ids, bool HexFormat);
+    static std::vector<PanelStatement> InClauses(const std::vector<int32_t>& Ids);
+
+    // ---- Loading ----
+    // The panel ids the statement gives (the active panelists when it is empty), at most
+    // `maximum` (0: all); no value after a failure (logged).
+    std::optional<std::vector<int32_t>> GetPanelistIds(const PanelStatement& statement, int maximum);
+    // Lists the active panelists meeting the condition, at most `limit` rows read (0: all), then
+    // their custom values.
+    void LoadSubQuery(GridStore& DataGrid, const PanelStatement& where, int32_t limit);
+    // The row of the master panel the reader stands on (forward: the reader is moved on by the
+    // caller); counts it.
+    void LoadGridRow(PanelLoad& load, const DbReader& row);
+    // Fills the custom values the reader gives into the listed panelists' rows.
+    void LoadDemoInfo(PanelLoad& load, DbReader& rows, const std::function<void(double)>& progress);
+    // The custom values of the panelists meeting the condition (all when it is empty) into the load.
+    void readDemoInfo(PanelLoad& load, const PanelStatement& where, const std::function<void(double)>& progress);
+    void loadPanelists(GridStore& DataGrid, const std::vector<int32_t>& ids);
+    void runView(
+        GridStore& DataGrid, const PanelSample& Sample, int32_t type, const char* operation, const QString& message);
     // The panel ids of a list of hexadecimal texts; no value when one is not an id.
     static std::optional<std::vector<int32_t>> hexIds(const CoreCollection& Ids);
     // Runs Prefix + "(?, ...)" once per group of at most 500 ids, the prefix's values first;

@@ -6,10 +6,10 @@
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
 #include "invitations/panel/PanelConnection.h"
+#include "invitations/panel/tests/mariadb/PanelTables.h"
 #include "textlib/MiscHelpers.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <set>
 
 using namespace MariaDbTest;
@@ -76,17 +76,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         panelDb.openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
-        QFile script(QStringLiteral(QUORVEX_SCRIPTS_DIR "/../data/Settings/panel-tables.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        QString text;
-        for (const QString& line : QString::fromUtf8(script.readAll()).split(u'\n')) {
-            if (!line.trimmed().startsWith(QLatin1String("--")))
-                text += line + u'\n';
-        }
-        for (const QString& statement : text.split(u';')) {
-            if (!statement.trimmed().isEmpty())
-                panelDb.execute(statement);
-        }
+        makePanelTables(panelDb);
     }
     void TearDown() override
     {
