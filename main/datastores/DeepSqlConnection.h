@@ -84,6 +84,10 @@ public:
     // Created") or a step failed (the tables made by the run are dropped and its manager row
     // deleted: the servers commit a CREATE TABLE at once). T is not changed.
     bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
+    // How many of what CreateDatabase makes for the questionnaire are there: its three tables
+    // and its manager row (0 to 4). No value after a failure, reported in the "Database Error"
+    // box.
+    std::optional<int> SurveyPartsPresent(Questionnaire& Questionnaire);
 
     // ---- the survey's table --------------------------------------------------------------------
     // Lets the user pick the survey (Cancel: false, no message), sets T and loads the stored
@@ -168,6 +172,8 @@ public:
     bool AC_CheckPanelTable();
     bool AC_SurveyDeleted(Questionnaire& cQuestionnaire);
     std::optional<CoreCollection> AC_GetPanelists(Questionnaire& cQuestionnaire);
+    // The panelists the survey is deployed to or withdrawn from: its rows other than previews.
+    std::optional<CoreCollection> AC_GetDeployedPanelists(Questionnaire& cQuestionnaire);
     // The ids of the list (column 0) with SurveyCount or more surveys deployed, each followed by
     // ", "; no value when a count failed (the transfer must stop).
     std::optional<QString> AC_CheckDeployedCount(const VlmTable& PanelList, int32_t SurveyCount);
@@ -183,6 +189,7 @@ public:
 
 private:
     QString AC_XmlTableName() const;
+    std::optional<CoreCollection> panelists(Questionnaire& cQuestionnaire, bool withoutPreviews);
     bool SurveyTablesExist(const QString& TableName);
     bool AddSurveyEntry(Questionnaire& questionnaire, const QString& TableName);
     void SetTablePermissions(const QString& TableName);

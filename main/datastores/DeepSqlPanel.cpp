@@ -90,9 +90,20 @@ bool DeepSqlConnection::AC_SurveyDeleted(Questionnaire& cQuestionnaire)
 
 std::optional<CoreCollection> DeepSqlConnection::AC_GetPanelists(Questionnaire& cQuestionnaire)
 {
+    return panelists(cQuestionnaire, false);
+}
+
+std::optional<CoreCollection> DeepSqlConnection::AC_GetDeployedPanelists(Questionnaire& cQuestionnaire)
+{
+    return panelists(cQuestionnaire, true);
+}
+
+std::optional<CoreCollection> DeepSqlConnection::panelists(Questionnaire& cQuestionnaire, bool withoutPreviews)
+{
     CoreCollection ids;
     QString statement = QLatin1String("SELECT panelist_id FROM ") + quoted(AC_PanelTableName())
-        + QLatin1String(" WHERE survey_id = ?");
+        + QLatin1String(" WHERE survey_id = ?")
+        + (withoutPreviews ? QLatin1String(" AND del_status <> 2") : QLatin1String(""));
     if (!reported("Error getting panelists.", "AC_GetPanelists", statement, [&] {
             DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
             while (rows.next())

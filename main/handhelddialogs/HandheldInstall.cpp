@@ -6,6 +6,7 @@
 #include "handhelddialogs/RUVLoopingDialog.h"
 #include "handhelddialogs/RUVRdcPropertiesDialog.h"
 #include "handhelddialogs/RUVScannerDialog.h"
+#include "handhelddialogs/ScannerTransfer.h"
 
 HandheldEntries Handheld_Install(
     HandheldTransferServices services, std::function<QWidget*()> dialogOwner, std::function<QIcon(int)> questionPicture)
@@ -29,6 +30,12 @@ HandheldEntries Handheld_Install(
                     return;
                 RUVScannerDialog dialog(dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open(*window.questionnaire(), tab);
+            },
+        .transferToScanner =
+            [scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner }](
+                QuestionnaireDesigner& window, const QString& action) {
+                if (window.questionnaire())
+                    AC_TransferToScanner(*window.questionnaire(), action, scanner);
             },
         .choosePlatform = &Handheld_ChoosePlatform,
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },

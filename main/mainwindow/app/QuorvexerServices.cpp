@@ -215,6 +215,7 @@ HandheldEntries handheldEntries()
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
+    services.panelLogin = &DbLoginDialog::Af_PromptLocation;
     return Handheld_Install(std::move(services), &dialogOwner, &Pane_Picture);
 }
 
@@ -589,7 +590,7 @@ void QuorvexerServices::designer()
         = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); },
         .transferToHandheld = onQuestionnaire(handheld.transferToHandheld),
         .transferToRDCHandheld = onQuestionnaire(handheld.transferToRDCHandheld),
-        .transferToScanner = NotAvailable(QStringLiteral("Sending to the scanner panel"), kScannerPanel),
+        .transferToScanner = handheld.transferToScanner,
         // Find and replace: each command opens a new modeless dialog that searches the active
         // window.
         .findReplace = [](QuestionnaireDesigner&, const QString& proposed) { openFindDialog(proposed); },
