@@ -7,6 +7,7 @@
 #include "datastores/DeepSqlConnection.h"
 #include "handheld/ACConfigParams.h"
 #include "handheld/ListBuilderItem.h"
+#include "handheld/ScannerPublishing.h"
 #include "handhelddialogs/RUVScannerDialog.h"
 #include "handhelddialogs/ScannerTransfer.h"
 #include "host/AppCon.h"
@@ -15,8 +16,10 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 using MariaDbTest::rowsOf;
 
@@ -24,6 +27,7 @@ namespace {
 
 // The private server's fixture, run inside the scanner fixture.
 struct Server : MariaDbTest::MariaDbFixture {
+    using MariaDbFixture::admin;
     using MariaDbFixture::database;
     using MariaDbFixture::descriptor;
     using MariaDbFixture::password;
@@ -55,13 +59,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db.openDataSource(QStringLiteral("Sales"), Server::user(), Server::password(), DbKind::MySql);
-        // The three administration tables, made as the administration makes them.
-        DeepSqlConnection store;
-        ASSERT_TRUE(store.OpenConnection(Server::descriptor()));
-        prompts().queueAnswer(PromptAnswer::Ok);
-        ASSERT_TRUE(store.AC_CheckAdminTables());
-        store.CloseConnection();
-        prompts().clear();
+        adminTables(Server::descriptor());
         // No grant: the test user may not give rights to others.
         appProperties().SetValue(QStringLiteral("Enterprise"), QStringLiteral("Grant"), QString());
         limits(QStringLiteral("5"));
@@ -73,6 +71,17 @@ protected:
         db.close();
         server.TearDown();
         ScannerTest::ScannerFixture::TearDown();
+    }
+
+    // The three administration tables, made as the administration makes them.
+    void adminTables(const QString& descriptor)
+    {
+        DeepSqlConnection store;
+        ASSERT_TRUE(store.OpenConnection(descriptor));
+        prompts().queueAnswer(PromptAnswer::Ok);
+        ASSERT_TRUE(store.AC_CheckAdminTables());
+        store.CloseConnection();
+        prompts().clear();
     }
 
     // The limits file: every limit of the e-survey generous, "NumSurveys" as given.
@@ -88,9 +97,12 @@ protected:
 
     std::shared_ptr<Questionnaire> survey(const QString& language, const QString& text, const QString& id = "123456")
     {
-        auto made = loaded("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Questionnaire version=\"6\">"
-                           "<Question name=\"Q1\" type=\"single\"><TextField xmltype=\"text\">"
-            + text.toUtf8() + "</TextField><Answer>S\xc3\xad</Answer><Answer>No</Answer></Question></Questionnaire>");
+        auto made = loaded(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Questionnaire version=\"6\">"
+                                          "<Question name=\"Q1\" type=\"single\">%1<ChoiceList>"
+                                          "<Choice value=\"1\">Sí</Choice><Choice value=\"2\">Año</Choice>"
+                                          "<Choice value=\"3\">€</Choice></ChoiceList></Question></Questionnaire>")
+                               .arg(text.toHtmlEscaped())
+                               .toUtf8());
         made->setScannerProperties(settings());
         ACScannerProperties& s = *made->ScannerProperties();
         s.SurveyID = id;
@@ -114,14 +126,29 @@ protected:
 
     // Runs the designer's procedure, logging in as given (empty: Cancel); what the user was told,
     // each as "icon | title | text" (titles of the program as "*"), then what was opened.
-    QStringList run(const QString& action, Questionnaire* on = nullptr, bool login = true)
+    QStringList run(const QString& action, Questionnaire* on = nullptr, bool login = true, const QString& schema = {})
     {
         ScannerTransferServices services {
-            .login = [login] { return login ? Server::descriptor() : QString(); },
+            .login =
+                [login, schema] {
+                    return !login          ? QString()
+                        : schema.isEmpty() ? Server::descriptor()
+                                           : Server::descriptor() + u'|' + schema;
+                },
             .options = [this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); },
             .dialogOwner = {},
         };
+        // The settings dialog, when it opens, is noted with its tab and closed.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<RUVScannerDialog*>(QApplication::activeModalWidget())) {
+                opened.append(QStringLiteral("settings %1").arg(dialog->tabs().currentIndex()));
+                dialog->reject();
+            }
+        });
+        watch.start(0);
         AC_TransferToScanner(on ? *on : *q, action, services);
+        watch.stop();
         QStringList texts;
         for (const PromptMessage& m : prompts().messages()) {
             const QString title = m.title == appEnv().productNameLong() ? QStringLiteral("*") : m.title;
@@ -251,4 +278,166 @@ TEST_F(ScannerDeployment, SendPreviewAndDeleteKeepThePanelTablesInStep)
         EXPECT_EQ(rowsOf(db, "SELECT COUNT(*) FROM SURVEY_TABLE_MANAGER WHERE survey_name = ?", { table }),
             (QList<QStringList> { { "1" } }));
     }
+}
+
+TEST_F(ScannerDeployment, AStopTellsWhyAndWritesNothing)
+{
+    const QString over = kWarn
+        + "The following panelists exceed the allowable number of active surveys as specificed by configurable "
+          "parameters.\r\n"
+        + kP1 + ", ";
+    const QString twoActive = "INSERT INTO ac_panelist_info VALUES ('" + kP1 + "', '111111', 'en', 0, 1), ('" + kP1
+        + "', '222222', 'en', 0, 1)";
+    const QStringList others = { kP1 + " 111111 en 0 1", kP1 + " 222222 en 0 1" };
+    // clang-format off
+    const struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QString action;
+        bool login;
+        QStringList told; // an entry ending in "…" is compared as the beginning of what was told
+        QStringList rows;
+        bool documents; // the survey's document row was written
+        bool responseTables; // the survey's response tables were made
+    } cases[] = {
+        { "a panelist with as many active surveys as allowed", [&] { limits("2"); db.execute(twoActive); panel({ kP1, kP2 }); },
+          "Send", true, { over }, others, false, false },
+        { "a preview is not held to that limit, and makes no tables", [&] { limits("2"); db.execute(twoActive); panel({ kP1, kP2 }); },
+          "Preview", true, { kTransferred },
+          { kP1 + " 111111 en 0 1", kP1 + " 123456 en 2 1", kP2 + " 123456 en 2 1", kP1 + " 222222 en 0 1" }, true, false },
+        { "panel type 0", [&] { q->ScannerProperties()->PanelType = 0; },
+          "Send", true, { kTransferred }, { "all 123456 en 0 1" }, true, true },
+        { "a panelist file of blank lines", [&] { panel({}, true); TestEnv::writeBytes(path("panel.txt"), "\r\n\r\n"); },
+          "Send", true, { kWarn + "No Panelists Selected", "settings 2" }, {}, false, false },
+        { "a panelist file that fails its check", [&] { TestEnv::writeBytes(path("panel.txt"), "12345678,panelist\r\n"); },
+          "Send", true, { "…", "settings 0" }, {}, false, false },
+        { "a survey beyond its limits", [&] { panel({ kP1 }); q->ScannerProperties()->Title = QString(600, u'x'); },
+          "Send", true, { "text | Survey Contains Errors" }, {}, false, false },
+        { "a cancelled login", [&] { panel({ kP1 }); },
+          "Preview", false, {}, {}, false, false },
+        { "no panel table", [&] { panel({ kP1 }); db.execute("DROP TABLE ac_panelist_info"); },
+          "Send", true,
+          { QString::number(int(PromptIcon::Critical)) + " | Missing Table | The Vudozera panelist info table does not "
+            "exist please ensure the database has been properly setup." }, {}, false, false },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q = survey(QStringLiteral("English"), QStringLiteral("Cafe"));
+        limits(QStringLiteral("5"));
+        c.prepare();
+        const QStringList told = run(c.action, nullptr, c.login);
+        ASSERT_EQ(told.size(), c.told.size()) << told.join(u'\n').toStdString();
+        for (int n = 0; n < told.size(); ++n) {
+            if (c.told.at(n).endsWith(u'…'))
+                EXPECT_TRUE(told.at(n).startsWith(c.told.at(n).chopped(1))) << told.at(n).toStdString();
+            else
+                EXPECT_EQ(told.at(n), c.told.at(n));
+        }
+        if (!tables().contains("ac_panelist_info"))
+            adminTables(Server::descriptor());
+        else
+            EXPECT_EQ(panelRows(), c.rows);
+        EXPECT_EQ(xmlRows(QStringLiteral("123456")).size(), c.documents ? 1 : 0);
+        EXPECT_EQ(tables().contains("T123456"), c.responseTables);
+        EXPECT_EQ(rowsOf(db, "SELECT COUNT(*) FROM SURVEY_TABLE_MANAGER").at(0).at(0), c.responseTables ? "1" : "0");
+        // The next case starts with empty tables.
+        db.execute("DELETE FROM ac_panelist_info");
+        db.execute("DELETE FROM ac_xml");
+        db.execute("DELETE FROM SURVEY_TABLE_MANAGER");
+        for (const char* table : { "T123456", "T123456_RSP", "T123456_XML" })
+            db.execute(QLatin1String("DROP TABLE IF EXISTS ") + table);
+    }
+}
+
+// Spanish text, backslashes and apostrophes reach the panel database as written: the command-line
+// client reads back the document the designer's XML view shows.
+TEST_F(ScannerDeployment, TextsArriveIntact)
+{
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+    if (client.isEmpty())
+        GTEST_SKIP() << "The mariadb command-line client is not installed (package mariadb-client).";
+    q = survey(QStringLiteral("Spanish"), QString::fromUtf8("¿Cuántas veces compró café?"));
+    q->ScannerProperties()->Title = QStringLiteral("O'Neil's C:\\precios\\nuevo");
+    panel({ kP1 });
+    ASSERT_EQ(run(QStringLiteral("Send")), QStringList { kTransferred });
+
+    QProcess mariadb;
+    mariadb.start(client,
+        { "--host=127.0.0.1", "--port=" + MariaDbTest::env("QUORVEX_MARIADB_PORT"), "--user=" + Server::user(),
+            "--password=" + Server::password(), "--default-character-set=utf8mb4", "--batch", "--raw",
+            "--skip-column-names", "--database=" + server.database,
+            "--execute=SELECT lang_id, survey_xml FROM ac_xml WHERE survey_id = '123456'" });
+    ASSERT_TRUE(mariadb.waitForFinished(60000));
+    ASSERT_EQ(mariadb.exitCode(), 0) << mariadb.readAllStandardError().toStdString();
+    QString out = QString::fromUtf8(mariadb.readAllStandardOutput());
+    ASSERT_TRUE(out.startsWith("es\t")) << out.toStdString();
+    out = out.mid(3);
+    out.chop(1); // the line end after the row
+
+    ASSERT_TRUE(AC_SaveXML(*q, path(QStringLiteral("view.xml"))));
+    const QString shown = QString::fromUtf8(TestEnv::readBytes(path(QStringLiteral("view.xml"))))
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(out, shown);
+
+    QXmlStreamReader reader(out);
+    QStringList texts;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("LTX"))
+            texts << reader.readElementText();
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(texts,
+        QStringList({ "O'Neil's C:\\precios\\nuevo", QString::fromUtf8("¿Cuántas veces compró café?"),
+            QString::fromUtf8("Sí"), QString::fromUtf8("Año"), QString::fromUtf8("€") }));
+}
+
+// With a schema in the login, the administration tables of that schema are the ones used, the
+// preview rows among them.
+TEST_F(ScannerDeployment, TheSchemaOfTheLoginHoldsThePanelTables)
+{
+    const QString schema = server.database + QLatin1String("_ac");
+    server.admin.execute(QLatin1String("DROP DATABASE IF EXISTS ") + schema);
+    server.admin.execute(QLatin1String("CREATE DATABASE ") + schema);
+    struct DropSchema {
+        DbConnection& admin;
+        QString name;
+        ~DropSchema() { admin.execute(QLatin1String("DROP DATABASE IF EXISTS ") + name); }
+    } dropSchema { server.admin, schema };
+    adminTables(Server::descriptor() + u'|' + schema);
+    // The default database's panel table holds a preview row of the survey that must stay.
+    db.execute("INSERT INTO ac_panelist_info VALUES ('" + kP5 + "', '123456', 'en', 2, 1)");
+
+    panel({ kP1 });
+    ASSERT_EQ(run(QStringLiteral("Preview"), nullptr, true, schema), QStringList { kTransferred });
+    panel({ kP2 });
+    ASSERT_EQ(run(QStringLiteral("Send"), nullptr, true, schema), QStringList { kTransferred });
+    EXPECT_EQ(rowsOf(db, "SELECT panelist_id, del_status FROM " + schema + ".ac_panelist_info"),
+        (QList<QStringList> { { kP2, "0" } }));
+    EXPECT_EQ(rowsOf(db, "SELECT survey_id FROM " + schema + ".ac_xml"), (QList<QStringList> { { "123456" } }));
+    EXPECT_EQ(panelRows(), QStringList { kP5 + " 123456 en 2 1" });
+    EXPECT_TRUE(xmlRows(QStringLiteral("123456")).isEmpty());
+}
+
+// A write refused half-way leaves the panel rows and the document row as they were, and the same
+// survey id goes through once the cause is gone.
+TEST_F(ScannerDeployment, ARefusedRowUndoesTheWholeDeployment)
+{
+    panel({ kP4 });
+    ASSERT_EQ(run(QStringLiteral("Preview")), QStringList { kTransferred });
+    const QList<QStringList> previewDocuments = xmlRows(QStringLiteral("123456"));
+    db.execute("ALTER TABLE ac_panelist_info ADD CONSTRAINT no_third CHECK (panelist_id <> '" + kP3 + "')");
+
+    panel({ kP1, kP2, kP3 });
+    q->ScannerProperties()->Title = QStringLiteral("Sent");
+    const QStringList told = run(QStringLiteral("Send"));
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.at(0).startsWith(QString::number(int(PromptIcon::Critical)) + " | Database Error | "))
+        << told.at(0).toStdString();
+    EXPECT_EQ(panelRows(), QStringList { kP4 + " 123456 en 2 1" });
+    EXPECT_EQ(xmlRows(QStringLiteral("123456")), previewDocuments);
+
+    db.execute("ALTER TABLE ac_panelist_info DROP CONSTRAINT no_third");
+    EXPECT_EQ(run(QStringLiteral("Send")), QStringList { kTransferred });
+    EXPECT_EQ(panelRows(), (QStringList { kP1 + " 123456 en 0 1", kP2 + " 123456 en 0 1", kP3 + " 123456 en 0 1" }));
+    EXPECT_TRUE(xmlRows(QStringLiteral("123456")).at(0).at(2).contains("Sent"));
 }
