@@ -2,6 +2,7 @@
 
 #include "designer/QuestionnaireDesigner.h"
 #include "handheld/FieldtallyLink.h"
+#include "handhelddialogs/RUVAdminDialog.h"
 #include "handhelddialogs/RUVConfigurableParameters.h"
 #include "handhelddialogs/RUVLoopingDialog.h"
 #include "handhelddialogs/RUVRdcPropertiesDialog.h"
@@ -47,6 +48,11 @@ HandheldEntries Handheld_Install(
         .scannerParameters =
             [dialogOwner, options = services.options] {
                 RUVConfigurableParameters dialog(options, dialogOwner ? dialogOwner() : nullptr);
+                dialog.Af_Open();
+            },
+        .scannerAdministration =
+            [dialogOwner, login = services.panelLogin] {
+                RUVAdminDialog dialog(login, dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open();
             },
     };

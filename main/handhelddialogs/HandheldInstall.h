@@ -30,6 +30,9 @@ struct HandheldEntries {
     // Parameters" dialog.
     std::function<void(Questionnaire&)> questionLooping;
     std::function<void()> scannerParameters;
+    // The scanner panel's administration window ("DOZedorid Admin Dialog"), logging in through
+    // `services.panelLogin`.
+    std::function<void()> scannerAdministration;
 };
 
 // The entries over the services given; the dialogs open over the window `dialogOwner` gives (none:

@@ -124,7 +124,6 @@ public:
 private:
     PanelConnection mPanel;
 };
-const QString kScannerPanel = QStringLiteral("the scanner panel publishing");
 
 // Dialogs open over the main window.
 QWidget* dialogOwner()
@@ -419,7 +418,7 @@ void QuorvexerServices::mainWindow()
                 editor.Af_Open(environmentName);
             },
         .panelAdministration = NotAvailable(QStringLiteral("The panel administration"), kPanels),
-        .scannerAdministration = NotAvailable(QStringLiteral("The scanner panel's administration"), kScannerPanel),
+        .scannerAdministration = handheldEntries().scannerAdministration,
         .scannerParameters = handheldEntries().scannerParameters,
         .mailSetup = &MailServices_Setup,
         .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
