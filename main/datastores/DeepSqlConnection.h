@@ -28,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+class AppProgress;
 class VlmTable;
 
 class DeepSqlConnection : public IDataConnection {
@@ -174,14 +175,19 @@ public:
     std::optional<CoreCollection> AC_GetPanelists(Questionnaire& cQuestionnaire);
     // The panelists the survey is deployed to or withdrawn from: its rows other than previews.
     std::optional<CoreCollection> AC_GetDeployedPanelists(Questionnaire& cQuestionnaire);
+    // The list procedures below take the rows a chunk at a time and, with a progress window, show
+    // how far they came; Cancel there stops them without a message, with nothing written.
     // The ids of the list (column 0) with SurveyCount or more surveys deployed, each followed by
-    // ", "; no value when a count failed (the transfer must stop).
-    std::optional<QString> AC_CheckDeployedCount(const VlmTable& PanelList, int32_t SurveyCount);
-    bool AC_AddPanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode);
+    // ", "; no value when a count failed or was cancelled (the transfer must stop).
+    std::optional<QString> AC_CheckDeployedCount(
+        const VlmTable& PanelList, int32_t SurveyCount, AppProgress* progress = nullptr);
+    bool AC_AddPanelRecords(
+        const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode, AppProgress* progress = nullptr);
     // Replaces the survey's row (delete and insert in one transaction); line ends LF.
     bool AC_AddXML(Questionnaire& cQuestionnaire);
     bool AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnaire);
-    bool AC_DeletePanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire);
+    bool AC_DeletePanelRecords(
+        const VlmTable& PanelList, Questionnaire& cQuestionnaire, AppProgress* progress = nullptr);
     // Every row and column of the survey table manager, the panel table and the XML table.
     void AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& PanelGrid, GridStore& XMLGrid);
     // True when the three tables exist or the user let the missing ones be created.

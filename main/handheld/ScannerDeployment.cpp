@@ -10,6 +10,7 @@
 #include "handheld/ScannerValidation.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/AppProgress.h"
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
@@ -17,6 +18,7 @@
 #include "textlib/VlmTable.h"
 
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -156,7 +158,12 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
                 return Outcome::Stopped;
             const QString prefix = ACConfigParams::Prefix(settings->SurveyType);
             const int32_t allowed = prefix.isEmpty() ? 0 : ScannerLimit(*limits, prefix + QLatin1String("NumSurveys"));
-            const std::optional<QString> over = store.AC_CheckDeployedCount(list, allowed);
+            std::optional<AppProgress> counting;
+            if (listed >= ScannerDeployment::kProgressFrom)
+                counting.emplace(
+                    appEnv().productNameLong(), QStringLiteral("Checking the panelists' active surveys..."));
+            const std::optional<QString> over
+                = store.AC_CheckDeployedCount(list, allowed, counting ? &*counting : nullptr);
             if (!over)
                 return Outcome::Stopped;
             if (!over->isEmpty()) {
@@ -179,14 +186,20 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
 
     // 5. The rows, whole or not at all.
     try {
+        std::optional<AppProgress> writing;
+        if (listed >= ScannerDeployment::kProgressFrom)
+            writing.emplace(appEnv().productNameLong(), QStringLiteral("Writing the panel rows..."));
+        AppProgress* const progress = writing ? &*writing : nullptr;
         DbTransaction rows(store.connection());
         if (!store.AC_ClearPreviewPanelRecords(questionnaire))
             return Outcome::Stopped;
         if (rewriteDocuments && !store.AC_AddXML(questionnaire))
             return Outcome::Stopped;
-        const bool written = action == kDelete ? store.AC_DeletePanelRecords(list, questionnaire)
-                                               : store.AC_AddPanelRecords(list, questionnaire, action == kSend ? 0 : 2);
-        if (!written)
+        const bool written = action == kDelete
+            ? store.AC_DeletePanelRecords(list, questionnaire, progress)
+            : store.AC_AddPanelRecords(list, questionnaire, action == kSend ? 0 : 2, progress);
+        // Cancel up to here undoes it all.
+        if (!written || (progress && progress->cancelled()))
             return Outcome::Stopped;
         rows.commit();
     } catch (const AppError& e) {

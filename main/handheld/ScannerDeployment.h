@@ -51,6 +51,10 @@ public:
     // "frmQstWri_Ex.AC_TransferToScanner" and stop it. The connection is closed however it ends.
     Outcome AC_TransferToScanner(Questionnaire& questionnaire, const QString& action);
 
+    // A panel list of this many panelists or more shows the progress window during the counts
+    // and the writes; its Cancel before the commit undoes the deployment.
+    static constexpr int kProgressFrom = 200;
+
 private:
     Outcome run(Questionnaire& questionnaire, QString action);
 

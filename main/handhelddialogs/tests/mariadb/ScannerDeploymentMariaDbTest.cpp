@@ -12,6 +12,8 @@
 #include "handhelddialogs/ScannerTransfer.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
+#include "host/AppProgress.h"
+#include "textlib/VlmTable.h"
 #include "websettings/WebProperties.h"
 
 #include <QApplication>
@@ -440,4 +442,50 @@ TEST_F(ScannerDeployment, ARefusedRowUndoesTheWholeDeployment)
     EXPECT_EQ(run(QStringLiteral("Send")), QStringList { kTransferred });
     EXPECT_EQ(panelRows(), (QStringList { kP1 + " 123456 en 0 1", kP2 + " 123456 en 0 1", kP3 + " 123456 en 0 1" }));
     EXPECT_TRUE(xmlRows(QStringLiteral("123456")).at(0).at(2).contains("Sent"));
+}
+
+// A long panel list shows the progress window during the counts and the writes; Cancel there
+// leaves nothing written.
+TEST_F(ScannerDeployment, ALongListShowsProgressAndCancelUndoesIt)
+{
+    QStringList many;
+    for (int n = 0; n < 1100; ++n)
+        many << panelist(QByteArray::number(20000000 + n).constData());
+    panel(many);
+    EXPECT_EQ(run(QStringLiteral("Send")), QStringList { kTransferred });
+    QStringList windows;
+    for (const ScriptedProgress::Opening& opening : progress().openings())
+        if (opening.allowCancel)
+            windows << opening.message;
+    EXPECT_TRUE(windows.contains("Checking the panelists' active surveys...")) << windows.join(u'\n').toStdString();
+    EXPECT_TRUE(windows.contains("Writing the panel rows...")) << windows.join(u'\n').toStdString();
+    EXPECT_EQ(rowsOf(db, "SELECT COUNT(*), MIN(del_status), MAX(del_status) FROM ac_panelist_info"),
+        (QList<QStringList> { { "1100", "0", "0" } }));
+
+    // Cancel in the second of three chunks of rows: none of them stays.
+    auto other = survey(QStringLiteral("English"), QStringLiteral("Cafe"), QStringLiteral("654321"));
+    {
+        VlmTable list;
+        for (int n = 0; n < many.size(); ++n)
+            list.SetCell(n, 0, many.at(n));
+        DeepSqlConnection store;
+        ASSERT_TRUE(store.OpenConnection(Server::descriptor()));
+        progress().cancelAfter(2);
+        AppProgress window(QStringLiteral("Quorvexer"), QStringLiteral("Writing"));
+        EXPECT_FALSE(store.AC_AddPanelRecords(list, *other, 2, &window));
+        EXPECT_FALSE(store.AC_DeletePanelRecords(list, *q, &window));
+        EXPECT_FALSE(store.AC_CheckDeployedCount(list, 1, &window));
+        progress().cancelAfter(-1);
+    }
+    EXPECT_EQ(rowsOf(db, "SELECT COUNT(*), MIN(del_status), MAX(del_status) FROM ac_panelist_info"),
+        (QList<QStringList> { { "1100", "0", "0" } }));
+    EXPECT_TRUE(prompts().messages().isEmpty());
+
+    // Another survey to the same list with one active survey allowed: every panelist is named, in
+    // the list's order.
+    limits(QStringLiteral("1"));
+    const QStringList told = run(QStringLiteral("Send"), other.get());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.at(0).endsWith("parameters.\r\n" + many.join(", ") + ", ")) << told.at(0).left(300).toStdString();
+    EXPECT_EQ(rowsOf(db, "SELECT COUNT(*) FROM ac_panelist_info").at(0).at(0), "1100");
 }
