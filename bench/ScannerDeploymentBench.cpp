@@ -17,6 +17,7 @@
 #include "datastores/DbConnection.h"
 #include "datastores/DbReader.h"
 #include "datastores/DeepSqlConnection.h"
+#include "files/AppProperties.h"
 #include "handheld/ACConfigParams.h"
 #include "handheld/ACScannerProperties.h"
 #include "handheld/ListBuilderItem.h"
@@ -110,6 +111,9 @@ const Setup& setup()
         registerQuestionClasses();
         registerMatrixClasses();
         scannerServices() = ScannerPublishingServices();
+        // No grant on the response tables: the test account may not give rights to others.
+        appProperties().Initialize(s.folder + QLatin1String("/enterprise.ini"));
+        appProperties().SetValue(QStringLiteral("Enterprise"), QStringLiteral("Grant"), QString());
 
         // The panelists, as the List Builder writes them and as panel rows.
         s.panelFile = s.folder + QLatin1String("/panel.txt");
@@ -252,7 +256,13 @@ void ScannerSendVsLoadData(benchmark::State& state)
             AC_TransferToScanner(*s.survey, QStringLiteral("Send"), services);
             if (quiet.messages().size() != 1
                 || quiet.messages().at(0).text != QLatin1String("Survey Successfully Transferred")) {
-                state.SkipWithError("the Send did not go through");
+                QStringList told;
+                for (const PromptMessage& m : quiet.messages())
+                    told << m.title + QLatin1String(": ") + m.text;
+                for (const PromptText& t : quiet.texts())
+                    told << t.title + QLatin1String(": ") + t.text;
+                state.SkipWithError(
+                    ("the Send did not go through: " + told.join(QLatin1String(" / "))).toStdString().c_str());
                 break;
             }
         }
