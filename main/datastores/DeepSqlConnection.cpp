@@ -386,6 +386,30 @@ bool DeepSqlConnection::CreateDatabase(Questionnaire& Questionnaire, const QStri
     return false;
 }
 
+std::optional<int> DeepSqlConnection::SurveyPartsPresent(Questionnaire& Questionnaire)
+{
+    const std::shared_ptr<WebProperties> properties = Questionnaire.Properties();
+    const QString name = properties ? properties->TableName() : QString();
+    try {
+        if (name.isEmpty())
+            throw AppError(5, QStringLiteral("The questionnaire names no table for its responses."));
+        quoted(name);
+        int present = 0;
+        for (const QString& table : { name, RespondentTable(name), QuestionnaireTable(name) })
+            present += DoesTableExist(table) ? 1 : 0;
+        DbReader count = connection().read(QLatin1String("SELECT COUNT(*) FROM ") + quoted(SurveyTableManager())
+                + QLatin1String(" WHERE survey_name = ?"),
+            { name });
+        if (count.next() && count.value(0).toLongLong() > 0)
+            ++present;
+        return present;
+    } catch (const AppError& e) {
+        db_ReportError(e.number(), e.text(), QStringLiteral("Error checking the survey's tables."),
+            procedure("SurveyPartsPresent"));
+    }
+    return std::nullopt;
+}
+
 // ---- the survey's table ------------------------------------------------------------------------
 
 bool DeepSqlConnection::DoesTableExist(const QString& TableName)

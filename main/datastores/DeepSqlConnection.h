@@ -28,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+class AppProgress;
 class VlmTable;
 
 class DeepSqlConnection : public IDataConnection {
@@ -84,6 +85,10 @@ public:
     // Created") or a step failed (the tables made by the run are dropped and its manager row
     // deleted: the servers commit a CREATE TABLE at once). T is not changed.
     bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
+    // How many of what CreateDatabase makes for the questionnaire are there: its three tables
+    // and its manager row (0 to 4). No value after a failure, reported in the "Database Error"
+    // box.
+    std::optional<int> SurveyPartsPresent(Questionnaire& Questionnaire);
 
     // ---- the survey's table --------------------------------------------------------------------
     // Lets the user pick the survey (Cancel: false, no message), sets T and loads the stored
@@ -168,14 +173,21 @@ public:
     bool AC_CheckPanelTable();
     bool AC_SurveyDeleted(Questionnaire& cQuestionnaire);
     std::optional<CoreCollection> AC_GetPanelists(Questionnaire& cQuestionnaire);
+    // The panelists the survey is deployed to or withdrawn from: its rows other than previews.
+    std::optional<CoreCollection> AC_GetDeployedPanelists(Questionnaire& cQuestionnaire);
+    // The list procedures below take the rows a chunk at a time and, with a progress window, show
+    // how far they came; Cancel there stops them without a message, with nothing written.
     // The ids of the list (column 0) with SurveyCount or more surveys deployed, each followed by
-    // ", "; no value when a count failed (the transfer must stop).
-    std::optional<QString> AC_CheckDeployedCount(const VlmTable& PanelList, int32_t SurveyCount);
-    bool AC_AddPanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode);
+    // ", "; no value when a count failed or was cancelled (the transfer must stop).
+    std::optional<QString> AC_CheckDeployedCount(
+        const VlmTable& PanelList, int32_t SurveyCount, AppProgress* progress = nullptr);
+    bool AC_AddPanelRecords(
+        const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode, AppProgress* progress = nullptr);
     // Replaces the survey's row (delete and insert in one transaction); line ends LF.
     bool AC_AddXML(Questionnaire& cQuestionnaire);
     bool AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnaire);
-    bool AC_DeletePanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire);
+    bool AC_DeletePanelRecords(
+        const VlmTable& PanelList, Questionnaire& cQuestionnaire, AppProgress* progress = nullptr);
     // Every row and column of the survey table manager, the panel table and the XML table.
     void AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& PanelGrid, GridStore& XMLGrid);
     // True when the three tables exist or the user let the missing ones be created.
@@ -183,6 +195,7 @@ public:
 
 private:
     QString AC_XmlTableName() const;
+    std::optional<CoreCollection> panelists(Questionnaire& cQuestionnaire, bool withoutPreviews);
     bool SurveyTablesExist(const QString& TableName);
     bool AddSurveyEntry(Questionnaire& questionnaire, const QString& TableName);
     void SetTablePermissions(const QString& TableName);

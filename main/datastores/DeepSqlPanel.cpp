@@ -5,6 +5,7 @@
 #include "datastores/DbValues.h"
 #include "datastores/DeepSqlConnection.h"
 #include "host/AppError.h"
+#include "host/AppProgress.h"
 #include "host/CoreCollection.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
@@ -13,6 +14,8 @@
 #include "textlib/VlmTable.h"
 
 #include <QFile>
+#include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,46 @@ QString surveyId(Questionnaire& questionnaire)
 QString languageCode(Questionnaire& questionnaire)
 {
     return scannerServices().LanguageCode ? scannerServices().LanguageCode(questionnaire) : QString();
+}
+
+// The panel lists go to the server a chunk of rows per statement.
+constexpr int32_t kChunk = 500;
+
+// Cancel pressed in the progress window: the work stops and is undone, without a message.
+struct Cancelled { };
+
+void stepped(AppProgress* progress, int64_t done, int64_t total)
+{
+    if (!progress)
+        return;
+    progress->step(done, total);
+    if (progress->cancelled())
+        throw Cancelled {};
+}
+
+// A panelist id as the server compares them (letter case and trailing blanks aside), so that the
+// counts by id give what one count per id would.
+QString idKey(const QString& id)
+{
+    qsizetype end = id.size();
+    while (end > 0 && id.at(end - 1) == u' ')
+        --end;
+    return id.left(end).toCaseFolded();
+}
+
+// "?, ?" for one value per row, "(?, ?), (?, ?)" for several.
+QString placeholders(int perRow, int rows)
+{
+    QString row = QStringLiteral("?");
+    for (int n = 1; n < perRow; ++n)
+        row += QLatin1String(", ?");
+    if (perRow > 1)
+        row = QLatin1Char('(') + row + QLatin1Char(')');
+    QStringList all;
+    all.reserve(rows);
+    for (int n = 0; n < rows; ++n)
+        all.append(row);
+    return all.join(QLatin1String(", "));
 }
 
 QString lf(QString text)
@@ -90,9 +133,20 @@ bool DeepSqlConnection::AC_SurveyDeleted(Questionnaire& cQuestionnaire)
 
 std::optional<CoreCollection> DeepSqlConnection::AC_GetPanelists(Questionnaire& cQuestionnaire)
 {
+    return panelists(cQuestionnaire, false);
+}
+
+std::optional<CoreCollection> DeepSqlConnection::AC_GetDeployedPanelists(Questionnaire& cQuestionnaire)
+{
+    return panelists(cQuestionnaire, true);
+}
+
+std::optional<CoreCollection> DeepSqlConnection::panelists(Questionnaire& cQuestionnaire, bool withoutPreviews)
+{
     CoreCollection ids;
     QString statement = QLatin1String("SELECT panelist_id FROM ") + quoted(AC_PanelTableName())
-        + QLatin1String(" WHERE survey_id = ?");
+        + QLatin1String(" WHERE survey_id = ?")
+        + (withoutPreviews ? QLatin1String(" AND del_status <> 2") : QLatin1String(""));
     if (!reported("Error getting panelists.", "AC_GetPanelists", statement, [&] {
             DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
             while (rows.next())
@@ -102,38 +156,70 @@ std::optional<CoreCollection> DeepSqlConnection::AC_GetPanelists(Questionnaire& 
     return ids;
 }
 
-std::optional<QString> DeepSqlConnection::AC_CheckDeployedCount(const VlmTable& PanelList, int32_t SurveyCount)
+std::optional<QString> DeepSqlConnection::AC_CheckDeployedCount(
+    const VlmTable& PanelList, int32_t SurveyCount, AppProgress* progress)
 {
     QString over;
-    QString statement = QLatin1String("SELECT COUNT(panelist_id) FROM ") + quoted(AC_PanelTableName())
-        + QLatin1String(" WHERE panelist_id = ? AND del_status = 0");
-    if (!reported("Error checking deployed counts.", "AC_CheckDeployedCount", statement, [&] {
-            for (int32_t row = 0; row < PanelList.Rows(); ++row) {
-                const QString id = PanelList.Cell(row, 0);
-                DbReader count = connection().read(statement, { id });
-                if (!count.next())
-                    throw AppError(3021, QStringLiteral("The count gave no row."));
-                if (count.value(0).toLongLong() >= SurveyCount)
-                    over += id + QLatin1String(", ");
-            }
-        }))
+    QString statement;
+    try {
+        if (!reported("Error checking deployed counts.", "AC_CheckDeployedCount", statement, [&] {
+                // The active surveys of each listed panelist, a chunk of the list per statement;
+                // then the list in its order, an id listed twice named twice.
+                QHash<QString, int64_t> counts;
+                const int32_t rows = PanelList.Rows();
+                for (int32_t first = 0; first < rows; first += kChunk) {
+                    const int32_t last = std::min(rows, first + kChunk);
+                    QVariantList ids;
+                    for (int32_t row = first; row < last; ++row)
+                        ids.append(PanelList.Cell(row, 0));
+                    statement = QLatin1String("SELECT panelist_id, COUNT(*) FROM ") + quoted(AC_PanelTableName())
+                        + QLatin1String(" WHERE del_status = 0 AND panelist_id IN (") + placeholders(1, ids.size())
+                        + QLatin1String(") GROUP BY panelist_id");
+                    DbReader count = connection().read(statement, ids);
+                    while (count.next())
+                        counts[idKey(db_ValueText(count.value(0)))] += count.value(1).toLongLong();
+                    stepped(progress, last, rows);
+                }
+                for (int32_t row = 0; row < rows; ++row) {
+                    const QString id = PanelList.Cell(row, 0);
+                    if (counts.value(idKey(id)) >= SurveyCount)
+                        over += id + QLatin1String(", ");
+                }
+            }))
+            return std::nullopt;
+    } catch (const Cancelled&) {
         return std::nullopt;
+    }
     return over;
 }
 
-bool DeepSqlConnection::AC_AddPanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode)
+bool DeepSqlConnection::AC_AddPanelRecords(
+    const VlmTable& PanelList, Questionnaire& cQuestionnaire, int32_t StatusCode, AppProgress* progress)
 {
-    QString statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
-        + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES (?, ?, ?, ?, ?)");
-    return reported("Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
-        const QString id = surveyId(cQuestionnaire);
-        const QString language = languageCode(cQuestionnaire);
-        const int type = scannerServices().SurveyType ? scannerServices().SurveyType(cQuestionnaire) : 0;
-        DbTransaction rows(connection());
-        for (int32_t row = 0; row < PanelList.Rows(); ++row)
-            ExecuteCommand(statement, { PanelList.Cell(row, 0), id, language, StatusCode, type });
-        rows.commit();
-    });
+    QString statement;
+    try {
+        return reported("Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
+            const QString id = surveyId(cQuestionnaire);
+            const QString language = languageCode(cQuestionnaire);
+            const int type = scannerServices().SurveyType ? scannerServices().SurveyType(cQuestionnaire) : 0;
+            DbTransaction rows(connection());
+            const int32_t count = PanelList.Rows();
+            for (int32_t first = 0; first < count; first += kChunk) {
+                const int32_t last = std::min(count, first + kChunk);
+                QVariantList values;
+                for (int32_t row = first; row < last; ++row)
+                    values << PanelList.Cell(row, 0) << id << language << StatusCode << type;
+                statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
+                    + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES ")
+                    + placeholders(5, last - first);
+                ExecuteCommand(statement, values);
+                stepped(progress, last, count);
+            }
+            rows.commit();
+        });
+    } catch (const Cancelled&) {
+        return false;
+    }
 }
 
 bool DeepSqlConnection::AC_AddXML(Questionnaire& cQuestionnaire)
@@ -171,17 +257,31 @@ bool DeepSqlConnection::AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnair
         [&] { ExecuteCommand(statement, { surveyId(cQuestionnaire) }); });
 }
 
-bool DeepSqlConnection::AC_DeletePanelRecords(const VlmTable& PanelList, Questionnaire& cQuestionnaire)
+bool DeepSqlConnection::AC_DeletePanelRecords(
+    const VlmTable& PanelList, Questionnaire& cQuestionnaire, AppProgress* progress)
 {
-    QString statement = QLatin1String("UPDATE ") + quoted(AC_PanelTableName())
-        + QLatin1String(" SET del_status = 1 WHERE panelist_id = ? AND survey_id = ?");
-    return reported("Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
-        const QString id = surveyId(cQuestionnaire);
-        DbTransaction rows(connection());
-        for (int32_t row = 0; row < PanelList.Rows(); ++row)
-            ExecuteCommand(statement, { PanelList.Cell(row, 0), id });
-        rows.commit();
-    });
+    QString statement;
+    try {
+        return reported("Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
+            const QVariant id = surveyId(cQuestionnaire);
+            DbTransaction rows(connection());
+            const int32_t count = PanelList.Rows();
+            for (int32_t first = 0; first < count; first += kChunk) {
+                const int32_t last = std::min(count, first + kChunk);
+                QVariantList values { id };
+                for (int32_t row = first; row < last; ++row)
+                    values << PanelList.Cell(row, 0);
+                statement = QLatin1String("UPDATE ") + quoted(AC_PanelTableName())
+                    + QLatin1String(" SET del_status = 1 WHERE survey_id = ? AND panelist_id IN (")
+                    + placeholders(1, last - first) + QLatin1Char(')');
+                ExecuteCommand(statement, values);
+                stepped(progress, last, count);
+            }
+            rows.commit();
+        });
+    } catch (const Cancelled&) {
+        return false;
+    }
 }
 
 void DeepSqlConnection::AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& PanelGrid, GridStore& XMLGrid)

@@ -2,10 +2,12 @@
 
 #include "designer/QuestionnaireDesigner.h"
 #include "handheld/FieldtallyLink.h"
+#include "handhelddialogs/RUVAdminDialog.h"
 #include "handhelddialogs/RUVConfigurableParameters.h"
 #include "handhelddialogs/RUVLoopingDialog.h"
 #include "handhelddialogs/RUVRdcPropertiesDialog.h"
 #include "handhelddialogs/RUVScannerDialog.h"
+#include "handhelddialogs/ScannerTransfer.h"
 
 HandheldEntries Handheld_Install(
     HandheldTransferServices services, std::function<QWidget*()> dialogOwner, std::function<QIcon(int)> questionPicture)
@@ -30,6 +32,12 @@ HandheldEntries Handheld_Install(
                 RUVScannerDialog dialog(dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open(*window.questionnaire(), tab);
             },
+        .transferToScanner =
+            [scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner }](
+                QuestionnaireDesigner& window, const QString& action) {
+                if (window.questionnaire())
+                    AC_TransferToScanner(*window.questionnaire(), action, scanner);
+            },
         .choosePlatform = &Handheld_ChoosePlatform,
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },
         .questionLooping =
@@ -40,6 +48,11 @@ HandheldEntries Handheld_Install(
         .scannerParameters =
             [dialogOwner, options = services.options] {
                 RUVConfigurableParameters dialog(options, dialogOwner ? dialogOwner() : nullptr);
+                dialog.Af_Open();
+            },
+        .scannerAdministration =
+            [dialogOwner, login = services.panelLogin] {
+                RUVAdminDialog dialog(login, dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open();
             },
     };

@@ -21,12 +21,18 @@ struct HandheldEntries {
     std::function<void(Questionnaire&)> rdcProperties;
     // The scanner survey settings dialog over the designer's questionnaire, opened on the tab given.
     std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;
+    // Send Survey, Preview Survey and Delete Survey of the scanner panel ("Send", "Preview",
+    // "Delete") on the designer's questionnaire, logging in through `services.panelLogin`.
+    std::function<void(QuestionnaireDesigner&, const QString& action)> transferToScanner;
     std::function<int(const QString& title)> choosePlatform;
     std::function<std::shared_ptr<HandheldLink>()> handheldLink;
     // The scanner panel's "Question Looping" dialog on a questionnaire, and its "Configurable
     // Parameters" dialog.
     std::function<void(Questionnaire&)> questionLooping;
     std::function<void()> scannerParameters;
+    // The scanner panel's administration window ("DOZedorid Admin Dialog"), logging in through
+    // `services.panelLogin`.
+    std::function<void()> scannerAdministration;
 };
 
 // The entries over the services given; the dialogs open over the window `dialogOwner` gives (none:

@@ -23,6 +23,8 @@ struct HandheldTransferServices {
     std::function<void(Questionnaire&)> rdcProperties;
     // A new link to the Pocket PC; without one, the link over the device folder of the settings.
     std::function<std::shared_ptr<FieldtallyLink>()> pocketPcLink;
+    // The scanner panel database's descriptor, for a deployment; empty after Cancel.
+    std::function<QString()> panelLogin;
 };
 
 class HandheldTransferCommands {

@@ -126,7 +126,6 @@ public:
 private:
     PanelConnection mPanel;
 };
-const QString kScannerPanel = QStringLiteral("the scanner panel publishing");
 
 // Dialogs open over the main window.
 QWidget* dialogOwner()
@@ -224,6 +223,7 @@ HandheldEntries handheldEntries()
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
+    services.panelLogin = &DbLoginDialog::Af_PromptLocation;
     return Handheld_Install(std::move(services), &dialogOwner, &Pane_Picture);
 }
 
@@ -427,7 +427,7 @@ void QuorvexerServices::mainWindow()
                 editor.Af_Open(environmentName);
             },
         .panelAdministration = NotAvailable(QStringLiteral("The panel administration"), kPanels),
-        .scannerAdministration = NotAvailable(QStringLiteral("The scanner panel's administration"), kScannerPanel),
+        .scannerAdministration = handheldEntries().scannerAdministration,
         .scannerParameters = handheldEntries().scannerParameters,
         .mailSetup = &MailServices_Setup,
         .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
@@ -602,7 +602,7 @@ void QuorvexerServices::designer()
         = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); },
         .transferToHandheld = onQuestionnaire(handheld.transferToHandheld),
         .transferToRDCHandheld = onQuestionnaire(handheld.transferToRDCHandheld),
-        .transferToScanner = NotAvailable(QStringLiteral("Sending to the scanner panel"), kScannerPanel),
+        .transferToScanner = handheld.transferToScanner,
         // Find and replace: each command opens a new modeless dialog that searches the active
         // window.
         .findReplace = [](QuestionnaireDesigner&, const QString& proposed) { openFindDialog(proposed); },

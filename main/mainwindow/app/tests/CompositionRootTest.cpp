@@ -211,9 +211,6 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
             "Opening a presentation is not available in this version. It comes with the presentation window." },
         { "a panel dialog", [] { mainWindowServices().panelAdministration(0); },
             "The panel administration is not available in this version. It comes with the respondent panels." },
-        { "a main window tool", [] { mainWindowServices().scannerAdministration(); },
-            "The scanner panel's administration is not available in this version. It comes with the scanner panel "
-            "publishing." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
