@@ -873,8 +873,12 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         int64_t& added;
         ~Settle()
         {
-            if (inFlight > 0)
-                added += int64_t(store.SettleRecords());
+            try {
+                if (inFlight > 0)
+                    added += int64_t(store.SettleRecords());
+            } catch (...) {
+                Debug_Log(Rt::ErrInvalidCall, QString(), QStringLiteral("DBImport.AddFileSeperated"));
+            }
         }
     } settleAtEnd { store, inFlight, mAdded };
     mCharactersRead += headerUnits;
