@@ -33,6 +33,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -756,6 +757,8 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         bool bindable = true;
         bool kept = false; // kept for the file: the same text gives the same entry
     };
+    size_t inFlight = 0; // records the store is still writing while the next group is made ready
+    bool refusedBefore = false; // the store refused one of them, found while converting
     using Known = std::unordered_map<std::string, Converted, BytesHash, std::equal_to<>>;
     std::vector<Known> known(columns);
     // The first texts of each column, looked through before the hash: a column of codes has few.
@@ -777,13 +780,27 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         FieldTarget& target = *targets[c];
         const QString value = unquoted(decode(text)).trimmed();
         bool done = false;
-        guarded(QStringLiteral("AddToRecord"), [&] {
+        const auto conversion = [&] {
             if (target.question) {
                 converted.stored = convertedValue(target, value);
                 converted.present = true;
             }
             done = true;
-        });
+        };
+        try {
+            conversion();
+        } catch (...) {
+            // Told once the records the store is still writing are known to be stored, and not
+            // at all when one of them was refused: the import stops before this record.
+            if (inFlight > 0) {
+                const size_t waiting = std::exchange(inFlight, 0);
+                const size_t added = store.SettleRecords();
+                mAdded += int64_t(added);
+                refusedBefore = added != waiting;
+            }
+            if (!refusedBefore)
+                guarded(QStringLiteral("AddToRecord"), conversion);
+        }
         if (const IRecordsByPosition::InsertColumn* column = columnOf[c]) {
             try {
                 converted.bound = store.ColumnValue(*column, converted.present ? converted.stored : QString());
@@ -827,17 +844,43 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
     std::vector<const Converted*> lastSet(groupSize * binds.size(), nullptr);
     size_t grouped = 0;
     // Gives the store the records of the group: false when it refused one (the rest stay out).
-    auto flush = [&] {
-        if (grouped == 0)
-            return true;
-        const size_t added = store.AddRecords(group, grouped, questionnaire);
-        mAdded += int64_t(added);
-        const bool all = added == grouped;
-        grouped = 0;
-        return all;
+    // With `settle`, also waits for the records the store is still writing.
+    auto flush = [&](bool settle) {
+        if (grouped > 0) {
+            const size_t waiting = inFlight + grouped;
+            const size_t added = store.AddRecordsAhead(group, grouped, questionnaire);
+            grouped = 0;
+            inFlight = store.RecordsInFlight();
+            mAdded += int64_t(added);
+            if (added + inFlight != waiting)
+                return false;
+        }
+        if (settle && inFlight > 0) {
+            const size_t waiting = std::exchange(inFlight, 0);
+            const size_t added = store.SettleRecords();
+            mAdded += int64_t(added);
+            return added == waiting;
+        }
+        return true;
     };
 
     StoreBatch batch(dataStore);
+    // However the import ends, the records still being written are waited for (and counted)
+    // before the batch ends.
+    struct Settle {
+        IRecordsByPosition& store;
+        size_t& inFlight;
+        int64_t& added;
+        ~Settle()
+        {
+            try {
+                if (inFlight > 0)
+                    added += int64_t(store.SettleRecords());
+            } catch (...) {
+                Debug_Log(Rt::ErrInvalidCall, QString(), QStringLiteral("DBImport.AddFileSeperated"));
+            }
+        }
+    } settleAtEnd { store, inFlight, mAdded };
     mCharactersRead += headerUnits;
     std::string carry;
     std::vector<std::string_view> fields;
@@ -865,7 +908,7 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         }
         step(mCharactersRead);
         if (pollCancel()) {
-            flush(); // the records before the cancel, as the general way has added them
+            flush(true); // the records before the cancel, as the general way has added them
             stopped = true;
             break;
         }
@@ -875,6 +918,10 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
                 record[c] = targets[c] ? convert(c, fields[c]) : nullptr;
                 if (record[c] && columnOf[c] && !record[c]->bindable)
                     bindable = false;
+            }
+            if (refusedBefore) {
+                stopped = true;
+                break;
             }
             bool added = false;
             if (bindable) {
@@ -889,11 +936,11 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
                     }
                 }
                 ++grouped;
-                added = grouped < groupSize || flush();
+                added = grouped < groupSize || flush(false);
             } else {
                 // The store refuses a value of this record: it is given as a record table, so
                 // the refusal is told as it always is (after the records before it).
-                added = flush();
+                added = flush(true);
                 if (added) {
                     FieldDictionary table(FieldDictionary::CompareMode::Text);
                     for (size_t c = 0; c < columns; ++c)
@@ -912,7 +959,7 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
                 carry.assign(line);
             carry.append("    ");
         } else {
-            if (!flush()) {
+            if (!flush(true)) {
                 stopped = true;
                 break;
             }
@@ -922,7 +969,7 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
             break;
         }
     }
-    if (!stopped && flush())
+    if (!stopped && flush(true))
         reportCarry(FileName, decode(carry));
     return true;
 }

@@ -330,6 +330,8 @@ void DbConnection::forgetStatements()
 
 void DbConnection::close()
 {
+    waitRows();
+    mRowsFailure.reset();
     // The driver closes its SQLite connection only once no statement of ours is left on it.
     forgetStatements();
     mSqlite = nullptr;
@@ -364,6 +366,7 @@ QSqlQuery& DbConnection::prepared(const QString& sql)
 
 int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
 {
+    waitRows();
     mLastSqlState.clear();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
@@ -449,6 +452,7 @@ int64_t DbConnection::executeNative(const QString& sql, const QVariantList& valu
 
 DbReader DbConnection::read(const QString& sql, const QVariantList& values)
 {
+    waitRows();
     mLastSqlState.clear();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
@@ -464,6 +468,7 @@ DbReader DbConnection::read(const QString& sql, const QVariantList& values)
 
 QStringList DbConnection::tables()
 {
+    waitRows();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
     QStringList names;
@@ -624,6 +629,7 @@ void DbConnection::createTable(const TableDefinition& table, const QString& auto
 
 void DbConnection::begin()
 {
+    waitRows();
     mLastSqlState.clear();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
@@ -638,6 +644,7 @@ void DbConnection::begin()
 
 void DbConnection::commit()
 {
+    waitRows();
     if (mDepth == 1) {
         if (!mDb.commit())
             throw failed(mDb.lastError());
@@ -649,6 +656,7 @@ void DbConnection::commit()
 
 void DbConnection::rollback()
 {
+    waitRows();
     // The level ends whether or not the database accepts the rollback.
     const int level = mDepth--;
     if (level == 1) {

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -107,6 +108,21 @@ public:
     bool executeRows(const QString& sql, size_t count, int width, const RowValue& value);
     // Whether executeRows hands rows to the database together (an open ODBC connection).
     bool bindsRows() const;
+    // The rows of one statement, as executeRows takes them.
+    struct Rows {
+        QString sql;
+        size_t count = 0;
+        int width = 0;
+        RowValue value;
+    };
+    // As executeRows for each statement's rows in turn, but the values are taken (copied) before
+    // it returns and the database runs them on a second thread meanwhile, stopping at the first
+    // refused; finishRows tells how that went. Any other use of the connection first waits for
+    // the rows to be run. False, with nothing run, where executeRows would give false for any.
+    bool startRows(const std::vector<Rows>& statements);
+    // Waits for the rows startRows handed over and throws as executeRows would when the database
+    // refused them; nothing when no rows are waiting to be told.
+    void finishRows();
 
     // The tables, in the database's order, without the database's own.
     QStringList tables();
@@ -155,6 +171,13 @@ private:
     void forgetStatements();
     void forgetRowStatements();
     struct OdbcFailure;
+    struct RowsRun;
+    struct RowsFlight;
+    std::shared_ptr<RowsRun> bindRows(const QString& sql, size_t count, int width, const RowValue& value);
+    // Ends the run of the rows after the database ran them: their failure, null when none.
+    std::shared_ptr<OdbcFailure> endRows(RowsRun& run);
+    // Waits for the rows on the second thread, keeping their failure for finishRows.
+    void waitRows();
     OdbcFailure odbcFailure(void* statement, const char* what);
     AppError failedWith(const OdbcFailure& failure);
     QStringList quotedNames(const QString& table, const QStringList& names, QVariantList& values);
@@ -173,4 +196,6 @@ private:
     std::map<QString, sqlite3_stmt*> mNativeStatements; // prepared on mSqlite, by their text
     std::map<QString, void*> mRowStatements; // ODBC statements of executeRows, by their text
     const OdbcFunctions* mOdbc = nullptr; // unixODBC's interface, once rows were bound
+    std::shared_ptr<RowsFlight> mRowsFlight; // rows startRows handed to the second thread
+    std::shared_ptr<OdbcFailure> mRowsFailure; // their failure, until finishRows tells it
 };

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -79,8 +80,39 @@ struct DbConnection::OdbcFailure {
     QSqlError error;
 };
 
+// Rows bound to their statement: the values' buffers, which stay until the driver ran them.
+struct DbConnection::RowsRun {
+    std::vector<BoundColumn> columns;
+    std::vector<SQLUSMALLINT> statuses;
+    SQLULEN processed = 0;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    size_t count = 0;
+    SQLRETURN result = SQL_ERROR;
+    bool ran = false;
+
+    // Runs the rows (on whichever thread); false when the driver refused them.
+    bool run(const OdbcFunctions& f)
+    {
+        ran = true;
+        result = f.SQLExecute(statement);
+        if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA)
+            return false;
+        for (size_t r = 0; r < std::min<size_t>(processed, count); ++r)
+            if (statuses[r] == SQL_PARAM_ERROR)
+                return false;
+        return true;
+    }
+};
+
+// Rows of statements run in order on the second thread.
+struct DbConnection::RowsFlight {
+    std::vector<std::shared_ptr<RowsRun>> runs;
+    std::thread worker;
+};
+
 void DbConnection::forgetRowStatements()
 {
+    waitRows();
     for (auto& kept : mRowStatements)
         mOdbc->SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(kept.second));
     mRowStatements.clear();
@@ -91,14 +123,17 @@ bool DbConnection::bindsRows() const
     return mDriver == QLatin1String("QODBC") && isOpen();
 }
 
-bool DbConnection::executeRows(const QString& sql, size_t count, int width, const RowValue& value)
+std::shared_ptr<DbConnection::RowsRun> DbConnection::bindRows(
+    const QString& sql, size_t count, int width, const RowValue& value)
 {
     mLastSqlState.clear();
     if (!bindsRows() || count == 0 || width <= 0)
-        return false;
+        return nullptr;
+    auto run = std::make_shared<RowsRun>();
     // Each placeholder's kind from its values; a column that mixes kinds, or holds values of
     // other kinds, goes through Qt's binding row by row.
-    std::vector<BoundColumn> columns(static_cast<size_t>(width));
+    std::vector<BoundColumn>& columns = run->columns;
+    columns.resize(static_cast<size_t>(width));
     // Texts go to a MySQL-kind server as the UTF-8 its connection reads (its driver would
     // otherwise convert every UTF-16 value on its own, which cost more than the server's work);
     // to other servers as UTF-16, which every ODBC driver converts to what its server needs.
@@ -114,12 +149,12 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
             bool known = false;
             const ValueKind kind = kindOf(v, known);
             if (!known)
-                return false;
+                return nullptr;
             cells[r] = kind == ValueKind::Null ? nullptr : &v;
             if (kind == ValueKind::Null)
                 continue;
             if (column.kind != ValueKind::Null && column.kind != kind)
-                return false;
+                return nullptr;
             column.kind = kind;
             if (kind == ValueKind::Text) {
                 const QString& text = *static_cast<const QString*>(v.constData());
@@ -143,7 +178,7 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
             break;
         }
         if (size_t(column.stride) > kMostColumnBytes / count)
-            return false;
+            return nullptr;
         column.data.resize(size_t(column.stride) * count);
         column.lengths.resize(count);
         char* cell = column.data.data();
@@ -206,10 +241,10 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
         // as the plain pointer it is.
         if (!handle.isValid()
             || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
-            return false;
+            return nullptr;
         const SQLHDBC connection = *static_cast<const SQLHANDLE*>(handle.constData());
         if (!connection || !SQL_SUCCEEDED(f.SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
-            return false;
+            return nullptr;
         const std::u16string text(reinterpret_cast<const char16_t*>(sql.utf16()), size_t(sql.size()));
         const SQLRETURN prepared = f.SQLPrepareW(
             statement, reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.data())), SQLINTEGER(text.size()));
@@ -223,14 +258,15 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
         mRowStatements.emplace(sql, statement);
     }
 
-    std::vector<SQLUSMALLINT> statuses(count, SQL_PARAM_UNUSED);
-    SQLULEN processed = 0;
+    run->statement = statement;
+    run->count = count;
+    run->statuses.assign(count, SQL_PARAM_UNUSED);
     f.SQLFreeStmt(statement, SQL_RESET_PARAMS);
     bool bound = SQL_SUCCEEDED(f.SQLSetStmtAttr(
                      statement, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0))
         && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(count), 0))
-        && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0))
-        && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0));
+        && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, run->statuses.data(), 0))
+        && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, &run->processed, 0));
     for (int c = 0; bound && c < width; ++c) {
         BoundColumn& column = columns[size_t(c)];
         SQLSMALLINT valueType = utf8Texts ? SQL_C_CHAR : SQL_C_WCHAR;
@@ -266,27 +302,98 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
         forgetRowStatements();
         throw failedWith(failure);
     }
+    return run;
+}
 
-    const SQLRETURN result = f.SQLExecute(statement);
+std::shared_ptr<DbConnection::OdbcFailure> DbConnection::endRows(RowsRun& run)
+{
+    const OdbcFunctions& f = *mOdbc;
     // A driver that goes on after a refused row tells of it in the row's status alone.
-    bool refused = !SQL_SUCCEEDED(result) && result != SQL_NO_DATA;
-    for (size_t r = 0; !refused && r < std::min<size_t>(processed, count); ++r)
-        refused = statuses[r] == SQL_PARAM_ERROR;
-    std::optional<OdbcFailure> failure;
+    bool refused = run.ran && !SQL_SUCCEEDED(run.result) && run.result != SQL_NO_DATA;
+    for (size_t r = 0; run.ran && !refused && r < std::min<size_t>(run.processed, run.count); ++r)
+        refused = run.statuses[r] == SQL_PARAM_ERROR;
+    std::shared_ptr<OdbcFailure> failure;
     if (refused)
-        failure = odbcFailure(statement, "Unable to execute statement");
-    f.SQLFreeStmt(statement, SQL_CLOSE);
-    f.SQLFreeStmt(statement, SQL_RESET_PARAMS);
-    // The status pointers go with this call's buffers.
-    f.SQLSetStmtAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-    f.SQLSetStmtAttr(statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+        failure = std::make_shared<OdbcFailure>(odbcFailure(run.statement, "Unable to execute statement"));
+    f.SQLFreeStmt(run.statement, SQL_CLOSE);
+    f.SQLFreeStmt(run.statement, SQL_RESET_PARAMS);
+    // The status pointers go with this run's buffers.
+    f.SQLSetStmtAttr(run.statement, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+    f.SQLSetStmtAttr(run.statement, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
     mLastInsertId = -1;
-    if (failure) {
-        // After a lost connection the statement is of no further use.
-        forgetRowStatements();
+    return failure;
+}
+
+bool DbConnection::executeRows(const QString& sql, size_t count, int width, const RowValue& value)
+{
+    waitRows();
+    const std::shared_ptr<RowsRun> run = bindRows(sql, count, width, value);
+    if (!run)
+        return false;
+    run->run(*mOdbc);
+    if (const std::shared_ptr<OdbcFailure> failure = endRows(*run)) {
+        forgetRowStatements(); // after a lost connection the statement is of no further use
         throw failedWith(*failure);
     }
     return true;
+}
+
+bool DbConnection::startRows(const std::vector<Rows>& statements)
+{
+    waitRows();
+    mRowsFailure.reset();
+    // Each statement of its own handle, all kept while they run.
+    if (mRowStatements.size() + statements.size() > kKeptRowStatements)
+        forgetRowStatements();
+    auto flight = std::make_shared<RowsFlight>();
+    for (const Rows& rows : statements) {
+        std::shared_ptr<RowsRun> run = bindRows(rows.sql, rows.count, rows.width, rows.value);
+        if (!run) {
+            for (const std::shared_ptr<RowsRun>& bound : flight->runs)
+                endRows(*bound);
+            return false;
+        }
+        flight->runs.push_back(std::move(run));
+    }
+    if (flight->runs.empty())
+        return false;
+    // The second thread makes the calls that run the rows; everything else on the connection
+    // waits for it (waitRows).
+    const OdbcFunctions* f = mOdbc;
+    RowsFlight* flying = flight.get();
+    flight->worker = std::thread([f, flying] {
+        for (const std::shared_ptr<RowsRun>& run : flying->runs)
+            if (!run->run(*f))
+                break;
+    });
+    mRowsFlight = std::move(flight);
+    return true;
+}
+
+void DbConnection::waitRows()
+{
+    if (!mRowsFlight)
+        return;
+    const std::shared_ptr<RowsFlight> flight = std::move(mRowsFlight);
+    mRowsFlight.reset();
+    flight->worker.join();
+    for (const std::shared_ptr<RowsRun>& run : flight->runs) {
+        std::shared_ptr<OdbcFailure> failure = endRows(*run);
+        if (failure && !mRowsFailure)
+            mRowsFailure = std::move(failure);
+    }
+    if (mRowsFailure)
+        forgetRowStatements(); // after a lost connection the statements are of no further use
+}
+
+void DbConnection::finishRows()
+{
+    waitRows();
+    if (const std::shared_ptr<OdbcFailure> failure = std::move(mRowsFailure)) {
+        mRowsFailure.reset();
+        mLastSqlState.clear();
+        throw failedWith(*failure);
+    }
 }
 
 DbConnection::OdbcFailure DbConnection::odbcFailure(void* statement, const char* what)

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -37,6 +38,11 @@ const QString kAnswerRowsOfRecord = QStringLiteral("SELECT question_name, number
                                                    "VlmResponseData WHERE response_id = ? ORDER BY rowid");
 const QString kInsertAnswer = QStringLiteral(
     "INSERT INTO VlmResponseData (response_id, question_name, number_value, text_value) VALUES (?, ?, ?, ?)");
+
+const QString kInsertRespondent = QStringLiteral("INSERT INTO VlmRespondentData DEFAULT VALUES");
+
+// Records given by position that a batch writes under one savepoint.
+constexpr size_t kRecordsPerGroup = 500;
 
 // The page cache of a batch, in KiB (as PRAGMA cache_size takes a negative number).
 constexpr qlonglong kBatchCacheKiB = -65536;
@@ -366,41 +372,69 @@ QVariant DeepJetConnection::ColumnValue(const InsertColumn& column, const QStrin
     return number.isNull() ? text : number;
 }
 
+size_t DeepJetConnection::RecordsPerGroup() const
+{
+    return kRecordsPerGroup;
+}
+
 size_t DeepJetConnection::AddRecords(std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire*)
 {
+    count = std::min(count, records.size());
     for (size_t i = 0; i < count; ++i) {
-        if (records[i].size() != 1) {
+        if (records[i].size() != 1 || records[i].front().size() != mInsertNames.size()) {
             Debug_Log(5, QStringLiteral("The record does not fit the answer table."), procedure("AddRecord"));
-            return i;
+            return 0;
         }
+    }
+    // In a batch the group's records share one savepoint, which a refusal takes back whole; the
+    // group then goes in again a record at a time, each in a savepoint of its own, so that the
+    // refused record alone stays out and is reported as AddRecord reports it.
+    if (mBatch && count > 1) {
+        try {
+            DbTransaction group(mDb);
+            int64_t id = -1;
+            for (size_t i = 0; i < count; ++i)
+                id = insertRecordValues(records[i].front());
+            group.commit();
+            mLastKey = QString::number(id);
+            return count;
+        } catch (const AppError&) {
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
         if (!addRecordValues(records[i].front()))
             return i;
-    }
     return count;
+}
+
+int64_t DeepJetConnection::insertRecordValues(const QVariantList& values)
+{
+    if (values.size() != mInsertNames.size())
+        throw AppError(5, QStringLiteral("The record does not fit the answer table."));
+    mDb.execute(kInsertRespondent);
+    const int64_t id = mDb.lastInsertId();
+    if (id < 0)
+        throw AppError(3021, QStringLiteral("The new record got no key."));
+    // The row's values, the name and the value set anew for each answer.
+    QVariantList row { QVariant(qlonglong(id)), QVariant(), QVariant(), QVariant() };
+    for (qsizetype c = 0; c < values.size(); ++c) {
+        const QVariant& value = values.at(c);
+        if (value.isNull())
+            continue;
+        const bool number = value.typeId() == QMetaType::Double;
+        row[1] = mInsertNames.at(c);
+        row[2] = number ? value : QVariant();
+        row[3] = number ? QVariant() : value;
+        mDb.execute(kInsertAnswer, row);
+    }
+    return id;
 }
 
 bool DeepJetConnection::addRecordValues(const QVariantList& values)
 {
     return logged("AddRecord", false, [&] {
-        if (values.size() != mInsertNames.size())
-            throw AppError(5, QStringLiteral("The record does not fit the answer table."));
         DbTransaction transaction(mDb);
-        mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData DEFAULT VALUES"));
-        const int64_t id = mDb.lastInsertId();
-        if (id < 0)
-            throw AppError(3021, QStringLiteral("The new record got no key."));
-        // The row's values, the name and the value set anew for each answer.
-        QVariantList row { QVariant(qlonglong(id)), QVariant(), QVariant(), QVariant() };
-        for (qsizetype c = 0; c < values.size(); ++c) {
-            const QVariant& value = values.at(c);
-            if (value.isNull())
-                continue;
-            const bool number = value.typeId() == QMetaType::Double;
-            row[1] = mInsertNames.at(c);
-            row[2] = number ? value : QVariant();
-            row[3] = number ? QVariant() : value;
-            mDb.execute(kInsertAnswer, row);
-        }
+        const int64_t id = insertRecordValues(values);
         transaction.commit();
         mLastKey = QString::number(id);
         return true;

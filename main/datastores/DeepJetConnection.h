@@ -70,9 +70,10 @@ public:
     // True for every name: the store can hold answers of any field.
     bool FieldExists(const QString& FieldName) override;
 
-    // A batch is one transaction, a savepoint per record: a refused record takes back its own
-    // rows alone. The file stays as safe against a power cut as it always is (the rollback
-    // journal and its syncs are left as they are).
+    // A batch is one transaction; its records go in under savepoints (a group of records given
+    // by position under one, taken back and written again a record at a time when one of them
+    // is refused): a refused record takes back its own rows alone. The file stays as safe against a power cut as it
+    // always is (the rollback journal and its syncs are left as they are).
     bool BeginBatch() override;
     bool EndBatch() override;
     QString LastRecordKey() override { return mLastKey; }
@@ -84,6 +85,7 @@ public:
     std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire) override;
     QVariant ColumnValue(const InsertColumn& column, const QString& item) const override;
     bool WritesColumnNames() const override { return true; }
+    size_t RecordsPerGroup() const override;
     size_t AddRecords(
         std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire) override;
 
@@ -104,6 +106,8 @@ private:
     // One record given by position in its own transaction (a savepoint in a batch); false when
     // refused (logged as AddRecord).
     bool addRecordValues(const QVariantList& values);
+    // Writes the record's respondent row and answer rows (throws when refused); its key.
+    int64_t insertRecordValues(const QVariantList& values);
     // Gives the connection back the page cache it had before the batch.
     void restoreCacheSize();
 

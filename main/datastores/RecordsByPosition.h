@@ -42,4 +42,19 @@ public:
     virtual size_t AddRecords(
         std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire)
         = 0;
+    // As AddRecords, but the store may go on writing this call's records after it returns (a
+    // store that writes a group while the caller makes the next one ready; the values are taken
+    // before it returns). Returns how many records were added before the first one refused,
+    // counting first those an earlier call left being written, then this call's; records still
+    // being written are not counted: RecordsInFlight tells how many they are. A refusal ends
+    // the records being written with it: none after the refused one is added.
+    virtual size_t AddRecordsAhead(
+        std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire)
+    {
+        return AddRecords(records, count, questionnaire);
+    }
+    virtual size_t RecordsInFlight() const { return 0; }
+    // Waits for the records still being written: how many of them were added before the first
+    // one refused (that refusal reported as AddRecord reports it).
+    virtual size_t SettleRecords() { return 0; }
 };

@@ -89,6 +89,7 @@ void SQLDataConnection::CloseConnection()
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), QStringLiteral("SQLDataConnection.CloseConnection"));
     }
+    mInFlight.reset(); // its savepoint went with the connection's transaction
     mOpen = false;
 }
 

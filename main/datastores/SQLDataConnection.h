@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DbTransaction;
@@ -192,6 +193,13 @@ public:
     size_t RecordsPerGroup() const override;
     size_t AddRecords(
         std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire) override;
+    // In a batch over ODBC a group's data rows are run on a second thread while the caller makes
+    // the next group ready; the group's savepoint ends when the next call (or SettleRecords,
+    // EndBatch, AddRecord) has waited for them.
+    size_t AddRecordsAhead(
+        std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire) override;
+    size_t RecordsInFlight() const override { return mInFlight ? mInFlight->rows.size() : 0; }
+    size_t SettleRecords() override;
 
     // A column name checked and quoted for the kind.
     static QString QuoteColumn(const QString& kind, const QString& name);
@@ -210,11 +218,21 @@ private:
     int addRecordOnce(const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire);
     // Rows of the records given by position under their numbers: bound by column over ODBC,
     // otherwise `rowsPerStatement` records per statement; failures throw.
-    void writeRows(const std::vector<const QVariantList*>& rows, const std::vector<int64_t>& numbers,
-        Questionnaire* questionnaire, size_t rowsPerStatement);
+    // With `ahead`, the data rows of a group bound by column are handed to the second thread:
+    // true when they were (mConnection->finishRows tells how that went).
+    bool writeRows(const std::vector<const QVariantList*>& rows, const std::vector<int64_t>& numbers,
+        Questionnaire* questionnaire, size_t rowsPerStatement, bool ahead = false);
     // One attempt at a group of records given by position: how many were stored before a refused
-    // one (reported). A lost connection throws.
-    size_t addRecordsOnce(const std::vector<const QVariantList*>& rows, Questionnaire* questionnaire);
+    // one (reported). A lost connection throws. With `ahead` in a batch the group may be left in
+    // flight (mInFlight), none of it counted.
+    size_t addRecordsOnce(
+        const std::vector<const QVariantList*>& rows, Questionnaire* questionnaire, bool ahead = false);
+    // The records one at a time under their numbers, each in its own savepoint: how many were
+    // stored before a refused one (reported). A lost connection throws.
+    size_t writeEach(
+        const std::vector<const QVariantList*>& rows, std::vector<int64_t>& numbers, Questionnaire* questionnaire);
+    size_t addRecords(
+        std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire, bool ahead);
     // Records per statement of a multi-row insert for this kind and table width.
     size_t rowsPerStatement() const;
     // A batch's commit of its records so far, before the next ones.
@@ -261,6 +279,15 @@ private:
     };
     std::unique_ptr<DbTransaction> mBatch;
     std::vector<PendingRecord> mPending;
+    // A group whose data rows the server is writing (AddRecordsAhead): its records, their
+    // numbers and its savepoint.
+    struct InFlight {
+        std::vector<QVariantList> rows;
+        std::vector<int64_t> numbers;
+        std::unique_ptr<DbTransaction> savepoint;
+        Questionnaire* questionnaire = nullptr;
+    };
+    std::optional<InFlight> mInFlight;
     // Numbers drawn together for the batch's records, next to hand out and last; valid while the
     // transaction that drew them lasts.
     int64_t mReservedNext = 0;

@@ -513,6 +513,7 @@ bool SQLDataConnection::reconnectForRetry(int& retries)
 
 bool SQLDataConnection::AddRecord(const FieldDictionary& RecordTable, const QString& Key, Questionnaire* questionnaire)
 {
+    SettleRecords();
     int retries = 0;
     for (;;) {
         try {
@@ -591,8 +592,8 @@ size_t SQLDataConnection::RecordsPerGroup() const
     return rowsPerStatement();
 }
 
-void SQLDataConnection::writeRows(const std::vector<const QVariantList*>& rows, const std::vector<int64_t>& numbers,
-    Questionnaire* questionnaire, size_t perStatement)
+bool SQLDataConnection::writeRows(const std::vector<const QVariantList*>& rows, const std::vector<int64_t>& numbers,
+    Questionnaire* questionnaire, size_t perStatement, bool ahead)
 {
     const qsizetype width = qsizetype(mFieldMapping.size());
     for (const QVariantList* row : rows) {
@@ -639,16 +640,27 @@ void SQLDataConnection::writeRows(const std::vector<const QVariantList*>& rows, 
             mConnection->execute(text, values);
         }
     };
-    if (questionnaire) {
-        write(respondentHead, respondentMarks, 3, [&](size_t r, int c) -> const QVariant& {
-            return c == 0 ? ids[r] : c == 1 ? now : agent;
-        });
+    const DbConnection::RowValue respondentValue = [&](size_t r, int c) -> const QVariant& {
+        return c == 0 ? ids[r] : c == 1 ? now : agent;
+    };
+    const DbConnection::RowValue dataValue
+        = [&](size_t r, int c) -> const QVariant& { return c == 0 ? ids[r] : (*rows[r])[c - 1]; };
+    if (ahead && rows.size() > 1) {
+        std::vector<DbConnection::Rows> statements;
+        if (questionnaire)
+            statements.push_back({ respondentHead + respondentMarks, rows.size(), 3, respondentValue });
+        statements.push_back({ dataHead + dataMarks, rows.size(), int(width) + 1, dataValue });
+        if (mConnection->startRows(statements))
+            return true;
     }
-    write(dataHead, dataMarks, int(width) + 1,
-        [&](size_t r, int c) -> const QVariant& { return c == 0 ? ids[r] : (*rows[r])[c - 1]; });
+    if (questionnaire)
+        write(respondentHead, respondentMarks, 3, respondentValue);
+    write(dataHead, dataMarks, int(width) + 1, dataValue);
+    return false;
 }
 
-size_t SQLDataConnection::addRecordsOnce(const std::vector<const QVariantList*>& rows, Questionnaire* questionnaire)
+size_t SQLDataConnection::addRecordsOnce(
+    const std::vector<const QVariantList*>& rows, Questionnaire* questionnaire, bool ahead)
 {
     if (mInsertStatement.isEmpty())
         BuildFieldMapping();
@@ -658,9 +670,19 @@ size_t SQLDataConnection::addRecordsOnce(const std::vector<const QVariantList*>&
         for (int64_t& number : numbers)
             number = newRecordNumber();
         try {
-            DbTransaction group(*mConnection);
-            writeRows(rows, numbers, questionnaire, perStatement);
-            group.commit();
+            auto group = std::make_unique<DbTransaction>(*mConnection);
+            if (writeRows(rows, numbers, questionnaire, perStatement, ahead)) {
+                InFlight flying;
+                flying.rows.reserve(rows.size());
+                for (const QVariantList* row : rows)
+                    flying.rows.push_back(*row);
+                flying.numbers = std::move(numbers);
+                flying.savepoint = std::move(group);
+                flying.questionnaire = questionnaire;
+                mInFlight = std::move(flying);
+                return 0;
+            }
+            group->commit();
             mLastKey = QString::number(numbers.back());
             return rows.size();
         } catch (const AppError& error) {
@@ -670,6 +692,12 @@ size_t SQLDataConnection::addRecordsOnce(const std::vector<const QVariantList*>&
         // The server refused a row of the group: its records one at a time, under the numbers
         // drawn for them, so that the refused one alone stays out.
     }
+    return writeEach(rows, numbers, questionnaire);
+}
+
+size_t SQLDataConnection::writeEach(
+    const std::vector<const QVariantList*>& rows, std::vector<int64_t>& numbers, Questionnaire* questionnaire)
+{
     for (size_t i = 0; i < rows.size(); ++i) {
         try {
             // Alone, the number is drawn inside the record's transaction, so a record not written
@@ -694,16 +722,91 @@ size_t SQLDataConnection::addRecordsOnce(const std::vector<const QVariantList*>&
     return rows.size();
 }
 
+size_t SQLDataConnection::SettleRecords()
+{
+    if (!mInFlight)
+        return 0;
+    InFlight flying = std::move(*mInFlight);
+    mInFlight.reset();
+    std::vector<const QVariantList*> rows;
+    rows.reserve(flying.rows.size());
+    for (const QVariantList& row : flying.rows)
+        rows.push_back(&row);
+    int retries = 0;
+    bool again = false; // after a lost connection: the group is written again
+    for (;;) {
+        try {
+            size_t added = 0;
+            if (again) {
+                added = addRecordsOnce(rows, flying.questionnaire);
+            } else {
+                bool refused = false;
+                try {
+                    mConnection->finishRows();
+                    flying.savepoint->commit();
+                } catch (const AppError& error) {
+                    // A lost connection took the savepoint with it: nothing to roll back.
+                    if (error.number() == kDbErrorNumber && isConnectionFailure(mConnection->lastSqlState()))
+                        throw;
+                    refused = true;
+                }
+                flying.savepoint.reset();
+                if (refused) {
+                    // The server refused a row of the group: its records one at a time, under the
+                    // numbers drawn for them, so that the refused one alone stays out.
+                    added = writeEach(rows, flying.numbers, flying.questionnaire);
+                } else {
+                    mLastKey = QString::number(flying.numbers.back());
+                    added = rows.size();
+                }
+            }
+            for (size_t i = 0; i < added; ++i)
+                mPending.push_back({ FieldDictionary(), QString(), flying.questionnaire, *rows[i], true });
+            return added;
+        } catch (const AppError& error) {
+            // A lost connection: the batch's records and then these are written again, once.
+            if (error.number() == kDbErrorNumber && reconnectForRetry(retries)) {
+                again = true;
+                continue;
+            }
+            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            return 0;
+        }
+    }
+}
+
 size_t SQLDataConnection::AddRecords(
     std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire)
 {
+    return addRecords(records, count, questionnaire, false);
+}
+
+size_t SQLDataConnection::AddRecordsAhead(
+    std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire)
+{
+    return addRecords(records, count, questionnaire, true);
+}
+
+size_t SQLDataConnection::addRecords(
+    std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire, bool ahead)
+{
+    // The group in flight first: after a refusal in it no later record is added.
+    size_t settled = 0;
+    if (mInFlight) {
+        const size_t waiting = mInFlight->rows.size();
+        settled = SettleRecords();
+        if (settled < waiting)
+            return ahead ? settled : 0;
+        if (!ahead)
+            settled = 0; // AddRecords counts its own records alone
+    }
     count = std::min(count, records.size());
     std::vector<const QVariantList*> rows;
     rows.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         if (records[i].size() != 1) {
             Debug_Log(5, QStringLiteral("The record does not fit the data table."), procedure("AddRecord"));
-            return 0;
+            return settled;
         }
         rows.push_back(&records[i].front());
     }
@@ -712,9 +815,9 @@ size_t SQLDataConnection::AddRecords(
         for (size_t i = 0; i < rows.size(); ++i) {
             std::vector<std::vector<QVariantList>> one { records[i] };
             if (AddRecords(one, 1, questionnaire) == 0)
-                return i;
+                return settled + i;
         }
-        return rows.size();
+        return settled + rows.size();
     }
     int retries = 0;
     for (;;) {
@@ -722,17 +825,17 @@ size_t SQLDataConnection::AddRecords(
             // Groups bound by column are quick to write again: they commit less often.
             if (mBatch && mPending.size() >= (mConnection->bindsRows() ? kBoundBatchChunk : kBatchChunk))
                 commitBatchChunk();
-            const size_t added = addRecordsOnce(rows, questionnaire);
+            const size_t added = addRecordsOnce(rows, questionnaire, ahead);
             if (mBatch)
                 for (size_t i = 0; i < added; ++i)
                     mPending.push_back({ FieldDictionary(), QString(), questionnaire, *rows[i], true });
-            return added;
+            return settled + added;
         } catch (const AppError& error) {
             // A lost connection: the batch's records and then these are written again, once.
             if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
                 continue;
             Debug_Log(error.number(), error.text(), procedure("AddRecord"));
-            return 0;
+            return settled;
         }
     }
 }
@@ -752,6 +855,7 @@ bool SQLDataConnection::BeginBatch()
 
 bool SQLDataConnection::EndBatch()
 {
+    SettleRecords();
     int retries = 0;
     for (;;) {
         if (!mBatch)

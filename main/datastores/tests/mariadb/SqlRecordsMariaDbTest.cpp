@@ -780,9 +780,11 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
-// An import of many records goes to the server a group at a time; a record the server refuses
-// (a text too long for its column) stays out alone, the records before it are stored, the import
-// stops there and counts what it added, as when records go in one at a time.
+// An import of many records goes to the server a group at a time (the next group made ready
+// while the server writes one); a record the server refuses (a text too long for its column)
+// stays out alone, the records before it are stored, the import stops there and counts what it
+// added, as when records go in one at a time. The refusal may be found in the last group, or in
+// a group the server was writing while the next one was made ready: that one is never written.
 TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
 {
     addQuestions();
@@ -797,7 +799,7 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
         int refused; // the record the server refuses, 0 for none
     };
     int stored = 0;
-    for (const Case& c : { Case { 450, 0 }, Case { 450, 251 }, Case { 3, 1 } }) {
+    for (const Case& c : { Case { 450, 0 }, Case { 450, 251 }, Case { 3, 1 }, Case { 1500, 700 } }) {
         QString text = fields.join(u'\t') + QLatin1String("\n");
         for (int r = 1; r <= c.records; ++r) {
             const QString note = r == c.refused ? QString(300, u'x') : QStringLiteral("n'%1\" \u00e9\u4e2d").arg(r);
@@ -862,20 +864,37 @@ TEST_F(SqlRecords, GroupsOfRecordsSurviveAKilledConnectionOnce)
         const QString id = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
         admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
     };
-    ASSERT_TRUE(store.BeginBatch());
-    auto first = group(1, 3);
-    EXPECT_EQ(store.AddRecords(first, 3, &doc()), 3u);
-    kill();
-    auto second = group(4, 3);
-    EXPECT_EQ(store.AddRecords(second, 3, &doc()), 3u);
-    kill();
-    ASSERT_TRUE(store.EndBatch());
-    EXPECT_EQ(rowsOf(admin,
-                  QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT d.%1), MIN(d.%1), MAX(d.%1) FROM %2.Survey1 d JOIN "
-                                 "%2.Survey1_RSP r ON r.RecordId = d.RecordId")
-                      .arg(fields.at(0), database)),
-        (QList<QStringList> { { "6", "6", "1", "6" } }));
-    EXPECT_EQ(store.GetRecordCount(), 6);
+    // Written before each call returns, and written while the next group is made ready (the
+    // kill then comes while a group waits for its savepoint to end).
+    for (const bool ahead : { false, true }) {
+        ASSERT_TRUE(store.BeginBatch());
+        auto first = group(1, 3);
+        auto second = group(4, 3);
+        if (ahead) {
+            EXPECT_EQ(store.AddRecordsAhead(first, 3, &doc()), 0u);
+            EXPECT_EQ(store.RecordsInFlight(), 3u);
+            kill();
+            EXPECT_EQ(store.AddRecordsAhead(second, 3, &doc()), 3u);
+            EXPECT_EQ(store.RecordsInFlight(), 3u);
+            kill();
+            EXPECT_EQ(store.SettleRecords(), 3u);
+        } else {
+            EXPECT_EQ(store.AddRecords(first, 3, &doc()), 3u);
+            kill();
+            EXPECT_EQ(store.AddRecords(second, 3, &doc()), 3u);
+            kill();
+        }
+        ASSERT_TRUE(store.EndBatch());
+        EXPECT_EQ(rowsOf(admin,
+                      QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT d.%1), MIN(d.%1), MAX(d.%1) FROM %2.Survey1 d "
+                                     "JOIN %2.Survey1_RSP r ON r.RecordId = d.RecordId")
+                          .arg(fields.at(0), database)),
+            (QList<QStringList> { { "6", "6", "1", "6" } }))
+            << ahead;
+        EXPECT_EQ(store.GetRecordCount(), 6) << ahead;
+        admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1"));
+        admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1_RSP"));
+    }
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
