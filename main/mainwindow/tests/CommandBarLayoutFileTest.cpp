@@ -279,6 +279,7 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
         QStringLiteral("miEFindAgain"),
         QStringLiteral("miVTableGridLines"),
         QStringLiteral("miOUnhideAllColumns"),
+        QStringLiteral("miRDataEntry"),
         // A Format command the designer answers that the layout offers no tool for.
         QStringLiteral("miOSwitchCase"),
     };
