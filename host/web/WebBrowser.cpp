@@ -1,7 +1,10 @@
 #include "host/web/WebBrowser.h"
 
+#include "host/web/BrowserEngine.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 
 WebBrowser* WebBrowser::create(QWidget* parent)
@@ -14,6 +17,20 @@ WebBrowser* WebBrowser::create(QWidget* parent)
 QString WebBrowser::moduleProblem()
 {
     return WebEngineModule::problem();
+}
+
+void WebBrowser::prepareTopLevel(QWidget* window)
+{
+    if (!window || BrowserEngine::state() == BrowserEngine::State::Unavailable
+        || window->findChild<QOpenGLWidget*>(QStringLiteral("BrowserSurface"), Qt::FindDirectChildrenOnly))
+        return;
+    // The window's native window takes its kind from its children when it is made: a child that
+    // draws through the graphics layer, hidden and never drawn, is enough.
+    auto* surface = new QOpenGLWidget(window);
+    surface->setObjectName(QStringLiteral("BrowserSurface"));
+    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    surface->setFocusPolicy(Qt::NoFocus);
+    surface->hide();
 }
 
 WebBrowser::WebBrowser(QWidget* parent)

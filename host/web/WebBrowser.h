@@ -26,6 +26,12 @@ public:
     static WebBrowser* create(QWidget* parent = nullptr);
     // Why create() made no control; "" while the module loads.
     static QString moduleProblem();
+    // Readies a top-level window, before it is first shown, for the controls it will hold. The
+    // engine draws through the graphics layer, and a shown window that gains such a child gets a
+    // new native window: it vanishes from the screen and comes back. A window readied here is
+    // made for the graphics layer from the start (through a hidden child that asks for it,
+    // named "BrowserSurface"). Does nothing once the engine is known not to start.
+    static void prepareTopLevel(QWidget* window);
     ~WebBrowser() override;
 
     // Loads the address; the history keeps no entry and nothing is read from or written to a cache.

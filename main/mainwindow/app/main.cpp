@@ -6,6 +6,7 @@
 #include "host/ProcessMemory.h"
 #include "host/gui/ToolPictures.h"
 #include "host/web/BrowserEngine.h"
+#include "host/web/WebBrowser.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         frmMain window;
+        // The home page's browser comes once the window is up: the window is made ready for it
+        // before it is first shown, so that it is shown once and never replaced.
+        WebBrowser::prepareTopLevel(&window);
         // The check of the browser engine runs a second copy of the program that starts the
         // engine: started after the main window's first paint, it does not slow the window down.
         window.afterFirstPaint([] { BrowserEngine::startCheck(QCoreApplication::applicationFilePath()); });

@@ -128,6 +128,16 @@ public:
         return name;
     }
 
+    // Whether the window is mapped and all its ancestors too (on the screen, unless covered).
+    bool viewable(xcb_window_t window) const
+    {
+        xcb_get_window_attributes_reply_t* reply
+            = xcb_get_window_attributes_reply(mConnection, xcb_get_window_attributes(mConnection, window), nullptr);
+        const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+        return shown;
+    }
+
     // The window's inside on the screen, once it is mapped.
     std::optional<QRect> geometry(xcb_window_t window) const
     {

@@ -54,8 +54,8 @@ struct Started {
     Child program;
 };
 
-// The program's main window: its client window that carries a caption (the first native window
-// of the program can be replaced by another once the browser needs a window it can draw into).
+// The program's main window: its client window that carries a caption (the program has that one
+// top-level window at the start; a native window being replaced would show as another).
 xcb_window_t mainWindowOf(Screen& screen, Started& started)
 {
     for (const xcb_window_t w : screen.x->windowsOf(started.program.process->processId()))
@@ -166,6 +166,53 @@ TEST_F(StartUnderWindowManager, AFreshUserSeesTheMainWindowAndTheHomePage)
     }
     EXPECT_TRUE(QFile::exists(HostPaths::userDataDir() + QStringLiteral("/Home Page/temp.htm")));
     saveScreenshot(screen.display, QStringLiteral("start-fresh-user.png"));
+    closeThroughTheWindowManager(screen, started);
+}
+
+// From its first appearance until the home page shows in the browser, the program has one
+// top-level window on the screen, the same native window, never taken off the screen (a window
+// made again when the browser arrives would vanish for a moment and come back under a new
+// number), and nothing of the invitations shows as a window of its own.
+TEST_F(StartUnderWindowManager, TheMainWindowIsShownOnceThroughTheStart)
+{
+    Started started;
+    start(screen, screen.programEnvironment(), started);
+    const qint64 pid = started.program.process->processId();
+    const xcb_window_t first = mainWindowOf(screen, started);
+    ASSERT_NE(first, 0u);
+    QSet<xcb_window_t> windows;
+    QStringList titles;
+    int samplesOffScreen = 0;
+    bool browser = false;
+    const auto look = [&] {
+        for (const xcb_window_t w : screen.x->windowsOf(pid)) {
+            if (!windows.contains(w))
+                titles.append(screen.x->title(w));
+            windows.insert(w);
+        }
+        if (!screen.x->viewable(first))
+            ++samplesOffScreen;
+    };
+    // Until the browser runs and the page shows, then a few more looks while the browser draws it.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            look();
+            browser = childrenNamed(pid, "QtWebEngineProc") > 0;
+            return (browser || diagnostics().contains(QLatin1String("HomePage.HTMLViewer")))
+                && homePageShown(screen, started);
+        },
+        120000))
+        << "the home page did not show";
+    for (int i = 0; i < 40; ++i) {
+        look();
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
+    EXPECT_EQ(windows, QSet<xcb_window_t> { first }) << "windows seen: " << titles.join(u'|').toStdString();
+    EXPECT_EQ(samplesOffScreen, 0) << "the main window left the screen during the start";
+    for (const QString& title : titles)
+        EXPECT_FALSE(title.contains(QLatin1String("Invit"), Qt::CaseInsensitive)) << title.toStdString();
+    saveScreenshot(screen.display, QStringLiteral("start-shown-once.png"));
     closeThroughTheWindowManager(screen, started);
 }
 
