@@ -18,6 +18,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 systemp=$(cd "${TMPDIR:-/tmp}" && pwd -P)
 jobs=${ISOLATION_JOBS:-$(nproc)}
 work=$(mktemp -d "$systemp/quorvex-isolation-XXXXXX")
+# The window-manager tests run the program as a user of their own, who reaches a home inside the
+# test's root through this folder: others may pass through it, not list it.
+chmod 711 "$work"
 trap 'rm -rf "$work"' EXIT
 
 # Folders are listed by path only: their times move with whatever runs beside the tests, and a
