@@ -6,6 +6,7 @@
 #include "host/AppError.h"
 #include "host/AppProgress.h"
 #include "host/Debug.h"
+#include "host/DesktopDefaults.h"
 #include "host/FileErrors.h"
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
@@ -16,11 +17,8 @@
 #include "textlib/HtmlTables.h"
 
 #include <QFile>
-#include <QMimeDatabase>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <optional>
@@ -105,26 +103,6 @@ bool readsAsNumber(const QString& text, double& value)
 
 namespace {
 
-// Whether xdg-mime names a default program for files with the extension.
-bool desktopHasProgramFor(const QString& extension)
-{
-    const QString mime
-        = QMimeDatabase().mimeTypeForFile(QLatin1String("x.") + extension, QMimeDatabase::MatchExtension).name();
-    if (mime.isEmpty() || mime == QLatin1String("application/octet-stream"))
-        return false;
-    const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdg.isEmpty())
-        return false;
-    QProcess query;
-    query.start(xdg, { QStringLiteral("query"), QStringLiteral("default"), mime });
-    if (!query.waitForFinished(5000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return false;
-    }
-    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
-}
-
 // The longest sheet name a workbook takes, in characters.
 constexpr int kMaxSheetName = 31;
 
@@ -159,7 +137,7 @@ private:
 WorkbookDesktop WorkbookDesktop::system()
 {
     WorkbookDesktop desktop;
-    desktop.programRegistered = desktopHasProgramFor;
+    desktop.programRegistered = Desktop_HasProgramForExtension;
     desktop.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
     return desktop;
 }

@@ -15,6 +15,7 @@
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
+#include "host/DesktopDefaults.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
 #include "mainwindow/MenuState.h"
@@ -29,9 +30,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace {
@@ -47,26 +45,6 @@ template <typename F> void logged(const char* procedure, F&& work)
     } catch (const std::bad_alloc&) {
         Debug_Log(7, QStringLiteral("Out of memory"), QLatin1String(procedure));
     }
-}
-
-// Whether `xdg-mime` names a default program for the file type of the extension.
-bool desktopHasProgramFor(const QString& extension)
-{
-    const QString mime
-        = QMimeDatabase().mimeTypeForFile(QLatin1String("x.") + extension, QMimeDatabase::MatchExtension).name();
-    if (mime.isEmpty() || mime == QLatin1String("application/octet-stream"))
-        return false;
-    const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdg.isEmpty())
-        return false;
-    QProcess query;
-    query.start(xdg, { QStringLiteral("query"), QStringLiteral("default"), mime });
-    if (!query.waitForFinished(5000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return false;
-    }
-    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 } // namespace
@@ -92,7 +70,7 @@ DataViewCommandHooks dataViewCommandDefaults()
             QStringLiteral("Response Database"), PromptIcon::Information);
     };
     hooks.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
-    hooks.programRegistered = [](const QString& extension) { return desktopHasProgramFor(extension); };
+    hooks.programRegistered = [](const QString& extension) { return Desktop_HasProgramForExtension(extension); };
     hooks.applyChartTemplate = [](ChartModel& chart, const QString& file) {
         ChartOperations(prompter(), appData(), App_SetStatusText, MenuState::GetMenuPathText)
             .cfx_ApplyTemplate(chart, file);
