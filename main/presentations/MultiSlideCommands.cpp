@@ -22,6 +22,7 @@
 #include "textlib/String_Escape.h"
 #include "textlib/TagMarkup.h"
 
+#include <QMargins>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -95,6 +96,35 @@ void showSlide(const PresentationContext& p, int slide)
     if (!Preso_LoadCurSld(p))
         throw AppError(Rt::ErrPathFileAccess, QLatin1String("Slide ") + QString::number(slide) + " cannot be shown.");
 }
+
+// A control laid out on letter paper with 1-inch margins (the page a table's rich text names)
+// while it prints, and on its own page again afterwards: the main window's control for a table,
+// and a text slide's control that has no page of its own.
+class LetterPage {
+public:
+    explicit LetterPage(RichText& tx)
+        : mTx(tx)
+        , mWidth(tx.PageWidth())
+        , mHeight(tx.PageHeight())
+        , mMargins(tx.PageMarginL(), tx.PageMarginT(), tx.PageMarginR(), tx.PageMarginB())
+    {
+        mTx.setPageSize(12240, 15840);
+        mTx.setPageMargins(1440, 1440, 1440, 1440);
+    }
+    ~LetterPage()
+    {
+        mTx.setPageSize(mWidth, mHeight);
+        mTx.setPageMargins(mMargins.left(), mMargins.top(), mMargins.right(), mMargins.bottom());
+    }
+    LetterPage(const LetterPage&) = delete;
+    LetterPage& operator=(const LetterPage&) = delete;
+
+private:
+    RichText& mTx;
+    int mWidth;
+    int mHeight;
+    QMargins mMargins;
+};
 
 QString codeAttribute(const QString& code, const char* name)
 {
@@ -289,6 +319,7 @@ void Preso_Multi_PrintSelectedSlides(const PresentationContext& p, const MultiSl
                         if (!services.mainTX)
                             throw AppError(Rt::ErrObjectNotSet, QStringLiteral("No text control to print on."));
                         RichText& tx = *services.mainTX;
+                        const LetterPage page(tx);
                         TX9_ClearAll(tx);
                         const QString rtf
                             = MultiSlide_TableRtf(p.codes()[slide], fg_GetContents(p.views().table(), 3, 1));
@@ -311,9 +342,14 @@ void Preso_Multi_PrintSelectedSlides(const PresentationContext& p, const MultiSl
                         chart.setTitle(int(ChartTitle::Bottom), bottom);
                         break;
                     }
-                    case SlideKind::Text:
-                        sink->printRichText(p.views().text());
+                    case SlideKind::Text: {
+                        RichText& tx = p.views().text();
+                        std::optional<LetterPage> page;
+                        if (tx.PageWidth() <= 0)
+                            page.emplace(tx);
+                        sink->printRichText(tx);
                         break;
+                    }
                     default:
                         Debug_IllegalCase(int(kind), name);
                         break;

@@ -67,6 +67,20 @@ protected:
         shownWithInput = 0;
     }
 
+    // Slide 1, a table, gets a code whose title holds RTF's own characters, and cells from row 3.
+    void tableWithCells()
+    {
+        const PresentationContext p = context();
+        Preso_DspSld(p, 1, true, false);
+        Preso_SetCurSldTemCde(p, QStringLiteral("<slide heading=\"1\" title=\"Age {in years} \\ groups\"></slide>"));
+        views.table().resize(6, 3);
+        views.table().setText(3, 1, QStringLiteral("Men"));
+        views.table().setText(3, 2, QStringLiteral("12"));
+        views.table().setText(4, 1, QStringLiteral("Women"));
+        views.table().setText(4, 2, QStringLiteral("15"));
+        Preso_SaveCurSld(p);
+    }
+
     // Marks exactly the rows.
     void mark(const QList<int>& rows)
     {
@@ -150,16 +164,8 @@ TEST_F(MultiSlide, PrintGivesEachSlidesCopiesInTurnAndCancelStopsThePages)
 {
     using K = SlideKind;
     slides({ K::Table, K::Text, K::Chart, K::Text });
-    // The table slide: a title with RTF's own characters, and cells from row 3.
+    tableWithCells();
     const PresentationContext p = context();
-    Preso_DspSld(p, 1, true, false);
-    Preso_SetCurSldTemCde(p, QStringLiteral("<slide heading=\"1\" title=\"Age {in years} \\ groups\"></slide>"));
-    views.table().resize(6, 3);
-    views.table().setText(3, 1, QStringLiteral("Men"));
-    views.table().setText(3, 2, QStringLiteral("12"));
-    views.table().setText(4, 1, QStringLiteral("Women"));
-    views.table().setText(4, 2, QStringLiteral("15"));
-    Preso_SaveCurSld(p);
     Preso_DspSld(p, 2, true, false);
     mark({ 0, 2, 3 });
     shownWithInput = 0;
@@ -212,14 +218,24 @@ TEST_F(MultiSlide, PrintToAPdfPrinterMakesOnePagePerSlideAndCopy)
 {
     using K = SlideKind;
     slides({ K::Table, K::Chart, K::Text });
+    tableWithCells();
     mark({ 0, 1, 2 });
+    // Letter paper with 1-inch side margins, as the main window sets its control up.
+    mainTX.setPageSize(12240, 15840);
+    mainTX.setPageMargins(1440, 0, 1440, 0);
     const QString pdf = TestEnv::insideRoot(appData().ReservedDir + QStringLiteral("slides.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     services.openPrinter = [&printer] { return std::make_unique<PrinterSlidePageSink>(printer); };
     Preso_Multi_PrintSelectedSlides(context(), services);
+    // The controls have their own pages back.
+    EXPECT_EQ(mainTX.PageMarginT(), 0);
+    EXPECT_EQ(mainTX.PageMarginL(), 1440);
+    EXPECT_EQ(views.text().PageWidth(), 0);
     const QByteArray bytes = TestEnv::readBytes(pdf);
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        QFile(pdf).copy(out + QStringLiteral("/slides.pdf"));
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 6);
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
