@@ -8,6 +8,7 @@
 #include "host/gui/Grid.h"
 #include "reports/SlideRecalculation.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -125,6 +126,15 @@ TEST_F(DataGridDialog, TheEditBarFollowsTheCurrentCellAndWritesIntoIt)
     EXPECT_EQ(dialog->DataGridBar->selectedText(), QStringLiteral("12"));
     QTest::keyClicks(dialog->DataGridBar, QStringLiteral("14"));
     EXPECT_EQ(dialog->DataGrid->TextMatrix(2, 2), QStringLiteral("14"));
+    // A click on a cell puts its text into the bar, selected, with the bar's focus.
+    QTableView* view = dialog->DataGrid->view();
+    // The view shows the fixed row and column as its headers.
+    const QPoint women = view->visualRect(view->model()->index(2, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, women);
+    EXPECT_EQ(dialog->DataGrid->Row(), 3);
+    EXPECT_EQ(dialog->DataGridBar->text(), QStringLiteral("22"));
+    EXPECT_EQ(dialog->DataGridBar->selectedText(), QStringLiteral("22"));
+    dialog->DataGrid->select(2, 2, 2, 2);
     dialog->cmdOK_Click();
     EXPECT_EQ(dialog->ClipString, QStringLiteral("\tMen\tWomen\r18-24\t14\t15\r25-39\t30\t22"));
 }
