@@ -126,6 +126,31 @@ private:
     QMargins mMargins;
 };
 
+// Makes the slide current and loads it when it goes (a failure reported under the name).
+class ShownAgain {
+public:
+    ShownAgain(const PresentationContext& p, int16_t slide, const QString& name)
+        : mP(p)
+        , mSlide(slide)
+        , mName(name)
+    {
+    }
+    ~ShownAgain()
+    {
+        guarded(mName, [&] {
+            if (mSlide >= 1 && mSlide <= mP.state().SlideCount)
+                showSlide(mP, mSlide);
+        });
+    }
+    ShownAgain(const ShownAgain&) = delete;
+    ShownAgain& operator=(const ShownAgain&) = delete;
+
+private:
+    const PresentationContext& mP;
+    int16_t mSlide;
+    QString mName;
+};
+
 QString codeAttribute(const QString& code, const char* name)
 {
     return SlideText_Decode(XML_GetAtr(code, QLatin1String(name), QString()));
@@ -301,8 +326,12 @@ void Preso_Multi_PrintSelectedSlides(const PresentationContext& p, const MultiSl
         if (!chosen)
             return;
         const int copies = std::max(1, *chosen);
+        if (!services.openPrinter)
+            throw AppError(Rt::ErrObjectNotSet, QStringLiteral("No printer to print on."));
         const std::vector<int> slides = markedSlides(p);
         Preso_SaveCurSld(p);
+        // The slide that was current is shown again however the printing ends.
+        const ShownAgain shownAgain(p, remembered, name);
         {
             const WindowInputBlocked blocked(services.window);
             AppProgress progress(kPresentation, QStringLiteral("Sending the presentation to the printer..."), true);
@@ -362,8 +391,6 @@ void Preso_Multi_PrintSelectedSlides(const PresentationContext& p, const MultiSl
             }
             sink->end();
         }
-        if (remembered >= 1 && remembered <= state.SlideCount)
-            showSlide(p, remembered);
     });
 }
 

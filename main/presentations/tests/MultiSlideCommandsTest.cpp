@@ -5,8 +5,10 @@
 #include "PresentationsTestSupport.h"
 #include "reports/tests/PresentationTestSupport.h"
 
+#include "host/Runtime.h"
 #include "host/ScriptedProgress.h"
 #include "richtext/RichText.h"
+#include "testsupport/TestHelpers.h"
 
 #include <QPrinter>
 #include <QWidget>
@@ -196,14 +198,39 @@ TEST_F(MultiSlide, PrintGivesEachSlidesCopiesInTurnAndCancelStopsThePages)
     EXPECT_EQ(views.chart().title(int(ChartTitle::Bottom)), QString());
     Preso_DspSld(p, 2, true, false);
 
-    // Cancel pressed while the first page prints: no page after it.
-    pages.clear();
-    ScriptedProgress cancelled;
-    cancelled.cancelAfter(1);
+    {
+        // Cancel pressed while the first page prints: no page after it.
+        mark({ 0, 2, 3 });
+        pages.clear();
+        ScriptedProgress cancelled;
+        cancelled.cancelAfter(1);
+        Preso_Multi_PrintSelectedSlides(p, services);
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_EQ(pages.last(), QStringLiteral("end"));
+        EXPECT_EQ(state().CurrentSlide, 2);
+    }
+
+    // A printer that fails on the chart: reported, the chart keeps its title, the slide that was
+    // current is again.
+    class FailingSink final : public SlidePageSink {
+    public:
+        void printRichText(const RichText&) override { }
+        void printChart(const ChartModel&) override { throw AppError(Rt::ErrPrinter, QStringLiteral("Out of paper.")); }
+        void end() override { }
+    };
+    services.openPrinter = [] { return std::make_unique<FailingSink>(); };
+    TestEnv::clearDiagnostics();
+    mark({ 0, 2, 3 });
     Preso_Multi_PrintSelectedSlides(p, services);
-    ASSERT_EQ(pages.size(), 2);
-    EXPECT_EQ(pages.last(), QStringLiteral("end"));
+    EXPECT_TRUE(
+        TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("Preso_Multi_PrintSelectedSlides"), 482)))
+        << TestEnv::diagnostics().toStdString();
     EXPECT_EQ(state().CurrentSlide, 2);
+    EXPECT_EQ(state().LoadedSlide, 2);
+    EXPECT_TRUE(window.isEnabled());
+    Preso_DspSld(p, 3, true, false);
+    EXPECT_EQ(views.chart().title(int(ChartTitle::Bottom)), QString());
+    Preso_DspSld(p, 2, true, false);
 
     // Cancel in the print dialog prints nothing.
     pages.clear();
