@@ -647,13 +647,54 @@ TEST_F(DataWindowTools, TheProfileReportWritesTheShownRowsAsText)
     EXPECT_FALSE(page.contains(QStringLiteral("Essay of record 3")));
     EXPECT_EQ(opened.size(), 1) << "no text report";
 
-    // The heading row: nothing; no current row: the message.
+    // The heading row: nothing.
     opened.clear();
     told().clear();
     g.select(0, 2, 0, 2);
     EXPECT_TRUE(click(*view, "miRProfileRecords"));
     EXPECT_TRUE(told().lists().isEmpty());
+    EXPECT_TRUE(told().messages().isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+
+    // No record to stand on: the message, and no report.
+    const int time = g.colIndex(QStringLiteral("Time_Submitted")); // the same date in every record
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } states[] = {
+        { "the current row among hidden rows",
+            [&] {
+                for (int r = 2; r <= 4; ++r)
+                    g.setRowHidden(r, true);
+                g.select(2, 2, 4, 2);
+            } },
+        { "a filter that shows no record",
+            [&] {
+                g.select(1, time, 1, time);
+                EXPECT_TRUE(click(*view, "miRFilterExcludingSelection"));
+            } },
+        { "every record deleted",
+            [&] {
+                fg_SelectAll(g);
+                told().queueAnswer(PromptAnswer::Yes);
+                EXPECT_TRUE(click(*view, "miRDeleteRecord(s)"));
+                ASSERT_EQ(g.Rows(), 1);
+                EXPECT_EQ(storedCount(), 0);
+            } },
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        EXPECT_TRUE(click(*view, "miRShowAllRecords"));
+        state.make();
+        told().clear();
+        EXPECT_TRUE(click(*view, "miRProfileRecords"));
+        QStringList messages;
+        for (const auto& m : told().messages())
+            messages.append(m.title + QStringLiteral(": ") + m.text);
+        EXPECT_EQ(messages, QStringList { QStringLiteral("Profile Record: At least one record must be selected.") });
+        EXPECT_TRUE(told().lists().isEmpty());
+        EXPECT_TRUE(opened.isEmpty());
+    }
     dataViewCommandHooks() = saved;
 }
 
