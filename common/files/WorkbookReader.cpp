@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -472,8 +475,9 @@ WorkbookSheets unpack(const QByteArray& bytes, const QString& path)
 }
 
 // FreeXL reads past its buffers on some damaged files, so an .xls file is read in a child
-// process: a file that brings the child down is reported as damaged, and the program goes on.
-WorkbookSheets readXlsApart(const QString& path)
+// process: a file that brings the child down, or keeps it busy beyond the time limit (the child
+// is then ended), is reported as damaged, and the program goes on.
+WorkbookSheets readXlsApart(const QString& path, std::chrono::milliseconds timeLimit)
 {
     freeXlFunctions(); // loaded here, so that a missing library is told as such
     int pipeEnds[2];
@@ -520,7 +524,23 @@ WorkbookSheets readXlsApart(const QString& path)
     close(pipeEnds[1]);
     QByteArray bytes;
     char chunk[1 << 16];
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    bool late = false;
     for (;;) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            late = true;
+            break;
+        }
+        pollfd ready { pipeEnds[0], POLLIN, 0 };
+        const int polled = poll(&ready, 1, int(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled == 0)
+            continue; // the deadline is checked above
+        if (polled < 0)
+            break;
         const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -529,9 +549,11 @@ WorkbookSheets readXlsApart(const QString& path)
         bytes.append(chunk, qsizetype(got));
     }
     close(pipeEnds[0]);
+    if (late)
+        kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (late || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         damaged(path, QStringLiteral("it could not be read as an Excel 97-2003 workbook"));
     return unpack(bytes, path);
 }
@@ -545,7 +567,17 @@ std::pair<QString, int> setLegacyWorkbookLibrary(const QString& name, int versio
     return before;
 }
 
+std::chrono::milliseconds xlsReadTimeLimit(qint64 fileSize)
+{
+    return std::chrono::seconds(30) + std::chrono::seconds(2 * (std::max<qint64>(fileSize, 0) >> 20));
+}
+
 WorkbookSheets readWorkbook(const QString& path)
+{
+    return readWorkbook(path, xlsReadTimeLimit(QFileInfo(path).size()));
+}
+
+WorkbookSheets readWorkbook(const QString& path, std::chrono::milliseconds xlsTimeLimit)
 {
     QFile file(path);
     if (!file.exists())
@@ -557,7 +589,7 @@ WorkbookSheets readWorkbook(const QString& path)
     if (start.startsWith("PK"))
         return readXlsx(path);
     if (start.startsWith("\xD0\xCF\x11\xE0"))
-        return readXlsApart(path);
+        return readXlsApart(path, xlsTimeLimit);
     throw AppError(kErrDamaged,
         QStringLiteral("The file ") + path + QLatin1String(" is not a workbook (.xlsx or .xls) or it is damaged"));
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,6 +53,11 @@ using WorkbookSheets = std::vector<std::shared_ptr<WorkbookSheet>>;
 // The worksheets of the workbook in the workbook's order; the kind is told by the file's first
 // bytes, not by its name.
 WorkbookSheets readWorkbook(const QString& path);
+// The same, with the time the reading of an .xls file is given: a file not read by then is
+// reported as damaged.
+WorkbookSheets readWorkbook(const QString& path, std::chrono::milliseconds xlsTimeLimit);
+// The time readWorkbook gives an .xls file of that many bytes: 30 seconds and 2 more per MiB.
+std::chrono::milliseconds xlsReadTimeLimit(qint64 fileSize);
 
 // The largest row and column of a worksheet.
 constexpr int kWorkbookMaxRow = 1048576;

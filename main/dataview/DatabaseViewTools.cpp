@@ -299,7 +299,18 @@ void DatabaseView::Rv_DeleteRecords()
 void DatabaseView::Rv_ProfileRecord(const QString& FileName)
 {
     guarded(QStringLiteral("Rv_ProfileRecord"), [&] {
-        if (mGrid->Row() == -1) {
+        const auto shown = [&](int row) { return !mGrid->rowHidden(row) && mGrid->RowHeight(row) != 0; };
+        const auto anyShown = [&](int from, int to) {
+            for (int row = std::max(from, 1); row <= to && row < mGrid->Rows(); ++row)
+                if (shown(row))
+                    return true;
+            return false;
+        };
+        const int first = std::min(mGrid->Row(), mGrid->rowSel());
+        const int last = std::max(mGrid->Row(), mGrid->rowSel());
+        // No current row: none at all, or no record to stand on (a store without records, every
+        // record hidden or filtered out), or a current row among hidden ones only.
+        if (mGrid->Row() == -1 || !anyShown(1, mGrid->Rows() - 1) || (mGrid->Row() > 0 && !anyShown(first, last))) {
             Prompt_Message(QStringLiteral("At least one record must be selected."), QStringLiteral("Profile Record"),
                 PromptIcon::Information);
             return;
@@ -312,11 +323,9 @@ void DatabaseView::Rv_ProfileRecord(const QString& FileName)
             return;
         const bool html = kind == QLatin1String("As HTML Report");
         Questionnaire& questionnaire = *mSurvey->GetQuestionnaire();
-        const int first = std::min(mGrid->Row(), mGrid->rowSel());
-        const int last = std::max(mGrid->Row(), mGrid->rowSel());
         QString report;
         for (int row = std::max(first, 1); row <= last && row < mGrid->Rows(); ++row) {
-            if (mGrid->rowHidden(row) || mGrid->RowHeight(row) == 0)
+            if (!shown(row))
                 continue;
             for (const auto& entry : *questionnaire.Questions())
                 entry.item->ClearPreselection();

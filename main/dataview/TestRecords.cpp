@@ -28,7 +28,10 @@ int AddTestRecords(IDataConnection& store, Questionnaire& questionnaire, const T
 {
     const std::shared_ptr<QuestionList> questions = questionnaire.Questions();
     const int questionCount = questions ? questions->Count() : 0;
-    const int64_t total = int64_t(choice.count) + questionCount;
+    // The bar counts answers written: a record made counts as much as one question's answer
+    // to it, so each question moves the bar by its share of the work (and the window sees a
+    // press of Cancel after every question), not by one step among the records.
+    const int64_t total = int64_t(choice.count) * (1 + questionCount);
     AppProgress progress(QLatin1String(kTestRecordsTitle), QStringLiteral("Adding the records"), true);
     store.BeginBatch();
     struct End {
@@ -52,12 +55,13 @@ int AddTestRecords(IDataConnection& store, Questionnaire& questionnaire, const T
             return keys.Count();
     }
     progress.setMessage(QStringLiteral("Writing the answers"));
-    int done = 0;
+    const int64_t made = keys.Count();
+    int64_t done = 0;
     if (questions)
         for (const auto& entry : *questions) {
             entry.item->AddTestData(
                 store, keys, choice.equalDistribution, choice.includeNotAnswered, choice.includeNotAsked);
-            progress.step(keys.Count() + ++done, total);
+            progress.step(made * (1 + ++done), made * (1 + questionCount));
             if (progress.cancelled())
                 break;
         }

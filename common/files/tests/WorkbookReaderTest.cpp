@@ -8,6 +8,8 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QFile>
+#include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -204,6 +206,29 @@ TEST(WorkbookReader, AnXlsFileThatBringsTheReaderDownIsReportedAsDamaged)
         EXPECT_TRUE(error.text().contains(QLatin1String("libquorvex-no-such-xls.so.3"))) << error.text().toStdString();
     }
     setLegacyWorkbookLibrary(before.first, before.second);
+}
+
+TEST(WorkbookReader, AnXlsFileNotReadInTimeIsReportedAsDamagedAndItsReaderEnded)
+{
+    // A library that never finishes opening the file, as FreeXL may on a hostile one.
+    const QString pidFile = TestEnv::freshDir(QStringLiteral("slow-xls")) + QStringLiteral("/reader.pid");
+    TestEnv::ScopedEnv pidName("QUORVEX_SLOW_XLS_PID", pidFile);
+    const auto before = setLegacyWorkbookLibrary(QStringLiteral(QUORVEX_SLOW_XLS_LIBRARY), 1);
+    try {
+        readWorkbook(QStringLiteral(QUORVEX_TEST_DATA_DIR "/workbooks/overrun.xls"), std::chrono::milliseconds(1000));
+        ADD_FAILURE() << "read without a report";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.number(), ZipArchive::kErrDamaged) << error.text().toStdString();
+        EXPECT_TRUE(error.text().contains(QLatin1String("could not be read as an Excel 97-2003 workbook")))
+            << error.text().toStdString();
+    }
+    setLegacyWorkbookLibrary(before.first, before.second);
+    // The reader was ended and waited for: no such process any more, not even a finished one.
+    const pid_t reader = pid_t(TestEnv::readBytes(pidFile).toLong());
+    ASSERT_GT(reader, 0) << "the reader did not start";
+    errno = 0;
+    EXPECT_EQ(kill(reader, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST(WorkbookReader, TheOfficePackageCheckFindsEveryKindOfFault)

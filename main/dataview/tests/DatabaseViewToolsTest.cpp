@@ -4,6 +4,7 @@
 // and Other tools. QUORVEX_SCREENSHOT_DIR names a folder for a picture with frozen columns.
 #include "DataWindowFixture.h"
 
+#include "answers/InputType.h"
 #include "appenv/ApplicationData.h"
 #include "datastores/DBImport.h"
 #include "datastores/DbConnection.h"
@@ -494,6 +495,119 @@ TEST_F(DataWindowTools, CancelEndsTestRecordsAfterTheQuestionBeingWritten)
     EXPECT_EQ(rows.at(0).at(1), QString()) << "the next was not";
 }
 
+// A questionnaire of 75 response fields of every single-question kind, as in the benchmarks: ten
+// choose-one questions of five choices, five choose-many of five, five essays and seven fill-ins
+// of five fields (two of them whole numbers). Each question's fields, in questionnaire order.
+QList<QStringList> addWideQuestions(Questionnaire& questionnaire)
+{
+    QList<QStringList> fields;
+    auto whole = std::make_shared<InputType>();
+    whole->XMLType = QStringLiteral("int");
+    whole->FieldCode = QStringLiteral("N");
+    const auto add = [&](const std::shared_ptr<QuestionBase>& q, int subfields) {
+        q->setHeading(QString::number(fields.size() + 1));
+        questionnaire.AddQuestion(q);
+        QStringList names;
+        for (int f = 1; f <= subfields; ++f)
+            names.append(q->XmlHeading() + u'_' + QString::number(f));
+        fields.append(subfields == 0 ? QStringList { q->XmlHeading() } : names);
+    };
+    const auto choices = [](ChoiceQuestion& q) {
+        for (int c = 1; c <= 5; ++c)
+            q.ChoiceList()->AddChoice(QStringLiteral("Choice ") + QString::number(c), int16_t(c));
+    };
+    for (int i = 0; i < 10; ++i) {
+        auto q = QChooseOne::create();
+        choices(*q);
+        add(q, 0);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto q = QChooseMany::create();
+        choices(*q);
+        add(q, 5);
+    }
+    for (int i = 0; i < 5; ++i)
+        add(QEssay::create(), 0);
+    for (int i = 0; i < 7; ++i) {
+        auto q = QFillIn::create();
+        auto topics = std::make_shared<CoreCollection>();
+        for (int f = 1; f <= 5; ++f) {
+            auto field = std::make_shared<TextResponse>();
+            field->Label = QStringLiteral("Field ") + QString::number(f);
+            if (f <= 2)
+                field->setInputType(whole);
+            topics->Add(QVariant::fromValue(field));
+        }
+        q->setTopics(topics);
+        add(q, 5);
+    }
+    return fields;
+}
+
+// 5 000 records on the 75 fields: the bar moves with every question written, so a press of Cancel
+// while the answers are written is seen after that question, and the work stops there; the
+// records made stay with the answers of the questions written.
+TEST_F(DataWindowTools, CancelOfManyTestRecordsStopsAfterTheQuestionBeingWritten)
+{
+    Questionnaire questionnaire;
+    const QList<QStringList> fields = addWideQuestions(questionnaire);
+    ASSERT_EQ(fields.size(), 27);
+    const QString file = dir + QStringLiteral("/wide.mdb");
+    JetDataConnection store;
+    ASSERT_TRUE(store.CreateDatabase(questionnaire, file));
+    ASSERT_TRUE(store.OpenConnection(file));
+    ScriptedProgress progress;
+    progress.cancelAfter(38); // 36 moves of the bar while the records are made, then two questions
+    TestRecordChoice choice;
+    choice.count = 5000;
+    EXPECT_EQ(AddTestRecords(store, questionnaire, choice), 5000);
+    store.CloseConnection();
+    ASSERT_EQ(progress.openings().size(), 1);
+    EXPECT_EQ(progress.openings().first().title, QStringLiteral("Insert Test Records"));
+    EXPECT_TRUE(progress.openings().first().allowCancel);
+
+    // The store's answer tables joined by record.
+    DbConnection db;
+    db.openFile(file, false);
+    QString from;
+    for (const QStringList& table : StoreTest::rowsOf(db,
+             QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'Answers%' ORDER BY name")))
+        from += from.isEmpty() ? db.quote(table.first())
+                               : QLatin1String(" JOIN ") + db.quote(table.first()) + QLatin1String(" USING (RecordId)");
+    const auto count = [&](const QString& what) {
+        return StoreTest::rowsOf(db, QLatin1String("SELECT ") + what + QLatin1String(" FROM ") + from)
+            .first()
+            .first()
+            .toInt();
+    };
+    EXPECT_EQ(count(QStringLiteral("COUNT(*)")), 5000) << "the records made stay";
+    int written = 0;
+    for (const QStringList& question : fields) {
+        QStringList counts;
+        for (const QString& field : question)
+            counts.append(QLatin1String("COUNT(") + db.quote(field) + u')');
+        const int answers = count(counts.join(u'+'));
+        if (answers == 0)
+            break;
+        ++written;
+    }
+    EXPECT_EQ(written, 2);
+    for (int q = written; q < fields.size(); ++q)
+        for (const QString& field : fields.at(q))
+            EXPECT_EQ(count(QLatin1String("COUNT(") + db.quote(field) + u')'), 0) << field.toStdString();
+    // The bar showed the records and the questions written, and nothing after Cancel.
+    ASSERT_FALSE(progress.fractions().isEmpty());
+    EXPECT_DOUBLE_EQ(progress.fractions().last(), double(1 + written) / (1 + fields.size()));
+    // The answers written cycle through the codes record by record.
+    const QStringList cycle { "1", "2", "3", "4", "5", "0", "" };
+    const auto rows = StoreTest::rowsOf(
+        db, QLatin1String("SELECT RecordId, Q1, Q2 FROM ") + from + QLatin1String(" ORDER BY RecordId"));
+    ASSERT_EQ(rows.size(), 5000);
+    for (int n = 0; n < rows.size(); ++n)
+        ASSERT_EQ(rows.at(n).mid(1), (QStringList { cycle.at(n % 7), cycle.at(n % 7) })) << n;
+}
+
 TEST_F(DataWindowTools, TheProfileReportWritesTheShownRowsAsText)
 {
     DatabaseView* view = openFresh();
@@ -533,13 +647,54 @@ TEST_F(DataWindowTools, TheProfileReportWritesTheShownRowsAsText)
     EXPECT_FALSE(page.contains(QStringLiteral("Essay of record 3")));
     EXPECT_EQ(opened.size(), 1) << "no text report";
 
-    // The heading row: nothing; no current row: the message.
+    // The heading row: nothing.
     opened.clear();
     told().clear();
     g.select(0, 2, 0, 2);
     EXPECT_TRUE(click(*view, "miRProfileRecords"));
     EXPECT_TRUE(told().lists().isEmpty());
+    EXPECT_TRUE(told().messages().isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+
+    // No record to stand on: the message, and no report.
+    const int time = g.colIndex(QStringLiteral("Time_Submitted")); // the same date in every record
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } states[] = {
+        { "the current row among hidden rows",
+            [&] {
+                for (int r = 2; r <= 4; ++r)
+                    g.setRowHidden(r, true);
+                g.select(2, 2, 4, 2);
+            } },
+        { "a filter that shows no record",
+            [&] {
+                g.select(1, time, 1, time);
+                EXPECT_TRUE(click(*view, "miRFilterExcludingSelection"));
+            } },
+        { "every record deleted",
+            [&] {
+                fg_SelectAll(g);
+                told().queueAnswer(PromptAnswer::Yes);
+                EXPECT_TRUE(click(*view, "miRDeleteRecord(s)"));
+                ASSERT_EQ(g.Rows(), 1);
+                EXPECT_EQ(storedCount(), 0);
+            } },
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        EXPECT_TRUE(click(*view, "miRShowAllRecords"));
+        state.make();
+        told().clear();
+        EXPECT_TRUE(click(*view, "miRProfileRecords"));
+        QStringList messages;
+        for (const auto& m : told().messages())
+            messages.append(m.title + QStringLiteral(": ") + m.text);
+        EXPECT_EQ(messages, QStringList { QStringLiteral("Profile Record: At least one record must be selected.") });
+        EXPECT_TRUE(told().lists().isEmpty());
+        EXPECT_TRUE(opened.isEmpty());
+    }
     dataViewCommandHooks() = saved;
 }
 
