@@ -15,6 +15,7 @@
 #include "reports/AnalysisWizards.h"
 #include "reports/PresentationFileSave.h"
 #include "reports/ReportSlideGenerators.h"
+#include "reports/SlideRecalculation.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardScript.h"
 
@@ -227,6 +228,8 @@ TEST_F(AnalysisWizards, TheAutomaticPresentationReplacesTheBlankSlideOrAppends)
 TEST_F(AnalysisWizards, BannerAndCrosstabSlidesComeFromTheChosenQuestions)
 {
     newPresentation();
+    // The presentation window computes slides from the responses from the moment it loads.
+    Preso_SetUpdateFromDatabase(registry, true);
     ScriptedProgress progress;
     // Q2 (Red, Green, Blue) as the banner, Not Answered left out.
     answer({ { QStringLiteral("Banners"), QStringLiteral("Q2: Colours"), QStringLiteral("1|") },
@@ -247,8 +250,24 @@ TEST_F(AnalysisWizards, BannerAndCrosstabSlidesComeFromTheChosenQuestions)
     ASSERT_GT(q2, 0);
     Preso_DspSld(context(), int16_t(q2), true, false);
     const QString shown = fg_GetContents(views.table(), 0, 0);
-    EXPECT_TRUE(shown.contains(QStringLiteral("\tRed\t"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("\tBlue\t"))) << shown.toStdString();
+    // Red is ticked in records 1-8, Green in 5-9, Blue in 10: the Red column holds Red 8, Green 4
+    // (5-8), Blue 0; the Green column Red 4, Green 5, Blue 0; the Blue column Blue 1 alone.
+    const QStringList lines = shown.split(QStringLiteral("\n"));
+    auto row = [&](const QString& label) {
+        for (const QString& line : lines)
+            if (line.startsWith(u'\t' + label + u'\t'))
+                return line.section(u'\t', 2).split(u'\t');
+        return QStringList();
+    };
+    auto counts = [](const QStringList& cells) {
+        // Count and percentage alternate; the row total follows an empty separating column.
+        return QStringList { cells.value(0), cells.value(2), cells.value(4), cells.value(7) };
+    };
+    EXPECT_EQ(counts(row(QStringLiteral("Red"))), QStringList({ "8", "4", "0", "12" })) << shown.toStdString();
+    EXPECT_EQ(counts(row(QStringLiteral("Green"))), QStringList({ "4", "5", "0", "9" })) << shown.toStdString();
+    EXPECT_EQ(counts(row(QStringLiteral("Blue"))), QStringList({ "0", "0", "1", "1" })) << shown.toStdString();
+    EXPECT_EQ(counts(row(QStringLiteral("Column Totals"))), QStringList({ "12", "9", "1", "22" }))
+        << shown.toStdString();
 
     // The crosstab: Q1 under Q2's banner, one slide appended.
     const int before = state().SlideCount;
