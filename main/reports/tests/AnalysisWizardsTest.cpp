@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <utility>
 
 namespace {
@@ -375,6 +376,37 @@ TEST_F(AnalysisWizards, GapSlidesOfTheChosenKinds)
         titles.append(m.title);
     EXPECT_EQ(titles, QStringList(3, QStringLiteral("No Valid Questions")));
     gapStore->CloseConnection();
+}
+
+TEST_F(AnalysisWizards, AQuestionOfMoreThanThirtyChoicesIsNoBannerButCanBeTheCrosstabQuestion)
+{
+    // Q1 has 31 choices, Q2 30; the user cancels each wizard, which has written its script.
+    auto wide = std::make_shared<Questionnaire>();
+    ASSERT_TRUE(wide->XmlLoad(ReportsTest::dataFile(QStringLiteral("choices.que"))));
+    VlmSurvey wideSurvey;
+    wideSurvey.SetQuestionnaire(wide);
+    // The choices ("C:" lines) of each question of the script written, by question name.
+    auto offered = [this] {
+        QMap<QString, QStringList> choices;
+        QString question;
+        const QString text = Win1252::decode(TestEnv::readBytes(reserved(QStringLiteral("banner.wzu"))));
+        for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(QLatin1String("Q:")))
+                question = line.mid(2);
+            else if (line.startsWith(QLatin1String("C:")))
+                choices[question].append(line.mid(2));
+        }
+        return choices;
+    };
+    const QString q1 = QStringLiteral("Q1: Day of the month");
+    const QString q2 = QStringLiteral("Q2: Day of a short month");
+    cancel();
+    Preso_BannerWizard(context(), run, wideSurvey, wizards);
+    EXPECT_EQ(offered().value(QStringLiteral("Banners")), QStringList { q2 });
+    Preso_CrossTabWizard(context(), run, wideSurvey, wizards);
+    EXPECT_EQ(offered().value(QStringLiteral("Banners")), QStringList { q2 });
+    EXPECT_EQ(offered().value(QStringLiteral("Cross Tabs")), QStringList({ q1, q2 }));
+    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 } // namespace
