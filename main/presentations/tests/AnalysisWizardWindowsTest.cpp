@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -37,11 +38,17 @@ protected:
         mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
         wizardTable().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        // The installed script, where the program finds it first: in the user's reserved folder.
-        QDir().mkpath(appData().ReservedDir);
-        TestEnv::writeBytes(reserved(QStringLiteral("autopres.wzu")),
+        // The installed script in an installation of the test's own, away from the user's
+        // reserved folder where the answers are kept.
+        const QString installation = TestEnv::freshDir(QStringLiteral("installation"));
+        QDir().mkpath(installation + QStringLiteral("/Reserved"));
+        TestEnv::writeBytes(installation + QStringLiteral("/Reserved/autopres.wzu"),
             TestEnv::readBytes(
                 QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/autopres.wzu"))));
+        mInstallation.emplace("QUORVEX_DATA_DIR", installation);
+        appData().Initialize();
+        ASSERT_EQ(appData().ReservedFile(QStringLiteral("autopres.wzu")),
+            installation + QStringLiteral("/Reserved/autopres.wzu"));
         view.index = registry.addPresentation();
     }
     void TearDown() override
@@ -50,6 +57,8 @@ protected:
         wizardRun() = WizardRunParams();
         wizardAnswerLookup() = mLookup;
         QLocale::setDefault(mLocale);
+        mInstallation.reset();
+        appData().Initialize();
         SlideTest::SurveyFixture::TearDown();
     }
 
@@ -78,6 +87,7 @@ protected:
 private:
     std::function<QString(const QString&, int)> mLookup;
     QLocale mLocale;
+    std::optional<TestEnv::ScopedEnv> mInstallation;
 };
 
 TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWizardWindow)
@@ -109,7 +119,7 @@ TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWiza
         titles << state().slide(n).Title;
     EXPECT_TRUE(titles.contains(questionnaire->GetQuestion(QStringLiteral("Q2"))->DisplayText()))
         << titles.join(u'|').toStdString();
-    // The answers are kept for the next run.
+    // The answers are kept for the next run in the user's reserved folder.
     int32_t error = 0;
     wizardTable().clear();
     Wizard_OpenAns(reserved(QStringLiteral("autopres.wzf")), error);
