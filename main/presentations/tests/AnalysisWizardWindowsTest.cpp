@@ -98,10 +98,11 @@ TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWiza
     whenWizard([&](frmWizard& w) {
         firstPage << w.lblQuestion->text();
         w.txtOneAnswer->setText(QStringLiteral("Colours & more"));
+        PresentationsTest::keepScreenshot(w.grab().toImage(), QStringLiteral("autopres-title.png"));
         w.cmdNext->click();
         // The slide titles: by the question's text (the script's default is the heading).
         w.lstOneAnswer->setCurrentRow(1);
-        PresentationsTest::keepScreenshot(w.grab().toImage(), QStringLiteral("autopres-wizard.png"));
+        PresentationsTest::keepScreenshot(w.grab().toImage(), QStringLiteral("autopres-titles.png"));
         while (w.cmdNext->isEnabled())
             w.cmdNext->click();
         w.cmdFinish->click();
