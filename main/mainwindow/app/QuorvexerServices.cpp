@@ -65,6 +65,7 @@
 #include "platform/IDocumentCalls.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformUi.h"
+#include "presentations/AnalysisWizardWindows.h"
 #include "propertypane/QuestionPropertyPane.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
@@ -680,4 +681,11 @@ void QuorvexerServices::invitations()
         DocumentWindows::registerKind(DocumentKind::Invitations, before);
     });
     DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(invitationServices()));
+}
+
+// --- presentations --------------------------------------------------------------------------------
+
+std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::newPresentationWizard() const
+{
+    return AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
 }

@@ -20,8 +20,10 @@
 class IPaneStatistics;
 class InvitationPane;
 struct InvitationServices;
+class PresentationContext;
 class QtPrintSurface;
 class QtPrompter;
+class VlmSurvey;
 
 class QuorvexerServices {
 public:
@@ -29,6 +31,10 @@ public:
     ~QuorvexerServices();
     QuorvexerServices(const QuorvexerServices&) = delete;
     QuorvexerServices& operator=(const QuorvexerServices&) = delete;
+
+    // What a new presentation of a survey runs once it is made (Preso_NewForSurvey): the
+    // automatic presentation in the wizard window. The presentation window is made with it.
+    std::function<void(const PresentationContext&, VlmSurvey&)> newPresentationWizard() const;
 
 private:
     // Each layer's share, called in this order by the constructor.
