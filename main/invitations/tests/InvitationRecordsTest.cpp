@@ -4,14 +4,18 @@
 #include "InvitationTestSupport.h"
 
 #include "host/CoreCollection.h"
+#include "host/HostPaths.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
 #include "richtext/RichText.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
+#include <QTreeWidget>
 #include <cstring>
 
 using namespace InvitationTest;
@@ -327,6 +331,64 @@ TEST_F(InvitationRecords, TheAddressBookAddsOneRowPerAddressAndTheMasterPanelRef
     }
     EXPECT_EQ(w->InvitePanel()->Rows(), rows);
     EXPECT_EQ(w->InvitePanel()->Cols(), cols);
+}
+
+// The mail library's own address book: its dialog over the user's vCard file.
+TEST_F(InvitationRecords, ThreeAddressesPickedInTheMailLibrarysAddressBookGiveThreeRows)
+{
+    services.makeMailSession = nullptr;
+    const QString home = TestEnv::freshDir(QStringLiteral("home"));
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Maildir/new")));
+    TestEnv::ScopedEnv env("HOME", home);
+    QDir().mkpath(HostPaths::userDataDir());
+    TestEnv::writeBytes(HostPaths::userDataDir() + QLatin1String("/addressbook.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nEMAIL:ann@example.com\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo Sun\r\nEMAIL:bo@example.com\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy Ross\r\nEMAIL:cy@example.com\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Di Mo\r\nEMAIL:di@example.com\r\nEND:VCARD\r\n");
+    InvitationManager* w = windowWith({});
+    QStringList seen;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    int tries = 0;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible()) {
+            if (++tries > 6000) {
+                timer->stop();
+                ADD_FAILURE() << "the address book did not open";
+            }
+            return;
+        }
+        timer->stop();
+        seen << dialog->objectName();
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("LstAddresses"));
+        for (int i : { 0, 1, 3 })
+            list->topLevelItem(i)->setSelected(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+    });
+    timer->start();
+    w->CmdAddFromAddressBook();
+    delete timer;
+    EXPECT_EQ(seen, QStringList { QStringLiteral("frmAddressBook") });
+    EXPECT_EQ(column(w, 2), (QStringList { "ann@example.com", "bo@example.com", "di@example.com" }));
+    for (int col : { 0, 1, 3, 4, 5 })
+        EXPECT_EQ(column(w, col), QStringList(3, QString())) << col;
+    EXPECT_TRUE(w->Invitation.IsDirty);
+}
+
+// A mailing that raised statuses leaves the invitation changed: closing asks to save it.
+TEST_F(InvitationRecords, AfterAMailingClosingAsksToSave)
+{
+    InvitationManager* w = windowWith({ { "", "1", "a@x.org", "A" } });
+    prompts.queueChoice(1);
+    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_EQ(column(w, 0), QStringList { QStringLiteral("1") });
+    prompts.clear();
+    prompts.queueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().at(0).startsWith(QLatin1String("Do you want to save the changes")));
 }
 
 } // namespace
