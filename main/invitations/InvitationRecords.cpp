@@ -109,6 +109,17 @@ void InvitationManager::CmdLastRec_Click()
 
 namespace {
 
+// While a mailing waits for the server its messages name their rows: the list keeps its rows
+// until the statuses are written.
+bool refusedWhileSending(bool sending)
+{
+    if (!sending)
+        return false;
+    Prompt_Message(QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
+        QStringLiteral("Survey Invitations"), PromptIcon::Information);
+    return true;
+}
+
 // The commands that add to the list work on the invitation's own list only.
 bool refusedForMasterPanel(int listSource)
 {
@@ -122,17 +133,21 @@ bool refusedForMasterPanel(int listSource)
 
 void InvitationManager::CmdSortAscending()
 {
+    if (refusedWhileSending(pSending))
+        return;
     mInvitePanel->setSort(1);
 }
 
 void InvitationManager::CmdSortDescending()
 {
+    if (refusedWhileSending(pSending))
+        return;
     mInvitePanel->setSort(2);
 }
 
 void InvitationManager::CmdAddField()
 {
-    if (refusedForMasterPanel(ListSource))
+    if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
         return;
     const QString name = InputBoxEx::Af_Open(QStringLiteral("Name"), QStringLiteral("New Field"), QString());
     if (!name.isEmpty()) {
@@ -158,14 +173,14 @@ void InvitationManager::CmdAddField()
 
 void InvitationManager::CmdAppendRecord()
 {
-    if (refusedForMasterPanel(ListSource))
+    if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
         return;
     mInvitePanel->setRows(mInvitePanel->Rows() + 1);
 }
 
 void InvitationManager::CmdInsertRecord()
 {
-    if (refusedForMasterPanel(ListSource))
+    if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
         return;
     const int at = mInvitePanel->Row() <= 0 ? 1 : std::min(mInvitePanel->Row(), mInvitePanel->Rows());
     mInvitePanel->addItem(QString(), at);
@@ -174,6 +189,8 @@ void InvitationManager::CmdInsertRecord()
 void InvitationManager::CmdDeleteRecords()
 {
     try {
+        if (refusedWhileSending(pSending))
+            return;
         // The rows selected now: those marked, and the data rows of the selected block.
         const int rows = mInvitePanel->Rows();
         std::vector<bool> marked(size_t(std::max(rows, 0)), false);
@@ -205,7 +222,7 @@ void InvitationManager::CmdDeleteRecords()
 void InvitationManager::CmdGenerateUserIDs()
 {
     try {
-        if (refusedForMasterPanel(ListSource))
+        if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
             return;
         const int kind = ListDialog::GetChoiceIndex(
             QStringLiteral("Random Number|Encrypted e-mail address"), 0, QStringLiteral("Select ID Type"), 1, false);
@@ -252,7 +269,7 @@ void InvitationManager::CmdGenerateUserIDs()
 void InvitationManager::CmdAddFromAddressBook()
 {
     try {
-        if (refusedForMasterPanel(ListSource))
+        if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
             return;
         const VlmObject sessionObject = mServices.makeMailSession
             ? mServices.makeMailSession()

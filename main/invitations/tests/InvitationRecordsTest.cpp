@@ -221,6 +221,20 @@ TEST_F(InvitationRecords, RowsAreInsertedAndTheSelectedOnesDeleted)
     EXPECT_EQ(grid->Rows(), 8);
     EXPECT_FALSE(w->Invitation.IsDirty);
 
+    // While a mailing waits, the list keeps its rows.
+    grid->setRowSelected(2, true);
+    w->pSending = true;
+    w->CmdDeleteRecords();
+    w->CmdInsertRecord();
+    w->CmdSortDescending();
+    w->pSending = false;
+    grid->setRowSelected(2, false);
+    EXPECT_EQ(column(w, 1), (QStringList { "", "1", "2", "3", "4", "5", "" }));
+    EXPECT_EQ(shown(),
+        QStringList(3, QStringLiteral("Please wait till sending is complete before modifying the mailing list")));
+    EXPECT_FALSE(w->Invitation.IsDirty);
+    prompts.clear();
+
     // Three rows apart.
     for (int r : { 2, 4, 6 })
         grid->setRowSelected(r, true);
