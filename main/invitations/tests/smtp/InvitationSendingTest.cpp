@@ -9,6 +9,8 @@
 #include "host/CoreRandom.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationWindows.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
 #include "richtext/RichText.h"
 
 #include <QApplication>
@@ -109,6 +111,18 @@ protected:
     {
         InvitationFixture::SetUp();
         tag = CoreRandom().RandomText(8);
+    }
+
+    void TearDown() override
+    {
+        // The mail library's status windows that stayed open to show their errors, closed as the
+        // user closes them.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("frmStatus"))
+                top->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InvitationFixture::TearDown();
     }
 
     // An address of this test's own.
@@ -256,6 +270,47 @@ TEST_F(InvitationSending, WhileAMailingWaitsSendNowAndClosingAreRefusedAndItEnds
     EXPECT_EQ(statuses(w), QStringList(5, QStringLiteral("1")));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(server.received(to(QStringLiteral("w%1").arg(i))).size(), 1);
+}
+
+TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
+{
+    const Server server;
+    NEED_SERVER(server);
+    MainWindowTest::StartedProgram program;
+    saveAccount(server);
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    w->InvitePanel()->setRows(4);
+    for (int i = 1; i <= 3; ++i)
+        w->InvitePanel()->setRowTexts(i, { "", QString::number(i), to(QStringLiteral("x%1").arg(i)), "X" });
+    w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
+    program.prompts.clear();
+    program.prompts.queueChoice(1);
+    bool tried = false;
+    bool cancelled = false;
+    whileSending([&] {
+        if (!w->pSending)
+            return false;
+        tried = true;
+        program.window->ActiveBar_QueryUnload(cancelled);
+        return true;
+    });
+    EXPECT_TRUE(w->SendEmail(true, 0));
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(cancelled);
+    QStringList texts;
+    for (const PromptMessage& m : program.prompts.messages())
+        texts << m.text;
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("Please wait till sending is complete before closing the invitation."),
+            QStringLiteral("3 messages sent. ") }));
+    EXPECT_EQ(program.endedWith, -1);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(server.received(to(QStringLiteral("x%1").arg(i))).size(), 1);
+    // The mailing left the invitation changed: the window is closed without saving.
+    w->Invitation.IsDirty = false;
+    w->MessageChanged = false;
 }
 
 TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextMailing)
