@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -431,6 +432,14 @@ TEST_F(InvitationSending, AConnectionCutAfterThreeMessagesRaisesThoseThreeAndThe
     EXPECT_EQ(cutting.taken, 3);
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "", "", "" }));
     EXPECT_EQ(shown().last(), QStringLiteral("3 messages sent. "));
+    // The mail library's status window stays with the error shown.
+    bool errorShown = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("frmStatus") && top->isVisible())
+            if (auto* errors = top->findChild<QLabel*>(QStringLiteral("LblErrors")); errors && errors->isVisible())
+                errorShown = true;
+    }
+    EXPECT_TRUE(errorShown);
 
     // The real server then gets the rest only.
     saveAccount(server);
