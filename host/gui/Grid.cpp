@@ -1585,6 +1585,14 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Sorting -------------------------------------------------------------------------------------
 
+void Grid::setSort(int setting)
+{
+    const GridRect block = selection();
+    if ((setting != 1 && setting != 2) || block.isEmpty() || Rows() <= fixedRows())
+        return;
+    sortRows(block.col1, block.col2, setting == 1);
+}
+
 void Grid::sortRows(int col1, int col2, bool ascending)
 {
     const GridRect block = checkedBlock(fixedRows(), col1, fixedRows(), col2);

@@ -175,6 +175,9 @@ public:
     // column first), numbers by their value before texts, texts without regard to case; rows of
     // equal texts keep their order. Every row moves whole, with its formats and properties.
     void sortRows(int col1, int col2, bool ascending);
+    // The sort setting: 1 orders the data rows ascending, 2 descending, as sortRows does by the
+    // columns of the selection; any other setting changes nothing.
+    void setSort(int setting);
 
     // ---- Painting: off while many changes are made, on to show them all at once.
     bool Redraw() const { return mRedraw; }

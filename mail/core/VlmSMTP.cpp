@@ -188,7 +188,8 @@ void VlmSMTP::SMTPSession_SslErrors(const QList<QSslError>& errors)
 void VlmSMTP::waitFor(const std::function<bool()>& done)
 {
     MailWait wait(*mClock);
-    switch (wait.until([&] { return ReplyReceived || done(); }, TimeOut, [this] { return cancelled(); })) {
+    switch (
+        wait.until([&] { return ReplyReceived || done(); }, TimeOut, [this] { return mStopHeard && cancelled(); })) {
     case MailWaitEnd::Done:
         return;
     case MailWaitEnd::TimedOut:
@@ -550,7 +551,17 @@ bool VlmSMTP::sendMessage(_VlmMessage& Message)
     // SMTP's transparency rule: a line that begins with a dot gets one more.
     for (const QString& line : text)
         SendLine(line.startsWith(u'.') ? u'.' + line : line);
-    SendCommand(QStringLiteral("."));
+    // Once the message's end has gone out the server may already have taken it: its answer is
+    // waited for (up to the time-out) before a Stop counts, so a message taken is never counted
+    // as unsent.
+    {
+        struct HearStopAgain {
+            bool& heard;
+            ~HearStopAgain() { heard = true; }
+        } again { mStopHeard };
+        mStopHeard = false;
+        SendCommand(QStringLiteral("."));
+    }
     if (!replyIs("250")) {
         logError(withoutLineBreaks(LastReply));
         return false;

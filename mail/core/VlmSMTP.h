@@ -69,6 +69,8 @@ private:
     void SMTPSession_Error(int error);
 
     void waitForReply();
+    // Whether a wait ends at the user's Stop (not while the reply to a message's end is awaited).
+    bool mStopHeard = true;
     // Waits like waitForReply until `done` holds or a reply (or failure) arrives.
     void waitFor(const std::function<bool()>& done);
     // Greets with EHLO (HELO when refused); true when the server said 250.

@@ -333,42 +333,12 @@ bool InvitationManager::MenuCommands_Invites(CommandBarTool& Tool)
 
 // --- What this version does not have yet -----------------------------------------------------------
 
-void InvitationManager::SendEmail(bool, int)
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::CmdInsertRecord()
-{
-    MainWindowServices_NotAvailable();
-}
-
 void InvitationManager::CmdAddFromFile()
 {
     MainWindowServices_NotAvailable();
 }
 
-void InvitationManager::CmdAddFromAddressBook()
-{
-    MainWindowServices_NotAvailable();
-}
-
 void InvitationManager::CmdAddFromMasterPanel()
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::CmdSortAscending()
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::CmdSortDescending()
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::CmdDeleteRecords()
 {
     MainWindowServices_NotAvailable();
 }

@@ -290,15 +290,15 @@ void InvitationManager::buildPreviewTab()
         bar->addWidget(b);
         return b;
     };
-    button("CmdFirstRec", "<<");
-    button("CmdPrevRec", "<");
+    connect(button("CmdFirstRec", "<<"), &QPushButton::clicked, this, &InvitationManager::CmdFirstRec_Click);
+    connect(button("CmdPrevRec", "<"), &QPushButton::clicked, this, &InvitationManager::CmdPrevRec_Click);
     mTxtRecNum = new QLineEdit(mFrmRecord);
     mTxtRecNum->setObjectName(QStringLiteral("TxtRecNum"));
     mTxtRecNum->setReadOnly(true);
     mTxtRecNum->setFixedWidth(px(900));
     bar->addWidget(mTxtRecNum);
-    button("CmdNextRec", ">");
-    button("CmdLastRec", ">>");
+    connect(button("CmdNextRec", ">"), &QPushButton::clicked, this, &InvitationManager::CmdNextRec_Click);
+    connect(button("CmdLastRec", ">>"), &QPushButton::clicked, this, &InvitationManager::CmdLastRec_Click);
     bar->addWidget(new QLabel(QStringLiteral("of"), mFrmRecord));
     mLblNumRecords = new QLabel(mFrmRecord);
     mLblNumRecords->setObjectName(QStringLiteral("LblNumRecords"));
@@ -714,6 +714,7 @@ void InvitationManager::TabView_BeforeSwitch(int OldTab, int NewTab, bool& Cance
             break;
         case PreviewTab:
             pane().SetView(InvitationPane::ListView);
+            SetPreviewTab();
             break;
         case ListTab:
             if (pSending) {
@@ -958,8 +959,7 @@ void InvitationManager::Form_Unload(bool& Cancel)
         // A mailing under way waits for the mail server inside this window: the window and its
         // list stay until it has ended and the statuses are written (the exit waits too).
         if (pSending) {
-            Prompt_Message(
-                QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
+            Prompt_Message(QStringLiteral("Please wait till sending is complete before closing the invitation."),
                 kInvitations, PromptIcon::Information);
             Cancel = true;
             UnloadCancelled = true;

@@ -124,16 +124,41 @@ public:
     // Save enabled while the message or the document has unsaved changes.
     void UpdateFileMenu();
 
-    // The operations of the mailing and the respondent list that this version does not have yet:
-    // each tells the user so.
-    void SendEmail(bool DoSend, int Kind);
-    void CmdInsertRecord();
-    void CmdAddFromFile();
-    void CmdAddFromAddressBook();
-    void CmdAddFromMasterPanel();
+    // --- The mailing (InvitationSending.cpp) ------------------------------------------------------
+    // Sends one merged message per due row of the invitation's own list through the mail library
+    // (DoSend True: the survey address and the kind of mailing are asked for) and records the
+    // statuses; true when it ran to its end. Refused while a mailing is under way, without
+    // recipients, or without a survey address.
+    bool SendEmail(bool DoSend, int Kind);
+
+    // --- The respondent list's records and the preview (InvitationRecords.cpp) -------------------
+    // The Preview tab afresh: the count of respondents and the first one's message.
+    void SetPreviewTab();
+    // The message of the row as its respondent receives it, with the record bar set for it.
+    void PreviewMessage(int Row);
+    void CmdFirstRec_Click();
+    void CmdPrevRec_Click();
+    void CmdNextRec_Click();
+    void CmdLastRec_Click();
     void CmdSortAscending();
     void CmdSortDescending();
+    // A new column named by the user (a name in use is refused); the invitation counts as changed
+    // even after Cancel.
+    void CmdAddField();
+    void CmdAppendRecord();
+    // An empty row at the current row (row 1 when the header row is current).
+    void CmdInsertRecord();
+    // Removes the rows selected when it starts.
     void CmdDeleteRecords();
+    // Fills the id column with random numbers or the addresses encrypted.
+    void CmdGenerateUserIDs();
+    // One row per address picked in the mail library's address book.
+    void CmdAddFromAddressBook();
+
+    // The operations of the respondent list that this version does not have yet: each tells the
+    // user so.
+    void CmdAddFromFile();
+    void CmdAddFromMasterPanel();
     void CmdFindDuplicates();
     void SendThirdParty();
     // The master panel's statuses read again into the list.

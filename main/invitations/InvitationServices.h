@@ -3,6 +3,8 @@
 // the invitation task pane, which the window drives through a small interface.
 #pragma once
 
+#include <QObject>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,4 +43,7 @@ struct InvitationServices {
     std::function<bool(const QString& script, const QString& answers)> runWizard;
     // The task pane (never null in the program; tests hand their own).
     std::shared_ptr<InvitationPane> pane;
+    // A new mail session (a VlmMailSession object) for a mailing or the address book. Empty: the
+    // mail library's own.
+    std::function<QSharedPointer<QObject>()> makeMailSession;
 };

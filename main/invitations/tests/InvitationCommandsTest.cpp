@@ -9,6 +9,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/Grid.h"
 #include "invitations/InvitationWindows.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
@@ -166,7 +167,9 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
                 EXPECT_TRUE(saveDialogs.isEmpty());
             } },
         { "File", "miFSaveAs", 1, 0, 0, true, {}, none, [&](InvitationManager&) { EXPECT_EQ(saveDialogs.size(), 1); } },
-        { "File", "miFSendTo", 1, 0, 0, true, kNotAvailable, none, none },
+        { "File", "miFSendTo", 1, 0, 0, true,
+            QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
+            none, none },
         { "File", "miFOpen", 1, 0, 0, false, {}, none, unchanged },
         { "File", "mifsave", 1, 0, 0, false, {}, none, unchanged },
         // Edit in the message.
@@ -268,9 +271,11 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
                 EXPECT_TRUE(win.MessageChanged);
             } },
         { "Insert", "miICalculation", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
-        { "Insert", "miINewBlankRecord", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Insert", "miINewBlankRecord", 1, 2, 1, true, {}, none,
+            [](InvitationManager& win) { EXPECT_GE(win.InvitePanel()->Rows(), 2); } },
         { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, kNotAvailable, none, none },
-        { "Insert", "miINewRecordsFromAddressbook", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Insert", "miINewRecordsFromAddressbook", 1, 2, 2, true,
+            QStringLiteral("Not Supported When Using a Master Panel"), none, none },
         { "Insert", "miINewRecordsFromMasterPanel", 1, 2, 2, true, kNotAvailable, none, none },
         { "Insert", "miIPicture", 1, 0, 0, true, kNotImplemented, none, unchanged },
         // Tools: what the window does not run goes to the main window.
@@ -287,14 +292,16 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
                 EXPECT_TRUE(workbooks.at(0).endsWith(QLatin1String(".xlsx")));
                 EXPECT_TRUE(TestEnv::readBytes(workbooks.at(0)).startsWith("PK"));
             } },
-        // The respondent list's commands to come, and what the main window runs.
-        { "Records", "miRSortAscending", 1, 2, 1, true, kNotAvailable, none, none },
-        { "Records", "miRSortDescending", 1, 2, 1, true, kNotAvailable, none, none },
-        { "Records", "miRDeleteRecord(s)", 1, 2, 1, true, kNotAvailable, none, none },
+        // The respondent list's commands, and what the main window runs.
+        { "Records", "miRSortAscending", 1, 2, 1, true, {}, none, none },
+        { "Records", "miRSortDescending", 1, 2, 1, true, {}, none, none },
+        { "Records", "miRDeleteRecord(s)", 1, 2, 1, true, {}, none, none },
         { "Records", "miRIdentifyDuplicateRecords", 1, 2, 1, true, kNotAvailable, none, none },
         { "Records", "miRFilterbySelection", 1, 2, 1, false, {}, none, none },
         // The Invitation menu.
-        { "Invites", "miINSend", 1, 0, 0, true, kNotAvailable, none, none },
+        { "Invites", "miINSend", 1, 0, 0, true,
+            QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
+            none, none },
         { "Invites", "miINSendExternally", 1, 0, 0, true, kNotAvailable, none, none },
         { "Invites", "miINLink", 1, 0, 0, true, {},
             [&](InvitationManager&) { program.prompts.queueInput(QStringLiteral("http://example.org/s.htm")); },

@@ -86,7 +86,7 @@ TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelSt
     EXPECT_TRUE(cancel);
     ASSERT_EQ(program.prompts.messages().size(), 1);
     EXPECT_EQ(program.prompts.messages().at(0).text,
-        QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"));
+        QStringLiteral("Please wait till sending is complete before closing the invitation."));
     EXPECT_EQ(invitationWindows(program).size(), 1);
     w->pSending = false;
 

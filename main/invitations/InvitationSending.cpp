@@ -1,0 +1,131 @@
+// The mailing of the invitation window: the guards and questions, then one merged message per due
+// row of the invitation's own list handed to the mail library in one call, and the statuses of
+// the rows recorded from its answer (invitecore's InvitationMailing).
+#include "InvitationManager.h"
+
+#include "appenv/MailComponent.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/VlmMailApi.h"
+#include "host/gui/Grid.h"
+#include "invitations/core/InvitationMailing.h"
+#include "platform/InputBoxEx.h"
+#include "platform/ListDialog.h"
+#include "richtextui/RichTextView.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace {
+
+const QLatin1String kInvitations("Survey Invitations");
+
+// Ends the mailing's state on every way out of it.
+struct SendingFlag {
+    explicit SendingFlag(bool& flag)
+        : mFlag(flag)
+    {
+        mFlag = true;
+    }
+    ~SendingFlag() { mFlag = false; }
+    SendingFlag(const SendingFlag&) = delete;
+    SendingFlag& operator=(const SendingFlag&) = delete;
+
+private:
+    bool& mFlag;
+};
+
+struct WaitCursor {
+    WaitCursor() { App_ShowWaitCursor(); }
+    ~WaitCursor() { App_RestoreCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+bool InvitationManager::SendEmail(bool DoSend, int Kind)
+{
+    if (pSending) {
+        Prompt_Message(QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
+            kInvitations, PromptIcon::Information);
+        return false;
+    }
+    if (ListSource == SurveyInvite::NoSource || mInvitePanel->Rows() <= 1) {
+        Prompt_Message(
+            QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
+            kInvitations, PromptIcon::Warning);
+        return false;
+    }
+    // Set before anything lets the event loop run: a second Send Now, closing the window or
+    // leaving the program all wait for this mailing.
+    const SendingFlag sending(pSending);
+    try {
+        if (ListSource != SurveyInvite::OwnList || !DoSend) {
+            // Mailing the master panel and recording a mailing sent by another program are not
+            // in this version.
+            Prompt_Message(QStringLiteral("This kind of mailing is not available in this version."), kInvitations,
+                PromptIcon::Information);
+            return false;
+        }
+        if (Invitation.URL.isEmpty()) {
+            const QString answer
+                = InputBoxEx::Af_Open(QStringLiteral("What is the link or web address where the survey can be found?"),
+                    QStringLiteral("No URL Specified"), QString());
+            if (answer.isEmpty()) {
+                Prompt_Message(QStringLiteral("No URL Specified\r\nPlease go back and correct."), kInvitations,
+                    PromptIcon::Warning);
+                return false;
+            }
+            Invitation.URL = answer;
+            Invitation.IsDirty = true;
+            pane().ShowURL(answer);
+            UpdateFileMenu();
+        }
+        const int choice = ListDialog::GetChoiceIndex(
+            QStringLiteral("Initial Invitation|First Reminder|Second Reminder|Third Reminder"), 0,
+            QStringLiteral("Send Invitation"), 1, false);
+        if (choice <= 0)
+            return false;
+        Kind = choice - 1;
+
+        switchToTab(MessageTab);
+        QCoreApplication::processEvents();
+        const QString subject = mTxtSubject->text();
+        const QString body = mTXNormal.Text().replace(u'\n', QLatin1String("\r\n"));
+        InvitationMailing::Outcome outcome;
+        {
+            const WaitCursor wait;
+            const VlmObject sessionObject = mServices.makeMailSession
+                ? mServices.makeMailSession()
+                : MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+            _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
+            if (!session)
+                throw AppError(429, QStringLiteral("The mail library made no mail session."));
+            const InvitationMerge merge(mInvitePanel->store(), Invitation.URL, Invitation.AOLMessage);
+            InvitationMailing mailing(mInvitePanel->data(), StatusColumn, EmailColumn,
+                [] { return MailComponent_Create(VlmMailIds::kVlmMessageClass); });
+            outcome = mailing.run(*session, Kind, merge, subject, body);
+            if (outcome.changed) {
+                mInvitePanel->cellsChanged(GridRect { 1, StatusColumn, mInvitePanel->Rows() - 1, StatusColumn });
+                Invitation.IsDirty = true;
+            }
+        }
+        UpdateFileMenu();
+        if (outcome.noResult) {
+            Prompt_Message(QStringLiteral("The invitations were not sent: the mail library ran into an error. "
+                                          "No status was changed.\r\nThe cause was written to the system log "
+                                          "(journalctl -t VlmMail)."),
+                QStringLiteral("Send Mail"), PromptIcon::Critical);
+            return false;
+        }
+        Prompt_Message(QString::number(outcome.sent) + QLatin1String(" messages sent. "), QStringLiteral("Send Mail"),
+            PromptIcon::Information);
+        return true;
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), QStringLiteral("Invites.SendEmail"));
+        return false;
+    }
+}
