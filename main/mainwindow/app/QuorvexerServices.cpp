@@ -670,6 +670,7 @@ InvitationServices QuorvexerServices::invitationServices() const
                 return finished;
             },
         .pane = mInvitationPane,
+        .makeMailSession = {}, // the mail library's own session
     };
 }
 
