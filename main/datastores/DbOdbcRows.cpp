@@ -612,11 +612,13 @@ public:
             return QVariant(double(real));
         }
         case CellKind::Text:
-            return QString::fromUtf8(cell, qsizetype(length));
+            // Never past the buffer, whatever length a driver tells (the fetch widened the buffers
+            // of longer values).
+            return QString::fromUtf8(cell, qsizetype(std::min(length, column.stride - 1)));
         case CellKind::Bytes:
             break;
         }
-        return QByteArray(cell, qsizetype(length));
+        return QByteArray(cell, qsizetype(std::min(length, column.stride)));
     }
 
     QMetaType type(int field) const override
