@@ -1,6 +1,7 @@
-// unixODBC's functions the program calls (listing the data sources, rows bound on the connection
-// of Qt's ODBC driver), taken from libodbc.so.2 on their first use. Qt's ODBC driver loads the
-// same library, so handles of the driver's connection are handles of this library too.
+// unixODBC's functions the program calls (listing the data sources, rows bound and rows read in
+// blocks on the connection of Qt's ODBC driver), taken from libodbc.so.2 on their first use. Qt's
+// ODBC driver loads the same library, so handles of the driver's connection are handles of this
+// library too.
 #pragma once
 
 #include "host/LibraryOnFirstUse.h"
@@ -10,12 +11,18 @@
 
 struct OdbcFunctions {
     decltype(&::SQLAllocHandle) SQLAllocHandle = nullptr;
+    decltype(&::SQLBindCol) SQLBindCol = nullptr;
     decltype(&::SQLBindParameter) SQLBindParameter = nullptr;
     decltype(&::SQLDataSources) SQLDataSources = nullptr;
+    decltype(&::SQLDescribeColW) SQLDescribeColW = nullptr;
     decltype(&::SQLExecute) SQLExecute = nullptr;
+    decltype(&::SQLFetch) SQLFetch = nullptr;
+    decltype(&::SQLFetchScroll) SQLFetchScroll = nullptr;
     decltype(&::SQLFreeHandle) SQLFreeHandle = nullptr;
     decltype(&::SQLFreeStmt) SQLFreeStmt = nullptr;
     decltype(&::SQLGetDiagRecW) SQLGetDiagRecW = nullptr;
+    decltype(&::SQLGetStmtAttr) SQLGetStmtAttr = nullptr;
+    decltype(&::SQLNumResultCols) SQLNumResultCols = nullptr;
     decltype(&::SQLPrepareW) SQLPrepareW = nullptr;
     decltype(&::SQLSetEnvAttr) SQLSetEnvAttr = nullptr;
     decltype(&::SQLSetStmtAttr) SQLSetStmtAttr = nullptr;

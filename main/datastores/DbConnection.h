@@ -91,6 +91,16 @@ public:
     int64_t execute(const QString& sql, const QVariantList& values = {});
     // Runs a statement that gives rows, to be read once, forward only.
     DbReader read(const QString& sql, const QVariantList& values = {});
+    // As read, but on a MySQL-kind ODBC data source the rows come straight from the driver,
+    // `rowsPerBlock` at a time, each value into a buffer bound to its column (texts of up to
+    // `cellBytes` bytes; a block with a longer value is fetched again with wider buffers, so no
+    // value is cut): no row passes through QtSql. Whole numbers come as 64-bit numbers, floating
+    // decimals as doubles, texts as texts and bytes as bytes; a statement giving values of another
+    // kind (dates, exact decimals), values to bind of another kind (dates, truth values) or a
+    // driver without a static cursor go through read. The connection must stay open while the
+    // rows are read.
+    DbReader readBlocks(
+        const QString& sql, const QVariantList& values = {}, size_t rowsPerBlock = 512, size_t cellBytes = 512);
     // The id of the row the last INSERT added (its autoincrement column); -1 when it gave none.
     int64_t lastInsertId() const { return mLastInsertId; }
 
@@ -179,6 +189,8 @@ private:
     // Waits for the rows on the second thread, keeping their failure for finishRows.
     void waitRows();
     OdbcFailure odbcFailure(void* statement, const char* what);
+    // The driver's connection handle (null where there is none), unixODBC loaded.
+    void* odbcConnection();
     AppError failedWith(const OdbcFailure& failure);
     QStringList quotedNames(const QString& table, const QStringList& names, QVariantList& values);
 

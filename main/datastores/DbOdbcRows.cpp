@@ -123,6 +123,23 @@ bool DbConnection::bindsRows() const
     return mDriver == QLatin1String("QODBC") && isOpen();
 }
 
+void* DbConnection::odbcConnection()
+{
+    if (!mOdbc) {
+        try {
+            mOdbc = &odbc();
+        } catch (const AppError& e) {
+            throw AppError(kDbErrorNumber, e.text());
+        }
+    }
+    const QVariant handle = mDb.driver()->handle();
+    // Qt's driver hands its connection handle as an SQLHANDLE, which its meta type may name as
+    // the plain pointer it is.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return nullptr;
+    return *static_cast<const SQLHANDLE*>(handle.constData());
+}
+
 std::shared_ptr<DbConnection::RowsRun> DbConnection::bindRows(
     const QString& sql, size_t count, int width, const RowValue& value)
 {
@@ -224,25 +241,14 @@ std::shared_ptr<DbConnection::RowsRun> DbConnection::bindRows(
         }
     }
 
-    if (!mOdbc) {
-        try {
-            mOdbc = &odbc();
-        } catch (const AppError& e) {
-            throw AppError(kDbErrorNumber, e.text());
-        }
-    }
+    if (!odbcConnection())
+        return nullptr;
     const OdbcFunctions& f = *mOdbc;
     SQLHSTMT statement = SQL_NULL_HSTMT;
     if (auto found = mRowStatements.find(sql); found != mRowStatements.end()) {
         statement = static_cast<SQLHSTMT>(found->second);
     } else {
-        const QVariant handle = mDb.driver()->handle();
-        // Qt's driver hands its connection handle as an SQLHANDLE, which its meta type may name
-        // as the plain pointer it is.
-        if (!handle.isValid()
-            || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
-            return nullptr;
-        const SQLHDBC connection = *static_cast<const SQLHANDLE*>(handle.constData());
+        const SQLHDBC connection = odbcConnection();
         if (!connection || !SQL_SUCCEEDED(f.SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
             return nullptr;
         const std::u16string text(reinterpret_cast<const char16_t*>(sql.utf16()), size_t(sql.size()));
@@ -426,4 +432,433 @@ AppError DbConnection::failedWith(const OdbcFailure& failure)
     else if (mLastSqlState.isEmpty())
         mLastSqlState = failure.state;
     return error;
+}
+
+// ---- Rows read in blocks -----------------------------------------------------------------------
+
+namespace {
+
+enum class CellKind { Whole, Real, Text, Bytes };
+
+// A result column bound to its block: `stride` bytes per row and each row's length or
+// SQL_NULL_DATA.
+struct BlockColumn {
+    CellKind kind = CellKind::Text;
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLLEN stride = 0;
+    std::vector<char> data;
+    std::vector<SQLLEN> lengths;
+};
+
+// The kind a column's values are read as; none for the kinds QtSql reads its own way (dates,
+// exact decimals, truth values).
+std::optional<CellKind> cellKind(SQLSMALLINT type)
+{
+    switch (type) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        return CellKind::Whole;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return CellKind::Real;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return CellKind::Text;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return CellKind::Bytes;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The rows of one statement, fetched a block at a time into the columns' buffers. Texts come as
+// UTF-8 (the MySQL-kind connection's texts). A block holding a value longer than its buffer is
+// fetched again by its place in the rows (a static cursor), with that column's buffers made wide
+// enough, and fewer rows a block where the buffers would grow beyond kMostBlockBytes: no value
+// is ever cut.
+class OdbcBlocks final : public DbRowSource {
+public:
+    OdbcBlocks(const OdbcFunctions& f, SQLHSTMT statement, size_t rowsPerBlock, size_t cellBytes)
+        : mF(f)
+        , mStatement(statement)
+        , mBlockRows(rowsPerBlock)
+        , mCellBytes(cellBytes)
+        , mStatuses(rowsPerBlock, SQL_ROW_NOROW)
+    {
+    }
+    ~OdbcBlocks() override
+    {
+        mF.SQLFreeStmt(mStatement, SQL_CLOSE);
+        mF.SQLFreeHandle(SQL_HANDLE_STMT, mStatement);
+    }
+    OdbcBlocks(const OdbcBlocks&) = delete;
+    OdbcBlocks& operator=(const OdbcBlocks&) = delete;
+
+    // The values bound to the statement's placeholders, kept until it ran.
+    std::vector<BoundColumn> parameters;
+
+    // Sets the cursor and the block's attributes (before the statement runs); false where the
+    // driver has no static cursor to fetch a block again from.
+    bool prepareBlocks()
+    {
+        // A driver may keep its own kind of cursor, and tells which.
+        mF.SQLSetStmtAttr(mStatement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+        SQLULEN cursor = SQL_CURSOR_FORWARD_ONLY;
+        return SQL_SUCCEEDED(mF.SQLGetStmtAttr(mStatement, SQL_ATTR_CURSOR_TYPE, &cursor, 0, nullptr))
+            && cursor == SQL_CURSOR_STATIC
+            && SQL_SUCCEEDED(mF.SQLSetStmtAttr(
+                mStatement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
+            && SQL_SUCCEEDED(
+                mF.SQLSetStmtAttr(mStatement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(mBlockRows), 0))
+            && SQL_SUCCEEDED(mF.SQLSetStmtAttr(mStatement, SQL_ATTR_ROW_STATUS_PTR, mStatuses.data(), 0))
+            && SQL_SUCCEEDED(mF.SQLSetStmtAttr(mStatement, SQL_ATTR_ROWS_FETCHED_PTR, &mFetched, 0));
+    }
+
+    // Describes the result's columns and binds each to its buffer; false when a column is of a
+    // kind read through QtSql. Throws when the driver fails.
+    bool bindColumns()
+    {
+        SQLSMALLINT count = 0;
+        if (!SQL_SUCCEEDED(mF.SQLNumResultCols(mStatement, &count)))
+            throw dbError(failure("Unable to describe the rows"));
+        mColumns.resize(size_t(count));
+        for (SQLSMALLINT c = 0; c < count; ++c) {
+            SQLWCHAR name[256] = {};
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            if (!SQL_SUCCEEDED(mF.SQLDescribeColW(mStatement, SQLUSMALLINT(c + 1), name, SQLSMALLINT(std::size(name)),
+                    &nameLength, &type, &size, &digits, &nullable)))
+                throw dbError(failure("Unable to describe the rows"));
+            const std::optional<CellKind> kind = cellKind(type);
+            if (!kind)
+                return false;
+            mNames.append(wideText(name, std::min<SQLSMALLINT>(nameLength, SQLSMALLINT(std::size(name) - 1))));
+            BlockColumn& column = mColumns[size_t(c)];
+            column.kind = *kind;
+            SQLLEN stride = 0;
+            switch (*kind) {
+            case CellKind::Whole:
+                column.cType = SQL_C_SBIGINT;
+                stride = sizeof(SQLBIGINT);
+                break;
+            case CellKind::Real:
+                column.cType = SQL_C_DOUBLE;
+                stride = sizeof(SQLDOUBLE);
+                break;
+            case CellKind::Text:
+                // Up to four bytes a character and the driver's closing zero.
+                column.cType = SQL_C_CHAR;
+                stride = SQLLEN(size > 0 && size < mCellBytes / 4 ? size * 4 + 1 : mCellBytes);
+                break;
+            case CellKind::Bytes:
+                column.cType = SQL_C_BINARY;
+                stride = SQLLEN(size > 0 && size < mCellBytes ? size : mCellBytes);
+                break;
+            }
+            bindColumn(size_t(c), stride);
+        }
+        return true;
+    }
+
+    bool next() override
+    {
+        if (mRow + 1 < mFetched) {
+            ++mRow;
+            if (mStatuses[mRow] == SQL_ROW_ERROR)
+                throw dbError(mFailure);
+            return true;
+        }
+        if (mDone)
+            return false;
+        fetch();
+        if (mFetched == 0)
+            return false;
+        mRow = 0;
+        if (mStatuses[0] == SQL_ROW_ERROR)
+            throw dbError(mFailure);
+        return true;
+    }
+
+    QVariant value(int field) const override
+    {
+        if (field < 0 || size_t(field) >= mColumns.size() || mFetched == 0)
+            return QVariant();
+        const BlockColumn& column = mColumns[size_t(field)];
+        const SQLLEN length = column.lengths[mRow];
+        if (length == SQL_NULL_DATA)
+            return QVariant();
+        const char* cell = column.data.data() + size_t(column.stride) * mRow;
+        switch (column.kind) {
+        case CellKind::Whole: {
+            SQLBIGINT whole = 0;
+            std::memcpy(&whole, cell, sizeof whole);
+            return QVariant(qlonglong(whole));
+        }
+        case CellKind::Real: {
+            SQLDOUBLE real = 0;
+            std::memcpy(&real, cell, sizeof real);
+            return QVariant(double(real));
+        }
+        case CellKind::Text:
+            // Never past the buffer, whatever length a driver tells (the fetch widened the buffers
+            // of longer values).
+            return QString::fromUtf8(cell, qsizetype(std::min(length, column.stride - 1)));
+        case CellKind::Bytes:
+            break;
+        }
+        return QByteArray(cell, qsizetype(std::min(length, column.stride)));
+    }
+
+    QMetaType type(int field) const override
+    {
+        if (field < 0 || size_t(field) >= mColumns.size())
+            return QMetaType();
+        switch (mColumns[size_t(field)].kind) {
+        case CellKind::Whole:
+            return QMetaType::fromType<qlonglong>();
+        case CellKind::Real:
+            return QMetaType::fromType<double>();
+        case CellKind::Text:
+            return QMetaType::fromType<QString>();
+        case CellKind::Bytes:
+            break;
+        }
+        return QMetaType::fromType<QByteArray>();
+    }
+
+    const QStringList& names() const override { return mNames; }
+
+private:
+    // The most bytes the buffers of one column take for a block (a longer value takes one row).
+    static constexpr size_t kMostBlockBytes = size_t(32) << 20;
+
+    QSqlError failure(const char* what) const
+    {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        QString text;
+        QString code;
+        if (SQL_SUCCEEDED(mF.SQLGetDiagRecW(
+                SQL_HANDLE_STMT, mStatement, 1, state, &native, message, SQLSMALLINT(std::size(message)), &length))) {
+            text = wideText(message, std::min<SQLSMALLINT>(length, SQLSMALLINT(std::size(message) - 1)));
+            code = native != 0 ? QString::number(native) : wideText(state, 5);
+        }
+        return QSqlError(QString::fromLatin1(what), text, QSqlError::StatementError, code);
+    }
+
+    void bindColumn(size_t c, SQLLEN stride)
+    {
+        BlockColumn& column = mColumns[c];
+        column.stride = stride;
+        column.data.assign(size_t(stride) * mStatuses.size(), '\0');
+        column.lengths.assign(mStatuses.size(), SQL_NULL_DATA);
+        if (!SQL_SUCCEEDED(mF.SQLBindCol(mStatement, SQLUSMALLINT(c + 1), column.cType, column.data.data(),
+                column.stride, column.lengths.data())))
+            throw dbError(failure("Unable to bind the rows"));
+    }
+
+    // The room a value of the column's cell needs, more than the buffer holds; 0 when it fits.
+    static SQLLEN roomNeeded(const BlockColumn& column, SQLLEN length)
+    {
+        if (length == SQL_NULL_DATA || column.kind == CellKind::Whole || column.kind == CellKind::Real)
+            return 0;
+        if (length == SQL_NO_TOTAL)
+            return column.stride * 2;
+        const SQLLEN room = column.kind == CellKind::Text ? length + 1 : length;
+        return room > column.stride ? room : 0;
+    }
+
+    // The next block; a row the driver could not read fails when it is reached, after the rows
+    // before it.
+    void fetch()
+    {
+        bool again = false; // the same block once more, with wider buffers
+        for (;;) {
+            mFetched = 0;
+            const SQLRETURN fetched = again ? mF.SQLFetchScroll(mStatement, SQL_FETCH_ABSOLUTE, SQLLEN(mBefore + 1))
+                                            : mF.SQLFetch(mStatement);
+            if (fetched == SQL_NO_DATA) {
+                mDone = true;
+                mFetched = 0;
+                return;
+            }
+            if (!SQL_SUCCEEDED(fetched)) {
+                mDone = true;
+                throw dbError(failure("Unable to fetch row"));
+            }
+            SQLULEN readable = mFetched; // the rows before the first the driver could not read
+            for (SQLULEN r = 0; r < mFetched; ++r)
+                if (mStatuses[r] == SQL_ROW_ERROR) {
+                    mFailure = failure("Unable to fetch row");
+                    readable = r;
+                    break;
+                }
+            std::vector<SQLLEN> wider(mColumns.size(), 0);
+            bool cut = false;
+            for (SQLULEN r = 0; r < readable; ++r)
+                for (size_t c = 0; c < mColumns.size(); ++c) {
+                    const SQLLEN room = roomNeeded(mColumns[c], mColumns[c].lengths[r]);
+                    if (room > 0) {
+                        wider[c] = std::max(wider[c], room);
+                        cut = true;
+                    }
+                }
+            if (!cut) {
+                if (readable < mFetched) {
+                    mFetched = readable + 1; // the failing row is the block's last
+                    mDone = true;
+                } else if (mFetched < mBlockRows) {
+                    mDone = true; // a short block is the last one
+                }
+                mBefore += mFetched;
+                return;
+            }
+            // Fewer rows a block where a column's buffers would grow too large.
+            size_t rows = mBlockRows;
+            for (const SQLLEN stride : wider)
+                if (stride > 0)
+                    rows = std::min(rows, std::max<size_t>(1, kMostBlockBytes / size_t(stride)));
+            if (rows != mBlockRows) {
+                mBlockRows = rows;
+                if (!SQL_SUCCEEDED(mF.SQLSetStmtAttr(
+                        mStatement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(mBlockRows), 0)))
+                    throw dbError(failure("Unable to fetch row"));
+            }
+            for (size_t c = 0; c < mColumns.size(); ++c)
+                if (wider[c] > 0)
+                    bindColumn(c, wider[c]);
+            again = true;
+        }
+    }
+
+    const OdbcFunctions& mF;
+    SQLHSTMT mStatement;
+    size_t mBlockRows;
+    size_t mCellBytes;
+    std::vector<SQLUSMALLINT> mStatuses;
+    SQLULEN mFetched = 0;
+    SQLULEN mRow = 0;
+    SQLULEN mBefore = 0; // the rows of the blocks before the current one
+    bool mDone = false;
+    std::vector<BlockColumn> mColumns;
+    QStringList mNames;
+    QSqlError mFailure; // of the block's row the driver could not read
+};
+
+} // namespace
+
+DbReader DbConnection::readBlocks(const QString& sql, const QVariantList& values, size_t rowsPerBlock, size_t cellBytes)
+{
+    waitRows();
+    mLastSqlState.clear();
+    if (!bindsRows() || mKind != DbKind::MySql || rowsPerBlock == 0 || cellBytes < 2)
+        return read(sql, values);
+    std::vector<ValueKind> kinds;
+    for (const QVariant& value : values) {
+        bool known = false;
+        kinds.push_back(kindOf(value, known));
+        if (!known)
+            return read(sql, values);
+    }
+    const SQLHDBC connection = odbcConnection();
+    if (!connection)
+        return read(sql, values);
+    const OdbcFunctions& f = *mOdbc;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(f.SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
+        return read(sql, values);
+    auto blocks = std::make_unique<OdbcBlocks>(f, statement, rowsPerBlock, cellBytes);
+    const std::u16string text(reinterpret_cast<const char16_t*>(sql.utf16()), size_t(sql.size()));
+    if (!SQL_SUCCEEDED(f.SQLPrepareW(
+            statement, reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.data())), SQLINTEGER(text.size()))))
+        throw failedWith(odbcFailure(statement, "Unable to prepare statement"));
+    // Each value bound as executeRows binds a row's.
+    if (!blocks->prepareBlocks()) {
+        blocks.reset();
+        return read(sql, values);
+    }
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    std::vector<BoundColumn>& parameters = blocks->parameters;
+    parameters.resize(size_t(values.size()));
+    bool bound = true;
+    for (size_t i = 0; bound && i < parameters.size(); ++i) {
+        BoundColumn& p = parameters[i];
+        const QVariant& v = values.at(qsizetype(i));
+        p.kind = kinds[i];
+        p.lengths.assign(1, SQL_NULL_DATA);
+        SQLSMALLINT valueType = SQL_C_CHAR;
+        SQLSMALLINT sqlType = SQL_VARCHAR;
+        SQLULEN size = 1;
+        switch (p.kind) {
+        case ValueKind::Whole: {
+            const SQLBIGINT whole = v.toLongLong();
+            p.data.resize(sizeof whole);
+            std::memcpy(p.data.data(), &whole, sizeof whole);
+            p.lengths[0] = sizeof whole;
+            valueType = SQL_C_SBIGINT;
+            sqlType = SQL_BIGINT;
+            size = 0;
+            break;
+        }
+        case ValueKind::Real: {
+            const SQLDOUBLE real = v.toDouble();
+            p.data.resize(sizeof real);
+            std::memcpy(p.data.data(), &real, sizeof real);
+            p.lengths[0] = sizeof real;
+            valueType = SQL_C_DOUBLE;
+            sqlType = SQL_DOUBLE;
+            size = 15;
+            break;
+        }
+        case ValueKind::Text: {
+            const QString& value = *static_cast<const QString*>(v.constData());
+            p.data.resize(size_t(std::max<qsizetype>(utf8Room(value), 1)));
+            p.lengths[0] = SQLLEN(utf8.appendToBuffer(p.data.data(), value) - p.data.data());
+            size = SQLULEN(p.data.size());
+            if (size > 4000)
+                sqlType = SQL_LONGVARCHAR;
+            break;
+        }
+        case ValueKind::Bytes: {
+            const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+            p.data.assign(bytes.begin(), bytes.end());
+            p.data.resize(std::max<size_t>(p.data.size(), 1));
+            p.lengths[0] = SQLLEN(bytes.size());
+            valueType = SQL_C_BINARY;
+            sqlType = SQL_LONGVARBINARY;
+            size = SQLULEN(p.data.size());
+            break;
+        }
+        case ValueKind::Null:
+            p.data.resize(1);
+            break;
+        }
+        p.stride = SQLLEN(p.data.size());
+        bound = SQL_SUCCEEDED(f.SQLBindParameter(statement, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, valueType, sqlType,
+            size, 0, p.data.data(), p.stride, p.lengths.data()));
+    }
+    if (!bound)
+        throw failedWith(odbcFailure(statement, "Unable to bind values"));
+    const SQLRETURN ran = f.SQLExecute(statement);
+    if (!SQL_SUCCEEDED(ran) && ran != SQL_NO_DATA)
+        throw failedWith(odbcFailure(statement, "Unable to execute statement"));
+    if (!blocks->bindColumns()) {
+        blocks.reset();
+        return read(sql, values);
+    }
+    return DbReader(std::move(blocks));
 }

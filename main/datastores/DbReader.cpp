@@ -15,6 +15,13 @@ DbReader::DbReader(QSqlQuery&& query)
         mNames.append(record.fieldName(i));
 }
 
+DbReader::DbReader(std::unique_ptr<DbRowSource> source)
+    : mSource(std::move(source))
+{
+    mNames = mSource->names();
+    mFieldCount = int(mNames.size());
+}
+
 DbReader::~DbReader()
 {
     if (mQuery && mQuery->isActive())
@@ -23,6 +30,8 @@ DbReader::~DbReader()
 
 bool DbReader::next()
 {
+    if (mSource)
+        return mSource->next();
     if (mQuery->next())
         return true;
     if (mQuery->lastError().isValid())
@@ -45,10 +54,12 @@ int DbReader::indexOf(const QString& name) const
 
 QVariant DbReader::value(int field) const
 {
-    return mQuery->value(field);
+    return mSource ? mSource->value(field) : mQuery->value(field);
 }
 
 QSqlField DbReader::field(int field) const
 {
+    if (mSource)
+        return field >= 0 && field < mFieldCount ? QSqlField(mNames.at(field), mSource->type(field)) : QSqlField();
     return mQuery ? mQuery->record().field(field) : QSqlField();
 }

@@ -1,6 +1,8 @@
 // The rows a statement gives, read once, forward only, in the statement's order. Values come as
 // the database holds them (null, 64-bit integers, doubles, texts, bytes); db_ValueText
-// (DbValues.h) turns one into the text a grid shows.
+// (DbValues.h) turns one into the text a grid shows. The rows come through QtSql, or from a
+// source of the connection's own (DbConnection::readBlocks: rows read in blocks from an ODBC
+// driver).
 #pragma once
 
 #include <QSqlField>
@@ -9,9 +11,22 @@
 #include <QVariant>
 #include <memory>
 
+// Rows a connection reads without QtSql.
+class DbRowSource {
+public:
+    virtual ~DbRowSource() = default;
+    // As DbReader's.
+    virtual bool next() = 0;
+    virtual QVariant value(int field) const = 0;
+    // The value's type (of the field's values, whichever row).
+    virtual QMetaType type(int field) const = 0;
+    virtual const QStringList& names() const = 0;
+};
+
 class DbReader {
 public:
     explicit DbReader(QSqlQuery&& query);
+    explicit DbReader(std::unique_ptr<DbRowSource> source);
     DbReader(DbReader&&) noexcept = default;
     DbReader& operator=(DbReader&&) noexcept = default;
     DbReader(const DbReader&) = delete;
@@ -30,7 +45,8 @@ public:
     QVariant value(int field) const;
 
 private:
-    std::unique_ptr<QSqlQuery> mQuery; // null once moved from
+    std::unique_ptr<QSqlQuery> mQuery; // null once moved from or with a source
+    std::unique_ptr<DbRowSource> mSource;
     QStringList mNames;
     int mFieldCount = 0;
 };

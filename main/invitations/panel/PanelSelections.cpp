@@ -290,12 +290,17 @@ void PanelConnection::LoadDemoInfo(PanelLoad& load, DbReader& rows, const std::f
         const int idColumn = column(rows, "panel_id");
         const int nameColumn = column(rows, "field_name");
         const int valueColumn = column(rows, "field_value");
+        // The column of each field name as the rows spell it, -1 for a field the grid lacks.
+        QHash<QString, int> byName;
         while (rows.next()) {
             const std::optional<int32_t> id = idOf(rows.value(idColumn));
             const auto row = id ? load.rows.find(*id) : load.rows.end();
             if (row != load.rows.end()) {
-                const auto col = load.columns.constFind(rows.value(nameColumn).toString().toCaseFolded());
-                if (col != load.columns.cend())
+                const QString name = rows.value(nameColumn).toString();
+                auto col = byName.constFind(name);
+                if (col == byName.cend())
+                    col = byName.insert(name, load.columns.value(name.toCaseFolded(), -1));
+                if (*col >= 0)
                     load.grid.setText(row->second, *col, textOf(rows.value(valueColumn)));
             }
             ++load.count;
@@ -312,18 +317,8 @@ void PanelConnection::LoadDemoInfo(PanelLoad& load, DbReader& rows, const std::f
 void PanelConnection::readDemoInfo(
     PanelLoad& load, const PanelStatement& where, const std::function<void(double)>& progress)
 {
-    // The values in two reads: those of up to 255 characters (nearly all) as short texts, which
-    // the driver hands over at a fraction of the cost of a long text, then the longer ones whole.
-    const QString condition = where.isEmpty() ? QString() : QLatin1String("(") + where.text + QLatin1String(") AND ");
-    {
-        DbReader rows = db().read(QLatin1String("SELECT panel_id, field_name, CAST(field_value AS CHAR(255)) AS "
-                                                "field_value FROM VLM_DEMO_INFO WHERE ")
-                + condition + QLatin1String("(field_value IS NULL OR CHAR_LENGTH(field_value) <= 255)"),
-            where.values);
-        LoadDemoInfo(load, rows, progress);
-    }
-    DbReader rows = db().read(QLatin1String("SELECT panel_id, field_name, field_value FROM VLM_DEMO_INFO WHERE ")
-            + condition + QLatin1String("CHAR_LENGTH(field_value) > 255"),
+    DbReader rows = db().readBlocks(QLatin1String("SELECT panel_id, field_name, field_value FROM VLM_DEMO_INFO")
+            + (where.isEmpty() ? QString() : QLatin1String(" WHERE (") + where.text + u')'),
         where.values);
     LoadDemoInfo(load, rows, progress);
 }
@@ -333,8 +328,8 @@ std::optional<std::vector<int32_t>> PanelConnection::GetPanelistIds(const PanelS
     try {
         std::vector<int32_t> ids;
         DbReader rows = statement.isEmpty()
-            ? db().read(QStringLiteral("SELECT panel_id FROM VLM_MASTER_PANEL WHERE status IS NULL"))
-            : db().read(statement.text, statement.values);
+            ? db().readBlocks(QStringLiteral("SELECT panel_id FROM VLM_MASTER_PANEL WHERE status IS NULL"))
+            : db().readBlocks(statement.text, statement.values);
         const int idColumn = column(rows, "panel_id");
         while ((maximum <= 0 || ids.size() < size_t(maximum)) && rows.next()) {
             const std::optional<int32_t> id = idOf(rows.value(idColumn));
@@ -358,7 +353,7 @@ void PanelConnection::LoadSubQuery(GridStore& DataGrid, const PanelStatement& wh
     PanelLoad load(DataGrid);
     try {
         {
-            DbReader rows = db().read(
+            DbReader rows = db().readBlocks(
                 QLatin1String("SELECT * FROM VLM_MASTER_PANEL WHERE status IS NULL AND (") + where.text + u')',
                 where.values);
             while ((limit <= 0 || load.count < limit) && rows.next()) {
@@ -489,7 +484,7 @@ void PanelConnection::loadPanelists(GridStore& DataGrid, const std::vector<int32
         for (const PanelStatement& group : InClauses(ids)) {
             bool found = false;
             {
-                DbReader rows = db().read(
+                DbReader rows = db().readBlocks(
                     QLatin1String("SELECT * FROM VLM_MASTER_PANEL WHERE status IS NULL AND panel_id IN ") + group.text,
                     group.values);
                 while (rows.next()) {
@@ -530,7 +525,7 @@ void PanelConnection::ViewStatus(GridStore& DataGrid, const QString& SurveyName,
     const int last = DataGrid.cols() - 1;
     try {
         const std::unordered_map<int32_t, int> listed = rowIndex(DataGrid);
-        DbReader rows = db().read(QLatin1String("SELECT * FROM ") + table(db_RespondentTableName(SurveyName)));
+        DbReader rows = db().readBlocks(QLatin1String("SELECT * FROM ") + table(db_RespondentTableName(SurveyName)));
         const int idColumn = column(rows, "panel_id");
         const int statusColumn = column(rows, "invite_status");
         const int passwordColumn = PasswordColumn != 0 ? column(rows, "user_key1") : -1;
@@ -625,7 +620,7 @@ void PanelConnection::LoadAll(
         if (ViewDemoInfo)
             load.total += GetRecordCount(db(), QStringLiteral("VLM_DEMO_INFO"));
         {
-            DbReader rows = db().read(QStringLiteral("SELECT * FROM VLM_MASTER_PANEL WHERE status IS NULL"));
+            DbReader rows = db().readBlocks(QStringLiteral("SELECT * FROM VLM_MASTER_PANEL WHERE status IS NULL"));
             while (rows.next()) {
                 load.open(true);
                 LoadGridRow(load, rows);
