@@ -343,11 +343,6 @@ void InvitationManager::CmdInsertRecord()
     MainWindowServices_NotAvailable();
 }
 
-void InvitationManager::CmdAddFromFile()
-{
-    MainWindowServices_NotAvailable();
-}
-
 void InvitationManager::CmdAddFromAddressBook()
 {
     MainWindowServices_NotAvailable();

@@ -269,7 +269,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
             } },
         { "Insert", "miICalculation", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewBlankRecord", 1, 2, 1, true, kNotAvailable, none, none },
-        { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewRecordsFromAddressbook", 1, 2, 1, true, kNotAvailable, none, none },
         { "Insert", "miINewRecordsFromMasterPanel", 1, 2, 2, true, kNotAvailable, none, none },
         { "Insert", "miIPicture", 1, 0, 0, true, kNotImplemented, none, unchanged },
