@@ -125,7 +125,7 @@ LAYERS = [
     Layer("bench",            "quorvex_bench", [], ["benchmark::benchmark", "hostgui", "platform", "registry", "appenv",
                                                   "handheld", "handhelddialogs", "model", "answers", "questions", "matrix", "webgen", "websettings", "pugixml",
                                                   "richtext", "datastores", "styledtext", "wizard", "publishwizard", "reports",
-                                                  "designer", "dataview", "invitepanel", "files"]),
+                                                  "designer", "dataview", "invitepanel", "files", "invitecore"]),
 ]
 # fmt: on
 
