@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -85,6 +86,31 @@ TEST_F(InvitationImport, ATextFileAddsRowsThatAnotherFileExcludes)
     EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("Unknown File Type"));
     EXPECT_EQ(rows(*w).size(), 1);
     EXPECT_FALSE(w->Invitation.IsDirty);
+}
+
+TEST_F(InvitationImport, TheFileIsAskedForAmongTextFilesAndWorkbooksAndCancelChangesNothing)
+{
+    InvitationManager* w = ownList();
+    ASSERT_NE(w, nullptr);
+    w->Invitation.IsDirty = false;
+    QStringList filters;
+    QString title;
+    DialogTest::whenModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        title = files->windowTitle();
+        filters = files->nameFilters();
+        files->reject();
+    });
+    w->CmdAddFromFile();
+    EXPECT_EQ(title, QStringLiteral("Select File"));
+    EXPECT_EQ(filters,
+        (QStringList { "Tab-Separated Values (*.tsv *.txt)", "Comma-Separated Values (*.csv)",
+            "Text Files (*.txt *.asc)", "Microsoft Excel (*.xls)", "Microsoft Excel Workbooks (*.xlsx)",
+            "All Files (*)" }));
+    EXPECT_TRUE(rows(*w).isEmpty());
+    EXPECT_FALSE(w->Invitation.IsDirty);
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(InvitationImport, AWorksheetPickedByNameFromWorkbooksOfLibreOffice)
