@@ -64,6 +64,8 @@ TEST_F(InvitationImport, ATextFileAddsRowsThatAnotherFileExcludes)
         file(QStringLiteral("list.csv"), "Email,First Name,Note\na@x.org,Ann,x\nb@x.org,Bo,y\nA@X.ORG,Al,z\n"), false);
     EXPECT_EQ(rows(*w), (QStringList { "||a@x.org|Ann||", "||b@x.org|Bo||", "||A@X.ORG|Al||" }));
     EXPECT_TRUE(w->Invitation.IsDirty);
+    w->show();
+    DialogTest::screenshot(*w, QStringLiteral("InvitationImportList.png"));
 
     w->Invitation.IsDirty = false;
     confirmMapping();

@@ -304,6 +304,22 @@ TEST(MailingListImport, AWorksheetIsReadToItsLastRowWithValuesAsTheyStand)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+TEST(MailingListImport, AWorksheetExcludesByTheFieldPicked)
+{
+    Sheet sheet;
+    sheet.cells[{ 1, 1 }] = "Email";
+    sheet.cells[{ 2, 1 }] = "B@x.org";
+    sheet.cells[{ 40, 1 }] = "c@X.org";
+    ScriptedPrompter prompts;
+    ScriptedProgress progress;
+    prompts.queueChoice(1);
+    GridStore list = ownList({ "0|1|a@x.org|||", "0|2|b@x.org|||", "0|3|c@x.org|||", "0|4|B@X.ORG|||" });
+    MailingListImport import(list, columnsOf(list), guessedMapping());
+    import.ImportWorksheet(sheet.cellsView(), QStringLiteral("s.xlsx"), true);
+    EXPECT_EQ(rowsOf(list), QStringList { "0|1|a@x.org|||" });
+    EXPECT_FALSE(progress.visible());
+}
+
 TEST(MailingListImport, AWorksheetWithoutHeadersOrWithOneTwiceAddsNothing)
 {
     struct Case {
