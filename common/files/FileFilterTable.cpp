@@ -66,6 +66,7 @@ constexpr FilterRow kRows[] = {
     { "wrd", nullptr },
     { "vid", "Video Files|*.avi;*.asf;*.ram;*.ra" },
     { "xls", "Microsoft Excel" },
+    { "xlsx", "Microsoft Excel Workbooks" },
     { "xml", "Questionnaire~|*.xml" },
     { "oml", "Ostrun Markup|*.oml" },
 };

@@ -333,11 +333,6 @@ bool InvitationManager::MenuCommands_Invites(CommandBarTool& Tool)
 
 // --- What this version does not have yet -----------------------------------------------------------
 
-void InvitationManager::CmdAddFromFile()
-{
-    MainWindowServices_NotAvailable();
-}
-
 void InvitationManager::CmdAddFromMasterPanel()
 {
     MainWindowServices_NotAvailable();

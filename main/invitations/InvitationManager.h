@@ -27,6 +27,7 @@ class CommandBar;
 class CommandBarBand;
 class CommandBarTool;
 class Grid;
+class MailingListImport;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -104,6 +105,19 @@ public:
     // AppError naming it.
     void RefreshFieldList();
 
+    // --- Records from files (InvitationImport.cpp) ---------------------------------------------------
+    // Adds the records of a file the user picks to the list.
+    void CmdAddFromFile();
+    // Removes every row whose value in a column the user picks stands in that field of a file.
+    void CmdExcludeFromFile();
+    // Asks for a file ("tsv|csv|txt|xls|xlsx") and reads it (ImportFile); Cancel does nothing.
+    void Import(bool Exclude);
+    // Reads the file by its kind into the list or excludes by it; the invitation counts as
+    // changed when the number of rows changed, and the menus are brought up to date.
+    void ImportFile(const QString& FileName, bool Exclude);
+    // Reads a worksheet the user picks of the workbook into the import.
+    void ImportExcel(const QString& FileName, bool Exclude, MailingListImport& Import);
+
     // --- Tabs ---------------------------------------------------------------------------------------
     // Before the tab changes (a click or key on the tab strip, or the window's own switch); Cancel
     // keeps the old tab.
@@ -157,7 +171,6 @@ public:
 
     // The operations of the respondent list that this version does not have yet: each tells the
     // user so.
-    void CmdAddFromFile();
     void CmdAddFromMasterPanel();
     void CmdFindDuplicates();
     void SendThirdParty();

@@ -273,7 +273,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         { "Insert", "miICalculation", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewBlankRecord", 1, 2, 1, true, {}, none,
             [](InvitationManager& win) { EXPECT_GE(win.InvitePanel()->Rows(), 2); } },
-        { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewRecordsFromAddressbook", 1, 2, 2, true,
             QStringLiteral("Not Supported When Using a Master Panel"), none, none },
         { "Insert", "miINewRecordsFromMasterPanel", 1, 2, 2, true, kNotAvailable, none, none },

@@ -1,0 +1,102 @@
+// The invitation manager's records from files: the file asked for, read by its kind into the
+// mailing list (or used to thin it) through the import of the list, with the mapping dialog and
+// workbooks read through the program's workbook.
+#include "invitations/InvitationManager.h"
+
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/gui/Grid.h"
+#include "invitations/MapFieldNames.h"
+#include "invitations/core/MailingListImport.h"
+#include "platform/CommonDialogs.h"
+#include "platform/ListDialog.h"
+#include "platform/VLMExcel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <exception>
+
+void InvitationManager::CmdAddFromFile()
+{
+    Import(false);
+}
+
+void InvitationManager::CmdExcludeFromFile()
+{
+    Import(true);
+}
+
+void InvitationManager::Import(bool Exclude)
+{
+    guarded(QStringLiteral("Invites.Import"), [&] {
+        const QString file
+            = Prompt_FileOpen(QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls|xlsx"), QString());
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            return;
+        ImportFile(file, Exclude);
+    });
+}
+
+void InvitationManager::ImportFile(const QString& FileName, bool Exclude)
+{
+    guarded(QStringLiteral("Invites.Import"), [&] {
+        MailingListImport* running = nullptr;
+        MailingListImportServices services;
+        services.mapFields = [this](const QStringList& from, const QStringList& to) {
+            MapFieldNames dialog(this);
+            return dialog.Af_Open(from, to);
+        };
+        services.changeRows = [this](const std::function<void()>& work) {
+            // The rows change with the grid's drawing off; the grid is shown afresh once after,
+            // also when the work failed.
+            std::exception_ptr failure;
+            mInvitePanel->setRedraw(false);
+            mInvitePanel->fillStore([&](GridStore&) {
+                try {
+                    work();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+            mInvitePanel->setRedraw(true);
+            if (failure)
+                std::rethrow_exception(failure);
+        };
+        services.importWorkbook
+            = [this, &running](const QString& file, bool exclude) { ImportExcel(file, exclude, *running); };
+        MailingListImport import(mInvitePanel->data(), FieldColumns, services);
+        running = &import;
+        if (import.Import(FileName, Exclude))
+            Invitation.IsDirty = true;
+    });
+    UpdateMenus();
+}
+
+void InvitationManager::ImportExcel(const QString& FileName, bool Exclude, MailingListImport& Import)
+{
+    VLMExcel excel;
+    excel.OpenFile(FileName);
+    CoreCollection sheets;
+    for (const QString& name : excel.WorkSheets())
+        sheets.Add(name);
+    if (sheets.Count() == 0) {
+        Prompt_Message(QDir::toNativeSeparators(FileName)
+                + QStringLiteral(" cannot be read as a workbook: it is damaged, protected by a password or not a "
+                                 "workbook. The list is unchanged."),
+            kMailingListImportTitle, PromptIcon::Critical);
+        return;
+    }
+    const int index = ListDialog::GetChoiceIndex(sheets, 0, QStringLiteral("Select Sheet"), 1, false);
+    if (index < 1)
+        return;
+    const std::shared_ptr<const WorkbookSheet> sheet = excel.Worksheet(index);
+    if (!sheet)
+        return;
+    WorksheetCells cells;
+    cells.text = [sheet](int row, int column) { return sheet->text(row, column); };
+    sheet->forEachCell([&](int row, int, const QVariant&) { cells.usedRows.push_back(row); });
+    std::sort(cells.usedRows.begin(), cells.usedRows.end());
+    cells.usedRows.erase(std::unique(cells.usedRows.begin(), cells.usedRows.end()), cells.usedRows.end());
+    Import.ImportWorksheet(cells, FileName, Exclude);
+}
