@@ -3,7 +3,7 @@
 // documents read back, one page a slide with the question line, the cells, the chart picture at
 // its scale and the text; printing, the print preview and Publish With Word; Format All Charts
 // Like This One.
-#include "reports/tests/PresentationTestSupport.h"
+#include "PresentationDocumentsFixture.h"
 
 #include "files/ZipArchive.h"
 #include "host/ScriptedProgress.h"
@@ -19,58 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kHeading = QStringLiteral("Q1");
-// A title with markup characters and the characters RTF must escape.
-const QString kTitle = QStringLiteral("Age <18 & over \\ {x}");
-const QString kLabel = QStringLiteral("Under <18 & \"young\"");
-const QString kText = QStringLiteral("Caf\u00e9 notes <b>not bold</b> & more");
-
-class PresentationDocumentsTest : public PresentationTest::Fixture {
-protected:
-    // A table slide as a computed table shows it (the question line, a blank row, then the
-    // table), a chart slide and a text slide; the chart slide is current.
-    void makePresentation()
-    {
-        newPresentation();
-        const PresentationContext p = context();
-        addSlide(SlideKind::Table, QStringLiteral("Ages"));
-        GridStore& table = views.table();
-        table.resize(5, 3);
-        for (int r = 1; r < 5; ++r)
-            for (int c = 1; c < 3; ++c)
-                table.setText(r, c, QString());
-        table.setText(1, 1, kHeading);
-        table.setText(1, 2, kTitle);
-        table.setText(3, 1, QStringLiteral("Answer"));
-        table.setText(3, 2, QStringLiteral("Count"));
-        table.setText(4, 1, kLabel);
-        table.setText(4, 2, QStringLiteral("12"));
-        Preso_SetCurSldTemCde(
-            p, QStringLiteral("<slide heading=\"Q1\" title=\"Age &lt;18 &amp; over \\ {x}\"><table></table></slide>"));
-        Preso_SaveCurSld(p);
-        addSlide(SlideKind::Chart, QStringLiteral("Chart <one>"));
-        addSlide(SlideKind::Text, QStringLiteral("Notes"));
-        views.text().setText(kText);
-        Preso_SaveCurSld(p);
-        Preso_DspSld(p, 2, true, false);
-        ASSERT_EQ(state().CurrentSlide, 2);
-    }
-
-    // The off-screen control the documents are built in, and a chart picture of a set size.
-    RichText target;
-    QSize chartSize { 640, 480 };
-    SlideDocumentTools tools { target, [this](const ChartModel&) {
-                                  QImage picture(chartSize, QImage::Format_RGB32);
-                                  picture.fill(Qt::darkBlue);
-                                  return picture;
-                              } };
-
-    QString dir() { return TestEnv::freshDir(QStringLiteral("out")); }
-
-    static int pageBreaks(const RichText& tx) { return int(tx.Text().count(u'\f')); }
-    static QStringList pagesOf(const QString& text) { return text.split(u'\f'); }
-};
 
 QString golden(const QString& name)
 {
