@@ -56,7 +56,7 @@ int SlidePages_PictureScale(int textWidth, int pictureWidth)
 {
     if (pictureWidth <= 0)
         return 100;
-    const double exact = 120.0 * textWidth / pictureWidth;
+    const double exact = 100.0 * textWidth / pictureWidth;
     const double rounded = std::nearbyint(exact); // the default rounding: halves to the even number
     return int(std::clamp(rounded, 10.0, 250.0));
 }

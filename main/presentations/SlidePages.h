@@ -30,9 +30,11 @@ struct SlideDocumentTools {
     static constexpr QSize kChartPictureSize { 640, 480 };
 };
 
-// The percentage a chart picture is inserted at: 120 times the text width (the page's width less
-// its left and right margins, in twips) over the picture's width (in twips), rounded to the
-// nearest whole number (halves to the even one) and held to 10 to 250.
+// The percentage a chart picture is inserted at: 100 times the text width (the page's width less
+// its left and right margins, in twips) over the picture's width (in twips at 96 pixels to the
+// inch), rounded to the nearest whole number (halves to the even one) and held to 10 to 250; so
+// the picture fills the text width, and never reaches past the page's edge unless it is so small
+// or so wide that the bounds hold it.
 int SlidePages_PictureScale(int textWidth, int pictureWidth);
 
 // The RTF of a table slide: the letter-page header, the bold question line from the template

@@ -7,10 +7,12 @@
 
 #include "files/ZipArchive.h"
 #include "host/ScriptedProgress.h"
+#include "platform/tests/DialogTestSupport.h"
 #include "presentations/ChartFormatAll.h"
 #include "presentations/PresentationDocuments.h"
 #include "richtext/RichTextRtf.h"
 #include "richtextui/TxPrint.h"
+#include "richtextui/frmPrintPreview.h"
 #include "testsupport/OfficePackageCheck.h"
 
 #include <QDir>
@@ -142,9 +144,9 @@ TEST_F(PresentationDocumentsTest, ChartPictureScaledToTheTextWidth)
     };
     // clang-format off
     const Case cases[] = {
-        { { 640, 480 }, 117 },  // 120 x 9360 / 9600
-        { { 20000, 300 }, 10 }, // a wide chart: 3.7 held to 10
-        { { 30, 30 }, 250 },    // a narrow one: 2496 held to 250
+        { { 640, 480 }, 98 },   // 100 x 9360 / 9600: the text width
+        { { 20000, 300 }, 10 }, // a wide chart: 3.1 held to 10
+        { { 30, 30 }, 250 },    // a narrow one: 2080 held to 250
     };
     // clang-format on
     makePresentation();
@@ -153,6 +155,7 @@ TEST_F(PresentationDocumentsTest, ChartPictureScaledToTheTextWidth)
         Preso_SaveSlidesUsingRTF(context(), tools, 2, 2);
         const QList<RichTextImage> images = target.Images();
         ASSERT_EQ(images.size(), 1);
+        EXPECT_TRUE(images.first().file.startsWith(appData().TempDir)) << images.first().file.toStdString();
         EXPECT_FALSE(QFile::exists(images.first().file)) << "the picture's file is deleted after";
         const RtDocument model = RichTextModel_FromDocument(*target.document());
         const RtRun* run = nullptr;
@@ -165,7 +168,7 @@ TEST_F(PresentationDocumentsTest, ChartPictureScaledToTheTextWidth)
     }
     // clang-format off
     const int scales[][3] = { // text width, picture width, percent
-        { 9360, 9600, 117 }, { 25, 240, 12 }, { 35, 240, 18 }, { 9360, 1, 250 }, { 1, 9360, 10 },
+        { 9360, 9600, 98 }, { 125, 1000, 12 }, { 135, 1000, 14 }, { 9360, 1, 250 }, { 1, 9360, 10 },
     };
     // clang-format on
     for (const auto& s : scales)
@@ -240,6 +243,17 @@ TEST_F(PresentationDocumentsTest, PrintingAndPreviewShowEveryPage)
         text = document.Text();
     });
     EXPECT_EQ(previewed, printed) << "the preview shows the pages printed";
+
+    // The program's print preview window pages through all of them.
+    int windowPages = 0;
+    DialogTest::whenModal([&](QWidget* dialog) {
+        auto* preview = qobject_cast<frmPrintPreview*>(dialog);
+        ASSERT_NE(preview, nullptr);
+        windowPages = preview->pageCount();
+        preview->reject();
+    });
+    Preso_PrintPreview(context(), tools, Preso_ShowPrintPreview);
+    EXPECT_EQ(windowPages, printed);
     EXPECT_EQ(text.count(u'\f'), 3);
     EXPECT_EQ(target.TextLength(), 0);
     EXPECT_EQ(TestEnv::diagnostics(), QString());
