@@ -189,28 +189,29 @@ private:
         }
     }
 
-    // The blocks of a cell: a table inside flows as its paragraphs; at least one paragraph.
-    void cellBlocks(const QList<RtBlock>& list, QString& out)
+    // A table's paragraphs in reading order, however deep its tables nest.
+    static void flatten(const QList<RtBlock>& list, QList<RtParagraph>& out)
     {
-        QList<RtBlock> flat;
         for (const RtBlock& block : list) {
             if (!block.table) {
-                flat << block;
+                out << block.paragraph;
                 continue;
             }
             for (const RtCell& cell : block.table->cells)
-                flat << cell.blocks;
+                flatten(cell.blocks, out);
         }
-        bool any = false;
-        for (const RtBlock& block : std::as_const(flat)) {
-            if (block.table)
-                continue; // deeper tables are flattened one level only: their text is left out
-            RtParagraph p = block.paragraph;
+    }
+
+    // The blocks of a cell: a table inside flows as its paragraphs; at least one paragraph.
+    void cellBlocks(const QList<RtBlock>& list, QString& out)
+    {
+        QList<RtParagraph> flat;
+        flatten(list, flat);
+        for (RtParagraph p : std::as_const(flat)) {
             p.pageBreak = false; // no page break inside a table
             paragraph(p, out);
-            any = true;
         }
-        if (!any)
+        if (flat.isEmpty())
             out += QLatin1String("<w:p/>");
     }
 

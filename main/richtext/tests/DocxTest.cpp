@@ -133,4 +133,36 @@ TEST(Docx, AnEmptyDocumentAndOneEndingInATableAreSound)
     EXPECT_TRUE(document.contains(QLatin1String("</w:tbl><w:p")));
 }
 
+TEST(Docx, TablesInsideTableCellsKeepTheirText)
+{
+    // A table in a cell of a table in a cell of the outer table.
+    const auto tableOf = [](const RtBlock& inner, const QString& text) {
+        auto table = std::make_shared<RtTable>();
+        table->rows = 1;
+        table->columns = 2;
+        RtCell first;
+        first.blocks << inner;
+        RtCell second;
+        second.column = 1;
+        RtBlock paragraph;
+        paragraph.paragraph.runs << textRun(text, {});
+        second.blocks << paragraph;
+        table->cells << first << second;
+        RtBlock block;
+        block.table = table;
+        return block;
+    };
+    RtBlock deepest;
+    deepest.paragraph.runs << textRun(QStringLiteral("deepest"), {});
+    RtDocument model;
+    model.blocks << tableOf(
+        tableOf(tableOf(deepest, QStringLiteral("third")), QStringLiteral("second")), QStringLiteral("first"));
+    const QList<RichTextDocx::Part> parts = RichTextDocx::parts(model, QStringLiteral("Arial"), {});
+    const QString document = QString::fromUtf8(parts.at(2).bytes);
+    ASSERT_EQ(parts.at(2).name, QStringLiteral("word/document.xml"));
+    for (const char* text : { "deepest", "third", "second", "first" })
+        EXPECT_TRUE(document.contains(QLatin1String(text))) << text;
+    EXPECT_EQ(document.count(QLatin1String("<w:tbl>")), 1) << "the tables inside flow as paragraphs";
+}
+
 } // namespace
