@@ -3,6 +3,7 @@
 #include "host/AppProgress.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "presentations/ModalProgress.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationContext.h"
 #include "reports/SlideContent.h"
@@ -51,6 +52,7 @@ void Preso_FmtAllCht(const PresentationContext& p)
         {
             AppProgress progress(
                 QStringLiteral("Presentation"), QStringLiteral("Formatting all charts the same..."), true);
+            const ModalProgress modal;
             const int count = p.state().SlideCount;
             for (int slide = 1; slide <= count; ++slide) {
                 progress.step(slide, count);

@@ -9,6 +9,7 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/SaveFile.h"
+#include "presentations/ModalProgress.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationContext.h"
 #include "reports/PresentationSlides.h"
@@ -121,6 +122,7 @@ QStringList Preso_HtmlLines(const PresentationContext& p)
     const int count = p.state().SlideCount;
     {
         AppProgress progress(QStringLiteral("Presentation"), QStringLiteral("Writing the web page..."), false);
+        const ModalProgress modal;
         for (int slide = 1; slide <= count; ++slide) {
             progress.step(slide, count);
             guarded(kHtmlProcedure, [&] {
@@ -186,6 +188,7 @@ void Preso_SaveSlidesUsingRTF(const PresentationContext& p, const SlideDocumentT
 {
     guarded(kRtfProcedure, [&] {
         AppProgress progress(QStringLiteral("Presentation"), QStringLiteral("Processing slides..."), true);
+        const ModalProgress modal;
         guarded(kRtfProcedure, [&] { Preso_SaveCurSld(p); });
         readyTarget(tools.target);
         appendSlides(p, tools, first, last, kRtfProcedure, &progress);
@@ -275,6 +278,7 @@ void Preso_PublishWithWord(
             std::optional<AppProgress> progress;
             if (last > first)
                 progress.emplace(QStringLiteral("Publishing to Word"), QStringLiteral("Exporting Slide..."), true);
+            const ModalProgress modal;
             appendSlides(p, tools, first, last, procedure, progress ? &*progress : nullptr);
         }
         guarded(procedure, [&] {

@@ -6,7 +6,10 @@
 #include "PresentationDocumentsFixture.h"
 
 #include "files/ZipArchive.h"
+#include "host/AppEnvironment.h"
 #include "host/ScriptedProgress.h"
+#include "platform/PlatformUi.h"
+#include "platform/ProgressDialog.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/ChartFormatAll.h"
 #include "presentations/PresentationDocuments.h"
@@ -15,6 +18,7 @@
 #include "richtextui/frmPrintPreview.h"
 #include "testsupport/OfficePackageCheck.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -215,6 +219,35 @@ TEST_F(PresentationDocumentsTest, ASlideThatFailsIsReportedAndTheBuildGoesOn)
     EXPECT_EQ(pageBreaks(target), 3) << "the failed slide still ends its page";
     EXPECT_TRUE(target.Text().contains(kText));
     EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("Preso_SaveSlidesUsingRTF")));
+}
+
+TEST_F(PresentationDocumentsTest, AWalkBlocksTheOtherWindowsWhileItRuns)
+{
+    makePresentation();
+    // The program's own progress window instead of the tests' recording one.
+    AppUi& ui = appUi();
+    const AppUi before = ui;
+    const AppUi platform = platformUi();
+    ui.openProgress = platform.openProgress;
+    ui.setProgress = platform.setProgress;
+    ui.setProgressMessage = platform.setProgressMessage;
+    ui.progressCancelled = platform.progressCancelled;
+    ui.hideProgress = platform.hideProgress;
+    // Asked while the walk is at the chart slide.
+    QStringList modal;
+    tools.chartPicture = [&](const ChartModel&) {
+        QWidget* window = QApplication::activeModalWidget();
+        modal << (window ? window->objectName() : QStringLiteral("none"));
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        return picture;
+    };
+    Preso_SaveSlidesUsingRTF(context(), tools, 1, 3);
+    EXPECT_EQ(modal, QStringList { QStringLiteral("ProgressDialog") });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is modeless again";
+    EXPECT_EQ(ProgressDialog::instance().windowModality(), Qt::NonModal);
+    delete &ProgressDialog::instance();
+    ui = before;
 }
 
 // --- Printing and the preview ------------------------------------------------------------------
