@@ -79,6 +79,19 @@ TEST_F(PresentationDocumentsTest, HtmlTitleAndThePageWithoutSlides)
     }
 }
 
+TEST_F(PresentationDocumentsTest, AnEmptyTableIsWrittenAsPreformattedText)
+{
+    newPresentation();
+    addSlide(SlideKind::Table, QStringLiteral("Empty"));
+    views.table().resize(2, 2);
+    views.table().setText(1, 1, QString());
+    views.table().setText(1, 2, QString());
+    Preso_SaveCurSld(context());
+    const QStringList lines = Preso_HtmlLines(context());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(2), QStringLiteral("<pre></pre><p />"));
+}
+
 TEST_F(PresentationDocumentsTest, HtmlBytesAreAsciiWithCharacterReferences)
 {
     EXPECT_EQ(Preso_HtmlBytes(QStringLiteral("a\u00e9\u20ac\U0001F600<")), QByteArray("a&#233;&#8364;&#128512;<"));
@@ -266,7 +279,7 @@ TEST_F(PresentationDocumentsTest, PrintingAndPreviewShowEveryPage)
     }
     const int printed = int(
         QString::fromLatin1(TestEnv::readBytes(pdf)).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-    EXPECT_GE(printed, 3);
+    EXPECT_EQ(printed, 4) << "three slides and the empty page after the last page break";
     EXPECT_EQ(target.TextLength(), 0);
 
     int previewed = 0;
