@@ -101,7 +101,7 @@ LAYERS = [
                                                   "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb",
                                                   "reports", "richtext", "richtextui"]),
     Layer("main/presentations", "presentations", ["reports", "Qt6::Charts"], [WIDGETS, "Qt6::PrintSupport", "host", "platform",
-                                                  "mainwindow", "hostgui", "textlib", "files", "richtext", "wizard"]),
+                                                  "mainwindow", "hostgui", "textlib", "files", "richtext", "wizard", "appenv", "richtextui"]),
     Layer("main/designer",    "designer",    ["mainwindow", "richtext", "platform", WIDGETS], ["richtextui", "styledtext", "hostgui", "hostweb", "model", "answers", "webgen", "websettings", "appenv", "files", "host", "textlib",
                                                   "matrix", "wizard"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),

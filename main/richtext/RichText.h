@@ -359,6 +359,9 @@ public:
     // place of the document); false when the bytes are no RTF.
     QByteArray toRtf() const;
     QByteArray toNative() const;
+    // Writes the whole document as a Word document (.docx, RichTextDocx.h), replacing the file
+    // only once it is whole. AppError when the file cannot be written.
+    void SaveWordDocument(const QString& path) const;
     bool loadRtf(const QByteArray& rtf, bool atSelection);
 
     // --- Memory and HTML ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextDocx.h"
 #include "richtext/RichTextModel.h"
 #include "richtext/RichTextNative.h"
 #include "richtext/RichTextProperties.h"
@@ -295,6 +296,16 @@ QByteArray RichText::toRtf() const
         model.page = RtPage { mPageWidth, mPageHeight, mMarginL, mMarginT, mMarginR, mMarginB };
     return RichTextRtf::write(model, mDoc->defaultFont().family(),
         [this](const RtRun& run, bool* png) { return pictureBytes(*mDoc, run, png); });
+}
+
+void RichText::SaveWordDocument(const QString& path) const
+{
+    RtDocument model = RichTextModel_FromDocument(*mDoc);
+    if (mPageWidth > 0)
+        model.page = RtPage { mPageWidth, mPageHeight, mMarginL, mMarginT, mMarginR, mMarginB };
+    RichTextDocx::write(
+        model, mDoc->defaultFont().family(),
+        [this](const RtRun& run, bool* png) { return pictureBytes(*mDoc, run, png); }, path);
 }
 
 QByteArray RichText::toNative() const

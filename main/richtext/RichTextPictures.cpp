@@ -18,6 +18,9 @@ QTextImageFormat pictureFormat(
 {
     QTextImageFormat format;
     format.merge(RichTextProperties::withoutField(around));
+    // The format around may name an object kind of its own (the paragraph after a table does):
+    // this character is a picture whatever it says.
+    format.setObjectType(QTextFormat::ImageObject);
     format.setName(file);
     // Without a size the picture shows at 100 %; sizes are pixels at 96 to the inch, which the
     // layout turns into twips.

@@ -50,10 +50,10 @@ void TX9_ClearAll(RichText& tx)
 void TX9_PublishWithWord(RichText& tx)
 {
     guarded(QStringLiteral("TX9_PublishWithWord"), [&] {
-        const QString file = appData().RandomFile(QStringLiteral("doc"));
+        const QString file = appData().RandomFile(QStringLiteral("docx"));
         if (file.isEmpty())
             throw AppError(Rt::ErrPathFileAccess, QStringLiteral("No temporary file for the Word document."));
-        tx.Save(file, RichTextFormat::Word);
+        tx.SaveWordDocument(file);
         Shell_OpenFile(file);
     });
 }

@@ -16,7 +16,7 @@ void TX9_TableSelect(RichText& tx);
 void TX9_TableDelete(RichText& tx);
 // Empties the control: a table at its start deleted first, then all the text.
 void TX9_ClearAll(RichText& tx);
-// Saves the document as a Word document (RTF inside) under a new temporary name and opens it
+// Saves the document as a Word document (.docx) under a new temporary name and opens it
 // with the program the desktop associates with it. The file stays in the temporary folder.
 // Failures are reported as "TX9_PublishWithWord".
 void TX9_PublishWithWord(RichText& tx);

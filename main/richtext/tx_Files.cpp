@@ -206,6 +206,8 @@ bool tx_FileSave(RichText& tx, const QString& path)
         const QString type = tx.Formatted() ? FileName_Ext(path) : QStringLiteral("TXT");
         if (type == QLatin1String("DOC")) {
             tx.Save(path, RichTextFormat::Word);
+        } else if (type == QLatin1String("DOCX")) {
+            tx.SaveWordDocument(path);
         } else if (type == QLatin1String("QUE") || type == QLatin1String("REP")) {
             tx.Save(path, RichTextFormat::Native);
             tx.setFormatted(true);

@@ -7,8 +7,9 @@
 // with the header and anything but the native format after it is a document of the suite's
 // earlier editor and is refused); DOC as Word; any other (HTM and HTML among them, whose source
 // is shown) as plain text. WZD and VLE files, and TUNEUP.VLM, ask for the access code first.
-// Save: DOC as Word, QUE and REP native, RTF as RTF, HTM and HTML as HTML, any other as plain
-// text; a control whose formatting switch is off saves plain text whatever the extension.
+// Save: DOC as Word (RTF inside), DOCX as a Word document (RichTextDocx.h), QUE and REP native, RTF as RTF, HTM and
+// HTML as HTML, any other as plain text; a control whose formatting switch is off saves plain text whatever the
+// extension.
 #pragma once
 
 #include <QString>

@@ -6,8 +6,11 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "designer/DesignerOutput.h"
+#include "files/Shell_Execute.h"
+#include "files/ZipArchive.h"
 #include "host/SettingsStore.h"
 #include "model/IQuestion.h"
+#include "testsupport/OfficePackageCheck.h"
 #include "webgen/TextOutputs.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 using namespace DesignerTest;
 
@@ -217,6 +221,27 @@ TEST_F(DesignerOutput, EachSaveTypeWritesItsFile)
         prompts().clear();
         parses = 0;
     }
+}
+
+TEST_F(DesignerOutput, PublishWithWordOpensAWordDocumentOfTheChosenView)
+{
+    QuestionnaireDesigner* w = typed();
+    QList<QUrl> opened;
+    const ShellUrlOpener previous = Shell_SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    prompts().queueChoice(3); // the Paper view
+    w->QD_PublishWithWord();
+    Shell_SetUrlOpener(previous);
+    ASSERT_EQ(opened.size(), 1) << TestEnv::diagnostics().toStdString();
+    const QString file = opened.first().toLocalFile();
+    EXPECT_TRUE(file.endsWith(QLatin1String(".docx"))) << file.toStdString();
+    EXPECT_EQ(TestEnv::officePackageFaults(file), QStringList());
+    ZipArchive zip;
+    zip.openRead(file);
+    const QString document = QString::fromUtf8(zip.read(QStringLiteral("word/document.xml")));
+    EXPECT_TRUE(document.contains(QLatin1String("Under 18"))) << document.toStdString();
 }
 
 // After an export the questionnaire is still unsaved: Save asks for a questionnaire file.

@@ -11,8 +11,10 @@
 #include "appenv/ApplicationData.h"
 #include "files/File_Backup.h"
 #include "files/Shell_Execute.h"
+#include "files/ZipArchive.h"
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
+#include "testsupport/OfficePackageCheck.h"
 #include "testsupport/TestHelpers.h"
 
 #include <QFile>
@@ -254,6 +256,7 @@ TEST_F(Files, SaveRoutesByExtensionAndTheFormattingSwitch)
         { "out.REP", "QUORVEX RICHTEXT\r\n", true },
         { "out.rtf", "{\\rtf1", true },
         { "out.doc", "{\\rtf1", true },
+        { "out.docx", "PK", true },
         { "out.htm", "<html>", true },
         { "out.html", "<html>", true },
         { "out.txt", "Bold text\r\nsecond", false },
@@ -347,11 +350,11 @@ TEST_F(Files, PublishWithWordOpensAWordFileFromTheTemporaryFolder)
     ASSERT_EQ(opened.size(), 1);
     const QString doc = opened.first().toLocalFile();
     EXPECT_TRUE(doc.startsWith(appData().TempDir)) << doc.toStdString();
-    EXPECT_TRUE(doc.endsWith(QLatin1String(".doc")));
-    EXPECT_TRUE(TestEnv::readBytes(doc).startsWith("{\\rtf1"));
-    RichText back;
-    ASSERT_TRUE(back.Load(doc, 0, RichTextFormat::Word));
-    EXPECT_EQ(back.Text(), "For the word processor");
+    EXPECT_TRUE(doc.endsWith(QLatin1String(".docx")));
+    EXPECT_EQ(TestEnv::officePackageFaults(doc), QStringList());
+    ZipArchive zip;
+    zip.openRead(doc);
+    EXPECT_TRUE(zip.read(QStringLiteral("word/document.xml")).contains("For the word processor"));
 }
 
 } // namespace

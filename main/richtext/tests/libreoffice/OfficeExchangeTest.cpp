@@ -1,6 +1,6 @@
-// Documents the control writes, opened by LibreOffice Writer (converted to plain text and HTML by
-// soffice in headless mode), and documents LibreOffice wrote, opened by the control: the text and
-// the bold runs come through. Skips where soffice is not installed.
+// Documents the control writes (RTF, Word as RTF and .docx), opened by LibreOffice Writer (converted to plain text and
+// HTML by soffice in headless mode), and documents LibreOffice wrote, opened by the control: the text and the bold runs
+// come through. Skips where soffice is not installed.
 #include "richtext/RichText.h"
 #include "richtext/tx_Files.h"
 
@@ -54,11 +54,14 @@ TEST(OfficeExchange, OurRtfAndWordFilesOpenInLibreOffice)
     tx.select(int(tx.Text().indexOf(QLatin1String("page two"))), 4);
     tx.setFontBold(true);
     const QString dir = TestEnv::freshDir(QStringLiteral("ours"));
-    for (const char* name : { "letter.rtf", "letter.doc" }) {
+    for (const char* name : { "letter.rtf", "letter.doc", "letter.docx" }) {
         SCOPED_TRACE(name);
         const QString file = dir + u'/' + QLatin1String(name);
-        tx.Save(file,
-            QString::fromLatin1(name).endsWith(QLatin1String(".doc")) ? RichTextFormat::Word : RichTextFormat::Rtf);
+        if (QString::fromLatin1(name).endsWith(QLatin1String(".docx")))
+            tx.SaveWordDocument(file);
+        else
+            tx.Save(file,
+                QString::fromLatin1(name).endsWith(QLatin1String(".doc")) ? RichTextFormat::Word : RichTextFormat::Rtf);
         const QString text
             = converted(file, QStringLiteral("txt:Text (encoded):UTF8"), QLatin1String(name) + QLatin1String("-text"));
         EXPECT_EQ(text.trimmed(), QStringLiteral("Survey title\n") + kTyped + QStringLiteral("\nOn page two"));
