@@ -1,6 +1,7 @@
 // The slide show output of presentations.
 #include "presentations/PowerPointOutput.h"
 
+#include "appenv/WizardAnswerLookup.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
@@ -95,5 +96,32 @@ void Preso_PresentWithPowerPoint(const PresentationContext& p, const WorkbookDes
                     chosen << codes[row + 1];
         }
         PowerPoint_SaveAsPPT(QString(), chosen, true, std::nullopt, desktop);
+    });
+}
+
+void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services)
+{
+    guarded(QStringLiteral("POWERPOINT.PowerPoint_PresentWith"), [&] {
+        if (!services.wizards.runWizard || !services.wizards.runWizard(services.script, services.answers))
+            return;
+        const bool titlesFromText = WizardAnswer(QStringLiteral("ChartTitle"), 2).trimmed().toDouble() == 1;
+        const int slideChoice = WizardAnswer(QStringLiteral("SlideChoice"), 2).trimmed().toInt();
+        const bool verbatims = WizardAnswer(QStringLiteral("Verbatims"), 2).trimmed().toDouble() != 0;
+        std::optional<QStringList> evaluated;
+        {
+            AppProgress window(QStringLiteral("Presentation"), QStringLiteral("Generating Slide Data..."), true);
+            PowerPointProgress progress;
+            progress.set = [&](double fraction) { window.step(int64_t(fraction * 1000), 1000); };
+            progress.cancelled = [&] { return window.cancelled(); };
+            evaluated = PowerPoint_SurveySlides(survey, run, titlesFromText, verbatims, progress);
+        }
+        if (!evaluated)
+            return;
+        PowerPointOverview overview;
+        overview.title = WizardAnswer(QStringLiteral("Title"), 1);
+        overview.recordCount = PowerPoint_RecordCount(survey);
+        overview.date = services.wizards.today ? services.wizards.today() : QDate::currentDate();
+        PowerPoint_SaveAsPPT(QString(), *evaluated, true, overview,
+            WorkbookDesktop { services.programRegistered, services.openWithProgram }, slideChoice);
     });
 }

@@ -8,8 +8,12 @@
 #include <QStringList>
 #include <optional>
 
+#include "reports/AnalysisWizards.h"
+
 class PresentationContext;
 struct WorkbookDesktop;
+class ReportRun;
+class VlmSurvey;
 
 // Builds the slide show of the markups under the progress window ("Presentation", "Exporting
 // slides...", with Cancel) and either saves it as `fileName` or (showOnly) writes it to a
@@ -25,3 +29,20 @@ bool PowerPoint_SaveAsPPT(const QString& fileName, const QStringList& markups, b
 // in the slide list, in its order) and shows their codes as a slide show.
 // Failures are reported as "Preso_PresentWithPowerPoint".
 void Preso_PresentWithPowerPoint(const PresentationContext& p, const WorkbookDesktop& desktop);
+
+// What the automatic slide show of a response database takes from the program.
+struct PowerPointPresentServices {
+    AnalysisWizardServices wizards; // the wizard window and today's date
+    QString script; // the installed "autopres.wzu"
+    QString answers; // where its answers are kept ("autopres.wzf")
+    // Whether the desktop has a program for files with the extension, and opening a file with it.
+    std::function<bool(const QString& extension)> programRegistered;
+    std::function<bool(const QString& file)> openWithProgram;
+};
+
+// The automatic slide show of the survey's responses: runs the automatic-presentation wizard
+// (nothing happens when the user does not finish it), has the report engine write the slides of
+// every question, evaluates them in one run of the statistics engine under the progress window
+// ("Presentation", "Generating Slide Data...", with Cancel), and shows them after an overview
+// slide (the wizard's title, the record count and today's date) with the desktop's program.
+void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services);

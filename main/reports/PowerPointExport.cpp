@@ -1,9 +1,15 @@
 // The slide builders of the slide show export.
 #include "reports/PowerPointExport.h"
 
+#include "datastores/VlmSurvey.h"
 #include "host/AppError.h"
+#include "host/CoreCollection.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
+#include "model/IDataConnection.h"
+#include "reports/ReportSlideGenerators.h"
+#include "reports/ReportStatistics.h"
+#include "reports/SlideEvaluation.h"
 #include "textlib/HtmlTables.h"
 #include "textlib/SlideText.h"
 #include "textlib/StrList.h"
@@ -546,4 +552,31 @@ bool PowerPoint_CreatePresentation(Pptx::Presentation& presentation, const QStri
     }
     close();
     return true;
+}
+
+std::optional<QStringList> PowerPoint_SurveySlides(
+    VlmSurvey& survey, ReportRun& run, bool titlesFromText, bool verbatims, const PowerPointProgress& progress)
+{
+    if (!survey.GetQuestionnaire())
+        throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The survey has no questionnaire."));
+    CoreCollection slides;
+    ResRpt_GenXMLSlides(slides, *survey.GetQuestionnaire(), titlesFromText, verbatims);
+    const QStringList codes = slides.toStringList();
+    QStringList evaluated;
+    run.Begin();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (progress.yield)
+            progress.yield();
+        evaluated << Preso_UpdXMLTemCdeInRun(run, survey, codes.at(i));
+        if (progress.set)
+            progress.set(double(i + 1) / double(codes.size()));
+        if (progress.cancelled && progress.cancelled())
+            return std::nullopt;
+    }
+    return evaluated;
+}
+
+qint64 PowerPoint_RecordCount(VlmSurvey& survey)
+{
+    return survey.DataConnection() ? survey.DataConnection()->GetRecordCount() : 0;
 }

@@ -19,6 +19,9 @@
 #include <functional>
 #include <optional>
 
+class ReportRun;
+class VlmSurvey;
+
 // What the overview slide says: the title the user gave, the survey's record count, the date.
 struct PowerPointOverview {
     QString title;
@@ -76,3 +79,11 @@ void MSGraph_Update(Pptx::Chart& chart, const MSGraphDataSheet& sheet);
 // Numbers of the gap table: rounded to 2 places (halves to even), a leading space when not
 // negative, no zero before the point between -1 and 1 (" .75", "-.5", " 0").
 QString PowerPoint_GapNumberText(double value);
+
+// The slides the report engine writes for every question of the survey, evaluated against its
+// responses in one run of the statistics engine; progress (already open) is set per slide and no
+// value is given when the user cancels.
+std::optional<QStringList> PowerPoint_SurveySlides(
+    VlmSurvey& survey, ReportRun& run, bool titlesFromText, bool verbatims, const PowerPointProgress& progress = {});
+// The number of records of the survey's response store (0 without one).
+qint64 PowerPoint_RecordCount(VlmSurvey& survey);
