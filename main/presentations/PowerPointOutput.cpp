@@ -125,3 +125,19 @@ void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointP
             WorkbookDesktop { services.programRegistered, services.openWithProgram }, slideChoice);
     });
 }
+
+bool Preso_SaveSlideShow(const PresentationContext& p, const QString& path)
+{
+    return guarded(QStringLiteral("Preso_FileSavePPT"), false, [&] {
+        QStringList codes;
+        for (int n = 1; n <= p.state().SlideCount; ++n)
+            codes << p.codes()[n];
+        return PowerPoint_SaveAsPPT(path, codes, false, std::nullopt, WorkbookDesktop {});
+    });
+}
+
+PresentationOutputs Preso_SlideShowOutputs(PresentationOutputs others)
+{
+    others.slideShow = &Preso_SaveSlideShow;
+    return others;
+}

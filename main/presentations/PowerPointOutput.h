@@ -2,6 +2,7 @@
 // of evaluated slide markup (reports/PowerPointExport.h) written through a temporary file.
 #pragma once
 
+#include "presentations/PresentationFileCommands.h"
 #include "reports/PowerPointExport.h"
 
 #include <QString>
@@ -46,3 +47,9 @@ struct PowerPointPresentServices {
 // ("Presentation", "Generating Slide Data...", with Cancel), and shows them after an overview
 // slide (the wizard's title, the record count and today's date) with the desktop's program.
 void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services);
+
+// Save As of a presentation as a slide show (".pptx", and ".ppt" written as ".pptx"): the codes
+// of every slide, saved under the name, without an overview slide.
+bool Preso_SaveSlideShow(const PresentationContext& p, const QString& path);
+// The outputs with the slide show's filled in.
+PresentationOutputs Preso_SlideShowOutputs(PresentationOutputs others = {});

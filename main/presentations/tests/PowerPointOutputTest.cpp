@@ -129,3 +129,12 @@ TEST_F(PowerPointOutputTest, NoProgramUnwritableFileAndCancel)
     EXPECT_EQ(progress.openings().at(0).message, QStringLiteral("Exporting slides..."));
     EXPECT_EQ(prompter.messages().size(), 2);
 }
+
+TEST_F(PowerPointOutputTest, SaveAsWritesEverySlideAsASlideShow)
+{
+    makePresentation();
+    const QString folder = TestEnv::freshDir(QStringLiteral("saveas"));
+    ASSERT_TRUE(Preso_FileSaveAsPath(context(), Preso_SlideShowOutputs(), folder + QStringLiteral("/results.ppt")));
+    EXPECT_EQ(titlesOf(folder + QStringLiteral("/results.pptx")), (QStringList { "One &amp; only", "Two", "Three" }));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/results.ppt")));
+}
