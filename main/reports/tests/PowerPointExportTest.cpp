@@ -385,6 +385,10 @@ TEST(PowerPointExportTest, PackageIsSoundAndEscapesEveryText)
     EXPECT_TRUE(QString::fromUtf8(zip.read(QStringLiteral("ppt/charts/chart3.xml")))
                     .contains(QStringLiteral("<c:bar3DChart>")));
 
+    // An empty presentation is a sound package too.
+    Pptx::write(Pptx::Presentation(), folder + QStringLiteral("/empty.pptx"));
+    EXPECT_EQ(TestEnv::officePackageFaults(folder + QStringLiteral("/empty.pptx")), QStringList());
+
     // A target that cannot be written: an error, the old file whole.
     EXPECT_THROW(Pptx::write(presentation, path + QStringLiteral("/inside.pptx")), AppError);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
