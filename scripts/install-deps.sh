@@ -28,7 +28,7 @@ packages=(
   # AUTH TLS handler; openssl makes the tests' certificates (labels ftp and smtp)
   python3-pyftpdlib python3-openssl openssl
   # programs that open what the suite exports (sqlite3: the response databases)
-  libreoffice-calc-nogui libreoffice-writer-nogui pspp sqlite3
+  libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui pspp sqlite3
   # the Nu HTML Checker's runtime (scripts/install-web-checkers.sh installs the checker)
   openjdk-17-jre-headless
   # the SQL server of the SQL response stores (label mariadb) and its ODBC driver

@@ -65,11 +65,14 @@
 #include "platform/IDocumentCalls.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformUi.h"
+#include "platform/VLMExcel.h"
 #include "presentations/AnalysisWizardWindows.h"
+#include "presentations/PowerPointOutput.h"
 #include "propertypane/QuestionPropertyPane.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
 #include "questions/WizLangServices.h"
+#include "reports/ReportStatistics.h"
 #include "richtext/SpellChecker.h"
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
@@ -99,6 +102,7 @@
 #include "wizard/frmWizard.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 
 namespace {
@@ -191,7 +195,18 @@ DatabaseViewServices databaseViewServices(
             },
         .printGrid = &DatabaseView_PrintGrid,
         .openPresentation = NotAvailable(QStringLiteral("Charting and analysis"), kPresentationWindow),
-        .presentWithSlides = NotAvailable(QStringLiteral("A slide show of the results"), kPresentationWindow),
+        .presentWithSlides =
+            [](const std::shared_ptr<VlmSurvey>& survey) {
+                if (!survey)
+                    return;
+                const WorkbookDesktop desktop = WorkbookDesktop::system();
+                const PowerPointPresentServices services { AnalysisWizards_WindowServices(),
+                    appData().ReservedFile(QStringLiteral("autopres.wzu")),
+                    QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")), desktop.programRegistered,
+                    desktop.openWithProgram };
+                ReportRun run;
+                PowerPoint_PresentWith(*survey, run, services);
+            },
         .openInvitations =
             [invitations](const std::shared_ptr<VlmSurvey>& survey) {
                 Invitations_OpenFile(invitations, QString(), survey ? survey->GetQuestionnaire() : nullptr);

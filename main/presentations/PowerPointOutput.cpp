@@ -1,0 +1,143 @@
+// The slide show output of presentations.
+#include "presentations/PowerPointOutput.h"
+
+#include "appenv/WizardAnswerLookup.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/AppProgress.h"
+#include "host/Debug.h"
+#include "host/GridStore.h"
+#include "host/HostPaths.h"
+#include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "platform/VLMExcel.h"
+#include "reports/PptxWriter.h"
+#include "reports/PresentationContext.h"
+#include "reports/SlideViews.h"
+
+#include <QTemporaryFile>
+#include <memory>
+
+namespace {
+
+void tell(const QString& text)
+{
+    Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+}
+
+} // namespace
+
+bool PowerPoint_SaveAsPPT(const QString& fileName, const QStringList& markups, bool showOnly,
+    const std::optional<PowerPointOverview>& overview, const WorkbookDesktop& desktop, int slideChoice)
+{
+    return guarded(QStringLiteral("POWERPOINT.PowerPoint_SaveAsPPT"), false, [&] {
+        if (showOnly && (!desktop.programRegistered || !desktop.programRegistered(QStringLiteral("pptx")))) {
+            tell(QStringLiteral("Microsoft PowerPoint must be installed to use this feature"));
+            return false;
+        }
+        Pptx::Presentation presentation;
+        {
+            std::unique_ptr<AppProgress> window;
+            PowerPointProgress progress;
+            progress.open = [&](const QString& title, const QString& message) {
+                window = std::make_unique<AppProgress>(title, message, true);
+            };
+            progress.set = [&](double fraction) { window->step(int64_t(fraction * 1000), 1000); };
+            progress.cancelled = [&] { return window && window->cancelled(); };
+            progress.close = [&] { window.reset(); };
+            if (!PowerPoint_CreatePresentation(presentation, markups, overview, slideChoice, progress))
+                return false;
+        }
+        QString path = fileName;
+        if (showOnly) {
+            // The program reads the file after this returns: it stays in the temporary folder.
+            QTemporaryFile file(HostPaths::tempDir() + QLatin1String("/Presentation-XXXXXX.pptx"));
+            file.setAutoRemove(false);
+            if (!file.open())
+                throw AppError(Rt::ErrPathFileAccess, QStringLiteral("No temporary file for the slide show"));
+            path = file.fileName();
+        }
+        try {
+            Pptx::write(presentation, path);
+        } catch (const AppError& error) {
+            Debug_Log(error.number(), error.text(), QStringLiteral("POWERPOINT.PowerPoint_SaveAsPPT"));
+            tell(QStringLiteral("The Destination File is in use by another applciation"));
+            return false;
+        }
+        if (showOnly && !desktop.openWithProgram(path))
+            throw AppError(Rt::ErrPathFileAccess, QStringLiteral("The presentation program could not open ") + path);
+        return true;
+    });
+}
+
+void Preso_PresentWithPowerPoint(const PresentationContext& p, const WorkbookDesktop& desktop)
+{
+    guarded(QStringLiteral("Preso_PresentWithPowerPoint"), [&] {
+        const PresentationState& state = p.state();
+        const TemplateCodeRecord& codes = p.codes();
+        const std::vector<int>& marked = p.views().titles().selectedRows();
+        PromptList list { QStringLiteral("Present With PowerPoint..."),
+            { QStringLiteral("All Slides"), QStringLiteral("Current Slide") }, 0, 1 };
+        if (!marked.empty())
+            list.choices << QStringLiteral("Selected Slides");
+        const int choice = p.prompter().choose(list).index;
+        if (choice == 0)
+            return;
+        QStringList chosen;
+        if (choice == 1) {
+            for (int n = 1; n <= state.SlideCount; ++n)
+                chosen << codes[n];
+        } else if (choice == 2) {
+            if (state.CurrentSlide >= 1)
+                chosen << codes[state.CurrentSlide];
+        } else {
+            for (int row : marked)
+                if (row + 1 >= 1 && row + 1 <= state.SlideCount)
+                    chosen << codes[row + 1];
+        }
+        PowerPoint_SaveAsPPT(QString(), chosen, true, std::nullopt, desktop);
+    });
+}
+
+void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services)
+{
+    guarded(QStringLiteral("POWERPOINT.PowerPoint_PresentWith"), [&] {
+        if (!services.wizards.runWizard || !services.wizards.runWizard(services.script, services.answers))
+            return;
+        const bool titlesFromText = WizardAnswer(QStringLiteral("ChartTitle"), 2).trimmed().toDouble() == 1;
+        const int slideChoice = WizardAnswer(QStringLiteral("SlideChoice"), 2).trimmed().toInt();
+        const bool verbatims = WizardAnswer(QStringLiteral("Verbatims"), 2).trimmed().toDouble() != 0;
+        std::optional<QStringList> evaluated;
+        {
+            AppProgress window(QStringLiteral("Presentation"), QStringLiteral("Generating Slide Data..."), true);
+            PowerPointProgress progress;
+            progress.set = [&](double fraction) { window.step(int64_t(fraction * 1000), 1000); };
+            progress.cancelled = [&] { return window.cancelled(); };
+            evaluated = PowerPoint_SurveySlides(survey, run, titlesFromText, verbatims, progress);
+        }
+        if (!evaluated)
+            return;
+        PowerPointOverview overview;
+        overview.title = WizardAnswer(QStringLiteral("Title"), 1);
+        overview.recordCount = PowerPoint_RecordCount(survey);
+        overview.date = services.wizards.today ? services.wizards.today() : QDate::currentDate();
+        PowerPoint_SaveAsPPT(QString(), *evaluated, true, overview,
+            WorkbookDesktop { services.programRegistered, services.openWithProgram }, slideChoice);
+    });
+}
+
+bool Preso_SaveSlideShow(const PresentationContext& p, const QString& path)
+{
+    return guarded(QStringLiteral("Preso_FileSavePPT"), false, [&] {
+        QStringList codes;
+        for (int n = 1; n <= p.state().SlideCount; ++n)
+            codes << p.codes()[n];
+        return PowerPoint_SaveAsPPT(path, codes, false, std::nullopt, WorkbookDesktop {});
+    });
+}
+
+PresentationOutputs Preso_SlideShowOutputs(PresentationOutputs others)
+{
+    others.slideShow = &Preso_SaveSlideShow;
+    return others;
+}
