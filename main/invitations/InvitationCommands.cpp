@@ -338,16 +338,6 @@ void InvitationManager::CmdAddFromMasterPanel()
     MainWindowServices_NotAvailable();
 }
 
-void InvitationManager::CmdFindDuplicates()
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::SendThirdParty()
-{
-    MainWindowServices_NotAvailable();
-}
-
 void InvitationManager::ViewStatus()
 {
     MainWindowServices_NotAvailable();
