@@ -338,6 +338,11 @@ void InvitationManager::CmdAddFromMasterPanel()
     MainWindowServices_NotAvailable();
 }
 
+void InvitationManager::CmdGeneratePasswords()
+{
+    MainWindowServices_NotAvailable();
+}
+
 void InvitationManager::ViewStatus()
 {
     MainWindowServices_NotAvailable();

@@ -189,6 +189,7 @@ public:
     // The operations of the respondent list that this version does not have yet: each tells the
     // user so.
     void CmdAddFromMasterPanel();
+    void CmdGeneratePasswords();
     // The master panel's statuses read again into the list.
     void ViewStatus();
 
