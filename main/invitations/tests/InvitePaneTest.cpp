@@ -13,10 +13,12 @@
 #include "richtext/RichText.h"
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
 
@@ -185,6 +187,27 @@ TEST_F(InvitePaneTest, TheLinksFollowTheKindOfList)
         EXPECT_EQ(
             pane->link(QStringLiteral("LblAddFromMasterPanel"))->isEnabled(), c.source == SurveyInvite::MasterPanel);
     }
+}
+
+TEST_F(InvitePaneTest, ALinkIsUnderlinedUnderTheMouseUntilTheMouseIsOverTheBackground)
+{
+    InvitationManager* w = ownList();
+    ASSERT_NE(w, nullptr);
+    InvitePane* pane = besideWindow(w);
+    pane->SetView(1, false);
+    const auto hover = [](QWidget* widget) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(widget, &enter);
+    };
+    hover(pane->link(QStringLiteral("LblSortAscending")));
+    hover(pane->link(QStringLiteral("LblGeneratePasswords")));
+    EXPECT_TRUE(pane->link(QStringLiteral("LblSortAscending"))->font().underline());
+    EXPECT_FALSE(pane->link(QStringLiteral("LblGeneratePasswords"))->font().underline());
+    QTest::mouseMove(pane->MailingListItems(), QPoint(200, 500));
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(200, 500), QPointF(200, 500), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane->MailingListItems(), &move);
+    EXPECT_FALSE(pane->link(QStringLiteral("LblSortAscending"))->font().underline());
 }
 
 TEST_F(InvitePaneTest, ALinkRunsTheWindowsOperationAndTheCloseToolHidesTheBand)
