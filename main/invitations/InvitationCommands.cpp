@@ -338,12 +338,7 @@ void InvitationManager::CmdAddFromMasterPanel()
     MainWindowServices_NotAvailable();
 }
 
-void InvitationManager::CmdFindDuplicates()
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::SendThirdParty()
+void InvitationManager::CmdGeneratePasswords()
 {
     MainWindowServices_NotAvailable();
 }

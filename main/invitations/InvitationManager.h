@@ -169,11 +169,27 @@ public:
     // One row per address picked in the mail library's address book.
     void CmdAddFromAddressBook();
 
+    // --- Mailing through another mail program (InvitationThirdParty.cpp) ---------------------
+    // The wizard asks for the mailing and the format; the respondents due for it are exported
+    // (text, workbook or no file) and their statuses raised as the mailing would. Every row is
+    // shown again on every way out.
+    void SendThirdParty();
+
+    // --- The list's checks (InvitationChecks.cpp) ------------------------------------------------
+    // Gives every e-mail cell that is not one well-formed address a red border (the marks of an
+    // earlier check cleared first) and says whether any was found. Not for the master panel.
+    void CmdValidateAddresses();
+    // Marks for deletion every row whose value in a column the user picks repeats an earlier
+    // row's (without regard to case) and says how many.
+    void CmdFindDuplicates();
+    // Gives the first row of every address found in a file the user picks the status "Bounced
+    // Back"; the invitation counts as changed.
+    void CmdProcessBounceBanks();
+
     // The operations of the respondent list that this version does not have yet: each tells the
     // user so.
     void CmdAddFromMasterPanel();
-    void CmdFindDuplicates();
-    void SendThirdParty();
+    void CmdGeneratePasswords();
     // The master panel's statuses read again into the list.
     void ViewStatus();
 

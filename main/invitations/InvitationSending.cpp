@@ -63,36 +63,55 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
     // leaving the program all wait for this mailing.
     const SendingFlag sending(pSending);
     try {
-        if (ListSource != SurveyInvite::OwnList || !DoSend) {
-            // Mailing the master panel and recording a mailing sent by another program are not
-            // in this version.
+        if (ListSource != SurveyInvite::OwnList) {
+            // Mailing the master panel is not in this version.
             Prompt_Message(QStringLiteral("This kind of mailing is not available in this version."), kInvitations,
                 PromptIcon::Information);
             return false;
         }
-        if (Invitation.URL.isEmpty()) {
-            const QString answer
-                = InputBoxEx::Af_Open(QStringLiteral("What is the link or web address where the survey can be found?"),
+        if (DoSend) {
+            if (Invitation.URL.isEmpty()) {
+                const QString answer = InputBoxEx::Af_Open(
+                    QStringLiteral("What is the link or web address where the survey can be found?"),
                     QStringLiteral("No URL Specified"), QString());
-            if (answer.isEmpty()) {
-                Prompt_Message(QStringLiteral("No URL Specified\r\nPlease go back and correct."), kInvitations,
-                    PromptIcon::Warning);
-                return false;
+                if (answer.isEmpty()) {
+                    Prompt_Message(QStringLiteral("No URL Specified\r\nPlease go back and correct."), kInvitations,
+                        PromptIcon::Warning);
+                    return false;
+                }
+                Invitation.URL = answer;
+                Invitation.IsDirty = true;
+                pane().ShowURL(answer);
+                UpdateFileMenu();
             }
-            Invitation.URL = answer;
-            Invitation.IsDirty = true;
-            pane().ShowURL(answer);
-            UpdateFileMenu();
+            const int choice = ListDialog::GetChoiceIndex(
+                QStringLiteral("Initial Invitation|First Reminder|Second Reminder|Third Reminder"), 0,
+                QStringLiteral("Send Invitation"), 1, false);
+            if (choice <= 0)
+                return false;
+            Kind = choice - 1;
         }
-        const int choice = ListDialog::GetChoiceIndex(
-            QStringLiteral("Initial Invitation|First Reminder|Second Reminder|Third Reminder"), 0,
-            QStringLiteral("Send Invitation"), 1, false);
-        if (choice <= 0)
-            return false;
-        Kind = choice - 1;
-
         switchToTab(MessageTab);
         QCoreApplication::processEvents();
+        if (!DoSend) {
+            // The list was mailed by another program: the rows the caller left shown rise as
+            // their messages would.
+            bool changed = false;
+            for (int r = 1; r < mInvitePanel->Rows(); ++r) {
+                if (mInvitePanel->rowHidden(r) || StatusColumn >= mInvitePanel->Cols())
+                    continue;
+                const QString before = mInvitePanel->TextMatrix(r, StatusColumn);
+                const QString after = InvitationStatusRules::raised(before);
+                if (after != before) {
+                    mInvitePanel->setTextMatrix(r, StatusColumn, after);
+                    changed = true;
+                }
+            }
+            if (changed)
+                Invitation.IsDirty = true;
+            UpdateFileMenu();
+            return true;
+        }
         const QString subject = mTxtSubject->text();
         const QString body = mTXNormal.Text().replace(u'\n', QLatin1String("\r\n"));
         InvitationMailing::Outcome outcome;

@@ -296,13 +296,20 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         { "Records", "miRSortAscending", 1, 2, 1, true, {}, none, none },
         { "Records", "miRSortDescending", 1, 2, 1, true, {}, none, none },
         { "Records", "miRDeleteRecord(s)", 1, 2, 1, true, {}, none, none },
-        { "Records", "miRIdentifyDuplicateRecords", 1, 2, 1, true, kNotAvailable, none, none },
+        { "Records", "miRIdentifyDuplicateRecords", 1, 2, 1, true, {},
+            [&](InvitationManager&) { program.prompts.queueChoice(0); }, none },
         { "Records", "miRFilterbySelection", 1, 2, 1, false, {}, none, none },
         // The Invitation menu.
         { "Invites", "miINSend", 1, 0, 0, true,
             QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
             none, none },
-        { "Invites", "miINSendExternally", 1, 0, 0, true, kNotAvailable, none, none },
+        // The export wizard, cancelled: nothing changes.
+        { "Invites", "miINSendExternally", 1, 0, 0, true, {}, [&](InvitationManager&) { wizardRuns = 0; },
+            [&](InvitationManager& win) {
+                EXPECT_EQ(wizardRuns, 1);
+                unchanged(win);
+                wizardRuns = 0;
+            } },
         { "Invites", "miINLink", 1, 0, 0, true, {},
             [&](InvitationManager&) { program.prompts.queueInput(QStringLiteral("http://example.org/s.htm")); },
             [](InvitationManager& win) {

@@ -6,6 +6,7 @@
 #include "appdialogs/HelpWindow.h"
 #include "appdialogs/QuestionnaireVersionsDialog.h"
 #include "appdialogs/frmOptions.h"
+#include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
 #include "appenv/MailComponent.h"
@@ -46,6 +47,7 @@
 #include "host/web/WebBrowser.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/InvitationWindows.h"
+#include "invitations/InvitePane.h"
 #include "invitations/panel/PanelConnection.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
@@ -150,8 +152,6 @@ QWidget* paneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>&
 {
     if (QWidget* pane = DataView_PaneWindow(name, statistics))
         return pane;
-    // "InvitePane" comes with the invitation manager: until then the band shows a placeholder
-    // that names it.
     return PropertyPane_Window(name);
 }
 
@@ -263,7 +263,7 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
 
 QuorvexerServices::QuorvexerServices()
     : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
-    , mInvitationPane(std::make_shared<InvitationPane>())
+    , mInvitationPane(std::make_shared<InvitePaneLink>())
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -425,7 +425,24 @@ void QuorvexerServices::mainWindow()
         .wizardAnswers = &Wizard_DelAnsIfChanged,
         .helpInit = &HtmlHelp_Init,
         .showHomePage = &HomePage_ShowAfterFirstPaint,
-        .paneWindow = [statistics = mPaneStatistics](const QString& name) { return paneWindow(name, statistics); },
+        .paneWindow =
+            [statistics = mPaneStatistics, invitePane = std::static_pointer_cast<InvitePaneLink>(mInvitationPane)](
+                const QString& name) -> QWidget* {
+            // The invitation windows' task pane, made once when the main window docks it.
+            if (name == QLatin1String("InvitePane")) {
+                if (!invitePane->pane()) {
+                    InvitePane::Services services;
+                    services.mainBar = []() -> CommandBar* {
+                        frmMain* main = frmMain::current();
+                        return main ? &main->commandBar() : nullptr;
+                    };
+                    services.branded = appBranding().IsBranded();
+                    invitePane->attach(new InvitePane(std::move(services)));
+                }
+                return invitePane->pane();
+            }
+            return paneWindow(name, statistics);
+        },
         .findReplaceDialog = &openFindDialog,
         .aboutBox = [] { AppDialogs_ShowAbout(dialogOwner()); },
         .enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(dialogOwner()); },

@@ -1,0 +1,153 @@
+// Mailing an invitation through another mail program: the wizard asks which mailing is meant and
+// the format of the respondent file; the respondents due for that mailing are exported (comma- or
+// tab-separated text or a workbook, or no file at all) and their statuses raised as a mailing
+// would raise them.
+#include "InvitationManager.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "appenv/ApplicationData.h"
+#include "files/File_ReadWrite.h"
+#include "files/fg_SaveAs.h"
+#include "host/AppError.h"
+#include "host/Debug.h"
+#include "host/GridStore.h"
+#include "host/Prompter.h"
+#include "host/gui/Grid.h"
+#include "invitations/core/InvitationMailing.h"
+#include "invitations/core/ThirdPartyExport.h"
+#include "platform/CommonDialogs.h"
+#include "platform/VLMExcel.h"
+#include "wizard/WizardAnswers.h"
+#include "wizard/WizardRun.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Every row shown again when the export ends, however it ends.
+struct RowsShownAgain {
+    explicit RowsShownAgain(Grid& grid)
+        : mGrid(grid)
+    {
+    }
+    ~RowsShownAgain()
+    {
+        if (!hid)
+            return;
+        for (int r = 1; r < mGrid.Rows(); ++r)
+            mGrid.setRowHidden(r, false);
+    }
+    RowsShownAgain(const RowsShownAgain&) = delete;
+    RowsShownAgain& operator=(const RowsShownAgain&) = delete;
+    bool hid = false;
+
+private:
+    Grid& mGrid;
+};
+
+// The rows of the grid that are shown, as a workbook: the texts as the list shows them, every
+// column as text (ids keep their leading zeros). The workbook writer leaves out a grid's column
+// 0 as its row headers; in the list it is the status column, so the copy gets an empty one.
+bool saveShownRowsAsWorkbook(const GridStore& grid, const QString& fileName)
+{
+    try {
+        GridStore shown;
+        int kept = 0;
+        for (int r = 0; r < grid.rows(); ++r)
+            kept += grid.rowProps(r).hidden ? 0 : 1;
+        shown.resize(kept, grid.cols() + 1);
+        for (int c = 1; c <= grid.cols(); ++c)
+            shown.column(c).dataType = GridColumn::DataTypeString;
+        int to = 0;
+        for (int r = 0; r < grid.rows(); ++r) {
+            if (grid.rowProps(r).hidden)
+                continue;
+            for (int c = 0; c < grid.cols(); ++c)
+                shown.setText(to, c + 1, grid.displayText(r, c));
+            ++to;
+        }
+        VLMExcel excel;
+        if (!excel.Success())
+            return false;
+        if (!excel.AddSheetVS(shown, QString(), VLMExcel::HiddenRows::Write))
+            return false;
+        return excel.SaveAs(fileName);
+    } catch (const AppError& e) {
+        Prompt_Message(
+            QLatin1String("Error saving ") + fileName + QLatin1String(" to Excel file format.\r\n\r\n") + e.text(),
+            QStringLiteral("Excel Save Error"), PromptIcon::Warning, PromptButtons::Ok);
+        Debug_Log(e.number(), e.text(), QStringLiteral("Invites.SendThirdParty"));
+        return false;
+    }
+}
+
+} // namespace
+
+void InvitationManager::SendThirdParty()
+{
+    if (pSending) {
+        // The rows of the waiting mailing would be hidden and their statuses raised under it.
+        Prompt_Message(QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
+            QStringLiteral("Survey Invitations"), PromptIcon::Information);
+        return;
+    }
+    Grid& grid = *mInvitePanel;
+    RowsShownAgain shownAgain(grid);
+    const auto failed = [] {
+        Prompt_Message(QStringLiteral("Error occurred exporting respondents, Please try again."),
+            appBranding().ProductNameShort, PromptIcon::Warning);
+    };
+    try {
+        const QString script
+            = ThirdPartyExport::wizardScript(mTXNormal.Text(), ListSource == SurveyInvite::MasterPanel, Invitation.URL);
+        const QString scriptFile = appData().RandomFile(QStringLiteral("wzu"));
+        if (scriptFile.isEmpty() || !File_Output(scriptFile, script, true))
+            return;
+        bool finished = false;
+        if (mServices.runWizard)
+            finished = mServices.runWizard(scriptFile, QString());
+        else
+            Wizard_Show(scriptFile, QString(), finished);
+        if (!finished)
+            return;
+        const int kind = Wizard_GetAns(QStringLiteral("InviteType"), 2).toInt();
+        const int format = Wizard_GetAns(QStringLiteral("FileFormat"), 2).toInt();
+        if (kind < 0 || kind > 3 || format < 0 || format > 3)
+            return;
+
+        QString fileName;
+        if (format != ThirdPartyExport::StatusOnly) {
+            const QString extension = ThirdPartyExport::extension(format);
+            fileName = Prompt_FileSave(QStringLiteral("Export Respondent List"), extension, extension, QString());
+            if (fileName.isEmpty())
+                return;
+            QCoreApplication::processEvents();
+        }
+
+        int count = 0;
+        shownAgain.hid = true;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            const QString status = StatusColumn < grid.Cols() ? grid.TextMatrix(r, StatusColumn) : QString();
+            const bool due = InvitationStatusRules::isDue(status, kind);
+            grid.setRowHidden(r, !due);
+            if (due)
+                ++count;
+        }
+
+        bool exported = true;
+        if (format == ThirdPartyExport::CommaSeparated || format == ThirdPartyExport::TabSeparated)
+            exported = fg_SaveAs(grid.store(), fileName, ThirdPartyExport::separator(format), 0, 0, true);
+        else if (format == ThirdPartyExport::Workbook)
+            exported = saveShownRowsAsWorkbook(grid.store(), fileName);
+
+        if (exported && SendEmail(false, kind)) {
+            Prompt_Message(QString::number(count) + QLatin1String(" Respondents exported and updated."),
+                QStringLiteral("Invitation Export"), PromptIcon::Information);
+            return;
+        }
+        failed();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), QStringLiteral("Invites.SendThirdParty"));
+        failed();
+    }
+}
