@@ -51,6 +51,7 @@
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MailServices.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MenuState.h"
 #include "mainwindow/NewQuestionnaire.h"
 #include "mainwindow/NewQuestionnairePreview.h"
 #include "mainwindow/RecentFiles.h"
@@ -66,10 +67,15 @@
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformUi.h"
 #include "presentations/AnalysisWizardWindows.h"
+#include "presentations/PresentationDocuments.h"
+#include "presentations/frmPreso.h"
 #include "propertypane/QuestionPropertyPane.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
 #include "questions/WizLangServices.h"
+#include "reports/ChartOperations.h"
+#include "reports/PresentationRegistry.h"
+#include "richtext/RichText.h"
 #include "richtext/SpellChecker.h"
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
@@ -178,8 +184,8 @@ void openFindDialog(const QString& proposed)
 }
 
 // What the response data windows use: the docked panes, the find dialog, the location prompts.
-DatabaseViewServices databaseViewServices(
-    const std::shared_ptr<IPaneStatistics>& statistics, const InvitationServices& invitations)
+DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>& statistics,
+    const InvitationServices& invitations, const PresentationWindowServices& presentations)
 {
     return DatabaseViewServices {
         .questionPane = &databaseQuestionPane,
@@ -190,7 +196,9 @@ DatabaseViewServices databaseViewServices(
                 return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation();
             },
         .printGrid = &DatabaseView_PrintGrid,
-        .openPresentation = NotAvailable(QStringLiteral("Charting and analysis"), kPresentationWindow),
+        .openPresentation
+        = [presentations](
+              const std::shared_ptr<VlmSurvey>& survey) { Preso_NewWindow(presentations)->Af_OpenConnection(survey); },
         .presentWithSlides = NotAvailable(QStringLiteral("A slide show of the results"), kPresentationWindow),
         .openInvitations =
             [invitations](const std::shared_ptr<VlmSurvey>& survey) {
@@ -249,6 +257,7 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
 QuorvexerServices::QuorvexerServices()
     : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mInvitationPane(std::make_shared<InvitationPane>())
+    , mPresentations(std::make_shared<PresentationRegistry>())
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -257,6 +266,7 @@ QuorvexerServices::QuorvexerServices()
     mainWindow();
     designer();
     invitations();
+    presentations();
 }
 
 QuorvexerServices::~QuorvexerServices()
@@ -418,9 +428,9 @@ void QuorvexerServices::mainWindow()
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
         .createDatabase = &VD_CreateDatabase,
-        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices())](
+        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
                             bool local) { DatabaseView_PromptOpen(database, local); },
-        .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
+        .newPresentation = [this](bool local) { Preso_NewWindow(presentationWindowServices())->Af_PromptOpen(local); },
         .options = &showOptions,
         .environmentEditor =
             [](const QString& environmentName) {
@@ -503,15 +513,19 @@ void QuorvexerServices::mainWindow()
                 else
                     VD_CreateDatabase();
             },
-        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices())](
-                            bool local) -> QWidget* { return DatabaseView_PromptOpen(database, local); },
+        .openDatabase
+        = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
+              bool local) -> QWidget* { return DatabaseView_PromptOpen(database, local); },
         .addRecords =
             [](QWidget* database, int source) {
                 if (auto* view = qobject_cast<DatabaseView*>(database))
                     view->Rv_NewRec(source);
             },
-        .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
-        .openSavedPresentation = NotAvailable(QStringLiteral("Opening a presentation"), kPresentationWindow),
+        .newPresentation = [this](bool local) { Preso_NewWindow(presentationWindowServices())->Af_PromptOpen(local); },
+        .openSavedPresentation =
+            [this](bool updateWithLatest) {
+                Preso_NewWindow(presentationWindowServices())->Af_OpenSavedPresentation(QString(), updateWithLatest);
+            },
         .openInvitation = [this](const QString& file) { Invitations_OpenFile(invitationServices(), file); },
     };
 
@@ -523,7 +537,8 @@ void QuorvexerServices::mainWindow()
         DocumentWindows::registerKind(DocumentKind::ResponseData, before);
     });
     DocumentWindows::registerKind(DocumentKind::ResponseData,
-        DatabaseView_WindowKind(databaseViewServices(mPaneStatistics, invitationServices())));
+        DatabaseView_WindowKind(
+            databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())));
 
     const DataViewCommandHooks dataView = dataViewCommandDefaults();
     keepTable(dataViewCommandHooks());
@@ -533,8 +548,9 @@ void QuorvexerServices::mainWindow()
         .selectQuestionnaire = dataView.selectQuestionnaire,
         .promptSqlLocation = dataView.promptSqlLocation,
         // A new database opens in a response data window.
-        .openDatabaseWindow = [database = databaseViewServices(mPaneStatistics, invitationServices())](
-                                  const QString& location) { DatabaseView_Open(database, location); },
+        .openDatabaseWindow
+        = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
+              const QString& location) { DatabaseView_Open(database, location); },
         .openWithProgram = dataView.openWithProgram,
         .programRegistered = dataView.programRegistered,
         .applyChartTemplate = dataView.applyChartTemplate,
@@ -689,4 +705,38 @@ void QuorvexerServices::invitations()
 std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::newPresentationWizard() const
 {
     return AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
+}
+
+PresentationWindowServices QuorvexerServices::presentationWindowServices() const
+{
+    return PresentationWindowServices {
+        .registry = mPresentations,
+        .charts
+        = std::make_shared<ChartOperations>(prompter(), appData(), App_SetStatusText, MenuState::GetMenuPathText),
+        .prompter = nullptr, // the program's
+        .wizard = newPresentationWizard(),
+        .wizards = AnalysisWizards_WindowServices(),
+        .promptLocation =
+            [](bool local) {
+                return local ? frmDataLocationDlg::Af_PromptLocation(
+                           QStringLiteral("Enter the path to a database to use with the presentation."))
+                             : DbLoginDialog::Af_PromptLocation();
+            },
+        .outputs =
+            [] {
+                RichText* mainTX = frmMain::current() ? frmMain::current()->mainTX() : nullptr;
+                return mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX }) : PresentationOutputs {};
+            },
+        .commandBar = []() -> CommandBar* { return frmMain::current() ? &frmMain::current()->commandBar() : nullptr; },
+    };
+}
+
+void QuorvexerServices::presentations()
+{
+    // Presentation files (and slide files) open in the presentation window.
+    const DocumentWindowKind* registered = DocumentWindows::registered(DocumentKind::Presentation);
+    keep([before = registered ? *registered : DocumentWindowKind {}] {
+        DocumentWindows::registerKind(DocumentKind::Presentation, before);
+    });
+    DocumentWindows::registerKind(DocumentKind::Presentation, Preso_WindowKind(presentationWindowServices()));
 }
