@@ -404,4 +404,21 @@ TEST_F(PresentationWindow, CommandsWorkOnTheWindowsPresentation)
     delete window.data();
 }
 
+TEST_F(PresentationWindow, UpdateAllSlidesRunsWithTheWindowTakingNoInput)
+{
+    QPointer<frmPreso> window = threeSlides();
+    window->show();
+    QStringList enabledWhileAsked;
+    prompter.onMessage([&](const PromptMessage& m) {
+        enabledWhileAsked.append(
+            m.title + (window->isEnabled() ? QStringLiteral(": input") : QStringLiteral(": none")));
+    });
+    prompter.queueAnswer(PromptAnswer::No);
+    EXPECT_TRUE(window->runCommand(QStringLiteral("miSUpdateAllSlides")));
+    prompter.onMessage({});
+    EXPECT_EQ(enabledWhileAsked, QStringList({ "Update All Slides: none" }));
+    EXPECT_TRUE(window->isEnabled()) << "input comes back after the walk";
+    delete window.data();
+}
+
 } // namespace
