@@ -52,7 +52,7 @@ PresentationServices windowServices(const PresentationWindowServices& services)
     return PresentationServices { services.prompter ? *services.prompter : prompter(), appData(), *services.charts };
 }
 
-// Copies the texts, values, formats and row marks of one store into another of the same size.
+// Copies the texts, values and formats of one store into another, without the row marks.
 void copyStore(const GridStore& from, GridStore& to)
 {
     to.resize(from.rows(), from.cols());
@@ -60,6 +60,8 @@ void copyStore(const GridStore& from, GridStore& to)
     to.setFixedCols(from.fixedCols());
     for (int r = 0; r < from.rows(); ++r) {
         to.rowProps(r) = from.rowProps(r);
+        // The marks are the grid's to set, so that its view shows them.
+        to.rowProps(r).selected = false;
         for (int c = 0; c < from.cols(); ++c) {
             to.setText(r, c, from.text(r, c));
             const QVariant value = from.data(r, c);
@@ -71,8 +73,6 @@ void copyStore(const GridStore& from, GridStore& to)
     }
     for (int c = 0; c < from.cols(); ++c)
         to.column(c) = from.column(c);
-    for (const int r : from.selectedRows())
-        to.setRowSelected(r, true);
 }
 
 } // namespace
@@ -280,6 +280,8 @@ void frmPreso::showTitles()
     const GridStore& titles = mViews.titles();
     const bool before = mServices.registry->TitlesRefreshing;
     mServices.registry->TitlesRefreshing = true;
+    while (lstTitles->SelectedRows() > 0)
+        lstTitles->setRowSelected(lstTitles->SelectedRow(0), false);
     lstTitles->fillStore([&](GridStore& store) {
         copyStore(titles, store);
         store.setFixedRows(0);

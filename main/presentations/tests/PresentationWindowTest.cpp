@@ -7,6 +7,7 @@
 #include "presentations/frmPreso.h"
 
 #include "host/GridStore.h"
+#include "host/gui/Grid.h"
 #include "reports/ChartModel.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationFileSave.h"
@@ -254,7 +255,9 @@ TEST_F(PresentationWindow, RowClicksShowTheViewOfTheSlideAndItsTools)
     auto* chart = window->findChild<QWidget*>(QStringLiteral("chtSlide"));
     auto* table = window->findChild<QWidget*>(QStringLiteral("ctlDtaGrd"));
     auto* text = window->findChild<QWidget*>(QStringLiteral("PresoTxControl"));
-    ASSERT_TRUE(chart && table && text);
+    auto* list = window->findChild<Grid*>(QStringLiteral("lstTitles"));
+    ASSERT_TRUE(chart && table && text && list);
+    EXPECT_TRUE(list->isRowSelected(0)) << "the list marks the slide the program showed";
 
     struct Case {
         int row;
@@ -292,6 +295,7 @@ TEST_F(PresentationWindow, RowClicksShowTheViewOfTheSlideAndItsTools)
     for (QWidget* view : { chart, table, text })
         EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(window->toolStates().at(QStringLiteral("miVZoom")).enabled, false);
+    EXPECT_EQ(list->SelectedRows(), 1) << "only the current slide's row stays marked";
     PresentationsTest::keepScreenshot(window->grab().toImage(), QStringLiteral("frmPreso-titles.png"));
     // A click there only moves the current slide.
     window->lstTitles_Click(0);
