@@ -163,7 +163,7 @@ bool frmPreso::Af_OpenFile(const QString& dataLocation)
         newForSurvey();
         if (mIndex == 0)
             return false;
-        Preso_SetDataSource(context(), dataLocation);
+        Preso_SetDataSource(context(), Preso_DataSourceWithoutPassword(dataLocation));
         UpdateMenus();
         return true;
     });
@@ -178,7 +178,7 @@ bool frmPreso::Af_OpenConnection(const std::shared_ptr<VlmSurvey>& survey)
         if (mIndex == 0)
             return false;
         const auto& store = mSurvey->DataConnection();
-        Preso_SetDataSource(context(), store ? store->DataSource() : QString());
+        Preso_SetDataSource(context(), Preso_DataSourceWithoutPassword(store ? store->DataSource() : QString()));
         return true;
     });
 }
@@ -724,6 +724,16 @@ void frmPreso::discard()
         sub->deleteLater();
     else
         deleteLater();
+}
+
+QString Preso_DataSourceWithoutPassword(const QString& dataLocation)
+{
+    if (VlmSurvey::KindOfLocation(dataLocation) != VlmSurvey::LocationKind::Descriptor)
+        return dataLocation;
+    QStringList fields = dataLocation.split(u'|');
+    if (fields.size() >= 3)
+        fields[2].clear();
+    return fields.join(u'|');
 }
 
 // --- the kind -------------------------------------------------------------------------------

@@ -147,6 +147,10 @@ private:
     RichTextView* PresoTxControl;
 };
 
+// The data source a presentation keeps: a connection descriptor ("DSN|user|password|schema")
+// without its password, since presentation files travel; a file path as it is.
+QString Preso_DataSourceWithoutPassword(const QString& dataLocation);
+
 // The presentation windows' kind for File > Open and the recent files.
 DocumentWindowKind Preso_WindowKind(PresentationWindowServices services);
 // A new window added to the main window (made, not yet showing a presentation).

@@ -198,6 +198,21 @@ TEST(PresentationSplitter, DragsAreTakenWithinTheLimits)
     EXPECT_EQ(splitter.showList(), 3500);
 }
 
+TEST(PresentationDataSource, ADescriptorIsKeptWithoutItsPassword)
+{
+    const struct {
+        const char* location;
+        const char* kept;
+    } cases[] = {
+        { "Survey|ann|s3cret|results", "Survey|ann||results" },
+        { "Survey|ann|s3cret", "Survey|ann|" },
+        { "Survey", "Survey" },
+        { "/data/colours.mdb", "/data/colours.mdb" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Preso_DataSourceWithoutPassword(QLatin1String(c.location)), QLatin1String(c.kept)) << c.location;
+}
+
 // --- the window -----------------------------------------------------------------------------
 
 class PresentationWindow : public ReportsTest::Fixture {
