@@ -145,8 +145,12 @@ PresentationContext frmPreso::context()
 void frmPreso::Af_PromptOpen(bool local)
 {
     const QString location = mServices.promptLocation ? mServices.promptLocation(local) : QString();
-    if (!location.isEmpty())
-        Af_OpenFile(location);
+    if (location.isEmpty()) {
+        // Cancel opens nothing: the window made for it goes.
+        discard();
+        return;
+    }
+    Af_OpenFile(location);
 }
 
 bool frmPreso::Af_OpenFile(const QString& dataLocation)
@@ -155,7 +159,9 @@ bool frmPreso::Af_OpenFile(const QString& dataLocation)
         App_ShowWaitCursor(QStringLiteral("Please wait..."));
         auto survey = std::make_shared<VlmSurvey>();
         if (!survey->Initialize(dataLocation)) {
+            // The stores told the user why; the window never showed and goes.
             App_RestoreCursor();
+            discard();
             return false;
         }
         mSurvey = std::move(survey);

@@ -370,6 +370,18 @@ TEST_F(PresentationWindow, AFileThatDoesNotOpenGoesWithoutASaveQuestion)
         EXPECT_NE(m.title, QStringLiteral("Presentation Save"));
 }
 
+TEST_F(PresentationWindow, ANewPresentationWhoseLocationIsCancelledOrFailsLeavesNoWindow)
+{
+    services.promptLocation = [](bool) { return QString(); };
+    QPointer<frmPreso> cancelled = new frmPreso(services);
+    cancelled->Af_PromptOpen(true);
+    QPointer<frmPreso> failed = new frmPreso(services);
+    EXPECT_FALSE(failed->Af_OpenFile(TestEnv::freshDir(QStringLiteral("gone")) + QStringLiteral("/missing.mdb")));
+    settle();
+    EXPECT_TRUE(cancelled.isNull());
+    EXPECT_TRUE(failed.isNull());
+}
+
 TEST_F(PresentationWindow, ASavedPresentationOpensWithItsSlides)
 {
     const QString path = TestEnv::freshDir(QStringLiteral("preso")) + QStringLiteral("/three.pre");
