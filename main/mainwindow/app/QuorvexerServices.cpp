@@ -53,6 +53,7 @@
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/MailServices.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MenuState.h"
 #include "mainwindow/NewQuestionnaire.h"
 #include "mainwindow/NewQuestionnairePreview.h"
 #include "mainwindow/RecentFiles.h"
@@ -70,11 +71,16 @@
 #include "platform/VLMExcel.h"
 #include "presentations/AnalysisWizardWindows.h"
 #include "presentations/PowerPointOutput.h"
+#include "presentations/PresentationDocuments.h"
+#include "presentations/frmPreso.h"
 #include "propertypane/QuestionPropertyPane.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
 #include "questions/WizLangServices.h"
 #include "reports/ReportStatistics.h"
+#include "reports/ChartOperations.h"
+#include "reports/PresentationRegistry.h"
+#include "richtext/RichText.h"
 #include "richtext/SpellChecker.h"
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
@@ -182,8 +188,8 @@ void openFindDialog(const QString& proposed)
 }
 
 // What the response data windows use: the docked panes, the find dialog, the location prompts.
-DatabaseViewServices databaseViewServices(
-    const std::shared_ptr<IPaneStatistics>& statistics, const InvitationServices& invitations)
+DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>& statistics,
+    const InvitationServices& invitations, const PresentationWindowServices& presentations)
 {
     return DatabaseViewServices {
         .questionPane = &databaseQuestionPane,
@@ -194,7 +200,9 @@ DatabaseViewServices databaseViewServices(
                 return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation();
             },
         .printGrid = &DatabaseView_PrintGrid,
-        .openPresentation = NotAvailable(QStringLiteral("Charting and analysis"), kPresentationWindow),
+        .openPresentation
+        = [presentations](
+              const std::shared_ptr<VlmSurvey>& survey) { Preso_NewWindow(presentations)->Af_OpenConnection(survey); },
         .presentWithSlides =
             [](const std::shared_ptr<VlmSurvey>& survey) {
                 if (!survey)
@@ -264,6 +272,7 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
 QuorvexerServices::QuorvexerServices()
     : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
+    , mPresentations(std::make_shared<PresentationRegistry>())
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -272,6 +281,7 @@ QuorvexerServices::QuorvexerServices()
     mainWindow();
     designer();
     invitations();
+    presentations();
 }
 
 QuorvexerServices::~QuorvexerServices()
@@ -450,9 +460,9 @@ void QuorvexerServices::mainWindow()
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
         .createDatabase = &VD_CreateDatabase,
-        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices())](
+        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
                             bool local) { DatabaseView_PromptOpen(database, local); },
-        .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
+        .newPresentation = [this](bool local) { Preso_NewWindow(presentationWindowServices())->Af_PromptOpen(local); },
         .options = &showOptions,
         .environmentEditor =
             [](const QString& environmentName) {
@@ -535,15 +545,19 @@ void QuorvexerServices::mainWindow()
                 else
                     VD_CreateDatabase();
             },
-        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices())](
-                            bool local) -> QWidget* { return DatabaseView_PromptOpen(database, local); },
+        .openDatabase
+        = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
+              bool local) -> QWidget* { return DatabaseView_PromptOpen(database, local); },
         .addRecords =
             [](QWidget* database, int source) {
                 if (auto* view = qobject_cast<DatabaseView*>(database))
                     view->Rv_NewRec(source);
             },
-        .newPresentation = NotAvailable(QStringLiteral("A new presentation"), kPresentationWindow),
-        .openSavedPresentation = NotAvailable(QStringLiteral("Opening a presentation"), kPresentationWindow),
+        .newPresentation = [this](bool local) { Preso_NewWindow(presentationWindowServices())->Af_PromptOpen(local); },
+        .openSavedPresentation =
+            [this](bool updateWithLatest) {
+                Preso_NewWindow(presentationWindowServices())->Af_OpenSavedPresentation(QString(), updateWithLatest);
+            },
         .openInvitation = [this](const QString& file) { Invitations_OpenFile(invitationServices(), file); },
     };
 
@@ -555,7 +569,8 @@ void QuorvexerServices::mainWindow()
         DocumentWindows::registerKind(DocumentKind::ResponseData, before);
     });
     DocumentWindows::registerKind(DocumentKind::ResponseData,
-        DatabaseView_WindowKind(databaseViewServices(mPaneStatistics, invitationServices())));
+        DatabaseView_WindowKind(
+            databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())));
 
     const DataViewCommandHooks dataView = dataViewCommandDefaults();
     keepTable(dataViewCommandHooks());
@@ -565,8 +580,9 @@ void QuorvexerServices::mainWindow()
         .selectQuestionnaire = dataView.selectQuestionnaire,
         .promptSqlLocation = dataView.promptSqlLocation,
         // A new database opens in a response data window.
-        .openDatabaseWindow = [database = databaseViewServices(mPaneStatistics, invitationServices())](
-                                  const QString& location) { DatabaseView_Open(database, location); },
+        .openDatabaseWindow
+        = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
+              const QString& location) { DatabaseView_Open(database, location); },
         .openWithProgram = dataView.openWithProgram,
         .programRegistered = dataView.programRegistered,
         .applyChartTemplate = dataView.applyChartTemplate,
@@ -721,4 +737,38 @@ void QuorvexerServices::invitations()
 std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::newPresentationWizard() const
 {
     return AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
+}
+
+PresentationWindowServices QuorvexerServices::presentationWindowServices() const
+{
+    return PresentationWindowServices {
+        .registry = mPresentations,
+        .charts
+        = std::make_shared<ChartOperations>(prompter(), appData(), App_SetStatusText, MenuState::GetMenuPathText),
+        .prompter = nullptr, // the program's
+        .wizard = newPresentationWizard(),
+        .wizards = AnalysisWizards_WindowServices(),
+        .promptLocation =
+            [](bool local) {
+                return local ? frmDataLocationDlg::Af_PromptLocation(
+                           QStringLiteral("Enter the path to a database to use with the presentation."))
+                             : DbLoginDialog::Af_PromptLocation();
+            },
+        .outputs =
+            [] {
+                RichText* mainTX = frmMain::current() ? frmMain::current()->mainTX() : nullptr;
+                return mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX }) : PresentationOutputs {};
+            },
+        .commandBar = []() -> CommandBar* { return frmMain::current() ? &frmMain::current()->commandBar() : nullptr; },
+    };
+}
+
+void QuorvexerServices::presentations()
+{
+    // Presentation files (and slide files) open in the presentation window.
+    const DocumentWindowKind* registered = DocumentWindows::registered(DocumentKind::Presentation);
+    keep([before = registered ? *registered : DocumentWindowKind {}] {
+        DocumentWindows::registerKind(DocumentKind::Presentation, before);
+    });
+    DocumentWindows::registerKind(DocumentKind::Presentation, Preso_WindowKind(presentationWindowServices()));
 }

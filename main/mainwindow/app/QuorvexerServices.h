@@ -21,6 +21,8 @@ class IPaneStatistics;
 class InvitationPane;
 struct InvitationServices;
 class PresentationContext;
+class PresentationRegistry;
+struct PresentationWindowServices;
 class QtPrintSurface;
 class QtPrompter;
 class VlmSurvey;
@@ -45,9 +47,12 @@ private:
     void mainWindow();
     void designer();
     void invitations();
+    void presentations();
 
     // What every invitation window is made with.
     InvitationServices invitationServices() const;
+    // What every presentation window is made with.
+    PresentationWindowServices presentationWindowServices() const;
 
     // Remembers how to put back what the next change replaces.
     void keep(std::function<void()> restore);
@@ -62,5 +67,7 @@ private:
     std::shared_ptr<IPaneStatistics> mPaneStatistics;
     // The invitation windows' one task pane.
     std::shared_ptr<InvitationPane> mInvitationPane;
+    // The run's presentations, shared by every presentation window.
+    std::shared_ptr<PresentationRegistry> mPresentations;
     std::vector<std::function<void()>> mRestore;
 };

@@ -205,10 +205,6 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
         std::function<void()> use;
         const char* text;
     } cases[] = {
-        { "a menu command", [] { mainWindowServices().newPresentation(true); },
-            "A new presentation is not available in this version. It comes with the presentation window." },
-        { "a home page link", [] { homePageTargets().openSavedPresentation(true); },
-            "Opening a presentation is not available in this version. It comes with the presentation window." },
         { "a panel dialog", [] { mainWindowServices().panelAdministration(0); },
             "The panel administration is not available in this version. It comes with the respondent panels." },
     };
@@ -220,6 +216,11 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
         EXPECT_EQ(prompts.messages().last().text, QString::fromLatin1(c.text));
         EXPECT_EQ(prompts.messages().last().title, appEnv().productNameLong());
     }
+
+    // Presentations are no such feature any more: their files open in the presentation window.
+    const DocumentWindowKind* presentations = DocumentWindows::registered(DocumentKind::Presentation);
+    ASSERT_NE(presentations, nullptr);
+    EXPECT_TRUE(presentations->create && presentations->openFile);
 
     const qsizetype told = prompts.messages().size();
     const std::function<QString(Questionnaire&)> fact

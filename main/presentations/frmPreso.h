@@ -1,0 +1,157 @@
+// The presentation window: one presentation of the registry beside its survey. The slide list is
+// on the left; right of the splitter the current slide shows in the view of its kind (the table
+// grid, the chart, the rich text). Every presentation command is given this window's
+// presentation, resolved once when the command starts (PresentationContext). The window applies
+// the menu state of PresentationMenuState.h to the main command bar, and its splitter keeps to
+// PresentationSplitter.h.
+#pragma once
+
+#include "mainwindow/IWindow.h"
+#include "presentations/PresentationFileCommands.h"
+#include "presentations/PresentationMenuState.h"
+#include "presentations/PresentationSplitter.h"
+#include "reports/AnalysisWizards.h"
+#include "reports/PresentationContext.h"
+#include "reports/PresentationFileSave.h"
+#include "reports/PresentationView.h"
+#include "reports/SlideViews.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class ChartOperations;
+class ChartView;
+class CommandBar;
+class Grid;
+class PresentationRegistry;
+class Prompter;
+class QFrame;
+class RichTextView;
+class VlmSurvey;
+struct DocumentWindowKind;
+
+// What every presentation window is made with, by the program's composition root.
+struct PresentationWindowServices {
+    // The run's presentations; outlives every window.
+    std::shared_ptr<PresentationRegistry> registry;
+    std::shared_ptr<const ChartOperations> charts;
+    // Every question and message of the window's presentation; none: the program's prompter.
+    Prompter* prompter = nullptr;
+    // The automatic presentation on a new presentation of a survey (none: no wizard).
+    PresentationWizard wizard;
+    // The analysis wizards of the window's commands.
+    AnalysisWizardServices wizards;
+    // The data-location dialog (true) or the database login (false); "" after Cancel.
+    std::function<QString(bool local)> promptLocation;
+    // The outputs of Save As besides the presentation file, for the window's presentation.
+    std::function<PresentationOutputs()> outputs;
+    // The main command bar, whose tools the window enables, shows and checks; none in tests.
+    std::function<CommandBar*()> commandBar;
+};
+
+class frmPreso final : public QWidget, public PresentationView, public IWindow {
+    Q_OBJECT
+public:
+    static constexpr int kKind = 4;
+
+    explicit frmPreso(PresentationWindowServices services, QWidget* parent = nullptr);
+    ~frmPreso() override;
+
+    // Entries: a new presentation on a data location the user gives, on a data location, on an
+    // open survey (shared with its caller), and a saved presentation file (asked for when the
+    // name is empty; all slides recomputed after the question when `updateAfterOpen`). A file
+    // that does not open discards the window without a question.
+    void Af_PromptOpen(bool local);
+    bool Af_OpenFile(const QString& dataLocation);
+    bool Af_OpenConnection(const std::shared_ptr<VlmSurvey>& survey);
+    bool Af_OpenSavedPresentation(const QString& fileName, bool updateAfterOpen);
+
+    // PresentationView
+    int16_t Ca_GetPresentationIndex() const override { return mIndex; }
+    void Ca_SetPresentationIndex(int16_t index) override { mIndex = index; }
+    void UpdateVisibleSlide(int16_t kind) override;
+    void Af_Refresh() override;
+    void tableEditCopy() override;
+    void tableEditCut() override;
+    void tableEditPaste() override;
+    void copyChartPicture(const ChartModel& chart) override;
+    std::optional<QString> editDatasheet(const QString& caption, const QString& data) override;
+    void focusSlideList() override;
+
+    // IWindow
+    bool CommandHandler(CommandBarTool& tool) override;
+    // The window's command of the tool name; false for a tool the window leaves to the main
+    // window. The commands do not refresh the menu state.
+    bool runCommand(const QString& name);
+    void UpdateMenus() override;
+
+    // The slide list: a click on row (from 0); the Delete key; marking a row from the program.
+    void lstTitles_Click(int row);
+    void frmPreso_ListSelection(int row, bool suppress);
+    // The chart's double click at a point of the chart view (pixels): a title by where it falls,
+    // else the data sheet.
+    void chtSlide_DoubleClick(const QPoint& point);
+    // View > Slide Titles.
+    void toggleSlideList();
+    // The splitter's left edge, in twips; moving it by a drag of `offset` twips.
+    int splitterLeft() const { return mSplitterLeft; }
+    void dragSplitter(int offsetTwips);
+    // The menu state as last computed (for the window's own tests and the command bar).
+    const ToolStates& toolStates() const { return mToolStates; }
+    // The survey the slides are computed from.
+    const std::shared_ptr<VlmSurvey>& survey() const { return mSurvey; }
+    SlideViews& slideViews() { return mViews; }
+    // The presentation of the window, resolved now.
+    PresentationContext context();
+    // Unloads the window; cancel tells whether the user kept it.
+    void Af_Unload(bool& cancel);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutViews();
+    // Shows the slide views' data in the controls.
+    void showTitles();
+    void showTable();
+    void applyToolStates(const ToolStates& states);
+    void newForSurvey();
+    void discard();
+    void formUnload(bool& cancel);
+    // Runs a walk over the slides with the window (and the other document windows) taking no
+    // input, so the user cannot switch slides or presentations under it.
+    void blockedWalk(const std::function<void()>& walk);
+    int twipsToPixels(int twips) const;
+    int pixelsToTwips(int pixels) const;
+
+    PresentationWindowServices mServices;
+    PresentationServices mPresentationServices;
+    SlideViews mViews;
+    std::shared_ptr<VlmSurvey> mSurvey;
+    int16_t mIndex = 0;
+    bool mUnloading = false;
+    bool mDragging = false;
+    bool mRefocusList = false;
+    int mSplitterLeft = PresentationSplitter::kDesignedLeft;
+    PresentationSplitter mSplitter;
+    ToolStates mToolStates;
+
+    Grid* lstTitles;
+    QFrame* picSlider;
+    Grid* ctlDtaGrd;
+    ChartView* chtSlide;
+    RichTextView* PresoTxControl;
+};
+
+// The data source a presentation keeps: a connection descriptor ("DSN|user|password|schema")
+// without its password, since presentation files travel; a file path as it is.
+QString Preso_DataSourceWithoutPassword(const QString& dataLocation);
+
+// The presentation windows' kind for File > Open and the recent files.
+DocumentWindowKind Preso_WindowKind(PresentationWindowServices services);
+// A new window added to the main window (made, not yet showing a presentation).
+frmPreso* Preso_NewWindow(const PresentationWindowServices& services);
