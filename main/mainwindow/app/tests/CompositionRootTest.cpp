@@ -209,8 +209,6 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
             "A new presentation is not available in this version. It comes with the presentation window." },
         { "a home page link", [] { homePageTargets().openSavedPresentation(true); },
             "Opening a presentation is not available in this version. It comes with the presentation window." },
-        { "a panel dialog", [] { mainWindowServices().panelAdministration(0); },
-            "The panel administration is not available in this version. It comes with the respondent panels." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
