@@ -512,7 +512,7 @@ void PanelAdminDialog::importWorkbook(const QString& file, MailingListImport& re
             kPanelistImportTitle, PromptIcon::Critical);
         return;
     }
-    const int index = ListDialog::GetChoiceIndex(sheets, 0, QStringLiteral("Select Sheet"), 14, false);
+    const int index = ListDialog::GetChoiceIndex(sheets, 14, QStringLiteral("Select Sheet"), 0, false);
     if (index < 1)
         return;
     const std::shared_ptr<const WorkbookSheet> sheet = excel.Worksheet(index);

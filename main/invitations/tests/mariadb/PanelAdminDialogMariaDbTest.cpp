@@ -5,6 +5,7 @@
 
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
+#include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
 #include "invitations/AddEditCustomFields.h"
 #include "invitations/MapFieldNames.h"
@@ -20,10 +21,36 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cstring>
 
 using namespace MariaDbTest;
 
 namespace {
+
+// A mail session whose address book hands out the addresses given.
+class FakeSession : public QObject, public _VlmMailSession {
+public:
+    void* qt_metacast(const char* name) override
+    {
+        if (name && std::strcmp(name, VlmMailIds::kVlmMailSessionInterface) == 0)
+            return static_cast<_VlmMailSession*>(this);
+        return QObject::qt_metacast(name);
+    }
+    QStringList book;
+
+    void Setup() override { }
+    void CheckNow() override { }
+    VlmCollection GetMessages(bool, bool) override { return nullptr; }
+    VlmCollection GetMessageHeaders(bool) override { return nullptr; }
+    QVariant SendMessage(const VlmObject&) override { return {}; }
+    QVariant SendMessages(const VlmCollection&) override { return {}; }
+    QVariant SendDialog(const VlmObject&) override { return {}; }
+    VlmCollection AddressBook() override
+    {
+        return book.isEmpty() ? nullptr : std::make_shared<CoreCollection>(CoreCollection::fromStringList(book));
+    }
+    void setSettings(const VlmObject&) override { }
+};
 
 class PanelAdmin : public MariaDbFixture {
 protected:
@@ -465,6 +492,63 @@ TEST_F(PanelAdmin, AnImportLocksTheDialogAndReloadsThePanelists)
     EXPECT_TRUE(prompter.messages().isEmpty());
     dialog.CloseButton_Click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(PanelAdmin, WorkbooksAddressesAndACancelledMapping)
+{
+    ScriptedPrompter prompter;
+    ScriptedProgress progress;
+    FakeSession session;
+    services.makeMailSession = [&session] { return QSharedPointer<QObject>(&session, [](QObject*) {}); };
+    PanelAdminDialog dialog(services);
+    ASSERT_TRUE(dialog.prepare(0));
+    dialog.show();
+    QApplication::processEvents();
+    const auto answerMapping = [](const char* button) {
+        DialogTest::whenModal([button](QWidget* w) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        });
+    };
+    const auto firstName = [this](const char* email) {
+        const auto rows = rowsOf(panelDb, QStringLiteral("SELECT first_name FROM VLM_MASTER_PANEL WHERE email = ?"),
+            { QLatin1String(email) });
+        return rows.isEmpty() ? QStringLiteral("<none>") : rows.at(0).at(0);
+    };
+
+    // Both kinds of workbook, the sheet picked by its place; worksheet values as they stand.
+    for (const char* book : { "people.xlsx", "people.xls" }) {
+        SCOPED_TRACE(book);
+        panelDb.execute(QStringLiteral("DELETE FROM VLM_MASTER_PANEL WHERE email LIKE '%@x.org'"));
+        prompter.clear();
+        prompter.queueChoice(2);
+        answerMapping("cmdOK");
+        dialog.ImportFile(QStringLiteral(QUORVEX_TEST_DATA_DIR "/") + QLatin1String(book));
+        ASSERT_FALSE(prompter.lists().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_EQ(prompter.lists().at(0).title, QStringLiteral("Select Sheet"));
+        EXPECT_EQ(firstName("a@x.org"), QStringLiteral("  Ann  "));
+        EXPECT_EQ(firstName("b@x.org"), QStringLiteral("Bo"));
+        EXPECT_TRUE(column(dialog.MasterPanelGrid(), 2).contains(QStringLiteral("p11@x.org")));
+    }
+
+    // Cancel in the mapping: a workbook's tab is not reloaded, a text file's is.
+    panelDb.execute(QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email) VALUES (77, 'quiet@example.org')"));
+    prompter.queueChoice(2);
+    answerMapping("cmdCancel");
+    dialog.ImportFile(QStringLiteral(QUORVEX_TEST_DATA_DIR "/people.xlsx"));
+    EXPECT_FALSE(column(dialog.MasterPanelGrid(), 2).contains(QStringLiteral("quiet@example.org")));
+    const QString text = TestEnv::freshDir(QStringLiteral("import")) + QLatin1String("/list.csv");
+    TestEnv::writeBytes(text, "Email\nnobody@example.org\n");
+    answerMapping("cmdCancel");
+    dialog.ImportFile(text);
+    EXPECT_TRUE(column(dialog.MasterPanelGrid(), 2).contains(QStringLiteral("quiet@example.org")));
+    EXPECT_EQ(firstName("nobody@example.org"), QStringLiteral("<none>"));
+
+    // Three addresses picked in the address book become three panelists.
+    session.book
+        = { QStringLiteral("ab1@example.org"), QStringLiteral("ab2@example.org"), QStringLiteral("ab3@example.org") };
+    dialog.ImportEmailButton_Click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL WHERE email LIKE 'ab_@example.org'")), 3);
+    EXPECT_TRUE(column(dialog.MasterPanelGrid(), 2).contains(QStringLiteral("ab3@example.org")));
 }
 
 } // namespace
