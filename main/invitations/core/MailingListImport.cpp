@@ -269,6 +269,10 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
         const QString text = decodeText(bytes);
         qsizetype pos = 0;
         int lineNumber = 0;
+        // A comma-separated record whose last line ended inside double quotes goes on inside
+        // them on its next line: a quoted line break does not split the fields after it.
+        bool quoteOpen = false;
+        bool endsQuoted = false;
         // The next line (LF ends it, every CR is dropped), converted to tabs; false at the end.
         auto nextLine = [&](QString& line) {
             if (pos >= text.size())
@@ -281,8 +285,22 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
             ++lineNumber;
             if (line.contains(u'\r'))
                 line.remove(u'\r');
-            if (!tabSeparated)
-                line = TSVStr_FromCSVStr(line);
+            if (!tabSeparated) {
+                bool inQuotes = quoteOpen;
+                for (QChar& c : line) {
+                    if (!inQuotes) {
+                        if (c == u',')
+                            c = u'\t';
+                        else if (c == u'"')
+                            inQuotes = true;
+                    } else if (c == u'\t') {
+                        c = u' ';
+                    } else if (c == u'"') {
+                        inQuotes = false;
+                    }
+                }
+                endsQuoted = inQuotes;
+            }
             return true;
         };
 
@@ -372,7 +390,9 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
                 pendingTabs += tabs;
                 if (pendingTabs + 1 < headerCount) {
                     pending += kBlanks;
+                    quoteOpen = endsQuoted;
                 } else {
+                    quoteOpen = false;
                     if (pendingTabs + 1 > headerCount)
                         tooLong.emplace_back(recordStart, lineNumber);
                     else

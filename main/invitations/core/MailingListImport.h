@@ -6,8 +6,9 @@
 // Delimited text (".tsv", ".csv", ".txt", ".asc", ".utx") is read whole and decoded once: with a
 // UTF-8 byte-order mark, or when its bytes are valid UTF-8 holding a character beyond ASCII, as
 // UTF-8, else as Windows-1252. A line ends at LF, every CR is dropped. Comma-separated lines have
-// their separating commas turned into tabs (a tab inside double quotes becomes a blank), and the
-// fields are split at tabs. A record with fewer fields than the header is joined to the next
+// their separating commas turned into tabs (a tab inside double quotes becomes a blank; a record
+// whose line ends inside double quotes goes on inside them on its next line), and the fields are
+// split at tabs. A record with fewer fields than the header is joined to the next
 // line with four blanks in between; one with more is left out and the import goes on; a record
 // still short at the end of the file is added with its missing fields empty. Both are told at the
 // end with their line numbers. The work is linear in the file, exclusion included: the list's

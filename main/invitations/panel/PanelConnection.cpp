@@ -233,13 +233,26 @@ int32_t PanelConnection::NewPanelistId()
         while (rows.next())
             mTaken.insert(int32_t(rows.value(0).toLongLong()));
     };
+    const int64_t start = candidate;
+    bool throughRun = false;
     for (;;) {
         if (candidate < INT32_MIN)
             throw AppError(kDbErrorNumber, QStringLiteral("No panel id is free below the current time."));
+        // A run of ids known to be taken is passed over at once, so that a long import does not
+        // walk down every id it chose before.
+        if (mRunLow <= mRunHigh && candidate >= mRunLow && candidate <= mRunHigh) {
+            candidate = mRunLow - 1;
+            throughRun = true;
+            continue;
+        }
         const bool known = mTakenLow <= mTakenHigh;
         if (known && candidate >= mTakenLow && candidate <= mTakenHigh) {
-            if (!mTaken.contains(int32_t(candidate)))
+            if (!mTaken.contains(int32_t(candidate))) {
+                // Every id from this one to the start is taken once the caller stores it.
+                mRunHigh = throughRun ? std::max(start, mRunHigh) : start;
+                mRunLow = candidate;
                 return int32_t(candidate);
+            }
             --candidate;
         } else if (known && candidate > mTakenHigh && candidate - mTakenHigh <= kIdWindow) {
             readTaken(mTakenHigh + 1, candidate);

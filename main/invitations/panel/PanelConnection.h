@@ -250,6 +250,10 @@ private:
     std::set<int32_t> mTaken;
     int64_t mTakenLow = 1;
     int64_t mTakenHigh = 0;
+    // The ids from mRunLow to mRunHigh were taken when they were last looked at (the run below
+    // the current time that the ids chosen since have filled).
+    int64_t mRunLow = 1;
+    int64_t mRunHigh = 0;
     std::function<void()> mGroupHook;
     std::function<void(int32_t)> mIdChosenHook;
 };

@@ -48,6 +48,7 @@
 #include "invitations/InvitationServices.h"
 #include "invitations/InvitationWindows.h"
 #include "invitations/InvitePane.h"
+#include "invitations/PanelAdminDialog.h"
 #include "invitations/panel/PanelConnection.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
@@ -469,7 +470,13 @@ void QuorvexerServices::mainWindow()
                 EnvironmentEditor editor(webEnvironments(), dialogOwner());
                 editor.Af_Open(environmentName);
             },
-        .panelAdministration = NotAvailable(QStringLiteral("The panel administration"), kPanels),
+        .panelAdministration =
+            [this](int tab) {
+                PanelAdminServices panel;
+                panel.makeMailSession = invitationServices().makeMailSession;
+                PanelAdminDialog dialog(panel, dialogOwner());
+                dialog.Af_Open(tab);
+            },
         .scannerAdministration = handheldEntries().scannerAdministration,
         .scannerParameters = handheldEntries().scannerParameters,
         .mailSetup = &MailServices_Setup,

@@ -205,8 +205,13 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
         std::function<void()> use;
         const char* text;
     } cases[] = {
-        { "a panel dialog", [] { mainWindowServices().panelAdministration(0); },
-            "The panel administration is not available in this version. It comes with the respondent panels." },
+        { "an entry bound to a feature still to come",
+            [] {
+                const std::function<bool(int)> entry
+                    = NotAvailable(QStringLiteral("The master panel"), QStringLiteral("the respondent panels"));
+                EXPECT_FALSE(entry(1));
+            },
+            "The master panel is not available in this version. It comes with the respondent panels." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
