@@ -764,7 +764,9 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .outputs =
             [] {
                 RichText* mainTX = frmMain::current() ? frmMain::current()->mainTX() : nullptr;
-                return mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX }) : PresentationOutputs {};
+                // Save As writes slide shows, and the documents through the main window's text.
+                return Preso_SlideShowOutputs(
+                    mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX }) : PresentationOutputs {});
             },
         .commandBar = []() -> CommandBar* { return frmMain::current() ? &frmMain::current()->commandBar() : nullptr; },
     };

@@ -274,6 +274,13 @@ TEST(LayoutFile, EveryNameTheCodeUsesIsInTheLayout)
         QStringLiteral("miRSeparator"),
         QStringLiteral("miRImport"),
         QStringLiteral("miRSaveAs"),
+        // The invitation task pane's own bar (InvitePane): its band, its drop-down and its view tools.
+        QStringLiteral("mnuMain"),
+        QStringLiteral("mnuDropDown"),
+        QStringLiteral("miVDropDown"),
+        QStringLiteral("miVCaptionButton"),
+        QStringLiteral("miVInvitationProperties"),
+        QStringLiteral("miVMailingList"),
         // Names the response data window answers to that only a layout of the user's own defines.
         QStringLiteral("miFSend"),
         QStringLiteral("miEFindAgain"),

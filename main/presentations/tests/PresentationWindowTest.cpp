@@ -8,6 +8,7 @@
 
 #include "host/GridStore.h"
 #include "host/gui/Grid.h"
+#include "platform/tests/DialogTestSupport.h"
 #include "reports/ChartModel.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationFileSave.h"
@@ -18,6 +19,10 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -399,6 +404,34 @@ TEST_F(PresentationWindow, ASavedPresentationOpensWithItsSlides)
     EXPECT_EQ(p.state().slide(3).Title, QStringLiteral("Summary"));
     window->lstTitles_Click(1);
     EXPECT_EQ(window->slideViews().table().text(2, 2), QStringLiteral("52"));
+    delete window.data();
+}
+
+TEST_F(PresentationWindow, SaveAsGivesTheWindowTheNameOfTheFileWritten)
+{
+    const QString folder = TestEnv::freshDir(QStringLiteral("saved"));
+    QPointer<frmPreso> window = threeSlides();
+    ASSERT_NE(window->windowTitle(), QStringLiteral("results.pre"));
+    const auto answer = [&](const QString& name) {
+        DialogTest::whenModal([=](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(folder);
+            w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+
+    answer(QStringLiteral("results.pre"));
+    EXPECT_TRUE(window->runCommand(QStringLiteral("miFSaveAs")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("results.pre"));
+    EXPECT_FALSE(window->context().state().Modified);
+
+    // A copy under another kind of name leaves the presentation and its caption where they were.
+    answer(QStringLiteral("copy.txt"));
+    EXPECT_TRUE(window->runCommand(QStringLiteral("miFSaveAs")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/copy.txt")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("results.pre"));
     delete window.data();
 }
 

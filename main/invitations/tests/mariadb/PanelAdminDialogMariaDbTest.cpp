@@ -81,9 +81,14 @@ protected:
     }
 
     qlonglong count(const QString& sql) { return rowsOf(panelDb, sql).at(0).at(0).toLongLong(); }
+    // The connections on this test's own database (other test programs share the server).
     qlonglong threadsConnected()
     {
-        return rowsOf(admin, QStringLiteral("SHOW GLOBAL STATUS LIKE 'Threads_connected'")).at(0).at(1).toLongLong();
+        return rowsOf(
+            admin, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ?"), { database })
+            .at(0)
+            .at(0)
+            .toLongLong();
     }
     static QStringList column(const Grid& grid, int col)
     {
