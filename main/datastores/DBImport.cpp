@@ -702,6 +702,11 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         }
     }
 
+    // A header that names no column gives records of nothing, which the stores refuse: the general
+    // way tells the user.
+    if (std::all_of(targets.cbegin(), targets.cend(), [](const FieldTarget* t) { return t == nullptr; }))
+        return false;
+
     // The store's columns and the file's column each is filled from (none: it stays empty).
     Questionnaire* const questionnaire = Survey->GetQuestionnaire().get();
     const std::vector<std::vector<IRecordsByPosition::InsertColumn>> tables = store.InsertColumns(questionnaire);

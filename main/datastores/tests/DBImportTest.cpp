@@ -170,6 +170,9 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
         { "toobig.tsv", "Q1\tQ5\nfirst\t2\nsecond\t99999999999999999999\nthird\t3\n",
           { "Q1=first|Q5=2" }, true },
         { "toobig-again.tsv", "Q1\tQ5\nfirst\t99999999999999999999\n", {}, true },
+        // A header that names no column, with and without a byte-order mark: the same either way.
+        { "no-names.tsv", QByteArray("\r\n\0\0\x01\n", 6), {} },
+        { "no-names-bom.tsv", QByteArray("\xEF\xBB\xBF\r\n\0\0\x01\n", 9), {} },
     };
     // clang-format on
     // Files longer than the import reads at once (a megabyte): a line end, a character and a line
