@@ -1,6 +1,6 @@
 // One escaping procedure per output context: HTML text, HTML attribute values, JavaScript string
 // literals (in a script element or in an event-handler attribute), URL paths and query strings,
-// regular-expression patterns, comma-separated fields and RTF body text. Each makes any text safe
+// regular-expression patterns, comma-separated fields, RTF body text and XML. Each makes any text safe
 // in its own context and nowhere else, so text from users and respondents goes through the one
 // that matches where it lands. All but the CSV field keep the text exact. docs/WEB-OUTPUT.md
 // lists which context of a survey page takes which procedure. Values never go into SQL text (they
@@ -55,6 +55,11 @@ QString String_ToRTF(const QString& text);
 // One RTF text run as it stands: "\", "{" and "}" escaped and characters above 127 written as in
 // String_ToRTF; line breaks and tabs are left as they are.
 QString String_RTFText(const QString& text);
+// XML element text or an attribute value in double quotes (the parts of Office Open XML files):
+// "&", "<", ">" and "\"" as entities; the characters XML cannot hold (control characters but tab,
+// LF and CR, lone surrogates, U+FFFE and U+FFFF) left out. A parser reads a tab or line break in
+// an attribute value as a blank.
+QString EscapeXml(const QString& text);
 // An SQL identifier (a table or column name) between the opening and closing quote characters
 // of the target database ("" for standard SQL, [] for SQL Server, `` for MySQL): the closing
 // character is doubled inside, so the name cannot end the quotes. Callers check the name against

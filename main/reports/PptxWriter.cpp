@@ -1,5 +1,6 @@
 // The presentation writer: the template's parts written from code, the slides and their charts.
 #include "reports/PptxWriter.h"
+#include "textlib/String_Escape.h"
 
 #include "files/ZipArchive.h"
 
@@ -27,40 +28,6 @@ const QLatin1String kNsP("http://schemas.openxmlformats.org/presentationml/2006/
 const QLatin1String kNsC("http://schemas.openxmlformats.org/drawingml/2006/chart");
 const QLatin1String kRelBase("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 const QLatin1String kTypeBase("application/vnd.openxmlformats-officedocument.");
-
-QString xmlText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-            continue;
-        }
-        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r'))
-            continue;
-        switch (u) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 QString emu(double points)
 {
@@ -112,7 +79,7 @@ QString paragraphs(const QString& text, double fontSize)
             out += QStringLiteral("<a:p><a:endParaRPr lang=\"en-US\" sz=\"%1\"/></a:p>").arg(size);
         else
             out += QStringLiteral("<a:p><a:r><a:rPr lang=\"en-US\" sz=\"%1\"/><a:t>%2</a:t></a:r></a:p>")
-                       .arg(size, xmlText(line));
+                       .arg(size, EscapeXml(line));
     }
     return out;
 }
@@ -215,7 +182,7 @@ private:
 
     static QByteArray theme()
     {
-        const QString font = xmlText(templateFontFamily());
+        const QString font = EscapeXml(templateFontFamily());
         QString fill = QLatin1String("<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>");
         QString line = QLatin1String("<a:ln w=\"9525\"><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln>");
         QString effect = QLatin1String("<a:effectStyle><a:effectLst/></a:effectStyle>");
@@ -407,7 +374,7 @@ private:
     {
         QString out = QStringLiteral("<c:strLit><c:ptCount val=\"%1\"/>").arg(texts.size());
         for (qsizetype i = 0; i < texts.size(); ++i)
-            out += QStringLiteral("<c:pt idx=\"%1\"><c:v>%2</c:v></c:pt>").arg(i).arg(xmlText(texts.at(i)));
+            out += QStringLiteral("<c:pt idx=\"%1\"><c:v>%2</c:v></c:pt>").arg(i).arg(EscapeXml(texts.at(i)));
         return out + QLatin1String("</c:strLit>");
     }
 
@@ -429,7 +396,7 @@ private:
             const QString name = s < chart.seriesNames.size() ? chart.seriesNames.at(s) : QString();
             series += QStringLiteral("<c:ser><c:idx val=\"%1\"/><c:order val=\"%1\"/><c:tx><c:v>%2</c:v></c:tx>")
                           .arg(s)
-                          .arg(xmlText(name));
+                          .arg(EscapeXml(name));
             if (kind == ChartKind::Line || kind == ChartKind::SmoothLine || kind == ChartKind::Radar)
                 series += QLatin1String("<c:marker><c:symbol val=\"none\"/></c:marker>");
             if (scatter)

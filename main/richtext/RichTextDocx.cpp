@@ -1,5 +1,6 @@
 // The Word document writer of the rich-text control.
 #include "richtext/RichTextDocx.h"
+#include "textlib/String_Escape.h"
 
 #include "files/ZipArchive.h"
 #include "richtext/RichTextUnits.h"
@@ -25,42 +26,6 @@ const char* const kMainNamespaces
       "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
 
 const QLatin1String kXmlHead("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
-
-// Text for an XML element or attribute: the markup characters escaped and the characters XML
-// cannot hold (control characters, lone surrogates, U+FFFE and U+FFFF) left out.
-QString xmlText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-            continue;
-        }
-        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r'))
-            continue;
-        switch (u) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 class Writer {
 public:
@@ -147,7 +112,7 @@ private:
     // The document's defaults: its family at 12 points, paragraphs without spacing.
     QByteArray styles() const
     {
-        const QString family = xmlText(mFamily);
+        const QString family = EscapeXml(mFamily);
         return (kXmlHead
             + QLatin1String("<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                             "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"")
@@ -262,7 +227,7 @@ private:
     {
         QString out;
         if (!look.family.isEmpty()) {
-            const QString family = xmlText(look.family);
+            const QString family = EscapeXml(look.family);
             out += QLatin1String("<w:rFonts w:ascii=\"") + family + QLatin1String("\" w:hAnsi=\"") + family
                 + QLatin1String("\" w:cs=\"") + family + QLatin1String("\"/>");
         }
@@ -293,7 +258,7 @@ private:
         QString piece;
         const auto flush = [&] {
             if (!piece.isEmpty())
-                out += QLatin1String("<w:t xml:space=\"preserve\">") + xmlText(piece) + QLatin1String("</w:t>");
+                out += QLatin1String("<w:t xml:space=\"preserve\">") + EscapeXml(piece) + QLatin1String("</w:t>");
             piece.clear();
         };
         for (const QChar c : run.text) {

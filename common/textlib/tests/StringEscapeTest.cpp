@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +198,34 @@ TEST(StringEscape, HtmlTextAndAttributes)
     EXPECT_EQ(EscapeHtml("a\r\nb\tc"), "a\r\nb\tc");
     EXPECT_EQ(QuotedHtmlAttribute("say \"hi\""), "\"say &quot;hi&quot;\"");
     EXPECT_EQ(EscapeJavaScriptInAttribute("it's \"x\" & <y>"), "it\\&#39;s \\&quot;x\\&quot; &amp; &lt;y&gt;");
+}
+
+// An XML parser reads back each text as element content and as an attribute value, less only the
+// characters XML cannot hold.
+TEST(StringEscape, XmlTextReadsBackWithoutTheCharactersXmlCannotHold)
+{
+    const struct {
+        QString text;
+        QString read;
+    } cases[] = {
+        { QStringLiteral("<b a=\"1\">&amp; 'x'</b>"), QStringLiteral("<b a=\"1\">&amp; 'x'</b>") },
+        { QStringLiteral("caf\u00e9 ") + u(0x1F600), QStringLiteral("caf\u00e9 ") + u(0x1F600) },
+        { QStringLiteral("a\tb\nc"), QStringLiteral("a\tb\nc") },
+        { QStringLiteral("a") + QChar(0x01) + QChar(0xD800) + QStringLiteral("b") + QChar(0xFFFE) + QChar(0xDC00),
+            QStringLiteral("ab") },
+    };
+    for (const auto& c : cases) {
+        const QString document = QStringLiteral("<r v=\"") + EscapeXml(c.text) + QStringLiteral("\">")
+            + EscapeXml(c.text) + QStringLiteral("</r>");
+        QXmlStreamReader reader(document);
+        ASSERT_TRUE(reader.readNextStartElement()) << document.toStdString();
+        // A parser reads a tab or a line break in an attribute value as a blank.
+        QString attribute = c.read;
+        attribute.replace(u'\t', u' ').replace(u'\n', u' ');
+        EXPECT_EQ(reader.attributes().value(QLatin1String("v")).toString(), attribute);
+        EXPECT_EQ(reader.readElementText(), c.read);
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    }
 }
 
 TEST(StringEscape, HtmlAttributeThenDecodeGivesBackHostileText)
