@@ -7,14 +7,12 @@
 #include "host/Prompter.h"
 #include "host/gui/Grid.h"
 #include "invitations/MapFieldNames.h"
+#include "invitations/WorksheetChoice.h"
 #include "invitations/core/MailingListImport.h"
 #include "platform/CommonDialogs.h"
-#include "platform/ListDialog.h"
-#include "platform/VLMExcel.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <exception>
 
 void InvitationManager::CmdAddFromFile()
@@ -75,28 +73,8 @@ void InvitationManager::ImportFile(const QString& FileName, bool Exclude)
 
 void InvitationManager::ImportExcel(const QString& FileName, bool Exclude, MailingListImport& Import)
 {
-    VLMExcel excel;
-    excel.OpenFile(FileName);
-    CoreCollection sheets;
-    for (const QString& name : excel.WorkSheets())
-        sheets.Add(name);
-    if (sheets.Count() == 0) {
-        Prompt_Message(QDir::toNativeSeparators(FileName)
-                + QStringLiteral(" cannot be read as a workbook: it is damaged, protected by a password or not a "
-                                 "workbook. The list is unchanged."),
-            kMailingListImportTitle, PromptIcon::Critical);
-        return;
-    }
-    const int index = ListDialog::GetChoiceIndex(sheets, 0, QStringLiteral("Select Sheet"), 1, false);
-    if (index < 1)
-        return;
-    const std::shared_ptr<const WorkbookSheet> sheet = excel.Worksheet(index);
-    if (!sheet)
-        return;
-    WorksheetCells cells;
-    cells.text = [sheet](int row, int column) { return sheet->text(row, column); };
-    sheet->forEachCell([&](int row, int, const QVariant&) { cells.usedRows.push_back(row); });
-    std::sort(cells.usedRows.begin(), cells.usedRows.end());
-    cells.usedRows.erase(std::unique(cells.usedRows.begin(), cells.usedRows.end()), cells.usedRows.end());
-    Import.ImportWorksheet(cells, FileName, Exclude);
+    const std::optional<WorksheetCells> cells
+        = Worksheet_Choose(FileName, { kMailingListImportTitle, QStringLiteral("The list is unchanged."), 0, 1 });
+    if (cells)
+        Import.ImportWorksheet(*cells, FileName, Exclude);
 }

@@ -14,13 +14,12 @@
 #include "host/gui/Grid.h"
 #include "invitations/AddEditCustomFields.h"
 #include "invitations/MapFieldNames.h"
+#include "invitations/WorksheetChoice.h"
 #include "invitations/core/MailingListImport.h"
 #include "invitations/core/PanelistImport.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialogs.h"
 #include "platform/InputBoxEx.h"
-#include "platform/ListDialog.h"
-#include "platform/VLMExcel.h"
 #include "platform/fg_Helpers.h"
 
 #include <QCheckBox>
@@ -500,30 +499,10 @@ void PanelAdminDialog::ImportFile(const QString& FileName)
 
 void PanelAdminDialog::importWorkbook(const QString& file, MailingListImport& reader)
 {
-    VLMExcel excel;
-    excel.OpenFile(file);
-    CoreCollection sheets;
-    for (const QString& name : excel.WorkSheets())
-        sheets.Add(name);
-    if (sheets.Count() == 0) {
-        Prompt_Message(QDir::toNativeSeparators(file)
-                + QStringLiteral(" cannot be read as a workbook: it is damaged, protected by a password or not a "
-                                 "workbook. No panelist was imported."),
-            kPanelistImportTitle, PromptIcon::Critical);
-        return;
-    }
-    const int index = ListDialog::GetChoiceIndex(sheets, 14, QStringLiteral("Select Sheet"), 0, false);
-    if (index < 1)
-        return;
-    const std::shared_ptr<const WorkbookSheet> sheet = excel.Worksheet(index);
-    if (!sheet)
-        return;
-    WorksheetCells cells;
-    cells.text = [sheet](int row, int column) { return sheet->text(row, column); };
-    sheet->forEachCell([&](int row, int, const QVariant&) { cells.usedRows.push_back(row); });
-    std::sort(cells.usedRows.begin(), cells.usedRows.end());
-    cells.usedRows.erase(std::unique(cells.usedRows.begin(), cells.usedRows.end()), cells.usedRows.end());
-    reader.ImportWorksheet(cells, file, false);
+    const std::optional<WorksheetCells> cells
+        = Worksheet_Choose(file, { kPanelistImportTitle, QStringLiteral("No panelist was imported."), 14, 0 });
+    if (cells)
+        reader.ImportWorksheet(*cells, file, false);
 }
 
 void PanelAdminDialog::ImportEmailButton_Click()
