@@ -229,4 +229,23 @@ TEST_F(InvitePaneTest, ALinkRunsTheWindowsOperationAndTheCloseToolHidesTheBand)
     bar = nullptr;
 }
 
+TEST_F(InvitePaneTest, AFailingLinkIsReportedUnderTheProgramsNameAndThePaneGoesOn)
+{
+    MainWindowTest::StartedProgram program;
+    bar = &program.window->commandBar();
+    InvitationManager* w = ownList();
+    ASSERT_NE(w, nullptr);
+    InvitePane* pane = besideWindow(w);
+    // A list without even its header row has no place to insert a respondent at.
+    w->InvitePanel()->setRows(0);
+    QTest::mouseClick(pane->link(QStringLiteral("LblInsertRecord")), Qt::LeftButton);
+    EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("Invites.CmdInsertRecord")))
+        << TestEnv::diagnostics().toStdString();
+    EXPECT_EQ(w->InvitePanel()->Rows(), 0);
+    // The next link still reaches the window.
+    QTest::mouseClick(pane->link(QStringLiteral("LblAppendRecord")), Qt::LeftButton);
+    EXPECT_EQ(w->InvitePanel()->Rows(), 1);
+    bar = nullptr;
+}
+
 } // namespace
