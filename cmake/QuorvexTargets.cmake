@@ -1,9 +1,9 @@
 # One library per folder: every .cpp beside the CMakeLists is a source, tests/*.cpp make the
-# folder's test program, discovered into CTest case by case. LINK names the libraries whose
+# folder's test program, registered with CTest in groups of a suite's tests (quorvex_test_entries). LINK names the libraries whose
 # headers this library's own headers use; PRIVATE those only its sources use. TEST_SUPPORT names
 # the test main the tests link: testsupport (a QApplication) unless a library without Qt Widgets
 # shows so with testsupportcore (a QCoreApplication, no Qt Gui or Widgets). TEST_HEAVY names the
-# folder's tests that run alone (quorvex_heavy_tests).
+# folder's tests that run alone (quorvex_test_entries).
 
 function(quorvex_library name)
   cmake_parse_arguments(ARG "" "TEST_SUPPORT;TEST_HEAVY" "LINK;PRIVATE;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
@@ -43,36 +43,30 @@ function(quorvex_tests name)
   target_compile_options(${name}_tests PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
   target_compile_definitions(${name}_tests PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  set(env "QT_QPA_PLATFORM=offscreen")
   if(ARG_ENV)
     # Test discovery flattens the properties into one list, so ENVIRONMENT carries one variable
     # only; the folder's own variables are set by starting the test program through `cmake -E env`
     # (for the listing of the tests as well as for each test).
     set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
   endif()
-  # Discovered tests take one label (the discovery script flattens lists): the folder's name, or
-  # the one label given, such as the name of a server the tests need.
+  # The tests' labels: the folder's name, or those given, such as the names of the servers the
+  # tests need.
   set(label ${name})
   if(ARG_LABELS)
-    list(GET ARG_LABELS 0 label)
+    set(label "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
-  if(ARG_HEAVY)
-    quorvex_heavy_tests(${name}_tests ${label} "${ARG_HEAVY}")
-  endif()
+  quorvex_test_entries(${name}_tests "${label}" 300 "${ARG_HEAVY}" "${ARG_ENV}")
 endfunction()
 
 # A test program of its own for tests that need an outside program or server, labelled with its
-# name (such as "libreoffice") so that runs can select it or leave it out. Such tests skip
+# name (such as "libreoffice"; LABEL takes several names where the tests need several servers) so
+# that runs can select it or leave it out. Such tests skip
 # themselves where the program is missing. ENV sets variables for the program, as for a folder's
 # tests (such as ${QUORVEX_WEBENGINE_TEST_ENV} for tests that run a browser). TIMEOUT gives each
 # test longer than the usual 300 seconds. HEAVY names the tests (a regular expression over
-# "Suite.Test") that run alone (quorvex_heavy_tests).
+# "Suite.Test") that run alone (quorvex_test_entries).
 function(quorvex_labelled_tests target)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;HEAVY" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;HEAVY" "LABEL;SOURCES;LINK;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -89,27 +83,60 @@ function(quorvex_labelled_tests target)
   if(ARG_ENV)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_HEAVY)
-    quorvex_heavy_tests(${target} ${ARG_LABEL} "${ARG_HEAVY}")
-  endif()
+  quorvex_test_entries(${target} "${ARG_LABEL}" ${ARG_TIMEOUT} "${ARG_HEAVY}" "${ARG_ENV}")
 endfunction()
 
-# The tests of a test program that match the regular expression (over "Suite.Test") get the label
-# `heavy` beside their own: they load the machine so much that scripts/test.sh runs them alone,
-# after the others. Discovery gives a test one label only; a script CTest reads after the
-# discovered tests adds the second (the tests' list is the variable <target>_TESTS that discovery
-# sets).
-function(quorvex_heavy_tests target label regex)
-  set(heavy "${CMAKE_CURRENT_BINARY_DIR}/${target}_heavy.cmake")
-  file(WRITE "${heavy}"
-    "foreach(test IN LISTS ${target}_TESTS)\n"
-    "  if(test MATCHES [==[${regex}]==])\n"
-    "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${label};heavy\")\n"
-    "  endif()\n"
-    "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${heavy}")
+# Registers a test program's tests with CTest. Once the program is linked, the build lists its
+# tests (cmake/QuorvexTestList.cmake) and writes the CTest entries: a suite's tests in groups of
+# up to QUORVEX_TEST_GROUP per process (starting a sanitized program costs about a second, more
+# than most tests take), each test matching `heavy` (a regular expression over "Suite.Test") alone
+# with the label `heavy` beside `label`; tests run with QT_QPA_PLATFORM=offscreen and `timeout`
+# seconds per test of the group. A group is named after its suite ("Suite", or "Suite/2" where the
+# suite has several groups), a group of one after its test; configure with -DQUORVEX_TEST_GROUP=1
+# for one entry per test, to pick single tests with `ctest -R`. `env` names variables of the
+# program's own, set by starting it through `cmake -E env`.
+set(QUORVEX_TEST_GROUP 8 CACHE STRING "Tests of one suite run per process by CTest")
+
+function(quorvex_test_entries target label timeout heavy env)
+  set(entries "${CMAKE_CURRENT_BINARY_DIR}/${target}_entries.cmake")
+  set(settings "${CMAKE_CURRENT_BINARY_DIR}/${target}_entries_settings.cmake")
+  set(emulator "")
+  if(env)
+    set(emulator ${CMAKE_COMMAND} -E env ${env})
+  endif()
+  # Written only when it changes, so that configuring again does not make every listing stale.
+  file(WRITE "${settings}.new"
+    "set(EMULATOR [==[${emulator}]==])\n"
+    "set(OUTPUT [==[${entries}]==])\n"
+    "set(LABEL [==[${label}]==])\n"
+    "set(TIMEOUT ${timeout})\n"
+    "set(CHUNK ${QUORVEX_TEST_GROUP})\n"
+    "set(HEAVY [==[${heavy}]==])\n"
+    "set(WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n")
+  configure_file("${settings}.new" "${settings}" COPYONLY)
+  set(script "${PROJECT_SOURCE_DIR}/cmake/QuorvexTestList.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DSETTINGS=${settings} -P ${script}
+    BYPRODUCTS ${entries}
+    COMMENT "Listing the tests of ${target}"
+    VERBATIM)
+  # CTest reads the entries; where the settings or the listing script changed since the program
+  # was linked, it lists the program again first.
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(GENERATE OUTPUT "${include}" CONTENT
+"set(PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(SETTINGS [==[${settings}]==])
+if(EXISTS \"\${PROGRAM}\" AND (NOT EXISTS [==[${entries}]==]
+    OR \"\${PROGRAM}\" IS_NEWER_THAN [==[${entries}]==]
+    OR \"\${SETTINGS}\" IS_NEWER_THAN [==[${entries}]==]
+    OR [==[${script}]==] IS_NEWER_THAN [==[${entries}]==]))
+  include([==[${script}]==])
+endif()
+if(EXISTS [==[${entries}]==])
+  include([==[${entries}]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
