@@ -48,7 +48,7 @@ struct PanelistImportResult {
 
 class PanelistImport {
 public:
-    static constexpr int kGroupSize = 500;
+    static constexpr int kGroupSize = 2000;
 
     // `panelFields`: the panel's field names in grid order ("Email", "First Name", "Last Name",
     // "Phone", then the custom fields).
