@@ -143,8 +143,10 @@ bool emptyThePanel(const ImportSetup& s)
     try {
         DbConnection db;
         openAs(db, "ImportBench");
-        db.execute(QStringLiteral("DELETE FROM VLM_DEMO_INFO"));
-        db.execute(QStringLiteral("DELETE FROM VLM_MASTER_PANEL"));
+        // Emptied anew rather than row by row, so that neither run shares the server with the
+        // clean-up of the rows the run before it deleted.
+        db.execute(QStringLiteral("TRUNCATE TABLE VLM_DEMO_INFO"));
+        db.execute(QStringLiteral("TRUNCATE TABLE VLM_MASTER_PANEL"));
         return true;
     } catch (const AppError&) {
         return false;

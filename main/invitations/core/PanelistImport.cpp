@@ -2,6 +2,7 @@
 
 #include "datastores/DbConnection.h"
 #include "datastores/DbErrors.h"
+#include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 
 const QLatin1String kPanelistImportTitle("Import to Invites");
@@ -123,12 +126,190 @@ PanelistImportResult PanelistImport::ImportAddresses(const QStringList& addresse
     return result;
 }
 
+namespace {
+
+// A text to bind as a text: the panel keeps an empty name or phone as an empty text, not NULL.
+QVariant boundText(const QString& value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
+bool isAscii(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 128)
+            return false;
+    }
+    return true;
+}
+
+// The address as the panel's case-blind comparison sees it (letter case and trailing blanks do
+// not count), for addresses of ASCII characters only.
+QString addressKey(const QString& email)
+{
+    qsizetype end = email.size();
+    while (end > 0 && email.at(end - 1) == u' ')
+        --end;
+    return email.left(end).toLower();
+}
+
+// Runs the statement once per row of `values` (`width` values a row): as one row array where the
+// connection binds rows together, else row by row.
+void writeRows(DbConnection& db, const QString& sql, const QVariantList& values, int width)
+{
+    const size_t count = size_t(values.size() / width);
+    if (count == 0)
+        return;
+    if (db.executeRows(sql, count, width,
+            [&](size_t row, int column) -> const QVariant& { return values[qsizetype(row) * width + column]; }))
+        return;
+    for (size_t row = 0; row < count; ++row)
+        db.execute(sql, values.mid(qsizetype(row) * width, width));
+}
+
+} // namespace
+
+std::vector<bool> PanelistImport::newAddresses(const GridStore& records, const std::vector<int>& rows)
+{
+    std::vector<bool> together(rows.size(), false);
+    if (rows.empty())
+        return together;
+    QStringList keys;
+    keys.reserve(qsizetype(rows.size()));
+    for (const int row : rows) {
+        const QString email = records.text(row, EmailColumn);
+        // Beyond ASCII the database's comparison of addresses cannot be told for certain here.
+        if (!isAscii(email))
+            return together;
+        keys << addressKey(email);
+    }
+    QSet<QString> asked;
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT email FROM VLM_MASTER_PANEL WHERE email IN (");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (asked.contains(keys.at(i)))
+            continue;
+        asked.insert(keys.at(i));
+        sql += values.isEmpty() ? QLatin1String("?") : QLatin1String(", ?");
+        values << boundText(records.text(rows[size_t(i)], EmailColumn));
+    }
+    sql += QLatin1Char(')');
+    QSet<QString> stored;
+    DbReader found = mPanel.GetConnection()->read(sql, values);
+    while (found.next()) {
+        const QString email = found.value(0).toString();
+        // A stored address the database matched that is none of the group's as seen here: its
+        // comparison differs from this one, and every record goes its own way.
+        if (!isAscii(email) || !asked.contains(addressKey(email)))
+            return together;
+        stored.insert(addressKey(email));
+    }
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        together[size_t(i)] = !stored.contains(keys.at(i)) && !seen.contains(keys.at(i));
+        seen.insert(keys.at(i));
+    }
+    return together;
+}
+
+bool PanelistImport::storeTogether(const GridStore& records, const std::vector<int>& rows, size_t first, size_t end)
+{
+    DbConnection& db = *mPanel.GetConnection();
+    const int columns = std::min(records.cols(), int(mPanelFields.size()));
+    QString state;
+    try {
+        DbTransaction run(db);
+        try {
+            const std::vector<int32_t> ids = mPanel.NewPanelistIds(end - first);
+            QVariantList panelists;
+            QVariantList custom;
+            panelists.reserve(qsizetype(ids.size()) * 5);
+            for (size_t i = first; i < end; ++i) {
+                const int row = rows[i];
+                const qlonglong id = ids[i - first];
+                panelists << id << boundText(records.text(row, EmailColumn))
+                          << boundText(records.text(row, PhoneColumn)) << boundText(records.text(row, FirstNameColumn))
+                          << boundText(records.text(row, LastNameColumn));
+                for (int c = FixedCount; c < columns; ++c) {
+                    const QString value = records.text(row, c);
+                    if (!value.isEmpty())
+                        custom << id << boundText(mPanelFields.at(c)) << value;
+                }
+            }
+            writeRows(db,
+                QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email, phone, first_name, last_name) VALUES "
+                               "(?, ?, ?, ?, ?)"),
+                panelists, 5);
+            writeRows(db,
+                QStringLiteral("INSERT INTO VLM_DEMO_INFO (panel_id, field_name, field_value) VALUES (?, ?, ?)"),
+                custom, 3);
+            run.commit();
+        } catch (const AppError&) {
+            // Kept before the savepoint's rollback, a statement of its own, replaces it.
+            state = db.lastSqlState();
+            throw;
+        }
+        return true;
+    } catch (const AppError& error) {
+        if (state.startsWith(QLatin1String("08")))
+            throw;
+        Debug_Log(error.number(), error.text(), QStringLiteral("DatabaseAdminDialog.AddPanelistInfo"));
+        return false;
+    }
+}
+
+bool PanelistImport::storeOne(const GridStore& records, int row)
+{
+    const int columns = std::min(records.cols(), int(mPanelFields.size()));
+    CoreCollection custom;
+    for (int c = FixedCount; c < columns; ++c) {
+        const QString value = records.text(row, c);
+        if (!value.isEmpty())
+            custom.Add(value, mPanelFields.at(c));
+    }
+    return mPanel.AddPanelistInfo(records.text(row, EmailColumn), records.text(row, FirstNameColumn),
+               records.text(row, LastNameColumn), records.text(row, PhoneColumn),
+               custom.Count() > 0 ? &custom : nullptr)
+        != 0;
+}
+
+bool PanelistImport::storeGroup(
+    const GridStore& records, const std::vector<int>& rows, int& stored, QString& refusedEmail)
+{
+    const std::vector<bool> together = newAddresses(records, rows);
+    size_t i = 0;
+    while (i < rows.size()) {
+        size_t end = i;
+        while (end < rows.size() && together[end])
+            ++end;
+        if (end > i && storeTogether(records, rows, i, end)) {
+            stored += int(end - i);
+            i = end;
+            continue;
+        }
+        // A record that updates a panelist, or a run the database refused: record by record, so
+        // that a refusal stops the import at its own record.
+        const size_t last = std::max(end, i + 1);
+        for (; i < last; ++i) {
+            if (!storeOne(records, rows[i])) {
+                refusedEmail = records.text(rows[i], EmailColumn);
+                return false;
+            }
+            ++stored;
+        }
+    }
+    return true;
+}
+
 void PanelistImport::store(const GridStore& records, PanelistImportResult& result, const QString& source)
 {
     const int total = records.rows() - 1;
     if (total <= 0)
         return;
-    const int columns = std::min(records.cols(), int(mPanelFields.size()));
+    for (int r = 1; r <= total; ++r) {
+        if (records.text(r, EmailColumn).isEmpty())
+            ++result.withoutEmail;
+    }
     std::shared_ptr<DbConnection> connection = mPanel.GetConnection();
     AppProgress progress(QStringLiteral("Importing Panelists"), QStringLiteral("Storing the panelists"));
     int row = 1;
@@ -136,55 +317,32 @@ void PanelistImport::store(const GridStore& records, PanelistImportResult& resul
     QString groupFailure;
     bool cancelled = false;
     while (row <= total && !result.failed && !cancelled) {
+        // The group: the next kGroupSize records with an address.
+        std::vector<int> group;
+        for (; row <= total && int(group.size()) < kGroupSize; ++row) {
+            if (!records.text(row, EmailColumn).isEmpty())
+                group.push_back(row);
+        }
         int inGroup = 0;
         try {
-            DbTransaction group(*connection);
-            for (; row <= total && inGroup < kGroupSize; ++row) {
-                const QString email = records.text(row, EmailColumn);
-                if (email.isEmpty()) {
-                    ++result.withoutEmail;
-                } else {
-                    CoreCollection custom;
-                    for (int c = FixedCount; c < columns; ++c) {
-                        const QString value = records.text(row, c);
-                        if (!value.isEmpty())
-                            custom.Add(value, mPanelFields.at(c));
-                    }
-                    if (mPanel.AddPanelistInfo(email, records.text(row, FirstNameColumn),
-                            records.text(row, LastNameColumn), records.text(row, PhoneColumn),
-                            custom.Count() > 0 ? &custom : nullptr)
-                        == 0) {
-                        // The store told the user why; the records before this one are kept.
-                        result.failed = true;
-                        refusedEmail = email;
-                        break;
-                    }
-                    ++inGroup;
-                }
-                progress.step(row, total);
-                if (progress.cancelled()) {
-                    cancelled = true;
-                    ++row;
-                    break;
-                }
-            }
-            group.commit();
+            DbTransaction transaction(*connection);
+            // After a refusal the records before it are kept (the store told why).
+            result.failed = !storeGroup(records, group, inGroup, refusedEmail);
+            transaction.commit();
             result.stored += inGroup;
         } catch (const AppError& error) {
             // The group's work is gone with its transaction (a cut connection, a refused commit).
             Debug_Log(error.number(), error.text(), QStringLiteral("DatabaseAdminDialog.AddPanelistInfo"));
             result.failed = true;
+            refusedEmail.clear();
             groupFailure = error.text();
         }
+        progress.step(row - 1, total);
+        cancelled = progress.cancelled();
     }
     progress.hide();
     // Every record with an address that is not in the panel now.
-    int withEmail = 0;
-    for (int r = 1; r <= total; ++r) {
-        if (!records.text(r, EmailColumn).isEmpty())
-            ++withEmail;
-    }
-    result.notStored = withEmail - result.stored;
+    result.notStored = total - result.withoutEmail - result.stored;
 
     QStringList parts;
     if (!groupFailure.isEmpty())

@@ -4,10 +4,14 @@
 // too many fields is left out and named, a short last record is taken. The panel's fields are the
 // mapping's targets: "Email", "First Name", "Last Name", "Phone", then each custom field.
 //
-// Every record with an e-mail address goes through PanelConnection::AddPanelistInfo (a new
-// panelist, or the one of the same address updated), in groups of kGroupSize records, each group
-// one transaction. A record the database refuses ends the import there with the store's message:
-// the records before it are kept. A connection cut in a group takes that group's records with it,
+// Every record with an e-mail address becomes a new panelist, or updates the one of the same
+// address, in groups of kGroupSize records, each group one transaction. The stored addresses of a
+// group are read in one statement; a run of new panelists is written through bound row arrays
+// (the panelists, then their custom values), and every other record through
+// PanelConnection::AddPanelistInfo. When the database refuses a row of such a run, the run is
+// undone and written again record by record, so that the refusal is told for its own record: a
+// record the database refuses ends the import there with the store's message, and the records
+// before it are kept. A connection cut in a group takes that group's records with it,
 // and the closing message says how many records are in the panel and how many are not. Records
 // without an e-mail address are counted and told at the end. Nothing is stored when the header
 // holds a mapped name twice, or when a custom field bears the name of one of the four fixed ones.
@@ -20,7 +24,9 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class GridStore;
 class PanelConnection;
 
 struct PanelistImportServices {
@@ -42,7 +48,7 @@ struct PanelistImportResult {
 
 class PanelistImport {
 public:
-    static constexpr int kGroupSize = 500;
+    static constexpr int kGroupSize = 2000;
 
     // `panelFields`: the panel's field names in grid order ("Email", "First Name", "Last Name",
     // "Phone", then the custom fields).
@@ -65,6 +71,20 @@ private:
     // The custom field bearing a fixed field's name (any letter case), empty when none.
     QString clashingField() const;
     void store(const GridStore& records, PanelistImportResult& result, const QString& source);
+    // Stores the records of one group (rows of `records`, each with an address) inside the
+    // group's transaction; `stored` counts those kept. False when a record was refused: the store
+    // told why, and `refusedEmail` names it. Throws AppError when the group is lost.
+    bool storeGroup(const GridStore& records, const std::vector<int>& rows, int& stored, QString& refusedEmail);
+    // For each record of the group, whether it is a new panelist that can be written together
+    // with its neighbours: its address is in the panel neither now nor earlier in the group.
+    // One read of the stored addresses. All false where that cannot be told for certain.
+    std::vector<bool> newAddresses(const GridStore& records, const std::vector<int>& rows);
+    // Writes the records rows[first, end) as new panelists with their custom values, through row
+    // arrays, in a savepoint of the group. False, with nothing of them written, when the database
+    // refused a row; throws AppError when the connection was lost.
+    bool storeTogether(const GridStore& records, const std::vector<int>& rows, size_t first, size_t end);
+    // One record through AddPanelistInfo; false when the store refused it (and said why).
+    bool storeOne(const GridStore& records, int row);
 
     PanelConnection& mPanel;
     QStringList mPanelFields;

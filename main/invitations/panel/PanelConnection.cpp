@@ -368,6 +368,21 @@ int32_t PanelConnection::AddPanelistInfo(const QString& Email, const QString& Fi
     return 0;
 }
 
+std::vector<int32_t> PanelConnection::NewPanelistIds(size_t count)
+{
+    std::vector<int32_t> ids;
+    ids.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t id = NewPanelistId();
+        if (mIdChosenHook)
+            mIdChosenHook(id);
+        // Taken from now on, so that the next search passes over it before the row exists.
+        mTaken.insert(id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 void PanelConnection::RemovePanelists(const CoreCollection& Ids)
 {
     changePanelists(Ids,

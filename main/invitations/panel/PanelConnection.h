@@ -168,6 +168,13 @@ public:
     // Deletes the survey's row of the survey table manager; false after a message.
     bool RemoveSurveyEntry(const QString& TableName);
 
+    // ---- Panelists added together (imports) -------------------------------------------------------
+    // `count` panel ids that no row holds, none twice and none handed out before by this store,
+    // for new panelists the caller inserts within its own transaction (each chosen id is told to
+    // the id hook as AddPanelistInfo tells it). Throws AppError when the taken ids cannot be read
+    // or no id is free.
+    std::vector<int32_t> NewPanelistIds(size_t count);
+
     // ---- For tests ------------------------------------------------------------------------------
     // Called inside each group's transaction of an addition, between its status rows and its
     // respondent rows, and before each group's statement of a change: tests cut the connection

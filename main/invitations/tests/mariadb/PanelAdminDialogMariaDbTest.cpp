@@ -3,6 +3,8 @@
 // prompter. QUORVEX_SCREENSHOT_DIR names a folder for pictures of the dialogs.
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
+#include "appenv/tests/MailComponentGuard.h"
+#include "host/HostPaths.h"
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
 #include "host/VlmMailApi.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstring>
 
 using namespace MariaDbTest;
@@ -554,6 +557,52 @@ TEST_F(PanelAdmin, WorkbooksAddressesAndACancelledMapping)
     dialog.ImportEmailButton_Click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL WHERE email LIKE 'ab_@example.org'")), 3);
     EXPECT_TRUE(column(dialog.MasterPanelGrid(), 2).contains(QStringLiteral("ab3@example.org")));
+}
+
+// The mail library's own address book: its dialog over the user's vCard file.
+TEST_F(PanelAdmin, ThreeAddressesPickedInTheMailLibrarysAddressBookBecomeThreePanelists)
+{
+    ScriptedPrompter prompter;
+    ScriptedProgress progress;
+    MailComponentGuard mailLibrary; // its classes leave the registry with the test
+    services.makeMailSession = nullptr;
+    const QString home = TestEnv::freshDir(QStringLiteral("home"));
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Maildir/new")));
+    TestEnv::ScopedEnv env("HOME", home);
+    QDir().mkpath(HostPaths::userDataDir());
+    TestEnv::writeBytes(HostPaths::userDataDir() + QLatin1String("/addressbook.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nEMAIL:ann@example.com\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo Sun\r\nEMAIL:bo@example.com\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy Ross\r\nEMAIL:cy@example.com\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:P One\r\nEMAIL:p1@example.org\r\nEND:VCARD\r\n");
+    PanelAdminDialog dialog(services);
+    ASSERT_TRUE(dialog.prepare(0));
+    dialog.show();
+    QApplication::processEvents();
+    QStringList seen;
+    DialogTest::whenModal([&seen](QWidget* w) {
+        seen << w->objectName();
+        auto* list = w->findChild<QTreeWidget*>(QStringLiteral("LstAddresses"));
+        for (int i : { 0, 2, 3 })
+            list->topLevelItem(i)->setSelected(true);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("CmdOK")), Qt::LeftButton);
+    });
+    dialog.ImportEmailButton_Click();
+    EXPECT_EQ(seen, QStringList { QStringLiteral("frmAddressBook") });
+    // Two new panelists and the one already in the panel, listed after the reload.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL")), 7);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL WHERE email IN ('ann@example.com', "
+                                   "'cy@example.com', 'p1@example.org')")),
+        3);
+    EXPECT_EQ(rowsOf(panelDb, QStringLiteral("SELECT first_name FROM VLM_MASTER_PANEL WHERE email = 'p1@example.org'"))
+                  .at(0)
+                  .at(0),
+        QStringLiteral("P1"));
+    const QStringList listed = column(dialog.MasterPanelGrid(), 2);
+    for (const char* email : { "ann@example.com", "cy@example.com", "p1@example.org" })
+        EXPECT_TRUE(listed.contains(QLatin1String(email))) << email;
+    EXPECT_FALSE(listed.contains(QStringLiteral("bo@example.com")));
+    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 } // namespace

@@ -218,6 +218,87 @@ TEST_F(PanelistImportDb, ARefusedRecordStopsTheImportAndKeepsTheOnesBefore)
     EXPECT_TRUE(prompter.messages().at(1).text.contains(QLatin1String("2 records were not imported")));
 }
 
+// New panelists are written together; an address already in the panel, or one the file gave
+// before (in any letter case), updates that panelist as a record of its own would.
+TEST_F(PanelistImportDb, AddressesTwiceInTheFileOrAlreadyInThePanelUpdateOnePanelist)
+{
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QMap<QString, QString> expected;
+    };
+    const QList<Case> cases = {
+        { "addresses of ASCII letters",
+            "Email,First Name,Last Name,Region\n"
+            "new@example.org,New,One,North\n"
+            "KEPT@example.org,,Two,South\n" // in the panel: updated
+            "twice@example.org,Tw,First,East\n"
+            "other@example.org,Ot,,West\n"
+            "Twice@Example.org,,Second,\n", // earlier in the file: updated, its region kept
+            {
+                { QStringLiteral("kept@example.org"), QStringLiteral("Kept|Two|111|<null>|Region=South") },
+                { QStringLiteral("new@example.org"), QStringLiteral("New|One||<null>|Region=North") },
+                { QStringLiteral("other@example.org"), QStringLiteral("Ot|||<null>|Region=West") },
+                { QStringLiteral("twice@example.org"), QStringLiteral("Tw|Second||<null>|Region=East") },
+            } },
+        { "addresses beyond ASCII",
+            "Email,First Name,Last Name,Region\n"
+            "j\xc3\xbcrgen@example.org,J\xc3\xbcrgen,One,North\n"
+            "kept@example.org,,Two,\n"
+            "J\xc3\x9cRGEN@example.org,,Two,South\n",
+            {
+                { QStringLiteral("kept@example.org"), QStringLiteral("Kept|Two|111|<null>|Region=Old") },
+                { QString::fromUtf8("j\xc3\xbcrgen@example.org"),
+                    QString::fromUtf8("J\xc3\xbcrgen|Two||<null>|Region=South") },
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompter prompter;
+        ScriptedProgress progress;
+        panelDb.execute(QStringLiteral("DELETE FROM VLM_DEMO_INFO"));
+        panelDb.execute(QStringLiteral("DELETE FROM VLM_MASTER_PANEL"));
+        CoreCollection old;
+        old.Add(QStringLiteral("Old"), QStringLiteral("Region"));
+        ASSERT_NE(panel.AddPanelistInfo(QStringLiteral("kept@example.org"), QStringLiteral("Kept"), QString(),
+                      QStringLiteral("111"), &old),
+            0);
+        const PanelistImportResult result = importer().Import(writeFile(QStringLiteral("twice.csv"), c.text));
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(result.notStored, 0);
+        EXPECT_EQ(panelists(), c.expected);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+}
+
+TEST_F(PanelistImportDb, ARowRefusedAmongNewPanelistsIsToldForItsOwnRecord)
+{
+    ScriptedPrompter prompter;
+    ScriptedProgress progress;
+    // A first group stored whole, then a second whose third record the database refuses.
+    QByteArray text = "Email,Age\n";
+    for (int i = 1; i <= PanelistImport::kGroupSize + 2; ++i)
+        text += "p" + QByteArray::number(i) + "@example.org," + QByteArray::number(i) + "\n";
+    text += QByteArray(300, 'z') + "@example.org,0\n";
+    text += "last@example.org,1\n";
+    const PanelistImportResult result = importer().Import(writeFile(QStringLiteral("refused.csv"), text));
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.stored, PanelistImport::kGroupSize + 2);
+    EXPECT_EQ(result.notStored, 2);
+    // Nothing of the refused row array stayed behind: each record once, with its one value.
+    EXPECT_EQ(count(QStringLiteral("VLM_MASTER_PANEL")), PanelistImport::kGroupSize + 2);
+    EXPECT_EQ(rowsOf(panelDb, QStringLiteral("SELECT COUNT(DISTINCT email) FROM VLM_MASTER_PANEL")).at(0).at(0),
+        QString::number(PanelistImport::kGroupSize + 2));
+    EXPECT_EQ(count(QStringLiteral("VLM_DEMO_INFO")), PanelistImport::kGroupSize + 2);
+    EXPECT_FALSE(panelists().contains(QStringLiteral("last@example.org")));
+    // The store's message for the refused record, once, then what became of the file.
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith(QLatin1String("Error adding a new panelist")))
+        << prompter.messages().at(0).text.toStdString();
+    EXPECT_TRUE(prompter.messages().at(1).text.contains(QLatin1String("zzz")));
+    EXPECT_TRUE(prompter.messages().at(1).text.contains(QLatin1String("2 records were not imported")));
+}
+
 TEST_F(PanelistImportDb, ACutConnectionLosesOnlyTheGroupItCutAndSaysSo)
 {
     ScriptedPrompter prompter;
