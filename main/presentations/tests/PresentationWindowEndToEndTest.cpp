@@ -144,6 +144,15 @@ TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
     EXPECT_FALSE(cancel);
     EXPECT_TRUE(window.isNull());
 
+    // The next new presentation takes the next number, the first window closed or not; its
+    // wizard cancelled leaves the blank slide.
+    whenWizard([](frmWizard& w) { w.cmdCancel->click(); });
+    QPointer<frmPreso> second = new frmPreso(services);
+    ASSERT_TRUE(second->Af_OpenConnection(shared));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Unsaved Presentation: 2"));
+    EXPECT_EQ(second->context().state().SlideCount, 1);
+    delete second.data();
+
     // The home page's "with updating": the slides recomputed after the question.
     prompter.clear();
     prompter.queueAnswer(PromptAnswer::Yes);

@@ -17,6 +17,7 @@
 #include "mainwindow/tests/CommandBarTestSupport.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "platform/SearchDescription.h"
+#include "platform/tests/DialogTestSupport.h"
 #include "reports/ChartFile.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationFileSave.h"
@@ -28,6 +29,8 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -329,6 +332,27 @@ TEST_F(PresentationWindowEvents, TheSlideListShowsEachSlidesKindAndScrollTips)
     EXPECT_EQ(QToolTip::text(), list->store().text(top, 0));
     bar->setSliderDown(false);
     QToolTip::hideText();
+    delete window.data();
+}
+
+TEST_F(PresentationWindowEvents, YesToTheSaveQuestionWithSaveAsCancelledKeepsTheWindow)
+{
+    QPointer<frmPreso> window = new frmPreso(services);
+    fill(*window, 2);
+    window->context().state().Modified = true;
+    prompter.queueAnswer(PromptAnswer::Yes);
+    DialogTest::whenModal([](QWidget* w) {
+        ASSERT_NE(qobject_cast<QFileDialog*>(w), nullptr);
+        static_cast<QDialog*>(w)->reject();
+    });
+    bool cancel = false;
+    window->Af_Unload(cancel);
+    settle();
+    EXPECT_TRUE(cancel);
+    ASSERT_FALSE(window.isNull()) << "nothing was saved, so the presentation stays open";
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Presentation Save"));
+    window->context().state().Modified = false;
     delete window.data();
 }
 
