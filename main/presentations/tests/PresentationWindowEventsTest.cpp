@@ -24,14 +24,17 @@
 #include "reports/PresentationRegistry.h"
 #include "reports/PresentationSlides.h"
 #include "reports/SlideContent.h"
+#include "reports/SlideMarkupSetters.h"
 #include "richtext/RichText.h"
 #include "richtextui/RichTextView.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -352,6 +355,114 @@ TEST_F(PresentationWindowEvents, YesToTheSaveQuestionWithSaveAsCancelledKeepsThe
     ASSERT_FALSE(window.isNull()) << "nothing was saved, so the presentation stays open";
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Presentation Save"));
+    window->context().state().Modified = false;
+    delete window.data();
+}
+
+TEST_F(PresentationWindowEvents, TheWindowsKeys)
+{
+    QPointer<frmPreso> window = new frmPreso(services);
+    window->resize(900, 560);
+    fill(*window, 3);
+    window->show();
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(window, &event);
+        return event.isAccepted();
+    };
+    const auto titles = [&] {
+        QStringList out;
+        const PresentationContext p = window->context();
+        for (int n = 1; n <= p.state().SlideCount; ++n)
+            out << p.state().slide(n).Title;
+        return out;
+    };
+
+    // Keypad plus and minus move the current slide, never past either end.
+    struct Move {
+        int16_t slide;
+        int key;
+        QStringList order;
+    };
+    const Move moves[] = {
+        { 1, Qt::Key_Plus, { "Chart 1", "Text 2", "Table 3" } },
+        { 3, Qt::Key_Minus, { "Chart 1", "Text 2", "Table 3" } },
+        { 1, Qt::Key_Minus, { "Text 2", "Chart 1", "Table 3" } },
+    };
+    for (const Move& m : moves) {
+        Preso_DspSld(window->context(), m.slide, true, false);
+        EXPECT_FALSE(press(m.key, Qt::KeypadModifier)) << "the list sees the key too";
+        EXPECT_EQ(titles(), m.order) << m.slide;
+    }
+
+    // Ctrl+D, the font dialog, on a text slide only.
+    Preso_DspSld(window->context(), 2, true, false);
+    ASSERT_EQ(window->context().state().slide(2).Kind, SlideKind::Chart);
+    EXPECT_FALSE(press(Qt::Key_D, Qt::ControlModifier)) << "a chart slide";
+    Preso_DspSld(window->context(), 1, true, false);
+    EXPECT_TRUE(press(Qt::Key_D, Qt::ControlModifier)) << "a text slide";
+
+    // F12: Save As.
+    bool asked = false;
+    DialogTest::whenModal([&](QWidget* w) {
+        asked = qobject_cast<QFileDialog*>(w) != nullptr;
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_TRUE(press(Qt::Key_F12, Qt::NoModifier));
+    EXPECT_TRUE(asked);
+
+    // Ctrl+W closes the window.
+    window->context().state().Modified = false;
+    EXPECT_TRUE(press(Qt::Key_W, Qt::ControlModifier));
+    settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(PresentationWindowEvents, AChartDoubleClickEditsATitleOrTheDataByWhereItFalls)
+{
+    QPointer<frmPreso> window = new frmPreso(services);
+    window->resize(900, 560);
+    fill(*window, 2);
+    window->show();
+    Preso_StoreXMLTemplate(window->context(), 1);
+    auto* chart = window->findChild<QWidget*>(QStringLiteral("chtSlide"));
+    ASSERT_TRUE(chart && chart->isVisible());
+
+    // Near the top: the top title, into the chart and the slide's code.
+    prompter.queueInput(QStringLiteral("Respondents by age"));
+    window->chtSlide_DoubleClick(QPoint(chart->width() / 2, 5));
+    ASSERT_EQ(prompter.inputs().size(), 1);
+    EXPECT_EQ(prompter.inputs().first().title, QStringLiteral("Set Top Title"));
+    EXPECT_EQ(window->slideViews().chart().title(ChartTitle::Top), QStringLiteral("Respondents by age"));
+    EXPECT_TRUE(window->context().codes()[1].contains(QStringLiteral("top=\"Respondents by age\"")))
+        << window->context().codes()[1].toStdString();
+
+    // The middle: the data sheet.
+    bool sheet = false;
+    DialogTest::whenModal([&](QWidget* w) {
+        sheet = true;
+        static_cast<QDialog*>(w)->reject();
+    });
+    window->chtSlide_DoubleClick(QPoint(chart->width() / 2, chart->height() / 2));
+    EXPECT_TRUE(sheet);
+    EXPECT_EQ(prompter.inputs().size(), 1) << "no title asked for";
+    window->context().state().Modified = false;
+    delete window.data();
+}
+
+TEST_F(PresentationWindowEvents, AfterDeleteSlideTheToolsWaitForTheNextListClick)
+{
+    QPointer<frmPreso> window = new frmPreso(services);
+    fill(*window, 2);
+    window->UpdateMenus();
+    const auto deleteEnabled = [&] { return window->toolStates().at(QStringLiteral("miSDeleteSlide")).enabled; };
+    EXPECT_EQ(deleteEnabled(), true);
+    prompter.queueAnswer(PromptAnswer::Yes);
+    EXPECT_TRUE(window->runCommand(QStringLiteral("miSDeleteSlide")));
+    ASSERT_EQ(window->context().state().SlideCount, 1);
+    EXPECT_EQ(deleteEnabled(), true) << "the commands leave the menu state alone";
+    window->lstTitles_Click(0);
+    EXPECT_EQ(deleteEnabled(), false);
     window->context().state().Modified = false;
     delete window.data();
 }
