@@ -7,16 +7,17 @@
 #include "host/Debug.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
+#include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
-#include "platform/ControlHelpers.h"
 #include "platform/SearchDescription.h"
 #include "presentations/PresentationActivation.h"
 #include "presentations/SlideListLook.h"
 #include "reports/PresentationRegistry.h"
+#include "richtext/RichText.h"
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/SpellingDialogs.h"
@@ -131,12 +132,18 @@ void frmPreso::connectViewEvents()
         if (button == kLeftButton && FormatPainterActive)
             quietly([&] { TX9_FormatPainterApply(mViews.text()); });
     });
-    // The font combos follow the caret.
+    // The font combos follow the caret: the name and size of the text there (none where mixed).
     connect(PresoTxControl, &RichTextView::selectionMoved, this, [this] {
-        if (mActive && bar())
-            quietly([&] {
-                abFont_ShowControlFont(PresoTxControl, QStringLiteral("cbFont"), QStringLiteral("cbFontSize"));
-            });
+        CommandBar* b = mActive ? bar() : nullptr;
+        if (!b)
+            return;
+        quietly([&] {
+            const RichText& tx = mViews.text();
+            if (CommandBarTool* font = b->findTool(QStringLiteral("cbFont")))
+                font->setText(tx.FontName());
+            if (CommandBarTool* size = b->findTool(QStringLiteral("cbFontSize")))
+                size->setText(tx.FontSize() == 0 ? QString() : QString::number(tx.FontSize()));
+        });
     });
     connect(PresoTxControl, &RichTextView::textChanged, this, [this] { PresoTxControl->viewport()->update(); });
 

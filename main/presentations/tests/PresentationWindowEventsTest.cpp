@@ -253,6 +253,8 @@ TEST_F(PresentationWindowEvents, InTheMainWindowActivationSetsTheToolsAndThePopU
 TEST_F(PresentationWindowEvents, TypingAndReplacingInATextSlideAreSomethingToSave)
 {
     StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    services.commandBar = [&bar] { return &bar; };
     auto* window = Preso_NewWindow(services);
     fill(*window, 3);
     window->lstTitles_Click(1);
@@ -277,6 +279,10 @@ TEST_F(PresentationWindowEvents, TypingAndReplacingInATextSlideAreSomethingToSav
     window->slideViews().text().setText(QStringLiteral("Most answered yes"));
     window->slideViews().text().setSelStart(0);
     window->slideViews().text().setSelLength(0);
+    // The font combos follow the caret.
+    EXPECT_TRUE(window->isActiveDocument());
+    EXPECT_EQ(bar.tool(QStringLiteral("cbFont")).text(), window->slideViews().text().FontName());
+    EXPECT_EQ(bar.tool(QStringLiteral("cbFontSize")).text(), QString::number(window->slideViews().text().FontSize()));
     EXPECT_GE(calls->Af_Find(search), 0);
     EXPECT_TRUE(calls->Af_Replace(search));
     EXPECT_TRUE(window->slideViews().text().Text().contains(QStringLiteral("Most answered no")));
