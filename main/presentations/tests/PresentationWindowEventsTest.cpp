@@ -27,6 +27,7 @@
 #include "reports/SlideMarkupSetters.h"
 #include "richtext/RichText.h"
 #include "richtextui/RichTextView.h"
+#include "richtextui/TxEditing.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
@@ -469,6 +470,42 @@ TEST_F(PresentationWindowEvents, AfterDeleteSlideTheToolsWaitForTheNextListClick
     EXPECT_EQ(deleteEnabled(), true) << "the commands leave the menu state alone";
     window->lstTitles_Click(0);
     EXPECT_EQ(deleteEnabled(), false);
+    window->context().state().Modified = false;
+    delete window.data();
+}
+
+TEST_F(PresentationWindowEvents, TheFormatPainterAppliesOnTheLeftButtonAndEndsWithEsc)
+{
+    QPointer<frmPreso> window = new frmPreso(services);
+    fill(*window, 2);
+    window->lstTitles_Click(1);
+    auto* view = window->findChild<RichTextView*>(QStringLiteral("PresoTxControl"));
+    ASSERT_NE(view, nullptr);
+    RichText& text = window->slideViews().text();
+    text.setText(QStringLiteral("Bold plain"));
+    const auto select = [&](int start, int length) {
+        text.setSelStart(start);
+        text.setSelLength(length);
+    };
+    select(0, 4);
+    text.setFontBold(true);
+
+    // The painter's format onto the selection when the left button comes up; that ends it.
+    TX9_FormatPainterCopy(text);
+    select(5, 5);
+    emit view->mouseReleased(2, 0, 0, 0);
+    EXPECT_EQ(text.FontBold(), 0) << "the right button applies nothing";
+    EXPECT_TRUE(FormatPainterActive);
+    emit view->mouseReleased(1, 0, 0, 0);
+    EXPECT_EQ(text.FontBold(), 1);
+    EXPECT_FALSE(FormatPainterActive);
+
+    // Esc ends it without applying.
+    TX9_FormatPainterCopy(text);
+    int esc = 27;
+    emit view->keyTyped(esc);
+    EXPECT_FALSE(FormatPainterActive);
+    TX9_FormatPainterEnd();
     window->context().state().Modified = false;
     delete window.data();
 }
