@@ -5,6 +5,7 @@
 #include "host/Prompter.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/CommonDialogs.h"
+#include "presentations/SlideFileOpening.h"
 #include "reports/PresentationContext.h"
 #include "reports/PresentationFileSave.h"
 
@@ -92,7 +93,9 @@ bool Preso_OpenSavedPresentation(const PresentationContext& p, const QString& pa
             = path.isEmpty() ? Prompt_FileOpen(QStringLiteral("Open"), QStringLiteral("pre"), QString()) : path;
         if (file.isEmpty())
             return false;
-        if (!Preso_FileOpen(p, file))
+        // A text or chart slide saved on its own opens as a presentation of that slide.
+        const bool opened = SlideFile_HasSlideHeader(file) ? Preso_OpenSlideFile(p, file) : Preso_FileOpen(p, file);
+        if (!opened)
             return false;
         RecentFiles_Add(file);
         return true;

@@ -18,6 +18,7 @@
 #include "presentations/ChartOutput.h"
 #include "presentations/ChartView.h"
 #include "presentations/MultiSlideCommands.h"
+#include "presentations/SlideListLook.h"
 #include "presentations/frmDataGrid.h"
 #include "reports/AnalysisWizards.h"
 #include "reports/ChartModel.h"
@@ -130,6 +131,7 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     });
     connect(ctlDtaGrd, &Grid::afterEdit, this,
         [this](int row, int col) { mViews.table().setText(row, col, ctlDtaGrd->store().text(row, col)); });
+    connectViewEvents();
     UpdateVisibleSlide(4);
 }
 
@@ -718,6 +720,7 @@ void frmPreso::closeEvent(QCloseEvent* event)
 
 void frmPreso::Af_Unload(bool& cancel)
 {
+    Form_Activate();
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     const bool closed = sub ? sub->close() : close();
     cancel = !closed;

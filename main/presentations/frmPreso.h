@@ -7,6 +7,7 @@
 #pragma once
 
 #include "mainwindow/IWindow.h"
+#include "platform/IDocumentCalls.h"
 #include "presentations/PresentationFileCommands.h"
 #include "presentations/PresentationMenuState.h"
 #include "presentations/PresentationSplitter.h"
@@ -23,6 +24,10 @@
 class ChartOperations;
 class ChartView;
 class CommandBar;
+class InstallationFacts;
+class SlideKindIcons;
+class SpellAsYouType;
+struct TypingError;
 class Grid;
 class PresentationRegistry;
 class Prompter;
@@ -48,9 +53,11 @@ struct PresentationWindowServices {
     std::function<PresentationOutputs()> outputs;
     // The main command bar, whose tools the window enables, shows and checks; none in tests.
     std::function<CommandBar*()> commandBar;
+    // The installation whose branding decides the wizard tools; none: the program's.
+    InstallationFacts* installation = nullptr;
 };
 
-class frmPreso final : public QWidget, public PresentationView, public IWindow {
+class frmPreso final : public QWidget, public PresentationView, public IWindow, public IDocumentCalls {
     Q_OBJECT
 public:
     static constexpr int kKind = 4;
@@ -104,10 +111,28 @@ public:
     SlideViews& slideViews() { return mViews; }
     // The presentation of the window, resolved now.
     PresentationContext context();
-    // Unloads the window; cancel tells whether the user kept it.
-    void Af_Unload(bool& cancel);
+    // Unloads the window after activating it; cancel tells whether the user kept it.
+    void Af_Unload(bool& cancel) override;
+
+    // Activation and the views' events (frmPresoEvents.cpp).
+    // The command bar for this window, the speller on its text view, the menu state.
+    void Form_Activate();
+    void Form_Deactivate();
+    // Whether the window is the active one (its speller attached).
+    bool isActiveDocument() const { return mActive; }
+    // IDocumentCalls: the main window's find in the text view.
+    int Af_Find(SearchDescription& search) override;
+    bool Af_Replace(SearchDescription& search) override;
+    void Af_ReplaceAll(SearchDescription& search) override;
+    // The right button on the slide list and on the table: the bands' pop-up menus at the point
+    // (global coordinates).
+    void lstTitles_MouseDown(const QPoint& global);
+    void ctlDtaGrd_MouseDown(const QPoint& global);
+    // The slide-kind pictures of the list, in the order text, table, chart.
+    const SlideKindIcons& imageList() const { return *ImageList1; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -124,6 +149,11 @@ private:
     void formUnload(bool& cancel);
     // Runs a walk over the slides with the window (and the other document windows) taking no
     // input, so the user cannot switch slides or presentations under it.
+    // Follows the main window's activation of its child windows; the text view's events.
+    void followActivation();
+    void connectViewEvents();
+    void onTypingError(TypingError& error, bool& handled);
+    CommandBar* bar() const;
     void blockedWalk(const std::function<void()>& walk);
     int twipsToPixels(int twips) const;
     int pixelsToTwips(int pixels) const;
@@ -139,6 +169,10 @@ private:
     int mSplitterLeft = PresentationSplitter::kDesignedLeft;
     PresentationSplitter mSplitter;
     ToolStates mToolStates;
+    bool mActive = false;
+    bool mFollowing = false;
+    SpellAsYouType* mSpelling = nullptr;
+    std::unique_ptr<SlideKindIcons> ImageList1;
 
     Grid* lstTitles;
     QFrame* picSlider;

@@ -60,6 +60,8 @@ bool Preso_FileNew(const PresentationContext& p)
         q.state().DisplayMode = PresentationDisplay::Slide;
         if (!Preso_InsBlankChtSld(q))
             return false;
+        // The blank chart into its content file, from which the slide is shown.
+        Preso_SaveCurSld(q);
         q.state().Modified = false;
         Preso_DspSld(q, 1, false, false);
         return true;

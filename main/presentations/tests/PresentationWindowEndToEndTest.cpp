@@ -1,0 +1,188 @@
+// The presentation window from a survey to its file and back, offscreen: a new presentation of the
+// twenty-record survey filled by the automatic presentation wizard (its answers typed into the
+// wizard window), the views of its slides, Save As, closing, opening the file again with the
+// slides recomputed after the question, and opening it once the database has gone.
+#include "PresentationsTestSupport.h"
+#include "presentations/AnalysisWizardWindows.h"
+#include "presentations/PresentationFileCommands.h"
+#include "presentations/frmPreso.h"
+#include "reports/tests/SlideMarkupTestSupport.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "appenv/WizardAnswerLookup.h"
+#include "datastores/VlmSurvey.h"
+#include "host/ScriptedPrompter.h"
+#include "reports/PresentationRegistry.h"
+#include "wizard/WizardAnswers.h"
+#include "wizard/frmWizard.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <optional>
+#include <utility>
+
+namespace {
+
+class PresentationWindowEndToEnd : public SlideTest::SurveyFixture {
+protected:
+    void SetUp() override
+    {
+        SlideTest::SurveyFixture::SetUp();
+        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
+        wizardTable().clear();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // The installed automatic-presentation script, in an installation of the test's own.
+        const QString installation = TestEnv::freshDir(QStringLiteral("installation"));
+        QDir().mkpath(installation + QStringLiteral("/Reserved"));
+        TestEnv::writeBytes(installation + QStringLiteral("/Reserved/autopres.wzu"),
+            TestEnv::readBytes(
+                QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/autopres.wzu"))));
+        mInstallation.emplace("QUORVEX_DATA_DIR", installation);
+        appData().Initialize();
+
+        services.registry = registry;
+        services.charts = std::make_shared<ChartOperations>(
+            prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
+        services.prompter = &prompter;
+        services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
+    }
+    void TearDown() override
+    {
+        wizardTable().clear();
+        wizardRun() = WizardRunParams();
+        wizardAnswerLookup() = mLookup;
+        QLocale::setDefault(mLocale);
+        mInstallation.reset();
+        appData().Initialize();
+        SlideTest::SurveyFixture::TearDown();
+    }
+
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The next modal wizard window is handed to the step.
+    static void whenWizard(std::function<void(frmWizard&)> step)
+    {
+        QTimer::singleShot(0, [step = std::move(step)] {
+            auto* w = dynamic_cast<frmWizard*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            step(*w);
+        });
+    }
+
+    static QStringList titlesOf(frmPreso& window)
+    {
+        QStringList titles;
+        const PresentationContext p = window.context();
+        for (int n = 1; n <= p.state().SlideCount; ++n)
+            titles << p.state().slide(n).Title;
+        return titles;
+    }
+
+    std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
+    ScriptedPrompter prompter;
+    PresentationWindowServices services;
+
+private:
+    std::function<QString(const QString&, int)> mLookup;
+    QLocale mLocale;
+    std::optional<TestEnv::ScopedEnv> mInstallation;
+};
+
+TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
+{
+    auto shared = std::make_shared<VlmSurvey>();
+    shared->SetQuestionnaire(questionnaire);
+    shared->SetDataConnection(store);
+    const QString database = store->DataSource();
+
+    // Charting And Analysis: a new presentation of the survey, the wizard's answers typed in.
+    whenWizard([](frmWizard& w) {
+        w.txtOneAnswer->setText(QStringLiteral("Colours"));
+        while (w.cmdNext->isEnabled())
+            w.cmdNext->click();
+        w.cmdFinish->click();
+    });
+    QPointer<frmPreso> window = new frmPreso(services);
+    window->resize(900, 560);
+    ASSERT_TRUE(window->Af_OpenConnection(shared));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Unsaved Presentation: 1"));
+    const QStringList titles = titlesOf(*window);
+    ASSERT_GT(titles.size(), 2);
+    EXPECT_EQ(titles.first(), QStringLiteral("Colours"));
+    EXPECT_EQ(window->context().state().DataSource, database);
+
+    // Each row shows the view of its slide's kind.
+    for (int row = 0; row < titles.size(); ++row) {
+        window->lstTitles_Click(row);
+        const SlideKind kind = window->context().state().slide(row + 1).Kind;
+        EXPECT_EQ(
+            window->findChild<QWidget*>(QStringLiteral("chtSlide"))->isVisibleTo(window), kind == SlideKind::Chart)
+            << row;
+        EXPECT_EQ(
+            window->findChild<QWidget*>(QStringLiteral("ctlDtaGrd"))->isVisibleTo(window), kind == SlideKind::Table)
+            << row;
+        EXPECT_EQ(
+            window->findChild<QWidget*>(QStringLiteral("PresoTxControl"))->isVisibleTo(window), kind == SlideKind::Text)
+            << row;
+    }
+
+    // Save As, close.
+    const QString path = TestEnv::freshDir(QStringLiteral("saved")) + QStringLiteral("/colours.pre");
+    ASSERT_TRUE(Preso_FileSaveAsPath(window->context(), PresentationOutputs {}, path));
+    bool cancel = true;
+    window->Af_Unload(cancel);
+    settle();
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(window.isNull());
+
+    // The next new presentation takes the next number, the first window closed or not; its
+    // wizard cancelled leaves the blank slide.
+    whenWizard([](frmWizard& w) { w.cmdCancel->click(); });
+    QPointer<frmPreso> second = new frmPreso(services);
+    ASSERT_TRUE(second->Af_OpenConnection(shared));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Unsaved Presentation: 2"));
+    EXPECT_EQ(second->context().state().SlideCount, 1);
+    delete second.data();
+
+    // The home page's "with updating": the slides recomputed after the question.
+    prompter.clear();
+    prompter.queueAnswer(PromptAnswer::Yes);
+    QPointer<frmPreso> reopened = new frmPreso(services);
+    EXPECT_TRUE(reopened->Af_OpenSavedPresentation(path, true));
+    ASSERT_FALSE(reopened.isNull());
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Update All Slides"));
+    EXPECT_EQ(titlesOf(*reopened), titles);
+    EXPECT_EQ(reopened->windowTitle(), QStringLiteral("colours.pre"));
+    ASSERT_NE(reopened->survey()->DataConnection(), nullptr) << "the database reconnected";
+    reopened->context().state().Modified = false;
+    delete reopened.data();
+
+    // The database gone: the message, and the slides still there to look at.
+    shared.reset();
+    store->CloseConnection();
+    ASSERT_TRUE(QFile::rename(database, database + QStringLiteral(".gone")));
+    prompter.clear();
+    QPointer<frmPreso> orphan = new frmPreso(services);
+    EXPECT_FALSE(orphan->Af_OpenSavedPresentation(path, false));
+    ASSERT_FALSE(orphan.isNull());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Presentation Error"));
+    EXPECT_TRUE(prompter.messages().first().text.startsWith(
+        QStringLiteral("There were errors opening a connection to the database (")));
+    EXPECT_EQ(titlesOf(*orphan), titles);
+    orphan->lstTitles_Click(1);
+    EXPECT_EQ(orphan->context().state().CurrentSlide, 2);
+    delete orphan.data();
+}
+
+} // namespace
