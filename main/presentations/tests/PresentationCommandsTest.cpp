@@ -488,6 +488,18 @@ TEST_F(PresentationCommands, SendToAttachesTheSlideShowOrTheWebPageFromTheReserv
         }
         delete window.data();
     }
+
+    // A slide show that could not be written is not mailed, though an earlier send's file is there.
+    ASSERT_TRUE(QFileInfo::exists(appData().ReservedDir + QStringLiteral("Presentation.pptx")));
+    services.outputs = [] { return PresentationOutputs {}; };
+    mail.opened.clear();
+    prompter.clear();
+    QPointer<frmPreso> window = threeSlides();
+    prompter.queueChoice(1);
+    EXPECT_TRUE(window->CommandHandler(tool("miFSendTo")));
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_FALSE(prompter.messages().isEmpty()) << "the user is told why";
+    delete window.data();
 }
 
 } // namespace
