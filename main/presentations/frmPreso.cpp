@@ -107,6 +107,8 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     // views' start settings; recomputing slides from the responses.
     lstTitles->setSelectionMode(Grid::SelectionListBox);
     lstTitles->setGridLines(false);
+    // A table slide's cells keep to one line until Word Wrap In Cell is chosen.
+    ctlDtaGrd->view()->setWordWrap(false);
     picSlider->setCursor(Qt::SplitHCursor);
     picSlider->setFrameShape(QFrame::NoFrame);
     picSlider->installEventFilter(this);
@@ -578,105 +580,6 @@ void frmPreso::applyToolStates(const ToolStates& states)
         if (state.checked)
             tool->setChecked(*state.checked);
     }
-}
-
-bool frmPreso::CommandHandler(CommandBarTool& tool)
-{
-    return runCommand(tool.name());
-}
-
-bool frmPreso::runCommand(const QString& name)
-{
-    if (mIndex == 0)
-        return false;
-    return guarded(procedure("CommandHandler"), false, [&] {
-        // The presentation of this window, resolved once for the whole command.
-        const PresentationContext p = context();
-        RichText* mainTX = frmMain::current() ? frmMain::current()->mainTX() : nullptr;
-        const auto multi = [&] { return MultiSlide_ProgramServices(this, *mainTX); };
-        const auto outputs = [&] { return mServices.outputs ? mServices.outputs() : PresentationOutputs {}; };
-        const auto refreshList = [&] {
-            if (p.state().CurrentSlide > 0)
-                Preso_DspSld(p, p.state().CurrentSlide, true, false);
-        };
-        ReportRun run;
-        const std::map<QString, std::function<void()>> commands {
-            { QStringLiteral("miFSave"), [&] { Preso_FileSaveWindow(p, outputs()); } },
-            { QStringLiteral("miFSaveAs"), [&] { mPresentationServices.saveAs(p); } },
-            { QStringLiteral("miVTitles"), [&] { toggleSlideList(); } },
-            { QStringLiteral("miVRefresh"), [&] { Preso_UpdCurSld(p, run, *mSurvey); } },
-            { QStringLiteral("miCEditDatasheet"), [&] { Preso_EditDatasheet(p); } },
-            { QStringLiteral("miCFormatAllChartsLikeThisOne"), [&] { blockedWalk([&] { Preso_FmtAllCht(p); }); } },
-            { QStringLiteral("miSVodoDodezorWizard"), [&] { Preso_VodoDodezor(p, run, *mSurvey, mServices.wizards); } },
-            { QStringLiteral("miSBannerWizard"), [&] { Preso_BannerWizard(p, run, *mSurvey, mServices.wizards); } },
-            { QStringLiteral("miSCrosstabWizard"), [&] { Preso_CrossTabWizard(p, run, *mSurvey, mServices.wizards); } },
-            { QStringLiteral("miSRegressionWizard"),
-                [&] { Preso_BuildRegressionSlide(p, *mSurvey, mServices.wizards); } },
-            { QStringLiteral("miSGapAnalysis"), [&] { Preso_BuildGapSlides(p, run, *mSurvey); } },
-            { QStringLiteral("miSNewChartSlide"),
-                [&] {
-                    Preso_InsBlankChtSld(p);
-                    refreshList();
-                } },
-            { QStringLiteral("miSNewTableSlide"),
-                [&] {
-                    Preso_InsBlankTblSld(p, QString());
-                    refreshList();
-                } },
-            { QStringLiteral("miSNewTextSlide"),
-                [&] {
-                    Preso_InsTxtBlankSlide(p);
-                    refreshList();
-                } },
-            { QStringLiteral("miSEditTitle"), [&] { Preso_EditTitle(p); } },
-            { QStringLiteral("miSUpdateSlide"), [&] { Preso_UpdCurSld(p, run, *mSurvey); } },
-            { QStringLiteral("miSUpdateAllSlides"), [&] { blockedWalk([&] { Preso_UpdAllSlds(p, run, *mSurvey); }); } },
-            { QStringLiteral("miSDuplicateSlide"),
-                [&] {
-                    Preso_InsDupSlide(p);
-                    refreshList();
-                } },
-            { QStringLiteral("miSDeleteSlide"), [&] { Preso_DelSlide(p, true); } },
-            { QStringLiteral("miSMoveSlideUpOne"),
-                [&] {
-                    Preso_MoveSlideUp(p, p.state().CurrentSlide);
-                    refreshList();
-                } },
-            { QStringLiteral("miSMoveSlideDownOne"),
-                [&] {
-                    Preso_MoveSlideDown(p, p.state().CurrentSlide);
-                    refreshList();
-                } },
-            { QStringLiteral("miLTSelectAll"), [&] { Preso_Multi_SelectAllSlideType(p, 3); } },
-            { QStringLiteral("miLTSelectAllChartSlides"), [&] { Preso_Multi_SelectAllSlideType(p, 1); } },
-            { QStringLiteral("miLTSelectAllTableSlides"), [&] { Preso_Multi_SelectAllSlideType(p, 0); } },
-            { QStringLiteral("miLTSelectAllTextSlides"), [&] { Preso_Multi_SelectAllSlideType(p, 2); } },
-            { QStringLiteral("miLTDeleteSelectedSlides"),
-                [&] {
-                    if (mainTX)
-                        Preso_Multi_DeleteSelectedSlides(p, multi());
-                } },
-            { QStringLiteral("miLTPrintSelectedSlides"),
-                [&] {
-                    if (mainTX)
-                        Preso_Multi_PrintSelectedSlides(p, multi());
-                } },
-            { QStringLiteral("miLTApplySavedFormat"),
-                [&] {
-                    if (mainTX)
-                        Preso_Multi_ApplySavedFormat(p, multi());
-                } },
-        };
-        const auto command = commands.find(name);
-        if (command == commands.end())
-            return false;
-        command->second();
-        // The slide list follows the marks the commands set.
-        showTitles();
-        if (!p.state().Path.isEmpty())
-            setWindowTitle(QFileInfo(p.state().Path).fileName());
-        return true;
-    });
 }
 
 void frmPreso::blockedWalk(const std::function<void()>& walk)

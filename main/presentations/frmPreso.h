@@ -55,6 +55,8 @@ struct PresentationWindowServices {
     std::function<CommandBar*()> commandBar;
     // The installation whose branding decides the wizard tools; none: the program's.
     InstallationFacts* installation = nullptr;
+    // The mail library's send dialog: address, subject, body and the files attached.
+    std::function<void(const QString&, const QString&, const QString&, const QStringList&)> sendMail;
 };
 
 class frmPreso final : public QWidget, public PresentationView, public IWindow, public IDocumentCalls {
@@ -87,11 +89,37 @@ public:
     void focusSlideList() override;
 
     // IWindow
-    bool CommandHandler(CommandBarTool& tool) override;
-    // The window's command of the tool name; false for a tool the window leaves to the main
-    // window. The commands do not refresh the menu state.
-    bool runCommand(const QString& name);
     void UpdateMenus() override;
+
+    // The command bar's tools (frmPresoCommands.cpp): routed by the tool's category; each
+    // procedure gives false for a tool it leaves to the main window. The commands do not refresh
+    // the menu state.
+    bool CommandHandler(CommandBarTool& Tool) override;
+    bool BandOpen(CommandBarBand& Band, bool& Cancel) override;
+    bool ComboBoxSelectionChange(CommandBarTool& Tool) override;
+    // The tool of that name on the main command bar, as if clicked; false without the tool.
+    bool runCommand(const QString& name);
+    bool FileMenuCommands(CommandBarTool& Tool);
+    bool EditMenuCommands(CommandBarTool& Tool);
+    bool ViewMenuCommands(CommandBarTool& Tool);
+    bool InsertMenuCommands(CommandBarTool& Tool);
+    bool FormatMenuCommands(CommandBarTool& Tool);
+    bool ToolsMenuCommands(CommandBarTool& Tool);
+    bool TableMenuCommands(CommandBarTool& Tool);
+    bool SlideMenuCommands(CommandBarTool& Tool);
+    bool HelpMenuCommands(CommandBarTool& Tool);
+    bool OtherMenuCommands(CommandBarTool& Tool);
+    bool ListTitlesMenuCommands(CommandBarTool& Tool);
+    // The chart's tools (frmPresoChart.cpp).
+    bool FormatFontMenuCommands(CommandBarTool& Tool);
+    bool ChartMenuCommands(CommandBarTool& Tool);
+    bool ChartTitleMenuCommands(CommandBarTool& Tool);
+    bool ChartTypeMenuCommands(CommandBarTool& Tool);
+    bool StackedMenuCommands(CommandBarTool& Tool);
+    bool SetChartTool(CommandBarTool& Tool);
+    // File > Send To: the presentation as a slide show or a web page in the per-user reserved
+    // folder, attached to a new message of the mail library's send dialog; Cancel sends nothing.
+    void Preso_FileSend();
 
     // The slide list: a click on row (from 0); the Delete key; marking a row from the program.
     void lstTitles_Click(int row);

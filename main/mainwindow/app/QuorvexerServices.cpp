@@ -769,6 +769,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
                     mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX }) : PresentationOutputs {});
             },
         .commandBar = []() -> CommandBar* { return frmMain::current() ? &frmMain::current()->commandBar() : nullptr; },
+        .sendMail = &MailServices_SendDialog,
     };
 }
 

@@ -1,6 +1,7 @@
 // The presentation window: the tools it enables, shows and checks for the current slide, its
 // splitter's limits, and the window itself over a presentation of three slides (the views by slide
 // kind, closing, a file that does not open).
+#include "PresentationWindowFixture.h"
 #include "PresentationsTestSupport.h"
 #include "presentations/PresentationMenuState.h"
 #include "presentations/PresentationSplitter.h"
@@ -219,54 +220,6 @@ TEST(PresentationDataSource, ADescriptorIsKeptWithoutItsPassword)
 }
 
 // --- the window -----------------------------------------------------------------------------
-
-class PresentationWindow : public ReportsTest::Fixture {
-protected:
-    void SetUp() override
-    {
-        ReportsTest::Fixture::SetUp();
-        services.registry = registry;
-        services.charts = std::make_shared<ChartOperations>(operations());
-        services.prompter = &prompter;
-    }
-
-    // A window with a new presentation of a chart, a table and a text slide, the first one shown.
-    frmPreso* threeSlides()
-    {
-        auto* window = new frmPreso(services);
-        window->resize(900, 560);
-        const PresentationContext p = window->context();
-        EXPECT_TRUE(Preso_FileNew(p));
-        const PresentationContext q = window->context();
-        SlideViews& views = window->slideViews();
-        cfx_CreateChartFromData(
-            views.chart(), QStringLiteral("\tMen\tWomen\r\n18-24\t12\t15\r\n25-39\t30\t22\r\n40-64\t25\t31"), false);
-        views.chart().setTitle(ChartTitle::Top, QStringLiteral("Respondents by age"));
-        q.state().slide(1).Title = QStringLiteral("Respondents by age");
-        Preso_SaveCurSld(q);
-        EXPECT_TRUE(Preso_InsBlankTblSld(q, QStringLiteral("Age groups")));
-        views.table().resize(4, 3);
-        views.table().setText(1, 1, QStringLiteral("18-24"));
-        views.table().setText(1, 2, QStringLiteral("27"));
-        views.table().setText(2, 1, QStringLiteral("25-39"));
-        views.table().setText(2, 2, QStringLiteral("52"));
-        Preso_SaveCurSld(q);
-        EXPECT_TRUE(Preso_InsTxtBlankSlide(q));
-        views.text().setText(QStringLiteral("Most respondents are between 25 and 64."));
-        q.state().slide(3).Title = QStringLiteral("Summary");
-        Preso_SaveCurSld(q);
-        Preso_DspSld(q, 1, true, false);
-        q.state().Modified = false;
-        window->UpdateMenus();
-        return window;
-    }
-
-    // Lets the deferred deletions run.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
-    PresentationWindowServices services;
-};
 
 TEST_F(PresentationWindow, RowClicksShowTheViewOfTheSlideAndItsTools)
 {
