@@ -74,6 +74,11 @@ void ChartView::placeStrips()
     const int height = mStrips->isHidden() ? 0 : mStrips->sizeHint().height();
     mStrips->setGeometry(0, 0, width(), height);
     setViewportMargins(0, height, 0, 0);
+    // The chart view sizes its chart to the whole view: the chart takes the part the strips leave.
+    if (QChart* shown = chart()) {
+        shown->resize(viewport()->size());
+        setSceneRect(shown->geometry());
+    }
 }
 
 void cfx_SetPreferredDisplay(ChartView& view)

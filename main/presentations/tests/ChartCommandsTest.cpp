@@ -332,6 +332,7 @@ TEST_F(ChartCommands, EachDialogChangesTheChartAndTheFilesKeepTheChange)
                 EXPECT_EQ(
                     child<QLabel>(w, "problem")->text(), QStringLiteral("The minimum must be less than the maximum."));
                 child<QDoubleSpinBox>(w, "minimum")->setValue(10);
+                DialogTest::screenshot(*w, QStringLiteral("chart-scales.png"));
                 ok(w);
             },
             [](const ChartModel& c) {
@@ -354,6 +355,7 @@ TEST_F(ChartCommands, EachDialogChangesTheChartAndTheFilesKeepTheChange)
                 child<QPushButton>(w, "colour")->click();
                 auto* pattern = child<QComboBox>(w, "pattern");
                 pattern->setCurrentIndex(pattern->findData(int(Qt::BDiagPattern)));
+                DialogTest::screenshot(*w, QStringLiteral("chart-series.png"));
                 ok(w);
             },
             [](const ChartModel& c) {
@@ -368,6 +370,7 @@ TEST_F(ChartCommands, EachDialogChangesTheChartAndTheFilesKeepTheChange)
                 child<QCheckBox>(w, "seriesLegend")->setChecked(false);
                 child<QCheckBox>(w, "showValues")->setChecked(true);
                 child<QCheckBox>(w, "verticalGrid")->setChecked(true);
+                DialogTest::screenshot(*w, QStringLiteral("chart-properties.png"));
                 ok(w);
             },
             [](const ChartModel& c) {
@@ -379,6 +382,7 @@ TEST_F(ChartCommands, EachDialogChangesTheChartAndTheFilesKeepTheChange)
             [&](QWidget* w) {
                 child<QSpinBox>(w, "angleX")->setValue(15);
                 child<QSpinBox>(w, "angleY")->setValue(200);
+                DialogTest::screenshot(*w, QStringLiteral("chart-rotate.png"));
                 ok(w);
             },
             [](const ChartModel& c) { return c.angleX() == 15 && c.angleY() == 200; } },
@@ -496,6 +500,8 @@ TEST_F(ChartCommands, TheChartsToolbarRunsTheChartCommands)
 
     // A chart slide with its toolbar and palette bar, as the user sees it.
     PresentationsTest::keepScreenshot(window->grab().toImage(), QStringLiteral("frmPreso-chart-toolbar.png"));
+    // The chart keeps to the room below the strips: none of it is cut off at the bottom.
+    EXPECT_LE(view().chart()->size().height(), view().height() - view().strips().height());
 
     action("Change Chart Type")->menu()->findChild<QAction*>(QStringLiteral("miCTypePie"))->trigger();
     EXPECT_EQ(chart().gallery(), ChartGallery::Pie);
