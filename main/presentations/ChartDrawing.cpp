@@ -278,6 +278,7 @@ private:
             for (int p = 0; p < m.pointCount(); ++p)
                 set->append(m.value(s, p));
             set->setBrush(brushOf(m.look(s)));
+            set->setProperty(kChartLookProperty, s);
             set->setPen(QPen(m.look(s).colour.darker(130)));
             set->setLabelFont(qtFont(m.font(ChartElement::Values)));
             set->setLabelColor(Qt::black);
@@ -317,6 +318,7 @@ private:
     void styleXY(QXYSeries* series, int s, bool showValues)
     {
         series->setName(shown(m.seriesLegend(s)));
+        series->setProperty(kChartLookProperty, s);
         series->setColor(m.look(s).colour);
         QPen pen(m.look(s).colour);
         pen.setWidthF(2);
@@ -377,6 +379,7 @@ private:
                 brush.setColor(colour);
             }
             series->setBrush(brush);
+            series->setProperty(kChartLookProperty, s);
             series->setPen(QPen(m.look(s).colour.darker(130)));
             series->setPointLabelsVisible(showValues);
             series->setPointLabelsFormat(QStringLiteral("@yPoint"));
@@ -410,6 +413,7 @@ private:
                 // A slice's size cannot be below 0; its value beside it is the model's.
                 auto* slice = new QPieSlice(shown(m.pointLabel(p)), std::max(m.value(s, p), 0.0));
                 slice->setBrush(brushOf(m.look(p)));
+                slice->setProperty(kChartLookProperty, p);
                 slice->setPen(QPen(Qt::white));
                 slice->setLabelFont(qtFont(m.font(ChartElement::Values)));
                 if (showValues) {

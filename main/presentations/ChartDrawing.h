@@ -28,6 +28,10 @@
 class QChart;
 class QPainter;
 
+// The property each drawn series, bar set and slice carries: the index of its palette entry
+// (ChartModel::look), so a click on it can be told which entry it shows.
+constexpr const char* kChartLookProperty = "chartLook";
+
 // A new chart of the model; the caller owns it (a chart view takes it over).
 std::unique_ptr<QChart> ChartDrawing_Make(const ChartModel& model);
 

@@ -7,14 +7,33 @@
 
 #include <QChartView>
 
+class ChartToolStrips;
+
 class ChartView : public QChartView {
     Q_OBJECT
 public:
     explicit ChartView(QWidget* parent = nullptr);
     ~ChartView() override;
 
-    // Draws the model as it is now; the view keeps no reference to it.
+    // Draws the model as it is now; the view keeps no reference to it. The chart's own strips
+    // above it follow the model's style flags.
     void showChart(const ChartModel& model);
+
+    // The chart's toolbar, palette bar and pattern bar (ChartToolStrips.h).
+    ChartToolStrips& strips() const { return *mStrips; }
+
+signals:
+    // The user clicked an item of the chart (a series, bar or slice) drawn in palette entry
+    // `look`.
+    void itemClicked(int look);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeStrips();
+
+    ChartToolStrips* mStrips;
 };
 
 // Gives the view the start settings of a presentation window's chart: smooth (antialiased)

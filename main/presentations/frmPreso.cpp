@@ -122,6 +122,7 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     DocumentWindows::setKind(this, kKind);
     Preso_SetUpdateFromDatabase(*mServices.registry, true);
 
+    connectChartStrips();
     connect(lstTitles, &Grid::selChange, this, [this] {
         if (mServices.registry->TitlesRefreshing)
             return;

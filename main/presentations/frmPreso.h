@@ -110,13 +110,7 @@ public:
     bool HelpMenuCommands(CommandBarTool& Tool);
     bool OtherMenuCommands(CommandBarTool& Tool);
     bool ListTitlesMenuCommands(CommandBarTool& Tool);
-    // The chart's tools (frmPresoChart.cpp).
-    bool FormatFontMenuCommands(CommandBarTool& Tool);
-    bool ChartMenuCommands(CommandBarTool& Tool);
-    bool ChartTitleMenuCommands(CommandBarTool& Tool);
-    bool ChartTypeMenuCommands(CommandBarTool& Tool);
-    bool StackedMenuCommands(CommandBarTool& Tool);
-    bool SetChartTool(CommandBarTool& Tool);
+    // The chart's tools: see below (frmPresoChart.cpp).
     // File > Send To: the presentation as a slide show or a web page in the per-user reserved
     // folder, attached to a new message of the mail library's send dialog; Cancel sends nothing.
     void Preso_FileSend();
@@ -158,6 +152,31 @@ public:
     void ctlDtaGrd_MouseDown(const QPoint& global);
     // The slide-kind pictures of the list, in the order text, table, chart.
     const SlideKindIcons& imageList() const { return *ImageList1; }
+
+    // ---- The chart's commands (frmPresoChart.cpp) -------------------------------------------
+    // The tools of the categories "Chart", "SetTitle", "ChartType", "Stacked" and "Font" (the
+    // chart elements' fonts), on the chart on view. Each answers false for a tool it does not
+    // know (the main window reports it) and true otherwise, also after a failure, which it
+    // reports under its own name. A chart that changed is redrawn and written back to its
+    // slide's chart file.
+    bool ChartMenuCommands(CommandBarTool& tool);
+    bool ChartTitleMenuCommands(CommandBarTool& tool);
+    bool ChartTypeMenuCommands(CommandBarTool& tool);
+    bool StackedMenuCommands(CommandBarTool& tool);
+    bool FormatFontMenuCommands(CommandBarTool& tool);
+    // The tools that switch one style flag of the chart (the values, the legends, clustering in
+    // 3-D, the chart's toolbar, palette bar and pattern bar): toggles the tool's check mark and
+    // sets the flag to it; false for another tool.
+    bool SetChartTool(CommandBarTool& tool);
+    // A tool of the chart's own toolbar: the command-bar tool of that name and category, run as
+    // if clicked there.
+    void chartToolbarTool(const QString& name, const QString& category);
+    // The chart's strips and item clicks wired to the window (made once, by the constructor).
+    void connectChartStrips();
+    // Redraws the chart on view and writes it back to its slide.
+    void chartChanged();
+    // Sets a tool's check mark, as the menu state keeps it.
+    void checkTool(CommandBarTool& tool, bool on);
 
 protected:
     void showEvent(QShowEvent* event) override;
