@@ -269,13 +269,13 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
         "datasource=\"2\"><Table/></SurveyInvites>");
     ASSERT_NE(DocumentWindows::registered(DocumentKind::Invitations), nullptr);
     // A master-panel document asks for the panel database first; cancelling the login closes it.
-    QString loginTitle;
+    QString loginName;
     DialogTest::whenModal([&](QWidget* login) {
-        loginTitle = login->metaObject()->className();
+        loginName = login->objectName();
         static_cast<QDialog*>(login)->reject();
     });
     homePageTargets().openInvitation(document);
-    EXPECT_EQ(loginTitle, QStringLiteral("DbLoginDialog"));
+    EXPECT_EQ(loginName, QStringLiteral("DbLoginDialog"));
     EXPECT_TRUE(prompts.messages().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* top : QApplication::topLevelWidgets()) {
