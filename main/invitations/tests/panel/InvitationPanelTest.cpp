@@ -639,8 +639,22 @@ TEST_F(InvitationPanel, EditsBouncesAndTheStatusOnlyPassWriteToBothTables)
     EXPECT_EQ(statuses.value(1), QStringLiteral("51/51"));
     EXPECT_EQ(statusOf(w, 7), QStringLiteral("51"));
     EXPECT_EQ(statuses.value(5), QStringLiteral("1/1"));
-    w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+
+    // An edit the database refuses waits, and closing the window writes it.
+    sales.execute(QStringLiteral("CREATE TRIGGER no_status_change BEFORE UPDATE ON VLM_SURVEY_STATUS FOR EACH ROW "
+                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Status changes are closed'"));
+    const int row5 = rowOf(w, 5);
+    g->setTextMatrix(row5, 0, QStringLiteral("2"));
+    prompter().clear();
+    emit g->afterEdit(row5, 0);
+    ASSERT_FALSE(prompter().messages().isEmpty());
+    EXPECT_TRUE(prompter().messages().last().text.contains(QStringLiteral("not yet in the panel database")));
+    EXPECT_EQ(w->Invitation.PendingStatuses.size(), 1u);
+    EXPECT_EQ(databaseStatuses().value(5), QStringLiteral("1/1"));
+    sales.execute(QStringLiteral("DROP TRIGGER no_status_change"));
+    prompter().queueAnswer(PromptAnswer::No); // do not save
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(databaseStatuses().value(5), QStringLiteral("2/2"));
 }
 
 TEST_F(InvitationPanel, CancellingThePanelLoginAndAnEmptyDocument)
