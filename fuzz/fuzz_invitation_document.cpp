@@ -33,7 +33,7 @@ bool sameFields(const SurveyInvite& a, const SurveyInvite& b)
 {
     return a.Subject == b.Subject && a.Message == b.Message && a.AOLMessage == b.AOLMessage && a.URL == b.URL
         && a.Language == b.Language && a.Version == b.Version && a.TableName == b.TableName
-        && a.DataSource == b.DataSource && a.UsesPassword == b.UsesPassword;
+        && a.DataSource == b.DataSource && a.UsesPassword == b.UsesPassword && a.PendingStatuses == b.PendingStatuses;
 }
 
 } // namespace

@@ -107,7 +107,7 @@ LAYERS = [
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("main/propertypane", "propertypane", ["model", WIDGETS], ["panerules", "ruledialogs", "designer", "mainwindow", "hostgui", "platform", "appenv", "websettings", "webgen", "richtext", "files", "host"]),
     Layer("main/invitations", "invitations", ["invitecore", "mainwindow", "platform", "richtext", WIDGETS],
-                                             ["richtextui", "hostgui", "model", "websettings", "appenv", "files", "host", "dataview", "wizard"]),
+                                             ["richtextui", "hostgui", "model", "websettings", "appenv", "files", "host", "dataview", "wizard", "webgen", "datastores"]),
     Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS], ["handheld", "hostgui", "platform", "model", "websettings", "appenv", "host", "files", "designer"]),
     Layer("main/mainwindow/app", "quorvexerapp", ["Qt6::Core"], ["host", "hostgui", "hostweb", "platform", "appenv", "richtext", "model",
                                                   "answers", "questions", "matrix", "handheld", "handhelddialogs", "webgen", "websettings", "styledtext",

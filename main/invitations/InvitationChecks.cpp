@@ -129,10 +129,11 @@ void InvitationManager::CmdProcessBounceBanks()
                 grid.setTextMatrix(row, StatusColumn, kBouncedBack);
             }
         }
-        // The panel database learns of the bounces with the master panel's invitations; until then
-        // the statuses are kept in the invitation.
-        Q_UNUSED(panelIds);
         Invitation.IsDirty = true;
+        if (ListSource == SurveyInvite::MasterPanel && !panelIds.isEmpty()) {
+            panelIds.removeDuplicates();
+            WriteBouncedPanelists(panelIds);
+        }
         UpdateFileMenu();
     });
 }

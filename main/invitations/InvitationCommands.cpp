@@ -331,23 +331,6 @@ bool InvitationManager::MenuCommands_Invites(CommandBarTool& Tool)
     });
 }
 
-// --- What this version does not have yet -----------------------------------------------------------
-
-void InvitationManager::CmdAddFromMasterPanel()
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::CmdGeneratePasswords()
-{
-    MainWindowServices_NotAvailable();
-}
-
-void InvitationManager::ViewStatus()
-{
-    MainWindowServices_NotAvailable();
-}
-
 // --- The menu state --------------------------------------------------------------------------------
 
 void InvitationManager::UpdateMenus()

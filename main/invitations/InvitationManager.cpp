@@ -3,17 +3,20 @@
 #include "appenv/App_Spelling.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/MailComponent.h"
+#include "datastores/DatabaseX.h"
 #include "files/FileName.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "host/Runtime.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
 #include "invitations/core/InvitationLists.h"
+#include "invitations/panel/PanelConnection.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
@@ -27,6 +30,7 @@
 #include "richtext/RichTextUnits.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/SpellingDialogs.h"
+#include "textlib/MiscHelpers.h"
 #include "websettings/WebProperties.h"
 
 #include <QCloseEvent>
@@ -499,8 +503,11 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
             ListSource = SurveyInvite::OwnList;
 
         bool converted = false;
+        // Statuses saved while they waited for the panel database are written at the opening; the
+        // file still holds them until it is saved again.
+        const bool hadPending = !Invitation.PendingStatuses.empty();
         if (ListSource == SurveyInvite::MasterPanel) {
-            if (!mServices.openMasterPanel || !mServices.openMasterPanel(*this))
+            if (!OpenPanelDocument())
                 return false;
         } else if (Invitation.Version == SurveyInvite::kOlderVersion) {
             convertOlderList();
@@ -516,7 +523,7 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
             RichTextBracket quiet(mTXNormal);
             mTXNormal.setText(Invitation.Message);
         }
-        Invitation.IsDirty = converted;
+        Invitation.IsDirty = converted || hadPending;
         MessageChanged = false;
         return true;
     } catch (const AppError& e) {
@@ -635,8 +642,12 @@ bool InvitationManager::GetDataSource()
             const std::shared_ptr<WebProperties>& web = SourceQuestionnaire->Properties();
             if (!web->TableName().isEmpty() && web->SurveyType == WebProperties::SurveyMasterPanel
                 && web->StoreToTable) {
-                if (!mServices.openMasterPanel || !mServices.openMasterPanel(*this))
+                if (!OpenPanelConnection())
                     return false;
+                if (!Panel().DoesTableExist(db_RespondentTableName(Invitation.TableName)) && !MakeSurveyTables()) {
+                    Panel().CloseConnection();
+                    return false;
+                }
                 ListSource = SurveyInvite::MasterPanel;
                 SetStatusList();
                 return true;
@@ -698,9 +709,25 @@ void InvitationManager::InvitePanel_ValidateEdit(int, int, const QString& text, 
         *cancel = true;
 }
 
-void InvitationManager::InvitePanel_AfterEdit(int, int)
+void InvitationManager::InvitePanel_AfterEdit(int row, int col)
 {
     Invitation.IsDirty = true;
+    if (col != StatusColumn || ListSource != SurveyInvite::MasterPanel)
+        return;
+    try {
+        // The panel database follows the edited status at once.
+        bool number = false;
+        const QString text = mInvitePanel->TextMatrix(row, col);
+        const int code = text.toInt(&number);
+        if (!number || code < 0 || code > 32767)
+            throw AppError(Rt::ErrTypeMismatch,
+                QLatin1String("The status \"") + text
+                    + QLatin1String("\" is not a status code; it was not written to the panel database."));
+        if (!WritePanelStatus({ mInvitePanel->TextMatrix(row, IdColumn) }, int16_t(code), TimeSinceEpoch()))
+            TellStatusesPending(QStringLiteral("The status was changed in the list."));
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), procedure("InvitePanel_AfterEdit"));
+    }
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------
@@ -965,6 +992,12 @@ void InvitationManager::Form_Unload(bool& Cancel)
             UnloadCancelled = true;
             return;
         }
+        // Statuses waiting for the panel database are written now; those that still cannot be
+        // are kept by saving the invitation, which the question then offers.
+        if (ListSource == SurveyInvite::MasterPanel && !Invitation.PendingStatuses.empty() && !WritePendingStatuses()) {
+            Invitation.IsDirty = true;
+            TellStatusesPending(QStringLiteral("The invitation is being closed."));
+        }
         if (Invitation.IsDirty || MessageChanged) {
             switch (Prompt_Message(
                 QLatin1String("Do you want to save the changes you made to ") + caption() + QLatin1String("?"),
@@ -982,6 +1015,8 @@ void InvitationManager::Form_Unload(bool& Cancel)
         UnloadCancelled = Cancel;
         if (Cancel)
             return;
+        if (mPanel)
+            mPanel->CloseConnection();
         mUnloading = true;
         mSpellCheck = false;
     } catch (const AppError& e) {

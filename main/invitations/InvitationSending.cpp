@@ -1,6 +1,7 @@
 // The mailing of the invitation window: the guards and questions, then one merged message per due
 // row of the invitation's own list handed to the mail library in one call, and the statuses of
-// the rows recorded from its answer (invitecore's InvitationMailing).
+// the rows recorded from its answer (invitecore's InvitationMailing). The master panel's mailing
+// goes on in InvitationPanel.cpp.
 #include "InvitationManager.h"
 
 #include "appenv/MailComponent.h"
@@ -63,10 +64,13 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
     // leaving the program all wait for this mailing.
     const SendingFlag sending(pSending);
     try {
-        if (ListSource != SurveyInvite::OwnList) {
-            // Mailing the master panel is not in this version.
-            Prompt_Message(QStringLiteral("This kind of mailing is not available in this version."), kInvitations,
-                PromptIcon::Information);
+        // Statuses of an earlier mailing that the panel database does not have yet go first: a
+        // mailing without them would reach their panelists again.
+        if (ListSource == SurveyInvite::MasterPanel && !WritePendingStatuses()) {
+            Prompt_Message(QStringLiteral("The mailing was not started: the statuses of an earlier mailing are not yet "
+                                          "in the panel database, and they still cannot be written:")
+                    + QLatin1String("\r\n") + panelFailure(),
+                kInvitations, PromptIcon::Warning);
             return false;
         }
         if (DoSend) {
@@ -93,6 +97,9 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
         }
         switchToTab(MessageTab);
         QCoreApplication::processEvents();
+        if (ListSource == SurveyInvite::MasterPanel)
+            return SendToPanel(
+                DoSend, Kind, mTxtSubject->text(), mTXNormal.Text().replace(u'\n', QLatin1String("\r\n")));
         if (!DoSend) {
             // The list was mailed by another program: the rows the caller left shown rise as
             // their messages would.

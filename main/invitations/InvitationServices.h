@@ -9,8 +9,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class CoreCollection;
 class InvitationManager;
+class Questionnaire;
+struct PanelSample;
 
 // The window's calls to the task pane. This base does nothing: the pane implements it.
 class InvitationPane {
@@ -34,10 +38,15 @@ struct InvitationServices {
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;
-    // Connects the window to the panel database and shows the master panel's list in its grid
-    // (a master-panel survey's respondent list, or the ids a master-panel document holds); false
-    // when no panel could be connected (the user was told).
-    std::function<bool(InvitationManager& window)> openMasterPanel;
+    // The panel database of a master-panel list: a connection descriptor, "" after Cancel.
+    // Empty: the database login dialog.
+    std::function<QString()> promptPanelLocation;
+    // The panelists to add, chosen over the panel's custom fields (each item its "|"-joined
+    // default values); nothing after Cancel. Empty: the panel filter dialog.
+    std::function<std::optional<PanelSample>(const CoreCollection& fields)> choosePanelists;
+    // Makes the questionnaire's tables through the survey processor. Empty: the page that posts
+    // them, opened in the web browser.
+    std::function<void(Questionnaire& questionnaire)> createTablesOnWeb;
     // Runs the wizard script with the answers of the file preloaded ("": none); true when the user
     // finished it. Empty: the program's wizard window (Wizard_ShowWithAnswers).
     std::function<bool(const QString& script, const QString& answers)> runWizard;

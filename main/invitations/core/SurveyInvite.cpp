@@ -2,10 +2,12 @@
 
 #include "host/AppError.h"
 #include "host/Prompter.h"
+#include "host/Runtime.h"
 #include "host/xml/XML_Extensions.h"
 #include "host/xml/XmlDocument.h"
 #include "host/xml/XmlNode.h"
 
+#include <climits>
 #include <exception>
 
 namespace {
@@ -25,6 +27,28 @@ VlmTable idsOnly(const VlmTable& list)
         ids.SetCell(row, kPanelIdColumn, list.Cell(row, kPanelIdColumn));
     }
     return ids;
+}
+
+// A number attribute of a pending status; a missing or unreadable one makes the document unreadable.
+int64_t pendingNumber(const XmlNode& element, const char* name, int64_t low, int64_t high)
+{
+    bool ok = false;
+    const int64_t value = element.attribute(QLatin1String(name)).value_or(QString()).toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        throw AppError(Rt::ErrTypeMismatch,
+            QLatin1String("A status waiting for the panel database has no readable ") + QLatin1String(name)
+                + QLatin1Char('.'));
+    return value;
+}
+
+PendingStatus readPending(const XmlNode& element)
+{
+    PendingStatus pending;
+    pending.status = int16_t(pendingNumber(element, "status", 0, 32767));
+    pending.date = int32_t(pendingNumber(element, "date", INT32_MIN, INT32_MAX));
+    for (const XmlNode& panelist : element.childElements(QStringLiteral("Panelist")))
+        pending.ids << panelist.attribute(QStringLiteral("id")).value_or(QString());
+    return pending;
 }
 
 QString failureText(const std::exception& e)
@@ -77,6 +101,7 @@ void SurveyInvite::readRoot(const XmlNode& root)
     read.DataSource = XML_GetIntAttribute(root, QStringLiteral("datasource"), OwnList);
     read.Language = XML_GetStrAttribute(root, QStringLiteral("language"), kDefaultLanguage);
     read.UsesPassword = XML_GetBoolAttribute(root, QStringLiteral("usespassword"), false);
+    read.PendingStatuses.clear();
     for (XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement(QStringLiteral("Table"))) {
             read.InviteList().XmlLoad(child);
@@ -86,6 +111,8 @@ void SurveyInvite::readRoot(const XmlNode& root)
                 = XML_GetStrAttribute(child, QStringLiteral("aolmessage"), QString()).replace(kLineBreakText, kCrLf);
             read.URL = XML_GetStrAttribute(child, QStringLiteral("url"), QString());
             read.Message = child.text().replace(kLineBreakText, QString(kLineBreak));
+        } else if (child.isElement(QStringLiteral("PendingStatus"))) {
+            read.PendingStatuses.push_back(readPending(child));
         }
     }
     *this = std::move(read);
@@ -124,6 +151,13 @@ XmlDocument SurveyInvite::toDocument()
     message.setAttribute(QStringLiteral("subject"), Subject);
     message.setAttribute(QStringLiteral("aolmessage"), AOLMessage);
     root.appendChild(message);
+    for (const PendingStatus& pending : PendingStatuses) {
+        XmlNode element = root.appendElement(QStringLiteral("PendingStatus"));
+        element.setAttribute(QStringLiteral("status"), QString::number(pending.status));
+        element.setAttribute(QStringLiteral("date"), QString::number(pending.date));
+        for (const QString& id : pending.ids)
+            element.appendElement(QStringLiteral("Panelist")).setAttribute(QStringLiteral("id"), id);
+    }
     document.appendChild(root);
     return document;
 }

@@ -14,11 +14,24 @@
 #include "textlib/VlmTable.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class XmlDocument;
 class XmlNode;
+
+// Statuses of master-panel recipients that are in the window's list but not yet in the panel
+// database (it could not be written when they changed). They are written, in this order, before
+// the next write to the panel; the document keeps them in an element of its own, "PendingStatus",
+// which readers that do not know it pass over.
+struct PendingStatus {
+    int16_t status = 0;
+    int32_t date = 0; // seconds since 1970 on the local clock
+    QStringList ids; // panel ids, eight hexadecimal digits each
+    bool operator==(const PendingStatus&) const = default;
+};
 
 class SurveyInvite {
 public:
@@ -45,6 +58,8 @@ public:
     // operations.
     bool IsDirty = false;
     QString INVFilePath;
+    // The master panel's statuses still to be written (in order).
+    std::vector<PendingStatus> PendingStatuses;
 
     // The mailing list, made empty at first use: row 0 the headers, each further row one
     // recipient.

@@ -567,8 +567,10 @@ bool PanelConnection::UpdateSurveyStatus(const CoreCollection& Ids, const QStrin
 {
     static const QString name = procedure("UpdateSurveyStatus");
     static const QString context = QStringLiteral("Error updating survey status.");
+    mLastStatusFailure.clear();
     const std::optional<std::vector<int32_t>> ids = hexIds(Ids);
     if (!ids) {
+        mLastStatusFailure = QStringLiteral("A panel id is not an id of eight hexadecimal digits.");
         db_ReportError(
             kDbErrorNumber, QStringLiteral("A panel id is not an id of eight hexadecimal digits."), context, name);
         return false;
@@ -583,6 +585,7 @@ bool PanelConnection::UpdateSurveyStatus(const CoreCollection& Ids, const QStrin
         // The respondent table's name is made from the survey's, so it is checked first.
         table(db_RespondentTableName(SurveyName));
     } catch (const AppError& error) {
+        mLastStatusFailure = error.text();
         db_ReportError(error.number(), error.text(), context, name);
         return false;
     }
@@ -643,6 +646,7 @@ bool PanelConnection::addToSurvey(const std::vector<int32_t>& ids, const QString
                 // The group's transaction has gone with the connection: it is written again whole.
                 if (reconnectAfter(retries, state))
                     continue;
+                mLastStatusFailure = error.text();
                 db_ReportError(error.number(), error.text(), QStringLiteral("Error updating survey status."),
                     procedure("UpdateSurveyStatus"));
                 return false;
@@ -681,6 +685,7 @@ bool PanelConnection::changeStatus(
                     Debug_Log(error.number(), error.text(), procedure("ExecutePanelUpdate"));
                     if (reconnectAfter(retries, db().lastSqlState()))
                         continue;
+                    mLastStatusFailure = error.text();
                     db_ReportError(error.number(), error.text(), QStringLiteral("Error updating survey status."),
                         procedure("UpdateSurveyStatus"));
                     return false;

@@ -154,6 +154,8 @@ public:
     // survey status.", when a group could not be written; the groups written before stay.
     bool UpdateSurveyStatus(const CoreCollection& Ids, const QString& SurveyName, int16_t NewStatus, int32_t InviteDate,
         const CoreCollection* Passwords);
+    // The database's text of the last failure of UpdateSurveyStatus ("" after one that succeeded).
+    QString lastStatusFailure() const { return mLastStatusFailure; }
     // Whether the table can be read; false on a store never opened.
     bool DoesTableExist(const QString& TableName);
     // Fills the administration grid: column 0 whether the survey's data dictionary exists
@@ -263,4 +265,5 @@ private:
     int64_t mRunHigh = 0;
     std::function<void()> mGroupHook;
     std::function<void(int32_t)> mIdChosenHook;
+    QString mLastStatusFailure;
 };

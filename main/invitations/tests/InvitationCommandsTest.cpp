@@ -42,7 +42,6 @@ using MainWindowTest::StartedProgram;
 namespace {
 
 const QLatin1String kNotImplemented("That feature is not yet implemented.");
-const QLatin1String kNotAvailable("This feature is not available yet.");
 
 class InvitationCommandsTest : public InvitationFixture {
 protected:
@@ -248,7 +247,8 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
             } },
         { "View", "miVToolbars", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "View", "miVRefresh", 1, 2, 1, true, {}, none, none },
-        { "View", "miVRefresh", 1, 2, 2, true, kNotAvailable, none, none },
+        // A master-panel list without its panel database (it is connected while open): nothing to read.
+        { "View", "miVRefresh", 1, 2, 2, true, {}, none, none },
         { "View", "miVRuler", 1, 0, 0, true, kNotImplemented, none, none },
         // Insert: the message's own tools change the message as the user's change.
         { "Insert", "miIBullet", 1, 0, 0, true, {},
@@ -276,7 +276,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewRecordsFromAddressbook", 1, 2, 2, true,
             QStringLiteral("Not Supported When Using a Master Panel"), none, none },
-        { "Insert", "miINewRecordsFromMasterPanel", 1, 2, 2, true, kNotAvailable, none, none },
+        { "Insert", "miINewRecordsFromMasterPanel", 1, 2, 2, true, {}, none, none },
         { "Insert", "miIPicture", 1, 0, 0, true, kNotImplemented, none, unchanged },
         // Tools: what the window does not run goes to the main window.
         { "Tools", "miTOptions", 1, 0, 0, false, {}, none, unchanged },

@@ -260,8 +260,8 @@ TEST_F(InvitationManagerTest, TheRespondentListIsRefusedWhileMailingAndForAMaste
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Survey Invitations"));
     EXPECT_EQ(w->ListSource, SurveyInvite::NoSource);
 
-    // A master-panel survey stored in a table asks for the master panel, which is not there yet:
-    // no own list is made for it by mistake, and the tab stays.
+    // A master-panel survey stored in a table asks for the panel database; after Cancel no own
+    // list is made for it by mistake, and the tab stays.
     prompts.clear();
     InvitationManager* panel = open(QString(),
         makeQuestionnaire({ "/s/p.que", "www.example.org", WebProperties::SurveyMasterPanel, 1, true, "PANEL" }));
@@ -273,7 +273,7 @@ TEST_F(InvitationManagerTest, TheRespondentListIsRefusedWhileMailingAndForAMaste
     QTest::mouseClick(panelTabs, Qt::LeftButton, {}, panelTabs->tabRect(InvitationManager::ListTab).center());
     EXPECT_EQ(panel->TabView()->currentIndex(), InvitationManager::PreviewTab);
     EXPECT_EQ(masterPanelAsked, 1);
-    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(panel->ListSource, SurveyInvite::NoSource);
     EXPECT_EQ(panel->InvitePanel()->Cols(), 1);
     EXPECT_EQ(pane->calls, QStringList { "view 1" }) << "the pane goes back to the view of the old tab";
@@ -329,10 +329,10 @@ TEST_F(InvitationManagerTest, ADocumentThatCannotBeOpenedLeavesNoWindow)
             "<th>Email</th></tr></Table></SurveyInvites>",
             "two columns named \"Email\"", 1 },
         { "not well-formed", "<SurveyInvites><Table>", nullptr, 1 },
-        { "a master-panel document while there is no panel",
+        { "a master-panel document whose panel login is cancelled",
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites "
             "datasource=\"2\"><Table/></SurveyInvites>",
-            nullptr, 1 },
+            nullptr, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

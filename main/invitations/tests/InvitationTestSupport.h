@@ -79,11 +79,10 @@ protected:
             saveDialogs << title + u' ' + extension + u' ' + name;
             return saveName;
         };
-        services.openMasterPanel = [this](InvitationManager&) {
+        // The panel database's login, cancelled.
+        services.promptPanelLocation = [this] {
             masterPanelAsked++;
-            Prompt_Message(QStringLiteral("Invitations to the master panel is not available in this version."),
-                QStringLiteral("Quorvex"), PromptIcon::Information);
-            return false;
+            return QString();
         };
     }
     void TearDown() override

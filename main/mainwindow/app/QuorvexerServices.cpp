@@ -717,7 +717,10 @@ InvitationServices QuorvexerServices::invitationServices() const
     return InvitationServices {
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
-        .openMasterPanel = NotAvailable(QStringLiteral("The master panel"), kPanels),
+        // A master-panel list logs in to the panel database through the SQL login dialog.
+        .promptPanelLocation = &DbLoginDialog::Af_PromptLocation,
+        .choosePanelists = {}, // the panel filter dialog
+        .createTablesOnWeb = {}, // the page that posts the tables to the survey processor
         .runWizard =
             [](const QString& script, const QString& answers) {
                 bool finished = false;

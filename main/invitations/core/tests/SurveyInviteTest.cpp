@@ -165,6 +165,39 @@ TEST(SurveyInviteFile, AMasterPanelDocumentKeepsOnlyTheIds)
     EXPECT_EQ(read.InviteList().Cell(2, 1), QStringLiteral("0000002B"));
 }
 
+TEST(SurveyInviteFile, StatusesWaitingForThePanelAreKeptInTheirOwnElementInOrder)
+{
+    SurveyInvite invite;
+    invite.DataSource = SurveyInvite::MasterPanel;
+    invite.InviteList().SetCell(0, 1, QStringLiteral("Panel Id"));
+    invite.InviteList().SetCell(1, 1, QStringLiteral("0000002A"));
+    invite.PendingStatuses = { { 1, 1765000000, { "0000002A", "0000002B" } }, { 51, -5, { "0000002A" } } };
+    const QString path = scratch(QStringLiteral("pending.inv"));
+    ASSERT_TRUE(invite.XmlSave(path));
+    SurveyInvite read;
+    ASSERT_TRUE(read.XmlLoad(path));
+    EXPECT_EQ(read.PendingStatuses, invite.PendingStatuses);
+    EXPECT_EQ(read.InviteList().Cell(1, 1), QStringLiteral("0000002A"));
+    // Read over an invitation that had some, a file without the element leaves none.
+    SurveyInvite none;
+    ASSERT_TRUE(none.XmlSave(path));
+    ASSERT_TRUE(read.XmlLoad(path));
+    EXPECT_TRUE(read.PendingStatuses.empty());
+
+    // A waiting status that cannot be read makes the file unreadable rather than lost quietly.
+    ScriptedPrompter prompts;
+    for (const char* element : { "<PendingStatus status=\"x\" date=\"1\"/>", "<PendingStatus status=\"1\"/>",
+             "<PendingStatus status=\"99999\" date=\"1\"/>" }) {
+        SCOPED_TRACE(element);
+        TestEnv::writeBytes(path,
+            QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites datasource=\"2\">")
+                + element + "</SurveyInvites>");
+        SurveyInvite bad;
+        EXPECT_EQ(TestEnv::errorOf([&] { bad.XmlLoad(path); }), 13);
+        EXPECT_TRUE(bad.PendingStatuses.empty());
+    }
+}
+
 TEST(SurveyInviteFile, AValueThatCannotBeReadReachesTheCallerAndChangesNothing)
 {
     ScriptedPrompter prompts;

@@ -24,6 +24,7 @@
 #include "host/Prompter.h"
 #include "host/ScriptedPrompter.h"
 #include "host/gui/QtPrompter.h"
+#include "invitations/InvitationManager.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
@@ -33,6 +34,7 @@
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "model/ScannerServices.h"
+#include "platform/tests/DialogTestSupport.h"
 #include "propertypane/StyleEditorStarter.h"
 
 #include "questions/WizLangServices.h"
@@ -42,7 +44,9 @@
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
 #include "wizard/frmWizard.h"
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 
 #include <QStringList>
@@ -243,7 +247,7 @@ TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBring
 }
 
 // Invitations open from the File menu, the home page and by file type in the invitation manager;
-// a new one asks for its questionnaire, and a master-panel document says what brings the panel.
+// a new one asks for its questionnaire, and a master-panel document asks for the panel database.
 TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
 {
     const QuorvexerServices services;
@@ -264,10 +268,20 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites "
         "datasource=\"2\"><Table/></SurveyInvites>");
     ASSERT_NE(DocumentWindows::registered(DocumentKind::Invitations), nullptr);
+    // A master-panel document asks for the panel database first; cancelling the login closes it.
+    QString loginName;
+    DialogTest::whenModal([&](QWidget* login) {
+        loginName = login->objectName();
+        static_cast<QDialog*>(login)->reject();
+    });
     homePageTargets().openInvitation(document);
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages().at(0).text,
-        QStringLiteral("The master panel is not available in this version. It comes with the respondent panels."));
+    EXPECT_EQ(loginName, QStringLiteral("DbLoginDialog"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<InvitationManager*>(top), nullptr) << "the window closed";
+        EXPECT_TRUE(top->findChildren<InvitationManager*>().isEmpty()) << "the window closed";
+    }
     setRecentFilesOpenDlg(before);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

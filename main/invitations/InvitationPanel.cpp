@@ -1,0 +1,519 @@
+// The invitation window with the master panel as its list: the connection to the panel database,
+// the survey's tables, the panelists added and their passwords, the mailing of panel rows and the
+// statuses written to the panel database.
+//
+// A status the window cannot write (the database refused it after the store's own retries) stays
+// in the list and waits in the invitation (SurveyInvite::PendingStatuses): it is written before
+// anything else goes to the panel (Refresh, the next mailing, a status edit, a bounce file,
+// closing the window, opening the saved invitation), and a mailing is refused while it cannot be
+// written, because the database would otherwise send the same panelists their message again.
+#include "InvitationManager.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "appenv/MailComponent.h"
+#include "datastores/DatabaseX.h"
+#include "datastores/SQLDataConnection.h"
+#include "datastores/SurveyTables.h"
+#include "dataview/DbLoginDialog.h"
+#include "dataview/ResponseTablesCreation.h"
+#include "host/AppEnvironment.h"
+#include "host/AppError.h"
+#include "host/CoreCollection.h"
+#include "host/CoreRandom.h"
+#include "host/Debug.h"
+#include "host/Prompter.h"
+#include "host/VlmMailApi.h"
+#include "host/gui/Grid.h"
+#include "invitations/FilterDialog.h"
+#include "invitations/core/InvitationLists.h"
+#include "invitations/core/InvitationMailing.h"
+#include "invitations/panel/PanelConnection.h"
+#include "model/Questionnaire.h"
+#include "platform/InputBoxEx.h"
+#include "platform/ListDialog.h"
+#include "textlib/MiscHelpers.h"
+#include "webgen/SurveyConfig.h"
+#include "websettings/WebProperties.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLineEdit>
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+
+struct WaitCursor {
+    WaitCursor() { App_ShowWaitCursor(); }
+    ~WaitCursor() { App_RestoreCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+CoreCollection collectionOf(const QStringList& texts)
+{
+    return CoreCollection::fromStringList(texts);
+}
+
+QString panelists(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 panelist") : QString::number(count) + QLatin1String(" panelists");
+}
+
+} // namespace
+
+PanelConnection& InvitationManager::Panel()
+{
+    if (!mPanel)
+        mPanel = std::make_unique<PanelConnection>();
+    return *mPanel;
+}
+
+bool InvitationManager::OpenPanelConnection()
+{
+    try {
+        const QString descriptor
+            = mServices.promptPanelLocation ? mServices.promptPanelLocation() : DbLoginDialog::Af_PromptLocation();
+        if (descriptor.isEmpty())
+            return false;
+        {
+            const WaitCursor wait;
+            if (!Panel().OpenConnection(descriptor))
+                return false;
+        }
+        if (SourceQuestionnaire) {
+            Invitation.TableName = SourceQuestionnaire->Properties()->TableName();
+            Invitation.UsesPassword = HasPasswordField(*SourceQuestionnaire);
+        }
+        mInvitePanel->fillStore([&](GridStore& store) {
+            store.resize(1, 1);
+            Panel().SetColHeadings(store, true, Invitation.UsesPassword);
+        });
+        mInvitePanel->setFixedRows(1);
+        mInvitePanel->setFixedCols(0);
+        PasswordColumn = Invitation.UsesPassword ? 6 : 0;
+        CompletedColumn = mInvitePanel->Cols() - 1;
+        fitColumns();
+        RefreshFieldList();
+        return true;
+    } catch (const AppError& e) {
+        App_RestoreCursor();
+        Debug_Log(e.number(), e.text(), QStringLiteral("Invites.OpenPanelConnection"));
+        return false;
+    }
+}
+
+bool InvitationManager::MakeSurveyTables()
+{
+    Prompt_Message(
+        QStringLiteral("Respondent Table Not Found."), QStringLiteral("Invitation Manager"), PromptIcon::Information);
+    const int choice = ListDialog::GetChoiceIndex(QStringLiteral("using ODBC|using the Web"), 0,
+        QStringLiteral("Do you want to create the tables now?"), 1, false);
+    if (choice <= 0 || !SourceQuestionnaire)
+        return false;
+    if (choice == 1) {
+        SQLDataConnection store;
+        store.SetConnection(Panel().GetConnection(), Panel().GetDriverType());
+        store.setSchemaName(Panel().schemaName());
+        const WaitCursor wait;
+        return db_CreateTablesWithConnection(*SourceQuestionnaire, store);
+    }
+    if (mServices.createTablesOnWeb)
+        mServices.createTablesOnWeb(*SourceQuestionnaire);
+    else
+        db_CreateDataDictionaryHTTP(*SourceQuestionnaire);
+    return true;
+}
+
+bool InvitationManager::OpenPanelDocument()
+{
+    // The ids the document keeps, before the grid takes the master panel's columns.
+    QStringList ids;
+    const VlmTable& stored = Invitation.InviteList();
+    for (int32_t row = 1; row < stored.Rows(); ++row) {
+        const QString id = stored.Cell(row, IdColumn);
+        if (!id.isEmpty())
+            ids << id;
+    }
+    const QString tableName = Invitation.TableName;
+    const bool usesPassword = Invitation.UsesPassword;
+    if (!OpenPanelConnection())
+        return false;
+    // A document opened without its questionnaire keeps its own survey.
+    if (!SourceQuestionnaire) {
+        Invitation.TableName = tableName;
+        Invitation.UsesPassword = usesPassword;
+    }
+    // What waited when the invitation was saved goes to the database before the list is read
+    // from it.
+    const bool written = WritePendingStatuses();
+    if (!ids.isEmpty()) {
+        const CoreCollection panelIds = collectionOf(ids);
+        mInvitePanel->fillStore([&](GridStore& store) {
+            Panel().ViewSelected(store, panelIds, Invitation.TableName, int16_t(PasswordColumn));
+        });
+    }
+    ShowPendingStatuses();
+    if (!written)
+        TellStatusesPending(QStringLiteral("This invitation was saved with statuses the panel database did not have."));
+    return true;
+}
+
+bool InvitationManager::WritePendingStatuses()
+{
+    if (Invitation.PendingStatuses.empty())
+        return true;
+    if (!Panel().isConnected()) {
+        mPanelFailure = QStringLiteral("The invitation is not connected to the panel database.");
+        return false;
+    }
+    while (!Invitation.PendingStatuses.empty()) {
+        const PendingStatus& pending = Invitation.PendingStatuses.front();
+        if (!Panel().UpdateSurveyStatus(
+                collectionOf(pending.ids), Invitation.TableName, pending.status, pending.date, nullptr)) {
+            mPanelFailure = Panel().lastStatusFailure();
+            return false;
+        }
+        Invitation.PendingStatuses.erase(Invitation.PendingStatuses.begin());
+    }
+    mPanelFailure.clear();
+    return true;
+}
+
+bool InvitationManager::WritePanelStatus(const QStringList& ids, int16_t status, int32_t date)
+{
+    if (!ids.isEmpty())
+        Invitation.PendingStatuses.push_back(PendingStatus { status, date, ids });
+    return WritePendingStatuses();
+}
+
+void InvitationManager::TellStatusesPending(const QString& what)
+{
+    qsizetype count = 0;
+    for (const PendingStatus& pending : Invitation.PendingStatuses)
+        count += pending.ids.size();
+    Prompt_Message(what + kCrLf + QLatin1String("The status of ") + panelists(count)
+            + QLatin1String(" is in the list but not yet in the panel database:") + kCrLf + mPanelFailure + kCrLf
+            + kCrLf
+            + QLatin1String("It is written when you choose Refresh, before the next mailing and when the invitation "
+                            "is closed. Saving the invitation keeps it until then."),
+        QStringLiteral("Survey Invitations"), PromptIcon::Warning);
+}
+
+void InvitationManager::ShowPendingStatuses()
+{
+    if (Invitation.PendingStatuses.empty() || IdColumn >= mInvitePanel->Cols())
+        return;
+    QHash<int32_t, int> rows;
+    for (int r = 1; r < mInvitePanel->Rows(); ++r) {
+        if (const std::optional<int32_t> id = PanelConnection::PanelIdOf(mInvitePanel->TextMatrix(r, IdColumn)))
+            rows.insert(*id, r);
+    }
+    for (const PendingStatus& pending : Invitation.PendingStatuses) {
+        for (const QString& text : pending.ids) {
+            const std::optional<int32_t> id = PanelConnection::PanelIdOf(text);
+            if (id && rows.contains(*id))
+                mInvitePanel->setTextMatrix(rows.value(*id), StatusColumn, QString::number(pending.status));
+        }
+    }
+}
+
+void InvitationManager::ViewStatus()
+{
+    guarded(QStringLiteral("Invites.ViewStatus"), [&] {
+        // A master-panel list is connected from its opening to its closing.
+        if (ListSource != SurveyInvite::MasterPanel || !Panel().isConnected())
+            return;
+        const bool written = WritePendingStatuses();
+        {
+            const WaitCursor wait;
+            mInvitePanel->fillStore(
+                [&](GridStore& store) { Panel().ViewStatus(store, Invitation.TableName, int16_t(PasswordColumn)); });
+            ShowPendingStatuses();
+        }
+        if (!written)
+            TellStatusesPending(QStringLiteral("The list was read again from the panel database."));
+    });
+}
+
+void InvitationManager::WriteBouncedPanelists(const QStringList& ids)
+{
+    if (!WritePanelStatus(ids, int16_t(InviteStatus::BouncedBack), TimeSinceEpoch()))
+        TellStatusesPending(QStringLiteral("The bounced panelists are marked in the list."));
+}
+
+void InvitationManager::CmdAddFromMasterPanel()
+{
+    guarded(QStringLiteral("Invites.CmdAddFromMasterPanel"), [&] {
+        if (ListSource == SurveyInvite::OwnList) {
+            Prompt_Message(QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase);
+            return;
+        }
+        if (ListSource != SurveyInvite::MasterPanel || !Panel().isConnected())
+            return;
+        const std::optional<CoreCollection> fields = Panel().CustomFields();
+        if (!fields)
+            return;
+        const std::optional<PanelSample> sample
+            = mServices.choosePanelists ? mServices.choosePanelists(*fields) : FilterDialog::Af_Open(*fields, this);
+        if (!sample)
+            return;
+        mInvitePanel->fillStore([&](GridStore& store) {
+            PanelConnection& panel = Panel();
+            switch (sample->SampleType) {
+            case PanelSample::Filtered:
+                if (sample->Filter)
+                    panel.ViewFiltered(store, *sample->Filter);
+                break;
+            case PanelSample::All:
+                panel.LoadAll(store, true, true);
+                break;
+            case PanelSample::Random:
+                panel.ViewRandom(store, *sample);
+                break;
+            case PanelSample::Completed:
+                panel.ViewCompleted(store, *sample);
+                break;
+            case PanelSample::NotCompleted:
+                panel.ViewNotCompleted(store, *sample);
+                break;
+            case PanelSample::Invited:
+                panel.ViewInvited(store, *sample);
+                break;
+            default:
+                panel.ViewNotInvited(store, *sample);
+                break;
+            }
+            panel.ViewStatus(store, Invitation.TableName, int16_t(PasswordColumn));
+        });
+        ShowPendingStatuses();
+        SetStatusList();
+        Invitation.IsDirty = true;
+        UpdateFileMenu();
+    });
+}
+
+void InvitationManager::CmdGeneratePasswords()
+{
+    guarded(QStringLiteral("Invites.CmdGeneratePasswords"), [&] {
+        if (!Invitation.UsesPassword && ListSource == SurveyInvite::OwnList) {
+            Prompt_Message(QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase);
+            return;
+        }
+        const int kind = ListDialog::GetChoiceIndex(QStringLiteral("Random Password|Same Password for all Panelists"),
+            0, QStringLiteral("Select Password Type"), 1, false);
+        if (kind <= 0)
+            return;
+        QString same;
+        if (kind == 2) {
+            same = InputBoxEx::Af_Open(QStringLiteral("Password"), QStringLiteral("Select a password"), QString());
+            if (same.isEmpty())
+                return;
+        }
+        const int overwrite = ListDialog::GetChoiceIndex(
+            QStringLiteral("Yes|No"), 0, QStringLiteral("Overwrite existing Passwords's?"), 1, false);
+        if (overwrite <= 0)
+            return;
+        Grid& grid = *mInvitePanel;
+        if (PasswordColumn <= 0 || PasswordColumn >= grid.Cols())
+            return;
+        // The passwords in the column, without regard to case, for the redraws.
+        QHash<QString, int> inUse;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            const QString password = grid.TextMatrix(r, PasswordColumn);
+            if (!password.isEmpty())
+                inUse[password.toCaseFolded()]++;
+        }
+        // Drawn from the system's source of random numbers: a password must not be guessed from
+        // the ones beside it.
+        const QString& alphabet = CoreRandom::alphabet();
+        const auto draw = [&] {
+            QString text(8, Qt::Uninitialized);
+            for (int i = 0; i < 8; ++i)
+                text[i] = alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size()))));
+            return text;
+        };
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (!grid.TextMatrix(r, StatusColumn).isEmpty())
+                continue;
+            const QString old = grid.TextMatrix(r, PasswordColumn);
+            if (!old.isEmpty() && overwrite == 2)
+                continue;
+            QString password = same;
+            if (kind == 1) {
+                password = draw();
+                for (int redraws = 0; inUse.value(password.toCaseFolded()) > 0 && redraws < 10; ++redraws)
+                    password = draw();
+            }
+            if (!old.isEmpty() && --inUse[old.toCaseFolded()] <= 0)
+                inUse.remove(old.toCaseFolded());
+            inUse[password.toCaseFolded()]++;
+            grid.setTextMatrix(r, PasswordColumn, password);
+        }
+        Invitation.IsDirty = true;
+        UpdateFileMenu();
+    });
+}
+
+bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subject, const QString& body)
+{
+    Grid& grid = *mInvitePanel;
+    GridStore& list = grid.data();
+    const int completedColumn = grid.Cols() - 1;
+    // The selection pass: the due rows in order (each counted for "%Index%"), of which those of
+    // panelists who have not completed the survey and may be mailed are used.
+    struct Due {
+        int row;
+        int index;
+    };
+    std::vector<Due> candidates;
+    QStringList candidateIds;
+    int index = 0;
+    for (int r = 1; r < list.rows(); ++r) {
+        if (!InvitationStatusRules::isDue(list.text(r, StatusColumn), Kind))
+            continue;
+        ++index;
+        if (list.text(r, completedColumn) == QLatin1String("True"))
+            continue;
+        if (!DoSend && grid.rowHidden(r))
+            continue;
+        candidates.push_back({ r, index });
+        candidateIds << list.text(r, IdColumn);
+    }
+    std::vector<bool> mailable;
+    {
+        const WaitCursor wait;
+        mailable = Panel().ValidateForMailing(candidateIds);
+    }
+    std::vector<Due> used;
+    QStringList firstIds;
+    QStringList passwords;
+    std::vector<int> firstRows;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (i >= mailable.size() || !mailable[i])
+            continue;
+        const int r = candidates[i].row;
+        used.push_back(candidates[i]);
+        if (list.text(r, StatusColumn).isEmpty()) {
+            firstIds << list.text(r, IdColumn);
+            if (Invitation.UsesPassword)
+                passwords << (PasswordColumn > 0 ? list.text(r, PasswordColumn) : QString());
+            firstRows.push_back(r);
+        }
+    }
+
+    // The first statuses (and passwords) go to the database before anything is sent: a panelist
+    // the database does not know is never mailed.
+    if (!firstIds.isEmpty()) {
+        const CoreCollection ids = collectionOf(firstIds);
+        const CoreCollection passwordItems = collectionOf(passwords);
+        bool added = false;
+        {
+            const WaitCursor wait;
+            added = Panel().UpdateSurveyStatus(
+                ids, Invitation.TableName, 0, TimeSinceEpoch(), Invitation.UsesPassword ? &passwordItems : nullptr);
+        }
+        if (!added) {
+            // Nothing is sent. The groups of panelists written before the failure have their
+            // status now: the list reads it, so that the next mailing does not add them again.
+            mPanelFailure = Panel().lastStatusFailure();
+            grid.fillStore(
+                [&](GridStore& store) { Panel().ViewStatus(store, Invitation.TableName, int16_t(PasswordColumn)); });
+            ShowPendingStatuses();
+            return false;
+        }
+        for (const int r : firstRows)
+            list.setText(r, StatusColumn, QStringLiteral("0"));
+        grid.cellsChanged(GridRect { 1, StatusColumn, grid.Rows() - 1, StatusColumn });
+        Invitation.IsDirty = true;
+    }
+
+    QStringList sentIds;
+    QStringList invalidIds;
+    int sentCount = 0;
+    bool noResult = false;
+    if (DoSend) {
+        const WaitCursor wait;
+        const VlmObject sessionObject = mServices.makeMailSession
+            ? mServices.makeMailSession()
+            : MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+        _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
+        if (!session)
+            throw AppError(429, QStringLiteral("The mail library made no mail session."));
+        const InvitationMerge merge(list, Invitation.URL, Invitation.AOLMessage);
+        auto messages = std::make_shared<CoreCollection>();
+        for (const Due& due : used) {
+            const MergedInvitation merged
+                = merge.CreateMessage(due.index, list.text(due.row, EmailColumn), subject, body, due.row);
+            const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMessageClass);
+            _VlmMessage* message = VlmMail_cast<_VlmMessage>(object);
+            if (!message)
+                throw AppError(429, QStringLiteral("The mail library made no message."));
+            message->TORecipients()->Add(merged.address);
+            message->setSubject(merged.subject);
+            message->setBody(merged.body);
+            message->setMsgID(QString::number(merged.row));
+            messages->Add(object);
+        }
+        const VlmCollection collection = messages;
+        const QVariant result = session->SendMessages(collection);
+        InvitationMailing mailing(list, StatusColumn, EmailColumn, {});
+        const InvitationMailing::Outcome outcome = mailing.applyResult(result, collection);
+        noResult = outcome.noResult;
+        sentCount = outcome.sent;
+        for (const int r : outcome.rows) {
+            if (list.text(r, StatusColumn) == QString::number(InviteStatus::InvalidAddress))
+                invalidIds << list.text(r, IdColumn);
+            else
+                sentIds << list.text(r, IdColumn);
+        }
+        if (outcome.changed) {
+            grid.cellsChanged(GridRect { 1, StatusColumn, grid.Rows() - 1, StatusColumn });
+            Invitation.IsDirty = true;
+        }
+    } else {
+        // Mailed by another program: the rows used rise as their messages would. Rows of
+        // panelists who completed the survey or may not be mailed keep their status, in the list
+        // as in the database.
+        for (const Due& due : used) {
+            const QString before = list.text(due.row, StatusColumn);
+            const QString after = InvitationStatusRules::raised(before);
+            if (after == before)
+                continue;
+            list.setText(due.row, StatusColumn, after);
+            sentIds << list.text(due.row, IdColumn);
+        }
+        if (!sentIds.isEmpty()) {
+            grid.cellsChanged(GridRect { 1, StatusColumn, grid.Rows() - 1, StatusColumn });
+            Invitation.IsDirty = true;
+        }
+    }
+    UpdateFileMenu();
+    if (noResult) {
+        Prompt_Message(QStringLiteral("The invitations were not sent: the mail library ran into an error. "
+                                      "No status was changed.\r\nThe cause was written to the system log "
+                                      "(journalctl -t VlmMail)."),
+            QStringLiteral("Send Mail"), PromptIcon::Critical);
+        return false;
+    }
+    const int32_t now = TimeSinceEpoch();
+    if (!sentIds.isEmpty())
+        Invitation.PendingStatuses.push_back(PendingStatus { int16_t(Kind + 1), now, sentIds });
+    if (!invalidIds.isEmpty())
+        Invitation.PendingStatuses.push_back(PendingStatus { int16_t(InviteStatus::InvalidAddress), now, invalidIds });
+    bool written = false;
+    {
+        const WaitCursor wait;
+        written = WritePendingStatuses();
+    }
+    if (!written) {
+        const QString what = DoSend ? QString::number(sentCount) + QLatin1String(" messages sent. ")
+                                    : QStringLiteral("The statuses of the respondents were raised in the list.");
+        TellStatusesPending(what);
+        return false;
+    }
+    if (DoSend)
+        Prompt_Message(QString::number(sentCount) + QLatin1String(" messages sent. "), QStringLiteral("Send Mail"),
+            PromptIcon::Information);
+    return true;
+}
