@@ -8,6 +8,7 @@
 
 #include "files/FileHeader.h"
 #include "host/GridStore.h"
+#include "host/HostPaths.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
@@ -38,6 +39,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -459,6 +461,11 @@ TEST_F(PresentationWindowEvents, AChartDoubleClickEditsATitleOrTheDataByWhereItF
 
 TEST_F(PresentationWindowEvents, AfterDeleteSlideTheToolsWaitForTheNextListClick)
 {
+    // The window runs a tool of the installation's command bar.
+    QMainWindow main;
+    CommandBar bar(&main);
+    bar.loadFile(HostPaths::installDataDir() + QStringLiteral("/commandbars.txt"));
+    services.commandBar = [&bar] { return &bar; };
     QPointer<frmPreso> window = new frmPreso(services);
     fill(*window, 2);
     window->UpdateMenus();
