@@ -16,6 +16,7 @@
 #include "testsupport/TestEnvironment.h"
 
 #include "host/ScriptedPrompter.h"
+#include "testsupport/SmtpTestServer.h"
 #include "testsupport/TestCertificates.h"
 
 #include <QApplication>
@@ -35,28 +36,7 @@ using namespace MailTest;
 
 namespace {
 
-struct Server {
-    QString port = qEnvironmentVariable("QUORVEX_SMTP_PORT");
-    QString spool = qEnvironmentVariable("QUORVEX_SMTP_SPOOL");
-    QString user = qEnvironmentVariable("QUORVEX_SMTP_USER");
-    QString password = qEnvironmentVariable("QUORVEX_SMTP_PASSWORD");
-    bool there() const { return !port.isEmpty() && !spool.isEmpty(); }
-
-    // The files the server made for a recipient: its messages, oldest first.
-    QStringList received(const QString& recipient) const
-    {
-        QDir folder(spool + u'/' + recipient.toLower());
-        QStringList files;
-        for (const QString& name : folder.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name))
-            files << folder.filePath(name);
-        return files;
-    }
-};
-
-#define NEED_SERVER(server)                                                                                            \
-    if (!(server).there())                                                                                             \
-    GTEST_SKIP() << "no SMTP server: scripts/test.sh starts aiosmtpd for the tests labelled smtp "                     \
-                    "(QUORVEX_SMTP_PORT, QUORVEX_SMTP_SPOOL)"
+using Server = SmtpTestServer;
 
 // Recipients no other test or run uses.
 QString recipient(const QString& tag, const QString& name)
@@ -83,7 +63,7 @@ QSharedPointer<VlmMailSettings> account(const Server& server)
 TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
 {
     Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     FakeTray tray;
     const auto session = VlmMailSession::create(MailProviders {});
     session->setSettings(account(server));
@@ -115,7 +95,7 @@ TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
 TEST(SmtpServerTest, WhatArrivesReadsBackWhole)
 {
     Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     const QString dir = TestEnv::freshDir(QStringLiteral("attachments"));
     QByteArray random;
     for (int i = 0; i < 45 * 3 + 14; ++i) // a last uuencoding block of 14 bytes once made a "." line
@@ -191,7 +171,7 @@ TEST(SmtpServerTest, WhatArrivesReadsBackWhole)
 TEST(SmtpServerTest, TheProgramSendsThroughTheBuiltLibrary)
 {
     Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     MailComponentGuard guard;
     // The account as the user saved it, in the test's hive.
     {
@@ -221,7 +201,7 @@ TEST(SmtpServerTest, TheProgramSendsThroughTheBuiltLibrary)
 TEST(SmtpServerTest, SubjectsAndNamesOfAnyLengthArriveWhole)
 {
     Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     for (const MailTest::LongHeaderCase& c : MailTest::longHeaderCases()) {
         SCOPED_TRACE(c.what);
         const QString to = recipient(QStringLiteral("long"), QString::fromLatin1(c.what).left(5).remove(u' '));

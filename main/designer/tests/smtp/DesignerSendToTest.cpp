@@ -12,6 +12,7 @@
 #include "host/VlmMailApi.h"
 #include "mainwindow/MailServices.h"
 #include "model/Questionnaire.h"
+#include "testsupport/SmtpTestServer.h"
 #include "webgen/TextOutputs.h"
 #include "websettings/WebProperties.h"
 
@@ -32,22 +33,7 @@ using namespace DesignerTest;
 
 namespace {
 
-struct Server {
-    QString port = qEnvironmentVariable("QUORVEX_SMTP_PORT");
-    QString spool = qEnvironmentVariable("QUORVEX_SMTP_SPOOL");
-    QString user = qEnvironmentVariable("QUORVEX_SMTP_USER");
-    QString password = qEnvironmentVariable("QUORVEX_SMTP_PASSWORD");
-    bool there() const { return !port.isEmpty() && !spool.isEmpty(); }
-
-    QStringList received(const QString& recipient) const
-    {
-        QDir folder(spool + u'/' + recipient.toLower());
-        QStringList files;
-        for (const QString& name : folder.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name))
-            files << folder.filePath(name);
-        return files;
-    }
-};
+using Server = SmtpTestServer;
 
 // What Python's email package reads from the message file.
 QJsonObject parsed(const QString& file)

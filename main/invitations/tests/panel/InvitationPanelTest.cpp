@@ -16,6 +16,7 @@
 #include "platform/tests/DialogTestSupport.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "richtext/RichText.h"
+#include "testsupport/SmtpTestServer.h"
 #include "textlib/MiscHelpers.h"
 
 #include <QDateTime>
@@ -36,26 +37,7 @@ QString hex(int32_t id)
     return QStringLiteral("%1").arg(uint32_t(id), 8, 16, QLatin1Char('0')).toUpper();
 }
 
-struct MailServer {
-    QString port = qEnvironmentVariable("QUORVEX_SMTP_PORT");
-    QString spool = qEnvironmentVariable("QUORVEX_SMTP_SPOOL");
-    QString user = qEnvironmentVariable("QUORVEX_SMTP_USER");
-    QString password = qEnvironmentVariable("QUORVEX_SMTP_PASSWORD");
-    bool there() const { return !port.isEmpty() && !spool.isEmpty(); }
-    QStringList received(const QString& recipient) const
-    {
-        QDir folder(spool + u'/' + recipient.toLower());
-        QStringList files;
-        for (const QString& name : folder.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name))
-            files << folder.filePath(name);
-        return files;
-    }
-};
-
-#define NEED_MAIL_SERVER(server)                                                                                       \
-    if (!(server).there())                                                                                             \
-    GTEST_SKIP() << "no SMTP server: scripts/test.sh starts aiosmtpd for the tests labelled smtp "                     \
-                    "(QUORVEX_SMTP_PORT, QUORVEX_SMTP_SPOOL)"
+using MailServer = SmtpTestServer;
 
 void saveAccount(const MailServer& server)
 {
@@ -304,7 +286,7 @@ protected:
 
 TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSavedAsIds)
 {
-    NEED_MAIL_SERVER(mail);
+    NEED_SMTP_SERVER(mail);
     saveAccount(mail);
     InvitationManager* w = panelWindow();
     ASSERT_NE(w, nullptr);
@@ -445,7 +427,7 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
 
 TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
 {
-    NEED_MAIL_SERVER(mail);
+    NEED_SMTP_SERVER(mail);
     saveAccount(mail);
     sample = women();
     InvitationManager* w = panelWindow();
@@ -487,7 +469,7 @@ TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
 
 TEST_F(InvitationPanel, StatusesTheDatabaseRefusesWaitAndAreWrittenLaterNobodyTwice)
 {
-    NEED_MAIL_SERVER(mail);
+    NEED_SMTP_SERVER(mail);
     saveAccount(mail);
     InvitationManager* w = panelWindow();
     ASSERT_NE(w, nullptr);
@@ -550,7 +532,7 @@ TEST_F(InvitationPanel, StatusesTheDatabaseRefusesWaitAndAreWrittenLaterNobodyTw
 
 TEST_F(InvitationPanel, WhenTheFirstStatusesCannotBeWrittenNobodyIsMailed)
 {
-    NEED_MAIL_SERVER(mail);
+    NEED_SMTP_SERVER(mail);
     saveAccount(mail);
     InvitationManager* w = panelWindow();
     ASSERT_NE(w, nullptr);

@@ -12,6 +12,7 @@
 #include "invitations/InvitationWindows.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "richtext/RichText.h"
+#include "testsupport/SmtpTestServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,27 +32,7 @@ using namespace InvitationTest;
 
 namespace {
 
-struct Server {
-    QString port = qEnvironmentVariable("QUORVEX_SMTP_PORT");
-    QString spool = qEnvironmentVariable("QUORVEX_SMTP_SPOOL");
-    QString user = qEnvironmentVariable("QUORVEX_SMTP_USER");
-    QString password = qEnvironmentVariable("QUORVEX_SMTP_PASSWORD");
-    bool there() const { return !port.isEmpty() && !spool.isEmpty(); }
-
-    QStringList received(const QString& recipient) const
-    {
-        QDir folder(spool + u'/' + recipient.toLower());
-        QStringList files;
-        for (const QString& name : folder.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name))
-            files << folder.filePath(name);
-        return files;
-    }
-};
-
-#define NEED_SERVER(server)                                                                                            \
-    if (!(server).there())                                                                                             \
-    GTEST_SKIP() << "no SMTP server: scripts/test.sh starts aiosmtpd for the tests labelled smtp "                     \
-                    "(QUORVEX_SMTP_PORT, QUORVEX_SMTP_SPOOL)"
+using Server = SmtpTestServer;
 
 // What Python's email package reads from the message file.
 QJsonObject parsed(const QString& file)
@@ -168,7 +149,7 @@ protected:
 TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRowsOnce)
 {
     const Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     saveAccount(server);
     const QString a = to("a"), b = to("b"), c = to("c"), refused = QLatin1String("refuse") + to("x");
     const QString aol = QLatin1String("aol-") + tag + QLatin1String("@AOL.COM");
@@ -242,7 +223,7 @@ TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRows
 TEST_F(InvitationSending, WhileAMailingWaitsSendNowAndClosingAreRefusedAndItEndsNormally)
 {
     const Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     saveAccount(server);
     QList<QStringList> rows;
     for (int i = 0; i < 5; ++i)
@@ -276,7 +257,7 @@ TEST_F(InvitationSending, WhileAMailingWaitsSendNowAndClosingAreRefusedAndItEnds
 TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
 {
     const Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     MainWindowTest::StartedProgram program;
     saveAccount(server);
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
@@ -317,7 +298,7 @@ TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
 TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextMailing)
 {
     const Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     saveAccount(server);
     QList<QStringList> rows;
     for (int i = 0; i < 30; ++i)
@@ -420,7 +401,7 @@ private:
 TEST_F(InvitationSending, AConnectionCutAfterThreeMessagesRaisesThoseThreeAndTheRestGoNextTime)
 {
     const Server server;
-    NEED_SERVER(server);
+    NEED_SMTP_SERVER(server);
     CuttingServer cutting;
     saveAccount(server, cutting.port());
     QList<QStringList> rows;
