@@ -11,12 +11,15 @@
 //     empties the survey's statuses and respondent rows.
 //   quorvex_invitation_panel_send <database> <count> send
 //     empties them, lists every panelist in an offscreen invitation window (Add from Master Panel,
-//     all panelists) and sends the initial invitation through the mail library (its status window
-//     shown) to the SMTP server of scripts/smtp-test-server.sh (QUORVEX_SMTP_*): the first
-//     statuses, the mailing checks, the send and the status updates. Prints the seconds SendEmail
-//     took; the exit status is 0 when every panelist was mailed and stands at 1 in both tables.
+//     all panelists), gives each a password (the survey's first question asks for it) and sends the initial invitation
+//     through the mail library (its status window shown) to the SMTP server of scripts/smtp-test-server.sh
+//     (QUORVEX_SMTP_*): the first statuses, the mailing checks, the send and the status updates. Prints the seconds
+//     SendEmail took; the exit status is 0 when every panelist was mailed and stands at 1 in both tables, with the
+//     password in the respondent table.
 //   quorvex_invitation_panel_send <database> <count> drop
 //     drops the database.
+#include "answers/InputType.h"
+#include "answers/TextResponse.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
@@ -31,6 +34,7 @@
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/panel/PanelSample.h"
 #include "model/Questionnaire.h"
+#include "questions/QFillIn.h"
 #include "richtext/RichText.h"
 #include "websettings/WebEnvironment.h"
 #include "websettings/WebProperties.h"
@@ -71,6 +75,12 @@ QString body()
     text += QStringLiteral("\nPlease answer at %URL% (your number is %Index%; phone on file: %Phone%).\n\n"
                            "Thank you,\nThe Survey Team\n");
     return text;
+}
+
+// The password of the panelist with the id (its eight hexadecimal digits).
+QString password(const QString& id)
+{
+    return QLatin1String("pw") + id.right(6).toLower();
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -163,7 +173,8 @@ qlonglong count(const QString& sql)
 }
 
 // The statements of the mailing as the panel store runs them, with the values written out: the
-// mailing checks, the first statuses in groups (each a transaction), the sent statuses.
+// mailing checks, the first statuses with the passwords in groups (each a transaction), the sent
+// statuses.
 QByteArray statusStatements(int panelists)
 {
     QByteArray sql;
@@ -181,11 +192,12 @@ QByteArray statusStatements(int panelists)
         const int last = std::min(panelists, first + kStatusGroup - 1);
         QByteArray status = "INSERT INTO VLM_SURVEY_STATUS (survey_name, panel_id, invite_status, invite_date) VALUES ";
         QByteArray respondent
-            = "INSERT INTO " + kTable.toLatin1() + "_RSP (panel_id, invite_status, invite_date) VALUES ";
+            = "INSERT INTO " + kTable.toLatin1() + "_RSP (panel_id, user_key1, invite_status, invite_date) VALUES ";
         for (int id = first; id <= last; ++id) {
             const QByteArray n = QByteArray::number(id);
             status += (id > first ? "," : "") + ("('" + kTable.toLatin1() + "'," + n + ",0," + date + ")");
-            respondent += (id > first ? "," : "") + ("(" + n + ",0," + date + ")");
+            const QByteArray key = password(QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0'))).toLatin1();
+            respondent += (id > first ? "," : "") + ("(" + n + ",'" + key + "',0," + date + ")");
         }
         sql += "START TRANSACTION;\n" + status + ";\n" + respondent + ";\nCOMMIT;\n";
     }
@@ -211,6 +223,19 @@ std::shared_ptr<Questionnaire> panelSurvey()
     web->StoreToTable = true;
     web->setTableName(kTable);
     web->Language = QStringLiteral("English (U.K.)");
+    // Its first question asks for the password the invitation gives each panelist.
+    auto password = QFillIn::create();
+    password->setHeading(QStringLiteral("1"));
+    auto field = std::make_shared<TextResponse>();
+    field->Label = QStringLiteral("Password");
+    auto type = std::make_shared<InputType>();
+    type->XMLType = QStringLiteral("password");
+    type->Description = QStringLiteral("Password");
+    field->setInputType(type);
+    auto fields = std::make_shared<CoreCollection>();
+    fields->Add(QVariant::fromValue(field));
+    password->setTopics(fields);
+    q->AddQuestion(password);
     return q;
 }
 
@@ -281,6 +306,11 @@ int run(const QStringList& args, const QString& scratch)
         std::fprintf(stderr, "%d panelists listed of %d\n", window.InvitePanel()->Rows() - 1, panelists);
         return told("not every panelist was listed");
     }
+    if (!window.Invitation.UsesPassword || window.PasswordColumn != 6)
+        return told("the survey asks for no password");
+    // Every panelist's password, as Generate Passwords leaves them.
+    for (int r = 1; r <= panelists; ++r)
+        window.InvitePanel()->setTextMatrix(r, window.PasswordColumn, password(window.InvitePanel()->TextMatrix(r, 1)));
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%Panel Id%");
     window.txtSubject()->setText(kSubject);
     window.TXNormal().setText(body());
@@ -313,8 +343,8 @@ int run(const QStringList& args, const QString& scratch)
     const bool all = sent && !prompter.messages().isEmpty()
         && prompter.messages().last().text == QString::number(panelists) + QLatin1String(" messages sent. ");
     const qlonglong statuses = count(QStringLiteral("SELECT COUNT(*) FROM VLM_SURVEY_STATUS WHERE invite_status = 1"));
-    const qlonglong respondents
-        = count(QLatin1String("SELECT COUNT(*) FROM ") + kTable + QLatin1String("_RSP WHERE invite_status = 1"));
+    const qlonglong respondents = count(QLatin1String("SELECT COUNT(*) FROM ") + kTable
+        + QLatin1String("_RSP WHERE invite_status = 1 AND user_key1 LIKE 'pw%'"));
     if (statuses != panelists || respondents != panelists) {
         std::fprintf(stderr, "statuses at 1: %lld and %lld of %d\n", statuses, respondents, panelists);
         return 1;
