@@ -37,9 +37,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -49,6 +49,9 @@
 
 #include <gtest/gtest.h>
 
+using MainWindowTest::clearDiagnostics;
+using MainWindowTest::diagnosticsText;
+using MainWindowTest::illegalCaseReports;
 using MainWindowTest::StartedProgram;
 
 namespace {
@@ -299,6 +302,98 @@ TEST_F(PresentationWindowEvents, TypingAndReplacingInATextSlideAreSomethingToSav
     EXPECT_TRUE(window->context().state().Modified);
 
     window->context().state().Modified = false;
+    bool cancel = true;
+    window->Af_Unload(cancel);
+    settle();
+}
+
+TEST_F(PresentationWindowEvents, TheMainWindowsEditToolsInATextSlideAreSomethingToSave)
+{
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    services.commandBar = [&bar] { return &bar; };
+    auto* window = Preso_NewWindow(services);
+    fill(*window, 3);
+    window->lstTitles_Click(1);
+    RichText& text = window->slideViews().text();
+    text.setText(QStringLiteral("Most answered yes"));
+
+    // Each tool clicked on the main window's command bar, the text's first word selected.
+    struct Case {
+        const char* tool;
+        bool changes;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "miECopy", false, "Most answered yes" },
+        { "miECut", true, " answered yes" },
+        { "miEPaste", true, "Most answered yes" },
+        { "miEClear", true, " answered yes" },
+        { "miEUndo", true, "Most answered yes" },
+    };
+    for (const Case& c : cases) {
+        QCoreApplication::processEvents();
+        window->context().state().Modified = false;
+        text.setSelStart(0);
+        text.setSelLength(QLatin1String(c.tool) == QLatin1String("miEPaste") ? 0 : 4);
+        program.window->ActiveBar_ToolClick(&bar.tool(QLatin1String(c.tool)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text.Text(), QLatin1String(c.after)) << c.tool;
+        EXPECT_EQ(window->context().state().Modified, c.changes) << c.tool;
+    }
+
+    // Showing another slide and coming back loads the text again: nothing new to save.
+    window->context().state().Modified = false;
+    window->lstTitles_Click(0);
+    window->lstTitles_Click(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->context().state().Modified);
+
+    // Cut, then the close asks.
+    text.setSelStart(0);
+    text.setSelLength(4);
+    program.window->ActiveBar_ToolClick(&bar.tool(QStringLiteral("miECut")));
+    QCoreApplication::processEvents();
+    prompter.queueAnswer(PromptAnswer::Cancel);
+    bool cancel = false;
+    window->Af_Unload(cancel);
+    EXPECT_TRUE(cancel) << "the cut text would be lost";
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Presentation Save"));
+
+    window->context().state().Modified = false;
+    cancel = true;
+    window->Af_Unload(cancel);
+    settle();
+}
+
+TEST_F(PresentationWindowEvents, AToolTheWindowDoesNotKnowIsReportedByTheMainWindow)
+{
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    services.commandBar = [&bar] { return &bar; };
+    auto* window = Preso_NewWindow(services);
+    fill(*window, 3);
+    window->Form_Activate();
+    const auto titles = [&] {
+        QStringList out;
+        for (int n = 1; n <= window->context().state().SlideCount; ++n)
+            out << window->context().state().slide(n).Title;
+        return out.join(u',');
+    };
+    const QString before = titles();
+    int id = 990;
+    for (const char* category : { "Chart", "Table", "Slide", "ListTitles" }) {
+        const QString name = QStringLiteral("miSomethingNew") + QLatin1String(category);
+        CommandBarTool& unknown = bar.addTool(id++, name, QLatin1String(category), QStringLiteral("Test"));
+        clearDiagnostics();
+        emit bar.toolClick(&unknown);
+        EXPECT_EQ(illegalCaseReports(name + QLatin1String(" in ") + QLatin1String(category)), 1) << category;
+        EXPECT_TRUE(diagnosticsText().contains(QStringLiteral("'Main___s.ActiveBar_ToolClick', 32766,"))) << category;
+        EXPECT_EQ(titles(), before) << category;
+        EXPECT_FALSE(window->context().state().Modified) << category;
+    }
+    clearDiagnostics();
     bool cancel = true;
     window->Af_Unload(cancel);
     settle();
