@@ -6,7 +6,10 @@
 #include "presentations/SlideListLook.h"
 #include "presentations/frmPreso.h"
 
+#include "appenv/App_Spelling.h"
+#include "appenv/SpellingComponent.h"
 #include "files/FileHeader.h"
+#include "host/AppCon.h"
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
 #include "host/gui/CommandBar.h"
@@ -27,6 +30,8 @@
 #include "reports/SlideContent.h"
 #include "reports/SlideMarkupSetters.h"
 #include "richtext/RichText.h"
+#include "richtext/SpellChecker.h"
+#include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/TxEditing.h"
 #include "testsupport/TestEnvironment.h"
@@ -45,9 +50,13 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+#include <iostream>
 
 using MainWindowTest::clearDiagnostics;
 using MainWindowTest::diagnosticsText;
@@ -394,6 +403,77 @@ TEST_F(PresentationWindowEvents, AToolTheWindowDoesNotKnowIsReportedByTheMainWin
         EXPECT_FALSE(window->context().state().Modified) << category;
     }
     clearDiagnostics();
+    bool cancel = true;
+    window->Af_Unload(cancel);
+    settle();
+}
+
+// The program's spelling checker for one test: the spelling settings go to it and the autocorrect
+// engine hands it the list's pairs. Everything is put back after.
+class ProgramSpelling {
+public:
+    ProgramSpelling()
+        : mBefore(setSpellingComponent(nullptr))
+        , mEngine(autoCorrector())
+    {
+        setSpellingComponent(&SpellChecker_Component());
+    }
+    ~ProgramSpelling()
+    {
+        setSpellingComponent(mBefore);
+        autoCorrector() = mEngine;
+        spellChecker().reset();
+        spellChecker().setCheckAsYouType(false);
+        spellChecker().setAutoReplaceOption(false);
+    }
+    ProgramSpelling(const ProgramSpelling&) = delete;
+    ProgramSpelling& operator=(const ProgramSpelling&) = delete;
+
+private:
+    SpellingComponent* mBefore;
+    AutoCorrector mEngine;
+};
+
+// Typing into a text slide: the autocorrect list's pairs replace what they name, the words the
+// dictionary does not know are marked while the window is the active one, and the slide is
+// something to save.
+TEST_F(PresentationWindowEvents, TypingInATextSlideIsAutocorrectedAndSpellChecked)
+{
+    const ProgramSpelling spelling;
+    TestEnv::writeBytes(AutoCorrect_PairFile(), "teh > the\r\n");
+    SetSpellCheck();
+    AutoCorrect_UpdateGrid();
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    services.commandBar = [&bar] { return &bar; };
+    auto* window = Preso_NewWindow(services);
+    fill(*window, 3);
+    window->Form_Activate();
+    window->lstTitles_Click(1);
+    auto* view = window->findChild<RichTextView*>(QStringLiteral("PresoTxControl"));
+    ASSERT_NE(view, nullptr);
+    RichText& text = window->slideViews().text();
+    text.setText(QString());
+    window->context().state().Modified = false;
+    QTest::keyClicks(view, QStringLiteral("teh Zzyzx survey "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text.document()->toPlainText(), QStringLiteral("the Zzyzx survey ")) << "the list's pair";
+    EXPECT_TRUE(window->context().state().Modified);
+
+    if (spellChecker().hasMainDictionary()) {
+        EXPECT_TRUE(spellChecker().checkAsYouType());
+        const QString typed = text.document()->toPlainText();
+        QStringList marked;
+        for (const QTextLayout::FormatRange& range : text.document()->begin().layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                marked << typed.mid(range.start, range.length);
+        EXPECT_EQ(marked, QStringList { QStringLiteral("Zzyzx") });
+    } else {
+        std::cerr << "Spelling while typing not checked: the shipped dictionary names Debian's en_US hunspell "
+                     "dictionary (hunspell-en-us), which is not installed.\n";
+    }
+
+    window->context().state().Modified = false;
     bool cancel = true;
     window->Af_Unload(cancel);
     settle();
