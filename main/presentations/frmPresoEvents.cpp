@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -146,6 +148,16 @@ void frmPreso::connectViewEvents()
         });
     });
     connect(PresoTxControl, &RichTextView::textChanged, this, [this] { PresoTxControl->viewport()->update(); });
+    // An edit the main window makes in the text (Cut, Paste, Clear, Undo, Insert ...) is something
+    // to save too. Loading a slide also changes the text, but leaves no undo or redo step behind,
+    // so the text counts as edited when steps are there once the change is over.
+    connect(PresoTxControl, &RichTextView::textChanged, this, [this, changed] {
+        QTimer::singleShot(0, this, [this, changed] {
+            const QTextDocument* document = mViews.text().document();
+            if (document && document->availableUndoSteps() + document->availableRedoSteps() > 0)
+                changed();
+        });
+    });
 
     // Spelling while typing, told to this window while it is the active one.
     mSpelling = new SpellAsYouType(PresoTxControl);

@@ -1,7 +1,8 @@
 // The presentation window from a survey to its file and back, offscreen: a new presentation of the
 // twenty-record survey filled by the automatic presentation wizard (its answers typed into the
 // wizard window), the views of its slides, Save As, closing, opening the file again with the
-// slides recomputed after the question, and opening it once the database has gone.
+// slides recomputed after the question, and opening it once the database has gone;
+// each wizard tool of the Slide menu with its answers from an answer file.
 #include "PresentationsTestSupport.h"
 #include "presentations/AnalysisWizardWindows.h"
 #include "presentations/PresentationFileCommands.h"
@@ -11,7 +12,12 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/WizardAnswerLookup.h"
 #include "datastores/VlmSurvey.h"
+#include "host/GridStore.h"
+#include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
+#include "host/Win1252.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
 #include "reports/PresentationRegistry.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/frmWizard.h"
@@ -23,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -183,6 +190,107 @@ TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
     orphan->lstTitles_Click(1);
     EXPECT_EQ(orphan->context().state().CurrentSlide, 2);
     delete orphan.data();
+}
+
+// Each wizard tool of the Slide menu, clicked in the window over the survey, with the wizard's
+// answers read from an answer file, puts its slides into the presentation.
+TEST_F(PresentationWindowEndToEnd, EachSlideWizardToolReachesItsSlides)
+{
+    auto shared = std::make_shared<VlmSurvey>();
+    shared->SetQuestionnaire(questionnaire);
+    shared->SetDataConnection(store);
+    QMainWindow main;
+    auto* bar = new CommandBar(&main);
+    bar->loadFile(QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/commandbars.txt")));
+    services.commandBar = [bar] { return bar; };
+    QString answers;
+    QStringList runs;
+    services.wizards.runWizard = [&](const QString& script, const QString&) {
+        runs << QFileInfo(script).fileName();
+        int32_t error = 0;
+        Wizard_OpenAns(answers, error);
+        return error == 0;
+    };
+    services.wizard = {};
+    QPointer<frmPreso> window = new frmPreso(services);
+    window->resize(900, 560);
+    ASSERT_TRUE(window->Af_OpenConnection(shared));
+    ASSERT_EQ(window->context().state().SlideCount, 1);
+
+    struct Answer {
+        const char* name;
+        const char* text;
+        const char* value;
+    };
+    const auto answerFile = [](const QList<Answer>& list) {
+        QString text = QStringLiteral("[Overview]\r\nWizDatFilVer=3\r\nWizScpFil=test.wzu\r\nQstCnt=")
+            + QString::number(list.size()) + QStringLiteral("\r\n\r\n");
+        int i = 0;
+        for (const Answer& a : list) {
+            text += QStringLiteral("[Question %1]\r\nQstNam=%2\r\nQstTxt=\r\nChoiceSer=\r\nAnsTyp= 1\r\nAnsFlg= 0\r\n"
+                                   "AnsTxt=%3\r\nAnsVal=%4\r\nJmpSer=\r\n\r\n")
+                        .arg(++i)
+                        .arg(QLatin1String(a.name), QLatin1String(a.text), QLatin1String(a.value));
+        }
+        const QString path = TestEnv::freshDir(QStringLiteral("answers")) + QStringLiteral("/answers.wzf");
+        TestEnv::writeBytes(path, Win1252::encode(text));
+        return path;
+    };
+    const auto codes = [&] {
+        const PresentationContext p = window->context();
+        QStringList out;
+        for (int n = 1; n <= p.state().SlideCount; ++n)
+            out << registry->TemplateCodes(window->Ca_GetPresentationIndex())[n];
+        return out;
+    };
+
+    struct Case {
+        const char* tool;
+        const char* script;
+        QList<Answer> answers;
+        const char* newSlideHolds; // in the code of a slide the tool added
+        const char* message; // or the message it gave
+    };
+    const Case cases[] = {
+        { "miSVodoDodezorWizard", "autopres.wzu",
+            { { "Title", "Colours", "" }, { "ChartTitle", "", "0" }, { "SlideChoice", "", "1" },
+                { "Verbatims", "", "0" } },
+            "<chart", nullptr },
+        { "miSBannerWizard", "banner.wzu", { { "Banners", "Q2: Colours", "1|" }, { "Responses", "No", "1" } },
+            "title=\"Banner Q2\"", nullptr },
+        { "miSCrosstabWizard", "banner.wzu",
+            { { "Banners", "Q2: Colours", "1" }, { "Cross Tabs", "Q1: Do you agree?", "0" },
+                { "Responses", "Yes", "0" } },
+            "title=\"Banner Q1\"", nullptr },
+        { "miSRegressionWizard", "regressn.wzu",
+            { { "IndependentVbl", "Q1: Do you agree?", "0" }, { "DependentVbl", "Q1: Do you agree?", "0" } }, nullptr,
+            "No correlation" },
+    };
+    for (const Case& c : cases) {
+        answers = answerFile(c.answers);
+        runs.clear();
+        prompter.clear();
+        const QStringList before = codes();
+        EXPECT_TRUE(window->CommandHandler(bar->tool(QLatin1String(c.tool)))) << c.tool;
+        EXPECT_EQ(runs, QStringList { QLatin1String(c.script) }) << c.tool;
+        const QStringList after = codes();
+        if (c.newSlideHolds) {
+            EXPECT_GT(after.size(), before.size()) << c.tool;
+            QStringList added = after;
+            for (const QString& code : before)
+                added.removeOne(code);
+            EXPECT_FALSE(added.filter(QLatin1String(c.newSlideHolds)).isEmpty())
+                << c.tool << ": " << added.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(after, before) << c.tool;
+            ASSERT_FALSE(prompter.messages().isEmpty()) << c.tool;
+            EXPECT_EQ(prompter.messages().first().title, QLatin1String(c.message)) << c.tool;
+        }
+        // The list shows the slides the tool left.
+        EXPECT_EQ(window->slideViews().titles().rows(), window->context().state().SlideCount) << c.tool;
+    }
+    window->context().state().Modified = false;
+    delete window.data();
 }
 
 } // namespace

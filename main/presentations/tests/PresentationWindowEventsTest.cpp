@@ -6,7 +6,10 @@
 #include "presentations/SlideListLook.h"
 #include "presentations/frmPreso.h"
 
+#include "appenv/App_Spelling.h"
+#include "appenv/SpellingComponent.h"
 #include "files/FileHeader.h"
+#include "host/AppCon.h"
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
 #include "host/gui/CommandBar.h"
@@ -27,6 +30,8 @@
 #include "reports/SlideContent.h"
 #include "reports/SlideMarkupSetters.h"
 #include "richtext/RichText.h"
+#include "richtext/SpellChecker.h"
+#include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/TxEditing.h"
 #include "testsupport/TestEnvironment.h"
@@ -45,10 +50,17 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+#include <iostream>
 
+using MainWindowTest::clearDiagnostics;
+using MainWindowTest::diagnosticsText;
+using MainWindowTest::illegalCaseReports;
 using MainWindowTest::StartedProgram;
 
 namespace {
@@ -297,6 +309,169 @@ TEST_F(PresentationWindowEvents, TypingAndReplacingInATextSlideAreSomethingToSav
     auto* table = window->findChild<Grid*>(QStringLiteral("ctlDtaGrd"));
     emit table->afterEdit(1, 1);
     EXPECT_TRUE(window->context().state().Modified);
+
+    window->context().state().Modified = false;
+    bool cancel = true;
+    window->Af_Unload(cancel);
+    settle();
+}
+
+TEST_F(PresentationWindowEvents, TheMainWindowsEditToolsInATextSlideAreSomethingToSave)
+{
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    services.commandBar = [&bar] { return &bar; };
+    auto* window = Preso_NewWindow(services);
+    fill(*window, 3);
+    window->lstTitles_Click(1);
+    RichText& text = window->slideViews().text();
+    text.setText(QStringLiteral("Most answered yes"));
+
+    // Each tool clicked on the main window's command bar, the text's first word selected.
+    struct Case {
+        const char* tool;
+        bool changes;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "miECopy", false, "Most answered yes" },
+        { "miECut", true, " answered yes" },
+        { "miEPaste", true, "Most answered yes" },
+        { "miEClear", true, " answered yes" },
+        { "miEUndo", true, "Most answered yes" },
+    };
+    for (const Case& c : cases) {
+        QCoreApplication::processEvents();
+        window->context().state().Modified = false;
+        text.setSelStart(0);
+        text.setSelLength(QLatin1String(c.tool) == QLatin1String("miEPaste") ? 0 : 4);
+        program.window->ActiveBar_ToolClick(&bar.tool(QLatin1String(c.tool)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text.Text(), QLatin1String(c.after)) << c.tool;
+        EXPECT_EQ(window->context().state().Modified, c.changes) << c.tool;
+    }
+
+    // Showing another slide and coming back loads the text again: nothing new to save.
+    window->context().state().Modified = false;
+    window->lstTitles_Click(0);
+    window->lstTitles_Click(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->context().state().Modified);
+
+    // Cut, then the close asks.
+    text.setSelStart(0);
+    text.setSelLength(4);
+    program.window->ActiveBar_ToolClick(&bar.tool(QStringLiteral("miECut")));
+    QCoreApplication::processEvents();
+    prompter.queueAnswer(PromptAnswer::Cancel);
+    bool cancel = false;
+    window->Af_Unload(cancel);
+    EXPECT_TRUE(cancel) << "the cut text would be lost";
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Presentation Save"));
+
+    window->context().state().Modified = false;
+    cancel = true;
+    window->Af_Unload(cancel);
+    settle();
+}
+
+TEST_F(PresentationWindowEvents, AToolTheWindowDoesNotKnowIsReportedByTheMainWindow)
+{
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    services.commandBar = [&bar] { return &bar; };
+    auto* window = Preso_NewWindow(services);
+    fill(*window, 3);
+    window->Form_Activate();
+    const auto titles = [&] {
+        QStringList out;
+        for (int n = 1; n <= window->context().state().SlideCount; ++n)
+            out << window->context().state().slide(n).Title;
+        return out.join(u',');
+    };
+    const QString before = titles();
+    int id = 990;
+    for (const char* category : { "Chart", "Table", "Slide", "ListTitles" }) {
+        const QString name = QStringLiteral("miSomethingNew") + QLatin1String(category);
+        CommandBarTool& unknown = bar.addTool(id++, name, QLatin1String(category), QStringLiteral("Test"));
+        clearDiagnostics();
+        emit bar.toolClick(&unknown);
+        EXPECT_EQ(illegalCaseReports(name + QLatin1String(" in ") + QLatin1String(category)), 1) << category;
+        EXPECT_TRUE(diagnosticsText().contains(QStringLiteral("'Main___s.ActiveBar_ToolClick', 32766,"))) << category;
+        EXPECT_EQ(titles(), before) << category;
+        EXPECT_FALSE(window->context().state().Modified) << category;
+    }
+    clearDiagnostics();
+    bool cancel = true;
+    window->Af_Unload(cancel);
+    settle();
+}
+
+// The program's spelling checker for one test: the spelling settings go to it and the autocorrect
+// engine hands it the list's pairs. Everything is put back after.
+class ProgramSpelling {
+public:
+    ProgramSpelling()
+        : mBefore(setSpellingComponent(nullptr))
+        , mEngine(autoCorrector())
+    {
+        setSpellingComponent(&SpellChecker_Component());
+    }
+    ~ProgramSpelling()
+    {
+        setSpellingComponent(mBefore);
+        autoCorrector() = mEngine;
+        spellChecker().reset();
+        spellChecker().setCheckAsYouType(false);
+        spellChecker().setAutoReplaceOption(false);
+    }
+    ProgramSpelling(const ProgramSpelling&) = delete;
+    ProgramSpelling& operator=(const ProgramSpelling&) = delete;
+
+private:
+    SpellingComponent* mBefore;
+    AutoCorrector mEngine;
+};
+
+// Typing into a text slide: the autocorrect list's pairs replace what they name, the words the
+// dictionary does not know are marked while the window is the active one, and the slide is
+// something to save.
+TEST_F(PresentationWindowEvents, TypingInATextSlideIsAutocorrectedAndSpellChecked)
+{
+    const ProgramSpelling spelling;
+    TestEnv::writeBytes(AutoCorrect_PairFile(), "teh > the\r\n");
+    SetSpellCheck();
+    AutoCorrect_UpdateGrid();
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    services.commandBar = [&bar] { return &bar; };
+    auto* window = Preso_NewWindow(services);
+    fill(*window, 3);
+    window->Form_Activate();
+    window->lstTitles_Click(1);
+    auto* view = window->findChild<RichTextView*>(QStringLiteral("PresoTxControl"));
+    ASSERT_NE(view, nullptr);
+    RichText& text = window->slideViews().text();
+    text.setText(QString());
+    window->context().state().Modified = false;
+    QTest::keyClicks(view, QStringLiteral("teh Zzyzx survey "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text.document()->toPlainText(), QStringLiteral("the Zzyzx survey ")) << "the list's pair";
+    EXPECT_TRUE(window->context().state().Modified);
+
+    if (spellChecker().hasMainDictionary()) {
+        EXPECT_TRUE(spellChecker().checkAsYouType());
+        const QString typed = text.document()->toPlainText();
+        QStringList marked;
+        for (const QTextLayout::FormatRange& range : text.document()->begin().layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                marked << typed.mid(range.start, range.length);
+        EXPECT_EQ(marked, QStringList { QStringLiteral("Zzyzx") });
+    } else {
+        std::cerr << "Spelling while typing not checked: the shipped dictionary names Debian's en_US hunspell "
+                     "dictionary (hunspell-en-us), which is not installed.\n";
+    }
 
     window->context().state().Modified = false;
     bool cancel = true;
