@@ -153,18 +153,18 @@ QString addressKey(const QString& email)
     return email.left(end).toLower();
 }
 
-// Runs the statement once per row of `values` (`width` values a row): as one row array where the
-// connection binds rows together, else row by row.
-void writeRows(DbConnection& db, const QString& sql, const QVariantList& values, int width)
+// Runs the statement once per row: as one row array where the connection binds rows together,
+// else row by row.
+void writeRows(DbConnection& db, const DbConnection::Rows& rows)
 {
-    const size_t count = size_t(values.size() / width);
-    if (count == 0)
+    if (rows.count == 0 || db.executeRows(rows.sql, rows.count, rows.width, rows.value))
         return;
-    if (db.executeRows(sql, count, width,
-            [&](size_t row, int column) -> const QVariant& { return values[qsizetype(row) * width + column]; }))
-        return;
-    for (size_t row = 0; row < count; ++row)
-        db.execute(sql, values.mid(qsizetype(row) * width, width));
+    for (size_t row = 0; row < rows.count; ++row) {
+        QVariantList values;
+        for (int column = 0; column < rows.width; ++column)
+            values << rows.value(row, column);
+        db.execute(rows.sql, values);
+    }
 }
 
 } // namespace
@@ -212,37 +212,80 @@ std::vector<bool> PanelistImport::newAddresses(const GridStore& records, const s
     return together;
 }
 
-bool PanelistImport::storeTogether(const GridStore& records, const std::vector<int>& rows, size_t first, size_t end)
+PanelistImport::GroupValues PanelistImport::groupValues(const GridStore& records, const std::vector<int>& rows) const
+{
+    GroupValues values;
+    const int columns = std::min(records.cols(), int(mPanelFields.size()));
+    values.fixed.reserve(rows.size() * 4);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int row = rows[k];
+        values.fixed.push_back(boundText(records.text(row, EmailColumn)));
+        values.fixed.push_back(boundText(records.text(row, PhoneColumn)));
+        values.fixed.push_back(boundText(records.text(row, FirstNameColumn)));
+        values.fixed.push_back(boundText(records.text(row, LastNameColumn)));
+        for (int c = FixedCount; c < columns; ++c) {
+            const QString value = records.text(row, c);
+            if (!value.isEmpty())
+                values.custom.push_back({ k, QVariant(mPanelFields.at(c)), QVariant(value) });
+        }
+    }
+    return values;
+}
+
+bool PanelistImport::storeTogether(const GridStore& records, const std::vector<int>& rows, size_t first, size_t end,
+    const GroupValues* prepared, const std::function<void()>& meanwhile)
 {
     DbConnection& db = *mPanel.GetConnection();
-    const int columns = std::min(records.cols(), int(mPanelFields.size()));
     QString state;
     try {
         DbTransaction run(db);
         try {
-            const std::vector<int32_t> ids = mPanel.NewPanelistIds(end - first);
-            QVariantList panelists;
-            QVariantList custom;
-            panelists.reserve(qsizetype(ids.size()) * 5);
-            for (size_t i = first; i < end; ++i) {
-                const int row = rows[i];
-                const qlonglong id = ids[i - first];
-                panelists << id << boundText(records.text(row, EmailColumn))
-                          << boundText(records.text(row, PhoneColumn)) << boundText(records.text(row, FirstNameColumn))
-                          << boundText(records.text(row, LastNameColumn));
-                for (int c = FixedCount; c < columns; ++c) {
-                    const QString value = records.text(row, c);
-                    if (!value.isEmpty())
-                        custom << id << boundText(mPanelFields.at(c)) << value;
-                }
+            // The values of record rows[i] are those of record i - base.
+            GroupValues made;
+            size_t base = 0;
+            if (!prepared || prepared->fixed.size() != rows.size() * 4) {
+                made = groupValues(records,
+                    std::vector<int>(rows.begin() + std::ptrdiff_t(first), rows.begin() + std::ptrdiff_t(end)));
+                prepared = &made;
+                base = first;
             }
-            writeRows(db,
-                QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email, phone, first_name, last_name) VALUES "
-                               "(?, ?, ?, ?, ?)"),
-                panelists, 5);
-            writeRows(db,
-                QStringLiteral("INSERT INTO VLM_DEMO_INFO (panel_id, field_name, field_value) VALUES (?, ?, ?)"),
-                custom, 3);
+            const size_t count = end - first;
+            // The ids come highest first; the first record takes the lowest, so that the rows go
+            // to the tables in the order of their keys.
+            std::vector<int32_t> chosen = mPanel.NewPanelistIds(count);
+            std::vector<QVariant> ids;
+            ids.reserve(count);
+            for (auto id = chosen.rbegin(); id != chosen.rend(); ++id)
+                ids.emplace_back(qlonglong(*id));
+            const auto byRecord = [](const CustomValue& value, size_t record) { return value.record < record; };
+            const auto customFirst
+                = std::lower_bound(prepared->custom.begin(), prepared->custom.end(), first - base, byRecord);
+            const auto customEnd = std::lower_bound(customFirst, prepared->custom.end(), end - base, byRecord);
+            std::vector<DbConnection::Rows> statements;
+            statements.push_back({ QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email, phone, first_name, "
+                                                  "last_name) VALUES (?, ?, ?, ?, ?)"),
+                count, 5, [&](size_t row, int column) -> const QVariant& {
+                    return column == 0 ? ids[row] : prepared->fixed[(first - base + row) * 4 + size_t(column - 1)];
+                } });
+            if (customEnd != customFirst)
+                statements.push_back(
+                    { QStringLiteral("INSERT INTO VLM_DEMO_INFO (panel_id, field_name, field_value) VALUES (?, ?, ?)"),
+                        size_t(customEnd - customFirst), 3, [&](size_t row, int column) -> const QVariant& {
+                            const CustomValue& value = customFirst[std::ptrdiff_t(row)];
+                            return column == 0 ? ids[value.record + base - first]
+                                : column == 1  ? value.field
+                                               : value.value;
+                        } });
+            // Where the database runs the rows on its own thread, the next group is made ready
+            // meanwhile; the rows are told done (or refused) before anything else is stored.
+            if (db.startRows(statements)) {
+                if (meanwhile)
+                    meanwhile();
+                db.finishRows();
+            } else {
+                for (const DbConnection::Rows& statement : statements)
+                    writeRows(db, statement);
+            }
             run.commit();
         } catch (const AppError&) {
             // Kept before the savepoint's rollback, a statement of its own, replaces it.
@@ -273,8 +316,8 @@ bool PanelistImport::storeOne(const GridStore& records, int row)
         != 0;
 }
 
-bool PanelistImport::storeGroup(
-    const GridStore& records, const std::vector<int>& rows, int& stored, QString& refusedEmail)
+bool PanelistImport::storeGroup(const GridStore& records, const std::vector<int>& rows, const GroupValues* prepared,
+    const std::function<void()>& meanwhile, int& stored, QString& refusedEmail)
 {
     const std::vector<bool> together = newAddresses(records, rows);
     size_t i = 0;
@@ -282,7 +325,7 @@ bool PanelistImport::storeGroup(
         size_t end = i;
         while (end < rows.size() && together[end])
             ++end;
-        if (end > i && storeTogether(records, rows, i, end)) {
+        if (end > i && storeTogether(records, rows, i, end, prepared, meanwhile)) {
             stored += int(end - i);
             i = end;
             continue;
@@ -312,22 +355,39 @@ void PanelistImport::store(const GridStore& records, PanelistImportResult& resul
     }
     std::shared_ptr<DbConnection> connection = mPanel.GetConnection();
     AppProgress progress(QStringLiteral("Importing Panelists"), QStringLiteral("Storing the panelists"));
+    // The next kGroupSize records with an address from `row` on.
     int row = 1;
-    QString refusedEmail;
-    QString groupFailure;
-    bool cancelled = false;
-    while (row <= total && !result.failed && !cancelled) {
-        // The group: the next kGroupSize records with an address.
+    const auto takeGroup = [&] {
         std::vector<int> group;
         for (; row <= total && int(group.size()) < kGroupSize; ++row) {
             if (!records.text(row, EmailColumn).isEmpty())
                 group.push_back(row);
         }
+        return group;
+    };
+    QString refusedEmail;
+    QString groupFailure;
+    bool cancelled = false;
+    std::vector<int> group = takeGroup();
+    std::optional<GroupValues> values;
+    while (!group.empty() && !result.failed && !cancelled) {
+        const int groupEnd = row - 1;
+        // The next group and its values, made while this group's rows are being written.
+        std::vector<int> next;
+        std::optional<GroupValues> nextValues;
+        bool nextTaken = false;
+        const auto takeNext = [&] {
+            if (nextTaken)
+                return;
+            nextTaken = true;
+            next = takeGroup();
+            nextValues = groupValues(records, next);
+        };
         int inGroup = 0;
         try {
             DbTransaction transaction(*connection);
             // After a refusal the records before it are kept (the store told why).
-            result.failed = !storeGroup(records, group, inGroup, refusedEmail);
+            result.failed = !storeGroup(records, group, values ? &*values : nullptr, takeNext, inGroup, refusedEmail);
             transaction.commit();
             result.stored += inGroup;
         } catch (const AppError& error) {
@@ -337,8 +397,12 @@ void PanelistImport::store(const GridStore& records, PanelistImportResult& resul
             refusedEmail.clear();
             groupFailure = error.text();
         }
-        progress.step(row - 1, total);
+        progress.step(groupEnd, total);
         cancelled = progress.cancelled();
+        if (!nextTaken)
+            next = takeGroup();
+        group = std::move(next);
+        values = std::move(nextValues);
     }
     progress.hide();
     // Every record with an address that is not in the panel now.

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -48,7 +49,7 @@ struct PanelistImportResult {
 
 class PanelistImport {
 public:
-    static constexpr int kGroupSize = 2000;
+    static constexpr int kGroupSize = 5000;
 
     // `panelFields`: the panel's field names in grid order ("Email", "First Name", "Last Name",
     // "Phone", then the custom fields).
@@ -71,10 +72,24 @@ private:
     // The custom field bearing a fixed field's name (any letter case), empty when none.
     QString clashingField() const;
     void store(const GridStore& records, PanelistImportResult& result, const QString& source);
+    // The values of the records `rows` as the row arrays take them (all but their ids).
+    struct CustomValue {
+        size_t record; // the record's place in the group
+        QVariant field;
+        QVariant value;
+    };
+    struct GroupValues {
+        std::vector<QVariant> fixed; // per record: e-mail, phone, first and last name
+        std::vector<CustomValue> custom; // the non-empty custom values, in the records' order
+    };
+    GroupValues groupValues(const GridStore& records, const std::vector<int>& rows) const;
     // Stores the records of one group (rows of `records`, each with an address) inside the
     // group's transaction; `stored` counts those kept. False when a record was refused: the store
     // told why, and `refusedEmail` names it. Throws AppError when the group is lost.
-    bool storeGroup(const GridStore& records, const std::vector<int>& rows, int& stored, QString& refusedEmail);
+    // `prepared`: the group's values when made before (null: made here); `meanwhile` runs while
+    // rows handed to the database are being written (it may be called for each such run).
+    bool storeGroup(const GridStore& records, const std::vector<int>& rows, const GroupValues* prepared,
+        const std::function<void()>& meanwhile, int& stored, QString& refusedEmail);
     // For each record of the group, whether it is a new panelist that can be written together
     // with its neighbours: its address is in the panel neither now nor earlier in the group.
     // One read of the stored addresses. All false where that cannot be told for certain.
@@ -82,7 +97,8 @@ private:
     // Writes the records rows[first, end) as new panelists with their custom values, through row
     // arrays, in a savepoint of the group. False, with nothing of them written, when the database
     // refused a row; throws AppError when the connection was lost.
-    bool storeTogether(const GridStore& records, const std::vector<int>& rows, size_t first, size_t end);
+    bool storeTogether(const GridStore& records, const std::vector<int>& rows, size_t first, size_t end,
+        const GroupValues* prepared, const std::function<void()>& meanwhile);
     // One record through AddPanelistInfo; false when the store refused it (and said why).
     bool storeOne(const GridStore& records, int row);
 

@@ -225,7 +225,11 @@ bool PanelConnection::ExecutePanelUpdate(
 
 int32_t PanelConnection::NewPanelistId()
 {
-    int64_t candidate = TimeSinceEpoch();
+    return NewPanelistIdBelow(TimeSinceEpoch());
+}
+
+int32_t PanelConnection::NewPanelistIdBelow(int64_t candidate)
+{
     const auto readTaken = [&](int64_t low, int64_t high) {
         DbReader rows
             = db().read(QStringLiteral("SELECT panel_id FROM VLM_MASTER_PANEL WHERE panel_id BETWEEN ? AND ?"),
@@ -372,8 +376,10 @@ std::vector<int32_t> PanelConnection::NewPanelistIds(size_t count)
 {
     std::vector<int32_t> ids;
     ids.reserve(count);
+    // One reading of the clock for the whole batch: its ids are searched down from the same time.
+    const int64_t now = count > 0 ? TimeSinceEpoch() : 0;
     for (size_t i = 0; i < count; ++i) {
-        const int32_t id = NewPanelistId();
+        const int32_t id = NewPanelistIdBelow(now);
         if (mIdChosenHook)
             mIdChosenHook(id);
         // Taken from now on, so that the next search passes over it before the row exists.

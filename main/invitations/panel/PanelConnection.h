@@ -234,6 +234,8 @@ private:
     void executeGroup(const QString& prefix, const QVariantList& prefixValues, const int32_t* ids, size_t count);
     // A panel id no row holds: the current time, lowered while taken. Throws on a failure.
     int32_t NewPanelistId();
+    // As NewPanelistId, searching down from `candidate` (a reading of TimeSinceEpoch).
+    int32_t NewPanelistIdBelow(int64_t candidate);
     // The custom data of one panelist, inside the caller's transaction; throws on a failure.
     void AddCustomData(int32_t PanelId, const CoreCollection& CustomData, bool Replace);
     void CloseQuietly();
