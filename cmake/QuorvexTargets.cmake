@@ -43,12 +43,6 @@ function(quorvex_tests name)
   target_compile_options(${name}_tests PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
   target_compile_definitions(${name}_tests PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  if(ARG_ENV)
-    # Test discovery flattens the properties into one list, so ENVIRONMENT carries one variable
-    # only; the folder's own variables are set by starting the test program through `cmake -E env`
-    # (for the listing of the tests as well as for each test).
-    set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
-  endif()
   # The tests' labels: the folder's name, or those given, such as the names of the servers the
   # tests need.
   set(label ${name})
@@ -80,9 +74,6 @@ function(quorvex_labelled_tests target)
   target_compile_definitions(${target} PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QUORVEX_SCRIPTS_DIR="${CMAKE_SOURCE_DIR}/scripts")
-  if(ARG_ENV)
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENV}")
-  endif()
   quorvex_test_entries(${target} "${ARG_LABEL}" ${ARG_TIMEOUT} "${ARG_HEAVY}" "${ARG_ENV}")
 endfunction()
 
@@ -94,7 +85,8 @@ endfunction()
 # seconds per test of the group. A group is named after its suite ("Suite", or "Suite/2" where the
 # suite has several groups), a group of one after its test; configure with -DQUORVEX_TEST_GROUP=1
 # for one entry per test, to pick single tests with `ctest -R`. `env` names variables of the
-# program's own, set by starting it through `cmake -E env`.
+# program's own, set by starting it through `cmake -E env` (for the listing of its tests as well as
+# for each entry), since CTest's ENVIRONMENT carries the offscreen platform.
 set(QUORVEX_TEST_GROUP 8 CACHE STRING "Tests of one suite run per process by CTest")
 
 function(quorvex_test_entries target label timeout heavy env)
