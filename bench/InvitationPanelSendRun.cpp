@@ -18,6 +18,7 @@
 //     password in the respondent table.
 //   quorvex_invitation_panel_send <database> <count> drop
 //     drops the database.
+#include "InvitationBenchMessage.h"
 #include "answers/InputType.h"
 #include "answers/TextResponse.h"
 #include "appenv/ApplicationBranding.h"
@@ -53,7 +54,6 @@
 namespace {
 
 const QString kTable = QStringLiteral("MPBENCH");
-const QString kSubject = QStringLiteral("Your opinion counts, %First Name%");
 constexpr int kRowsPerInsert = 1000;
 // The groups the panel store writes and checks in (PanelConnection).
 constexpr int kStatusGroup = 500;
@@ -62,19 +62,6 @@ constexpr int kCheckGroup = 800;
 QString env(const char* name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
-}
-
-QString body()
-{
-    QString text = QStringLiteral("Dear %First Name% %Last Name%,\n\n");
-    const QString filler = QStringLiteral(
-        "We would like to hear how our service worked for you this year. The survey takes about ten minutes "
-        "and every answer is kept confidential.\n");
-    while (text.size() < 1300)
-        text += filler;
-    text += QStringLiteral("\nPlease answer at %URL% (your number is %Index%; phone on file: %Phone%).\n\n"
-                           "Thank you,\nThe Survey Team\n");
-    return text;
 }
 
 // The password of the panelist with the id (its eight hexadecimal digits).
@@ -312,8 +299,8 @@ int run(const QStringList& args, const QString& scratch)
     for (int r = 1; r <= panelists; ++r)
         window.InvitePanel()->setTextMatrix(r, window.PasswordColumn, password(window.InvitePanel()->TextMatrix(r, 1)));
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%Panel Id%");
-    window.txtSubject()->setText(kSubject);
-    window.TXNormal().setText(body());
+    window.txtSubject()->setText(kInvitationBenchSubject);
+    window.TXNormal().setText(invitationBenchBody());
 
     if (mode == QLatin1String("prepare")) {
         const QString folder = args.value(4);
@@ -324,7 +311,7 @@ int run(const QStringList& args, const QString& scratch)
         const InvitationMerge merge(grid.store(), window.Invitation.URL, window.Invitation.AOLMessage);
         const QString text = window.TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
         for (int r = 1; r <= panelists; ++r) {
-            const MergedInvitation m = merge.CreateMessage(r, grid.TextMatrix(r, 2), kSubject, text, r);
+            const MergedInvitation m = merge.CreateMessage(r, grid.TextMatrix(r, 2), kInvitationBenchSubject, text, r);
             QJsonObject line { { "to", m.address }, { "subject", m.subject }, { "body", m.body } };
             out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
         }

@@ -7,6 +7,7 @@
 //   quorvex_invitation_send <port> <user> <password> <count> merged <file>
 //     writes the same merged messages (recipient, subject and body, as JSON lines) for the peer.
 // Exit status 0 when every message was sent (or written).
+#include "InvitationBenchMessage.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
@@ -27,21 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString kSubject = QStringLiteral("Your opinion counts, %First Name%");
-
-QString body()
-{
-    QString text = QStringLiteral("Dear %First Name% %Last Name%,\n\n");
-    const QString filler = QStringLiteral(
-        "We would like to hear how our service worked for you this year. The survey takes about ten minutes "
-        "and every answer is kept confidential.\n");
-    while (text.size() < 1300)
-        text += filler;
-    text += QStringLiteral("\nPlease answer at %URL% (your number is %Index%; phone on file: %Phone%).\n\n"
-                           "Thank you,\nThe Survey Team\n");
-    return text;
-}
 
 void fill(Grid& grid, int count)
 {
@@ -79,8 +65,8 @@ int main(int argc, char** argv)
         return 1;
     fill(*window.InvitePanel(), count);
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%User Id%");
-    window.txtSubject()->setText(kSubject);
-    window.TXNormal().setText(body());
+    window.txtSubject()->setText(kInvitationBenchSubject);
+    window.TXNormal().setText(invitationBenchBody());
 
     if (args.at(5) == QLatin1String("merged")) {
         QFile out(args.value(6));
@@ -90,7 +76,7 @@ int main(int argc, char** argv)
         const QString text = window.TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
         for (int r = 1; r <= count; ++r) {
             const MergedInvitation m
-                = merge.CreateMessage(r, window.InvitePanel()->TextMatrix(r, 2), kSubject, text, r);
+                = merge.CreateMessage(r, window.InvitePanel()->TextMatrix(r, 2), kInvitationBenchSubject, text, r);
             QJsonObject line { { "to", m.address }, { "subject", m.subject }, { "body", m.body } };
             out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
         }

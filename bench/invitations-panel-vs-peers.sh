@@ -45,29 +45,6 @@ export QT_QPA_PLATFORM=offscreen HOME="$work"
 
 "$program" "$database" "$count" prepare "$work"
 
-cat >"$work/smtplib_send.py" <<'PY'
-import json, smtplib, sys, time
-from email.message import EmailMessage
-port, user, password, merged = sys.argv[1:5]
-messages = []
-with open(merged, encoding="utf-8") as f:
-    for line in f:
-        m = json.loads(line)
-        message = EmailMessage()
-        message["From"] = "Survey Team <surveys@example.com>"
-        message["To"] = m["to"]
-        message["Subject"] = m["subject"]
-        message.set_content(m["body"].replace("\r\n", "\n"))
-        messages.append(message)
-start = time.perf_counter()
-smtp = smtplib.SMTP("127.0.0.1", int(port))
-smtp.login(user, password)
-for message in messages:
-    smtp.send_message(message)
-smtp.quit()
-print("%.6f" % (time.perf_counter() - start))
-PY
-
 spooled() { find "$QUORVEX_SMTP_SPOOL" -name '*.eml' 2>/dev/null | wc -l; }
 empty_spool() { rm -rf "${QUORVEX_SMTP_SPOOL:?}"/*; }
 statuses() {
@@ -86,7 +63,7 @@ for run in $(seq 1 "$runs"); do
     [[ "$n" -eq "$count" ]] || { echo "invitations-panel-vs-peers: run $run sent $n of $count" >&2; exit 1; }
     ours+=("$t")
     empty_spool
-    t=$("$python" "$work/smtplib_send.py" "$QUORVEX_SMTP_PORT" "$QUORVEX_SMTP_USER" "$QUORVEX_SMTP_PASSWORD" "$work/merged.jsonl")
+    t=$("$python" bench/smtplib_send.py "$QUORVEX_SMTP_PORT" "$QUORVEX_SMTP_USER" "$QUORVEX_SMTP_PASSWORD" "$work/merged.jsonl")
     n=$(spooled)
     [[ "$n" -eq "$count" ]] || { echo "invitations-panel-vs-peers: smtplib run $run sent $n of $count" >&2; exit 1; }
     mail+=("$t")
