@@ -17,6 +17,7 @@
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/ImageProperties.h"
 #include "richtextui/TxEditing.h"
+#include "richtextui/tests/ProgramSpelling.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -597,32 +598,6 @@ TEST_F(DesignerTyping, TheRightButtonShowsTheEditMenuAtTheMouse)
 }
 
 // --- Spelling while typing -------------------------------------------------------------------------
-
-// The program's spelling checker as the program makes it, for one test: the spelling settings go
-// to it, and the autocorrect engine hands it the list's pairs. Everything is put back after.
-class ProgramSpelling {
-public:
-    ProgramSpelling()
-        : mBefore(setSpellingComponent(nullptr))
-        , mEngine(autoCorrector())
-    {
-        setSpellingComponent(&SpellChecker_Component());
-    }
-    ~ProgramSpelling()
-    {
-        setSpellingComponent(mBefore);
-        autoCorrector() = mEngine;
-        spellChecker().reset();
-        spellChecker().setCheckAsYouType(false);
-        spellChecker().setAutoReplaceOption(false);
-    }
-    ProgramSpelling(const ProgramSpelling&) = delete;
-    ProgramSpelling& operator=(const ProgramSpelling&) = delete;
-
-private:
-    SpellingComponent* mBefore;
-    AutoCorrector mEngine;
-};
 
 // With a new user's settings (checking as you type on, the shipped dictionary, the autocorrect
 // list) no typed word is replaced: the words the dictionary does not know are marked and offered

@@ -34,6 +34,7 @@
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/TxEditing.h"
+#include "richtextui/tests/ProgramSpelling.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
@@ -76,6 +77,17 @@ protected:
     }
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // A window of three slides (chart, table, text) in the program's main window, whose command
+    // bar it runs.
+    frmPreso* threeSlidesIn(StartedProgram& program)
+    {
+        CommandBar* bar = &program.window->commandBar();
+        services.commandBar = [bar] { return bar; };
+        frmPreso* window = Preso_NewWindow(services);
+        fill(*window, 3);
+        return window;
+    }
 
     // A presentation of `count` slides of the kinds in turn (table, chart, text), the first shown.
     static void fill(frmPreso& window, int count)
@@ -269,9 +281,7 @@ TEST_F(PresentationWindowEvents, TypingAndReplacingInATextSlideAreSomethingToSav
 {
     StartedProgram program;
     CommandBar& bar = program.window->commandBar();
-    services.commandBar = [&bar] { return &bar; };
-    auto* window = Preso_NewWindow(services);
-    fill(*window, 3);
+    frmPreso* window = threeSlidesIn(program);
     window->lstTitles_Click(1);
     auto* view = window->findChild<RichTextView*>(QStringLiteral("PresoTxControl"));
     ASSERT_NE(view, nullptr);
@@ -320,9 +330,7 @@ TEST_F(PresentationWindowEvents, TheMainWindowsEditToolsInATextSlideAreSomething
 {
     StartedProgram program;
     CommandBar& bar = program.window->commandBar();
-    services.commandBar = [&bar] { return &bar; };
-    auto* window = Preso_NewWindow(services);
-    fill(*window, 3);
+    frmPreso* window = threeSlidesIn(program);
     window->lstTitles_Click(1);
     RichText& text = window->slideViews().text();
     text.setText(QStringLiteral("Most answered yes"));
@@ -380,9 +388,7 @@ TEST_F(PresentationWindowEvents, AToolTheWindowDoesNotKnowIsReportedByTheMainWin
 {
     StartedProgram program;
     CommandBar& bar = program.window->commandBar();
-    services.commandBar = [&bar] { return &bar; };
-    auto* window = Preso_NewWindow(services);
-    fill(*window, 3);
+    frmPreso* window = threeSlidesIn(program);
     window->Form_Activate();
     const auto titles = [&] {
         QStringList out;
@@ -408,32 +414,6 @@ TEST_F(PresentationWindowEvents, AToolTheWindowDoesNotKnowIsReportedByTheMainWin
     settle();
 }
 
-// The program's spelling checker for one test: the spelling settings go to it and the autocorrect
-// engine hands it the list's pairs. Everything is put back after.
-class ProgramSpelling {
-public:
-    ProgramSpelling()
-        : mBefore(setSpellingComponent(nullptr))
-        , mEngine(autoCorrector())
-    {
-        setSpellingComponent(&SpellChecker_Component());
-    }
-    ~ProgramSpelling()
-    {
-        setSpellingComponent(mBefore);
-        autoCorrector() = mEngine;
-        spellChecker().reset();
-        spellChecker().setCheckAsYouType(false);
-        spellChecker().setAutoReplaceOption(false);
-    }
-    ProgramSpelling(const ProgramSpelling&) = delete;
-    ProgramSpelling& operator=(const ProgramSpelling&) = delete;
-
-private:
-    SpellingComponent* mBefore;
-    AutoCorrector mEngine;
-};
-
 // Typing into a text slide: the autocorrect list's pairs replace what they name, the words the
 // dictionary does not know are marked while the window is the active one, and the slide is
 // something to save.
@@ -444,10 +424,7 @@ TEST_F(PresentationWindowEvents, TypingInATextSlideIsAutocorrectedAndSpellChecke
     SetSpellCheck();
     AutoCorrect_UpdateGrid();
     StartedProgram program;
-    CommandBar& bar = program.window->commandBar();
-    services.commandBar = [&bar] { return &bar; };
-    auto* window = Preso_NewWindow(services);
-    fill(*window, 3);
+    frmPreso* window = threeSlidesIn(program);
     window->Form_Activate();
     window->lstTitles_Click(1);
     auto* view = window->findChild<RichTextView*>(QStringLiteral("PresoTxControl"));

@@ -8,6 +8,7 @@
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
 #include "appenv/tests/MailComponentGuard.h"
+#include "appenv/tests/SmtpMailSetup.h"
 #include "host/CoreRandom.h"
 #include "host/VlmMailApi.h"
 #include "mainwindow/MailServices.h"
@@ -100,21 +101,9 @@ TEST_F(DesignerSendTo, TheTextAndTheHtmlSurveyGoThroughTheSmtpServerChosenInMail
                         "(QUORVEX_SMTP_PORT, QUORVEX_SMTP_SPOOL)";
     MailComponentGuard guard;
     // Mail Setup with the SMTP server chosen, as the user saved it.
-    {
-        const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
-        auto* settings = VlmMail_cast<_VlmMailSettings>(object);
-        ASSERT_NE(settings, nullptr) << "the mail library did not load";
-        settings->setProvider(PROVIDER_SMTP);
-        settings->setSMTPServer(QStringLiteral("127.0.0.1"));
-        settings->setSMTPPort(int16_t(server.port.toInt()));
-        settings->setSMTPTimeOut(30);
-        settings->setSMTPDisplayName(QStringLiteral("Survey Team"));
-        settings->setSMTPEmailAddress(QStringLiteral("surveys@example.com"));
-        settings->setSMTPUseAuth(!server.user.isEmpty());
-        settings->setSMTPUserName(server.user);
-        settings->setSMTPPassword(server.password);
-        settings->SaveToRegistry();
-    }
+    SaveSmtpMailSetup(server, QStringLiteral("Survey Team"), QStringLiteral("surveys@example.com"));
+    if (HasFatalFailure())
+        return;
     // A questionnaire with what publishing needs, saved.
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(QString()));

@@ -6,6 +6,7 @@
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "appenv/MailComponent.h"
+#include "appenv/tests/SmtpMailSetup.h"
 #include "host/CoreRandom.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
@@ -41,19 +42,7 @@ using MailServer = SmtpTestServer;
 
 void saveAccount(const MailServer& server)
 {
-    const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
-    auto* settings = VlmMail_cast<_VlmMailSettings>(object);
-    ASSERT_NE(settings, nullptr) << "the mail library did not load";
-    settings->setProvider(PROVIDER_SMTP);
-    settings->setSMTPServer(QStringLiteral("127.0.0.1"));
-    settings->setSMTPPort(int16_t(server.port.toInt()));
-    settings->setSMTPTimeOut(30);
-    settings->setSMTPDisplayName(QStringLiteral("Panel Team"));
-    settings->setSMTPEmailAddress(QStringLiteral("panel@example.com"));
-    settings->setSMTPUseAuth(!server.user.isEmpty());
-    settings->setSMTPUserName(server.user);
-    settings->setSMTPPassword(server.password);
-    settings->SaveToRegistry();
+    SaveSmtpMailSetup(server, QStringLiteral("Panel Team"), QStringLiteral("panel@example.com"));
 }
 
 // The mail library's session that sends only the first `keep` messages of a mailing and answers

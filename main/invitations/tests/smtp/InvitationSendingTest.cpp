@@ -6,6 +6,7 @@
 #include "invitations/tests/InvitationTestSupport.h"
 
 #include "appenv/MailComponent.h"
+#include "appenv/tests/SmtpMailSetup.h"
 #include "host/CoreRandom.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
@@ -57,19 +58,7 @@ QString textOf(const QJsonObject& message)
 // Mail Setup with the SMTP server chosen, as the user saved it (port 0: the server's own).
 void saveAccount(const Server& server, int port = 0)
 {
-    const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
-    auto* settings = VlmMail_cast<_VlmMailSettings>(object);
-    ASSERT_NE(settings, nullptr) << "the mail library did not load";
-    settings->setProvider(PROVIDER_SMTP);
-    settings->setSMTPServer(QStringLiteral("127.0.0.1"));
-    settings->setSMTPPort(int16_t(port ? port : server.port.toInt()));
-    settings->setSMTPTimeOut(30);
-    settings->setSMTPDisplayName(QStringLiteral("Survey Team"));
-    settings->setSMTPEmailAddress(QStringLiteral("surveys@example.com"));
-    settings->setSMTPUseAuth(!server.user.isEmpty() && !port);
-    settings->setSMTPUserName(server.user);
-    settings->setSMTPPassword(server.password);
-    settings->SaveToRegistry();
+    SaveSmtpMailSetup(server, QStringLiteral("Survey Team"), QStringLiteral("surveys@example.com"), port);
 }
 
 // Runs `step` every few milliseconds until it returns true (bounded, so that a hang fails).
