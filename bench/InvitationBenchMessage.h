@@ -1,19 +1,19 @@
 #pragma once
 // The invitation the mailing benchmarks send: a 1.5 KB message with five placeholders, the same
 // for the invitation's own list and for the master panel, so that their figures compare.
-#include <QString>
+#include <string>
 
-inline const QString kInvitationBenchSubject = QStringLiteral("Your opinion counts, %First Name%");
+inline constexpr char kInvitationBenchSubject[] = "Your opinion counts, %First Name%";
 
-inline QString invitationBenchBody()
+inline std::string invitationBenchBody()
 {
-    QString text = QStringLiteral("Dear %First Name% %Last Name%,\n\n");
-    const QString filler = QStringLiteral(
-        "We would like to hear how our service worked for you this year. The survey takes about ten minutes "
-        "and every answer is kept confidential.\n");
+    std::string text = "Dear %First Name% %Last Name%,\n\n";
+    const std::string filler
+        = "We would like to hear how our service worked for you this year. The survey takes about ten minutes "
+          "and every answer is kept confidential.\n";
     while (text.size() < 1300)
         text += filler;
-    text += QStringLiteral("\nPlease answer at %URL% (your number is %Index%; phone on file: %Phone%).\n\n"
-                           "Thank you,\nThe Survey Team\n");
+    text += "\nPlease answer at %URL% (your number is %Index%; phone on file: %Phone%).\n\n"
+            "Thank you,\nThe Survey Team\n";
     return text;
 }

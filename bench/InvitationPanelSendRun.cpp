@@ -300,7 +300,7 @@ int run(const QStringList& args, const QString& scratch)
         window.InvitePanel()->setTextMatrix(r, window.PasswordColumn, password(window.InvitePanel()->TextMatrix(r, 1)));
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%Panel Id%");
     window.txtSubject()->setText(kInvitationBenchSubject);
-    window.TXNormal().setText(invitationBenchBody());
+    window.TXNormal().setText(QString::fromStdString(invitationBenchBody()));
 
     if (mode == QLatin1String("prepare")) {
         const QString folder = args.value(4);

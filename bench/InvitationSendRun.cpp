@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     fill(*window.InvitePanel(), count);
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%User Id%");
     window.txtSubject()->setText(kInvitationBenchSubject);
-    window.TXNormal().setText(invitationBenchBody());
+    window.TXNormal().setText(QString::fromStdString(invitationBenchBody()));
 
     if (args.at(5) == QLatin1String("merged")) {
         QFile out(args.value(6));
