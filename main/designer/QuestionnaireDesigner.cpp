@@ -162,6 +162,7 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     connect(mTXNormalView, &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
     // The questions the user types reach the model (and the pane's list) once the typing pauses.
     mFollowTyping = new QTimer(this);
+    mFollowTyping->setObjectName(QStringLiteral("followTyping"));
     mFollowTyping->setSingleShot(true);
     mFollowTyping->setInterval(kFollowTypingMs);
     connect(mFollowTyping, &QTimer::timeout, this, [this] { followTyping(); });

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <limits>
+
 using namespace DesignerTest;
 
 namespace {
@@ -179,6 +181,11 @@ const QString kNotImplemented = QStringLiteral("message That feature is not yet 
 TEST_F(DesignerCommands, EachToolReachesItsOperation)
 {
     QuestionnaireDesigner* w = startShown();
+    // The parse that follows a pause in the typing is not what these clicks are about: on a busy
+    // machine it came in the middle of a click that opens a dialog.
+    auto* followTyping = w->findChild<QTimer*>(QStringLiteral("followTyping"));
+    ASSERT_NE(followTyping, nullptr);
+    followTyping->setInterval(std::numeric_limits<int>::max());
     ASSERT_TRUE(QDir().mkpath(appData().LanguagesDir));
     QFile::copy(QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/English (U.S.).xml")),
         QDir(appData().LanguagesDir).filePath(QStringLiteral("Deutsch.xml")));
