@@ -351,6 +351,7 @@ TEST_F(EnterprisePresentation, TheSavedFileHoldsNoPasswordAndReopeningAsksForIt)
     EXPECT_EQ(reopened->context().state().DataSource, QStringLiteral("Sales|") + user() + u'|');
     reopened->context().state().Modified = false;
     delete reopened.data();
+    EXPECT_FALSE(TestEnv::diagnostics().contains(password())) << "the password in the diagnostics file";
 }
 
 // Without the right login the presentation still opens to be looked at: Cancel and a wrong
@@ -428,6 +429,7 @@ TEST_F(EnterprisePresentation, OpeningWithoutTheRightLoginKeepsTheSlides)
     settle();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(TestEnv::readBytes(path), before);
+    EXPECT_FALSE(TestEnv::diagnostics().contains(password())) << "the password in the diagnostics file";
 }
 
 // Charting And Analysis in the response window of a survey on the server: the presentation keeps
@@ -471,6 +473,7 @@ TEST_F(EnterprisePresentation, AWrongPasswordForANewPresentationIsToldAndOpensNo
         QStringLiteral("Error connecting to the database using Sales as the DSN.")))
         << told().join(u'\n').toStdString();
     EXPECT_EQ(questionnaireAsked, 0);
+    EXPECT_FALSE(TestEnv::diagnostics().contains(password())) << "the password in the diagnostics file";
 }
 
 } // namespace
