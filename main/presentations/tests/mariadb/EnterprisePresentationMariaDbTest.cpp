@@ -17,6 +17,7 @@
 #include "datastores/VlmSurvey.h"
 #include "dataview/DbLoginDialog.h"
 #include "dataview/frmLogin.h"
+#include "host/GridStore.h"
 #include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
@@ -406,13 +407,27 @@ TEST_F(EnterprisePresentation, OpeningWithoutTheRightLoginKeepsTheSlides)
         EXPECT_EQ(TestEnv::readBytes(path), before);
     }
 
-    // Update All Slides without the database: the slides that count answers keep their counts and
-    // are named; No to the save question leaves the file as it was.
+    // Updating without the database: the slides that count answers keep their counts and the user
+    // is told; No to the save question leaves the file as it was.
     prompter.clear();
     loginPromptAnswers(std::nullopt);
     QPointer<frmPreso> window = Preso_NewWindow(services);
     EXPECT_FALSE(window->Af_OpenSavedPresentation(path, false));
     ASSERT_FALSE(window.isNull());
+    // Update Slide and Refresh on the table slide of Q1: told, the table as it was.
+    window->lstTitles_Click(2);
+    for (const auto& [tool, title] : { std::pair { "miSUpdateSlide", "Update Slide" }, { "miVRefresh", "Refresh" } }) {
+        SCOPED_TRACE(tool);
+        prompter.clear();
+        EXPECT_TRUE(window->runCommand(QLatin1String(tool)));
+        EXPECT_EQ(yesCount(*window), QStringLiteral("5"));
+        EXPECT_EQ(window->slideViews().table().text(4, 2), QStringLiteral("5"));
+        ASSERT_EQ(prompter.messages().size(), 1) << told().join(u'\n').toStdString();
+        EXPECT_EQ(prompter.messages().first().title, QLatin1String(title));
+        EXPECT_EQ(prompter.messages().first().text,
+            QStringLiteral(
+                "This slide could not be recalculated completely and keeps what it showed where it failed."));
+    }
     prompter.clear();
     prompter.queueAnswer(PromptAnswer::Yes);
     EXPECT_TRUE(window->runCommand(QStringLiteral("miSUpdateAllSlides")));
