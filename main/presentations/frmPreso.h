@@ -202,6 +202,9 @@ private:
     void onTypingError(TypingError& error, bool& handled);
     CommandBar* bar() const;
     void blockedWalk(const std::function<void()>& walk);
+    // Update Slide and Refresh: the current slide recalculated; a slide that could not be (no
+    // database, a failed lookup) keeps what it showed and the user is told under the title.
+    void updateCurrentSlide(const PresentationContext& p, const QString& title);
     int twipsToPixels(int twips) const;
     int pixelsToTwips(int pixels) const;
 

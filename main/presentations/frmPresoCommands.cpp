@@ -8,6 +8,7 @@
 #include "datastores/VlmSurvey.h"
 #include "host/Debug.h"
 #include "host/GridStore.h"
+#include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
@@ -248,8 +249,7 @@ bool frmPreso::ViewMenuCommands(CommandBarTool& Tool)
         } else if (is(Tool, "miVZoom")) {
             TX9_ViewZoom(mViews.text());
         } else if (is(Tool, "miVRefresh")) {
-            ReportRun run;
-            Preso_UpdCurSld(context(), run, *mSurvey);
+            updateCurrentSlide(context(), QStringLiteral("Refresh"));
         } else if (is(Tool, "miVShowAll")) {
             Tool.setChecked(!Tool.checked());
             mViews.text().setFormattingMarks(Tool.checked());
@@ -257,6 +257,19 @@ bool frmPreso::ViewMenuCommands(CommandBarTool& Tool)
             return false;
         }
         return true;
+    });
+}
+
+void frmPreso::updateCurrentSlide(const PresentationContext& p, const QString& title)
+{
+    ReportRun run;
+    Debug_ReportCounter reports;
+    if (Preso_UpdCurSld(p, run, *mSurvey) && !reports.any())
+        return;
+    p.prompter().message({
+        QStringLiteral("This slide could not be recalculated completely and keeps what it showed where it failed."),
+        title,
+        PromptIcon::Warning,
     });
 }
 
@@ -451,7 +464,7 @@ bool frmPreso::SlideMenuCommands(CommandBarTool& Tool)
         } else if (is(Tool, "miSEditTitle")) {
             Preso_EditTitle(p);
         } else if (is(Tool, "miSUpdateSlide")) {
-            Preso_UpdCurSld(p, run, *mSurvey);
+            updateCurrentSlide(p, QStringLiteral("Update Slide"));
         } else if (is(Tool, "miSUpdateAllSlides")) {
             blockedWalk([&] { Preso_UpdAllSlds(p, run, *mSurvey); });
         } else if (is(Tool, "miSDuplicateSlide")) {
