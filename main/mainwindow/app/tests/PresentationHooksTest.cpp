@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,8 @@ protected:
         database = store->DataSource();
         // The response window opens the database itself.
         store->CloseConnection();
+        // An installation of the test's own: the wizard keeps its answers beside its script.
+        installation.emplace();
         services = std::make_unique<QuorvexerServices>();
         program = std::make_unique<MainWindowTest::StartedProgram>();
     }
@@ -49,6 +52,8 @@ protected:
         program.reset();
         services.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        installation.reset();
+        appData().Initialize();
         SlideTest::SurveyFixture::TearDown();
     }
 
@@ -92,6 +97,7 @@ protected:
     }
 
     QString database;
+    std::optional<MainWindowTest::FixtureInstallation> installation;
     std::unique_ptr<QuorvexerServices> services;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
 };
