@@ -11,12 +11,15 @@
 #include "reports/tests/SlideMarkupTestSupport.h"
 
 #include "appenv/ApplicationData.h"
+#include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "dataview/DatabaseView.h"
 #include "homepage/HomePage.h"
 #include "host/Win1252.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
+#include "reports/ChartModel.h"
+#include "reports/SlideViews.h"
 #include "wizard/frmWizard.h"
 
 #include <QDialog>
@@ -88,6 +91,19 @@ protected:
             static_cast<QDialog*>(dialog)->accept();
         });
     }
+    // The data of each chart slide, as the chart shows it.
+    static QStringList chartData(frmPreso& window)
+    {
+        QStringList data;
+        const int count = window.context().state().SlideCount;
+        for (int row = 0; row < count; ++row) {
+            if (window.context().state().slide(row + 1).Kind != SlideKind::Chart)
+                continue;
+            window.lstTitles_Click(row);
+            data << window.slideViews().chart().dataText();
+        }
+        return data;
+    }
     QStringList messageTitles() const
     {
         QStringList titles;
@@ -129,6 +145,10 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     EXPECT_EQ(titles.first(), QStringLiteral("Colours"));
     EXPECT_EQ(first->context().state().DataSource, database);
     expectEachRowShowsItsView(*first);
+    const QStringList charts = chartData(*first);
+    // Q2: Red in records 1 to 8, Green in 5 to 9, Blue in 10.
+    ASSERT_TRUE(charts.contains(QStringLiteral("\t\r\nRed\t8\r\nGreen\t5\r\nBlue\t1")))
+        << charts.join(u'|').toStdString();
 
     // File > Save As, File > Close: nothing left to save, no question.
     const QString path = TestEnv::freshDir(QStringLiteral("saved")) + QStringLiteral("/colours.pre");
@@ -159,14 +179,27 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     QPointer<frmPreso> opened = windows<frmPreso>().first();
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("colours.pre"));
     EXPECT_EQ(titlesOf(*opened), titles);
+    EXPECT_EQ(chartData(*opened), charts);
     ASSERT_NE(opened->survey()->DataConnection(), nullptr) << "the database reconnected";
     EXPECT_EQ(opened->survey()->DataConnection()->GetRecordCount(), 20);
     click("miFClose");
     EXPECT_TRUE(opened.isNull());
     EXPECT_TRUE(program->prompts.messages().isEmpty()) << messageTitles().join(u'|').toStdString();
 
+    // Four more respondents who chose Red.
+    {
+        JetDataConnection more;
+        ASSERT_TRUE(more.OpenConnection(database));
+        for (int record = 0; record < 4; ++record) {
+            FieldDictionary answers(FieldDictionary::CompareMode::Text);
+            answers.Add(QStringLiteral("Q2_1"), QStringLiteral("1"));
+            ASSERT_TRUE(more.AddRecord(answers));
+        }
+        more.CloseConnection();
+    }
+
     // The home page's "Open a presentation with the latest data": the file, the question, the
-    // slides recomputed.
+    // slides recomputed from the responses as they are now.
     HomePage page(nullptr, false);
     QUrl link = QUrl::fromLocalFile(HomePage_GeneratedPage());
     link.setQuery(QStringLiteral("Command=12"));
@@ -177,6 +210,8 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     QPointer<frmPreso> updated = windows<frmPreso>().first();
     EXPECT_EQ(messageTitles(), QStringList { QStringLiteral("Update All Slides") });
     EXPECT_EQ(titlesOf(*updated), titles);
+    const QStringList now = chartData(*updated);
+    EXPECT_TRUE(now.contains(QStringLiteral("\t\r\nRed\t12\r\nGreen\t5\r\nBlue\t1"))) << now.join(u'|').toStdString();
     ASSERT_NE(updated->survey()->DataConnection(), nullptr);
     updated->context().state().Modified = false;
     click("miFClose");
@@ -201,6 +236,7 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
             + QStringLiteral(") used to build this presentation.\r\nYou will not be able to update the slides until "
                              "the errors are resolved."));
     EXPECT_EQ(titlesOf(*orphan), titles);
+    EXPECT_EQ(chartData(*orphan), charts) << "the slides as they were saved";
     expectEachRowShowsItsView(*orphan);
     orphan->context().state().Modified = false;
     click("miFClose");
