@@ -22,6 +22,7 @@
 #include "reports/SlideViews.h"
 #include "wizard/frmWizard.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -69,10 +70,13 @@ protected:
                 found.append(w);
         return found;
     }
-    // The tool clicked on the main window's command bar.
+    // The tool clicked on the main window's command bar: its action, which its menu entries and
+    // buttons show, triggered as the user's click triggers it (nothing while it is disabled).
     void click(const char* name)
     {
-        main().ActiveBar_ToolClick(&main().commandBar().tool(QLatin1String(name)));
+        QAction* action = main().commandBar().tool(QLatin1String(name)).action();
+        EXPECT_TRUE(action->isEnabled()) << name;
+        action->trigger();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -146,6 +150,7 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     EXPECT_EQ(first->context().state().DataSource, database);
     expectEachRowShowsItsView(*first);
     const QStringList charts = chartData(*first);
+    DialogTest::screenshot(main(), QStringLiteral("presentation-of-the-response-window.png"));
     // Q2: Red in records 1 to 8, Green in 5 to 9, Blue in 10.
     ASSERT_TRUE(charts.contains(QStringLiteral("\t\r\nRed\t8\r\nGreen\t5\r\nBlue\t1")))
         << charts.join(u'|').toStdString();
