@@ -38,22 +38,29 @@ inline QStringList titlesOf(frmPreso& window)
     return titles;
 }
 
-// Each row of the slide list, clicked, shows the view of its slide's kind and only that one.
+// The window shows the view of its current slide's kind and only that one.
+inline void expectViewOfCurrentSlide(frmPreso& window)
+{
+    const PresentationContext p = window.context();
+    const int current = p.state().CurrentSlide;
+    ASSERT_GE(current, 1);
+    const SlideKind kind = p.state().slide(current).Kind;
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("chtSlide"))->isVisibleTo(&window), kind == SlideKind::Chart)
+        << current;
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("ctlDtaGrd"))->isVisibleTo(&window), kind == SlideKind::Table)
+        << current;
+    EXPECT_EQ(
+        window.findChild<QWidget*>(QStringLiteral("PresoTxControl"))->isVisibleTo(&window), kind == SlideKind::Text)
+        << current;
+}
+
+// Each row of the slide list, clicked, shows the view of its slide's kind.
 inline void expectEachRowShowsItsView(frmPreso& window)
 {
     const int count = window.context().state().SlideCount;
     for (int row = 0; row < count; ++row) {
         window.lstTitles_Click(row);
-        const SlideKind kind = window.context().state().slide(row + 1).Kind;
-        EXPECT_EQ(
-            window.findChild<QWidget*>(QStringLiteral("chtSlide"))->isVisibleTo(&window), kind == SlideKind::Chart)
-            << row;
-        EXPECT_EQ(
-            window.findChild<QWidget*>(QStringLiteral("ctlDtaGrd"))->isVisibleTo(&window), kind == SlideKind::Table)
-            << row;
-        EXPECT_EQ(
-            window.findChild<QWidget*>(QStringLiteral("PresoTxControl"))->isVisibleTo(&window), kind == SlideKind::Text)
-            << row;
+        expectViewOfCurrentSlide(window);
     }
 }
 

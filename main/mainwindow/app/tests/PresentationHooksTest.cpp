@@ -16,6 +16,9 @@
 #include "dataview/DatabaseView.h"
 #include "homepage/HomePage.h"
 #include "host/Win1252.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
+#include "host/gui/Grid.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
 #include "reports/ChartModel.h"
@@ -31,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <optional>
 
@@ -95,6 +99,26 @@ protected:
             static_cast<QDialog*>(dialog)->accept();
         });
     }
+    // Each row of the slide list clicked with the mouse: its slide and the view of its kind show,
+    // the Chart and Table menus are there on their kinds only, the Insert menu works on text
+    // slides only.
+    void expectRowClicksSwitchViewsAndTools(frmPreso& window)
+    {
+        QTableView* rows = window.findChild<Grid*>(QStringLiteral("lstTitles"))->view();
+        const int count = window.context().state().SlideCount;
+        CommandBar& bar = main().commandBar();
+        for (int row = count - 1; row >= 0; --row) {
+            QTest::mouseClick(
+                rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(row, 0)).center());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(window.context().state().CurrentSlide, row + 1);
+            expectViewOfCurrentSlide(window);
+            const SlideKind kind = window.context().state().slide(row + 1).Kind;
+            EXPECT_EQ(bar.tool(QStringLiteral("mnuPresoChart")).visible(), kind == SlideKind::Chart) << row;
+            EXPECT_EQ(bar.tool(QStringLiteral("mnuPresoTable")).visible(), kind == SlideKind::Table) << row;
+            EXPECT_EQ(bar.tool(QStringLiteral("mnuPresoInsert")).enabled(), kind == SlideKind::Text) << row;
+        }
+    }
     // The data of each chart slide, as the chart shows it.
     static QStringList chartData(frmPreso& window)
     {
@@ -148,7 +172,7 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     ASSERT_GT(titles.size(), 2) << "the title slide and the question slides";
     EXPECT_EQ(titles.first(), QStringLiteral("Colours"));
     EXPECT_EQ(first->context().state().DataSource, database);
-    expectEachRowShowsItsView(*first);
+    expectRowClicksSwitchViewsAndTools(*first);
     const QStringList charts = chartData(*first);
     DialogTest::screenshot(main(), QStringLiteral("presentation-of-the-response-window.png"));
     // Q2: Red in records 1 to 8, Green in 5 to 9, Blue in 10.
