@@ -407,7 +407,16 @@ void Win_CloseEvent(QCloseEvent* event, bool unloading, const std::function<void
         return;
     }
     event->accept();
+    // Once the window has gone (its sub-window leaves the list as it closes), and only when no
+    // other window is left: a window still open keeps the tools its activation gave it.
     if (frmMain* main = frmMain::current())
         QMetaObject::invokeMethod(
-            main, [main] { main->Af_Activate(); }, Qt::QueuedConnection);
+            main,
+            [main] {
+                for (const QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+                    if (!sub->isHidden())
+                        return;
+                main->Af_Activate();
+            },
+            Qt::QueuedConnection);
 }

@@ -119,6 +119,7 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     lstTitles->view()->viewport()->installEventFilter(this);
     ctlDtaGrd->view()->installEventFilter(this);
     PresoTxControl->installEventFilter(this);
+    PresoTxControl->viewport()->installEventFilter(this);
     DocumentWindows::setKind(this, kKind);
     Preso_SetUpdateFromDatabase(*mServices.registry, true);
 
@@ -138,7 +139,12 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     UpdateVisibleSlide(4);
 }
 
-frmPreso::~frmPreso() = default;
+frmPreso::~frmPreso()
+{
+    // Out of sight while the slide views are still whole: the focus leaving the text view (when
+    // the window goes while it has the keyboard) still reads the text it shows.
+    hide();
+}
 
 PresentationContext frmPreso::context()
 {
@@ -501,6 +507,9 @@ bool frmPreso::eventFilter(QObject* watched, QEvent* event)
             focusSlideList();
         }
     }
+    // A click into the text: the keys typed next are meant for the text, not for the list.
+    if (event->type() == QEvent::MouseButtonPress && watched == PresoTxControl->viewport())
+        mRefocusList = false;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -94,6 +94,33 @@ TEST(MainWindow, TheMenuBarFollowsTheActiveWindow)
     EXPECT_EQ(bar.activeMenuBar()->name(), "barMain");
 }
 
+// A document window closing through its close event while another stays open leaves the other
+// its tools; the last one gone puts the bar into the no-document state.
+TEST(MainWindow, AWindowClosingLeavesTheOneStillOpenItsTools)
+{
+    class ClosingDocument : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent* event) override
+        {
+            Win_CloseEvent(event, false, [](bool&) {});
+        }
+    };
+    StartedProgram program;
+    CommandBarTool& close = program.window->commandBar().tool(QStringLiteral("miFClose"));
+    auto* staying = new ClosingDocument;
+    auto* going = new ClosingDocument;
+    program.window->addDocumentWindow(staying);
+    program.window->addDocumentWindow(going);
+    // As the active window's activation leaves it.
+    close.setEnabled(true);
+    going->parentWidget()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(close.enabled()) << "a window is still open";
+    staying->parentWidget()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(close.enabled()) << "the last window gone";
+}
+
 // The menu bars are switched from the event loop, as windows become active and close. With a
 // layout that failed to load, or one without menu bars, showing the main menu bar fails: the
 // failure is reported and the program runs on (it used to escape into the event loop and end

@@ -3,6 +3,7 @@
 // wizard window), the views of its slides, Save As, closing, opening the file again with the
 // slides recomputed after the question, and opening it once the database has gone;
 // each wizard tool of the Slide menu with its answers from an answer file.
+#include "PresentationWindowFixture.h"
 #include "PresentationsTestSupport.h"
 #include "presentations/AnalysisWizardWindows.h"
 #include "presentations/PresentationFileCommands.h"
@@ -37,6 +38,8 @@
 #include <utility>
 
 namespace {
+
+using namespace PresentationWindowTest;
 
 class PresentationWindowEndToEnd : public SlideTest::SurveyFixture {
 protected:
@@ -75,25 +78,6 @@ protected:
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    // The next modal wizard window is handed to the step.
-    static void whenWizard(std::function<void(frmWizard&)> step)
-    {
-        QTimer::singleShot(0, [step = std::move(step)] {
-            auto* w = dynamic_cast<frmWizard*>(QApplication::activeModalWidget());
-            ASSERT_NE(w, nullptr);
-            step(*w);
-        });
-    }
-
-    static QStringList titlesOf(frmPreso& window)
-    {
-        QStringList titles;
-        const PresentationContext p = window.context();
-        for (int n = 1; n <= p.state().SlideCount; ++n)
-            titles << p.state().slide(n).Title;
-        return titles;
-    }
-
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     ScriptedPrompter prompter;
     PresentationWindowServices services;
@@ -114,9 +98,7 @@ TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
     // Charting And Analysis: a new presentation of the survey, the wizard's answers typed in.
     whenWizard([](frmWizard& w) {
         w.txtOneAnswer->setText(QStringLiteral("Colours"));
-        while (w.cmdNext->isEnabled())
-            w.cmdNext->click();
-        w.cmdFinish->click();
+        finishWizard(w);
     });
     QPointer<frmPreso> window = new frmPreso(services);
     window->resize(900, 560);
@@ -128,19 +110,7 @@ TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
     EXPECT_EQ(window->context().state().DataSource, database);
 
     // Each row shows the view of its slide's kind.
-    for (int row = 0; row < titles.size(); ++row) {
-        window->lstTitles_Click(row);
-        const SlideKind kind = window->context().state().slide(row + 1).Kind;
-        EXPECT_EQ(
-            window->findChild<QWidget*>(QStringLiteral("chtSlide"))->isVisibleTo(window), kind == SlideKind::Chart)
-            << row;
-        EXPECT_EQ(
-            window->findChild<QWidget*>(QStringLiteral("ctlDtaGrd"))->isVisibleTo(window), kind == SlideKind::Table)
-            << row;
-        EXPECT_EQ(
-            window->findChild<QWidget*>(QStringLiteral("PresoTxControl"))->isVisibleTo(window), kind == SlideKind::Text)
-            << row;
-    }
+    expectEachRowShowsItsView(*window);
 
     // Save As, close.
     const QString path = TestEnv::freshDir(QStringLiteral("saved")) + QStringLiteral("/colours.pre");
@@ -217,23 +187,9 @@ TEST_F(PresentationWindowEndToEnd, EachSlideWizardToolReachesItsSlides)
     ASSERT_TRUE(window->Af_OpenConnection(shared));
     ASSERT_EQ(window->context().state().SlideCount, 1);
 
-    struct Answer {
-        const char* name;
-        const char* text;
-        const char* value;
-    };
     const auto answerFile = [](const QList<Answer>& list) {
-        QString text = QStringLiteral("[Overview]\r\nWizDatFilVer=3\r\nWizScpFil=test.wzu\r\nQstCnt=")
-            + QString::number(list.size()) + QStringLiteral("\r\n\r\n");
-        int i = 0;
-        for (const Answer& a : list) {
-            text += QStringLiteral("[Question %1]\r\nQstNam=%2\r\nQstTxt=\r\nChoiceSer=\r\nAnsTyp= 1\r\nAnsFlg= 0\r\n"
-                                   "AnsTxt=%3\r\nAnsVal=%4\r\nJmpSer=\r\n\r\n")
-                        .arg(++i)
-                        .arg(QLatin1String(a.name), QLatin1String(a.text), QLatin1String(a.value));
-        }
         const QString path = TestEnv::freshDir(QStringLiteral("answers")) + QStringLiteral("/answers.wzf");
-        TestEnv::writeBytes(path, Win1252::encode(text));
+        TestEnv::writeBytes(path, Win1252::encode(answerFileText(list)));
         return path;
     };
     const auto codes = [&] {
@@ -252,10 +208,7 @@ TEST_F(PresentationWindowEndToEnd, EachSlideWizardToolReachesItsSlides)
         const char* message; // or the message it gave
     };
     const Case cases[] = {
-        { "miSVodoDodezorWizard", "autopres.wzu",
-            { { "Title", "Colours", "" }, { "ChartTitle", "", "0" }, { "SlideChoice", "", "1" },
-                { "Verbatims", "", "0" } },
-            "<chart", nullptr },
+        { "miSVodoDodezorWizard", "autopres.wzu", kAutomaticPresentation, "<chart", nullptr },
         { "miSBannerWizard", "banner.wzu", { { "Banners", "Q2: Colours", "1|" }, { "Responses", "No", "1" } },
             "title=\"Banner Q2\"", nullptr },
         { "miSCrosstabWizard", "banner.wzu",

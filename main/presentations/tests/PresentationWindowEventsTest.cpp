@@ -456,6 +456,68 @@ TEST_F(PresentationWindowEvents, TypingInATextSlideIsAutocorrectedAndSpellChecke
     settle();
 }
 
+// The slide list keeps the keyboard while the user goes through it: after a change of its
+// selection, a key that reaches the text view gives the focus back to the list. A click into the
+// text says the user means the text: every word typed after it goes there.
+TEST_F(PresentationWindowEvents, TypingAfterAClickIntoTheTextStaysInTheText)
+{
+    QPointer<frmPreso> window = new frmPreso(services);
+    window->resize(900, 560);
+    fill(*window, 3);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* list = window->findChild<Grid*>(QStringLiteral("lstTitles"));
+    auto* view = window->findChild<RichTextView*>(QStringLiteral("PresoTxControl"));
+    ASSERT_TRUE(list && view);
+    RichText& text = window->slideViews().text();
+    // What the user does, each step followed by the events it leaves.
+    const auto clickRow = [&](int row) {
+        QTableView* rows = list->view();
+        QTest::mouseClick(
+            rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(row, 0)).center());
+        QCoreApplication::processEvents();
+    };
+    const auto clickIntoText = [&] {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QCoreApplication::processEvents();
+    };
+    // Keys go where the keyboard is: the window's focus.
+    const auto type = [&](const QString& keys) {
+        QTest::keyClicks(window->focusWidget(), keys);
+        QCoreApplication::processEvents();
+    };
+
+    // The text slide chosen in the list, then a click into its text and two words typed.
+    clickRow(1);
+    ASSERT_EQ(window->context().state().CurrentSlide, 2);
+    clickIntoText();
+    EXPECT_EQ(window->focusWidget(), view);
+    type(QStringLiteral("one "));
+    type(QStringLiteral("two"));
+    EXPECT_EQ(text.document()->toPlainText(), QStringLiteral("one two"));
+    EXPECT_EQ(window->focusWidget(), view);
+    EXPECT_EQ(window->context().state().CurrentSlide, 2);
+
+    // Another slide chosen and the text slide again: a key reaching the text view without a click
+    // into it gives the focus back to the list.
+    clickRow(0);
+    clickRow(1);
+    ASSERT_EQ(window->context().state().CurrentSlide, 2);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->focusWidget(), list->view());
+    // Once only: a click into the text keeps the keyboard there again.
+    clickIntoText();
+    type(QStringLiteral("!"));
+    EXPECT_EQ(window->focusWidget(), view);
+    EXPECT_TRUE(text.document()->toPlainText().contains(u'!')) << text.document()->toPlainText().toStdString();
+
+    window->context().state().Modified = false;
+    delete window.data();
+}
+
 TEST_F(PresentationWindowEvents, TheSlideListShowsEachSlidesKindAndScrollTips)
 {
     QPointer<frmPreso> window = new frmPreso(services);

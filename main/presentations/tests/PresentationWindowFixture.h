@@ -1,8 +1,11 @@
 // The presentation window over a presentation of a chart, a table and a text slide, with the
-// installation's command bar (its tools and their categories) on a main window of the test's own.
+// installation's command bar (its tools and their categories) on a main window of the test's own;
+// and what the tests of a whole presentation check of any window: its slide titles, the view each
+// row of the list shows, the wizard window answered as a user would, answer files.
 #pragma once
 
 #include "presentations/frmPreso.h"
+#include "wizard/frmWizard.h"
 
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
@@ -15,9 +18,98 @@
 #include "reports/tests/ReportsTestSupport.h"
 #include "richtext/RichText.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <memory>
+
+namespace PresentationWindowTest {
+
+// The titles of the window's slides, in order.
+inline QStringList titlesOf(frmPreso& window)
+{
+    QStringList titles;
+    const PresentationContext p = window.context();
+    for (int n = 1; n <= p.state().SlideCount; ++n)
+        titles << p.state().slide(n).Title;
+    return titles;
+}
+
+// The window shows the view of its current slide's kind and only that one.
+inline void expectViewOfCurrentSlide(frmPreso& window)
+{
+    const PresentationContext p = window.context();
+    const int current = p.state().CurrentSlide;
+    ASSERT_GE(current, 1);
+    const SlideKind kind = p.state().slide(current).Kind;
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("chtSlide"))->isVisibleTo(&window), kind == SlideKind::Chart)
+        << current;
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("ctlDtaGrd"))->isVisibleTo(&window), kind == SlideKind::Table)
+        << current;
+    EXPECT_EQ(
+        window.findChild<QWidget*>(QStringLiteral("PresoTxControl"))->isVisibleTo(&window), kind == SlideKind::Text)
+        << current;
+}
+
+// Each row of the slide list, clicked, shows the view of its slide's kind.
+inline void expectEachRowShowsItsView(frmPreso& window)
+{
+    const int count = window.context().state().SlideCount;
+    for (int row = 0; row < count; ++row) {
+        window.lstTitles_Click(row);
+        expectViewOfCurrentSlide(window);
+    }
+}
+
+// The next modal wizard window is handed to the step.
+inline void whenWizard(std::function<void(frmWizard&)> step)
+{
+    QTimer::singleShot(0, [step = std::move(step)] {
+        auto* w = dynamic_cast<frmWizard*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        step(*w);
+    });
+}
+
+// Next through every question as it stands, then Finish.
+inline void finishWizard(frmWizard& w)
+{
+    while (w.cmdNext->isEnabled())
+        w.cmdNext->click();
+    w.cmdFinish->click();
+}
+
+// One answer of a wizard answer file: the question's name, its answer text and value.
+struct Answer {
+    const char* name;
+    const char* text;
+    const char* value;
+};
+
+// The text of an answer file (".wzf") holding the answers, as the wizard engine writes it.
+inline QString answerFileText(const QList<Answer>& list)
+{
+    QString text = QStringLiteral("[Overview]\r\nWizDatFilVer=3\r\nWizScpFil=test.wzu\r\nQstCnt=")
+        + QString::number(list.size()) + QStringLiteral("\r\n\r\n");
+    int i = 0;
+    for (const Answer& a : list) {
+        text += QStringLiteral("[Question %1]\r\nQstNam=%2\r\nQstTxt=\r\nChoiceSer=\r\nAnsTyp= 1\r\nAnsFlg= 0\r\n"
+                               "AnsTxt=%3\r\nAnsVal=%4\r\nJmpSer=\r\n\r\n")
+                    .arg(++i)
+                    .arg(QLatin1String(a.name), QLatin1String(a.text), QLatin1String(a.value));
+    }
+    return text;
+}
+
+// The automatic presentation's answers: the title slide's title, chart titles from the
+// questions' headings, every question's slides, no verbatims.
+inline const QList<Answer> kAutomaticPresentation
+    = { { "Title", "Colours", "" }, { "ChartTitle", "", "0" }, { "SlideChoice", "", "1" }, { "Verbatims", "", "0" } };
+
+} // namespace PresentationWindowTest
 
 class PresentationWindow : public ReportsTest::Fixture {
 protected:

@@ -33,9 +33,15 @@ inline const QStringList kHostileAnswers
     = { QStringLiteral("Age <18"), QStringLiteral("Fish & Chips"), QStringLiteral("</lookup>"),
           QStringLiteral("<td field=\"Q1\" stat=\"cnt\">1</td>"), QStringLiteral("file=tips.txt") };
 
+// The model tests' data folder, as seen from the test data folder of a folder below main/ (a test
+// program deeper down defines it before including this header).
+#ifndef QUORVEX_MODEL_TEST_DATA_DIR
+#define QUORVEX_MODEL_TEST_DATA_DIR QUORVEX_TEST_DATA_DIR "/../../../model/tests/data"
+#endif
+
 inline QString richQuestionnairePath()
 {
-    return QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"));
+    return QDir::cleanPath(QStringLiteral(QUORVEX_MODEL_TEST_DATA_DIR "/rich.que"));
 }
 
 // The tag tokens of a code whose name (lower case, up to the first blank) is the name given.
