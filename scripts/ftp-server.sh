@@ -27,7 +27,11 @@ ftp_server_start() {
     echo "== ftp: pyftpdlib (python3-pyftpdlib) is not installed; the tests labelled ftp skip"
     return 0
   fi
-  ftp_server_dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-ftp-XXXXXX")
+  if ! ftp_server_dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-ftp-XXXXXX"); then
+    ftp_server_dir=
+    echo "== ftp: no folder could be made in ${TMPDIR:-/tmp}; the tests labelled ftp skip"
+    return 0
+  fi
   "$python" "$here/ftp-test-server.py" "$ftp_server_dir/root" "$ftp_server_dir/ready" \
     >"$ftp_server_dir/server.log" 2>&1 &
   ftp_server_pid=$!

@@ -54,7 +54,11 @@ mariadb_server_start() {
     echo "== mariadb: the MariaDB ODBC driver (odbc-mariadb) is not installed; the tests labelled mariadb skip"
     return 0
   fi
-  mariadb_server_dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-mariadb-XXXXXX")
+  if ! mariadb_server_dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-mariadb-XXXXXX"); then
+    mariadb_server_dir=
+    echo "== mariadb: no folder could be made in ${TMPDIR:-/tmp}; the tests labelled mariadb skip"
+    return 0
+  fi
   local dir=$mariadb_server_dir user
   user=$(id -un)
   local previous

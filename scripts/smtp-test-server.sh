@@ -23,7 +23,11 @@ smtp_test_server_start() {
     echo "== smtp: python3-aiosmtpd is not installed; the tests labelled smtp will skip"
     return 0
   fi
-  smtp_test_server_dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-smtp-XXXXXX")
+  if ! smtp_test_server_dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-smtp-XXXXXX"); then
+    smtp_test_server_dir=
+    echo "== smtp: no folder could be made in ${TMPDIR:-/tmp}; the tests labelled smtp will skip"
+    return 0
+  fi
   export QUORVEX_SMTP_USER=survey-test
   QUORVEX_SMTP_PASSWORD=$(od -An -tx1 -N12 /dev/urandom | tr -d ' \n')
   export QUORVEX_SMTP_PASSWORD
