@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,17 @@ inline void whenModal(std::function<void(QWidget*)> act, QWidget* skip = nullptr
         }
     });
     timer->start();
+}
+
+// The next modal window is a file dialog: it chooses the file and is accepted.
+inline void whenFileDialogChooses(const QString& path)
+{
+    whenModal([path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
 }
 
 template <typename T> T* child(QWidget* w, const char* name)

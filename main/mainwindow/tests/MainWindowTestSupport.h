@@ -9,6 +9,7 @@
 #include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
+#include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/IWindow.h"
@@ -18,6 +19,8 @@
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -210,6 +213,25 @@ struct StartedProgram {
         auto* doc = new FakeDocument(name, kind);
         window->addDocumentWindow(doc);
         return doc;
+    }
+    // The program's document windows of one class, oldest first.
+    template <typename W> QList<W*> windows() const
+    {
+        QList<W*> found;
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* w = qobject_cast<W*>(sub->widget()))
+                found.append(w);
+        return found;
+    }
+    // The tool clicked on the main window's command bar: its action, which its menu entries and
+    // buttons show, triggered as the user's click triggers it (nothing while it is disabled).
+    void click(const char* name)
+    {
+        QAction* action = window->commandBar().tool(QLatin1String(name)).action();
+        EXPECT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QStringList openChildren() const
     {

@@ -25,13 +25,10 @@
 #include "reports/SlideViews.h"
 #include "wizard/frmWizard.h"
 
-#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableView>
@@ -66,38 +63,10 @@ protected:
     }
 
     frmMain& main() { return *program->window; }
-    template <typename W> QList<W*> windows()
-    {
-        QList<W*> found;
-        for (QMdiSubWindow* sub : main().mdiArea()->subWindowList(QMdiArea::CreationOrder))
-            if (auto* w = qobject_cast<W*>(sub->widget()))
-                found.append(w);
-        return found;
-    }
-    // The tool clicked on the main window's command bar: its action, which its menu entries and
-    // buttons show, triggered as the user's click triggers it (nothing while it is disabled).
-    void click(const char* name)
-    {
-        QAction* action = main().commandBar().tool(QLatin1String(name)).action();
-        EXPECT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void activate(QWidget* window)
     {
         main().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
         QCoreApplication::processEvents();
-    }
-    // The next file dialog chooses the file.
-    static void whenFileDialogChoose(const QString& path)
-    {
-        DialogTest::whenModal([path](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
     }
     // Each row of the slide list clicked with the mouse: its slide and the view of its kind show,
     // the Chart and Table menus are there on their kinds only, the Insert menu works on text
@@ -151,8 +120,8 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     // The response window on the survey database, in the main window.
     ASSERT_TRUE(Win_FileOpen(database));
     QCoreApplication::processEvents();
-    ASSERT_EQ(windows<DatabaseView>().size(), 1);
-    DatabaseView* responses = windows<DatabaseView>().first();
+    ASSERT_EQ(program->windows<DatabaseView>().size(), 1);
+    DatabaseView* responses = program->windows<DatabaseView>().first();
 
     // Charting And Analysis: the automatic presentation shows with the answers of its last run.
     TestEnv::writeBytes(QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")),
@@ -162,10 +131,10 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
         firstAnswer = w.txtOneAnswer->text();
         finishWizard(w);
     });
-    click("miOPresentation");
+    program->click("miOPresentation");
     EXPECT_EQ(firstAnswer, QStringLiteral("Colours"));
-    ASSERT_EQ(windows<frmPreso>().size(), 1);
-    QPointer<frmPreso> first = windows<frmPreso>().first();
+    ASSERT_EQ(program->windows<frmPreso>().size(), 1);
+    QPointer<frmPreso> first = program->windows<frmPreso>().first();
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Unsaved Presentation: 1"));
     EXPECT_EQ(main().activeChildWindow(), first.data());
     const QStringList titles = titlesOf(*first);
@@ -181,11 +150,11 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
 
     // File > Save As, File > Close: nothing left to save, no question.
     const QString path = TestEnv::freshDir(QStringLiteral("saved")) + QStringLiteral("/colours.pre");
-    whenFileDialogChoose(path);
-    click("miFSaveAs");
+    DialogTest::whenFileDialogChooses(path);
+    program->click("miFSaveAs");
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(first->windowTitle(), QStringLiteral("colours.pre"));
-    click("miFClose");
+    program->click("miFClose");
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(program->prompts.messages().isEmpty()) << messageTitles().join(u'|').toStdString();
 
@@ -193,25 +162,25 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     // leaves the blank slide, and it closes without a question.
     activate(responses);
     whenWizard([](frmWizard& w) { w.cmdCancel->click(); });
-    click("miOPresentation");
-    ASSERT_EQ(windows<frmPreso>().size(), 1);
-    QPointer<frmPreso> second = windows<frmPreso>().first();
+    program->click("miOPresentation");
+    ASSERT_EQ(program->windows<frmPreso>().size(), 1);
+    QPointer<frmPreso> second = program->windows<frmPreso>().first();
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Unsaved Presentation: 2"));
     EXPECT_EQ(second->context().state().SlideCount, 1);
-    click("miFClose");
+    program->click("miFClose");
     EXPECT_TRUE(second.isNull());
 
     // File > Open: the same slides, the database reconnected.
-    whenFileDialogChoose(path);
-    click("miFOpen");
-    ASSERT_EQ(windows<frmPreso>().size(), 1);
-    QPointer<frmPreso> opened = windows<frmPreso>().first();
+    DialogTest::whenFileDialogChooses(path);
+    program->click("miFOpen");
+    ASSERT_EQ(program->windows<frmPreso>().size(), 1);
+    QPointer<frmPreso> opened = program->windows<frmPreso>().first();
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("colours.pre"));
     EXPECT_EQ(titlesOf(*opened), titles);
     EXPECT_EQ(chartData(*opened), charts);
     ASSERT_NE(opened->survey()->DataConnection(), nullptr) << "the database reconnected";
     EXPECT_EQ(opened->survey()->DataConnection()->GetRecordCount(), 20);
-    click("miFClose");
+    program->click("miFClose");
     EXPECT_TRUE(opened.isNull());
     EXPECT_TRUE(program->prompts.messages().isEmpty()) << messageTitles().join(u'|').toStdString();
 
@@ -232,30 +201,30 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     HomePage page(nullptr, false);
     QUrl link = QUrl::fromLocalFile(HomePage_GeneratedPage());
     link.setQuery(QStringLiteral("Command=12"));
-    whenFileDialogChoose(path);
+    DialogTest::whenFileDialogChooses(path);
     program->prompts.queueAnswer(PromptAnswer::Yes);
     EXPECT_FALSE(page.linkRequested(link));
-    QTRY_VERIFY_WITH_TIMEOUT(!page.Timer1().isActive() && !windows<frmPreso>().isEmpty(), 10000);
-    QPointer<frmPreso> updated = windows<frmPreso>().first();
+    QTRY_VERIFY_WITH_TIMEOUT(!page.Timer1().isActive() && !program->windows<frmPreso>().isEmpty(), 10000);
+    QPointer<frmPreso> updated = program->windows<frmPreso>().first();
     EXPECT_EQ(messageTitles(), QStringList { QStringLiteral("Update All Slides") });
     EXPECT_EQ(titlesOf(*updated), titles);
     const QStringList now = chartData(*updated);
     EXPECT_TRUE(now.contains(QStringLiteral("\t\r\nRed\t12\r\nGreen\t5\r\nBlue\t1"))) << now.join(u'|').toStdString();
     ASSERT_NE(updated->survey()->DataConnection(), nullptr);
     updated->context().state().Modified = false;
-    click("miFClose");
+    program->click("miFClose");
     EXPECT_TRUE(updated.isNull());
 
     // The database gone: File > Open tells so, and the slides are still there to look at.
     activate(responses);
-    click("miFClose");
-    ASSERT_TRUE(windows<DatabaseView>().isEmpty());
+    program->click("miFClose");
+    ASSERT_TRUE(program->windows<DatabaseView>().isEmpty());
     ASSERT_TRUE(QFile::rename(database, database + QStringLiteral(".gone")));
     program->prompts.clear();
-    whenFileDialogChoose(path);
-    click("miFOpen");
-    ASSERT_EQ(windows<frmPreso>().size(), 1);
-    QPointer<frmPreso> orphan = windows<frmPreso>().first();
+    DialogTest::whenFileDialogChooses(path);
+    program->click("miFOpen");
+    ASSERT_EQ(program->windows<frmPreso>().size(), 1);
+    QPointer<frmPreso> orphan = program->windows<frmPreso>().first();
     // The stores tell why the database did not open, then the window what that means.
     ASSERT_EQ(
         messageTitles(), (QStringList { QStringLiteral("Database Error"), QStringLiteral("Presentation Error") }));
@@ -268,7 +237,7 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     EXPECT_EQ(chartData(*orphan), charts) << "the slides as they were saved";
     expectEachRowShowsItsView(*orphan);
     orphan->context().state().Modified = false;
-    click("miFClose");
+    program->click("miFClose");
     EXPECT_TRUE(orphan.isNull());
 }
 

@@ -5,6 +5,7 @@
 // well) and Update All Slides counts the table's records as they are then. Cancel at that prompt
 // and a wrong password each leave the slides there to look at, told why.
 #include "datastores/tests/StoreClassRegistration.h"
+#include "presentations/tests/PresentationWindowFixture.h"
 #include "presentations/tests/PresentationsTestSupport.h"
 #include "reports/tests/SlideMarkupTestSupport.h"
 #include "testsupport/mariadb/MariaDbTestSupport.h"
@@ -163,16 +164,8 @@ protected:
     // The automatic presentation: its title, question texts as slide titles off, every slide.
     QString answerFile() const
     {
-        const QString text = QStringLiteral(
-            "[Overview]\r\nWizDatFilVer=3\r\nWizScpFil=autopres.wzu\r\nQstCnt=4\r\n\r\n"
-            "[Question 1]\r\nQstNam=Title\r\nQstTxt=\r\nChoiceSer=\r\nAnsTyp= 1\r\nAnsFlg= 0\r\nAnsTxt=Colours\r\n"
-            "AnsVal=\r\nJmpSer=\r\n\r\n"
-            "[Question 2]\r\nQstNam=ChartTitle\r\nQstTxt=\r\nChoiceSer=\r\nAnsTyp= 1\r\nAnsFlg= 0\r\nAnsTxt=\r\n"
-            "AnsVal=0\r\nJmpSer=\r\n\r\n"
-            "[Question 3]\r\nQstNam=SlideChoice\r\nQstTxt=\r\nChoiceSer=\r\nAnsTyp= 1\r\nAnsFlg= 0\r\nAnsTxt=\r\n"
-            "AnsVal=0\r\nJmpSer=\r\n\r\n"
-            "[Question 4]\r\nQstNam=Verbatims\r\nQstTxt=\r\nChoiceSer=\r\nAnsTyp= 1\r\nAnsFlg= 0\r\nAnsTxt=\r\n"
-            "AnsVal=0\r\nJmpSer=\r\n\r\n");
+        const QString text = PresentationWindowTest::answerFileText({ { "Title", "Colours", "" },
+            { "ChartTitle", "", "0" }, { "SlideChoice", "", "0" }, { "Verbatims", "", "0" } });
         const QString path = TestEnv::freshDir(QStringLiteral("answers")) + QStringLiteral("/answers.wzf");
         TestEnv::writeBytes(path, Win1252::encode(text));
         return path;
@@ -238,7 +231,7 @@ protected:
         EXPECT_EQ(loginAsked, 0) << "the login typed into the dialog opened the database";
         EXPECT_EQ(questionnaireAsked, 1);
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Unsaved Presentation: 1"));
-        savedTitles = titlesOf(*window);
+        savedTitles = PresentationWindowTest::titlesOf(*window);
         EXPECT_EQ(savedTitles.value(0), QStringLiteral("Colours"));
         EXPECT_EQ(yesCount(*window), QStringLiteral("5")) << "counted from the survey table";
         EXPECT_EQ(window->context().state().DataSource, QStringLiteral("Sales|") + user() + u'|');
@@ -265,14 +258,6 @@ protected:
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    static QStringList titlesOf(frmPreso& window)
-    {
-        QStringList titles;
-        const PresentationContext p = window.context();
-        for (int n = 1; n <= p.state().SlideCount; ++n)
-            titles << p.state().slide(n).Title;
-        return titles;
-    }
     QStringList codesOf(frmPreso& window)
     {
         QStringList codes;
@@ -342,7 +327,7 @@ TEST_F(EnterprisePresentation, TheSavedFileHoldsNoPasswordAndReopeningAsksForIt)
     EXPECT_EQ(proposedUser, user());
     EXPECT_TRUE(prompter.messages().isEmpty()) << told().join(u'\n').toStdString();
     ASSERT_NE(reopened->survey()->DataConnection(), nullptr) << "the database reconnected";
-    EXPECT_EQ(titlesOf(*reopened), savedTitles);
+    EXPECT_EQ(PresentationWindowTest::titlesOf(*reopened), savedTitles);
     EXPECT_EQ(yesCount(*reopened), QStringLiteral("5"));
     prompter.queueAnswer(PromptAnswer::Yes);
     EXPECT_TRUE(reopened->runCommand(QStringLiteral("miSUpdateAllSlides")));
@@ -388,7 +373,7 @@ TEST_F(EnterprisePresentation, OpeningWithoutTheRightLoginKeepsTheSlides)
         EXPECT_EQ(titles, c.titles) << told().join(u'\n').toStdString();
         for (const PromptMessage& m : prompter.messages())
             EXPECT_FALSE(m.text.contains(password())) << "the password told";
-        EXPECT_EQ(titlesOf(*window), savedTitles);
+        EXPECT_EQ(PresentationWindowTest::titlesOf(*window), savedTitles);
         window->lstTitles_Click(2);
         EXPECT_EQ(window->context().state().CurrentSlide, 3);
         window->resize(900, 560);

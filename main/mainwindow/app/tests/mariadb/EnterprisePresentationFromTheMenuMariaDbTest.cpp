@@ -25,15 +25,11 @@
 #include "websettings/WebProperties.h"
 #include "wizard/frmWizard.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -98,33 +94,6 @@ protected:
     }
     Questionnaire& doc() { return mQuestions->document(); }
 
-    frmMain& main() { return *program->window; }
-    QList<frmPreso*> presentations()
-    {
-        QList<frmPreso*> found;
-        for (QMdiSubWindow* sub : main().mdiArea()->subWindowList(QMdiArea::CreationOrder))
-            if (auto* w = qobject_cast<frmPreso*>(sub->widget()))
-                found.append(w);
-        return found;
-    }
-    void click(const char* name)
-    {
-        QAction* action = main().commandBar().tool(QLatin1String(name)).action();
-        EXPECT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void whenFileDialogChoose(const QString& path)
-    {
-        DialogTest::whenModal([path](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr) << w->metaObject()->className();
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-    }
-
     std::optional<MainWindowTest::FixtureInstallation> installation;
     std::unique_ptr<QuorvexerServices> services;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
@@ -188,10 +157,10 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
             login);
         DialogTest::child<QPushButton>(login, "OKButton")->click();
     });
-    click("miFNewEnterprisePresentation");
+    program->click("miFNewEnterprisePresentation");
     EXPECT_EQ(loginShown, QStringLiteral("DbLoginDialog"));
-    ASSERT_EQ(presentations().size(), 1) << TestEnv::diagnostics().toStdString();
-    QPointer<frmPreso> window = presentations().first();
+    ASSERT_EQ(program->windows<frmPreso>().size(), 1) << TestEnv::diagnostics().toStdString();
+    QPointer<frmPreso> window = program->windows<frmPreso>().first();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Unsaved Presentation: 1"));
     const QStringList titles = titlesOf(*window);
     ASSERT_GT(titles.size(), 1) << "the title slide and the question's slides";
@@ -201,29 +170,29 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
 
     // Save As: the file names the data source and the user, never the password.
     const QString path = TestEnv::freshDir(QStringLiteral("saved")) + QStringLiteral("/server.pre");
-    whenFileDialogChoose(path);
-    click("miFSaveAs");
+    DialogTest::whenFileDialogChooses(path);
+    program->click("miFSaveAs");
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     saved.close();
     EXPECT_TRUE(bytes.contains(keptSource.toLatin1()));
     EXPECT_FALSE(bytes.contains(password().toLatin1())) << "the password was saved";
-    click("miFClose");
+    program->click("miFClose");
     EXPECT_TRUE(window.isNull());
 
     // File > Open: the stores' login asks for the password; the survey opens again.
     MariaDbTest::ScriptedLogin login(SqlLogin { user(), password(), QString() });
-    whenFileDialogChoose(path);
-    click("miFOpen");
-    ASSERT_EQ(presentations().size(), 1);
-    QPointer<frmPreso> opened = presentations().first();
+    DialogTest::whenFileDialogChooses(path);
+    program->click("miFOpen");
+    ASSERT_EQ(program->windows<frmPreso>().size(), 1);
+    QPointer<frmPreso> opened = program->windows<frmPreso>().first();
     EXPECT_EQ(login.calls, 1);
     EXPECT_EQ(titlesOf(*opened), titles);
     ASSERT_NE(opened->survey()->DataConnection(), nullptr) << "the survey reconnected";
     EXPECT_EQ(opened->survey()->DataConnection()->GetRecordCount(), 3);
     opened->context().state().Modified = false;
-    click("miFClose");
+    program->click("miFClose");
     setRecentFilesOpenDlg(previousDialog);
 }
 
