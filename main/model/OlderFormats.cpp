@@ -174,7 +174,9 @@ bool Questionnaire::ReadQml(const QString& path)
     const bool read = guarded(QStringLiteral("Questionnaire.ReadQml"), false, [&] {
         if (!file.open(QIODevice::ReadOnly))
             throw AppError(75, QLatin1String("The file cannot be read: ") + file.errorString());
-        const QStringList lines = textLines(Win1252::decode(file.readAll()));
+        // A NUL byte is dropped: no current-format file can hold one, and a heading that kept it
+        // would no longer be unique once saved.
+        const QStringList lines = textLines(Win1252::decode(file.readAll()).remove(QChar(0)));
         file.close();
 
         QString body; // the block's text lines, each followed by CR LF
