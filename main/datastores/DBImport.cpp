@@ -887,6 +887,18 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         }
     } settleAtEnd { store, inFlight, mAdded };
     mCharactersRead += headerUnits;
+    // A line with fewer fields than the header goes on in the next one, as the general way joins
+    // them: each line's fields lose the white space at their ends, and four blanks stand for the
+    // line break between two texts (the blanks at the ends of a field are dropped later anyway).
+    // The white space measured as the decoded text's trimming sees it, in bytes.
+    const auto spaceBytes = [&](std::string_view field, bool atStart) {
+        const QString text = decode(field);
+        qsizetype n = 0;
+        while (n < text.size() && text.at(atStart ? n : text.size() - 1 - n).isSpace())
+            ++n;
+        const QString space = atStart ? text.left(n) : text.right(n);
+        return size_t(utf8 ? space.toUtf8().size() : space.size());
+    };
     std::string carry;
     std::vector<std::string_view> fields;
     fields.reserve(columns + 1);
@@ -895,7 +907,8 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         mCharactersRead += units(line);
         std::string_view join = line;
         if (!carry.empty()) {
-            carry.append(line);
+            const std::string_view rest = line.substr(spaceBytes(line.substr(0, line.find('\t')), true));
+            carry.append(rest);
             join = carry;
         }
         fields.clear();
@@ -962,6 +975,9 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         } else if (fields.size() < columns) {
             if (carry.empty())
                 carry.assign(line);
+            const size_t lastTab = carry.rfind('\t');
+            const size_t lastField = lastTab == std::string::npos ? 0 : lastTab + 1;
+            carry.resize(carry.size() - spaceBytes(std::string_view(carry).substr(lastField), false));
             carry.append("    ");
         } else {
             if (!flush(true)) {

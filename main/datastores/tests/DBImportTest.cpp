@@ -19,6 +19,7 @@
 #include "questions/tests/QuestionsTestSupport.h"
 #include "websettings/WebProperties.h"
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -175,6 +176,30 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
         { "no-names-bom.tsv", QByteArray("\xEF\xBB\xBF\r\n\0\0\x01\n", 9), {} },
     };
     // clang-format on
+    // A line with fewer fields than the header goes on in the next one: the white space at the
+    // break goes (blanks, a no-break space in UTF-8 and in Windows-1252) and four blanks stand
+    // for it. A UTF-8 file the same again behind a byte-order mark, which takes it another way.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* record;
+        bool utf8 = true;
+    } broken[] = {
+        { "broken", "Q1\tQ5\nfirst \n  second\t2\n", "Q1=first    second|Q5=2" },
+        { "broken-nbsp", "Q1\tQ5\nfirst\xC2\xA0\n\xC2\xA0second\t2\n", "Q1=first    second|Q5=2" },
+        { "broken-1252", "Q1\tQ5\nfirst\xA0\n\xA0" "caf\xE9\t2\n", "Q1=first    caf\u00e9|Q5=2", false },
+        { "broken-thrice", "Q1\tQ5\na \n   \n b \n\t3\n", "Q1=a    b|Q5=3" },
+    };
+    std::deque<QByteArray> brokenNames;
+    for (const auto& b : broken) {
+        for (const bool mark : { false, true }) {
+            if (mark && !b.utf8)
+                continue;
+            const QByteArray& name = brokenNames.emplace_back(QByteArray(b.name) + (mark ? "-bom.tsv" : ".tsv"));
+            cases.push_back({ name.constData(), (mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + b.bytes,
+                { QString::fromUtf8(b.record) } });
+        }
+    }
     // Files longer than the import reads at once (a megabyte): a line end, a character and a line
     // across the place where one read ends and the next begins.
     const qsizetype piece = qsizetype(1) << 20;
