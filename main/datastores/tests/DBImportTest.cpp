@@ -187,7 +187,10 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
     } broken[] = {
         { "broken", "Q1\tQ5\nfirst \n  second\t2\n", "Q1=first    second|Q5=2" },
         { "broken-nbsp", "Q1\tQ5\nfirst\xC2\xA0\n\xC2\xA0second\t2\n", "Q1=first    second|Q5=2" },
-        { "broken-1252", "Q1\tQ5\nfirst\xA0\n\xA0" "caf\xE9\t2\n", "Q1=first    caf\u00e9|Q5=2", false },
+        { "broken-1252",
+            "Q1\tQ5\nfirst\xA0\n\xA0"
+            "caf\xE9\t2\n",
+            "Q1=first    caf\u00e9|Q5=2", false },
         { "broken-thrice", "Q1\tQ5\na \n   \n b \n\t3\n", "Q1=a    b|Q5=3" },
     };
     std::deque<QByteArray> brokenNames;
