@@ -76,6 +76,19 @@ private:
     QMap<QString, QuestionRegistry::QuestionMaker> mMakers;
 };
 
+// The questions fixture held by another fixture (a server's, say), which starts and stops it in
+// its own SetUp and TearDown: the questionnaire and the question makers at hand.
+class HeldQuestions : public QuestionsFixture {
+public:
+    void TestBody() override { }
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    Questionnaire& document() { return doc(); }
+    using QuestionsFixture::chooseMany;
+    using QuestionsFixture::chooseOne;
+    using QuestionsFixture::fillIn;
+};
+
 // The preselected positions of a choice question.
 inline QList<int> marks(IQuestion& q)
 {

@@ -127,11 +127,7 @@ protected:
     DbConnection db; // on the test's own database, beside the store
 
 private:
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-        Questionnaire& document() { return doc(); }
+    struct Questions : QuestionsTest::HeldQuestions {
         ScriptedPrompter& told() { return prompts(); }
         void add(const QString& heading, const QString& body = QString())
         {

@@ -140,11 +140,7 @@ protected:
         return r;
     }
 
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-        Questionnaire& document() { return doc(); }
+    struct Questions : QuestionsTest::HeldQuestions {
         void addFields(const QString& heading, const QString& type, int count)
         {
             QStringList labels;

@@ -315,11 +315,7 @@ protected:
         mQuestions->addEssay(QStringLiteral("4"), body);
     }
 
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-        Questionnaire& document() { return doc(); }
+    struct Questions : QuestionsTest::HeldQuestions {
         void addFields(const QString& heading, const QString& type)
         {
             auto q = fillIn({ QStringLiteral("Field") });

@@ -44,11 +44,7 @@ private:
 
 class ServerWindow : public MariaDbFixture {
 protected:
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-        Questionnaire& document() { return doc(); }
+    struct Questions : QuestionsTest::HeldQuestions {
         std::shared_ptr<QFillIn> name(const QString& heading) { return fillIn({ QStringLiteral("Name") }); }
     };
 

@@ -57,11 +57,7 @@ namespace {
 
 class EnterprisePresentation : public MariaDbFixture {
 protected:
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-    };
+    using Questions = QuestionsTest::HeldQuestions;
 
     void SetUp() override
     {

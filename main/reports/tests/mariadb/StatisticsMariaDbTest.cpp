@@ -62,11 +62,7 @@ protected:
         StatsTest::expectAlignedStatistics(store, group, number);
     }
 
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-        Questionnaire& document() { return doc(); }
+    struct Questions : QuestionsTest::HeldQuestions {
         void addFillIn()
         {
             auto q = fillIn({ QStringLiteral("Group"), QStringLiteral("Number") });

@@ -57,11 +57,7 @@ private:
 
 class EnterprisePresentation : public MariaDbFixture {
 protected:
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-        Questionnaire& document() { return doc(); }
+    struct Questions : QuestionsTest::HeldQuestions {
         std::shared_ptr<QChooseOne> colours() { return chooseOne({ QStringLiteral("Red"), QStringLiteral("Green") }); }
     };
 

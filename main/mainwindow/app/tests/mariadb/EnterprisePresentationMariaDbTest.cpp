@@ -38,11 +38,7 @@ namespace {
 
 class EnterprisePresentationOfTheProgram : public MariaDbFixture {
 protected:
-    struct Questions : QuestionsTest::QuestionsFixture {
-        void TestBody() override { }
-        void start() { SetUp(); }
-        void stop() { TearDown(); }
-        Questionnaire& document() { return doc(); }
+    struct Questions : QuestionsTest::HeldQuestions {
         void addAgree()
         {
             auto q = chooseOne({ QStringLiteral("Yes"), QStringLiteral("No") });
