@@ -583,8 +583,11 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
         // for the line break between them (the carry: the fields so far; an empty line carries
         // one empty field). A value's ends lose their blanks, so the four blanks stand only
         // between two texts.
-        const auto joined = [](const QString& before, const QString& after) {
-            return before.isEmpty() ? after : after.isEmpty() ? before : before + kFourBlanks + after;
+        const auto join = [](QString& before, const QString& after) {
+            if (before.isEmpty())
+                before = after;
+            else if (!after.isEmpty())
+                before.append(kFourBlanks).append(after);
         };
         QStringList carry;
         QStringList line;
@@ -599,7 +602,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
                 fields = std::move(carry);
                 carry.clear();
                 if (!line.isEmpty()) {
-                    fields.last() = joined(fields.last(), line.first());
+                    join(fields.last(), line.first());
                     for (qsizetype f = 1; f < line.size(); ++f)
                         fields.append(line.at(f));
                 }
@@ -899,7 +902,11 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         const QString space = atStart ? text.left(n) : text.right(n);
         return size_t(utf8 ? space.toUtf8().size() : space.size());
     };
+    // Each line of a carry is looked at once: its tabs are counted as it arrives, and the carry
+    // is split only once it holds the header's fields.
     std::string carry;
+    size_t carryTabs = 0;
+    size_t lastPiece = 0; // where the carry's last line begins: its field ends before are trimmed
     std::vector<std::string_view> fields;
     fields.reserve(columns + 1);
     bool stopped = false;
@@ -909,10 +916,13 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
         if (!carry.empty()) {
             const std::string_view rest = line.substr(spaceBytes(line.substr(0, line.find('\t')), true));
             carry.append(rest);
+            carryTabs += size_t(std::count(rest.cbegin(), rest.cend(), '\t'));
             join = carry;
         }
         fields.clear();
-        if (!join.empty()) {
+        if (!carry.empty() && carryTabs + 1 < columns) {
+            fields.resize(carryTabs + 1); // still short: its fields are not needed yet
+        } else if (!join.empty()) {
             size_t start = 0;
             while (fields.size() <= columns) {
                 const size_t tab = join.find('\t', start);
@@ -973,11 +983,16 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
                 break;
             }
         } else if (fields.size() < columns) {
-            if (carry.empty())
+            if (carry.empty()) {
                 carry.assign(line);
-            const size_t lastTab = carry.rfind('\t');
-            const size_t lastField = lastTab == std::string::npos ? 0 : lastTab + 1;
+                carryTabs = fields.empty() ? 0 : fields.size() - 1;
+                lastPiece = 0;
+            }
+            const std::string_view piece = std::string_view(carry).substr(lastPiece);
+            const size_t lastTab = piece.rfind('\t');
+            const size_t lastField = lastPiece + (lastTab == std::string_view::npos ? 0 : lastTab + 1);
             carry.resize(carry.size() - spaceBytes(std::string_view(carry).substr(lastField), false));
+            lastPiece = carry.size();
             carry.append("    ");
         } else {
             if (!flush(true)) {
