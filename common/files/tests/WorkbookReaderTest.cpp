@@ -1,7 +1,9 @@
 // Workbooks read for their cells: the parts of an .xlsx file found through its relationships,
-// the sheets in the workbook's order, shared and inline strings, numbers and Booleans; a damaged
-// file reported and giving nothing; the zip archive's own limits.
+// the sheets in the workbook's order, shared and inline strings, numbers and Booleans; the
+// formula results and Booleans of .xls files written by LibreOffice; a damaged file reported and
+// giving nothing; the zip archive's own limits.
 #include "files/WorkbookReader.h"
+#include "files/XlsComputedCells.h"
 #include "files/ZipArchive.h"
 #include "host/AppError.h"
 #include "testsupport/OfficePackageCheck.h"
@@ -183,6 +185,206 @@ TEST(WorkbookReader, ADamagedFileIsReportedAndGivesNothing)
         }
         EXPECT_TRUE(sheets.empty());
     }
+}
+
+namespace {
+
+const QString kFormulasXls = QStringLiteral(QUORVEX_TEST_DATA_DIR "/workbooks/formulas.xls");
+const QString kMembersXls = QStringLiteral(QUORVEX_TEST_DATA_DIR "/workbooks/members.xls");
+
+struct CellCase {
+    int row, column;
+    QVariant value;
+    QString text;
+};
+
+void expectCells(const WorkbookSheet& sheet, std::initializer_list<CellCase> cases)
+{
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << sheet.name().toStdString() << " " << c.row << "," << c.column);
+        const QVariant value = sheet.cell(c.row, c.column);
+        EXPECT_EQ(value.typeId(), c.value.typeId()) << value.typeName();
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(sheet.text(c.row, c.column), c.text);
+    }
+}
+
+} // namespace
+
+TEST(WorkbookReader, AnXlsFileGivesTheResultsOfItsFormulasAsTheXlsxReaderDoes)
+{
+    // Written by LibreOffice Calc (a flat OpenDocument file of formulas converted with
+    // soffice --convert-to xls): the workbook stream in regular sectors, two texts longer than
+    // one record (one of them in two bytes a character), a formula on the second sheet.
+    const WorkbookSheets sheets = readWorkbook(kFormulasXls);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0]->name(), QStringLiteral("Formulas"));
+    EXPECT_EQ(sheets[1]->name(), QStringLiteral("Second"));
+    const QString lorem = QStringLiteral("Lorem ipsum ").repeated(700);
+    const QString counting = QStringLiteral("Z\u00e4hlung \u20ac; ").repeated(400);
+    expectCells(*sheets[0],
+        {
+            { 1, 1, QStringLiteral("case"), QStringLiteral("case") }, // what FreeXL reads stays
+            { 2, 2, 3.0, QStringLiteral("3") }, // =1+2
+            { 3, 2, true, QStringLiteral("TRUE") }, // =1=1
+            { 4, 2, true, QStringLiteral("TRUE") }, // =TRUE()
+            { 5, 2, false, QStringLiteral("FALSE") }, // =FALSE()
+            { 6, 2, QStringLiteral("ab"), QStringLiteral("ab") }, // ="a"&"b"
+            { 7, 2, lorem, lorem }, // 8400 characters, one byte each: a STRING and a CONTINUE
+            { 8, 2, counting, counting }, // 4400 characters, two bytes each
+            { 9, 2, QStringLiteral("#DIV/0!"), QStringLiteral("#DIV/0!") }, // =1/0
+            { 10, 2, QString(QLatin1String("")), QString() }, // ="" gives an empty text
+            { 11, 2, 5.0, QStringLiteral("5") }, // a constant
+            { 12, 2, 7.5, QStringLiteral("7.5") }, // =B2*2.5
+            { 13, 2, QVariant(), QString() },
+        });
+    EXPECT_EQ(sheets[0]->rowCount(), 12);
+    EXPECT_EQ(sheets[0]->columnCount(), 2);
+    expectCells(*sheets[1],
+        {
+            { 1, 1, 1.0, QStringLiteral("1") }, { 2, 2, 42.0, QStringLiteral("42") }, // =2*21
+        });
+
+    // A small workbook stream (in the mini stream) of a list: text formulas, and the Boolean
+    // constants that LibreOffice writes as such (BOOLERR records), which FreeXL gives as 1 and 0.
+    const WorkbookSheets members = readWorkbook(kMembersXls);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->name(), QStringLiteral("Members"));
+    expectCells(*members[0],
+        {
+            { 1, 2, QStringLiteral("Email"), QStringLiteral("Email") },
+            { 2, 2, QStringLiteral("ann@example.org"), QStringLiteral("ann@example.org") },
+            { 2, 3, true, QStringLiteral("TRUE") },
+            { 3, 2, QStringLiteral("bob@example.org"), QStringLiteral("bob@example.org") },
+            { 3, 3, false, QStringLiteral("FALSE") },
+        });
+}
+
+namespace {
+
+quint32 le32(const QByteArray& bytes, qsizetype at)
+{
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
+}
+
+void put32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
+// Where the directory entry of the "Workbook" stream begins.
+qsizetype workbookEntry(const QByteArray& file)
+{
+    const qsizetype at = file.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+    EXPECT_GT(at, 0);
+    return at;
+}
+
+// Where the first record of that type (and, when given, size) lies in the file.
+qsizetype recordAt(const QByteArray& file, quint16 type, int size)
+{
+    const char head[4] = { char(type & 0xff), char(type >> 8), char(size & 0xff), char(size >> 8) };
+    const qsizetype at = file.indexOf(QByteArray(head, 4));
+    EXPECT_GT(at, 0);
+    return at;
+}
+
+} // namespace
+
+TEST(WorkbookReader, AnXlsFileWithDamagedOrHostileStructuresIsRefused)
+{
+    const QByteArray formulas = TestEnv::readBytes(kFormulasXls); // 512-byte sectors; the stream from sector 2
+    const QByteArray members = TestEnv::readBytes(kMembersXls); // the stream in the mini stream
+    ASSERT_EQ(le32(formulas, workbookEntry(formulas) + 116), 2u);
+    const qsizetype fat = (qsizetype(le32(formulas, 76)) + 1) * 512;
+    const qsizetype miniFat = (qsizetype(le32(members, 60)) + 1) * 512;
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        const char* fault;
+    };
+    const auto changed = [](QByteArray bytes, const std::function<void(QByteArray&)>& change) {
+        change(bytes);
+        return bytes;
+    };
+    const Case cases[] = {
+        { "no compound file", [] { return QByteArray("Name,Email\r\n"); }, "no compound file" },
+        { "header only", [&] { return formulas.left(512); }, "FAT sectors" },
+        { "cut in half", [&] { return formulas.left(formulas.size() / 2); }, "" },
+        { "sector size that does not exist", [&] { return changed(formulas, [](QByteArray& b) { b[30] = 20; }); },
+            "sector size" },
+        { "more FAT sectors than the file holds",
+            [&] { return changed(formulas, [](QByteArray& b) { put32(b, 44, 0x7fffffff); }); }, "FAT sectors" },
+        { "the stream's chain loops",
+            [&] { return changed(formulas, [&](QByteArray& b) { put32(b, fat + 4 * 2, 2); }); }, "loops" },
+        { "the stream's chain leaves the file",
+            [&] { return changed(formulas, [&](QByteArray& b) { put32(b, fat + 4 * 2, 0x00fffff0); }); },
+            "outside the file" },
+        { "the stream larger than the file",
+            [&] { return changed(formulas, [&](QByteArray& b) { put32(b, workbookEntry(b) + 120, 0x7fffffff); }); },
+            "larger than the file" },
+        { "the directory tree loops",
+            [&] {
+                return changed(formulas, [&](QByteArray& b) {
+                    const quint32 self = quint32((workbookEntry(b) % 512) / 128);
+                    put32(b, workbookEntry(b) + 68, self);
+                });
+            },
+            "loop" },
+        { "no workbook stream",
+            [&] { return changed(formulas, [&](QByteArray& b) { b[workbookEntry(b) + 14] = 'c'; }); },
+            "no workbook stream" },
+        { "the mini stream's chain loops",
+            [&] { return changed(members, [&](QByteArray& b) { put32(b, miniFat, 0); }); }, "loops" },
+        { "the small stream larger than the mini stream",
+            [&] { return changed(members, [&](QByteArray& b) { put32(b, workbookEntry(b) + 120, 4000); }); },
+            "mini stream" },
+        { "the sheet list points past the stream",
+            [&] { return changed(members, [&](QByteArray& b) { put32(b, recordAt(b, 0x0085, 15) + 4, 0x00ffffff); }); },
+            "sheet list" },
+        { "two sheets at one place",
+            [&] {
+                return changed(formulas, [&](QByteArray& b) {
+                    const qsizetype second = recordAt(b, 0x0085, 14);
+                    put32(b, second + 4, le32(b, recordAt(b, 0x0085, 16) + 4));
+                });
+            },
+            "another sheet" },
+        { "a text result longer than its records",
+            [&] { return changed(members, [&](QByteArray& b) { b[recordAt(b, 0x0207, 18) + 4] = char(200); }); },
+            "text result is cut short" },
+        { "a formula record too short",
+            [&] { return changed(members, [&](QByteArray& b) { b[recordAt(b, 0x0006, 44) + 2] = 12; }); },
+            "formula record is cut short" },
+        { "protected by a password",
+            [&] { return changed(members, [&](QByteArray& b) { b[recordAt(b, 0x00e1, 2)] = 0x2f; }); }, "password" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.bytes();
+        QString fault;
+        const auto cells = readXlsComputedCells(bytes, fault);
+        EXPECT_FALSE(cells.has_value());
+        EXPECT_FALSE(fault.isEmpty());
+        EXPECT_TRUE(fault.contains(QLatin1String(c.fault))) << fault.toStdString();
+
+        // Through the reader: reported as damaged, whatever FreeXL makes of the file.
+        const QString path = TestEnv::root() + QLatin1String("/hostile.xls");
+        TestEnv::writeBytes(path, bytes);
+        try {
+            readWorkbook(path);
+            ADD_FAILURE() << "read without a report";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.number(), ZipArchive::kErrDamaged) << error.text().toStdString();
+        }
+    }
+
+    // The fixtures themselves are read whole.
+    QString fault;
+    EXPECT_TRUE(readXlsComputedCells(formulas, fault).has_value()) << fault.toStdString();
+    EXPECT_TRUE(readXlsComputedCells(members, fault).has_value()) << fault.toStdString();
 }
 
 TEST(WorkbookReader, AnXlsFileThatBringsTheReaderDownIsReportedAsDamaged)
