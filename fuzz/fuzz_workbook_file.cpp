@@ -8,6 +8,8 @@
 #include "files/XlsComputedCells.h"
 #include "host/AppError.h"
 
+#include <cstring>
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::initialize(argc, argv);
@@ -25,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     "a computed cell inside a worksheet, with a value");
     } else {
         fuzz::require(!fault.isEmpty(), "a refused .xls file says why");
+        // Such a file goes no further. The reader refuses it too, after FreeXL has read it in a
+        // child process; FreeXL's own failures on it (reads past its buffers, allocations of what
+        // a damaged header claims) end with the child and are reported as damaged, but the
+        // child carries the fuzzer's hooks, which would take them for findings of this process.
+        if (size >= 4 && std::memcmp(data, "\xD0\xCF\x11\xE0", 4) == 0)
+            return 0;
     }
     const QString path = fuzz::writeInput(data, size, QStringLiteral("book.xlsx"));
     try {
