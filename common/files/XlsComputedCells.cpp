@@ -88,7 +88,9 @@ public:
             const int nameBytes = u16(e + 64);
             if (e[66] != 2 || nameBytes < 2 || nameBytes > 64 || nameBytes % 2 != 0)
                 continue;
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), nameBytes / 2 - 1);
+            QString name;
+            for (int i = 0; i + 2 < nameBytes; i += 2)
+                name.append(QChar(char16_t(u16(e + i))));
             for (qsizetype i = 0; i < names.size(); ++i)
                 if (found[size_t(i)] == kNoEntry && name.compare(names.at(i), Qt::CaseInsensitive) == 0)
                     found[size_t(i)] = index;
@@ -352,7 +354,7 @@ private:
         if (!mWide) {
             if (1 + count > size)
                 fail("a sheet's name is cut short");
-            return Win1252::decode(QByteArray(p + 1, count));
+            return Win1252::decode(QByteArray(p + 1, count)); // the workbook's code page, as in texts
         }
         if (size < 2)
             fail("a sheet's name is cut short");
@@ -467,13 +469,16 @@ private:
     }
 
     // Appends up to `wanted` characters of the `size` bytes; the characters still wanted.
-    static qsizetype takeCharacters(QString& text, const char* p, int size, qsizetype wanted, bool wide)
+    qsizetype takeCharacters(QString& text, const char* p, int size, qsizetype wanted, bool wide) const
     {
         const int width = wide ? 2 : 1;
         const qsizetype held = std::min<qsizetype>(wanted, size / width);
         if (held < wanted && size % width != 0)
             fail("a formula's text result is split inside a character");
-        appendCharacters(text, p, held, wide);
+        if (mWide)
+            appendCharacters(text, p, held, wide);
+        else // Excel 5.0/95: bytes of the workbook's code page, read as Windows-1252
+            text.append(Win1252::decode(QByteArray(p, held)));
         return wanted - held;
     }
 

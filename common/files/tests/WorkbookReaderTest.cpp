@@ -387,6 +387,159 @@ TEST(WorkbookReader, AnXlsFileWithDamagedOrHostileStructuresIsRefused)
     EXPECT_TRUE(readXlsComputedCells(members, fault).has_value()) << fault.toStdString();
 }
 
+namespace {
+
+void put16(QByteArray& bytes, qsizetype at, quint16 value)
+{
+    bytes[at] = char(value & 0xff);
+    bytes[at + 1] = char(value >> 8);
+}
+
+QByteArray record(quint16 type, const QByteArray& body)
+{
+    QByteArray bytes(4, '\0');
+    put16(bytes, 0, type);
+    put16(bytes, 2, quint16(body.size()));
+    return bytes + body;
+}
+
+QByteArray le(std::initializer_list<quint16> values)
+{
+    QByteArray bytes;
+    for (const quint16 value : values) {
+        bytes.append(char(value & 0xff));
+        bytes.append(char(value >> 8));
+    }
+    return bytes;
+}
+
+// An Excel 5.0/95 workbook stream: one sheet "Blätter" (Windows-1252), a formula whose text
+// result is continued in a second record, a formula giving FALSE, and the error constant #N/A.
+QByteArray excel95Stream()
+{
+    const QByteArray bof = le({ 0x0500, 0x0005, 0, 0 });
+    QByteArray sheetName = QByteArray("\x07") + "Bl\xe4tter";
+    const QByteArray globalsHead = record(0x0809, bof);
+    const qsizetype globalsSize = globalsHead.size() + 4 + 6 + sheetName.size() + 4;
+    QByteArray boundSheet(4, '\0');
+    put32(boundSheet, 0, quint32(globalsSize));
+    boundSheet += QByteArray(2, '\0') + sheetName;
+    const QByteArray result = QByteArray(6, '\0') + QByteArray("\xff\xff", 2);
+    const QByteArray formulaTail = le({ 0, 0, 0, 0 }); // flags, chn, no tokens
+    QByteArray stream = globalsHead + record(0x0085, boundSheet) + record(0x000A, {});
+    EXPECT_EQ(stream.size(), globalsSize);
+    stream += record(0x0809, le({ 0x0500, 0x0010, 0, 0 }));
+    stream += record(0x0006, le({ 0, 0, 15 }) + result + formulaTail); // A1, a text
+    stream += record(0x0207, le({ 8 }) + "Gr\xfc\xdf");
+    stream += record(0x003C, "e \x80!x"); // "e €!" and a byte too many, left alone
+    stream += record(0x0006, le({ 1, 2, 15 }) + QByteArray("\x01\0\0\0\0\0\xff\xff", 8) + formulaTail); // C2
+    stream += record(0x0205, le({ 2, 0, 15 }) + QByteArray("\x2a\x01", 2)); // A3
+    stream += record(0x000A, {});
+    return stream + QByteArray(5000 - stream.size(), '\0'); // a stream of regular sectors
+}
+
+// A compound file of one stream, laid out as FAT sectors, DIFAT sectors (when there are more
+// than 109 FAT sectors), the directory, the stream.
+QByteArray compoundFile(const QString& name, const QByteArray& stream, int sectorShift, int fatSectors)
+{
+    const int sectorSize = 1 << sectorShift;
+    const int perDifat = sectorSize / 4 - 1;
+    const int difatSectors = fatSectors > 109 ? (fatSectors - 109 + perDifat - 1) / perDifat : 0;
+    const int directory = fatSectors + difatSectors;
+    const int streamSectors = int((stream.size() + sectorSize - 1) / sectorSize);
+    const int total = directory + 1 + streamSectors;
+    EXPECT_LE(total, fatSectors * sectorSize / 4);
+    QByteArray file((qsizetype(total) + 1) * sectorSize, '\0');
+    const auto sector = [&](int n) { return (qsizetype(n) + 1) * sectorSize; };
+    file.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    put16(file, 24, 0x3e);
+    put16(file, 26, sectorShift == 9 ? 3 : 4);
+    put16(file, 28, 0xfffe);
+    put16(file, 30, quint16(sectorShift));
+    put16(file, 32, 6);
+    put32(file, 44, quint32(fatSectors));
+    put32(file, 48, quint32(directory));
+    put32(file, 56, 4096);
+    put32(file, 60, 0xfffffffe);
+    put32(file, 68, difatSectors ? quint32(fatSectors) : 0xfffffffe);
+    put32(file, 72, quint32(difatSectors));
+    for (int i = 0; i < 109; ++i)
+        put32(file, 76 + 4 * i, i < fatSectors ? quint32(i) : 0xffffffff);
+    for (int d = 0; d < difatSectors; ++d) {
+        for (int i = 0; i < perDifat; ++i) {
+            const int fat = 109 + d * perDifat + i;
+            put32(file, sector(fatSectors + d) + 4 * i, fat < fatSectors ? quint32(fat) : 0xffffffff);
+        }
+        put32(file, sector(fatSectors + d) + 4 * perDifat,
+            d + 1 < difatSectors ? quint32(fatSectors + d + 1) : 0xfffffffe);
+    }
+    const auto setFat
+        = [&](int n, quint32 next) { put32(file, sector(n / (sectorSize / 4)) + 4 * (n % (sectorSize / 4)), next); };
+    for (int n = 0; n < fatSectors * sectorSize / 4; ++n)
+        setFat(n, n < fatSectors ? 0xfffffffd : n < directory ? 0xfffffffc : 0xffffffff);
+    setFat(directory, 0xfffffffe);
+    for (int n = 0; n < streamSectors; ++n)
+        setFat(directory + 1 + n, n + 1 < streamSectors ? quint32(directory + 2 + n) : 0xfffffffe);
+    const auto entry = [&](int index, const QString& entryName, int type, quint32 child, quint32 start, quint32 size) {
+        const qsizetype at = sector(directory) + 128 * index;
+        for (qsizetype i = 0; i < entryName.size(); ++i)
+            put16(file, at + 2 * i, entryName.at(i).unicode());
+        put16(file, at + 64, quint16(2 * entryName.size() + 2));
+        file[at + 66] = char(type);
+        put32(file, at + 68, 0xffffffff);
+        put32(file, at + 72, 0xffffffff);
+        put32(file, at + 76, child);
+        put32(file, at + 116, start);
+        put32(file, at + 120, size);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, 1, 0xfffffffe, 0);
+    entry(1, name, 2, 0xffffffff, quint32(directory + 1), quint32(stream.size()));
+    file.replace(sector(directory + 1), stream.size(), stream);
+    return file;
+}
+
+} // namespace
+
+TEST(WorkbookReader, TheComputedCellsOfExcel95AndOfLargeOrWideSectoredFiles)
+{
+    struct Case {
+        const char* name;
+        int sectorShift;
+        int fatSectors;
+    };
+    // 512-byte sectors, 4096-byte sectors, and more FAT sectors than the header lists (a file of
+    // more than 7 MB has them), whose places are in two DIFAT sectors.
+    const Case cases[] = { { "small sectors", 9, 1 }, { "large sectors", 12, 1 }, { "DIFAT", 9, 300 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString fault;
+        const auto sheets = readXlsComputedCells(
+            compoundFile(QStringLiteral("Book"), excel95Stream(), c.sectorShift, c.fatSectors), fault);
+        ASSERT_TRUE(sheets.has_value()) << fault.toStdString();
+        ASSERT_EQ(sheets->size(), 1u);
+        EXPECT_EQ(sheets->at(0).name, QStringLiteral("Bl\u00e4tter"));
+        const std::vector<XlsCell>& cells = sheets->at(0).cells;
+        ASSERT_EQ(cells.size(), 3u);
+        EXPECT_EQ(cells[0].row, 1);
+        EXPECT_EQ(cells[0].column, 1);
+        EXPECT_EQ(cells[0].value, QVariant(QStringLiteral("Gr\u00fc\u00dfe \u20ac!")));
+        EXPECT_EQ(cells[1].row, 2);
+        EXPECT_EQ(cells[1].column, 3);
+        EXPECT_EQ(cells[1].value, QVariant(false));
+        EXPECT_EQ(cells[2].row, 3);
+        EXPECT_EQ(cells[2].column, 1);
+        EXPECT_EQ(cells[2].value, QVariant(QStringLiteral("#N/A")));
+    }
+
+    // The first DIFAT sector chained to itself instead of to the second.
+    QByteArray looping = compoundFile(QStringLiteral("Book"), excel95Stream(), 9, 300);
+    const quint32 firstDifat = le32(looping, 68);
+    put32(looping, (qsizetype(firstDifat) + 1) * 512 + 508, firstDifat);
+    QString fault;
+    EXPECT_FALSE(readXlsComputedCells(looping, fault).has_value());
+    EXPECT_TRUE(fault.contains(QLatin1String("DIFAT sectors runs outside the file or loops"))) << fault.toStdString();
+}
+
 TEST(WorkbookReader, AnXlsFileThatBringsTheReaderDownIsReportedAsDamaged)
 {
     // A file on which the .xls library writes outside its buffers (which AddressSanitizer stops):
