@@ -260,6 +260,28 @@ TEST(WorkbookReader, AnXlsFileGivesTheResultsOfItsFormulasAsTheXlsxReaderDoes)
         });
 }
 
+TEST(WorkbookReader, AnXlsFileAndAnXlsxFileOfTheSameSheetsReadAlike)
+{
+    // LibreOffice saved the same sheets in both formats: every cell the same value of the same
+    // type, formula results, Booleans, errors and empty texts included.
+    for (const char* name : { "formulas", "members" }) {
+        SCOPED_TRACE(name);
+        const QString base = QStringLiteral(QUORVEX_TEST_DATA_DIR "/workbooks/") + QLatin1String(name);
+        const WorkbookSheets xls = readWorkbook(base + QLatin1String(".xls"));
+        const WorkbookSheets xlsx = readWorkbook(base + QLatin1String(".xlsx"));
+        ASSERT_EQ(xls.size(), xlsx.size());
+        for (size_t i = 0; i < xls.size(); ++i) {
+            EXPECT_EQ(xls[i]->name(), xlsx[i]->name());
+            EXPECT_EQ(xls[i]->cellCount(), xlsx[i]->cellCount());
+            xlsx[i]->forEachCell([&](int row, int column, const QVariant& value) {
+                SCOPED_TRACE(testing::Message() << xlsx[i]->name().toStdString() << " " << row << "," << column);
+                EXPECT_EQ(xls[i]->cell(row, column).typeId(), value.typeId());
+                EXPECT_EQ(xls[i]->cell(row, column), value);
+            });
+        }
+    }
+}
+
 namespace {
 
 quint32 le32(const QByteArray& bytes, qsizetype at)
