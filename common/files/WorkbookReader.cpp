@@ -1,5 +1,6 @@
 #include "files/WorkbookReader.h"
 
+#include "files/XlsComputedCells.h"
 #include "files/ZipArchive.h"
 #include "host/AppError.h"
 #include "host/LibraryOnFirstUse.h"
@@ -337,6 +338,34 @@ const FreeXlFunctions& freeXlFunctions()
     throw AppError(48, start + QLatin1String(" has no function ") + failure.function);
 }
 
+// FreeXL gives formula cells as empty and Boolean constants as numbers: the last computed result
+// of each formula and the Boolean and error constants are read from the file's records and put
+// in their cells. A sheet is found by its place in the sheet list, or by its name when FreeXL
+// lists the sheets otherwise.
+void addComputedCells(const QString& path, WorkbookSheets& sheets)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        damaged(path, file.errorString());
+    QString fault;
+    const auto computed = readXlsComputedCells(file.readAll(), fault);
+    if (!computed)
+        damaged(path, fault);
+    const bool samePlaces = computed->size() == sheets.size();
+    QHash<QString, WorkbookSheet*> byName;
+    if (!samePlaces)
+        for (const auto& sheet : sheets)
+            byName.insert(sheet->name(), sheet.get());
+    for (size_t index = 0; index < computed->size(); ++index) {
+        const XlsSheetCells& from = (*computed)[index];
+        WorkbookSheet* to = samePlaces ? sheets[index].get() : byName.value(from.name);
+        if (!to)
+            continue;
+        for (const XlsCell& cell : from.cells)
+            to->setCell(cell.row, cell.column, cell.value);
+    }
+}
+
 WorkbookSheets readXls(const QString& path)
 {
     const FreeXlFunctions& xl = freeXlFunctions();
@@ -408,6 +437,7 @@ WorkbookSheets readXls(const QString& path)
             }
         sheets.push_back(std::move(sheet));
     }
+    addComputedCells(path, sheets);
     return sheets;
 }
 

@@ -1,5 +1,8 @@
 // Workbooks read for their cells: Office Open XML workbooks (.xlsx, through ZipArchive and the
-// XML layer) and the older binary workbooks (.xls, through FreeXL, loaded on first use).
+// XML layer) and the older binary workbooks (.xls, through FreeXL, loaded on first use, and the
+// file's own records for the formula cells' results and the Boolean and error constants,
+// XlsComputedCells.h). A formula cell holds its last computed result in both kinds, a Boolean is
+// a bool and an error its text ("#DIV/0!").
 //
 // readWorkbook throws AppError for a file that cannot be read, is damaged, cut short or no
 // workbook, and then gives nothing. The work is in proportion to the file: cells are held
