@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -13,39 +14,45 @@
 
 namespace {
 
-// The straight line through the points given by the two element functions (i from 0 to n - 1).
+// The straight line through the points given by the two element functions (i from 0 to n - 1),
+// from sums of products taken about the means (n·Σxy - Σx·Σy of the raw sums leaves nothing of
+// a spread of ten around x of ten digits).
 template <typename X, typename Y> void fitLine(size_t n, X xAt, Y yAt, double& a, double& b, double& r, int16_t& status)
 {
-    double sx = 0, sy = 0, sxy = 0, sxx = 0, syy = 0;
+    std::vector<double> xs(n), ys(n);
+    double sx = 0, sy = 0;
     // Equal values are told apart from the rounding of the sums by comparing the values.
     bool xVaries = false, yVaries = false;
     for (size_t i = 0; i < n; ++i) {
-        const double xi = xAt(i);
-        const double yi = yAt(i);
-        xVaries = xVaries || xi != xAt(0);
-        yVaries = yVaries || yi != yAt(0);
-        sx += xi;
-        sy += yi;
-        sxy += xi * yi;
-        sxx += xi * xi;
-        syy += yi * yi;
+        xs[i] = xAt(i);
+        ys[i] = yAt(i);
+        xVaries = xVaries || xs[i] != xs[0];
+        yVaries = yVaries || ys[i] != ys[0];
+        sx += xs[i];
+        sy += ys[i];
     }
     const double count = double(n);
-    const double e = count * sxy - sx * sy;
-    const double f = count * sxx - sx * sx;
-    if (!xVaries || !(f > 0) || !std::isfinite(f) || !std::isfinite(e)) {
+    const double mx = sx / count, my = sy / count;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double dx = xs[i] - mx, dy = ys[i] - my;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+    }
+    if (!xVaries || !(sxx > 0) || !std::isfinite(sxx) || !std::isfinite(sxy)) {
         // All x equal (or no points): no line has a slope.
         status = RegrStatus::Undefined;
         return;
     }
-    b = e / f;
-    a = (sy - b * sx) / count;
-    const double h = f * (count * syy - sy * sy);
+    b = sxy / sxx;
+    a = my - b * mx;
+    const double h = sxx * syy;
     if (!yVaries || !(h > 0) || !std::isfinite(h)) {
         status = RegrStatus::Undefined;
         return;
     }
-    r = e / std::sqrt(h);
+    r = sxy / std::sqrt(h);
 }
 
 bool allPositive(std::span<const double> values)
@@ -56,33 +63,67 @@ bool allPositive(std::span<const double> values)
     return true;
 }
 
-// Solves the square system in place by Gaussian elimination with partial pivoting; false when a
-// pivot column holds only zeros or a result is no finite number.
-bool solve(std::vector<std::vector<double>>& m, std::vector<double>& rhs, std::vector<double>& solution)
+// The least-squares polynomial of the degree through the points, on x centred and scaled onto
+// [-1, 1] (u = (x - centre) / scale) and y less its mean, by Householder reflections of the
+// columns 1, u, u^2 ... (no normal equations: their power sums of x up to x^8 hold nothing of a
+// spread of ten years around 2005). Gives the coefficients of u^0 .. u^degree and, in
+// residuals[k], the sum of squared residuals of the fit of degree k for k = 0 .. degree: the
+// reflections of the first k + 1 columns are the same whatever the degree asked for, so a fit of
+// a higher degree reads the same sums of the lower ones. False when a column has nothing left
+// to reflect or a result is no finite number.
+bool fitScaled(std::span<const double> u, std::span<const double> dy, size_t terms, std::vector<double>& solution,
+    std::vector<double>& residuals)
 {
-    const size_t size = rhs.size();
-    for (size_t col = 0; col < size; ++col) {
-        size_t pivot = col;
-        for (size_t row = col + 1; row < size; ++row)
-            if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
-                pivot = row;
-        if (m[pivot][col] == 0 || !std::isfinite(m[pivot][col]))
-            return false;
-        std::swap(m[pivot], m[col]);
-        std::swap(rhs[pivot], rhs[col]);
-        for (size_t row = col + 1; row < size; ++row) {
-            const double factor = m[row][col] / m[col][col];
-            for (size_t k = col; k < size; ++k)
-                m[row][k] -= factor * m[col][k];
-            rhs[row] -= factor * rhs[col];
+    const size_t n = u.size();
+    std::vector<std::vector<double>> column(terms, std::vector<double>(n));
+    for (size_t i = 0; i < n; ++i) {
+        double power = 1;
+        for (size_t k = 0; k < terms; ++k) {
+            column[k][i] = power;
+            power *= u[i];
         }
     }
-    solution.assign(size, 0);
-    for (size_t i = size; i-- > 0;) {
-        double sum = rhs[i];
-        for (size_t k = i + 1; k < size; ++k)
-            sum -= m[i][k] * solution[k];
-        solution[i] = sum / m[i][i];
+    std::vector<double> z(dy.begin(), dy.end());
+    std::vector<double> diagonal(terms);
+    residuals.assign(terms, 0);
+    std::vector<double> v(n);
+    for (size_t k = 0; k < terms; ++k) {
+        std::vector<double>& a = column[k];
+        double norm = 0;
+        for (size_t i = k; i < n; ++i)
+            norm += a[i] * a[i];
+        norm = std::sqrt(norm);
+        if (!(norm > 0) || !std::isfinite(norm))
+            return false;
+        const double alpha = a[k] > 0 ? -norm : norm;
+        double vv = 0;
+        for (size_t i = k; i < n; ++i) {
+            v[i] = i == k ? a[k] - alpha : a[i];
+            vv += v[i] * v[i];
+        }
+        const auto reflect = [&](std::vector<double>& w) {
+            double dot = 0;
+            for (size_t i = k; i < n; ++i)
+                dot += v[i] * w[i];
+            const double factor = 2 * dot / vv;
+            for (size_t i = k; i < n; ++i)
+                w[i] -= factor * v[i];
+        };
+        for (size_t j = k + 1; j < terms; ++j)
+            reflect(column[j]);
+        reflect(z);
+        diagonal[k] = alpha;
+        double tail = 0;
+        for (size_t i = k + 1; i < n; ++i)
+            tail += z[i] * z[i];
+        residuals[k] = tail;
+    }
+    solution.assign(terms, 0);
+    for (size_t i = terms; i-- > 0;) {
+        double sum = z[i];
+        for (size_t k = i + 1; k < terms; ++k)
+            sum -= column[k][i] * solution[k];
+        solution[i] = sum / diagonal[i];
         if (!std::isfinite(solution[i]))
             return false;
     }
@@ -158,60 +199,60 @@ void Regr_Polynomial(std::span<const double> x, std::span<const double> y, int d
         status = RegrStatus::TooFewPoints;
         return;
     }
-    // Fewer distinct x than coefficients leave the normal equations without a single solution,
-    // however the rounding of the elimination turns out.
+    // Fewer distinct x than coefficients leave the least-squares problem without a single
+    // solution, however the rounding turns out.
     if (std::set<double>(x.begin(), x.end()).size() < terms) {
         status = RegrStatus::Singular;
         return;
     }
-    std::vector<double> s(2 * terms - 1, 0.0); // s[k] = sum of x^k
-    std::vector<double> t(terms, 0.0); // t[k] = sum of x^k * y
-    double sy = 0, syy = 0;
-    for (size_t i = 0; i < n; ++i) {
-        double power = 1;
-        for (size_t k = 0; k < s.size(); ++k) {
-            s[k] += power;
-            if (k < terms)
-                t[k] += power * y[i];
-            power *= x[i];
-        }
-        sy += y[i];
-        syy += y[i] * y[i];
-    }
-    const size_t d = terms - 1;
-    std::vector<std::vector<double>> m(terms, std::vector<double>(terms));
-    std::vector<double> rhs(terms);
-    for (size_t i = 0; i < terms; ++i) {
-        for (size_t j = 0; j < terms; ++j)
-            m[i][j] = s[2 * d - i - j];
-        rhs[i] = t[d - i];
-    }
-    std::vector<double> solution; // from the highest power down
-    if (!solve(m, rhs, solution)) {
-        status = RegrStatus::Singular;
-        return;
-    }
-    const double count = double(n);
-    const double variance = (syy - sy * sy / count) / (count - 1);
-    if (!(variance > 0) || !std::isfinite(variance)) {
+    if (std::all_of(y.begin(), y.end(), [&](double value) { return value == y[0]; })) {
         // All y equal: no share of a variance can be explained.
         status = RegrStatus::Undefined;
         return;
     }
-    double ssres = 0;
+    const auto [lowest, highest] = std::minmax_element(x.begin(), x.end());
+    const double scale = *highest / 2 - *lowest / 2;
+    const double centre = *lowest + scale;
+    double meanY = 0;
+    for (double value : y)
+        meanY += value;
+    meanY /= double(n);
+    std::vector<double> u(n), dy(n);
+    double total = 0; // the sum of squares about the mean
     for (size_t i = 0; i < n; ++i) {
-        double fitted = 0;
-        for (double c : solution)
-            fitted = fitted * x[i] + c;
-        ssres += (fitted - y[i]) * (fitted - y[i]);
+        u[i] = (x[i] - centre) / scale;
+        dy[i] = y[i] - meanY;
+        total += dy[i] * dy[i];
     }
-    const double rSquared = 1 - (ssres / (count - 1)) / variance;
-    if (!std::isfinite(rSquared)) {
+    std::vector<double> solution, residuals;
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(meanY) || !(total > 0) || !std::isfinite(total)
+        || !fitScaled(u, dy, terms, solution, residuals)) {
+        status = RegrStatus::Singular;
+        return;
+    }
+    // A polynomial of a higher degree fits at least as well as one of a lower degree: the
+    // smallest of the sums read, so that the rounding never lets R² fall as the degree rises.
+    const double ssres = *std::min_element(residuals.begin(), residuals.end());
+    const double rSquared = 1 - ssres / total;
+    // The coefficients of x: the polynomial in u = x / scale - centre / scale multiplied out
+    // by Horner's rule, and the mean of y added back.
+    std::vector<double> raw { solution[terms - 1] };
+    for (size_t k = terms - 1; k-- > 0;) {
+        std::vector<double> next(raw.size() + 1, 0.0);
+        for (size_t j = 0; j < raw.size(); ++j) {
+            next[j] += raw[j] * (-centre / scale);
+            next[j + 1] += raw[j] / scale;
+        }
+        next[0] += solution[k];
+        raw = std::move(next);
+    }
+    raw[0] += meanY;
+    if (!std::isfinite(rSquared) || !std::all_of(raw.begin(), raw.end(), [](double c) { return std::isfinite(c); })) {
         status = RegrStatus::Singular;
         return;
     }
     for (size_t k = 0; k < terms; ++k)
-        coefficients[k] = solution[d - k];
+        coefficients[k] = raw[k];
     r = rSquared;
 }
 

@@ -1,7 +1,8 @@
 // Least-squares curve fits of points (x(i), y(i)) and the regression table that compares seven of
 // them: the straight line, the logarithmic, exponential and power curves (straight lines through
-// transformed points) and the polynomials of degree 2 to 4 (normal equations solved by Gaussian
-// elimination with partial pivoting).
+// transformed points) and the polynomials of degree 2 to 4 (least squares on x centred and scaled
+// onto [-1, 1] by Householder reflections, the coefficients then given for x itself, so that x
+// far from 0, such as years or large ids, or close to it, such as small fractions, lose nothing).
 //
 // A fit that cannot be made sets its status and writes nothing else: the caller clears the
 // status before the next fit. The coefficients are written only by a fit that was made.
@@ -36,7 +37,8 @@ void Regr_Exponential(
 void Regr_Power(std::span<const double> x, std::span<const double> y, double& a, double& b, double& r, int16_t& status);
 
 // The polynomial of the degree (2 to 4); coefficients[k] is the coefficient of x^k (degree + 1 of
-// them are written); r is R² = 1 - (SSres / (n - 1)) / var(y).
+// them are written); r is R² = 1 - SSres / SStot, the residual sum of squares over the sum of
+// squares of y about its mean. R² never falls as the degree rises over the same points.
 void Regr_Polynomial(std::span<const double> x, std::span<const double> y, int degree, std::span<double> coefficients,
     double& r, int16_t& status);
 void Regr_Quadratic(std::span<const double> x, std::span<const double> y, double& c2, double& c1, double& c0, double& r,

@@ -73,7 +73,13 @@ double Stat_Avg(std::span<const double> values, int64_t n)
     const std::span<const double> x = firstValues(values, n);
     if (n == 0)
         throw AppError(Rt::ErrDivisionByZero);
-    return inRange(sumOf(x) / double(n));
+    const double mean = inRange(sumOf(x) / double(n));
+    // Equal values are their own mean: the rounding of their sum (eight times 0.1 over 8 is
+    // 0.09999999999999999) would leave every distance from the mean a little above zero, a
+    // variance of 2e-34 instead of 0, and a skewness and kurtosis made of rounding alone.
+    if (std::all_of(x.begin() + 1, x.end(), [&](double value) { return value == x[0]; }))
+        return x[0];
+    return mean;
 }
 
 double Stat_AbsDev(std::span<const double> values, int64_t n)

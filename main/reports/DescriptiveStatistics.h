@@ -4,7 +4,10 @@
 // array; and Stat_Format, the display text of a statistic.
 //
 // Sums are taken in doubles in index order, one element at a time, without compensation; the
-// mean-based statistics compute the mean (and the variance) themselves. Counts are 64-bit.
+// mean-based statistics compute the mean (and the variance) themselves. Counts are 64-bit. The
+// mean of values that are all equal is that value, not the rounding of their sum over n, so equal
+// values have a mean absolute deviation, variance, standard deviation, skewness and kurtosis of
+// exactly 0 whether or not they are exact in binary (0.1, 1e-7).
 //
 // Failures: a statistic that cannot be computed (no value for a mean, n beyond the array, a
 // result beyond the double range, such as a Poisson term whose power or factorial overflows)

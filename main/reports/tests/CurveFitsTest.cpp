@@ -7,6 +7,7 @@
 #include "reports/DescriptiveStatistics.h"
 
 #include <QLocale>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -175,6 +176,75 @@ TEST(CurveFits, TheFitsReproduceTheirOwnCurves)
     status = 0;
     Regr_Logarithmic(ex, ey, a, b, r, status);
     EXPECT_EQ(status, RegrStatus::OutOfDomain);
+}
+
+// Points far from the origin and close to it. The expected figures are exact least squares of
+// the same doubles computed outside the program, in rational arithmetic (Python's
+// fractions.Fraction: the normal equations solved exactly, R² = 1 - SSres / SStot, r from the
+// sums about the means), rounded to 17 digits. The three sets share their y, so the years and
+// the fractions (the same x scaled and shifted) have the same correlations.
+TEST(CurveFits, FitsOfXFarFromOrNearZeroAgreeWithExactLeastSquares)
+{
+    const std::vector<double> sales { 12.5, 14.1, 15.9, 18.2, 21.0, 23.5, 27.1, 30.2, 34.8, 38.9 };
+    std::vector<double> squares; // y = x² over the years: every polynomial fits it
+    for (int year = 2001; year <= 2010; ++year)
+        squares.push_back(double(year) * year);
+    const struct {
+        const char* name;
+        std::vector<double> x;
+        std::vector<double> y;
+        double r; // the straight line's correlation
+        std::array<double, 3> rSquared; // quadratic, cubic, quartic
+        std::array<double, 5> quartic; // coefficients of x^0 .. x^4; none checked when all 0
+        const char* quarticCell; // the correlation the table shows for the quartic
+    } cases[] = {
+        { "years", { 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010 }, sales, 0.98854370251869972,
+            { 0.99955241236925618, 0.99957796912007868, 0.9995812337390424 },
+            { 6108472673.7543211, -12192622.869697219, 9126.4193764570628, -3.0361888111888731,
+                0.00037878787878788649 },
+            "0.999581233739042" },
+        { "large ids",
+            { 7340032001, 7340032038, 7340032149, 7340032334, 7340032593, 7340032926, 7340033333, 7340033814,
+                7340034369, 7340034998 },
+            sales, 0.99210224296817018, { 0.99461697987483011, 0.99738009384929538, 0.99893285011544775 },
+            { -2.185699391689132e+27, 1.1911113655215562e+18, -243414011.51776153, 0.022108346398444639,
+                -7.5300561596567031e-13 },
+            "0.998932850115448" },
+        { "small fractions", { 0.001, 0.002, 0.003, 0.004, 0.005, 0.006, 0.007, 0.008, 0.009, 0.01 }, sales,
+            0.98854370251869972, { 0.99955241236925618, 0.99957796912007868, 0.9995812337390424 },
+            { 11.283333333333333, 1023.0769230769238, 195600.2331002327, -5885780.8857808104, 378787878.78787434 },
+            "0.999581233739042" },
+        { "years on a parabola", { 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010 }, squares,
+            0.99999980109553843, { 1, 1, 1 }, {}, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double a = 0, b = 0, r = 0;
+        int16_t status = 0;
+        Regr_Linear(c.x, c.y, a, b, r, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(r, c.r, 1e-9);
+        double previous = -1;
+        for (int degree = 2; degree <= 4; ++degree) {
+            std::array<double, 5> coefficients {};
+            double rSquared = -9;
+            status = 0;
+            Regr_Polynomial(c.x, c.y, degree, coefficients, rSquared, status);
+            ASSERT_EQ(status, 0) << "degree " << degree;
+            EXPECT_NEAR(rSquared, c.rSquared[size_t(degree - 2)], 1e-9) << "degree " << degree;
+            EXPECT_GE(rSquared, previous) << "degree " << degree << " below degree " << degree - 1;
+            previous = rSquared;
+            if (degree == 4 && c.quartic[4] != 0) {
+                for (size_t k = 0; k < 5; ++k)
+                    EXPECT_NEAR(coefficients[k], c.quartic[k], std::fabs(c.quartic[k]) * 1e-9) << "x^" << k;
+            }
+        }
+        if (c.quarticCell) {
+            const QStringList lines = linesOf(ResRpt_RegressionMatStr(c.x, c.y));
+            EXPECT_EQ(lineOf(lines, QStringLiteral("Quartic curve")).section(u'\t', 0, 0),
+                QString::fromLatin1(c.quarticCell));
+        }
+    }
 }
 
 // x 1, -, 3, 4, 5 and y 2, 5, -, 8, 11: only (1, 2), (4, 8) and (5, 11) take part. By hand:

@@ -93,6 +93,46 @@ TEST(DescriptiveStatistics, SmallArraysGiveTheirClosedForms)
     EXPECT_NEAR(Stat_Krt(values, 4), 3.228, 1e-12);
 }
 
+// Equal values that are not exact in binary: the sum of eight times 0.1 over 8 is
+// 0.09999999999999999, and distances from that leave a variance of about 2e-34, a skewness of
+// 1.247 and a kurtosis of -2.8 where every spread is 0. Three equal values and a fourth one
+// (a, a, a, b with a != b, by hand: mean a + d/4, v = d^2/4, S3 = 3d^3/8, S4 = 21d^4/64 for
+// d = b - a) have a skewness of 2 (-2 when b is below a), wherever b stands, and a kurtosis of 4.
+TEST(DescriptiveStatistics, EqualValuesHaveNoSpreadWhateverTheirBinaryForm)
+{
+    const struct {
+        double value;
+        int count;
+    } equal[] = { { 0.1, 8 }, { 0.3, 5 }, { 1e-7, 4 }, { 123456.789, 10 }, { -2.7, 6 }, { 0.1, 3 } };
+    for (const auto& c : equal) {
+        const std::vector<double> values(size_t(c.count), c.value);
+        SCOPED_TRACE(testing::Message() << c.count << " times " << c.value);
+        EXPECT_EQ(Stat_Avg(values, c.count), c.value);
+        EXPECT_EQ(Stat_AbsDev(values, c.count), 0);
+        EXPECT_EQ(Stat_Vri(values, c.count), 0);
+        EXPECT_EQ(Stat_StdDev(values, c.count), 0);
+        EXPECT_EQ(Stat_Skw(values, c.count), 0);
+        EXPECT_EQ(Stat_Krt(values, c.count), 0);
+        EXPECT_EQ(Stat_Rng(values, c.count), 0);
+    }
+
+    const struct {
+        std::vector<double> values;
+        double skewness;
+    } oneApart[] = {
+        { { 0.1, 0.1, 0.1, 0.3 }, 2 },
+        { { 0.3, 0.1, 0.1, 0.1 }, 2 },
+        { { 0.3, 0.3, 0.3, 0.1 }, -2 },
+        { { 123456.789, 123456.789, 123456.789, 123456.79 }, 2 },
+    };
+    for (const auto& c : oneApart) {
+        SCOPED_TRACE(testing::Message() << c.values.front() << " ... " << c.values.back());
+        EXPECT_GT(Stat_Vri(c.values, 4), 0);
+        EXPECT_NEAR(Stat_Skw(c.values, 4), c.skewness, 1e-6);
+        EXPECT_NEAR(Stat_Krt(c.values, 4), 4, 1e-6);
+    }
+}
+
 TEST(DescriptiveStatistics, TheMedianSortsTheCallersArrayAndUsesItsWholeLength)
 {
     std::vector<double> values { 9, -1, 4, 4, 0.5 };
