@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +146,59 @@ QString installDataDir()
             return QDir::cleanPath(beside);
     }
     return QDir::cleanPath(QStringLiteral(QUORVEX_SOURCE_DATA_DIR));
+}
+
+namespace {
+
+// The part of the path below the folder ("" for the folder itself), or nothing when the path
+// is not inside it. Both are compared as written (cleaned, absolute) and with the links of
+// their existing part resolved, so a link into the installation counts as inside it.
+std::optional<QString> relativeInside(const QString& folder, const QString& path)
+{
+    const auto below = [](const QString& top, const QString& at) -> std::optional<QString> {
+        if (top.isEmpty() || at.isEmpty())
+            return std::nullopt;
+        if (at == top)
+            return QString();
+        const QString prefix = top.endsWith(u'/') ? top : top + u'/';
+        if (at.startsWith(prefix))
+            return at.mid(prefix.size());
+        return std::nullopt;
+    };
+    const QString cleanTop = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString cleanPath = QDir::cleanPath(QDir(path).absolutePath());
+    if (const std::optional<QString> plain = below(cleanTop, cleanPath))
+        return plain;
+    // The longest existing part of the path, resolved, with the rest put back on.
+    const QString top = QFileInfo(cleanTop).canonicalFilePath();
+    QString existing = cleanPath;
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash < 0)
+            return std::nullopt;
+        rest = existing.mid(slash) + rest;
+        existing.truncate(slash);
+    }
+    const QString resolved = QFileInfo(existing.isEmpty() ? QStringLiteral("/") : existing).canonicalFilePath();
+    if (resolved.isEmpty())
+        return std::nullopt;
+    return below(top, QDir::cleanPath(resolved + rest));
+}
+
+} // namespace
+
+bool insideInstallation(const QString& path)
+{
+    return relativeInside(installDataDir(), path).has_value();
+}
+
+QString userPathFor(const QString& path)
+{
+    const std::optional<QString> relative = relativeInside(installDataDir(), path);
+    if (!relative)
+        return path;
+    return relative->isEmpty() ? userDataDir() : userDataDir() + u'/' + *relative;
 }
 
 void limitToFolderAccess(QFileDevice& file, const QString& path)

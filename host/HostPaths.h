@@ -35,6 +35,16 @@ std::shared_ptr<CopyTempFolder> processTempFolder();
 // program's bin folder, else the source tree's data folder.
 QString installDataDir();
 
+// Whether the path names the installation's data folder or something inside it (links on the
+// way resolved as far as they exist).
+bool insideInstallation(const QString& path);
+// Where the program writes what belongs beside a file of the installation (the answers of a
+// shipped wizard script, a copy of a shipped list): a path inside installDataDir() gives the same
+// path under userDataDir(), "<install>/Reserved/autopres.wzf" the per-user
+// "<data>/Reserved/autopres.wzf"; any other path is given back as it is. The installation is
+// read-only: nothing the program writes at run time goes there.
+QString userPathFor(const QString& path);
+
 // Makes the folder and every missing folder above it (each 0700) and makes the folder itself
 // 0700 when it is a real folder of this user's; true when it is such a folder afterwards.
 bool makePrivateFolder(const QString& path);

@@ -106,3 +106,38 @@ TEST(HostPathsTest, MakesPrivateFoldersWithTheMissingFoldersOnTheWay)
     ASSERT_EQ(::stat(QFile::encodeName(root).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0751u);
 }
+
+namespace {
+
+// What the program writes beside a file of the installation goes to the same place in the
+// user's data folder; other paths stay. A link into the installation counts as inside it.
+TEST(HostPathsTest, AFileOfTheInstallationIsWrittenInTheUsersDataFolder)
+{
+    const QString install = TestEnv::freshDir(QStringLiteral("install"));
+    QDir().mkpath(install + QStringLiteral("/Reserved"));
+    TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", install);
+    const QString data = HostPaths::userDataDir();
+    const QString elsewhere = TestEnv::freshDir(QStringLiteral("documents"));
+    const QString link = elsewhere + QStringLiteral("/shipped");
+    ASSERT_TRUE(QFile::link(install + QStringLiteral("/Reserved"), link));
+    const struct {
+        QString path;
+        QString user; // "" : not inside the installation, given back as it is
+    } cases[] = {
+        { install + QStringLiteral("/Reserved/autopres.wzf"), data + QStringLiteral("/Reserved/autopres.wzf") },
+        { install + QStringLiteral("/Reserved/new/answers.wzf"), data + QStringLiteral("/Reserved/new/answers.wzf") },
+        { install + QStringLiteral("/./Reserved/../Reserved/x.wzf"), data + QStringLiteral("/Reserved/x.wzf") },
+        { install, data },
+        { link + QStringLiteral("/invite.wzf"), data + QStringLiteral("/Reserved/invite.wzf") },
+        { install + QStringLiteral("-other/Reserved/x.wzf"), QString() },
+        { elsewhere + QStringLiteral("/survey.wzf"), QString() },
+        { data + QStringLiteral("/Reserved/autopres.wzf"), QString() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(HostPaths::insideInstallation(c.path), !c.user.isEmpty());
+        EXPECT_EQ(HostPaths::userPathFor(c.path), c.user.isEmpty() ? c.path : c.user);
+    }
+}
+
+} // namespace

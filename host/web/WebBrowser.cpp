@@ -2,8 +2,10 @@
 
 #include "host/web/BrowserEngine.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QVBoxLayout>
 
@@ -19,10 +21,33 @@ QString WebBrowser::moduleProblem()
     return WebEngineModule::problem();
 }
 
+QString WebBrowser::graphicsLayerProblem()
+{
+    const QString platform = QGuiApplication::platformName();
+    // Qt's platforms that draw every window into memory: they may make an OpenGL context (the
+    // off-screen one does where an X server is at hand), but cannot show a child drawn by it.
+    static constexpr const char* kMemoryOnly[] = { "offscreen", "minimal", "linuxfb", "vnc", "directfb" };
+    for (const char* name : kMemoryOnly)
+        if (platform == QLatin1String(name))
+            return QLatin1String("The window platform \"") + platform
+                + QLatin1String("\" draws windows into memory only and cannot show a part drawn through OpenGL.");
+    // The context that the program's web views share is made with the application object; a
+    // program without it tries one of its own.
+    bool made = false;
+    if (QOpenGLContext* shared = QOpenGLContext::globalShareContext())
+        made = shared->isValid();
+    else
+        made = QOpenGLContext().create();
+    if (!made)
+        return QLatin1String("The window platform \"") + platform + QLatin1String("\" gives no OpenGL.");
+    return QString();
+}
+
 void WebBrowser::prepareTopLevel(QWidget* window)
 {
     if (!window || BrowserEngine::state() == BrowserEngine::State::Unavailable
-        || window->findChild<QOpenGLWidget*>(QStringLiteral("BrowserSurface"), Qt::FindDirectChildrenOnly))
+        || window->findChild<QOpenGLWidget*>(QStringLiteral("BrowserSurface"), Qt::FindDirectChildrenOnly)
+        || !graphicsLayerProblem().isEmpty())
         return;
     // The window's native window takes its kind from its children when it is made: a child that
     // draws through the graphics layer, hidden and never drawn, is enough.

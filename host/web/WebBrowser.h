@@ -30,8 +30,15 @@ public:
     // engine draws through the graphics layer, and a shown window that gains such a child gets a
     // new native window: it vanishes from the screen and comes back. A window readied here is
     // made for the graphics layer from the start (through a hidden child that asks for it,
-    // named "BrowserSurface"). Does nothing once the engine is known not to start.
+    // named "BrowserSurface"). Does nothing once the engine is known not to start, nor where the
+    // platform cannot show such a child (graphicsLayerProblem): the window stays a plain one.
     static void prepareTopLevel(QWidget* window);
+    // Why the windows of this platform cannot hold a child drawn through the graphics layer
+    // (OpenGL), in a user's words; "" when they can. The platform makes no OpenGL context, or it
+    // draws its windows into memory only (the off-screen, minimal and frame-buffer platforms):
+    // a window readied for such a child there would end the program at its first paint. Asks
+    // the platform, makes no window.
+    static QString graphicsLayerProblem();
     ~WebBrowser() override;
 
     // Loads the address; the history keeps no entry and nothing is read from or written to a cache.

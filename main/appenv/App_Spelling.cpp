@@ -1,6 +1,7 @@
 #include "appenv/App_Spelling.h"
 
 #include "appenv/ApplicationData.h"
+#include "appenv/FileCopy.h"
 #include "appenv/SpellingComponent.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
@@ -75,9 +76,20 @@ void SetSpellCheck()
             return;
 
         const QString customKey = QStringLiteral("Spelling.Custom Dictionary");
-        const QString custom = asPath(AppCon_GetStr(customKey, data.DictionaryFile(QStringLiteral("custom.dic"))));
+        QString custom = asPath(AppCon_GetStr(customKey, data.DictionaryFile(QStringLiteral("custom.dic"))));
+        // The words the user adds are written into the list: one shipped in the installation,
+        // which is read-only, is used through the user's own copy.
+        const bool ownCopy = HostPaths::insideInstallation(custom);
+        if (ownCopy) {
+            const QString own = HostPaths::userPathFor(custom);
+            if (isFile(custom) && !isFile(own) && HostPaths::makePrivateFolder(QFileInfo(own).absolutePath()))
+                AppEnvFiles::copyReplacing(custom, own);
+            custom = own;
+        }
         if (isFile(custom)) {
             spell.setCustomDictionary(custom);
+            if (ownCopy)
+                AppCon_SetVal(customKey, custom);
             return;
         }
         if (!custom.isEmpty()) {

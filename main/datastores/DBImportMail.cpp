@@ -10,6 +10,7 @@
 #include "host/AppError.h"
 #include "host/AppProgress.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Runtime.h"
 #include "host/SaveFile.h"
 #include "host/Win1252.h"
@@ -25,6 +26,13 @@ namespace {
 
 const QString kAddedFile = QStringLiteral("ADDEDTOD.VLM");
 const QString kScriptFile = QStringLiteral("MAPIEML.WZU");
+
+// The file of the user's reserved folder: the wizard's script and the list are written at run
+// time, never into the installation.
+QString ownReservedFile(const QString& name)
+{
+    return HostPaths::userPathFor(appData().ReservedFile(name));
+}
 const QString kProjectId = QStringLiteral("PROJECT ID");
 const QString kIntro = QStringLiteral("I:This wizard will walk you through the steps necessary to incorporate mail "
                                       "messages from your mailbox into the results database.");
@@ -136,7 +144,7 @@ QString DBImport::MailManagement_SerialHeader(const InboxMessage& Message)
 
 QList<InboxMessage> DBImport::MailManagement_MessagesUnAdded(const QList<InboxMessage>& Inbox)
 {
-    QFile file(appData().ReservedFile(kAddedFile));
+    QFile file(ownReservedFile(kAddedFile));
     if (!file.exists())
         return Inbox;
     if (!file.open(QIODevice::ReadOnly))
@@ -154,7 +162,7 @@ QList<InboxMessage> DBImport::MailManagement_MessagesUnAdded(const QList<InboxMe
 
 void DBImport::MailManagement_MessagesAdded(const QList<InboxMessage>& Messages)
 {
-    QFile file(appData().ReservedFile(kAddedFile));
+    QFile file(ownReservedFile(kAddedFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw AppError(75, QStringLiteral("The list of added messages cannot be written: ") + file.fileName());
     QByteArray lines;
@@ -217,13 +225,13 @@ void DBImport::MailManagement_CreateWizard(const QList<InboxMessage>& Inbox, con
         "Back now, otherwise click Finish.^p^pAfterwards, you will want to move these messages from your Inbox "
         "into a folder in your mail system, as a backup in case you ever need to build the database again."));
     lines.append(QStringLiteral("A:"));
-    writeScript(appData().ReservedFile(kScriptFile), lines);
+    writeScript(ownReservedFile(kScriptFile), lines);
 }
 
 void DBImport::MailManagement_WizardTooMany()
 {
     guarded(QStringLiteral("MailManagement_WizardTooMany"), [&] {
-        const QString script = appData().ReservedFile(kScriptFile);
+        const QString script = ownReservedFile(kScriptFile);
         writeScript(script,
             { QStringLiteral("N:Insert New Records From Mail"), kIntro, QStringLiteral("Q:CHOGROUP"),
                 QStringLiteral("E:There are too many messages in your Inbox for ") + appBranding().ProductNameBase
@@ -319,7 +327,7 @@ void DBImport::AddFromMail()
                 return; // reported; the answers of another wizard must not be read
             progress.step(1, 1);
         }
-        if (!hooks().showWizard(appData().ReservedFile(kScriptFile)))
+        if (!hooks().showWizard(ownReservedFile(kScriptFile)))
             return;
 
         AppProgress progress(

@@ -236,7 +236,9 @@ void QuestionnaireDesigner::UpdateFileMenu()
     // The Normal view prints on its own paper, as the other text views do.
     b->tool(QStringLiteral("miFPageSetup"))
         .setEnabled(view == NormalView || view == WebView || view == PaperView || view == XmlView);
-    b->tool(QStringLiteral("miFSave")).setEnabled(hasUnsavedChanges());
+    // A questionnaire without a file can always be saved: Save asks for its name.
+    b->tool(QStringLiteral("miFSave"))
+        .setEnabled(hasUnsavedChanges() || (mQuestionnaire && mQuestionnaire->QueFilepath.isEmpty()));
     b->tool(QStringLiteral("miFPrint")).setEnabled(true);
     b->tool(QStringLiteral("miFPrintShortcut")).setEnabled(true);
     b->tool(QStringLiteral("miFPrintPreview"))

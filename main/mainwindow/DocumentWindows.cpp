@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -127,6 +128,31 @@ void arrangeIcons(QMdiArea& area)
         w->move(x, r.height() - w->height());
         x += w->width();
     }
+}
+
+// Whether the two paths name one file: equal once cleaned, or once their links are resolved.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
+        return true;
+    const QString canonical = first.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+}
+
+// The window of the kind that shows the file, or nullptr.
+QMdiSubWindow* windowShowing(frmMain& main, int kind, const DocumentWindowKind& entry, const QString& path)
+{
+    if (!entry.openedFile)
+        return nullptr;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget() && DocumentWindows::kindOf(sub->widget()) == kind
+            && sameFile(entry.openedFile(sub->widget()), path))
+            return sub;
+    return nullptr;
 }
 
 QMdiSubWindow& activeChildOrFail(frmMain& main)
@@ -335,6 +361,12 @@ bool Win_FileOpen(const QString& FileName)
             return false;
         }
         frmMain& main = mainWindow();
+        if (QMdiSubWindow* open = windowShowing(main, kind, *entry, FileName)) {
+            if (open->isMinimized())
+                open->showNormal();
+            main.mdiArea()->setActiveSubWindow(open);
+            return true;
+        }
         QWidget* window = entry->create();
         if (!window)
             throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The document window could not be made."));

@@ -6,9 +6,11 @@
 // (Win_FileOpen, the single entry for opening a document by name) and the open-file dialog.
 //
 // A document window carries its kind as the text of its "Tag" property; the home page and the
-// dialogs carry none. Every opening makes a new window: a window already open on the same file
-// is not looked for. A kind whose window is not registered opens nothing and says that the
-// file cannot be opened yet (missingWindowText). Every refusal is titled "Cannot Open File".
+// dialogs carry none. A kind that tells which file each of its windows shows (openedFile: the
+// questionnaire designer) keeps one window per file: opening a file that such a window already
+// shows brings that window to the front. Every other opening makes a new window. A kind whose
+// window is not registered opens nothing and says that the file cannot be opened yet
+// (missingWindowText). Every refusal is titled "Cannot Open File".
 #pragma once
 
 #include <QString>
@@ -33,6 +35,9 @@ struct DocumentWindowKind {
     // manager's Af_OpenFile, the data window's Af_OpenFile, the presentation window's
     // Af_OpenSavedPresentation. The window reports and closes itself when the file fails.
     std::function<void(QWidget* window, const QString& fileName)> openFile;
+    // The file a window of the kind shows, "" for none (a new document, one opened from a
+    // template). Empty: every opening of the kind makes a new window.
+    std::function<QString(const QWidget* window)> openedFile {};
 };
 
 class DocumentWindows {
@@ -83,10 +88,11 @@ void Win_SetCaption(QWidget* Form, int Kind, const QString& FileName);
 // an accepted one gives the main window its own tools back once the window has gone.
 void Win_CloseEvent(QCloseEvent* event, bool unloading, const std::function<void(bool& cancel)>& formUnload);
 // Opens the file in a new window of the kind its extension names; true when a window was made
-// and given the file. A file that cannot be read is told to the user as it is (missing, a
-// folder, unreadable: DocumentWindows::checkReadable); an extension of no kind gets "Can't open
-// the file <name>, since its format isn't recognized.", one of a kind whose window is not built
-// yet missingWindowText. Reported as "Win_FileOpen".
+// and given the file, or when a window of the kind already shows the file (the same file by its
+// path, links resolved), which is brought to the front, restored when minimised. A file that cannot be read is told to
+// the user as it is (missing, a folder, unreadable: DocumentWindows::checkReadable); an extension of no kind gets
+// "Can't open the file <name>, since its format isn't recognized.", one of a kind whose window is not built yet
+// missingWindowText. Reported as "Win_FileOpen".
 bool Win_FileOpen(const QString& FileName);
 // The open-file dialog over the program's document types; the chosen file goes to
 // Win_FileOpen. Reported as "Win_FileOpenDialog".

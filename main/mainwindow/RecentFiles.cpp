@@ -6,6 +6,7 @@
 #include "host/Debug.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
+#include "mainwindow/DocumentWindows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ListDialog.h"
@@ -89,11 +90,17 @@ QString RecentFiles_Name(int N)
     });
 }
 
+bool RecentFiles::listable(const QString& path)
+{
+    const QString ext = FileName_Ext(path);
+    return DocumentWindows::kindOfExtension(ext) != 0 || ext == QLatin1String("CHF");
+}
+
 void RecentFiles_Add(const QString& Path)
 {
     guarded(QStringLiteral("RecentFiles.RecentFiles_Add"), [&] {
         const QFileInfo info(Path);
-        if (Path.isEmpty() || !info.isFile())
+        if (Path.isEmpty() || !info.isFile() || !RecentFiles::listable(Path))
             return;
         const QString entry = QDir::cleanPath(info.absoluteFilePath());
         RegAccess key;

@@ -4,6 +4,10 @@
 // entries show as the tools "miFRecentFile1" to "miFRecentFile9" of the File menu, as many as
 // the setting "RecentlyUsedFiles" says (0 to 9, default 4).
 //
+// Only documents the program opens again are listed: files of a kind a document window opens
+// (DocumentWindows::kindOfExtension) and chart formats (".chf", which the chart format picker
+// offers); an export (a slide show, a web page, a workbook) is not.
+//
 // Entries are the exact absolute paths of the files: on this system a name's case matters, so
 // an entry is never rewritten into a display form that might name another file or none, and
 // two paths are one entry only when they are equal. The menu shows each file's own name.
@@ -25,6 +29,9 @@ constexpr int kMenuTools = 9;
 QString keyPath();
 // The entries in list order (for tests and pickers).
 QStringList entries();
+// Whether the file is a document the list takes: its extension is one a document window opens,
+// or a chart format's.
+bool listable(const QString& path);
 // "&<n> " and the name with every "&" doubled, so the menu shows one ampersand and n is the
 // access key.
 QString menuCaption(int n, const QString& path);
@@ -33,7 +40,8 @@ QString menuCaption(int n, const QString& path);
 // Entry N (from 1), or "" when fewer than N are stored. Reported as "RecentFiles.RecentFiles_Name".
 QString RecentFiles_Name(int N);
 // Puts the file first: an equal entry moves up, the 51st drops off; then the menu is updated.
-// A path that names no file is not added. Reported as "RecentFiles.RecentFiles_Add".
+// A path that names no file, or a file the list does not take (RecentFiles::listable), is not
+// added. Reported as "RecentFiles.RecentFiles_Add".
 void RecentFiles_Add(const QString& Path);
 // Deletes the whole key, then updates the menu. Reported as "RecentFiles.RecentFiles_Clear".
 void RecentFiles_Clear();

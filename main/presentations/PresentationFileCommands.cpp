@@ -47,6 +47,7 @@ bool Preso_FileSaveAsPath(const PresentationContext& p, const PresentationOutput
         }
         WaitCursor wait;
         bool ok = false;
+        bool exported = true;
         if (extension == QLatin1String("HTM") || extension == QLatin1String("HTML"))
             ok = written(p, outputs.webPage, path, QStringLiteral("a web page"));
         else if (extension == QLatin1String("RTF"))
@@ -55,11 +56,15 @@ bool Preso_FileSaveAsPath(const PresentationContext& p, const PresentationOutput
             ok = written(p, outputs.wordDocument, path, QStringLiteral("a Word document"));
         else if (extension == QLatin1String("PPTX"))
             ok = Preso_FileSavePPT(p, outputs, path);
-        else
+        else {
             ok = Preso_FileSave(p, path);
+            exported = false;
+        }
         if (!ok)
             return false;
-        RecentFiles_Add(path);
+        // An export is not opened again: only the presentation goes on the recent list.
+        if (!exported)
+            RecentFiles_Add(path);
         if (extension == QLatin1String("PRE"))
             p.state().Path = path;
         return true;

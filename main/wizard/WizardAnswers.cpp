@@ -4,6 +4,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/Win1252.h"
@@ -317,12 +318,19 @@ void Wizard_ExportNamVal(const QString& FileName, int32_t& Error)
         Debug_Log(Error, problem + QStringLiteral(": ") + FileName, QStringLiteral("Wizard_ExportNamVal"));
 }
 
+QString Wizard_AnswerFileOf(const QString& ScriptFile)
+{
+    return HostPaths::userPathFor(Wizard_ChangeExtension(ScriptFile, QStringLiteral("wzf")));
+}
+
 void Wizard_DelAnsIfChanged()
 {
     guarded(QStringLiteral("Wizard_DelAnsIfChanged"), [&] {
-        const QDir reserved(appEnv().reservedDir());
-        const QFileInfoList scripts = reserved.entryInfoList(
-            { QStringLiteral("*.wzu") }, QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+        QFileInfoList scripts;
+        for (const QString& folder :
+            { appEnv().reservedDir(), HostPaths::installDataDir() + QLatin1String("/Reserved") })
+            scripts += QDir(folder).entryInfoList(
+                { QStringLiteral("*.wzu") }, QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
         for (const QFileInfo& script : scripts) {
             const QString path = script.filePath();
             const QString key = QStringLiteral("Wizard FileLen.") + path;
@@ -330,7 +338,7 @@ void Wizard_DelAnsIfChanged()
             const qint64 remembered = AppCon_GetStr(key, QStringLiteral("0")).trimmed().toLongLong(&ok);
             if (!ok || remembered != script.size()) {
                 AppCon_SetVal(key, QString::number(script.size()));
-                QFile::remove(Wizard_ChangeExtension(path, QStringLiteral("wzf")));
+                QFile::remove(Wizard_AnswerFileOf(path));
             }
         }
     });

@@ -51,6 +51,13 @@ void Wizard_SaveAns(const QString& FileName, int32_t& Error);
 QString WizardExport_Build(const WizardTable& table, const QString& version);
 void Wizard_ExportNamVal(const QString& FileName, int32_t& Error);
 
-// For every "*.wzu" in the reserved folder whose length differs from the setting
-// "Wizard FileLen." + path: remembers the new length and deletes the script's ".wzf".
+// Where a script's answers are kept: the script's name with the extension "wzf", beside it; for a
+// script of the installation, which is read-only, the same name in the user's data folder
+// (HostPaths::userPathFor: "<install>/Reserved/autopres.wzu" keeps its answers in the per-user
+// "Reserved/autopres.wzf").
+QString Wizard_AnswerFileOf(const QString& ScriptFile);
+
+// For every "*.wzu" in the reserved folder, the user's and the installation's, whose length
+// differs from the setting "Wizard FileLen." + path: remembers the new length and deletes the
+// script's answers (Wizard_AnswerFileOf).
 void Wizard_DelAnsIfChanged();

@@ -70,5 +70,9 @@ void Wizard_ShowOrLoad(const QString& ScriptFile, const QString& AnswerFile, boo
         }
         Debug_Assert(false, QStringLiteral("Wizard_ShowOrLoad"));
     }
-    Wizard_ShowWithAnswers(ScriptFile, QString(), Wizard_ChangeExtension(ScriptFile, QStringLiteral("wzf")), OK);
+    // The answers of the previous finished run: the user's, else those shipped beside the script.
+    const QString own = Wizard_AnswerFileOf(ScriptFile);
+    const QString beside = Wizard_ChangeExtension(ScriptFile, QStringLiteral("wzf"));
+    Wizard_ShowWithAnswers(
+        ScriptFile, QString(), QFileInfo(own).isFile() ? own : (QFileInfo(beside).isFile() ? beside : QString()), OK);
 }

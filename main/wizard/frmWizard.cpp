@@ -6,6 +6,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/ControlHelpers.h"
@@ -288,9 +289,14 @@ bool frmWizard::Form_Load()
                 }
             }
             if (error != 0) {
+                // A file of the installation stays where it is: the installation is read-only.
+                const bool movable = !HostPaths::insideInstallation(run.AnswerFile);
                 const QString moved = Wizard_ChangeExtension(run.AnswerFile, QStringLiteral("wze"));
-                File_Move(run.AnswerFile, moved);
-                Debug_Log(error, problem + QStringLiteral(": ") + run.AnswerFile + QStringLiteral(", ") + moved,
+                if (movable)
+                    File_Move(run.AnswerFile, moved);
+                Debug_Log(error,
+                    problem + QStringLiteral(": ") + run.AnswerFile
+                        + (movable ? QStringLiteral(", ") + moved : QString()),
                     QStringLiteral("frmWizard.Form_Load"));
                 parseScript(mScriptText);
             }
@@ -634,7 +640,9 @@ void frmWizard::cmdFinish_Click()
             return;
         }
         const WizardRunParams& run = wizardRun();
-        const QString answers = Wizard_ChangeExtension(run.ScriptFile, QStringLiteral("wzf"));
+        // Beside the script, or in the user's folder for a script of the installation.
+        const QString answers = Wizard_AnswerFileOf(run.ScriptFile);
+        HostPaths::makePrivateFolder(QFileInfo(answers).absolutePath());
         int32_t error = 0;
         Wizard_SaveAns(answers, error);
         if (error != 0)

@@ -250,6 +250,44 @@ TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
     EXPECT_EQ(TestEnv::readBytes(custom), "myword\r\n");
 }
 
+// A word list shipped in the installation is the user's to add to: the user gets a copy of it in
+// the dictionaries folder and the setting names the copy; the installation's stays as shipped.
+TEST(Spelling, AShippedCustomDictionaryIsUsedThroughTheUsersCopy)
+{
+    const InstallFolder installFolder("install");
+    const QString& install = installFolder.path;
+    TestEnv::writeBytes(install + "/Dictionaries/English (U.S.).DCT", "en_US");
+    TestEnv::writeBytes(install + "/Dictionaries/custom.dic", "shipped\r\n");
+    ApplicationData& data = appData();
+    data.Initialize();
+    AppCon_Init();
+    const QString own = data.DictionaryDir + "custom.dic";
+    QFile::remove(own);
+    const struct {
+        const char* name;
+        QString setting;
+    } cases[] = {
+        { "the default", QString() },
+        { "named in the settings", install + "/Dictionaries/custom.dic" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dynamic_cast<SettingsFileStore&>(appEnv().settings())
+            .setLines(c.setting.isEmpty() ? QStringList() : QStringList { "Spelling.Custom Dictionary=" + c.setting });
+        RecordingSpelling spell;
+        SetSpellCheck();
+        EXPECT_EQ(spell.calls.last(), "custom " + own);
+        EXPECT_EQ(AppCon_GetStr("Spelling.Custom Dictionary", "?"), own);
+        EXPECT_EQ(TestEnv::readBytes(own), "shipped\r\n");
+        // The user's words already there are kept.
+        TestEnv::writeBytes(own, "shipped\r\nmine\r\n");
+        SetSpellCheck();
+        EXPECT_EQ(TestEnv::readBytes(own), "shipped\r\nmine\r\n");
+        QFile::remove(own);
+    }
+    EXPECT_EQ(TestEnv::readBytes(install + "/Dictionaries/custom.dic"), "shipped\r\n");
+}
+
 TEST(Spelling, DocumentLanguageChoosesTheMainDictionary)
 {
     const InstallFolder installFolder("install");

@@ -5,17 +5,21 @@
 #include "designer/tests/DesignerCommandBarSupport.h"
 
 #include "appenv/SpellingComponent.h"
+#include "designer/DesignerOutput.h"
+#include "designer/DesignerServices.h"
 #include "host/Debug.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "platform/tests/DialogTestSupport.h"
 #include "richtext/QuickStyles.h"
 
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace DesignerTest;
@@ -163,6 +167,83 @@ TEST_F(DesignerCommandBar, TheFileToolsFollowTheViewAndTheChanges)
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
     EXPECT_FALSE(w->textChanged());
     EXPECT_TRUE(tool("miFSave").enabled());
+}
+
+// A questionnaire without a file (from a template): File > Save and Ctrl+S are on while nothing
+// has changed yet and ask for its name; a name typed without an extension in the program's save
+// dialog is saved as a questionnaire file of the type chosen there, and replacing a file of that
+// name is asked first.
+TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFile)
+{
+    program = std::make_unique<MainWindowTest::StartedProgram>();
+    QuestionnaireDesigner* w = newDesigner();
+    program->window->addDocumentWindow(w);
+    ASSERT_TRUE(w->Af_OpenFile(richQuestionnaire(), true));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->questionnaire()->QueFilepath.isEmpty());
+    ASSERT_FALSE(w->hasUnsavedChanges());
+    EXPECT_TRUE(tool("miFSave").enabled());
+
+    program->click("miFSave");
+    EXPECT_EQ(saveAsked, 1) << "File > Save asks for the name";
+    program->window->activateWindow();
+    QApplication::setActiveWindow(program->window.get());
+    QTest::keyClick(w->TXNormalView(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saveAsked, 2) << "Ctrl+S asks for the name";
+    EXPECT_TRUE(w->questionnaire()->QueFilepath.isEmpty());
+
+    // The program's own save dialog.
+    designerServices().askSaveName = &Designer_AskSaveName;
+    const QString folder = TestEnv::freshDir(QStringLiteral("saved"));
+    DialogTest::whenFileDialogChooses(folder + QStringLiteral("/Spring survey"));
+    program->click("miFSave");
+    const QString saved = folder + QStringLiteral("/Spring survey.que");
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Spring survey")));
+    EXPECT_EQ(w->questionnaire()->QueFilepath, saved);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Spring survey.que"));
+    EXPECT_FALSE(tool("miFSave").enabled()) << "saved: nothing left to save";
+    for (const PromptMessage& m : program->prompts.messages())
+        ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+
+    // Save As to that name again, typed without its extension: replacing it is asked, and No
+    // leaves the file as it was.
+    program->prompts.clear();
+    const QByteArray before = TestEnv::readBytes(saved);
+    w->TXNormal().setSelText(QStringLiteral("x"));
+    program->prompts.queueAnswer(PromptAnswer::No);
+    DialogTest::whenFileDialogChooses(folder + QStringLiteral("/Spring survey"));
+    program->click("miFSaveAs");
+    ASSERT_EQ(program->prompts.messages().size(), 1);
+    EXPECT_EQ(program->prompts.messages().first().text,
+        QStringLiteral("Spring survey.que already exists.\rDo you want to replace it?"));
+    EXPECT_EQ(TestEnv::readBytes(saved), before);
+    EXPECT_TRUE(tool("miFSave").enabled());
+}
+
+// The type chosen in the save dialog gives a name typed without an extension its own.
+TEST(DesignerSaveName, ANameWithoutExtensionTakesTheChosenType)
+{
+    const DesignerSaveTypes types { QStringLiteral("que|doc|rtf|htm"), QStringLiteral("que") };
+    struct Case {
+        const char* chosen;
+        int filter;
+        const char* named;
+    };
+    const Case cases[] = {
+        { "/d/survey", 1, "/d/survey.que" },
+        { "/d/survey", 3, "/d/survey.rtf" },
+        { "/d/survey", 5, "/d/survey.que" }, // All Files
+        { "/d/survey", 0, "/d/survey.que" },
+        { "/d/survey.", 2, "/d/survey.doc" },
+        { "/d/survey.xml", 1, "/d/survey.xml" },
+        { "/d/survey.txt", 1, "/d/survey.txt" },
+        { "/d.v2/survey", 1, "/d.v2/survey.que" },
+        { "", 1, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesignerSaveName_WithType(QString::fromUtf8(c.chosen), types, c.filter), QString::fromUtf8(c.named))
+            << c.chosen << " " << c.filter;
 }
 
 // The combos: a quick style applied to a selection or inserted at the caret (insertable styles

@@ -62,6 +62,7 @@
 #include "matrix/MatrixClasses.h"
 #include "model/OlderFormatServices.h"
 #include "model/QuestionRegistry.h"
+#include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "model/ScannerServices.h"
 #include "platform/CommonDialog.h"
@@ -605,7 +606,13 @@ void QuorvexerServices::designer()
     keep([before = registered ? *registered : DocumentWindowKind {}] {
         DocumentWindows::registerKind(DocumentKind::Questionnaire, before);
     });
-    DocumentWindows::registerKind(DocumentKind::Questionnaire, Designer_WindowKind());
+    // One designer per questionnaire file: opening it again brings its window forward.
+    DocumentWindowKind designer = Designer_WindowKind();
+    designer.openedFile = [](const QWidget* window) {
+        const auto* shown = qobject_cast<const QuestionnaireDesigner*>(window);
+        return shown && shown->questionnaire() ? shown->questionnaire()->QueFilepath : QString();
+    };
+    DocumentWindows::registerKind(DocumentKind::Questionnaire, designer);
 
     const DesignerServices own = Designer_OwnServices();
     const DesignerServices pane = PropertyPane_DesignerServices();

@@ -5,6 +5,8 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 
+#include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 using namespace MainWindowTest;
@@ -116,6 +118,54 @@ TEST(DocumentWindows, EveryOpeningMakesANewWindow)
     Win_FileOpen(file);
     Win_FileOpen(file);
     EXPECT_EQ(program.openChildren(), QStringList({ "Opened3", "Opened3" }));
+}
+
+// A kind that tells which file each of its windows shows (the designer) has one window per file:
+// the file opened again, under any name of it, brings its window forward, restored when
+// minimised, and is not read again.
+TEST(DocumentWindows, AFileAlreadyOpenInItsWindowIsBroughtForward)
+{
+    StartedProgram program;
+    registerAllKinds();
+    DocumentWindowKind designer = *DocumentWindows::registered(DocumentKind::Questionnaire);
+    designer.openedFile = [](const QWidget* window) { return static_cast<const FakeDocument*>(window)->openedFile; };
+    DocumentWindows::registerKind(DocumentKind::Questionnaire, designer);
+    const QString folder = TestEnv::freshDir("docs");
+    const QString first = makeFile(folder, "first.que");
+    const QString second = makeFile(folder, "second.que");
+    const QString link = folder + "/linked.que";
+    ASSERT_TRUE(QFile::link(first, link));
+
+    ASSERT_TRUE(Win_FileOpen(first));
+    ASSERT_TRUE(Win_FileOpen(second));
+    QList<QMdiSubWindow*> windows = program.window->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    windows.at(0)->showMinimized();
+    calls().clear();
+
+    const struct {
+        QString path;
+        int window;
+    } cases[] = {
+        { first, 0 },
+        { second, 1 },
+        { folder + "/../docs/./first.que", 0 },
+        { link, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_TRUE(Win_FileOpen(c.path));
+        EXPECT_EQ(program.window->mdiArea()->subWindowList().size(), 2) << "no second window";
+        EXPECT_EQ(program.window->mdiArea()->activeSubWindow(), windows.at(c.window));
+        EXPECT_FALSE(windows.at(c.window)->isMinimized());
+    }
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(u'|').toStdString();
+    EXPECT_TRUE(program.prompts.messages().isEmpty());
+
+    // A window showing no file yet (a new questionnaire) is no match: the file gets its own.
+    static_cast<FakeDocument*>(windows.at(1)->widget())->openedFile.clear();
+    ASSERT_TRUE(Win_FileOpen(second));
+    EXPECT_EQ(program.openChildren(), QStringList({ "Opened1", "Opened1", "Opened1" }));
 }
 
 TEST(DocumentWindows, APartnersQuestionnaireExtensionOpensInTheDesigner)

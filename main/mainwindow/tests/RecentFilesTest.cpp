@@ -53,6 +53,44 @@ void cancelNextDialog(QString& title)
     timer->start();
 }
 
+// Only documents the program opens again are listed: an export (slide show, web page, Word,
+// workbook, delimited text) would push them out of the four entries the menu shows.
+TEST(RecentFiles, OnlyDocumentsTheProgramOpensAgainAreListed)
+{
+    const struct {
+        const char* name;
+        bool listed;
+    } cases[] = {
+        { "survey.que", true },
+        { "survey.XML", true },
+        { "answers.mdb", true },
+        { "colours.pre", true },
+        { "slide.sld", true },
+        { "chart.cht", true },
+        { "invite.inv", true },
+        { "format.chf", true },
+        { "older.rtf", true }, // an older questionnaire the designer reads
+        { "colours.pptx", false },
+        { "colours.htm", false },
+        { "colours.html", false },
+        { "colours.docx", false },
+        { "responses.xlsx", false },
+        { "responses.csv", false },
+        { "responses.sav", false },
+        { "survey.pml", false },
+        { "noextension", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = makeFile(docs(), QString::fromLatin1(c.name));
+        const QString first = RecentFiles::entries().value(0);
+        RecentFiles_Add(file);
+        EXPECT_EQ(RecentFiles::entries().value(0), c.listed ? file : first);
+        EXPECT_EQ(RecentFiles::listable(file), c.listed);
+    }
+    EXPECT_EQ(RecentFiles::entries().size(), 9);
+}
+
 TEST(RecentFiles, EntriesAreExactPathsMostRecentFirst)
 {
     const QString upper = makeFile(docs(), "My Survey.QUE");

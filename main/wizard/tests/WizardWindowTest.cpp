@@ -2,6 +2,7 @@
 // states, jumps and Back, the refusal messages, the password confirmation, Enter, and what
 // Finish and Cancel leave behind, including an output that cannot be written.
 #include "WizardTestSupport.h"
+#include "host/HostPaths.h"
 #include "host/ScriptedPrompter.h"
 #include "mainwindow/RecentFiles.h"
 #include "wizard/WizardAnswers.h"
@@ -9,6 +10,9 @@
 #include "wizard/frmWizard.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -402,6 +406,66 @@ TEST_F(WizardWindow, AboutButtonOnlyWhenAskedAndBehindItsHook)
     }
     EXPECT_EQ(abouts, 1);
     frmWizard::aboutHook() = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A script shipped in the installation, which is read-only: Finish keeps the answers in the
+// user's data folder under the same name, the next run of Wizard_ShowOrLoad preloads them from
+// there (the installation's own answers only while the user has none), and an answer file of the
+// installation that cannot be used is left where it is.
+TEST_F(WizardWindow, AScriptOfTheInstallationKeepsItsAnswersInTheUsersFolder)
+{
+    ScriptedPrompter prompts;
+    const QString install = TestEnv::freshDir(QStringLiteral("install"));
+    TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", install);
+    const QString shipped = writeScript(
+        install + QStringLiteral("/Reserved"), QStringLiteral("shipped.wzu"), { "N:Shipped", "Q:Name", "A:TEXT" });
+    TestEnv::writeBytes(install + QStringLiteral("/Reserved/shipped.wzf"),
+        "[Question 1]\r\nQstNam=Name\r\nAnsTyp=1\r\nAnsTxt=from the installation\r\n");
+    const QByteArray shippedAnswers = TestEnv::readBytes(install + QStringLiteral("/Reserved/shipped.wzf"));
+    const QString own = HostPaths::userDataDir() + QStringLiteral("/Reserved/shipped.wzf");
+    QFile::remove(own);
+
+    QString offered;
+    const auto finishWith = [&offered](const QString& name) {
+        QTimer::singleShot(0, [&offered, name] {
+            if (auto* w = dynamic_cast<frmWizard*>(QApplication::activeModalWidget())) {
+                offered = w->txtOneAnswer->text();
+                w->txtOneAnswer->setText(name);
+                w->cmdFinish->click();
+            }
+        });
+    };
+    // First run: the installation's answers are offered; the user's go to the user's folder.
+    finishWith(QStringLiteral("Ann"));
+    bool ok = false;
+    Wizard_ShowOrLoad(shipped, QString(), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(offered, QStringLiteral("from the installation"));
+    EXPECT_EQ(TestEnv::readBytes(install + QStringLiteral("/Reserved/shipped.wzf")), shippedAnswers);
+    EXPECT_EQ(QDir(install + QStringLiteral("/Reserved")).entryList(QDir::Files),
+        (QStringList { QStringLiteral("shipped.wzf"), QStringLiteral("shipped.wzu") }));
+    ASSERT_TRUE(QFileInfo(own).isFile());
+    EXPECT_TRUE(TestEnv::readBytes(own).contains("AnsTxt=Ann\r\n"));
+
+    // Next run: the user's own answers.
+    finishWith(QStringLiteral("Bea"));
+    Wizard_ShowOrLoad(shipped, QString(), ok);
+    EXPECT_EQ(offered, QStringLiteral("Ann"));
+    EXPECT_TRUE(TestEnv::readBytes(own).contains("AnsTxt=Bea\r\n"));
+
+    // An installation's answer file of another script is set aside in the log only.
+    QFile::remove(own);
+    TestEnv::writeBytes(install + QStringLiteral("/Reserved/shipped.wzf"), "[Question 1]\r\nQstNam=Other\r\n");
+    finishWith(QStringLiteral("Cy"));
+    Wizard_ShowOrLoad(shipped, QString(), ok);
+    EXPECT_EQ(offered, QString());
+    EXPECT_FALSE(QFile::exists(install + QStringLiteral("/Reserved/shipped.wze")));
+    EXPECT_TRUE(QFile::exists(install + QStringLiteral("/Reserved/shipped.wzf")));
+    EXPECT_TRUE(TestEnv::readBytes(own).contains("AnsTxt=Cy\r\n"));
 }
 
 } // namespace
