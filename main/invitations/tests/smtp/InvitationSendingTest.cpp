@@ -9,8 +9,10 @@
 #include "appenv/tests/SmtpMailSetup.h"
 #include "host/CoreRandom.h"
 #include "host/VlmMailApi.h"
+#include "host/gui/CommandBar.h"
 #include "host/gui/Grid.h"
 #include "invitations/InvitationWindows.h"
+#include "invitations/InvitePane.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "richtext/RichText.h"
 #include "testsupport/SmtpTestServer.h"
@@ -27,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 using namespace InvitationTest;
@@ -331,6 +334,83 @@ TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextM
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(server.received(to(QStringLiteral("s%1").arg(i))).size(), 1) << i;
     EXPECT_EQ(statuses(w), QStringList(30, QStringLiteral("1")));
+}
+
+// Validate Email Addresses in the task pane marks the badly formed addresses; Send Now on the main
+// window's command bar then leaves those rows out (though the server would take them) and says
+// how many it left out. Their statuses stay, so that a mailing after a correction reaches them.
+TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMany)
+{
+    const Server server;
+    NEED_SMTP_SERVER(server);
+    MainWindowTest::StartedProgram program;
+    saveAccount(server);
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    // Badly formed, yet the SMTP server takes each: a blank before the address, no point after
+    // the "@", a final point.
+    const QString a = to("a"), c = to("c");
+    const QString blank = QLatin1String(" ") + to("blank");
+    const QString noPoint = QLatin1String("nopoint-") + tag + QLatin1String("@example");
+    const QString finalPoint = to("final") + u'.';
+    const QList<QStringList> rows { { "", "1", a, "Ann" }, { "", "2", blank, "Bea" }, { "0", "3", c, "Cy" },
+        { "", "4", noPoint, "Di" }, { "0", "5", finalPoint, "Ed" } };
+    w->InvitePanel()->setRows(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r)
+        w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+    w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
+
+    InvitePane::Services paneServices;
+    paneServices.mainBar = [&] { return &program.window->commandBar(); };
+    auto realPane = std::make_unique<InvitePane>(paneServices);
+    realPane->show();
+    realPane->Af_Connect(*w);
+    program.prompts.clear();
+    QTest::mouseClick(realPane->link(QStringLiteral("LblValidateAddresses")), Qt::LeftButton);
+    auto texts = [&] {
+        QStringList shownTexts;
+        for (const PromptMessage& m : program.prompts.messages())
+            shownTexts << m.text;
+        return shownTexts;
+    };
+    ASSERT_EQ(texts(), QStringList { QStringLiteral("One or more improperly formatted e-mail addresses found") });
+
+    program.prompts.clear();
+    program.prompts.queueChoice(1); // Initial Invitation
+    CommandBar& bar = program.window->commandBar();
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_EQ(texts(),
+        QStringList { QStringLiteral("2 messages sent. \r\n3 respondents were left out: their e-mail addresses are "
+                                     "improperly formatted. Validate Email Addresses marks them.") });
+    EXPECT_EQ(server.received(a).size(), 1);
+    EXPECT_EQ(server.received(c).size(), 1);
+    for (const QString& bad : { blank.trimmed(), noPoint, finalPoint, finalPoint.chopped(1) })
+        EXPECT_TRUE(server.received(bad).isEmpty()) << bad.toStdString();
+    EXPECT_EQ(statuses(w), (QStringList { "1", "", "1", "", "0" }));
+
+    // Corrected, the one left out is reached by the next initial invitation, alone; the message
+    // of one left out speaks of one.
+    w->InvitePanel()->setTextMatrix(2, 2, blank.trimmed());
+    program.prompts.clear();
+    program.prompts.queueChoice(1);
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_EQ(texts(),
+        QStringList { QStringLiteral("1 messages sent. \r\n2 respondents were left out: their e-mail addresses are "
+                                     "improperly formatted. Validate Email Addresses marks them.") });
+    EXPECT_EQ(server.received(blank.trimmed()).size(), 1);
+    EXPECT_EQ(server.received(a).size(), 1);
+    w->InvitePanel()->setTextMatrix(4, 2, noPoint + QLatin1String(".org"));
+    program.prompts.clear();
+    program.prompts.queueChoice(1);
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_EQ(texts(),
+        QStringList { QStringLiteral("1 messages sent. \r\n1 respondent was left out: the e-mail address is "
+                                     "improperly formatted. Validate Email Addresses marks it.") });
+    EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "1", "0" }));
+    // The mailing left the invitation changed: the window is closed without saving.
+    w->Invitation.IsDirty = false;
+    w->MessageChanged = false;
 }
 
 // A server that takes three messages and then closes the connection.
