@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -408,6 +411,78 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
         QStringList { QStringLiteral("1 messages sent. \r\n1 respondent was left out: the e-mail address is "
                                      "improperly formatted. Validate Email Addresses marks it.") });
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "1", "0" }));
+    // The mailing left the invitation changed: the window is closed without saving.
+    w->Invitation.IsDirty = false;
+    w->MessageChanged = false;
+}
+
+// A mailing in which the server refuses one recipient: the mail library's status window opens in
+// front of the main window, ends in a final state (not on "Disconnecting...") and lists the
+// refused address with the server's reply. QUORVEX_SCREENSHOT_DIR names a folder for its picture.
+TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddressWithTheReply)
+{
+    const Server server;
+    NEED_SMTP_SERVER(server);
+    MainWindowTest::StartedProgram program;
+    saveAccount(server);
+    program.window->show();
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    const QString refused = QLatin1String("refuse-") + to("x");
+    const QList<QStringList> rows { { "", "1", to("a"), "Ann" }, { "", "2", refused, "Rex" },
+        { "", "3", to("c"), "Cy" } };
+    w->InvitePanel()->setRows(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r)
+        w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+    w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
+    program.window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(program.window->isActiveWindow());
+
+    auto statusWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmStatus") && top->isVisible())
+                return top;
+        return static_cast<QWidget*>(nullptr);
+    };
+    bool seen = false;
+    bool activeWhenShown = false;
+    whileSending([&] {
+        QWidget* status = statusWindow();
+        if (!status)
+            return false;
+        seen = true;
+        activeWhenShown = status->isActiveWindow();
+        return true;
+    });
+    program.prompts.clear();
+    program.prompts.queueChoice(1);
+    CommandBar& bar = program.window->commandBar();
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(activeWhenShown) << "the status window opens in front of the main window";
+    EXPECT_EQ(statuses(w), (QStringList { "1", "50", "1" }));
+
+    QWidget* status = statusWindow();
+    ASSERT_NE(status, nullptr) << "the window stays with its error";
+    EXPECT_TRUE(status->isActiveWindow()) << "the window with the error is in front";
+    auto* line = status->findChild<QLabel*>(QStringLiteral("LblStatus"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Finished with 1 error, listed below."));
+    auto* errors = status->findChild<QTableWidget*>(QStringLiteral("FG"));
+    ASSERT_NE(errors, nullptr);
+    ASSERT_EQ(errors->rowCount(), 1);
+    EXPECT_EQ(errors->item(0, 0)->text(),
+        QStringLiteral("The message could not be sent because one of the recipients was rejected by the server.\r\n"
+                       "Recipient: '%1'\r\nServer Response: '550 5.1.1 Recipient refused'")
+            .arg(refused));
+    EXPECT_EQ(errors->horizontalScrollBar()->maximum(), 0) << "the line is shown whole";
+    const QImage shot = status->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        shot.save(out + QLatin1String("/invitation-mailing-status.png"));
     // The mailing left the invitation changed: the window is closed without saving.
     w->Invitation.IsDirty = false;
     w->MessageChanged = false;
