@@ -114,7 +114,11 @@ frmStatus::frmStatus(MailTrayFactory tray)
         FG->verticalHeader()->hide();
         FG->setEditTriggers(QAbstractItemView::NoEditTriggers);
         FG->setSelectionBehavior(QAbstractItemView::SelectRows);
-        FG->setWordWrap(false);
+        // Each error whole, whatever its length: the one column fills the list and a long error
+        // (a refused recipient with the server's reply) wraps onto lines of its own.
+        FG->setWordWrap(true);
+        FG->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        FG->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         FG->setShowGrid(false);
 
         auto* bar = new QVBoxLayout;
@@ -155,6 +159,9 @@ void frmStatus::Af_Open(const QString& Message)
         LblErrors->hide();
         CmdStop->setEnabled(true);
         show();
+        // The job's window comes in front of the window that started it.
+        raise();
+        activateWindow();
         QCoreApplication::processEvents();
     });
 }
@@ -186,7 +193,6 @@ void frmStatus::LogError(const QString& ErrorMessage)
         const int row = FG->rowCount();
         FG->insertRow(row);
         FG->setItem(row, 0, new QTableWidgetItem(ErrorMessage));
-        FG->resizeColumnsToContents();
         FG->resizeRowToContents(row);
     });
 }
@@ -195,7 +201,7 @@ void frmStatus::Fail(const QString& ErrorMessage)
 {
     LblStatus->clear();
     LogError(ErrorMessage);
-    Af_Hide();
+    finish(false);
 }
 
 void frmStatus::dropTray()
@@ -205,6 +211,17 @@ void frmStatus::dropTray()
 
 void frmStatus::Af_Hide()
 {
+    finish(true);
+}
+
+QString frmStatus::finishedText(int errors)
+{
+    return QLatin1String("Finished with ") + QString::number(errors)
+        + (errors == 1 ? QLatin1String(" error, listed below.") : QLatin1String(" errors, listed below."));
+}
+
+void frmStatus::finish(bool tellTheEnd)
+{
     mailGuarded(QStringLiteral("frmStatus.Af_Hide"), [&] {
         dropTray();
         if (FG->rowCount() == 0) {
@@ -212,10 +229,16 @@ void frmStatus::Af_Hide()
             close();
             return;
         }
+        // The last step of the job ("Disconnecting...") is over: the line says how it ended.
+        if (tellTheEnd)
+            LblStatus->setText(finishedText(FG->rowCount()));
         LblErrors->show();
         CmdStop->setEnabled(false);
+        // The rows wrap to the list's width, known once the caption takes its room.
+        FG->resizeRowsToContents();
         show();
         raise();
+        activateWindow();
     });
 }
 

@@ -33,7 +33,7 @@ public:
     bool Cancelled = false;
 
     // Clears the stop flag, empties the bar (0 of 100), shows the message, hides the error
-    // caption and shows the window.
+    // caption and shows the window in front, active.
     void Af_Open(const QString& Message);
     void SetTotal(int Total);
     void SetStatus(const QString& Message);
@@ -42,11 +42,14 @@ public:
     void NextMessage(int32_t pState);
     // A new last row of the error list.
     void LogError(const QString& ErrorMessage);
-    // Clears the status, logs the text and finishes.
+    // Clears the status, logs the text and finishes (the status line stays empty).
     void Fail(const QString& ErrorMessage);
     // Finishes the job: removes the tray icon; closes the window when no error was logged, else
-    // shows the error caption and the window, with Stop disabled.
+    // shows the error caption, the count of errors in the status line (finishedText) and the
+    // window in front, active, with Stop disabled.
     void Af_Hide();
+    // The status line of a job that ended with errors.
+    static QString finishedText(int errors);
 
     // The tray icon while the job is hidden there.
     frmSysTray* TrayWindow() const { return mTray.get(); }
@@ -61,6 +64,7 @@ private:
     void CmdStop_Click();
     void CmdHide_Click();
     void dropTray();
+    void finish(bool tellTheEnd);
     bool running() const;
 
     MailTrayFactory mTrayFactory;

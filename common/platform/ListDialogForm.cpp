@@ -86,6 +86,15 @@ void ListDialogForm::sizeToChoices()
     adjustSize();
     // The user may make the window smaller again, down to a few rows.
     mList->setMinimumHeight(std::min(height, rowHeight * 3 + frame));
+    // The title whole ("Select the Questionnaire to use in creating a new database."): the window
+    // opens at least as wide as the title, measured in bold, with room for the title bar's icon
+    // and buttons, within the screen.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    int titleWidth = fm.horizontalAdvance(windowTitle()) + 4 * titleBar;
+    if (QScreen* s = screen())
+        titleWidth = std::min(titleWidth, s->availableGeometry().width());
+    if (titleWidth > this->width())
+        resize(titleWidth, this->height());
 }
 
 void ListDialogForm::accept()

@@ -538,8 +538,10 @@ bool VlmSMTP::sendMessage(_VlmMessage& Message)
     for (const QString& recipient : recipients) {
         SendCommand(QLatin1String("RCPT TO:<") + recipient + u'>');
         if (!replyIs("250")) {
-            logError(
-                kRecipientRefused + kCrLf + QLatin1String("Server Response: '") + withoutLineBreaks(LastReply) + u'\'');
+            // The server's reply seldom names the address: the line does, so that the user knows
+            // whom the message did not reach.
+            logError(kRecipientRefused + kCrLf + QLatin1String("Recipient: '") + shown(recipient) + u'\'' + kCrLf
+                + QLatin1String("Server Response: '") + withoutLineBreaks(LastReply) + u'\'');
             return false;
         }
     }

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace MailTest;
@@ -100,11 +101,15 @@ TEST(frmStatusTest, HowAJobEnds)
         QStringList errors;
         bool failText;
         bool staysOpen;
+        QString status; // the status line at the end
     };
     const Case cases[] = {
-        { "no errors", {}, false, false },
-        { "two errors", { QStringLiteral("first"), QStringLiteral("second") }, false, true },
-        { "a failure", {}, true, true },
+        { "no errors", {}, false, false, {} },
+        { "two errors", { QStringLiteral("first"), QStringLiteral("second") }, false, true,
+            QStringLiteral("Finished with 2 errors, listed below.") },
+        { "one error", { QStringLiteral("first") }, false, true,
+            QStringLiteral("Finished with 1 error, listed below.") },
+        { "a failure", {}, true, true, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,8 +132,8 @@ TEST(frmStatusTest, HowAJobEnds)
             QStringLiteral("Some errors occured while processing the requested tasks. Please review the list of errors "
                            "below for more details."));
         EXPECT_FALSE(job.get<QPushButton>("CmdStop")->isEnabled());
+        EXPECT_EQ(job.get<QLabel>("LblStatus")->text(), c.status);
         if (c.failText) {
-            EXPECT_EQ(job.get<QLabel>("LblStatus")->text(), QString());
             EXPECT_EQ(job.errors(), QStringList { QStringLiteral("554 Service unavailable") });
             screenshot(*job.window, QStringLiteral("mail-status-failed.png"));
         } else {
@@ -140,6 +145,49 @@ TEST(frmStatusTest, HowAJobEnds)
         Job::settle();
         EXPECT_FALSE(job.window);
     }
+}
+
+// The job's window comes in front of the window the user worked in, when it opens and again when
+// it ends with errors, and shows each error whole: a refused recipient's line (the sentence, the
+// address, the server's reply) wraps within the list instead of running off its right edge.
+TEST(frmStatusTest, TheWindowComesToTheFrontAndShowsEachErrorWhole)
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(640, 480);
+    main.show();
+    main.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(main.isActiveWindow());
+
+    FakeTray tray;
+    Job job(tray);
+    QApplication::processEvents();
+    EXPECT_TRUE(job.window->isActiveWindow()) << "the status window opens in front";
+    // The user goes back to the main window while the job runs.
+    main.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(job.window->isActiveWindow());
+
+    const QString refused = VlmSMTP::kRecipientRefused
+        + QStringLiteral("\r\nRecipient: 'someone.with.a.long.name@mail.example.com'\r\nServer Response: '550 5.1.1 "
+                         "<someone.with.a.long.name@mail.example.com>: Recipient address rejected: User unknown'");
+    job.window->SetStatus(QStringLiteral("Disconnecting..."));
+    job.window->LogError(refused);
+    job.window->Af_Hide();
+    QApplication::processEvents();
+    ASSERT_TRUE(job.window);
+    EXPECT_TRUE(job.window->isActiveWindow()) << "the window with the errors comes back in front";
+    EXPECT_EQ(job.get<QLabel>("LblStatus")->text(), QStringLiteral("Finished with 1 error, listed below."));
+    auto* list = job.get<QTableWidget>("FG");
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 0)->text(), refused);
+    // The whole text within the list's width: nothing to scroll sideways, and the row as high as
+    // the wrapped lines (at least the three lines of the text).
+    EXPECT_LE(list->columnWidth(0), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(list->rowHeight(0), 3 * list->fontMetrics().lineSpacing());
+    screenshot(*job.window, QStringLiteral("mail-status-refused.png"));
 }
 
 TEST(frmStatusTest, HiddenJobsGoToTheTrayAndComeBack)
@@ -247,6 +295,9 @@ TEST(frmStatusTest, TheSmtpSendersJobsShowInWindowsOfTheirOwn)
     QTableWidget* errors = child<QTableWidget>(open.first().data(), "FG");
     ASSERT_EQ(errors->rowCount(), 1);
     EXPECT_TRUE(errors->item(0, 0)->text().startsWith(VlmSMTP::kRecipientRefused));
+    EXPECT_TRUE(errors->item(0, 0)->text().contains(QStringLiteral("Recipient: 'bo@example.com'")))
+        << "the line names the refused address";
+    EXPECT_NE(child<QLabel>(open.first().data(), "LblStatus")->text(), QStringLiteral("Disconnecting..."));
     QPointer<frmStatus> first = open.first();
 
     // The next job has a window of its own; the server keeps the second message waiting and the

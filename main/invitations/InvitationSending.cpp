@@ -147,8 +147,14 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
                 QStringLiteral("Send Mail"), PromptIcon::Critical);
             return false;
         }
-        Prompt_Message(QString::number(outcome.sent) + QLatin1String(" messages sent. "), QStringLiteral("Send Mail"),
-            PromptIcon::Information);
+        QString told = QString::number(outcome.sent) + QLatin1String(" messages sent. ");
+        if (const auto leftOut = qsizetype(outcome.leftOut.size()); leftOut > 0)
+            told += QLatin1String("\r\n") + QString::number(leftOut)
+                + (leftOut == 1 ? QLatin1String(" respondent was left out: the e-mail address is improperly "
+                                                "formatted. Validate Email Addresses marks it.")
+                                : QLatin1String(" respondents were left out: their e-mail addresses are improperly "
+                                                "formatted. Validate Email Addresses marks them."));
+        Prompt_Message(told, QStringLiteral("Send Mail"), PromptIcon::Information);
         return true;
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), QStringLiteral("Invites.SendEmail"));

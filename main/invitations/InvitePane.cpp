@@ -318,8 +318,13 @@ void InvitePane::SetView(int view, bool switchTab)
         return;
     }
     mView = view;
-    mInviteItems->setVisible(view == 0);
-    mMailingListItems->setVisible(view == 1);
+    // The view going away is hidden before the other is shown: showing a widget lays out the
+    // windows above it at once, and with both views shown the pane would ask for twice its
+    // height, growing the main window past the screen (it does not shrink back).
+    QFrame* shown = view == 0 ? mInviteItems : mMailingListItems;
+    QFrame* hidden = view == 0 ? mMailingListItems : mInviteItems;
+    hidden->setVisible(false);
+    shown->setVisible(true);
     const QString caption = kViewCaptions[view];
     tool(QStringLiteral("miVCaption"))->setText(caption);
     if (switchTab && mWindow)

@@ -270,8 +270,12 @@ void PanelAdminDialog::SetUpGrids()
     mCustomFieldGrid->setFixedRows(1);
     mCustomFieldGrid->setTextMatrix(0, 0, QStringLiteral("Field Names"));
     mCustomFieldGrid->setTextMatrix(0, 1, QStringLiteral("Default Values"));
-    mCustomFieldGrid->setColWidth(0, 2430);
-    mCustomFieldGrid->setColWidth(1, 960);
+    // The first widths, widened where a header would be cut ("Default Values" needs more than
+    // 960 twips): with its header row alone the grid measures just the headers.
+    const int fieldWidths[] = { 2430, 960 };
+    mCustomFieldGrid->autoSize(0, 1);
+    for (int c = 0; c < 2; ++c)
+        mCustomFieldGrid->setColWidth(c, std::max(fieldWidths[c], mCustomFieldGrid->ColWidth(c)));
     mManagerGrid->setCols(7);
     mManagerGrid->setRows(1);
     mManagerGrid->setFixedRows(1);

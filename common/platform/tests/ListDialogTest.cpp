@@ -172,6 +172,25 @@ TEST_F(ListForm, OpensAsWideAsFifteenWsAndAsHighAsItsItemsUpToTheCap)
     appUi().mainWindow = nullptr;
 }
 
+// A long title is shown whole: the window opens wider than the title's text in bold, however
+// short the choices.
+TEST_F(ListForm, OpensWideEnoughForItsWholeTitle)
+{
+    const QString title = QStringLiteral("Select the Questionnaire to use in creating a new database.");
+    QFont bold = form.font();
+    bold.setBold(true);
+    form.load(PromptList { title, { QStringLiteral("a.que"), QStringLiteral("Open other file...") }, 0, 14 });
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), title);
+    EXPECT_GT(form.width(), QFontMetrics(bold).horizontalAdvance(title));
+    // A short title leaves the width to the choices.
+    form.load(PromptList { QStringLiteral("Pick"), { QStringLiteral("a"), QStringLiteral("b") }, 0, 0 });
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LT(form.width(), QFontMetrics(bold).horizontalAdvance(title));
+}
+
 TEST_F(ListForm, LayoutHoldsAndScreenshot)
 {
     form.load(PromptList { QStringLiteral("Change Case"),

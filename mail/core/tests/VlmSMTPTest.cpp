@@ -131,7 +131,11 @@ TEST(VlmSMTPTest, RepliesAServerWillNotGive)
             };
         };
     };
-    const QString refused = VlmSMTP::kRecipientRefused + "\r\nServer Response: '550 5.1.1 Recipient refused'";
+    // The line of a refused recipient names the address and gives the server's reply.
+    const auto refused = [](const char* address) {
+        return VlmSMTP::kRecipientRefused + "\r\nRecipient: '" + QLatin1String(address)
+            + "'\r\nServer Response: '550 5.1.1 Recipient refused'";
+    };
     const QString cut = QStringLiteral("Winsock Error number 10054The remote host closed the connection");
     struct Case {
         const char* what;
@@ -167,7 +171,7 @@ TEST(VlmSMTPTest, RepliesAServerWillNotGive)
             [](Batch& b) {
                 b.server.refusedRecipients = QStringList { "m1@example.com", "m3@example.com" };
             },
-            numbered(3), true, { refused, refused }, { false, true, false },
+            numbered(3), true, { refused("m1@example.com"), refused("m3@example.com") }, { false, true, false },
             [](Batch& b) { EXPECT_EQ(b.server.count("RSET"), 2); } },
         { "a refused reset",
             [](Batch& b) {
@@ -178,7 +182,7 @@ TEST(VlmSMTPTest, RepliesAServerWillNotGive)
                     return std::nullopt;
                 };
             },
-            numbered(3), false, { refused, "503 5.5.1 Not now" }, { false, false, false },
+            numbered(3), false, { refused("m1@example.com"), "503 5.5.1 Not now" }, { false, false, false },
             [](Batch& b) { EXPECT_EQ(b.server.count("QUIT"), 0); } },
         // The message after the cut fails, and so does the reset after it.
         { "the connection cut between messages", [](Batch& b) { b.server.cutAfterMessages = 1; }, numbered(2), false,

@@ -85,7 +85,8 @@ TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
     auto* errors = window->findChild<QTableWidget*>(QStringLiteral("FG"));
     ASSERT_EQ(errors->rowCount(), 1);
     EXPECT_EQ(errors->item(0, 0)->text(),
-        VlmSMTP::kRecipientRefused + QLatin1String("\r\nServer Response: '550 5.1.1 Recipient refused'"));
+        VlmSMTP::kRecipientRefused + QLatin1String("\r\nRecipient: '") + recipient("batch", "refuse")
+            + QLatin1String("'\r\nServer Response: '550 5.1.1 Recipient refused'"));
     window->close();
     delete window.data();
     EXPECT_EQ(server.received(first).size(), 1);

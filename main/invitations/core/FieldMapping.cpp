@@ -1,14 +1,38 @@
 #include "invitations/core/FieldMapping.h"
 
+namespace {
+
+// A name as the first guess compares it: case-folded, without blanks, hyphens and underscores
+// ("E-mail", "e_mail" and "EMail" are one name).
+QString comparable(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (!c.isSpace() && c != u'-' && c != u'_')
+            out += c;
+    }
+    return out.toCaseFolded();
+}
+
+} // namespace
+
 QStringList AutoMapFields(const QStringList& fromFields, const QStringList& toFields)
 {
     QStringList chosen;
-    for (qsizetype i = 0; i < toFields.size(); ++i)
+    QStringList targets;
+    for (const QString& to : toFields) {
         chosen << QString();
+        targets << comparable(to);
+    }
     for (const QString& from : fromFields) {
-        for (qsizetype row = 0; row < toFields.size(); ++row) {
-            const QString& to = toFields.at(row);
-            if (to.contains(from, Qt::CaseInsensitive) || from.contains(to, Qt::CaseInsensitive)) {
+        const QString name = comparable(from);
+        // A name of nothing but blanks, hyphens and underscores says nothing about its column.
+        if (name.isEmpty() && !from.isEmpty())
+            continue;
+        for (qsizetype row = 0; row < targets.size(); ++row) {
+            const QString& to = targets.at(row);
+            if (to.contains(name) || name.contains(to)) {
                 chosen[row] = from;
                 break;
             }

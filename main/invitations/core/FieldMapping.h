@@ -18,8 +18,9 @@ using FieldMapping = QList<FieldMapPair>;
 
 // The file column chosen in each row (one row per target field, in their order) as first
 // guessed: for each file column in file order, the first row whose target name contains it or is
-// contained in it, without regard to case, gets it, replacing what an earlier file column put
-// there. An empty file column name matches the first row.
+// contained in it, without regard to case, blanks, hyphens and underscores ("E-mail" is "Email"),
+// gets it, replacing what an earlier file column put there. An empty file column name matches
+// the first row; a name of only blanks, hyphens and underscores matches none.
 QStringList AutoMapFields(const QStringList& fromFields, const QStringList& toFields);
 
 // The drop-down list of row `row` (0-based) while `chosen` stands in the rows: a single blank

@@ -3,6 +3,7 @@
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Runtime.h"
+#include "invitations/core/AddressChecks.h"
 #include "invitations/core/InvitationLists.h"
 
 #include <memory>
@@ -108,13 +109,18 @@ std::vector<int> InvitationMailing::dueRows(int kind) const
     return rows;
 }
 
-VlmCollection InvitationMailing::buildMessages(
-    int kind, const InvitationMerge& merge, const QString& subject, const QString& body) const
+VlmCollection InvitationMailing::buildMessages(int kind, const InvitationMerge& merge, const QString& subject,
+    const QString& body, std::vector<int>* leftOut) const
 {
     auto messages = std::make_shared<CoreCollection>();
     int index = 0;
     for (const int r : dueRows(kind)) {
         ++index;
+        if (!AddressChecks::isWellFormed(mList.text(r, mEmailColumn))) {
+            if (leftOut)
+                leftOut->push_back(r);
+            continue;
+        }
         const MergedInvitation merged = merge.CreateMessage(index, mList.text(r, mEmailColumn), subject, body, r);
         const VlmObject object = mMakeMessage();
         _VlmMessage* message = VlmMail_cast<_VlmMessage>(object);
@@ -168,7 +174,10 @@ InvitationMailing::Outcome InvitationMailing::applyResult(const QVariant& result
 InvitationMailing::Outcome InvitationMailing::run(
     _VlmMailSession& session, int kind, const InvitationMerge& merge, const QString& subject, const QString& body)
 {
-    const VlmCollection messages = buildMessages(kind, merge, subject, body);
+    std::vector<int> leftOut;
+    const VlmCollection messages = buildMessages(kind, merge, subject, body, &leftOut);
     const QVariant result = session.SendMessages(messages);
-    return applyResult(result, messages);
+    Outcome outcome = applyResult(result, messages);
+    outcome.leftOut = std::move(leftOut);
+    return outcome;
 }

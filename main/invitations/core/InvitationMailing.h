@@ -65,9 +65,11 @@ public:
 
     // The rows a mailing of the kind goes to, in list order.
     std::vector<int> dueRows(int kind) const;
-    // One message per due row, merged with the index counting the due rows from 1.
-    VlmCollection buildMessages(
-        int kind, const InvitationMerge& merge, const QString& subject, const QString& body) const;
+    // One message per due row whose address is well formed (AddressChecks, the check Validate
+    // Email Addresses marks by), merged with the index counting the due rows from 1. A due row
+    // with a badly formed address gets no message; it goes into leftOut when one is given.
+    VlmCollection buildMessages(int kind, const InvitationMerge& merge, const QString& subject, const QString& body,
+        std::vector<int>* leftOut = nullptr) const;
 
     struct Outcome {
         // The library gave no result: it caught a failure of its own (written to its log).
@@ -80,13 +82,17 @@ public:
         bool changed = false;
         // The rows whose status changed.
         std::vector<int> rows;
+        // The due rows that got no message: their address is badly formed. Their status stays,
+        // so that a mailing after the address is corrected reaches them.
+        std::vector<int> leftOut;
     };
     // Records the library's answer: a sent message's row rises; after a batch that succeeded an
     // unsent message's row becomes "Invalid E-mail Address"; after a failed batch the unsent rows
     // stay as they were; with no result at all nothing changes.
     Outcome applyResult(const QVariant& result, const VlmCollection& messages);
 
-    // Builds the messages of the kind, sends them in one call and records the answer.
+    // Builds the messages of the kind, sends them in one call and records the answer; the rows
+    // left out are in the outcome.
     Outcome run(
         _VlmMailSession& session, int kind, const InvitationMerge& merge, const QString& subject, const QString& body);
 

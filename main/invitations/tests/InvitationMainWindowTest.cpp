@@ -7,6 +7,9 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "invitations/InvitationWindows.h"
+#include "invitations/InvitePane.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/frmMain.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "richtextui/RichTextView.h"
 
@@ -14,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 using namespace InvitationTest;
@@ -131,6 +135,56 @@ TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpelli
     ASSERT_EQ(windows.size(), 2);
     EXPECT_FALSE(windows.at(0)->mSpellCheck);
     EXPECT_TRUE(windows.at(1)->mSpellCheck);
+}
+
+// Showing an invitation's message tab switches the docked task pane to its message view; the
+// main window, sized to the screen's available room, stays within it (it grew to twice the pane's
+// height, past the screen, and never shrank back).
+TEST_F(InvitationMainWindowTest, ShowingTheMessageTabKeepsTheMainWindowWithinTheScreen)
+{
+    struct ServicesBack {
+        MainWindowServices before = mainWindowServices();
+        ~ServicesBack() { mainWindowServices() = before; }
+    } back;
+    auto link = std::make_shared<InvitePaneLink>();
+    services.pane = link;
+    mainWindowServices().paneWindow = [link](const QString& name) -> QWidget* {
+        if (name != QLatin1String("InvitePane"))
+            return nullptr;
+        if (!link->pane()) {
+            InvitePane::Services paneServices;
+            paneServices.mainBar = []() -> CommandBar* {
+                frmMain* main = frmMain::current();
+                return main ? &main->commandBar() : nullptr;
+            };
+            link->attach(new InvitePane(std::move(paneServices)));
+        }
+        return link->pane();
+    };
+    StartedProgram program;
+    CommandBar& bar = program.window->commandBar();
+    bar.tool(QStringLiteral("miVTaskPane")).setChecked(true);
+    const QRect room = program.window->screen()->availableGeometry();
+    program.window->setGeometry(room);
+    program.window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(room.contains(program.window->frameGeometry()));
+
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(link->pane(), nullptr);
+    ASSERT_TRUE(link->pane()->isVisible()) << "the task pane is docked and shown";
+    const int tabs[] = { InvitationManager::ListTab, InvitationManager::MessageTab, InvitationManager::PreviewTab,
+        InvitationManager::MessageTab, InvitationManager::ListTab, InvitationManager::MessageTab };
+    for (const int tab : tabs) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(w->switchToTab(tab));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(room.contains(program.window->frameGeometry()))
+            << program.window->frameGeometry().width() << "x" << program.window->frameGeometry().height() << " in "
+            << room.width() << "x" << room.height();
+    }
 }
 
 TEST_F(InvitationMainWindowTest, TheRightButtonInTheMessageOpensTheEditMenu)

@@ -16,7 +16,7 @@ TEST(FieldMapping, TheFirstGuessByNames)
         QStringList chosen; // per target row
     };
     const std::vector<Case> cases = {
-        { "neither name holds the other", { "E-mail Address" }, { "", "", "" } },
+        { "neither name holds the other", { "Surname", "Phone" }, { "", "", "" } },
         { "letter case is ignored", { "EMAIL" }, { "EMAIL", "", "" } },
         { "the first row containing it, replacing an earlier column", { "First", "Name" }, { "", "Name", "" } },
         { "a file name holding the target's", { "Email Address 1" }, { "Email Address 1", "", "" } },
@@ -25,6 +25,45 @@ TEST(FieldMapping, TheFirstGuessByNames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(AutoMapFields(c.from, kTargets), c.chosen);
+    }
+}
+
+// The headers of files people have, against the columns of an invitation's own list: case,
+// blanks, hyphens and underscores do not tell names apart.
+TEST(FieldMapping, HeadersMatchTheListsColumnsWhateverTheirCaseBlanksHyphensAndUnderscores)
+{
+    const QStringList list = { "Invite Status", "User Id", "Email", "First Name", "Last Name", "Phone" };
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        { "E-mail", "Email" },
+        { "e_mail", "Email" },
+        { "E-Mail Address", "Email" },
+        { "EMAIL", "Email" },
+        { " email ", "Email" },
+        { "First-Name", "First Name" },
+        { "firstname", "First Name" },
+        { "FIRST_NAME", "First Name" },
+        { "Last name", "Last Name" },
+        { "last-name", "Last Name" },
+        { "UserID", "User Id" },
+        { "user_id", "User Id" },
+        { "Phone Number", "Phone" },
+        { "Tele-phone", "Phone" },
+        { "Status", "Invite Status" },
+        { "Given name", "" },
+        { "Mobile", "" },
+        { "--", "" },
+        { " _ ", "" },
+    };
+    // clang-format on
+    for (const auto& [header, column] : cases) {
+        SCOPED_TRACE(header);
+        const QStringList chosen = AutoMapFields({ QString::fromLatin1(header) }, list);
+        QString mapped;
+        for (qsizetype row = 0; row < chosen.size(); ++row)
+            if (!chosen.at(row).isEmpty())
+                mapped = list.at(row);
+        EXPECT_EQ(mapped, QLatin1String(column));
     }
 }
 

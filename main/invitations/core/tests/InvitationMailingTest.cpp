@@ -272,3 +272,47 @@ TEST(Mailing, AReminderGoesOnlyToTheRowsOfThePreviousStepAndANoRowMailingSendsNo
 }
 
 } // namespace
+
+namespace {
+
+// A due row whose address Validate Email Addresses marks gets no message; its status stays, and
+// the outcome names it. The index still counts it, as it counts every due row.
+TEST(Mailing, ADueRowWithABadlyFormedAddressIsLeftOutAndNamed)
+{
+    GridStore list = listOf({
+        kHeaders,
+        { "", "1", "a@x.org", "A", "", "" },
+        { "0", "2", "no-at-sign.x.org", "B", "", "" },
+        { "", "3", " c@x.org", "C", "", "" },
+        { "0", "4", "d@x.org", "D", "", "" },
+        { "", "5", "", "E", "", "" },
+        { "0", "6", "f@x.org g@x.org", "F", "", "" },
+        { "1", "7", "bad", "G", "", "" },
+        { "", "8", "h+tag@mail.x-y.org", "H", "", "" },
+    });
+    InvitationMailing mailing { list, 0, 2, [] { return VlmObject(new FakeMessage); } };
+    const InvitationMerge merge { list, QStringLiteral("http://s/"), QString() };
+    FakeSession session;
+    session.answer = QVariant(int32_t(SEND_SUCCESS));
+    session.sentPositions = { 1, 2, 3 };
+    const InvitationMailing::Outcome outcome = mailing.run(session, 0, merge, "%Index%", "b");
+    ASSERT_TRUE(session.received);
+    QStringList to;
+    QStringList subjects;
+    for (int i = 1; i <= session.received->Count(); ++i) {
+        const auto* msg = VlmMail_cast<_VlmMessage>(session.received->object<QObject>(i));
+        to << msg->TORecipients()->Item(1).toString();
+        subjects << msg->Subject();
+    }
+    EXPECT_EQ(to, (QStringList { "a@x.org", "d@x.org", "h+tag@mail.x-y.org" }));
+    EXPECT_EQ(subjects, (QStringList { "1", "4", "7" }));
+    EXPECT_EQ(outcome.leftOut, (std::vector<int> { 2, 3, 5, 6 }));
+    EXPECT_EQ(outcome.sent, 3);
+    // The rows left out keep their status: the mailing after a correction reaches them.
+    QStringList statuses;
+    for (int r = 1; r < list.rows(); ++r)
+        statuses << list.text(r, 0);
+    EXPECT_EQ(statuses, (QStringList { "1", "0", "", "1", "", "0", "1", "1" }));
+}
+
+} // namespace

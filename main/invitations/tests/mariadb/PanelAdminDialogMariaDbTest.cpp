@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -465,6 +466,29 @@ TEST_F(PanelAdmin, FieldCommandsReloadTheListAndThePanelists)
     dialog.CustomFieldGrid().setRow(0);
     dialog.CmdEditField_Click();
     EXPECT_EQ(prompter.messages().last().text, QStringLiteral("No Row Selected"));
+}
+
+// The Demographic Fields grid shows its headers whole ("Default Values" was cut to "efault Valu"):
+// each column at least as wide as its header's text and the style's margins either side of it.
+TEST_F(PanelAdmin, TheDemographicFieldsHeadersAreShownWhole)
+{
+    ScriptedPrompter prompter;
+    PanelAdminDialog dialog(services);
+    ASSERT_TRUE(dialog.prepare(1));
+    dialog.show();
+    QApplication::processEvents();
+    Grid& grid = dialog.CustomFieldGrid();
+    ASSERT_EQ(grid.Cols(), 2);
+    const QStringList headers { QStringLiteral("Field Names"), QStringLiteral("Default Values") };
+    const int margins = 2 * (grid.view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid.view()) + 1);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(grid.TextMatrix(0, c), headers.at(c));
+        const QFontMetrics metrics(grid.Cell(Grid::CellFont, 0, c).value<QFont>());
+        EXPECT_GE(grid.view()->columnWidth(c), metrics.horizontalAdvance(headers.at(c)) + margins)
+            << headers.at(c).toStdString();
+    }
+    // The first column keeps its wider first width.
+    EXPECT_GE(grid.ColWidth(0), 2430);
 }
 
 TEST_F(PanelAdmin, AnImportLocksTheDialogAndReloadsThePanelists)

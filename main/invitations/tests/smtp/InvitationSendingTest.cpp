@@ -9,14 +9,17 @@
 #include "appenv/tests/SmtpMailSetup.h"
 #include "host/CoreRandom.h"
 #include "host/VlmMailApi.h"
+#include "host/gui/CommandBar.h"
 #include "host/gui/Grid.h"
 #include "invitations/InvitationWindows.h"
+#include "invitations/InvitePane.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "richtext/RichText.h"
 #include "testsupport/SmtpTestServer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,9 +27,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 using namespace InvitationTest;
@@ -331,6 +337,155 @@ TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextM
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(server.received(to(QStringLiteral("s%1").arg(i))).size(), 1) << i;
     EXPECT_EQ(statuses(w), QStringList(30, QStringLiteral("1")));
+}
+
+// Validate Email Addresses in the task pane marks the badly formed addresses; Send Now on the main
+// window's command bar then leaves those rows out (though the server would take them) and says
+// how many it left out. Their statuses stay, so that a mailing after a correction reaches them.
+TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMany)
+{
+    const Server server;
+    NEED_SMTP_SERVER(server);
+    MainWindowTest::StartedProgram program;
+    saveAccount(server);
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    // Badly formed, yet the SMTP server takes each: a blank before the address, no point after
+    // the "@", a final point.
+    const QString a = to("a"), c = to("c");
+    const QString blank = QLatin1String(" ") + to("blank");
+    const QString noPoint = QLatin1String("nopoint-") + tag + QLatin1String("@example");
+    const QString finalPoint = to("final") + u'.';
+    const QList<QStringList> rows { { "", "1", a, "Ann" }, { "", "2", blank, "Bea" }, { "0", "3", c, "Cy" },
+        { "", "4", noPoint, "Di" }, { "0", "5", finalPoint, "Ed" } };
+    w->InvitePanel()->setRows(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r)
+        w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+    w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
+
+    InvitePane::Services paneServices;
+    paneServices.mainBar = [&] { return &program.window->commandBar(); };
+    auto realPane = std::make_unique<InvitePane>(paneServices);
+    realPane->show();
+    realPane->Af_Connect(*w);
+    program.prompts.clear();
+    QTest::mouseClick(realPane->link(QStringLiteral("LblValidateAddresses")), Qt::LeftButton);
+    auto texts = [&] {
+        QStringList shownTexts;
+        for (const PromptMessage& m : program.prompts.messages())
+            shownTexts << m.text;
+        return shownTexts;
+    };
+    ASSERT_EQ(texts(), QStringList { QStringLiteral("One or more improperly formatted e-mail addresses found") });
+
+    program.prompts.clear();
+    program.prompts.queueChoice(1); // Initial Invitation
+    CommandBar& bar = program.window->commandBar();
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_EQ(texts(),
+        QStringList { QStringLiteral("2 messages sent. \r\n3 respondents were left out: their e-mail addresses are "
+                                     "improperly formatted. Validate Email Addresses marks them.") });
+    EXPECT_EQ(server.received(a).size(), 1);
+    EXPECT_EQ(server.received(c).size(), 1);
+    for (const QString& bad : { blank.trimmed(), noPoint, finalPoint, finalPoint.chopped(1) })
+        EXPECT_TRUE(server.received(bad).isEmpty()) << bad.toStdString();
+    EXPECT_EQ(statuses(w), (QStringList { "1", "", "1", "", "0" }));
+
+    // Corrected, the one left out is reached by the next initial invitation, alone; the message
+    // of one left out speaks of one.
+    w->InvitePanel()->setTextMatrix(2, 2, blank.trimmed());
+    program.prompts.clear();
+    program.prompts.queueChoice(1);
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_EQ(texts(),
+        QStringList { QStringLiteral("1 messages sent. \r\n2 respondents were left out: their e-mail addresses are "
+                                     "improperly formatted. Validate Email Addresses marks them.") });
+    EXPECT_EQ(server.received(blank.trimmed()).size(), 1);
+    EXPECT_EQ(server.received(a).size(), 1);
+    w->InvitePanel()->setTextMatrix(4, 2, noPoint + QLatin1String(".org"));
+    program.prompts.clear();
+    program.prompts.queueChoice(1);
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_EQ(texts(),
+        QStringList { QStringLiteral("1 messages sent. \r\n1 respondent was left out: the e-mail address is "
+                                     "improperly formatted. Validate Email Addresses marks it.") });
+    EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "1", "0" }));
+    // The mailing left the invitation changed: the window is closed without saving.
+    w->Invitation.IsDirty = false;
+    w->MessageChanged = false;
+}
+
+// A mailing in which the server refuses one recipient: the mail library's status window opens in
+// front of the main window, ends in a final state (not on "Disconnecting...") and lists the
+// refused address with the server's reply. QUORVEX_SCREENSHOT_DIR names a folder for its picture.
+TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddressWithTheReply)
+{
+    const Server server;
+    NEED_SMTP_SERVER(server);
+    MainWindowTest::StartedProgram program;
+    saveAccount(server);
+    program.window->show();
+    InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    const QString refused = QLatin1String("refuse-") + to("x");
+    const QList<QStringList> rows { { "", "1", to("a"), "Ann" }, { "", "2", refused, "Rex" },
+        { "", "3", to("c"), "Cy" } };
+    w->InvitePanel()->setRows(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r)
+        w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+    w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
+    program.window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(program.window->isActiveWindow());
+
+    auto statusWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmStatus") && top->isVisible())
+                return top;
+        return static_cast<QWidget*>(nullptr);
+    };
+    bool seen = false;
+    bool activeWhenShown = false;
+    whileSending([&] {
+        QWidget* status = statusWindow();
+        if (!status)
+            return false;
+        seen = true;
+        activeWhenShown = status->isActiveWindow();
+        return true;
+    });
+    program.prompts.clear();
+    program.prompts.queueChoice(1);
+    CommandBar& bar = program.window->commandBar();
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(activeWhenShown) << "the status window opens in front of the main window";
+    EXPECT_EQ(statuses(w), (QStringList { "1", "50", "1" }));
+
+    QWidget* status = statusWindow();
+    ASSERT_NE(status, nullptr) << "the window stays with its error";
+    EXPECT_TRUE(status->isActiveWindow()) << "the window with the error is in front";
+    auto* line = status->findChild<QLabel*>(QStringLiteral("LblStatus"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Finished with 1 error, listed below."));
+    auto* errors = status->findChild<QTableWidget*>(QStringLiteral("FG"));
+    ASSERT_NE(errors, nullptr);
+    ASSERT_EQ(errors->rowCount(), 1);
+    EXPECT_EQ(errors->item(0, 0)->text(),
+        QStringLiteral("The message could not be sent because one of the recipients was rejected by the server.\r\n"
+                       "Recipient: '%1'\r\nServer Response: '550 5.1.1 Recipient refused'")
+            .arg(refused));
+    EXPECT_EQ(errors->horizontalScrollBar()->maximum(), 0) << "the line is shown whole";
+    const QImage shot = status->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        shot.save(out + QLatin1String("/invitation-mailing-status.png"));
+    // The mailing left the invitation changed: the window is closed without saving.
+    w->Invitation.IsDirty = false;
+    w->MessageChanged = false;
 }
 
 // A server that takes three messages and then closes the connection.
