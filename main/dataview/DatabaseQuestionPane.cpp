@@ -4,6 +4,7 @@
 #include "host/Debug.h"
 #include "model/IQuestion.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -36,6 +37,20 @@ DatabaseQuestionPane::DatabaseQuestionPane(QWidget* parent)
 }
 
 DatabaseQuestionPane::~DatabaseQuestionPane() = default;
+
+QSize DatabaseQuestionPane::sizeHint() const
+{
+    const QFontMetrics metrics(mText->font());
+    const int width = 40 * metrics.averageCharWidth() + px(100) + 24;
+    const int height = mLabel->height() + 5 * metrics.lineSpacing() + 16;
+    return { std::max(width, px(3120)), std::max(height, px(2055)) };
+}
+
+QSize DatabaseQuestionPane::minimumSizeHint() const
+{
+    const QFontMetrics metrics(mText->font());
+    return { 20 * metrics.averageCharWidth() + px(100) + 24, mLabel->height() + 2 * metrics.lineSpacing() + 16 };
+}
 
 void DatabaseQuestionPane::ShowQuestion(IQuestion* question, const QString& columnHeading)
 {

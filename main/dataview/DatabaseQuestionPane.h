@@ -21,6 +21,11 @@ public:
     void setQuestionText(const QString& text);
     QString questionText() const;
 
+    // The dock opens the pane wide enough for a line of some forty characters of the question and
+    // a few lines high; it is never made narrower than some twenty characters.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

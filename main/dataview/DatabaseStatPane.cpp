@@ -9,9 +9,15 @@
 #include "host/gui/Grid.h"
 #include "mainwindow/frmMain.h"
 
+#include <QDockWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
 #include <QStyle>
+#include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -27,6 +33,22 @@ int px(int twips)
 {
     return twips / 15;
 }
+
+// The width of the longest name the pane's rows show (the statistics' own captions and those of
+// the default setting).
+int longestName(const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const char* name :
+        { "Count", "Frequency", "Sample Answering", "Sample Size", "Minimum", "Maximum", "Sum", "Average", "Median",
+            "Mode", "Standard Deviation", "Absolute Deviation", "Range", "Variance", "Kurtosis", "Poisson", "Skew" })
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1String(name)));
+    return widest;
+}
+
+// Room beside a column's text in the grid: the cell's margins, the grid's lines and the pane's
+// margins left and right of the grid.
+constexpr int kCellRoom = 16;
 
 } // namespace
 
@@ -61,6 +83,25 @@ DatabaseStatPane::DatabaseStatPane(std::shared_ptr<IPaneStatistics> statistics, 
 }
 
 DatabaseStatPane::~DatabaseStatPane() = default;
+
+QSize DatabaseStatPane::sizeHint() const
+{
+    const QFontMetrics metrics(mStatGrid->view()->font());
+    const int value = metrics.horizontalAdvance(QStringLiteral("100.00% of the sample answering"));
+    const int scrollBar = mStatGrid->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = longestName(metrics) + value + 2 * kCellRoom + scrollBar + px(100);
+    const int rows = 8; // the heading row, the four frequencies, a blank row, two statistics
+    const int height = mLabel->y() + mLabel->height() + rows * (metrics.height() + 8) + px(100);
+    return { std::max(width, px(3120)), std::max(height, px(2000)) };
+}
+
+QSize DatabaseStatPane::minimumSizeHint() const
+{
+    const QFontMetrics metrics(mStatGrid->view()->font());
+    const int rows = 4;
+    return { longestName(metrics) + kCellRoom + px(100),
+        mLabel->y() + mLabel->height() + rows * (metrics.height() + 8) };
+}
 
 DatabaseStatPane::ActiveColumnHeading DatabaseStatPane::setActiveColumnHeading(ActiveColumnHeading heading)
 {
@@ -136,6 +177,24 @@ bool DatabaseStatPane::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DatabaseStatPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (mOpenedDocked)
+        return;
+    auto* dock = qobject_cast<QDockWidget*>(parentWidget());
+    auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+    if (!window || dock->isFloating())
+        return;
+    mOpenedDocked = true;
+    // Docked below the question pane, which took the height while this pane was hidden: the
+    // first time it shows, the pane asks for its own height once the dock has laid it out.
+    QTimer::singleShot(0, this, [this, dock = QPointer<QDockWidget>(dock), window = QPointer<QMainWindow>(window)] {
+        if (dock && window && dock->isVisible() && !dock->isFloating() && height() < sizeHint().height())
+            window->resizeDocks({ dock.data() }, { sizeHint().height() }, Qt::Vertical);
+    });
 }
 
 void DatabaseStatPane::resizeEvent(QResizeEvent* event)

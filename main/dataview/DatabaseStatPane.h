@@ -45,8 +45,15 @@ public:
 
     Grid& statGrid() { return *mStatGrid; }
 
+    // The dock opens the pane at this size: wide enough for the longest name of its rows with a
+    // value beside it, high enough for the frequencies and the first statistics; narrower than
+    // minimumSizeHint (the longest name) it is never made.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -58,4 +65,5 @@ private:
     QToolButton* mInfoIcon;
     Grid* mStatGrid;
     bool mShown = true;
+    bool mOpenedDocked = false;
 };

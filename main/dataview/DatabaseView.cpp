@@ -89,6 +89,8 @@ DatabaseView::DatabaseView(DatabaseViewServices services, QWidget* parent)
         App_SetStatusText(QStringLiteral("Writing changes to the database"));
         mRules->EditEnded(row, col, mGrid->TextMatrix(row, col), mEditStartText);
         mGrid->cellsChanged({ row, col, row, col });
+        followChanges();
+        UpdateMenus();
     });
     connect(mGrid, &Grid::selChange, this, [this] {
         if (mIsLoading)
@@ -312,11 +314,20 @@ void DatabaseView::Rv_Grid_Refresh()
             mGrid->setTextMatrix(0, 1, QStringLiteral("Record Id"));
     });
     Rv_UpdateStatus();
+    followChanges();
 }
 
 void DatabaseView::showChanges()
 {
     mGrid->cellsChanged({ 0, 0, mGrid->Rows() - 1, mGrid->Cols() - 1 });
+    followChanges();
+}
+
+void DatabaseView::followChanges()
+{
+    // The statistics pane counts the values the grid holds now.
+    if (!mIsLoading && mActive && toolChecked("miVStatisticsPane"))
+        Rv_UpdateStatGrid();
 }
 
 // --- Editing -------------------------------------------------------------------------------------
@@ -397,6 +408,8 @@ void DatabaseView::Rv_Zoom()
         if (prompter.TextString != shown) {
             mRules->UpdateCell(row, col, prompter.TextString, mGrid->TextMatrix(row, col));
             mGrid->cellsChanged({ row, col, row, col });
+            followChanges();
+            UpdateMenus();
         }
     });
 }
@@ -437,6 +450,8 @@ bool DatabaseView::Af_Replace(SearchDescription& Search)
     const bool on = mRules->ReplaceCell(Search, row, col);
     if (row < mGrid->Rows() && col < mGrid->Cols())
         mGrid->cellsChanged({ row, col, row, col });
+    followChanges();
+    UpdateMenus();
     return on;
 }
 
@@ -444,36 +459,12 @@ void DatabaseView::Af_ReplaceAll(SearchDescription& Search)
 {
     if (!mRules)
         return;
-    guarded(QStringLiteral("DatabaseView.Af_ReplaceAll"), [&] {
-        if (mGrid->Rows() <= 1 || mGrid->Cols() <= 2) {
-            Search.StatusMessage = QStringLiteral("No data to search");
-            return;
-        }
-        mGrid->setRedraw(false);
-        IDataConnection& store = *mSurvey->DataConnection();
-        store.BeginBatch();
-        // One pass over the field cells in the walking direction, each matching cell once: from
-        // the first field of the first record down, or from the last field of the last record up.
-        const bool up = Search.searchesUp();
-        const int lastRow = mGrid->Rows() - 1;
-        const int lastCol = mGrid->Cols() - 1;
-        const int cells = lastRow * (lastCol - 1);
-        for (int n = 0; n < cells; ++n) {
-            const int k = up ? cells - 1 - n : n;
-            const int row = 1 + k / (lastCol - 1);
-            const int col = 2 + k % (lastCol - 1);
-            if (!Search.IsMatch(mGrid->store().displayText(row, col)))
-                continue;
-            mGrid->select(row, col, row, col);
-            const QString message = Search.StatusMessage;
-            mRules->ReplaceCell(Search, row, col);
-            Search.StatusMessage = message;
-        }
-        store.EndBatch();
-        Search.StatusMessage = QString::number(Search.ReplaceCount) + QLatin1String(" Replacements");
-        showChanges();
-    });
+    mGrid->setRedraw(false);
+    // The current cell ends on the last match.
+    mRules->ReplaceAll(Search, [this](int row, int col) { mGrid->select(row, col, row, col); });
     mGrid->setRedraw(true);
+    showChanges();
+    UpdateMenus();
 }
 
 // --- Commands ------------------------------------------------------------------------------------
@@ -907,7 +898,8 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_W && mods == Qt::ControlModifier)
-            || ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_F12) && mods == Qt::NoModifier)) {
+            || ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_F12 || key->key() == Qt::Key_Delete)
+                && mods == Qt::NoModifier)) {
             event->accept();
             return true;
         }
@@ -926,6 +918,12 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_F12 && mods == Qt::NoModifier) {
             if (mSurvey)
                 VD_SaveAs(*mSurvey, mGrid->data());
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+            // Delete clears the selected cells as Edit > Clear does (an open editor takes the key
+            // itself).
+            Rv_ClearCells(true);
             return true;
         }
     }

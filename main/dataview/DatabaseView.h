@@ -147,8 +147,10 @@ private:
     void closeWindow();
     CommandBar* bar() const;
     bool toolChecked(const char* name) const;
-    // Shows the cells a rules operation wrote.
+    // Shows the cells a rules operation wrote; the statistics pane follows them.
     void showChanges();
+    // The statistics pane recomputed for the values the grid now holds (when it is shown).
+    void followChanges();
 
     bool FileMenuCommands(CommandBarTool& Tool);
     bool EditMenuCommands(CommandBarTool& Tool);

@@ -293,6 +293,7 @@ void DatabaseView::Rv_DeleteRecords()
             mGrid->removeItem(row);
     });
     Rv_UpdateStatus();
+    followChanges();
     UpdateMenus();
 }
 
@@ -455,6 +456,7 @@ void DatabaseView::CheckSpelling()
             }
         }
     });
+    followChanges();
 }
 
 void DatabaseView::CheckThesaurus()
@@ -475,4 +477,5 @@ void DatabaseView::CheckThesaurus()
         if (mSurvey->DataConnection()->UpdateField(mRules->RecordKey(row), mGrid->colKey(col), replacement))
             mGrid->setTextMatrix(row, col, replacement);
     });
+    followChanges();
 }

@@ -25,6 +25,16 @@ QString enterprise(const QString& key)
     return appProperties().GetValue(QStringLiteral("Enterprise"), key, QString());
 }
 
+// The data sources whose driver the stores support, each "DSN - driver", sorted.
+QStringList machineDsnEntries()
+{
+    const CoreCollection sources = GetValidDSNEntries();
+    QStringList entries;
+    for (int n = 1; n <= sources.Count(); ++n)
+        entries.append(sources.key(n));
+    return entries;
+}
+
 } // namespace
 
 DbLoginDialog::DbLoginDialog(QWidget* parent)
@@ -104,7 +114,8 @@ DbLoginDialog::DbLoginDialog(QWidget* parent)
 void DbLoginDialog::Form_Load()
 {
     guarded(QStringLiteral("BuildDsnCollection"), [&] { mDsnList = DbLoginRules::BuildDsnCollection(); });
-    mDsnCombo->addItems(mDsnList);
+    // The machine's data sources follow the remembered ones, so that the first use offers them too.
+    mDsnCombo->addItems(DbLoginRules::offeredDsns(mDsnList, machineDsnEntries()));
     mDsnCombo->setEditText(DbLoginRules::initialDsn(enterprise(QStringLiteral("DSN")), mDsnList));
     DsnCombo_Change();
     mUserField->setText(AppCon_GetStr(QStringLiteral("Database User Name"), QString()));
@@ -130,12 +141,8 @@ void DbLoginDialog::TrustedCheck_Click()
 void DbLoginDialog::BrowseButton_Click()
 {
     guarded(QStringLiteral("BrowseButton_Click"), [&] {
-        const CoreCollection sources = GetValidDSNEntries();
-        QStringList entries;
-        for (int n = 1; n <= sources.Count(); ++n)
-            entries.append(sources.key(n));
-        const QString choice
-            = ListDialog::GetChoiceString(entries.join(u'|'), 23, QStringLiteral("Choose a DSN:"), QString(), false);
+        const QString choice = ListDialog::GetChoiceString(
+            machineDsnEntries().join(u'|'), 23, QStringLiteral("Choose a DSN:"), QString(), false);
         if (!choice.isEmpty())
             mDsnCombo->setEditText(DbLoginRules::dsnOfChoice(choice));
     });

@@ -35,15 +35,19 @@ std::optional<QList<QStringList>> PaneStatisticsRows(
     }
     statistics->BeginComputation();
     QStringList values;
-    for (int r = 1; r < grid.rows(); ++r)
-        if (cellVisible(grid, r, col))
+    QStringList answers;
+    for (int r = 1; r < grid.rows(); ++r) {
+        if (cellVisible(grid, r, col)) {
             values.append(grid.displayText(r, col));
+            answers.append(grid.text(r, col));
+        }
+    }
     const int64_t total = values.size();
     const FrequencyStatistics f = statistics->Frequencies(values, value, total);
     rows.append({ QStringLiteral("Count"), QString::number(f.cnt) + QStringLiteral(" responses are ") + value });
     rows.append({ QStringLiteral("Frequency"),
         statistics->Format(f.pctans, QStringLiteral("0.00%")) + QStringLiteral(" of the sample answering") });
-    rows.append({ QStringLiteral("Sample Answering"), QString::number(f.smpans) });
+    rows.append({ QStringLiteral("Sample Answering"), QString::number(statistics->SampleAnswering(answers)) });
     rows.append({ QStringLiteral("Sample Size"), QString::number(total) });
     if (question && question->XMLType() == QLatin1String("multiple"))
         return rows;

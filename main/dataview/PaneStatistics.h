@@ -24,7 +24,6 @@ class IQuestion;
 struct FrequencyStatistics {
     int64_t cnt = 0; // values equal to the current value
     double pctans = 0; // the fraction answering
-    int64_t smpans = 0; // the sample answering
 };
 
 class IPaneStatistics {
@@ -33,8 +32,14 @@ public:
     // Each computation of the pane begins here, before any figure is asked for: a new run of the
     // statistics engine, which forgets what an earlier computation read.
     virtual void BeginComputation() { }
-    // The frequency statistics of the value among the values, total being their number.
+    // The frequency statistics of the value among the values (the texts the grid shows), total
+    // being their number.
     virtual FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) = 0;
+    // The sample answering among the stored answers (the codes of a coded column): the answers
+    // of none of the classes not asked (empty, "[Not Asked]"), not answered ("[Not Answered]",
+    // "0") and coded non-answers ("-1", "-2", "-3"), as the question slides count it; so it is
+    // the number the fraction answering divides by when no coded non-answer is among them.
+    virtual int64_t SampleAnswering(const QStringList& answers) = 0;
     // The statistic of the code over the numbers; no value for the missing-value marker.
     virtual std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) = 0;
     // The number in the format ("0.00", "0.00%", "0"); "NA" for no value.

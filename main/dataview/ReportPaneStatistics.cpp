@@ -33,8 +33,12 @@ FrequencyStatistics ReportPaneStatistics::Frequencies(const QStringList& values,
     FrequencyStatistics f;
     f.cnt = countOf(statistic(QStringLiteral("cnt")));
     f.pctans = statistic(QStringLiteral("pctans"));
-    f.smpans = countOf(statistic(QStringLiteral("smpans")));
     return f;
+}
+
+int64_t ReportPaneStatistics::SampleAnswering(const QStringList& answers)
+{
+    return countOf(ResRpt_GenStatSmpAns(CoreCollection::fromStringList(answers), QString()));
 }
 
 std::optional<double> ReportPaneStatistics::Statistic(const QString& code, const std::vector<double>& numbers)

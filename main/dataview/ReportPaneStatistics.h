@@ -1,5 +1,6 @@
 // The statistics pane's figures from the report engine: the frequencies of the current value
-// through ResRpt_GenStatFrq_Collection, the numeric statistics through ResRpt_GenStat_Engine and
+// through ResRpt_GenStatFrq_Collection, the sample answering through ResRpt_GenStatSmpAns (the
+// figure of the question slides), the numeric statistics through ResRpt_GenStat_Engine and
 // the display texts through Stat_Format. It keeps the engine's state for the pane's runs (each
 // computation of the pane starts one). The program gives it to the statistics pane when it makes
 // the pane (DataView_PaneWindow).
@@ -17,6 +18,7 @@ public:
     ~ReportPaneStatistics() override;
     void BeginComputation() override;
     FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) override;
+    int64_t SampleAnswering(const QStringList& answers) override;
     std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) override;
     QString Format(std::optional<double> value, const QString& format) override;
 

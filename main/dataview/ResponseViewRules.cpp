@@ -381,40 +381,93 @@ void ResponseViewRules::Redo()
 bool ResponseViewRules::ReplaceCell(SearchDescription& search, int row, int col)
 {
     return guarded(QStringLiteral("DatabaseView.Af_Replace"), false, [&] {
-        if (mGrid.rows() <= 1) {
-            search.StatusMessage = QStringLiteral("No data to search");
-            return false;
-        }
-        if (row < 1 || row >= mGrid.rows())
-            row = 1;
-        if (col < 0 || col >= mGrid.cols())
-            col = kKeyColumn;
-        if (col < kFirstField) {
-            search.StatusMessage = QStringLiteral("Only answers can be replaced, not the record key");
-            return false;
-        }
-        const QString source = mGrid.displayText(row, col);
-        if (!search.IsMatch(source))
-            return true;
-        QString replaced = source;
-        replaced.replace(
-            search.FindString, search.ReplaceString, search.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
-        QString value = replaced;
-        const GridComboList& list = mGrid.column(col).comboList;
-        if (!list.isEmpty()) {
-            const std::optional<QString> code = ListValue(list, replaced);
-            if (!code) {
-                search.StatusMessage = QStringLiteral("Invalid data for this column");
-                return false;
-            }
-            value = *code;
-        }
-        if (store()->UpdateField(RecordKey(row), mGrid.column(col).key, value)) {
-            mGrid.setText(row, col, value);
-            ++search.ReplaceCount;
-        }
-        return true;
+        DBEdit edit;
+        const bool on = replaceInto(search, row, col, &edit);
+        if (edit.Kind() != DBEdit::NothingKept)
+            push(std::move(edit));
+        return on;
     });
+}
+
+void ResponseViewRules::ReplaceAll(SearchDescription& search, const std::function<void(int row, int col)>& atMatch)
+{
+    guarded(QStringLiteral("DatabaseView.Af_ReplaceAll"), [&] {
+        if (mGrid.rows() <= 1 || mGrid.cols() <= kFirstField) {
+            search.StatusMessage = QStringLiteral("No data to search");
+            return;
+        }
+        DBEdit edit;
+        // What was replaced before a failure is one undo step all the same.
+        struct Keep {
+            ResponseViewRules& rules;
+            DBEdit& edit;
+            ~Keep()
+            {
+                if (edit.Kind() != DBEdit::NothingKept)
+                    rules.push(std::move(edit));
+            }
+        } keep { *this, edit };
+        Batch batch(*store());
+        const bool up = search.searchesUp();
+        const int lastRow = mGrid.rows() - 1;
+        const int fields = mGrid.cols() - kFirstField;
+        const int cells = lastRow * fields;
+        for (int n = 0; n < cells; ++n) {
+            const int k = up ? cells - 1 - n : n;
+            const int row = 1 + k / fields;
+            const int col = kFirstField + k % fields;
+            if (!search.IsMatch(mGrid.displayText(row, col)))
+                continue;
+            if (atMatch)
+                atMatch(row, col);
+            const QString message = search.StatusMessage;
+            replaceInto(search, row, col, &edit);
+            search.StatusMessage = message;
+        }
+        search.StatusMessage = QString::number(search.ReplaceCount) + QLatin1String(" Replacements");
+    });
+}
+
+bool ResponseViewRules::replaceInto(SearchDescription& search, int row, int col, DBEdit* edit)
+{
+    if (mGrid.rows() <= 1) {
+        search.StatusMessage = QStringLiteral("No data to search");
+        return false;
+    }
+    if (row < 1 || row >= mGrid.rows())
+        row = 1;
+    if (col < 0 || col >= mGrid.cols())
+        col = kKeyColumn;
+    if (col < kFirstField) {
+        search.StatusMessage = QStringLiteral("Only answers can be replaced, not the record key");
+        return false;
+    }
+    const QString source = mGrid.displayText(row, col);
+    if (!search.IsMatch(source))
+        return true;
+    QString replaced = source;
+    replaced.replace(
+        search.FindString, search.ReplaceString, search.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    QString value = replaced;
+    const GridComboList& list = mGrid.column(col).comboList;
+    if (!list.isEmpty()) {
+        const std::optional<QString> code = ListValue(list, replaced);
+        if (!code) {
+            search.StatusMessage = QStringLiteral("Invalid data for this column");
+            return false;
+        }
+        value = *code;
+    }
+    const QString key = RecordKey(row);
+    const QString field = mGrid.column(col).key;
+    const QString old = mGrid.text(row, col);
+    if (store()->UpdateField(key, field, value)) {
+        mGrid.setText(row, col, value);
+        ++search.ReplaceCount;
+        if (edit)
+            edit->RecordEdited(key, field, value, old);
+    }
+    return true;
 }
 
 QString ResponseViewRules::ZoomText(int row, int col)

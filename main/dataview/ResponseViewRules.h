@@ -10,8 +10,9 @@
 //
 // Every write goes through the store's UpdateField; paste, clear and Replace All write inside the
 // store's batch (BeginBatch/EndBatch: one transaction, a savepoint per write), so a refused write
-// rolls back alone and the writes before it stay. Each editing operation that wrote a cell pushes
-// one undo record (DBEdit) holding the cells it wrote, also when the store refused part-way.
+// rolls back alone and the writes before it stay. Each editing operation that wrote a cell (an
+// in-place edit, a paste, a clear, a Replace, a Replace All) pushes one undo record (DBEdit) holding
+// the cells it wrote, also when the store refused part-way.
 #pragma once
 
 #include "datastores/DBEdit.h"
@@ -97,8 +98,14 @@ public:
     // Replace on one cell (the find dialog's Replace): true when the dialog may search on. Columns
     // left of the field columns are refused; a cell without the find text is left as it is; in a
     // coded column the new text must be a whole label or code of the list ("Invalid data for this
-    // column"). A replacement makes no undo record.
+    // column"). A replacement written is one undo step.
     bool ReplaceCell(SearchDescription& search, int row, int col);
+    // Replace All: one pass over the field cells in the search's direction (from the first field of
+    // the first record down, or from the last field of the last record up), each matching cell
+    // replaced once as ReplaceCell does, inside the store's batch; atMatch(row, col) is told each
+    // matching cell before it is replaced. The replacements written are one undo step. The status
+    // is "<n> Replacements", or "No data to search" for a grid without records or fields.
+    void ReplaceAll(SearchDescription& search, const std::function<void(int row, int col)>& atMatch);
 
     // The whole value of the cell for the text dialog: the grid keeps every value whole, but a
     // cell of exactly 255 characters is read again from the store.
@@ -123,6 +130,8 @@ private:
     std::vector<int> visibleRows(const GridRect& block) const;
     std::vector<int> visibleCols(const GridRect& block) const;
     void push(DBEdit edit);
+    // ReplaceCell into the undo record (without a record, none is kept).
+    bool replaceInto(SearchDescription& search, int row, int col, DBEdit* edit);
 
     GridStore& mGrid;
     std::shared_ptr<VlmSurvey> mSurvey;

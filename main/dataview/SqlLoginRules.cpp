@@ -25,6 +25,20 @@ QStringList DbLoginRules::addRecent(QStringList names, const QString& name)
     return names;
 }
 
+QStringList DbLoginRules::offeredDsns(const QStringList& remembered, const QStringList& machineEntries)
+{
+    QStringList offered;
+    const auto add = [&](const QString& name) {
+        if (!name.isEmpty() && !offered.contains(name, Qt::CaseInsensitive))
+            offered.append(name);
+    };
+    for (const QString& name : remembered)
+        add(name);
+    for (const QString& entry : machineEntries)
+        add(dsnOfChoice(entry));
+    return offered;
+}
+
 QString DbLoginRules::initialDsn(const QString& enterpriseDsn, const QStringList& names)
 {
     if (!enterpriseDsn.isEmpty())

@@ -16,6 +16,10 @@ public:
     static void SaveDsnCollection(const QStringList& names);
     // The list with the name as its most recent (first) entry, an earlier entry of it removed.
     static QStringList addRecent(QStringList names, const QString& name);
+    // The names the drop-down offers: the remembered ones (most recent first), then the data
+    // sources of the machine (Browse's entries "DSN - driver") that are not among them, in their
+    // order; each name once, compared without regard to case as the driver manager compares them.
+    static QStringList offeredDsns(const QStringList& remembered, const QStringList& machineEntries);
     // The name the dialog proposes: the enterprise "DSN" when set, else the first remembered.
     static QString initialDsn(const QString& enterpriseDsn, const QStringList& names);
     static bool okEnabled(const QString& dsn) { return !dsn.isEmpty(); }

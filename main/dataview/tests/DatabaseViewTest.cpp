@@ -1,7 +1,8 @@
 // The response data window in the main window (offscreen) over real wide response databases:
 // opening by File > Open and by the data location prompt, caption, headings and the hidden record
 // key, labels or codes, the status text, the panes, the command routing, the keys, find and
-// Replace All. QUORVEX_SCREENSHOT_DIR names a folder for a picture of the window with both panes.
+// Replace All (one undo step), both panes open at a readable size. QUORVEX_SCREENSHOT_DIR names a
+// folder for a picture of the window with both panes.
 #include "DataWindowFixture.h"
 
 #include "datastores/DeepJetConnection.h"
@@ -29,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -341,7 +343,6 @@ TEST_F(DataWindow, FindAndReplaceAllWalkTheFieldCells)
         EXPECT_EQ(stored(QStringLiteral("3"), fieldNames().at(2)), QLatin1String(c.record3));
         EXPECT_EQ(g.TextMatrix(3, name), QLatin1String(c.record3));
     }
-    EXPECT_FALSE(view->rules()->CanUndo()) << "replacements make no undo record";
 
     // Find moves to the next match and wraps back to the only match.
     SearchDescription find;
@@ -353,6 +354,10 @@ TEST_F(DataWindow, FindAndReplaceAllWalkTheFieldCells)
     find.WrapSearch = false;
     EXPECT_EQ(view->Af_Find(find), -1);
     EXPECT_EQ(find.StatusMessage, QStringLiteral("No matches found"));
+    // Each Replace All is one undo step: the last one undone puts its five names back.
+    view->Rv_Undo();
+    EXPECT_EQ(stored(QStringLiteral("3"), fieldNames().at(2)), QStringLiteral("Name Name 3"));
+    EXPECT_EQ(g.TextMatrix(3, name), QStringLiteral("Name Name 3"));
 }
 
 TEST_F(DataWindow, ZoomEditsTheWholeTextOfALongEssayAndADoubleClickOpensIt)
@@ -456,6 +461,18 @@ TEST_F(DataWindow, ShownWithBothPanes)
     QCoreApplication::processEvents();
     EXPECT_TRUE(tool("miVQuestionPane").checked());
     EXPECT_TRUE(tool("miVStatisticsPane").checked());
+    // Both open readable: the statistics show their longest name with a value beside it, the
+    // question a line of words; neither is folded away.
+    EXPECT_TRUE(statistics->isVisible());
+    EXPECT_TRUE(question->isVisible());
+    const QFontMetrics stat(statistics->statGrid().view()->font());
+    EXPECT_GE(statistics->width(),
+        stat.horizontalAdvance(QStringLiteral("Standard Deviation"))
+            + stat.horizontalAdvance(QStringLiteral("66.67% of the sample answering")));
+    EXPECT_GE(statistics->height(), 8 * stat.height()) << "the frequencies and a first statistic show";
+    const QFontMetrics text(question->findChild<QPlainTextEdit*>(QStringLiteral("txtQstTxt"))->font());
+    EXPECT_GE(question->width(), 30 * text.averageCharWidth());
+    EXPECT_GE(question->height(), 3 * text.lineSpacing());
     const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
     if (!out.isEmpty())
         program->window->grab().save(out + QStringLiteral("/response-window.png"));

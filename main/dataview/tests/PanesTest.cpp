@@ -34,13 +34,19 @@ public:
             if (!(v.isEmpty() || v == QLatin1String("[Not Asked]") || v == QLatin1String("[Not Answered]")
                     || v == QLatin1String("0")))
                 ++answering;
-            if (!(v.isEmpty() || v == QLatin1String("[Not Asked]") || v == QLatin1String("-1")
-                    || v == QLatin1String("-2") || v == QLatin1String("-3")))
-                ++f.smpans;
         }
         f.pctans = answering > 0 ? double(f.cnt) / double(answering) : 0;
         (void)total;
         return f;
+    }
+    int64_t SampleAnswering(const QStringList& answers) override
+    {
+        const QStringList excluded = { QString(), QStringLiteral("[Not Asked]"), QStringLiteral("[Not Answered]"),
+            QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-2"), QStringLiteral("-3") };
+        int64_t n = 0;
+        for (const QString& a : answers)
+            n += excluded.contains(a) ? 0 : 1;
+        return n;
     }
     std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) override
     {
@@ -117,7 +123,7 @@ protected:
 const QList<QStringList> kFrequencies = {
     { "Count", "2 responses are 4" },
     { "Frequency", "40.00% of the sample answering" },
-    { "Sample Answering", "6" },
+    { "Sample Answering", "5" },
     { "Sample Size", "6" },
 };
 
@@ -211,7 +217,7 @@ TEST_F(Panes, ADoubleClickShowsThePaneAsText)
     EXPECT_EQ(prompts.texts().at(0).height, 5000);
     EXPECT_EQ(prompts.texts().at(0).text,
         QStringLiteral("Count: 2 responses are 4\r\nFrequency: 40.00% of the sample answering\r\n"
-                       "Sample Answering: 6\r\nSample Size: 6\r\n\r\nAverage: 4.00\r\n"));
+                       "Sample Answering: 5\r\nSample Size: 6\r\n\r\nAverage: 4.00\r\n"));
 }
 
 TEST_F(Panes, WithoutTheStatisticsEngineThePaneSaysSo)

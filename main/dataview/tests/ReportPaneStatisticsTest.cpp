@@ -85,11 +85,12 @@ TEST_F(ReportPane, ThePaneShowsTheStatisticsOfTheCurrentColumnOfADatabase)
     QList<QStringList> rows;
     for (int r = 1; r < pane.statGrid().Rows(); ++r)
         rows.append({ pane.statGrid().TextMatrix(r, 0), pane.statGrid().TextMatrix(r, 1) });
-    // 160 answers leave out the 20 empty and the 20 zeros; the sample answering only the empty.
+    // 160 answers leave out the 20 empty and the 20 zeros ("[Not Answered]"), in the frequency and
+    // in the sample answering alike, as the question slides count them.
     const QList<QStringList> expected = {
         { "Count", "80 responses are 30" },
         { "Frequency", "50.00% of the sample answering" },
-        { "Sample Answering", "180" },
+        { "Sample Answering", "160" },
         { "Sample Size", "200" },
         { "", "" },
         { "Minimum", "0.00" },

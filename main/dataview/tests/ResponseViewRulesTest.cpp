@@ -1,6 +1,6 @@
 // The response window's rules without the window, over a real wide response database: which cells
 // an in-place edit may open and what it writes, paste, clear, undo and redo, and Replace on one
-// cell, each checked in the store by the test's own query and in the grid.
+// cell with its undo, each checked in the store by the test's own query and in the grid.
 #include "ResponseViewFixture.h"
 
 #include "dataview/ResponseViewRules.h"
@@ -311,7 +311,7 @@ TEST_F(ResponseRules, ClearLeavesHiddenCellsAndAnswersNo)
     EXPECT_EQ(storedAt(3, name), QStringLiteral("Name 3"));
 }
 
-TEST_F(ResponseRules, ReplaceOnOneCellWritesWithoutAnUndoRecord)
+TEST_F(ResponseRules, ReplaceOnOneCellWritesAndIsOneUndoStep)
 {
     const QString essay1000 = QString(500, u'a') + QStringLiteral("cat") + QString(497, u'b');
     rules->EditEnded(1, essay, essay1000, grid.text(1, essay));
@@ -360,10 +360,21 @@ TEST_F(ResponseRules, ReplaceOnOneCellWritesWithoutAnUndoRecord)
             EXPECT_EQ(storedAt(c.row, *c.col), c.storedAfter);
         }
     }
-    // One undo step: the essay's edit, not the replacements.
+    // Each replacement written is one undo step, newest first; then the essay's edit.
     rules->Undo();
-    EXPECT_FALSE(rules->CanUndo());
+    EXPECT_EQ(storedAt(2, choice), QStringLiteral("10"));
     EXPECT_EQ(storedAt(2, name), QStringLiteral("Label 2"));
+    rules->Undo();
+    EXPECT_EQ(storedAt(2, name), QStringLiteral("Name 2"));
+    EXPECT_EQ(grid.text(2, name), QStringLiteral("Name 2"));
+    rules->Undo();
+    EXPECT_EQ(storedAt(1, essay), essay1000);
+    rules->Redo();
+    EXPECT_EQ(storedAt(1, essay), QString(500, u'a') + QStringLiteral("dog") + QString(497, u'b'));
+    rules->Undo();
+    rules->Undo();
+    EXPECT_EQ(storedAt(1, essay), QStringLiteral("Essay of record 1"));
+    EXPECT_FALSE(rules->CanUndo());
 }
 
 TEST_F(ResponseRules, ZoomReadsTheWholeValueBehindACellOf255Characters)

@@ -1,6 +1,6 @@
 // The SQL stores' dialogs offscreen, driven as a user would: the login dialog's descriptor from
 // what was typed (trusted connection, schema, "|" refused), Cancel changing nothing, OK offered
-// only with a data source, Browse listing the data sources of a test odbc.ini; the login prompt's
+// only with a data source, the drop-down and Browse listing the data sources of a test odbc.ini; the login prompt's
 // remembered user name and schema and its Cancel; the table picker's choice by OK and by a
 // double-click, and its buttons at the bottom right when widened.
 // QUORVEX_SCREENSHOT_DIR names a folder for pictures of the dialogs.
@@ -39,6 +39,12 @@ protected:
     {
         mPreviousProperties = appProperties().filePath();
         appProperties().Initialize(TestEnv::freshDir(QStringLiteral("settings")) + QLatin1String("/enterprise.ini"));
+        // The driver manager reads the test's own files, empty until a test writes data sources.
+        odbcDir = TestEnv::freshDir(QStringLiteral("odbc"));
+        TestEnv::writeBytes(odbcDir + "/odbcinst.ini", "");
+        TestEnv::writeBytes(odbcDir + "/odbc.ini", "");
+        mOdbcEnv.emplace("ODBCSYSINI", odbcDir);
+        mOdbcEnv->set("ODBCINI", odbcDir + "/odbc.ini");
     }
     void TearDown() override { appProperties().Initialize(mPreviousProperties); }
 
@@ -65,8 +71,22 @@ protected:
             QTest::keyClicks(edit, text);
     }
 
+    // Data sources of a MariaDB driver and of a driver the stores do not support.
+    void writeDataSources() const
+    {
+        TestEnv::writeBytes(odbcDir + "/odbcinst.ini",
+            "[MariaDB Unicode]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so\n\n[Text "
+            "Files]\nDriver=/nonexistent.so\n");
+        TestEnv::writeBytes(odbcDir + "/odbc.ini",
+            "[Sales]\nDriver=MariaDB Unicode\nServer=127.0.0.1\n\n[Notes]\nDriver=Text Files\n\n[Archive]\n"
+            "Driver=MariaDB Unicode\nServer=127.0.0.1\n");
+    }
+
+    QString odbcDir;
+
 private:
     QString mPreviousProperties;
+    std::optional<TestEnv::ScopedEnv> mOdbcEnv;
 };
 
 TEST_F(SqlDialogs, TheLoginDialogMakesTheDescriptorOfWhatWasTyped)
@@ -172,16 +192,9 @@ TEST_F(SqlDialogs, ABarInsideALoginIsRefusedBeforeAnyDescriptor)
 
 TEST_F(SqlDialogs, BrowseListsTheDataSourcesOfTheMachine)
 {
-    const QString dir = TestEnv::freshDir(QStringLiteral("odbc"));
-    TestEnv::writeBytes(dir + "/odbcinst.ini",
-        "[MariaDB Unicode]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so\n\n[Text "
-        "Files]\nDriver=/nonexistent.so\n");
-    TestEnv::writeBytes(
-        dir + "/odbc.ini", "[Sales]\nDriver=MariaDB Unicode\nServer=127.0.0.1\n\n[Notes]\nDriver=Text Files\n");
-    TestEnv::ScopedEnv env("ODBCSYSINI", dir);
-    env.set("ODBCINI", dir + "/odbc.ini");
+    writeDataSources();
     ScriptedPrompter prompter;
-    prompter.queueChoice(1);
+    prompter.queueChoice(2);
     QString chosen;
     whenModal([&](QWidget* d) {
         child<QPushButton>(d, "BrowseButton")->click();
@@ -191,9 +204,52 @@ TEST_F(SqlDialogs, BrowseListsTheDataSourcesOfTheMachine)
     DbLoginDialog::Af_PromptLocation();
     ASSERT_EQ(prompter.lists().size(), 1);
     EXPECT_EQ(prompter.lists().at(0).title, "Choose a DSN:");
-    EXPECT_EQ(prompter.lists().at(0).choices, (QStringList { "Sales - MariaDB Unicode" }));
+    EXPECT_EQ(prompter.lists().at(0).choices, (QStringList { "Archive - MariaDB Unicode", "Sales - MariaDB Unicode" }));
     EXPECT_EQ(chosen, "Sales");
     EXPECT_EQ(GetDatabaseForDSN(QStringLiteral("Sales")), "MySQL");
+}
+
+TEST_F(SqlDialogs, TheDropDownOffersTheMachinesDataSourcesFromTheFirstUse)
+{
+    writeDataSources();
+    struct Case {
+        const char* what;
+        QStringList remembered;
+        QStringList offered;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        { "the first use", {}, { "Archive", "Sales" }, "" },
+        { "after logins", { "Sales", "Older" }, { "Sales", "Older", "Archive" }, "Sales" },
+        { "a remembered name in another case", { "ARCHIVE" }, { "ARCHIVE", "Sales" }, "ARCHIVE" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbLoginRules::SaveDsnCollection(c.remembered);
+        QStringList offered;
+        QString proposed;
+        whenModal([&](QWidget* d) {
+            auto* combo = child<QComboBox>(d, "DsnCombo");
+            for (int i = 0; i < combo->count(); ++i)
+                offered.append(combo->itemText(i));
+            proposed = combo->currentText();
+            child<QPushButton>(d, "CancelButton")->click();
+        });
+        EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "");
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(proposed, QLatin1String(c.proposed));
+        EXPECT_EQ(DbLoginRules::BuildDsnCollection(), c.remembered) << "only logins are remembered";
+    }
+    // Choosing an offered data source remembers it alone.
+    DbLoginRules::SaveDsnCollection({});
+    AppCon_SetVal(QStringLiteral("Database User Name"), QStringLiteral("anna"));
+    whenModal([&](QWidget* d) {
+        auto* combo = child<QComboBox>(d, "DsnCombo");
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Sales")));
+        child<QPushButton>(d, "OKButton")->click();
+    });
+    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "Sales|anna");
+    EXPECT_EQ(DbLoginRules::BuildDsnCollection(), QStringList { "Sales" });
 }
 
 TEST_F(SqlDialogs, TheLoginPromptRemembersTheUserAndSchemaButNotThePassword)

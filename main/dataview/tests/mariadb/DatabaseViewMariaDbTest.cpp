@@ -152,6 +152,11 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     view->Af_ReplaceAll(search);
     EXPECT_EQ(search.StatusMessage, QStringLiteral("2 Replacements"));
     EXPECT_EQ(names(), (QStringList { "Ann", "BErt", "ClEo" }));
+    // Replace All is one undo step on the server too.
+    view->Rv_Undo();
+    EXPECT_EQ(names(), (QStringList { "Ann", "Bert", "Cleo" }));
+    view->Rv_Redo();
+    EXPECT_EQ(names(), (QStringList { "Ann", "BErt", "ClEo" }));
     owned.reset();
 }
 
