@@ -171,10 +171,41 @@ QString Delimited_Field(const QString& cell, const QString& separator)
     return out;
 }
 
-DelimitedReader::DelimitedReader(const QString& text, QChar separator)
+DelimitedWriter::DelimitedWriter(QString separator, Separators separators)
+    : mSeparator(std::move(separator))
+    , mSeparators(separators)
+{
+}
+
+void DelimitedWriter::append(const QString& field, qsizetype cell)
+{
+    if (mSeparators == Separators::BeforeEach || (mSeparators == Separators::Between && cell > 0))
+        mText += mSeparator;
+    mText += field;
+    if (mSeparators == Separators::AfterEach)
+        mText += mSeparator;
+}
+
+void DelimitedWriter::line(const QStringList& cells)
+{
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        mNeedsMark = mNeedsMark || Delimited_NeedsMark(cells.at(c));
+        append(Delimited_Field(cells.at(c), mSeparator), c);
+    }
+    mText += QLatin1String("\r\n");
+}
+
+void DelimitedWriter::names(const QStringList& names, bool marked)
+{
+    for (qsizetype c = 0; c < names.size(); ++c)
+        append(marked ? Delimited_MarkedName(names.at(c)) : names.at(c), c);
+    mText += QLatin1String("\r\n");
+}
+
+DelimitedReader::DelimitedReader(const QString& text, QChar separator, Form form)
     : mText(text)
     , mSeparator(separator)
-    , mRfc(holdsRfcQuoting(text, separator))
+    , mRfc(form == Form::Rfc4180 || holdsRfcQuoting(text, separator))
 {
 }
 

@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // The cell as a field of a delimited line written with `separator` (a tab, "," or ", ").
 QString Delimited_Field(const QString& cell, const QString& separator);
@@ -35,12 +36,53 @@ bool Delimited_NeedsMark(const QString& cell);
 // A header name enclosed in double quotes (a double quote in it written twice).
 QString Delimited_MarkedName(const QString& name);
 
+// Builds the text of a file of one record per line: the exports of the grid and of the stores and
+// the file of the deleted duplicate records all write their lines through it, so that a cell
+// holding a line break, a tab, the separator or a double quote is written the one way
+// (Delimited_Field) and reads back as it was. Lines end in CR LF.
+class DelimitedWriter {
+public:
+    // Where the separator stands on a line.
+    enum class Separators {
+        Between, // between two cells
+        BeforeEach, // before every cell, so the line begins with one
+        AfterEach, // after every cell, so the line ends with one
+    };
+
+    explicit DelimitedWriter(QString separator, Separators separators = Separators::Between);
+
+    // Appends one line of the cells, each written by Delimited_Field.
+    void line(const QStringList& cells);
+    // Appends one line of header names, enclosed in double quotes when `marked`
+    // (Delimited_MarkedName), else as they are.
+    void names(const QStringList& names, bool marked);
+    // Whether a cell written so far holds two apostrophes in a row (Delimited_NeedsMark).
+    bool needsMark() const { return mNeedsMark; }
+    const QString& text() const { return mText; }
+    // The text built so far, handed over: the writer goes on from an empty text (the mark's
+    // answer kept), so that a long file is encoded a line at a time.
+    QString takeText() { return std::exchange(mText, QString()); }
+
+private:
+    void append(const QString& field, qsizetype cell);
+
+    QString mSeparator;
+    Separators mSeparators;
+    QString mText;
+    bool mNeedsMark = false;
+};
+
 // Reads the lines of a delimited text one at a time, in one pass over it after one pass that
 // decides its form; both are linear in the text.
 class DelimitedReader {
 public:
+    // How the form of the text is found: by what it holds (above), or RFC 4180 whatever it holds,
+    // for a file that has no older form (the file of deleted duplicate records has no names to
+    // carry the mark).
+    enum class Form { ByContent, Rfc4180 };
+
     // `separator` is a tab or a comma. The reader shares the text (no copy is made).
-    DelimitedReader(const QString& text, QChar separator);
+    DelimitedReader(const QString& text, QChar separator, Form form = Form::ByContent);
 
     // Whether the text is read by RFC 4180 (else by the older form).
     bool rfc4180() const { return mRfc; }

@@ -4,7 +4,6 @@
 #include "files/File_ReadWrite.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
-#include "host/CoreStringBuilder.h"
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
@@ -46,20 +45,20 @@ bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& se
                 for (int c = firstCol; c <= last && !mark && written(r); ++c)
                     mark = Delimited_NeedsMark(grid.displayText(r, c));
         }
-        CoreStringBuilder out;
+        DelimitedWriter out(separator);
+        QStringList cells;
         for (int r = firstRow; r <= lastRow(grid); ++r) {
             if (!written(r))
                 continue;
-            const bool heading = mark && r == firstRow;
-            for (int c = firstCol; c <= last; ++c) {
-                const QString cell = grid.displayText(r, c);
-                out.Append(heading ? Delimited_MarkedName(cell) : Delimited_Field(cell, separator));
-                if (c != last)
-                    out.Append(separator);
-            }
-            out.AppendLine();
+            cells.clear();
+            for (int c = firstCol; c <= last; ++c)
+                cells.append(grid.displayText(r, c));
+            if (mark && r == firstRow)
+                out.names(cells, true);
+            else
+                out.line(cells);
         }
-        text = out.Text();
+        text = out.text();
         return true;
     });
     return built && File_Output(fileName, text, true);

@@ -238,29 +238,29 @@ XmlDocument db_QuestionnaireFromRows(DbReader& rows)
 
 void db_SaveQueryAsText(DbConnection& connection, const QString& sql, const QString& FileName, const QString& Delimiter)
 {
-    const QString crLf = QStringLiteral("\r\n");
     DbReader rows = connection.read(sql);
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
     // The rows first: a value with two apostrophes in a row gives the names their mark.
+    DelimitedWriter lines(Delimiter, DelimitedWriter::Separators::AfterEach);
     QByteArray data;
-    bool mark = false;
-    QString line;
+    QStringList line;
     while (rows.next()) {
         line.clear();
         for (int f = 0; f < rows.fieldCount(); ++f) {
             const QVariant value = rows.value(f);
-            const QString text = value.isNull() ? QString() : db_ValueText(value);
-            mark = mark || Delimited_NeedsMark(text);
-            line += Delimited_Field(text, Delimiter) + Delimiter;
+            line.append(value.isNull() ? QString() : db_ValueText(value));
         }
-        data += Win1252::encode(line + crLf);
+        lines.line(line);
+        data += Win1252::encode(lines.takeText());
     }
     line.clear();
     for (int f = 0; f < rows.fieldCount(); ++f)
-        line += (mark ? Delimited_MarkedName(rows.fieldName(f)) : rows.fieldName(f)) + Delimiter;
-    file.write(Win1252::encode(line + crLf));
+        line.append(rows.fieldName(f));
+    DelimitedWriter names(Delimiter, DelimitedWriter::Separators::AfterEach);
+    names.names(line, lines.needsMark());
+    file.write(Win1252::encode(names.text()));
     file.write(data);
     if (!commitWhole(file))
         throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));

@@ -10,6 +10,7 @@
 #include "datastores/ResponseGrid.h"
 #include "datastores/SqlLogin.h"
 #include "files/AppProperties.h"
+#include "files/DelimitedText.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
@@ -935,7 +936,8 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
     logged("DeleteDuplicateRecords", false, [&] {
         std::vector<QVariantList> doomed;
         QStringList columns;
-        QString lines;
+        // A line per deleted record, a tab before every value.
+        DelimitedWriter lines(QStringLiteral("\t"), DelimitedWriter::Separators::BeforeEach);
         {
             DbReader rows = connection().read(
                 QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY response_id"));
@@ -947,19 +949,19 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
             }
             QSet<QString> seen;
             while (rows.next()) {
-                QString line;
+                QStringList line;
                 QString fingerprint;
                 QVariantList row;
                 for (int f = 0; f < rows.fieldCount(); ++f) {
                     const QVariant value = rows.value(f);
                     row.append(value);
-                    line += u'\t' + db_ValueText(value);
+                    line.append(db_ValueText(value));
                     if (counted[size_t(f)])
                         fingerprint += db_FingerprintChar(value);
                 }
                 if (seen.contains(fingerprint)) {
                     doomed.push_back(row);
-                    lines += line + kCrLf;
+                    lines.line(line);
                 } else {
                     seen.insert(fingerprint);
                 }
@@ -969,7 +971,7 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
             name = SQLDataConnection::QuoteColumn(mSql.DbmsKind(), name);
         if (!FileName.isEmpty()) {
             QSaveFile file(FileName);
-            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !commitWhole(file))
+            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines.text())) < 0 || !commitWhole(file))
                 throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
         }
         DbTransaction transaction(connection());

@@ -10,6 +10,7 @@
 #include "datastores/ResponseGrid.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
+#include "files/DelimitedText.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
@@ -1118,7 +1119,8 @@ void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
     }
     const bool done = logged("DeleteDuplicateRecords", false, [&] {
         std::vector<QVariant> doomed;
-        QString lines;
+        // A line per deleted record, a tab before every value.
+        DelimitedWriter lines(QStringLiteral("\t"), DelimitedWriter::Separators::BeforeEach);
         {
             DbReader rows = mConnection->read(
                 QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId));
@@ -1130,17 +1132,17 @@ void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
             }
             QSet<QString> seen;
             while (rows.next()) {
-                QString line;
+                QStringList line;
                 QString fingerprint;
                 for (int f = 0; f < rows.fieldCount(); ++f) {
                     const QVariant value = rows.value(f);
-                    line += u'\t' + db_ValueText(value);
+                    line.append(db_ValueText(value));
                     if (counted[size_t(f)])
                         fingerprint += db_FingerprintChar(value);
                 }
                 if (seen.contains(fingerprint)) {
                     doomed.push_back(rows.value(key));
-                    lines += line + kCrLf;
+                    lines.line(line);
                 } else {
                     seen.insert(fingerprint);
                 }
@@ -1148,7 +1150,7 @@ void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
         }
         if (!FileName.isEmpty()) {
             QSaveFile file(FileName);
-            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines)) < 0 || !commitWhole(file))
+            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines.text())) < 0 || !commitWhole(file))
                 throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
         }
         // A record goes with its respondent row (and panel status row): none is left without it.

@@ -61,6 +61,46 @@ TEST(DelimitedText, EveryCellWrittenReadsBackWithEitherSeparator)
         QStringLiteral("\"He said \"\"hi\"\"\""));
 }
 
+// The one writer of files of a record per line: where the separators stand, the names' mark, and
+// a file without names read by RFC 4180 alone.
+TEST(DelimitedText, TheWriterPutsTheSeparatorsWhereEachFileHasThem)
+{
+    const QStringList names { QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3") };
+    const QStringList cells { QStringLiteral("it''s"), QStringLiteral("a\r\nb"), QString() };
+    const struct {
+        DelimitedWriter::Separators separators;
+        const char* text;
+        QList<QStringList> rows; // read back
+    } cases[] = {
+        { DelimitedWriter::Separators::Between, "\"Q1\",\"Q2\",\"Q3\"\r\n\"it''s\",\"a\r\nb\",\r\n", { names, cells } },
+        { DelimitedWriter::Separators::BeforeEach, ",\"Q1\",\"Q2\",\"Q3\"\r\n,\"it''s\",\"a\r\nb\",\r\n",
+            { QStringList { QString() } + names, QStringList { QString() } + cells } },
+        { DelimitedWriter::Separators::AfterEach, "\"Q1\",\"Q2\",\"Q3\",\r\n\"it''s\",\"a\r\nb\",,\r\n",
+            { names + QStringList { QString() }, cells + QStringList { QString() } } },
+    };
+    for (const auto& c : cases) {
+        DelimitedWriter body(QStringLiteral(","), c.separators);
+        body.line(cells);
+        EXPECT_TRUE(body.needsMark());
+        DelimitedWriter file(QStringLiteral(","), c.separators);
+        file.names(names, body.needsMark());
+        EXPECT_FALSE(file.needsMark());
+        const QString text = file.text() + body.text();
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_EQ(readAll(text, u','), c.rows);
+    }
+    // A file of deleted records has no names to carry the mark: read by its content, two
+    // apostrophes in quotes would be taken for a double quote of the older form.
+    DelimitedWriter deleted(QStringLiteral("\t"), DelimitedWriter::Separators::BeforeEach);
+    deleted.line({ QStringLiteral("it''s") });
+    EXPECT_EQ(deleted.text(), QStringLiteral("\t\"it''s\"\r\n"));
+    DelimitedReader reader(deleted.text(), u'\t', DelimitedReader::Form::Rfc4180);
+    QStringList fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields, (QStringList { QString(), QStringLiteral("it''s") }));
+    EXPECT_EQ(readAll(deleted.text(), u'\t'), (QList<QStringList> { { QString(), QStringLiteral("it\"s") } }));
+}
+
 TEST(DelimitedText, TheFormIsDecidedByWhatTheFileHolds)
 {
     // clang-format off

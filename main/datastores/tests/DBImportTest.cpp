@@ -44,6 +44,10 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
           { "Q1=x, y|Q2=plain|Q3=say \"hi\"|Q7=z|Q5=2" }, {} },  // the older form: '' for "
         { "rfc.csv", "Q1,Q2\r\n\"He said \"\"hi\"\"\",\"it''s\"\r\n",
           { "Q1=He said \"hi\"|Q2=it''s" }, {} },             // RFC 4180: "" for ", '' kept
+        { "jack.csv", "Q1,Q2,Q3\r\n\"John \"\"Jack\"\"\",\"Lee, Ann\",\"one\r\ntwo\"\r\n",
+          { "Q1=John \"Jack\"|Q2=Lee, Ann|Q3=one\r\ntwo" }, {} },  // a quoted line break is kept
+        { "jack.tsv", "Q1\tQ2\tQ3\r\n\"John \"\"Jack\"\"\"\t\"Lee, Ann\"\t\"one\ntwo\"\r\n",
+          { "Q1=John \"Jack\"|Q2=Lee, Ann|Q3=one\ntwo" }, {} },
         { "late.tsv", "Q1\tQ2\r\n\xe9\t\"He said \"\"hi\"\"\"\r\n",
           { "Q1=\u00e9|Q2=He said \"hi\"" }, {} },            // a quote after Windows-1252 text
         { "inner.tsv", "Q1\tQ2\r\nIt was \"great\", really\tb\r\n",

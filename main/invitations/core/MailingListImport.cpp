@@ -23,16 +23,23 @@ namespace {
 
 const QLatin1String kBlanks("    ");
 
-// One pair of enclosing double quotes removed (a lone double quote gives one blank) and every
-// pair of apostrophes turned into a double quote.
+// One pair of enclosing double quotes removed (blanks before and after them passed over, as the
+// ", " separator puts one there) and a double quote written twice inside them read as one, as RFC
+// 4180 writes them; a lone double quote gives one blank; then every pair of apostrophes, which
+// older files wrote for a double quote, turned into a double quote.
 QString unquote(QStringView s)
 {
-    QString out;
-    if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"')
-        s = s.mid(1, s.size() - 2);
-    else if (s.size() == 1 && s.front() == u'"')
+    QStringView inner = s;
+    while (inner.size() > 1 && inner.front() == u' ')
+        inner = inner.mid(1);
+    while (inner.size() > 1 && inner.back() == u' ')
+        inner.chop(1);
+    const bool enclosed = inner.size() >= 2 && inner.front() == u'"' && inner.back() == u'"';
+    if (!enclosed && s.size() == 1 && s.front() == u'"')
         return QStringLiteral(" ");
-    out = s.toString();
+    QString out = enclosed ? inner.mid(1, inner.size() - 2).toString() : s.toString();
+    if (enclosed && out.contains(QLatin1String("\"\"")))
+        out.replace(QLatin1String("\"\""), QLatin1String("\""));
     if (out.contains(QLatin1String("''")))
         out.replace(QLatin1String("''"), QLatin1String("\""));
     return out;

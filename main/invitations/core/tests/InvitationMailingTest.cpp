@@ -3,7 +3,11 @@
 #include "invitations/core/InvitationMailing.h"
 
 #include "host/CoreCollection.h"
+#include "host/GridStore.h"
+#include "invitations/core/FieldMapping.h"
+#include "invitations/core/MailingListImport.h"
 #include "invitations/core/SurveyInvite.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QObject>
 #include <cstring>
@@ -142,6 +146,31 @@ TEST(InvitationMerge, EachRuleOfTheMergeHoldsForOneRow)
         EXPECT_EQ(m.address, list.text(c.row, 2));
         EXPECT_EQ(m.row, c.row);
     }
+}
+
+// A name read from a list file, written with its double quotes twice inside quotes, is merged
+// with each double quote once.
+TEST(InvitationMerge, ANameFromAListFileIsMergedWithItsQuotesAsTyped)
+{
+    GridStore list = listOf({ kHeaders });
+    list.setFixedRows(1);
+    QHash<QString, int> columns;
+    for (int c = 0; c < kHeaders.size(); ++c)
+        columns.insert(kHeaders.at(c), c);
+    MailingListImportServices services;
+    services.mapFields = [](const QStringList& from, const QStringList& to) {
+        return std::optional<FieldMapping>(MappedFields(to, AutoMapFields(from, to)));
+    };
+    const QString file = TestEnv::freshDir(QStringLiteral("merge")) + QLatin1String("/list.csv");
+    TestEnv::writeBytes(file, "Email,First Name,Last Name\njohn@example.org,\"John \"\"Jack\"\"\",Lee\n");
+    MailingListImport import(list, columns, services);
+    ASSERT_TRUE(import.Import(file, false));
+    ASSERT_EQ(list.rows(), 2);
+    const InvitationMerge merge(list, QString(), QString());
+    const MergedInvitation m = merge.CreateMessage(
+        1, list.text(1, 2), QStringLiteral("Hello %First Name%"), QStringLiteral("Dear %First Name%"), 1);
+    EXPECT_EQ(m.subject, "Hello John \"Jack\"");
+    EXPECT_EQ(m.body, "Dear John \"Jack\"");
 }
 
 TEST(InvitationMerge, OnlyTheDomainAfterTheAtSignMakesAnAolAddress)

@@ -113,10 +113,11 @@ TEST_F(PanelistImportDb, TextFilesAreStoredWithTheirBadInputToldAtTheEnd)
         ",NoMail,Person,1,South,x\n" // no address: passed over and counted
         "bob@example.org,Bob,Ray,556,West,x,one too many\n" // too long: left out and named
         "kept@example.org,,Changed,,Centre,x\n" // updates the panelist already there
-        "o'neil@example.org,Eve,\"O''Neil\",557,North,x\n");
+        "o'neil@example.org,Eve,\"O''Neil\",557,North,x\n"
+        "jack@example.org,\"John \"\"Jack\"\"\",\"Lee, Jr\",558,North,x\n"); // a double quote written twice
     const PanelistImportResult result = importer().Import(file);
     EXPECT_TRUE(result.mapped);
-    EXPECT_EQ(result.stored, 3);
+    EXPECT_EQ(result.stored, 4);
     EXPECT_EQ(result.withoutEmail, 1);
     EXPECT_EQ(result.notStored, 0);
     EXPECT_FALSE(result.failed);
@@ -124,6 +125,7 @@ TEST_F(PanelistImportDb, TextFilesAreStoredWithTheirBadInputToldAtTheEnd)
         { QStringLiteral("ann@example.org"), QStringLiteral("Ann|Lee|555|<null>|Region=North    East") },
         { QStringLiteral("kept@example.org"), QStringLiteral("Kept|Changed|111|<null>|Region=Centre") },
         { QStringLiteral("o'neil@example.org"), QStringLiteral("Eve|O\"Neil|557|<null>|Region=North") },
+        { QStringLiteral("jack@example.org"), QStringLiteral("John \"Jack\"|Lee, Jr|558|<null>|Region=North") },
     };
     EXPECT_EQ(panelists(), expected);
     ASSERT_EQ(prompter.messages().size(), 2);
