@@ -242,6 +242,11 @@ private:
     // After a lost connection (`state`, the failure's SQLSTATE, of class 08): closes and opens again with the
     // descriptor, at most three times per `retries`; false for any other failure or when the count is spent.
     bool reconnectAfter(int& retries, const QString& state);
+    // Runs the work in a transaction of its own under the reconnect and retry (db_RetriedTransaction):
+    // a connection lost at the begin, inside the work or at the commit is opened again and the
+    // work run again whole, within the call's `retries`. Every entry that writes in a transaction
+    // goes through it.
+    void inTransaction(int& retries, const std::function<void()>& work);
     bool addToSurvey(const std::vector<int32_t>& ids, const QString& surveyName, int16_t status, int32_t date,
         const CoreCollection* passwords);
     bool changeStatus(const std::vector<int32_t>& ids, const QString& surveyName, int16_t status, int32_t date);

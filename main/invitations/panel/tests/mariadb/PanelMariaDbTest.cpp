@@ -769,6 +769,118 @@ TEST_F(SurveyStatus, AConnectionCutOnceIsOpenedAgainAndEveryRowWrittenOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_SURVEY_STATUS WHERE invite_status = 2")), 0);
 }
 
+// Every entry that writes in a transaction, called after the server closed the store's connection
+// (an idle time-out or a restart; here KILL CONNECTION): the store opens it again and the entry
+// writes what it should, once, without a message.
+TEST_F(SurveyStatus, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
+{
+    ScriptedPrompter prompter;
+    ScriptedLogin login(std::nullopt);
+    makeSurvey(QStringLiteral("Winter"));
+    const auto seed = [this](int32_t id) {
+        panelDb.execute(QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email) VALUES (?, ?)"),
+            { id, QStringLiteral("p%1@example.com").arg(id) });
+        panelDb.execute(
+            QStringLiteral("INSERT INTO VLM_DEMO_INFO (panel_id, field_name, field_value) VALUES (?, 'Age', '40')"),
+            { id });
+    };
+    struct Entry {
+        const char* name;
+        std::function<void()> before;
+        std::function<bool(PanelConnection&)> call;
+        QString check; // a query over what the entry wrote
+        QList<QStringList> rows;
+    };
+    const CoreCollection passwords = texts({ "pw-a", "pw-b" });
+    const QList<Entry> entries {
+        { "AddPanelistInfo", [] {},
+            [](PanelConnection& panel) {
+                const CoreCollection data = customData({ { "Age", "33" } });
+                return panel.AddPanelistInfo("new@example.com", "Ann", "Lee", "555", &data) != 0;
+            },
+            "SELECT m.email, m.first_name, d.field_value FROM VLM_MASTER_PANEL m JOIN VLM_DEMO_INFO d "
+            "ON d.panel_id = m.panel_id",
+            { { "new@example.com", "Ann", "33" } } },
+        { "AddPanelistInfo of a known address", [&] { seed(5); },
+            [](PanelConnection& panel) {
+                const CoreCollection data = customData({ { "Age", "41" } });
+                return panel.AddPanelistInfo("p5@example.com", "Bo", "", "", &data) == 5;
+            },
+            "SELECT m.panel_id, m.first_name, d.field_value FROM VLM_MASTER_PANEL m JOIN VLM_DEMO_INFO d "
+            "ON d.panel_id = m.panel_id",
+            { { "5", "Bo", "41" } } },
+        { "RemovePanelists",
+            [&] {
+                seed(5);
+                seed(6);
+            },
+            [](PanelConnection& panel) {
+                panel.RemovePanelists(hexIds({ 5 }));
+                return true;
+            },
+            "SELECT m.panel_id, (SELECT COUNT(*) FROM VLM_DEMO_INFO) FROM VLM_MASTER_PANEL m", { { "6", "1" } } },
+        { "DeletePanelists",
+            [&] {
+                seed(5);
+                seed(6);
+            },
+            [](PanelConnection& panel) {
+                panel.DeletePanelists(hexIds({ 6 }));
+                return true;
+            },
+            "SELECT panel_id, COALESCE(status, '-') FROM VLM_MASTER_PANEL ORDER BY panel_id",
+            { { "5", "-" }, { "6", "DELETED" } } },
+        { "RemoveCustomField",
+            [&] {
+                seed(5);
+                panelDb.execute(QStringLiteral("INSERT INTO VLM_CUSTOM_FIELDS (field_name) VALUES ('Age'), ('Town')"));
+            },
+            [](PanelConnection& panel) {
+                panel.RemoveCustomField("Age");
+                return true;
+            },
+            "SELECT field_name, (SELECT COUNT(*) FROM VLM_DEMO_INFO) FROM VLM_CUSTOM_FIELDS", { { "Town", "0" } } },
+        { "UpdateSurveyStatus adding panelists", [] {},
+            [&passwords](PanelConnection& panel) {
+                return panel.UpdateSurveyStatus(hexIds({ 5, 6 }), "Winter", 0, 1700000000, &passwords);
+            },
+            "SELECT s.panel_id, s.invite_status, r.user_key1, r.invite_date FROM VLM_SURVEY_STATUS s JOIN "
+            "Winter_RSP r ON r.panel_id = s.panel_id WHERE s.survey_name = 'Winter' ORDER BY s.panel_id",
+            { { "5", "0", "pw-a", "1700000000" }, { "6", "0", "pw-b", "1700000000" } } },
+        { "UpdateSurveyStatus changing a status",
+            [&] {
+                panelDb.execute(QStringLiteral("INSERT INTO VLM_SURVEY_STATUS (survey_name, panel_id, invite_status) "
+                                               "VALUES ('Winter', 5, 0)"));
+                panelDb.execute(QStringLiteral("INSERT INTO Winter_RSP (panel_id, invite_status) VALUES (5, 0)"));
+            },
+            [](PanelConnection& panel) {
+                return panel.UpdateSurveyStatus(hexIds({ 5 }), "Winter", 1, 1700000100, nullptr);
+            },
+            "SELECT s.invite_status, r.invite_status, r.invite_date FROM VLM_SURVEY_STATUS s JOIN Winter_RSP r "
+            "ON r.panel_id = s.panel_id",
+            { { "1", "1", "1700000100" } } },
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        for (const char* table :
+            { "VLM_MASTER_PANEL", "VLM_DEMO_INFO", "VLM_CUSTOM_FIELDS", "VLM_SURVEY_STATUS", "Winter_RSP" })
+            panelDb.execute(QLatin1String("DELETE FROM ") + QLatin1String(table));
+        entry.before();
+        PanelConnection panel;
+        open(panel);
+        const QString before = rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        admin.execute(QLatin1String("KILL CONNECTION ") + QString::number(before.toLongLong()));
+        EXPECT_TRUE(entry.call(panel));
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        prompter.clear();
+        EXPECT_EQ(rowsOf(panelDb, entry.check), entry.rows);
+        // Opened again, with the descriptor's login: no prompt.
+        EXPECT_NO_THROW(
+            EXPECT_NE(rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0), before));
+        EXPECT_EQ(login.calls, 0);
+    }
+}
+
 TEST_F(SurveyStatus, AnUpdateTheServerRefusesIsReportedAndFalse)
 {
     makeSurvey(QStringLiteral("Refused"));
