@@ -6,6 +6,7 @@
 #include "datastores/DbNames.h"
 #include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
+#include "datastores/SQLDataConnection.h"
 #include "datastores/SqlOpening.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -775,6 +776,15 @@ bool PanelConnection::DropFromManagerTable(const QString& TableName)
             db().execute(QStringLiteral("DELETE FROM VLM_SURVEY_STATUS WHERE survey_name = ?"), { text(TableName) });
         });
     return true;
+}
+
+bool PanelConnection::OfferManagerTable()
+{
+    // The store's own question and statement, on this connection; the panel store names the
+    // manager without a schema.
+    SQLDataConnection store;
+    store.SetConnection(GetConnection(), DriverType_ms);
+    return store.OfferManagerTable(QStringLiteral("SURVEY_TABLE_MANAGER"));
 }
 
 bool PanelConnection::RemoveSurveyEntry(const QString& TableName)

@@ -167,6 +167,10 @@ public:
     bool DropFromManagerTable(const QString& TableName);
     // The survey's data dictionary: the first 27 characters of the name and "_DD".
     static QString QuestionTableName(const QString& TableName);
+    // True when SURVEY_TABLE_MANAGER exists, or when the user let the missing table be created
+    // (the question of the admin tables, "Database Admin") and it was; false when the user
+    // declined or after the refused creation was reported.
+    bool OfferManagerTable();
     // Deletes the survey's row of the survey table manager; false after a message.
     bool RemoveSurveyEntry(const QString& TableName);
 

@@ -3,11 +3,14 @@
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/SQLDataConnection.h"
+#include "datastores/SurveyTables.h"
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
 #include "invitations/panel/PanelConnection.h"
 #include "invitations/panel/tests/mariadb/PanelTables.h"
+#include "model/Questionnaire.h"
 #include "textlib/MiscHelpers.h"
+#include "websettings/WebProperties.h"
 
 #include <QDateTime>
 #include <set>
@@ -912,7 +915,6 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     ScriptedPrompter prompter;
     PanelConnection panel;
     open(panel);
-    makeManagerTable();
     for (const char* survey : { "Gamma", "Alpha", "Beta", "Delta" })
         panelDb.execute(QStringLiteral("INSERT INTO SURVEY_TABLE_MANAGER (survey_name, num_fields, next_sequence) "
                                        "VALUES (?, 3, 1)"),
@@ -943,7 +945,8 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     for (int i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected.at(i).survey.toStdString());
         EXPECT_EQ(grid.text(i + 1, 1), expected.at(i).survey);
-        EXPECT_EQ(grid.text(i + 1, 2), "3");
+        // The manager's columns in its order: survey_name, date_created, num_fields, ...
+        EXPECT_EQ(grid.text(i + 1, 3), "3");
         EXPECT_EQ(grid.text(i + 1, 0), expected.at(i).dictionary);
         for (int col = 0; col < grid.cols(); ++col)
             EXPECT_EQ(red(i + 1, col), expected.at(i).red) << col;
@@ -980,6 +983,138 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     EXPECT_FALSE(panel.FillManagerTable(grid));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error opening the administration table."));
+}
+
+// A new database made by the shipped script alone: every command of Panel Administration and
+// Database Administration, and the survey's tables made over ODBC on the panel's connection as the
+// invitation window and the data dictionary command make them, without a message but their own.
+TEST_F(SurveyManager, TheShippedScriptMakesEveryTableThePanelCommandsUse)
+{
+    ScriptedPrompter prompter;
+    ScriptedProgress progress;
+    PanelConnection panel;
+    open(panel);
+    EXPECT_TRUE(panel.OfferManagerTable()); // there: nothing asked
+
+    Questionnaire questionnaire;
+    questionnaire.Properties()->setTableName(QStringLiteral("Autumn"));
+    SQLDataConnection store;
+    store.SetConnection(panel.GetConnection(), panel.GetDriverType());
+    ASSERT_TRUE(db_CreateTablesWithConnection(questionnaire, store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Data Tables Created");
+    prompter.clear();
+
+    EXPECT_TRUE(panel.AddCustomField(QStringLiteral("Region"), QStringLiteral("North|South")));
+    EXPECT_TRUE(panel.UpdateCustomField(QStringLiteral("Region"), QStringLiteral("North|South|East")));
+    EXPECT_TRUE(panel.AddCustomField(QStringLiteral("Town"), QString()));
+    const CoreCollection data = customData({ { "Region", "East" } });
+    const int32_t ann = panel.AddPanelistInfo("ann@example.com", "Ann", "Lee", "555", &data);
+    const int32_t bo = panel.AddPanelistInfo("bo@example.com", "Bo", "", "", nullptr);
+    ASSERT_NE(ann, 0);
+    ASSERT_NE(bo, 0);
+    EXPECT_EQ(panel.CustomFields()->Count(), 2);
+    GridStore custom;
+    panel.FillCustomGrid(custom);
+    EXPECT_EQ(custom.rows(), 3);
+    GridStore panelists;
+    panelists.resize(1, 1);
+    panel.SetColHeadings(panelists, false, false);
+    panel.LoadAll(panelists, true, false);
+    EXPECT_EQ(panelists.rows(), 3);
+    EXPECT_TRUE(panel.ValidateForMailing(hex(ann)));
+
+    EXPECT_TRUE(panel.UpdateSurveyStatus(hexIds({ ann, bo }), QStringLiteral("Autumn"), 0, 1700000000, nullptr));
+    EXPECT_TRUE(panel.UpdateSurveyStatus(hexIds({ ann }), QStringLiteral("Autumn"), 1, 1700000100, nullptr));
+    EXPECT_EQ(panel.ReminderPanelists(QStringLiteral("Autumn"), 1)->Count(), 1);
+    GridStore manager;
+    manager.resize(1, 1);
+    ASSERT_TRUE(panel.FillManagerTable(manager));
+    ASSERT_EQ(manager.rows(), 2);
+    EXPECT_EQ(manager.text(1, 0), "True");
+    EXPECT_EQ(manager.text(1, 1), "Autumn");
+    EXPECT_EQ(manager.text(1, 3), "0"); // num_fields
+
+    panel.DeletePanelists(hexIds({ bo }));
+    panel.RemovePanelists(hexIds({ bo }));
+    panel.RemoveCustomField(QStringLiteral("Town"));
+    EXPECT_TRUE(panel.DropFromManagerTable(QStringLiteral("Autumn")));
+    EXPECT_TRUE(panel.RemoveSurveyEntry(QStringLiteral("Autumn")));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SURVEY_TABLE_MANAGER")), 0);
+    EXPECT_FALSE(panel.DoesTableExist(QStringLiteral("Autumn")));
+}
+
+// Without the survey table manager: its creation is offered; declined, nothing is made (the
+// survey's tables neither); a creation the server refuses is told and leaves no table.
+TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
+{
+    panelDb.execute(QStringLiteral("DROP TABLE SURVEY_TABLE_MANAGER"));
+    const auto tables = [this] {
+        QStringList names;
+        for (const QStringList& row : rowsOf(panelDb,
+                 QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                "AND TABLE_NAME NOT LIKE 'VLM%' AND TABLE_NAME NOT LIKE 'ac%'")))
+            names << row.at(0);
+        names.sort();
+        return names;
+    };
+    ScriptedPrompter prompter;
+    PanelConnection panel;
+    open(panel);
+    Questionnaire questionnaire;
+    questionnaire.Properties()->setTableName(QStringLiteral("Spring"));
+    SQLDataConnection store;
+    store.SetConnection(panel.GetConnection(), panel.GetDriverType());
+
+    // Declined: the survey's tables are not made either.
+    prompter.queueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(db_CreateTablesWithConnection(questionnaire, store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Database Admin");
+    EXPECT_EQ(prompter.messages().at(0).text, "Missing one or more admin tables.\r\nDo you wish to have them created?");
+    EXPECT_EQ(tables(), QStringList());
+    prompter.clear();
+    prompter.queueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(panel.OfferManagerTable());
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(tables(), QStringList());
+
+    // A user who may not create tables: the refusal is told, and nothing is made.
+    const QString limited = makeUser(QStringLiteral("limited-pw"),
+        { QStringLiteral("Select_priv"), QStringLiteral("Insert_priv"), QStringLiteral("Delete_priv") });
+    PanelConnection reader;
+    {
+        ScriptedLogin none(std::nullopt);
+        ASSERT_TRUE(reader.OpenConnection(QLatin1String("Sales|") + limited + QLatin1String("|limited-pw")));
+    }
+    prompter.clear();
+    prompter.queueAnswer(PromptAnswer::Ok);
+    EXPECT_FALSE(reader.OfferManagerTable());
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages().at(1).title, "Database Error");
+    EXPECT_TRUE(prompter.messages().at(1).text.startsWith("Error creating the admin tables.\r\nCREATE TABLE"));
+    EXPECT_EQ(tables(), QStringList());
+
+    // Accepted: the manager first, then the survey's three tables and its row.
+    prompter.clear();
+    prompter.queueAnswer(PromptAnswer::Ok);
+    EXPECT_TRUE(db_CreateTablesWithConnection(questionnaire, store));
+    EXPECT_EQ(tables(), QStringList({ "SURVEY_TABLE_MANAGER", "Spring", "Spring_DD", "Spring_RSP" }));
+    EXPECT_EQ(rowsOf(panelDb, QStringLiteral("SELECT survey_name, next_sequence, status FROM SURVEY_TABLE_MANAGER")),
+        (QList<QStringList> { { "Spring", "1", "OPEN" } }));
+
+    // A manager that refuses the survey's row (here: without the column status) after its data
+    // table was made: the data table is taken back.
+    panelDb.execute(QStringLiteral("DROP TABLE Spring, Spring_RSP, Spring_DD"));
+    panelDb.execute(QStringLiteral("DELETE FROM SURVEY_TABLE_MANAGER"));
+    panelDb.execute(QStringLiteral("ALTER TABLE SURVEY_TABLE_MANAGER DROP COLUMN status"));
+    prompter.clear();
+    EXPECT_FALSE(db_CreateTablesWithConnection(questionnaire, store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error creating the data table."));
+    EXPECT_EQ(tables(), QStringList({ "SURVEY_TABLE_MANAGER" }));
 }
 
 TEST(PanelNames, TheDataDictionaryIsNamedFromTheFirst27Characters)
