@@ -110,6 +110,13 @@ QString DeepSqlConnection::quoted(const QString& table) const
     return SQLDataConnection::QuoteTableName(mSql.DbmsKind(), table);
 }
 
+void DeepSqlConnection::inTransaction(const std::function<void()>& work)
+{
+    int retries = 0;
+    db_RetriedTransaction([this]() -> DbConnection& { return connection(); },
+        [this, &retries](const QString&) { return mSql.ReopenAfterLostConnection(retries); }, work);
+}
+
 int64_t DeepSqlConnection::responseId(const QString& Key) const
 {
     bool ok = false;
@@ -335,19 +342,19 @@ bool DeepSqlConnection::AddQuestionXml(Questionnaire& questionnaire, const QStri
             if (!document)
                 throw AppError(5, QStringLiteral("The questionnaire cannot be written."));
             // All rows or none: the questionnaire is read back whole or not at all.
-            DbTransaction rows(connection());
-            int sequence = 1;
-            int page = 0;
-            for (const XmlNode& element : document->documentElement().childElements()) {
-                const QString name = element.name();
-                if (name == QLatin1String("Question") && page == 0)
-                    page = 1;
-                else if (name == QLatin1String("PageBreak"))
-                    ++page;
-                ExecuteCommand(statement, { sequence, page, element.xml() });
-                ++sequence;
-            }
-            rows.commit();
+            inTransaction([&] {
+                int sequence = 1;
+                int page = 0;
+                for (const XmlNode& element : document->documentElement().childElements()) {
+                    const QString name = element.name();
+                    if (name == QLatin1String("Question") && page == 0)
+                        page = 1;
+                    else if (name == QLatin1String("PageBreak"))
+                        ++page;
+                    ExecuteCommand(statement, { sequence, page, element.xml() });
+                    ++sequence;
+                }
+            });
         });
 }
 
@@ -629,12 +636,13 @@ bool DeepSqlConnection::DeleteRecord(const QString& Key)
 {
     return reported(QStringLiteral("Error deleting a record in the database."), "DeleteRecord", [&] {
         const QVariant id(qlonglong(responseId(Key)));
-        DbTransaction transaction(connection());
-        ExecuteCommand(QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE response_id = ?"), { id });
-        ExecuteCommand(
-            QLatin1String("DELETE FROM ") + quoted(RespondentTable()) + QLatin1String(" WHERE response_id = ?"),
-            { id });
-        transaction.commit();
+        inTransaction([&] {
+            ExecuteCommand(
+                QLatin1String("DELETE FROM ") + dataTable() + QLatin1String(" WHERE response_id = ?"), { id });
+            ExecuteCommand(
+                QLatin1String("DELETE FROM ") + quoted(RespondentTable()) + QLatin1String(" WHERE response_id = ?"),
+                { id });
+        });
     });
 }
 
@@ -645,24 +653,24 @@ bool DeepSqlConnection::UpdateField(const QString& Key, const QString& QstHeadin
             const int64_t id = responseId(Key);
             const QString where = QStringLiteral(" WHERE response_id = ? AND question_name = ?");
             const QVariantList keys { QVariant(qlonglong(id)), QstHeading };
-            DbTransaction transaction(connection());
-            bool any = false;
-            {
-                DbReader rows
-                    = connection().read(QLatin1String("SELECT response_id FROM ") + dataTable() + where, keys);
-                any = rows.next();
-            }
-            if (!any) {
-                addDataRow(id, QstHeading, NewValue);
-            } else if (NewValue.isEmpty()) {
-                ExecuteCommand(QLatin1String("DELETE FROM ") + dataTable() + where, keys);
-            } else {
-                const auto [number, text] = answerColumns(QstHeading, NewValue);
-                ExecuteCommand(QLatin1String("UPDATE ") + dataTable()
-                        + QLatin1String(" SET number_value = ?, text_value = ?") + where,
-                    QVariantList { number, text } + keys);
-            }
-            transaction.commit();
+            inTransaction([&] {
+                bool any = false;
+                {
+                    DbReader rows
+                        = connection().read(QLatin1String("SELECT response_id FROM ") + dataTable() + where, keys);
+                    any = rows.next();
+                }
+                if (!any) {
+                    addDataRow(id, QstHeading, NewValue);
+                } else if (NewValue.isEmpty()) {
+                    ExecuteCommand(QLatin1String("DELETE FROM ") + dataTable() + where, keys);
+                } else {
+                    const auto [number, text] = answerColumns(QstHeading, NewValue);
+                    ExecuteCommand(QLatin1String("UPDATE ") + dataTable()
+                            + QLatin1String(" SET number_value = ?, text_value = ?") + where,
+                        QVariantList { number, text } + keys);
+                }
+            });
         });
 }
 
@@ -899,34 +907,36 @@ int32_t DeepSqlConnection::DeleteDuplicateField(const QString& FieldName)
             throw AppError(3265, QLatin1String("The data table has no column ") + FieldName + QLatin1Char('.'));
         const int field = int(columns.indexOf(FieldName.toLower()));
         std::vector<QVariantList> doomed;
-        {
-            DbReader rows = connection().read(QLatin1String("SELECT ") + columns.join(QLatin1String(", "))
-                + QLatin1String(" FROM ") + dataTable() + QLatin1String(" ORDER BY response_id"));
-            QSet<QString> seen;
-            while (rows.next()) {
-                const QVariant raw = rows.value(field);
-                const QString value = raw.isNull() ? QString()
-                    : field == 2                   ? answerValue(raw, QVariant())
-                                                   : db_ValueText(raw); // no value reads as empty
-                if (seen.contains(value) && value != kNotAnswered) {
-                    QVariantList row;
-                    for (int c = 0; c < columns.size(); ++c)
-                        row.append(rows.value(c));
-                    doomed.push_back(row);
+        // Read and deleted in one transaction, run again whole after a lost connection.
+        inTransaction([&] {
+            doomed.clear();
+            {
+                DbReader rows = connection().read(QLatin1String("SELECT ") + columns.join(QLatin1String(", "))
+                    + QLatin1String(" FROM ") + dataTable() + QLatin1String(" ORDER BY response_id"));
+                QSet<QString> seen;
+                while (rows.next()) {
+                    const QVariant raw = rows.value(field);
+                    const QString value = raw.isNull() ? QString()
+                        : field == 2                   ? answerValue(raw, QVariant())
+                                                       : db_ValueText(raw); // no value reads as empty
+                    if (seen.contains(value) && value != kNotAnswered) {
+                        QVariantList row;
+                        for (int c = 0; c < columns.size(); ++c)
+                            row.append(rows.value(c));
+                        doomed.push_back(row);
+                    }
+                    seen.insert(value);
                 }
-                seen.insert(value);
             }
-        }
-        // A respondent whose every answer row went is deleted with them: no respondent row is
-        // left without its record.
-        std::vector<QVariant> respondents;
-        respondents.reserve(doomed.size());
-        for (const QVariantList& row : doomed)
-            respondents.push_back(row.at(0));
-        DbTransaction transaction(connection());
-        deleteRows(columns, doomed);
-        deleteRespondentsWithoutAnswers(respondents);
-        transaction.commit();
+            // A respondent whose every answer row went is deleted with them: no respondent row is
+            // left without its record.
+            std::vector<QVariant> respondents;
+            respondents.reserve(doomed.size());
+            for (const QVariantList& row : doomed)
+                respondents.push_back(row.at(0));
+            deleteRows(columns, doomed);
+            deleteRespondentsWithoutAnswers(respondents);
+        });
         return int32_t(doomed.size());
     });
 }
@@ -935,48 +945,50 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
 {
     logged("DeleteDuplicateRecords", false, [&] {
         std::vector<QVariantList> doomed;
-        QStringList columns;
-        // A line per deleted record, a tab before every value.
-        DelimitedWriter lines(QStringLiteral("\t"), DelimitedWriter::Separators::BeforeEach);
-        {
-            DbReader rows = connection().read(
-                QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY response_id"));
-            std::vector<bool> counted;
-            for (int f = 0; f < rows.fieldCount(); ++f) {
-                columns.append(rows.fieldName(f));
-                const QString name = rows.fieldName(f).toUpper();
-                counted.push_back(name != QLatin1String("RECORDID") && name != QLatin1String("TIME_SUBMITTED"));
-            }
-            QSet<QString> seen;
-            while (rows.next()) {
-                QStringList line;
-                QString fingerprint;
-                QVariantList row;
+        // Read and deleted in one transaction, run again whole after a lost connection.
+        inTransaction([&] {
+            doomed.clear();
+            QStringList columns;
+            // A line per deleted record, a tab before every value.
+            DelimitedWriter lines(QStringLiteral("\t"), DelimitedWriter::Separators::BeforeEach);
+            {
+                DbReader rows = connection().read(
+                    QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY response_id"));
+                std::vector<bool> counted;
                 for (int f = 0; f < rows.fieldCount(); ++f) {
-                    const QVariant value = rows.value(f);
-                    row.append(value);
-                    line.append(db_ValueText(value));
-                    if (counted[size_t(f)])
-                        fingerprint += db_FingerprintChar(value);
+                    columns.append(rows.fieldName(f));
+                    const QString name = rows.fieldName(f).toUpper();
+                    counted.push_back(name != QLatin1String("RECORDID") && name != QLatin1String("TIME_SUBMITTED"));
                 }
-                if (seen.contains(fingerprint)) {
-                    doomed.push_back(row);
-                    lines.line(line);
-                } else {
-                    seen.insert(fingerprint);
+                QSet<QString> seen;
+                while (rows.next()) {
+                    QStringList line;
+                    QString fingerprint;
+                    QVariantList row;
+                    for (int f = 0; f < rows.fieldCount(); ++f) {
+                        const QVariant value = rows.value(f);
+                        row.append(value);
+                        line.append(db_ValueText(value));
+                        if (counted[size_t(f)])
+                            fingerprint += db_FingerprintChar(value);
+                    }
+                    if (seen.contains(fingerprint)) {
+                        doomed.push_back(row);
+                        lines.line(line);
+                    } else {
+                        seen.insert(fingerprint);
+                    }
                 }
             }
-        }
-        for (QString& name : columns)
-            name = SQLDataConnection::QuoteColumn(mSql.DbmsKind(), name);
-        if (!FileName.isEmpty()) {
-            QSaveFile file(FileName);
-            if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines.text())) < 0 || !commitWhole(file))
-                throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
-        }
-        DbTransaction transaction(connection());
-        deleteRows(columns, doomed);
-        transaction.commit();
+            for (QString& name : columns)
+                name = SQLDataConnection::QuoteColumn(mSql.DbmsKind(), name);
+            if (!FileName.isEmpty()) {
+                QSaveFile file(FileName);
+                if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines.text())) < 0 || !commitWhole(file))
+                    throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
+            }
+            deleteRows(columns, doomed);
+        });
         Prompt_Message(QLatin1String("Deleted duplicates: ") + QString::number(doomed.size()),
             appEnv().productNameLong(), PromptIcon::None);
         return true;

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -212,6 +213,10 @@ private:
     int64_t addRespondent(
         const FieldDictionary* RecordTable, const QString& Key, const QString& context, const char* name);
     int64_t responseId(const QString& Key) const;
+    // Runs the work in a transaction of its own; a connection lost at its begin, inside it or at
+    // its commit is opened again from the descriptor and the work run again whole, at most three
+    // times per call (db_RetriedTransaction). Every write of more than one statement goes through it.
+    void inTransaction(const std::function<void()>& work);
     QString quoted(const QString& table) const;
     QString dataTable() const { return quoted(mSql.TableName()); }
     // Deletes the rows of T equal to the given rows (each once per time listed).

@@ -1,7 +1,6 @@
 // The scanner panel administration tables of the one-row-per-answer SQL store.
 #include "appenv/ApplicationData.h"
 #include "datastores/DatabaseX.h"
-#include "datastores/DbTransaction.h"
 #include "datastores/DbValues.h"
 #include "datastores/DeepSqlConnection.h"
 #include "host/AppError.h"
@@ -202,20 +201,20 @@ bool DeepSqlConnection::AC_AddPanelRecords(
             const QString id = surveyId(cQuestionnaire);
             const QString language = languageCode(cQuestionnaire);
             const int type = scannerServices().SurveyType ? scannerServices().SurveyType(cQuestionnaire) : 0;
-            DbTransaction rows(connection());
-            const int32_t count = PanelList.Rows();
-            for (int32_t first = 0; first < count; first += kChunk) {
-                const int32_t last = std::min(count, first + kChunk);
-                QVariantList values;
-                for (int32_t row = first; row < last; ++row)
-                    values << PanelList.Cell(row, 0) << id << language << StatusCode << type;
-                statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
-                    + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES ")
-                    + placeholders(5, last - first);
-                ExecuteCommand(statement, values);
-                stepped(progress, last, count);
-            }
-            rows.commit();
+            inTransaction([&] {
+                const int32_t count = PanelList.Rows();
+                for (int32_t first = 0; first < count; first += kChunk) {
+                    const int32_t last = std::min(count, first + kChunk);
+                    QVariantList values;
+                    for (int32_t row = first; row < last; ++row)
+                        values << PanelList.Cell(row, 0) << id << language << StatusCode << type;
+                    statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
+                        + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES ")
+                        + placeholders(5, last - first);
+                    ExecuteCommand(statement, values);
+                    stepped(progress, last, count);
+                }
+            });
         });
     } catch (const Cancelled&) {
         return false;
@@ -239,13 +238,14 @@ bool DeepSqlConnection::AC_AddXML(Questionnaire& cQuestionnaire)
         const QString survey = lf(QString::fromUtf8(file.readAll()));
         const QString deletion = lf(scannerServices().AC_DeletionXML(cQuestionnaire));
         // The old row goes only when the new one is in.
-        DbTransaction replace(connection());
-        statement = QLatin1String("DELETE FROM ") + quoted(AC_XmlTableName()) + QLatin1String(" WHERE survey_id = ?");
-        ExecuteCommand(statement, { id });
-        statement = QLatin1String("INSERT INTO ") + quoted(AC_XmlTableName())
-            + QLatin1String(" (survey_id, lang_id, survey_xml, deletion_xml) VALUES (?, ?, ?, ?)");
-        ExecuteCommand(statement, { id, languageCode(cQuestionnaire), survey, deletion });
-        replace.commit();
+        inTransaction([&] {
+            statement
+                = QLatin1String("DELETE FROM ") + quoted(AC_XmlTableName()) + QLatin1String(" WHERE survey_id = ?");
+            ExecuteCommand(statement, { id });
+            statement = QLatin1String("INSERT INTO ") + quoted(AC_XmlTableName())
+                + QLatin1String(" (survey_id, lang_id, survey_xml, deletion_xml) VALUES (?, ?, ?, ?)");
+            ExecuteCommand(statement, { id, languageCode(cQuestionnaire), survey, deletion });
+        });
     });
 }
 
@@ -264,20 +264,20 @@ bool DeepSqlConnection::AC_DeletePanelRecords(
     try {
         return reported("Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
             const QVariant id = surveyId(cQuestionnaire);
-            DbTransaction rows(connection());
-            const int32_t count = PanelList.Rows();
-            for (int32_t first = 0; first < count; first += kChunk) {
-                const int32_t last = std::min(count, first + kChunk);
-                QVariantList values { id };
-                for (int32_t row = first; row < last; ++row)
-                    values << PanelList.Cell(row, 0);
-                statement = QLatin1String("UPDATE ") + quoted(AC_PanelTableName())
-                    + QLatin1String(" SET del_status = 1 WHERE survey_id = ? AND panelist_id IN (")
-                    + placeholders(1, last - first) + QLatin1Char(')');
-                ExecuteCommand(statement, values);
-                stepped(progress, last, count);
-            }
-            rows.commit();
+            inTransaction([&] {
+                const int32_t count = PanelList.Rows();
+                for (int32_t first = 0; first < count; first += kChunk) {
+                    const int32_t last = std::min(count, first + kChunk);
+                    QVariantList values { id };
+                    for (int32_t row = first; row < last; ++row)
+                        values << PanelList.Cell(row, 0);
+                    statement = QLatin1String("UPDATE ") + quoted(AC_PanelTableName())
+                        + QLatin1String(" SET del_status = 1 WHERE survey_id = ? AND panelist_id IN (")
+                        + placeholders(1, last - first) + QLatin1Char(')');
+                    ExecuteCommand(statement, values);
+                    stepped(progress, last, count);
+                }
+            });
         });
     } catch (const Cancelled&) {
         return false;

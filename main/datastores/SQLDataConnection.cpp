@@ -12,6 +12,7 @@
 #include "host/AppEnvironment.h"
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "model/IDataView.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
@@ -239,6 +240,20 @@ QString SQLDataConnection::DataDictionaryStatement(const QString& kind, const QS
         + parts.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
+QString SQLDataConnection::ManagerTableStatement(const QString& kind, const QString& ManagerName)
+{
+    const QString s = ShortTextType(kind), d = DateTimeType(kind), i = IntegerType(kind);
+    const std::pair<const char*, QString> columns[]
+        = { { "survey_name", s }, { "date_created", d }, { "num_fields", i }, { "next_sequence", i },
+              { "VLMVLMAppVer", s }, { "VLMVLMAdminEmlAdr", s }, { "filename", s }, { "status", s },
+              { "max_responses", i }, { "project_id", s }, { "last_updated", d }, { "tsv_file", s } };
+    QStringList parts;
+    for (const auto& [name, type] : columns)
+        parts.append(column(kind, QLatin1String(name)) + QLatin1Char(' ') + type);
+    return QLatin1String("CREATE TABLE ") + QuoteTableName(kind, ManagerName) + QLatin1String(" (")
+        + parts.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
 // ---- Creation ----------------------------------------------------------------------------------
 
 bool SQLDataConnection::CreateDataTable(const QString& TableName, Questionnaire& questionnaire)
@@ -340,6 +355,27 @@ bool SQLDataConnection::DropTable(const QString& TableName)
         return true;
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), QStringLiteral("SQLDataConnection.DropTable"));
+        return false;
+    }
+}
+
+bool SQLDataConnection::OfferManagerTable(const QString& ManagerName)
+{
+    if (DoesTableExist(ManagerName))
+        return true;
+    App_RestoreCursor();
+    if (Prompt_Message(QStringLiteral("Missing one or more admin tables.\r\nDo you wish to have them created?"),
+            QStringLiteral("Database Admin"), PromptIcon::None, PromptButtons::OkCancel)
+        != PromptAnswer::Ok)
+        return false;
+    QString statement;
+    try {
+        statement = ManagerTableStatement(mDbmsKind, ManagerName);
+        ExecuteCommand(statement);
+        return true;
+    } catch (const AppError& error) {
+        db_ReportError(error.number(), error.text(), QLatin1String("Error creating the admin tables.\r\n") + statement,
+            QStringLiteral("SQLDataConnection.OfferManagerTable"));
         return false;
     }
 }

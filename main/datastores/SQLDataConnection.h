@@ -72,6 +72,11 @@ public:
     bool DoesTableExist(const QString& TableName) override;
     // Drops the table; false (logged, no box) when it cannot. For undoing a creation.
     bool DropTable(const QString& TableName);
+    // True when the survey table manager of that name exists, or when the user, asked whether the
+    // missing admin tables are to be created ("Database Admin"), let it be made and it was made;
+    // false when the user declined, or after a refused creation was reported in the "Database
+    // Error" box with the statement (a refused CREATE TABLE makes no table).
+    bool OfferManagerTable(const QString& ManagerName);
     // Removes the survey's manager row; false (logged) when it cannot.
     bool DeleteManagerRow(const QString& TableName);
 
@@ -113,6 +118,10 @@ public:
     static QString DataTableStatement(const QString& kind, const QString& TableName, Questionnaire& questionnaire);
     static QString RespondentTableStatement(const QString& kind, const QString& TableName);
     static QString DataDictionaryStatement(const QString& kind, const QString& TableName);
+    // The survey table manager's table: survey_name, date_created, num_fields, next_sequence, the
+    // program's version, the administrator's address, filename, status, max_responses,
+    // project_id, last_updated, tsv_file (data/Settings/panel-tables.sql makes the same).
+    static QString ManagerTableStatement(const QString& kind, const QString& ManagerName);
     // A table name, "schema.table" allowed, quoted part by part for the kind.
     static QString QuoteTableName(const QString& kind, const QString& TableName);
 

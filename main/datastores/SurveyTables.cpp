@@ -14,6 +14,10 @@ bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnecti
     try {
         const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
         const QString t = properties ? properties->TableName() : QString();
+        // The survey's row goes into the survey table manager: a missing one is offered for
+        // creation before anything is made, so that a creation is not stopped half way by it.
+        if (!connection.OfferManagerTable(connection.SurveyTableManager()))
+            return false;
         App_ShowWaitCursor();
         const QString T = connection.QualifiedTableName(t);
         const QString D = connection.QualifiedTableName(db_DictionaryTableName(t));

@@ -234,6 +234,12 @@ bool PanelAdminDialog::Form_Load()
     DemoLoaded_mb = false;
     App_ShowWaitCursor();
     SetUpGrids();
+    // A database whose survey table manager is missing: the table is offered for creation, and
+    // without it the dialog is not shown.
+    if (!Panel_mo.OfferManagerTable()) {
+        App_RestoreCursor();
+        return false;
+    }
     bool filled = false;
     mManagerGrid->fillStore([&](GridStore& store) { filled = Panel_mo.FillManagerTable(store); });
     if (!filled) {

@@ -6,6 +6,7 @@
 #include "datastores/DbNames.h"
 #include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
+#include "datastores/SQLDataConnection.h"
 #include "datastores/SqlOpening.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -48,18 +49,6 @@ bool isConnectionFailure(const QString& state)
 bool isDuplicateKey(const QString& state)
 {
     return state == QLatin1String("23000");
-}
-
-// Runs the work and keeps the connection's SQLSTATE of a failure before the failure unwinds
-// through a transaction, whose rollback is a statement of its own.
-template <typename F> void keepingState(DbConnection& db, QString& state, F&& work)
-{
-    try {
-        work();
-    } catch (const AppError&) {
-        state = db.lastSqlState();
-        throw;
-    }
 }
 
 QString placeholders(size_t count)
@@ -171,6 +160,12 @@ bool PanelConnection::reconnectAfter(int& retries, const QString& state)
     // Its outcome shows in the next attempt: a connection that did not open fails it again.
     OpenConnection(Descriptor_ms);
     return true;
+}
+
+void PanelConnection::inTransaction(int& retries, const std::function<void()>& work)
+{
+    db_RetriedTransaction([this]() -> DbConnection& { return db(); },
+        [this, &retries](const QString& state) { return reconnectAfter(retries, state); }, work);
 }
 
 bool PanelConnection::DoesTableExist(const QString& TableName)
@@ -296,75 +291,74 @@ int32_t PanelConnection::AddPanelistInfo(const QString& Email, const QString& Fi
     QString context = QStringLiteral("Error adding a new panelist to the database.");
     QString where = procedure("AddPanelistInfo");
     try {
-        DbTransaction panelist(db());
-        std::optional<int32_t> existing;
-        QString status;
-        {
-            DbReader rows
-                = db().read(QStringLiteral("SELECT panel_id, email, status FROM VLM_MASTER_PANEL WHERE email = ?"),
-                    { text(Email) });
-            if (rows.next()) {
-                existing = int32_t(rows.value(0).toLongLong());
-                status = rows.value(2).toString();
-            }
-        }
         int32_t id = 0;
-        if (!existing) {
-            for (;;) {
-                context = QStringLiteral("Error finding a unique panelist id.");
-                where = procedure("NewPanelistId");
-                id = NewPanelistId();
-                context = QStringLiteral("Error adding a new panelist to the database.");
-                where = procedure("AddPanelistInfo");
-                if (mIdChosenHook)
-                    mIdChosenHook(id);
-                QString state;
-                try {
-                    DbTransaction attempt(db());
-                    keepingState(db(), state, [&] {
+        int retries = 0;
+        inTransaction(retries, [&] {
+            std::optional<int32_t> existing;
+            QString status;
+            {
+                DbReader rows
+                    = db().read(QStringLiteral("SELECT panel_id, email, status FROM VLM_MASTER_PANEL WHERE email = ?"),
+                        { text(Email) });
+                if (rows.next()) {
+                    existing = int32_t(rows.value(0).toLongLong());
+                    status = rows.value(2).toString();
+                }
+            }
+            id = 0;
+            if (!existing) {
+                for (;;) {
+                    context = QStringLiteral("Error finding a unique panelist id.");
+                    where = procedure("NewPanelistId");
+                    id = NewPanelistId();
+                    context = QStringLiteral("Error adding a new panelist to the database.");
+                    where = procedure("AddPanelistInfo");
+                    if (mIdChosenHook)
+                        mIdChosenHook(id);
+                    try {
+                        DbTransaction attempt(db());
                         db().execute(QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email, phone, "
                                                     "first_name, last_name) VALUES (?, ?, ?, ?, ?)"),
                             { qlonglong(id), text(Email), text(Phone), text(FirstName), text(LastName) });
                         attempt.commit();
-                    });
-                    mTaken.insert(id);
-                    break;
-                } catch (const AppError&) {
-                    // Another administrator drew the same id at the same moment: the unique key
-                    // refused the second row, and the next lower id is tried.
-                    if (!isDuplicateKey(state))
-                        throw;
-                    mTaken.insert(id);
+                        mTaken.insert(id);
+                        break;
+                    } catch (const AppError&) {
+                        // Another administrator drew the same id at the same moment: the unique key
+                        // refused the second row, and the next lower id is tried.
+                        if (!isDuplicateKey(db().lastSqlState()))
+                            throw;
+                        mTaken.insert(id);
+                    }
+                }
+            } else {
+                id = *existing;
+                QStringList sets;
+                QVariantList values;
+                const auto set = [&](const char* column, const QString& value) {
+                    if (value.isEmpty())
+                        return;
+                    sets << QLatin1String(column) + QLatin1String(" = ?");
+                    values << text(value);
+                };
+                set("phone", Phone);
+                set("first_name", FirstName);
+                set("last_name", LastName);
+                if (status == QLatin1String("DELETED"))
+                    sets << QStringLiteral("status = NULL");
+                if (!sets.isEmpty()) {
+                    values << qlonglong(id);
+                    db().execute(QLatin1String("UPDATE VLM_MASTER_PANEL SET ") + sets.join(QLatin1String(", "))
+                            + QLatin1String(" WHERE panel_id = ?"),
+                        values);
                 }
             }
-        } else {
-            id = *existing;
-            QStringList sets;
-            QVariantList values;
-            const auto set = [&](const char* column, const QString& value) {
-                if (value.isEmpty())
-                    return;
-                sets << QLatin1String(column) + QLatin1String(" = ?");
-                values << text(value);
-            };
-            set("phone", Phone);
-            set("first_name", FirstName);
-            set("last_name", LastName);
-            if (status == QLatin1String("DELETED"))
-                sets << QStringLiteral("status = NULL");
-            if (!sets.isEmpty()) {
-                values << qlonglong(id);
-                db().execute(QLatin1String("UPDATE VLM_MASTER_PANEL SET ") + sets.join(QLatin1String(", "))
-                        + QLatin1String(" WHERE panel_id = ?"),
-                    values);
+            if (CustomData) {
+                context = QStringLiteral("Error adding panelist data.");
+                where = procedure("AddCustomData");
+                AddCustomData(id, *CustomData, existing.has_value());
             }
-        }
-        if (CustomData) {
-            context = QStringLiteral("Error adding panelist data.");
-            where = procedure("AddCustomData");
-            AddCustomData(id, *CustomData, existing.has_value());
-        }
-        panelist.commit();
+        });
         return id;
     } catch (const AppError& error) {
         db_ReportError(error.number(), error.text(), context, where);
@@ -413,11 +407,15 @@ void PanelConnection::changePanelists(const CoreCollection& Ids, const QStringLi
     bool done = ids.has_value();
     try {
         if (done) {
-            DbTransaction change(db());
-            for (const QString& statement : statements)
-                done = done && ExecutePanelUpdate(statement, {}, *ids);
-            if (done)
-                change.commit();
+            int retries = 0;
+            inTransaction(retries, [&] {
+                for (const QString& statement : statements) {
+                    // The statement's failure was logged; the connection still tells what it was,
+                    // so a lost connection is opened again and the whole change run again.
+                    if (!ExecutePanelUpdate(statement, {}, *ids))
+                        throw AppError(kDbErrorNumber, refused);
+                }
+            });
         }
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), procedure(operation));
@@ -456,10 +454,11 @@ bool PanelConnection::UpdateCustomField(const QString& FieldName, const QString&
 void PanelConnection::RemoveCustomField(const QString& FieldName)
 {
     db_Reported(QStringLiteral("Error removing custom field."), procedure("RemoveCustomField"), [&] {
-        DbTransaction removal(db());
-        db().execute(QStringLiteral("DELETE FROM VLM_CUSTOM_FIELDS WHERE field_name = ?"), { text(FieldName) });
-        db().execute(QStringLiteral("DELETE FROM VLM_DEMO_INFO WHERE field_name = ?"), { text(FieldName) });
-        removal.commit();
+        int retries = 0;
+        inTransaction(retries, [&] {
+            db().execute(QStringLiteral("DELETE FROM VLM_CUSTOM_FIELDS WHERE field_name = ?"), { text(FieldName) });
+            db().execute(QStringLiteral("DELETE FROM VLM_DEMO_INFO WHERE field_name = ?"), { text(FieldName) });
+        });
     });
 }
 
@@ -623,40 +622,31 @@ bool PanelConnection::addToSurvey(const std::vector<int32_t>& ids, const QString
             else
                 respondentRows.push_back({ id, qlonglong(status), qlonglong(date) });
         }
-        for (;;) {
-            QString state;
-            try {
-                const QString respondentInsert = QLatin1String("INSERT INTO ")
-                    + table(db_RespondentTableName(surveyName))
-                    + (withPasswords
-                            ? QLatin1String("(panel_id, user_key1, invite_status, invite_date) VALUES (?, ?, ?, ?)")
-                            : QLatin1String("(panel_id, invite_status, invite_date) VALUES (?, ?, ?)"));
-                DbTransaction group(db());
-                const auto writeRows = [&](const QString& sql, const std::vector<QVariantList>& rows) {
-                    const int width = int(rows.front().size());
-                    if (!db().executeRows(sql, rows.size(), width,
-                            [&](size_t row, int column) -> const QVariant& { return rows[row][column]; })) {
-                        for (const QVariantList& row : rows)
-                            db().execute(sql, row);
-                    }
-                };
-                keepingState(db(), state, [&] {
-                    writeRows(statusInsert, statusRows);
-                    if (mGroupHook)
-                        mGroupHook();
-                    writeRows(respondentInsert, respondentRows);
-                    group.commit();
-                });
-                break;
-            } catch (const AppError& error) {
-                // The group's transaction has gone with the connection: it is written again whole.
-                if (reconnectAfter(retries, state))
-                    continue;
-                mLastStatusFailure = error.text();
-                db_ReportError(error.number(), error.text(), QStringLiteral("Error updating survey status."),
-                    procedure("UpdateSurveyStatus"));
-                return false;
-            }
+        try {
+            const QString respondentInsert = QLatin1String("INSERT INTO ") + table(db_RespondentTableName(surveyName))
+                + (withPasswords
+                        ? QLatin1String("(panel_id, user_key1, invite_status, invite_date) VALUES (?, ?, ?, ?)")
+                        : QLatin1String("(panel_id, invite_status, invite_date) VALUES (?, ?, ?)"));
+            const auto writeRows = [&](const QString& sql, const std::vector<QVariantList>& rows) {
+                const int width = int(rows.front().size());
+                if (!db().executeRows(sql, rows.size(), width,
+                        [&](size_t row, int column) -> const QVariant& { return rows[row][column]; })) {
+                    for (const QVariantList& row : rows)
+                        db().execute(sql, row);
+                }
+            };
+            // A group cut off went with its transaction: it is written again whole.
+            inTransaction(retries, [&] {
+                writeRows(statusInsert, statusRows);
+                if (mGroupHook)
+                    mGroupHook();
+                writeRows(respondentInsert, respondentRows);
+            });
+        } catch (const AppError& error) {
+            mLastStatusFailure = error.text();
+            db_ReportError(error.number(), error.text(), QStringLiteral("Error updating survey status."),
+                procedure("UpdateSurveyStatus"));
+            return false;
         }
         progress.step(int64_t(first + count), int64_t(ids.size()));
     }
@@ -786,6 +776,15 @@ bool PanelConnection::DropFromManagerTable(const QString& TableName)
             db().execute(QStringLiteral("DELETE FROM VLM_SURVEY_STATUS WHERE survey_name = ?"), { text(TableName) });
         });
     return true;
+}
+
+bool PanelConnection::OfferManagerTable()
+{
+    // The store's own question and statement, on this connection; the panel store names the
+    // manager without a schema.
+    SQLDataConnection store;
+    store.SetConnection(GetConnection(), DriverType_ms);
+    return store.OfferManagerTable(QStringLiteral("SURVEY_TABLE_MANAGER"));
 }
 
 bool PanelConnection::RemoveSurveyEntry(const QString& TableName)

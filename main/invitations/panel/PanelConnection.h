@@ -167,6 +167,10 @@ public:
     bool DropFromManagerTable(const QString& TableName);
     // The survey's data dictionary: the first 27 characters of the name and "_DD".
     static QString QuestionTableName(const QString& TableName);
+    // True when SURVEY_TABLE_MANAGER exists, or when the user let the missing table be created
+    // (the question of the admin tables, "Database Admin") and it was; false when the user
+    // declined or after the refused creation was reported.
+    bool OfferManagerTable();
     // Deletes the survey's row of the survey table manager; false after a message.
     bool RemoveSurveyEntry(const QString& TableName);
 
@@ -242,6 +246,11 @@ private:
     // After a lost connection (`state`, the failure's SQLSTATE, of class 08): closes and opens again with the
     // descriptor, at most three times per `retries`; false for any other failure or when the count is spent.
     bool reconnectAfter(int& retries, const QString& state);
+    // Runs the work in a transaction of its own under the reconnect and retry (db_RetriedTransaction):
+    // a connection lost at the begin, inside the work or at the commit is opened again and the
+    // work run again whole, within the call's `retries`. Every entry that writes in a transaction
+    // goes through it.
+    void inTransaction(int& retries, const std::function<void()>& work);
     bool addToSurvey(const std::vector<int32_t>& ids, const QString& surveyName, int16_t status, int32_t date,
         const CoreCollection* passwords);
     bool changeStatus(const std::vector<int32_t>& ids, const QString& surveyName, int16_t status, int32_t date);

@@ -821,3 +821,122 @@ TEST_F(DeepSql, TheScannerTransferKeepsItsPanelAndDocumentRowsPerSchema)
     ASSERT_EQ(prompter().messages().size(), 1);
     EXPECT_TRUE(prompter().messages().at(0).text.startsWith("Error checking deployed counts."));
 }
+
+// Every write of the store that runs in a transaction, called after the server closed the store's
+// connection (an idle time-out or a restart; here KILL CONNECTION): the store opens it again from
+// the descriptor and the write is made once, without a message.
+TEST_F(DeepSql, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
+{
+    FakeScanner scanner(QStringLiteral("S7"));
+    {
+        DeepSqlConnection maker;
+        createSurvey(maker);
+        prompter().queueAnswer(PromptAnswer::Ok);
+        ASSERT_TRUE(maker.AC_CheckAdminTables()) << said();
+    }
+    prompter().clear();
+    MariaDbTest::ScriptedLogin login(std::nullopt);
+    const auto answer = [this](int id, const QString& text) {
+        db.execute(QStringLiteral("INSERT INTO Survey1 (response_id, question_name, text_value) VALUES (?, ?, ?)"),
+            { id, fields.at(1), text });
+    };
+    const auto respondent
+        = [this](int id) { db.execute(QStringLiteral("INSERT INTO Survey1_RSP (response_id) VALUES (?)"), { id }); };
+    const auto deployed = [this](const char* id) {
+        db.execute(QStringLiteral("INSERT INTO ac_panelist_info (panelist_id, survey_id, del_status) VALUES (?, "
+                                  "'S7', 0)"),
+            { QLatin1String(id) });
+    };
+    // The respondents and their answers, each row as "rsp id" or "ans id text".
+    const QString records = QStringLiteral(
+        "SELECT 'rsp', response_id, '' FROM Survey1_RSP UNION ALL SELECT 'ans', response_id, text_value FROM "
+        "Survey1 ORDER BY 1 DESC, 2, 3");
+    struct Entry {
+        const char* name;
+        std::function<void()> before;
+        std::function<bool(DeepSqlConnection&)> call;
+        QString check; // a query over what the entry wrote
+        QList<QStringList> rows;
+        QString told; // the message the entry shows when it succeeds
+    };
+    const QList<Entry> entries {
+        { "AddRecord", [] {},
+            [&](DeepSqlConnection& store) {
+                return store.AddRecord(record(fields, { "", "Ann", "" }));
+            },
+            "SELECT d.text_value FROM Survey1_RSP r JOIN Survey1 d ON d.response_id = r.response_id", { { "Ann" } },
+            {} },
+        { "DeleteRecord",
+            [&] {
+                respondent(7);
+                answer(7, "Ann");
+                respondent(8);
+                answer(8, "Bea");
+            },
+            [&](DeepSqlConnection& store) { return store.DeleteRecord("7"); }, records,
+            { { "rsp", "8", "" }, { "ans", "8", "Bea" } }, {} },
+        { "UpdateField",
+            [&] {
+                respondent(7);
+                answer(7, "Ann");
+            },
+            [&](DeepSqlConnection& store) { return store.UpdateField("7", fields.at(1), "Zoe"); }, records,
+            { { "rsp", "7", "" }, { "ans", "7", "Zoe" } }, {} },
+        { "DeleteDuplicateField",
+            [&] {
+                respondent(7);
+                answer(7, "Ann");
+                respondent(8);
+                answer(8, "Ann");
+            },
+            [&](DeepSqlConnection& store) { return store.DeleteDuplicateField("text_value") == 1; }, records,
+            { { "rsp", "7", "" }, { "ans", "7", "Ann" } }, {} },
+        { "DeleteDuplicateRecords",
+            [&] {
+                respondent(7);
+                answer(7, "Ann");
+                answer(7, "Ann");
+            },
+            [&](DeepSqlConnection& store) {
+                store.DeleteDuplicateRecords(QString());
+                return true;
+            },
+            records, { { "rsp", "7", "" }, { "ans", "7", "Ann" } }, "Deleted duplicates: 1" },
+        { "AC_AddPanelRecords", [] {},
+            [&](DeepSqlConnection& store) {
+                return store.AC_AddPanelRecords(panelList({ "p1", "p2" }), doc(), 0);
+            },
+            "SELECT panelist_id, survey_id, del_status FROM ac_panelist_info ORDER BY 1",
+            { { "p1", "S7", "0" }, { "p2", "S7", "0" } }, {} },
+        { "AC_DeletePanelRecords",
+            [&] {
+                deployed("p1");
+                deployed("p2");
+            },
+            [&](DeepSqlConnection& store) { return store.AC_DeletePanelRecords(panelList({ "p1" }), doc()); },
+            "SELECT panelist_id, del_status FROM ac_panelist_info ORDER BY 1", { { "p1", "1" }, { "p2", "0" } }, {} },
+        { "AC_AddXML", [] {}, [&](DeepSqlConnection& store) { return store.AC_AddXML(doc()); },
+            "SELECT survey_id, survey_xml FROM ac_xml", { { "S7", "<Survey>\n<Q>one</Q>\n</Survey>\n" } }, {} },
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        for (const char* table : { "Survey1", "Survey1_RSP", "ac_panelist_info", "ac_xml" })
+            db.execute(QLatin1String("DELETE FROM ") + QLatin1String(table));
+        entry.before();
+        DeepSqlConnection store;
+        ASSERT_TRUE(store.OpenConnection(descriptor()));
+        store.ForceTableName(QStringLiteral("Survey1"));
+        const QString before = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        admin.execute(QLatin1String("KILL CONNECTION ") + QString::number(before.toLongLong()));
+        EXPECT_TRUE(entry.call(store));
+        QStringList told;
+        for (const PromptMessage& m : prompter().messages())
+            told.append(m.text);
+        EXPECT_EQ(told, entry.told.isEmpty() ? QStringList() : QStringList { entry.told });
+        prompter().clear();
+        EXPECT_EQ(rowsOf(db, entry.check), entry.rows);
+        EXPECT_NO_THROW(
+            EXPECT_NE(rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0), before));
+        EXPECT_EQ(login.calls, 0);
+    }
+}

@@ -64,8 +64,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         panelDb.openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
-        makePanelTables(panelDb);
-        makeManagerTable();
+        makePanelTables(panelDb); // the survey table manager too
         panelDb.execute(QStringLiteral("INSERT INTO VLM_CUSTOM_FIELDS (field_name, default_values) VALUES "
                                        "('Region', 'North|South')"));
         for (int i = 1; i <= 5; ++i) {
@@ -188,14 +187,39 @@ TEST_F(PanelAdmin, ThePanelistsLoadOnTheirTabOnceAndNothingOpensWithoutADatabase
     }
     EXPECT_EQ(threadsConnected(), before);
 
-    // A survey table manager that cannot be read: its message, and the dialog is not shown.
+    // A database without the survey table manager: the table is offered for creation; declined,
+    // the dialog is not shown.
     panelDb.execute(QStringLiteral("DROP TABLE SURVEY_TABLE_MANAGER"));
     {
+        prompter.queueAnswer(PromptAnswer::Cancel);
         PanelAdminDialog dialog(services);
         EXPECT_FALSE(dialog.prepare(2));
         EXPECT_FALSE(dialog.panel().isConnected());
     }
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Database Admin");
+    EXPECT_EQ(prompter.messages().at(0).text, "Missing one or more admin tables.\r\nDo you wish to have them created?");
+    EXPECT_FALSE(tableExists(QStringLiteral("SURVEY_TABLE_MANAGER")));
+    EXPECT_EQ(threadsConnected(), before);
+
+    // Accepted: the table is made with the columns the shipped script gives it, and the dialog
+    // opens on it.
+    prompter.clear();
+    {
+        prompter.queueAnswer(PromptAnswer::Ok);
+        PanelAdminDialog dialog(services);
+        ASSERT_TRUE(dialog.prepare(2));
+        EXPECT_EQ(dialog.ManagerGrid().Rows(), 1);
+    }
     EXPECT_EQ(prompter.messages().size(), 1);
+    QStringList columns;
+    for (const QStringList& row : rowsOf(panelDb,
+             QStringLiteral("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                            "TABLE_NAME = 'SURVEY_TABLE_MANAGER' ORDER BY ORDINAL_POSITION")))
+        columns << row.at(0);
+    EXPECT_EQ(columns,
+        QStringList({ "survey_name", "date_created", "num_fields", "next_sequence", "VLMVLMAppVer", "VLMVLMAdminEmlAdr",
+            "filename", "status", "max_responses", "project_id", "last_updated", "tsv_file" }));
     EXPECT_EQ(threadsConnected(), before);
 }
 

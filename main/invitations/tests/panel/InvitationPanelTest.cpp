@@ -134,8 +134,7 @@ protected:
         mStarted = true;
         tag = CoreRandom().RandomText(8);
         sales.openDataSource(QStringLiteral("Sales"), PanelDatabase::user(), PanelDatabase::password(), DbKind::MySql);
-        makePanelTables(sales);
-        db.makeManagerTable();
+        makePanelTables(sales); // the survey table manager too
         sales.execute(QStringLiteral("INSERT INTO VLM_CUSTOM_FIELDS (field_name, default_values) VALUES "
                                      "('Gender', 'Female|Male')"));
         // Twelve panelists: the odd ids and 12 are women, 12 is marked deleted.

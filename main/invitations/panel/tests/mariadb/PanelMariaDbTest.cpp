@@ -3,11 +3,14 @@
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/SQLDataConnection.h"
+#include "datastores/SurveyTables.h"
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
 #include "invitations/panel/PanelConnection.h"
 #include "invitations/panel/tests/mariadb/PanelTables.h"
+#include "model/Questionnaire.h"
 #include "textlib/MiscHelpers.h"
+#include "websettings/WebProperties.h"
 
 #include <QDateTime>
 #include <set>
@@ -769,6 +772,118 @@ TEST_F(SurveyStatus, AConnectionCutOnceIsOpenedAgainAndEveryRowWrittenOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_SURVEY_STATUS WHERE invite_status = 2")), 0);
 }
 
+// Every entry that writes in a transaction, called after the server closed the store's connection
+// (an idle time-out or a restart; here KILL CONNECTION): the store opens it again and the entry
+// writes what it should, once, without a message.
+TEST_F(SurveyStatus, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
+{
+    ScriptedPrompter prompter;
+    ScriptedLogin login(std::nullopt);
+    makeSurvey(QStringLiteral("Winter"));
+    const auto seed = [this](int32_t id) {
+        panelDb.execute(QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email) VALUES (?, ?)"),
+            { id, QStringLiteral("p%1@example.com").arg(id) });
+        panelDb.execute(
+            QStringLiteral("INSERT INTO VLM_DEMO_INFO (panel_id, field_name, field_value) VALUES (?, 'Age', '40')"),
+            { id });
+    };
+    struct Entry {
+        const char* name;
+        std::function<void()> before;
+        std::function<bool(PanelConnection&)> call;
+        QString check; // a query over what the entry wrote
+        QList<QStringList> rows;
+    };
+    const CoreCollection passwords = texts({ "pw-a", "pw-b" });
+    const QList<Entry> entries {
+        { "AddPanelistInfo", [] {},
+            [](PanelConnection& panel) {
+                const CoreCollection data = customData({ { "Age", "33" } });
+                return panel.AddPanelistInfo("new@example.com", "Ann", "Lee", "555", &data) != 0;
+            },
+            "SELECT m.email, m.first_name, d.field_value FROM VLM_MASTER_PANEL m JOIN VLM_DEMO_INFO d "
+            "ON d.panel_id = m.panel_id",
+            { { "new@example.com", "Ann", "33" } } },
+        { "AddPanelistInfo of a known address", [&] { seed(5); },
+            [](PanelConnection& panel) {
+                const CoreCollection data = customData({ { "Age", "41" } });
+                return panel.AddPanelistInfo("p5@example.com", "Bo", "", "", &data) == 5;
+            },
+            "SELECT m.panel_id, m.first_name, d.field_value FROM VLM_MASTER_PANEL m JOIN VLM_DEMO_INFO d "
+            "ON d.panel_id = m.panel_id",
+            { { "5", "Bo", "41" } } },
+        { "RemovePanelists",
+            [&] {
+                seed(5);
+                seed(6);
+            },
+            [](PanelConnection& panel) {
+                panel.RemovePanelists(hexIds({ 5 }));
+                return true;
+            },
+            "SELECT m.panel_id, (SELECT COUNT(*) FROM VLM_DEMO_INFO) FROM VLM_MASTER_PANEL m", { { "6", "1" } } },
+        { "DeletePanelists",
+            [&] {
+                seed(5);
+                seed(6);
+            },
+            [](PanelConnection& panel) {
+                panel.DeletePanelists(hexIds({ 6 }));
+                return true;
+            },
+            "SELECT panel_id, COALESCE(status, '-') FROM VLM_MASTER_PANEL ORDER BY panel_id",
+            { { "5", "-" }, { "6", "DELETED" } } },
+        { "RemoveCustomField",
+            [&] {
+                seed(5);
+                panelDb.execute(QStringLiteral("INSERT INTO VLM_CUSTOM_FIELDS (field_name) VALUES ('Age'), ('Town')"));
+            },
+            [](PanelConnection& panel) {
+                panel.RemoveCustomField("Age");
+                return true;
+            },
+            "SELECT field_name, (SELECT COUNT(*) FROM VLM_DEMO_INFO) FROM VLM_CUSTOM_FIELDS", { { "Town", "0" } } },
+        { "UpdateSurveyStatus adding panelists", [] {},
+            [&passwords](PanelConnection& panel) {
+                return panel.UpdateSurveyStatus(hexIds({ 5, 6 }), "Winter", 0, 1700000000, &passwords);
+            },
+            "SELECT s.panel_id, s.invite_status, r.user_key1, r.invite_date FROM VLM_SURVEY_STATUS s JOIN "
+            "Winter_RSP r ON r.panel_id = s.panel_id WHERE s.survey_name = 'Winter' ORDER BY s.panel_id",
+            { { "5", "0", "pw-a", "1700000000" }, { "6", "0", "pw-b", "1700000000" } } },
+        { "UpdateSurveyStatus changing a status",
+            [&] {
+                panelDb.execute(QStringLiteral("INSERT INTO VLM_SURVEY_STATUS (survey_name, panel_id, invite_status) "
+                                               "VALUES ('Winter', 5, 0)"));
+                panelDb.execute(QStringLiteral("INSERT INTO Winter_RSP (panel_id, invite_status) VALUES (5, 0)"));
+            },
+            [](PanelConnection& panel) {
+                return panel.UpdateSurveyStatus(hexIds({ 5 }), "Winter", 1, 1700000100, nullptr);
+            },
+            "SELECT s.invite_status, r.invite_status, r.invite_date FROM VLM_SURVEY_STATUS s JOIN Winter_RSP r "
+            "ON r.panel_id = s.panel_id",
+            { { "1", "1", "1700000100" } } },
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        for (const char* table :
+            { "VLM_MASTER_PANEL", "VLM_DEMO_INFO", "VLM_CUSTOM_FIELDS", "VLM_SURVEY_STATUS", "Winter_RSP" })
+            panelDb.execute(QLatin1String("DELETE FROM ") + QLatin1String(table));
+        entry.before();
+        PanelConnection panel;
+        open(panel);
+        const QString before = rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+        admin.execute(QLatin1String("KILL CONNECTION ") + QString::number(before.toLongLong()));
+        EXPECT_TRUE(entry.call(panel));
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        prompter.clear();
+        EXPECT_EQ(rowsOf(panelDb, entry.check), entry.rows);
+        // Opened again, with the descriptor's login: no prompt.
+        EXPECT_NO_THROW(
+            EXPECT_NE(rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0), before));
+        EXPECT_EQ(login.calls, 0);
+    }
+}
+
 TEST_F(SurveyStatus, AnUpdateTheServerRefusesIsReportedAndFalse)
 {
     makeSurvey(QStringLiteral("Refused"));
@@ -800,7 +915,6 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     ScriptedPrompter prompter;
     PanelConnection panel;
     open(panel);
-    makeManagerTable();
     for (const char* survey : { "Gamma", "Alpha", "Beta", "Delta" })
         panelDb.execute(QStringLiteral("INSERT INTO SURVEY_TABLE_MANAGER (survey_name, num_fields, next_sequence) "
                                        "VALUES (?, 3, 1)"),
@@ -831,7 +945,8 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     for (int i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected.at(i).survey.toStdString());
         EXPECT_EQ(grid.text(i + 1, 1), expected.at(i).survey);
-        EXPECT_EQ(grid.text(i + 1, 2), "3");
+        // The manager's columns in its order: survey_name, date_created, num_fields, ...
+        EXPECT_EQ(grid.text(i + 1, 3), "3");
         EXPECT_EQ(grid.text(i + 1, 0), expected.at(i).dictionary);
         for (int col = 0; col < grid.cols(); ++col)
             EXPECT_EQ(red(i + 1, col), expected.at(i).red) << col;
@@ -868,6 +983,138 @@ TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
     EXPECT_FALSE(panel.FillManagerTable(grid));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error opening the administration table."));
+}
+
+// A new database made by the shipped script alone: every command of Panel Administration and
+// Database Administration, and the survey's tables made over ODBC on the panel's connection as the
+// invitation window and the data dictionary command make them, without a message but their own.
+TEST_F(SurveyManager, TheShippedScriptMakesEveryTableThePanelCommandsUse)
+{
+    ScriptedPrompter prompter;
+    ScriptedProgress progress;
+    PanelConnection panel;
+    open(panel);
+    EXPECT_TRUE(panel.OfferManagerTable()); // there: nothing asked
+
+    Questionnaire questionnaire;
+    questionnaire.Properties()->setTableName(QStringLiteral("Autumn"));
+    SQLDataConnection store;
+    store.SetConnection(panel.GetConnection(), panel.GetDriverType());
+    ASSERT_TRUE(db_CreateTablesWithConnection(questionnaire, store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Data Tables Created");
+    prompter.clear();
+
+    EXPECT_TRUE(panel.AddCustomField(QStringLiteral("Region"), QStringLiteral("North|South")));
+    EXPECT_TRUE(panel.UpdateCustomField(QStringLiteral("Region"), QStringLiteral("North|South|East")));
+    EXPECT_TRUE(panel.AddCustomField(QStringLiteral("Town"), QString()));
+    const CoreCollection data = customData({ { "Region", "East" } });
+    const int32_t ann = panel.AddPanelistInfo("ann@example.com", "Ann", "Lee", "555", &data);
+    const int32_t bo = panel.AddPanelistInfo("bo@example.com", "Bo", "", "", nullptr);
+    ASSERT_NE(ann, 0);
+    ASSERT_NE(bo, 0);
+    EXPECT_EQ(panel.CustomFields()->Count(), 2);
+    GridStore custom;
+    panel.FillCustomGrid(custom);
+    EXPECT_EQ(custom.rows(), 3);
+    GridStore panelists;
+    panelists.resize(1, 1);
+    panel.SetColHeadings(panelists, false, false);
+    panel.LoadAll(panelists, true, false);
+    EXPECT_EQ(panelists.rows(), 3);
+    EXPECT_TRUE(panel.ValidateForMailing(hex(ann)));
+
+    EXPECT_TRUE(panel.UpdateSurveyStatus(hexIds({ ann, bo }), QStringLiteral("Autumn"), 0, 1700000000, nullptr));
+    EXPECT_TRUE(panel.UpdateSurveyStatus(hexIds({ ann }), QStringLiteral("Autumn"), 1, 1700000100, nullptr));
+    EXPECT_EQ(panel.ReminderPanelists(QStringLiteral("Autumn"), 1)->Count(), 1);
+    GridStore manager;
+    manager.resize(1, 1);
+    ASSERT_TRUE(panel.FillManagerTable(manager));
+    ASSERT_EQ(manager.rows(), 2);
+    EXPECT_EQ(manager.text(1, 0), "True");
+    EXPECT_EQ(manager.text(1, 1), "Autumn");
+    EXPECT_EQ(manager.text(1, 3), "0"); // num_fields
+
+    panel.DeletePanelists(hexIds({ bo }));
+    panel.RemovePanelists(hexIds({ bo }));
+    panel.RemoveCustomField(QStringLiteral("Town"));
+    EXPECT_TRUE(panel.DropFromManagerTable(QStringLiteral("Autumn")));
+    EXPECT_TRUE(panel.RemoveSurveyEntry(QStringLiteral("Autumn")));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_MASTER_PANEL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SURVEY_TABLE_MANAGER")), 0);
+    EXPECT_FALSE(panel.DoesTableExist(QStringLiteral("Autumn")));
+}
+
+// Without the survey table manager: its creation is offered; declined, nothing is made (the
+// survey's tables neither); a creation the server refuses is told and leaves no table.
+TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
+{
+    panelDb.execute(QStringLiteral("DROP TABLE SURVEY_TABLE_MANAGER"));
+    const auto tables = [this] {
+        QStringList names;
+        for (const QStringList& row : rowsOf(panelDb,
+                 QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                "AND TABLE_NAME NOT LIKE 'VLM%' AND TABLE_NAME NOT LIKE 'ac%'")))
+            names << row.at(0);
+        names.sort();
+        return names;
+    };
+    ScriptedPrompter prompter;
+    PanelConnection panel;
+    open(panel);
+    Questionnaire questionnaire;
+    questionnaire.Properties()->setTableName(QStringLiteral("Spring"));
+    SQLDataConnection store;
+    store.SetConnection(panel.GetConnection(), panel.GetDriverType());
+
+    // Declined: the survey's tables are not made either.
+    prompter.queueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(db_CreateTablesWithConnection(questionnaire, store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).title, "Database Admin");
+    EXPECT_EQ(prompter.messages().at(0).text, "Missing one or more admin tables.\r\nDo you wish to have them created?");
+    EXPECT_EQ(tables(), QStringList());
+    prompter.clear();
+    prompter.queueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(panel.OfferManagerTable());
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(tables(), QStringList());
+
+    // A user who may not create tables: the refusal is told, and nothing is made.
+    const QString limited = makeUser(QStringLiteral("limited-pw"),
+        { QStringLiteral("Select_priv"), QStringLiteral("Insert_priv"), QStringLiteral("Delete_priv") });
+    PanelConnection reader;
+    {
+        ScriptedLogin none(std::nullopt);
+        ASSERT_TRUE(reader.OpenConnection(QLatin1String("Sales|") + limited + QLatin1String("|limited-pw")));
+    }
+    prompter.clear();
+    prompter.queueAnswer(PromptAnswer::Ok);
+    EXPECT_FALSE(reader.OfferManagerTable());
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages().at(1).title, "Database Error");
+    EXPECT_TRUE(prompter.messages().at(1).text.startsWith("Error creating the admin tables.\r\nCREATE TABLE"));
+    EXPECT_EQ(tables(), QStringList());
+
+    // Accepted: the manager first, then the survey's three tables and its row.
+    prompter.clear();
+    prompter.queueAnswer(PromptAnswer::Ok);
+    EXPECT_TRUE(db_CreateTablesWithConnection(questionnaire, store));
+    EXPECT_EQ(tables(), QStringList({ "SURVEY_TABLE_MANAGER", "Spring", "Spring_DD", "Spring_RSP" }));
+    EXPECT_EQ(rowsOf(panelDb, QStringLiteral("SELECT survey_name, next_sequence, status FROM SURVEY_TABLE_MANAGER")),
+        (QList<QStringList> { { "Spring", "1", "OPEN" } }));
+
+    // A manager that refuses the survey's row (here: without the column status) after its data
+    // table was made: the data table is taken back.
+    panelDb.execute(QStringLiteral("DROP TABLE Spring, Spring_RSP, Spring_DD"));
+    panelDb.execute(QStringLiteral("DELETE FROM SURVEY_TABLE_MANAGER"));
+    panelDb.execute(QStringLiteral("ALTER TABLE SURVEY_TABLE_MANAGER DROP COLUMN status"));
+    prompter.clear();
+    EXPECT_FALSE(db_CreateTablesWithConnection(questionnaire, store));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error creating the data table."));
+    EXPECT_EQ(tables(), QStringList({ "SURVEY_TABLE_MANAGER" }));
 }
 
 TEST(PanelNames, TheDataDictionaryIsNamedFromTheFirst27Characters)
