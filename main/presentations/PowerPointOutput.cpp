@@ -13,7 +13,10 @@
 #include "platform/VLMExcel.h"
 #include "reports/PptxWriter.h"
 #include "reports/PresentationContext.h"
+#include "reports/PresentationSlides.h"
+#include "reports/SlideContent.h"
 #include "reports/SlideViews.h"
+#include "richtext/RichText.h"
 
 #include <QTemporaryFile>
 #include <memory>
@@ -23,6 +26,42 @@ namespace {
 void tell(const QString& text)
 {
     Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+}
+
+// The codes of the slides, in the order given, for the slide show. A text slide without markup of
+// its own (the automatic presentation's title slide, a text slide typed in the window) is given
+// markup of its title and its text, loaded into the window for that, so that the slide show
+// keeps it as the other outputs do; the slide that was current is shown again after.
+QStringList slideShowCodes(const PresentationContext& p, const QList<int>& slides, const QString& procedure)
+{
+    const PresentationState& state = p.state();
+    const TemplateCodeRecord& codes = p.codes();
+    QStringList chosen;
+    QList<int> typed;
+    for (int n : slides) {
+        if (n < 1 || n > state.SlideCount)
+            continue;
+        const QString code = codes[n];
+        chosen << code;
+        if (state.slide(n).Kind == SlideKind::Text && !code.contains(QLatin1String("<text"), Qt::CaseInsensitive))
+            typed << int(chosen.size()) - 1;
+    }
+    if (typed.isEmpty())
+        return chosen;
+    const int16_t noted = state.CurrentSlide;
+    guarded(procedure, [&] { Preso_SaveCurSld(p); });
+    for (int at : std::as_const(typed)) {
+        const int n = slides.at(at);
+        guarded(procedure, [&] {
+            Preso_SetCurSld(p, int16_t(n));
+            if (!Preso_LoadCurSld(p))
+                return; // reported by the load
+            chosen[at] = PowerPoint_TextSlideMarkup(p.state().slide(n).Title, p.views().text().Text());
+        });
+    }
+    if (noted >= 1 && noted <= p.state().SlideCount)
+        guarded(procedure, [&] { Preso_DspSld(p, noted, false, false); });
+    return chosen;
 }
 
 } // namespace
@@ -74,7 +113,6 @@ void Preso_PresentWithPowerPoint(const PresentationContext& p, const WorkbookDes
 {
     guarded(QStringLiteral("Preso_PresentWithPowerPoint"), [&] {
         const PresentationState& state = p.state();
-        const TemplateCodeRecord& codes = p.codes();
         const std::vector<int>& marked = p.views().titles().selectedRows();
         PromptList list { QStringLiteral("Present With PowerPoint..."),
             { QStringLiteral("All Slides"), QStringLiteral("Current Slide") }, 0, 1 };
@@ -83,18 +121,17 @@ void Preso_PresentWithPowerPoint(const PresentationContext& p, const WorkbookDes
         const int choice = p.prompter().choose(list).index;
         if (choice == 0)
             return;
-        QStringList chosen;
+        QList<int> slides;
         if (choice == 1) {
             for (int n = 1; n <= state.SlideCount; ++n)
-                chosen << codes[n];
+                slides << n;
         } else if (choice == 2) {
-            if (state.CurrentSlide >= 1)
-                chosen << codes[state.CurrentSlide];
+            slides << state.CurrentSlide;
         } else {
             for (int row : marked)
-                if (row + 1 >= 1 && row + 1 <= state.SlideCount)
-                    chosen << codes[row + 1];
+                slides << row + 1;
         }
+        const QStringList chosen = slideShowCodes(p, slides, QStringLiteral("Preso_PresentWithPowerPoint"));
         PowerPoint_SaveAsPPT(QString(), chosen, true, std::nullopt, desktop);
     });
 }
@@ -129,10 +166,11 @@ void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointP
 bool Preso_SaveSlideShow(const PresentationContext& p, const QString& path)
 {
     return guarded(QStringLiteral("Preso_FileSavePPT"), false, [&] {
-        QStringList codes;
+        QList<int> slides;
         for (int n = 1; n <= p.state().SlideCount; ++n)
-            codes << p.codes()[n];
-        return PowerPoint_SaveAsPPT(path, codes, false, std::nullopt, WorkbookDesktop {});
+            slides << n;
+        return PowerPoint_SaveAsPPT(path, slideShowCodes(p, slides, QStringLiteral("Preso_FileSavePPT")), false,
+            std::nullopt, WorkbookDesktop {});
     });
 }
 

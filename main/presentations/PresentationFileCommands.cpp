@@ -4,6 +4,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "mainwindow/RecentFiles.h"
+#include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "presentations/SlideFileOpening.h"
 #include "reports/PresentationContext.h"
@@ -14,6 +15,8 @@
 namespace {
 
 const QString kSaveAs = QStringLiteral("Save As");
+// The kinds of file Save As offers, in the dialog's order; the first is the default.
+const QString kSaveAsKinds = QStringLiteral("pre|pptx|htm|rtf|docx");
 
 // Restores the normal pointer however the command ends.
 struct WaitCursor {
@@ -74,10 +77,17 @@ bool Preso_FileSaveAsPath(const PresentationContext& p, const PresentationOutput
 bool Preso_FileSaveAs(const PresentationContext& p, const PresentationOutputs& outputs)
 {
     return guarded(QStringLiteral("Preso_FileSaveAs"), false, [&] {
-        const QString path
-            = Prompt_FileSave(kSaveAs, QStringLiteral("pre|pptx|htm|rtf|docx"), QStringLiteral("pre"), QString());
+        const QStringList kinds = kSaveAsKinds.split(u'|');
+        QString path = Prompt_FileSave(kSaveAs, kSaveAsKinds, kinds.first(), QString());
         if (path.isEmpty())
             return false;
+        // A name typed without an extension takes that of the kind of file chosen in the dialog
+        // ("All Files": a presentation file), so that it is written, named and found again as
+        // that kind.
+        if (QFileInfo(path).suffix().isEmpty()) {
+            const int kind = CmnDlg().FilterIndex;
+            path += u'.' + (kind >= 1 && kind <= kinds.size() ? kinds.at(kind - 1) : kinds.first());
+        }
         return Preso_FileSaveAsPath(p, outputs, path);
     });
 }

@@ -19,8 +19,9 @@ struct PresentationOutputs {
     Writer wordDocument; // ".docx" (and ".doc", written as ".docx")
 };
 
-// File > Save As: asks for a file ("Save As", the kinds "pre|pptx|htm|rtf|docx", "pre" when the
-// name has no extension) and writes the presentation in the format its extension names; a name
+// File > Save As: asks for a file ("Save As", the kinds "pre|pptx|htm|rtf|docx"; a name without
+// an extension takes that of the kind chosen in the dialog, "pre" for "All Files") and writes the
+// presentation in the format its extension names; a name
 // ending in ".ppt" or ".doc" is written with ".pptx" or ".docx", any other extension as a
 // presentation file. A file that was written goes to the recent files; a presentation file
 // named ".pre" (in any case) becomes the presentation's Path. True when written; Cancel writes

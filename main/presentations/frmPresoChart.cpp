@@ -276,7 +276,13 @@ bool frmPreso::ChartTypeMenuCommands(CommandBarTool& tool)
         if (!isChartTypeTool(tool.name()))
             return false;
         const QString caption = tool.caption();
-        cfx_SetTypeFromStr(mViews.chart(), caption);
+        ChartModel& chart = mViews.chart();
+        // The series legend the user sees stays through a change of kind: the series it names
+        // are the same, and bars across name them as columns do.
+        const bool seriesLegend = chart.hasStyle(ChartStyle::SeriesLegend);
+        cfx_SetTypeFromStr(chart, caption);
+        if (seriesLegend)
+            chart.setStyleBits(ChartStyle::SeriesLegend, true);
         chartChanged();
         Preso_SetXMLChartType(context(), caption);
         return true;

@@ -87,12 +87,17 @@ void applyRow(ChartModel& chart, const TypeRow& row)
 
 // ---- Data text -------------------------------------------------------------------------------
 
-// A cell as a chart value: a number as the runtime reads one ("," groups digits), else 0.
+// A cell as a chart value: a number as the runtime reads one ("," groups digits), else 0. A
+// percentage ("40%", as a slide's "0%" column shows it) is the number before its sign, so the
+// chart shows the percentages the table beside it shows.
 double cellValue(const QString& cell)
 {
-    if (!Rt::isNumeric(cell))
-        return 0;
     QString digits = cell.trimmed();
+    if (digits.endsWith(u'%'))
+        digits.chop(1);
+    if (!Rt::isNumeric(digits))
+        return 0;
+    digits = digits.trimmed();
     digits.remove(u',');
     // A number beyond the range of a double is no chart value.
     const double value = Rt::valUnbounded(digits);

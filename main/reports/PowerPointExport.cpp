@@ -1,6 +1,7 @@
 // The slide builders of the slide show export.
 #include "reports/PowerPointExport.h"
 
+#include "answers/SlideMarkup.h"
 #include "datastores/VlmSurvey.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
@@ -135,6 +136,23 @@ void PowerPointShape_SetTitle(Pptx::Shape& shape, const QString& text)
     } catch (...) {
         report(QStringLiteral("PowerPointShape_SetTitle"));
     }
+}
+
+QString PowerPoint_TextSlideMarkup(const QString& title, const QString& text)
+{
+    static const QRegularExpression paragraphEnd(QStringLiteral("[\\r\\n\\v\\f\\x{2028}\\x{2029}]"));
+    QStringList paragraphs = text.split(paragraphEnd, Qt::SkipEmptyParts);
+    if (!paragraphs.isEmpty() && paragraphs.first().trimmed() == title.trimmed())
+        paragraphs.removeFirst();
+    QString markup = QLatin1String("<slide><text title=") + slideAttribute(title) + u'>';
+    for (const QString& paragraph : std::as_const(paragraphs)) {
+        const QString item = paragraph.trimmed();
+        if (item.isEmpty())
+            continue;
+        markup += QLatin1String("<p>") + slideText(item.startsWith(u'\u2022') ? item : QStringLiteral("\u2022 ") + item)
+            + QLatin1String("</p>");
+    }
+    return markup + QLatin1String("</text></slide>");
 }
 
 void PowerPointPres_AddOverviewSlide(Pptx::Presentation& presentation, const PowerPointOverview& overview)

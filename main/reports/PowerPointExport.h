@@ -47,6 +47,12 @@ constexpr int kSlideChoiceNoCharts = 2;
 bool PowerPoint_CreatePresentation(Pptx::Presentation& presentation, const QStringList& markups,
     const std::optional<PowerPointOverview>& overview, int slideChoice, const PowerPointProgress& progress = {});
 
+// The markup of a text slide that has none of its own (a title slide, a text slide typed in the
+// window), made from its title and its text as the window shows it: every paragraph a bullet
+// item (the bullet that starts it kept, one added where there is none), the empty paragraphs and
+// a first paragraph that repeats the title left out.
+QString PowerPoint_TextSlideMarkup(const QString& title, const QString& text);
+
 void PowerPointPres_AddOverviewSlide(Pptx::Presentation& presentation, const PowerPointOverview& overview);
 void PowerPointPres_AddTextSlide(
     Pptx::Presentation& presentation, const QString& markup, const PowerPointProgress& progress = {});

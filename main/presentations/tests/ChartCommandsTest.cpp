@@ -35,6 +35,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -249,6 +250,36 @@ TEST_F(ChartCommands, EachChartTypeSetsTheChartAndTheSlidesCode)
         EXPECT_TRUE(code.contains(QStringLiteral("type=\"") + QLatin1String(c.coded) + u'"'))
             << c.tool << ": " << code.toStdString();
     }
+}
+
+// A chart of two series whose series legend is shown keeps it through a change of kind on the
+// chart's menus: horizontal bars name their series as columns do, on the screen and in the
+// slide's chart file.
+TEST_F(ChartCommands, TheSeriesLegendStaysThroughAChangeOfKind)
+{
+    window->show();
+    for (const char* type : { "miCTypeHorizontalBars", "miCTypeColumns", "miCTypeLines", "miCTypeHorizontalBars" }) {
+        if (!chart().hasStyle(ChartStyle::SeriesLegend)) {
+            EXPECT_TRUE(window->ChartMenuCommands(tool("miCShowSeriesLegend(YLegend)")));
+        }
+        ASSERT_TRUE(chart().hasStyle(ChartStyle::SeriesLegend));
+        EXPECT_TRUE(window->ChartTypeMenuCommands(tool(type))) << type;
+        EXPECT_TRUE(chart().hasStyle(ChartStyle::SeriesLegend)) << type;
+        EXPECT_TRUE(chartFile().hasStyle(ChartStyle::SeriesLegend)) << type;
+        const QLegend* legend = view().chart()->legend();
+        EXPECT_TRUE(legend->isVisible()) << type;
+        QStringList named;
+        for (QLegendMarker* marker : legend->markers())
+            if (marker->isVisible())
+                named << marker->label();
+        EXPECT_EQ(named, (QStringList { "Men", "Women" })) << type;
+    }
+    EXPECT_EQ(chart().horizontal(), true);
+    // Without the legend before, the change of kind shows none.
+    EXPECT_TRUE(window->ChartMenuCommands(tool("miCShowSeriesLegend(YLegend)")));
+    EXPECT_TRUE(window->ChartTypeMenuCommands(tool("miCTypeColumns")));
+    EXPECT_FALSE(chart().hasStyle(ChartStyle::SeriesLegend));
+    EXPECT_FALSE(view().chart()->legend()->isVisible());
 }
 
 TEST_F(ChartCommands, TitleToolsStoreAllFourTitlesLeftRightBottomThenTop)

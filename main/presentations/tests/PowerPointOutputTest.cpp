@@ -138,3 +138,44 @@ TEST_F(PowerPointOutputTest, SaveAsWritesEverySlideAsASlideShow)
     EXPECT_EQ(titlesOf(folder + QStringLiteral("/results.pptx")), (QStringList { "One &amp; only", "Two", "Three" }));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/results.ppt")));
 }
+
+// A text slide without markup of its own, the title slide of the automatic presentation and a
+// text slide typed in the window, goes into the slide show with its title and its text, whether
+// saved or shown; the slide that was current stays current.
+TEST_F(PowerPointOutputTest, TheTitleSlideAndTypedTextSlidesAreKept)
+{
+    newPresentation();
+    const PresentationContext p = context();
+    // As the automatic presentation makes its title slide.
+    ASSERT_TRUE(Preso_InsTxtSld(p, QStringLiteral("<text title=\"Colours &amp; more\">"),
+        QStringLiteral("\u2022 Analyzing 20 responses.\r\n\u2022 Presentation generated on May 4, 2026.\r\n")));
+    addSlide(SlideKind::Table, QStringLiteral("One"));
+    registry.TemplateCodes(view.index)[2] = tableCode(QStringLiteral("One"));
+    addSlide(SlideKind::Text, QStringLiteral("Summary <18 & more"));
+    Preso_DspSld(p, 2, true, false);
+    ASSERT_EQ(state().CurrentSlide, 2);
+
+    const QString path = TestEnv::freshDir(QStringLiteral("titled")) + QStringLiteral("/results.pptx");
+    ASSERT_TRUE(Preso_FileSaveAsPath(p, Preso_SlideShowOutputs(), path));
+    EXPECT_EQ(titlesOf(path), (QStringList { "Colours &amp; more", "One", "Summary &lt;18 &amp; more" }));
+    ZipArchive zip;
+    zip.openRead(path);
+    const QString first = QString::fromUtf8(zip.read(QStringLiteral("ppt/slides/slide1.xml")));
+    EXPECT_TRUE(first.contains(QLatin1String("<a:t>Analyzing 20 responses.</a:t>"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QLatin1String("<a:t>Presentation generated on May 4, 2026.</a:t>")))
+        << first.toStdString();
+    EXPECT_EQ(first.count(QLatin1String("Colours &amp; more")), 1) << "the title once";
+    const QString third = QString::fromUtf8(zip.read(QStringLiteral("ppt/slides/slide3.xml")));
+    EXPECT_TRUE(third.contains(QLatin1String("<a:t>The text of Summary &lt;18 &amp; more</a:t>")))
+        << third.toStdString();
+    EXPECT_EQ(state().CurrentSlide, 2);
+    EXPECT_EQ(views.table().text(1, 1), QStringLiteral("One")) << "the current slide shown again";
+
+    // Present With PowerPoint, the current slide being the title slide.
+    Preso_DspSld(p, 1, true, false);
+    prompter.queueChoice(2);
+    Preso_PresentWithPowerPoint(p, desktop());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(titlesOf(shown.at(0)), QStringList { "Colours &amp; more" });
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}

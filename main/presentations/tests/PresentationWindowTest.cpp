@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -385,6 +386,69 @@ TEST_F(PresentationWindow, SaveAsGivesTheWindowTheNameOfTheFileWritten)
     EXPECT_TRUE(window->runCommand(QStringLiteral("miFSaveAs")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/copy.txt")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("results.pre"));
+    delete window.data();
+}
+
+// File > Save of a presentation never saved asks for its file; a name typed without an extension
+// takes that of the kind of file chosen in the dialog, so a presentation file is written as
+// ".pre", names the window and is offered by File > Open, and a slide show chosen as its kind is
+// written as ".pptx".
+TEST_F(PresentationWindow, SaveOfAnUntitledPresentationAsksAndTypedNamesTakeTheKindsExtension)
+{
+    const QString folder = TestEnv::freshDir(QStringLiteral("untitled"));
+    QStringList written;
+    services.outputs = [&] {
+        PresentationOutputs outputs;
+        outputs.slideShow = [&](const PresentationContext&, const QString& path) {
+            written << QFileInfo(path).fileName();
+            TestEnv::writeBytes(path, "show");
+            return true;
+        };
+        return outputs;
+    };
+    QPointer<frmPreso> window = threeSlides();
+    ASSERT_TRUE(window->context().state().Path.isEmpty());
+    const QString untitled = window->windowTitle();
+    const auto answer = [&](const QString& name, const QString& kind) {
+        DialogTest::whenModal([=](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Save As"));
+            dialog->setDirectory(folder);
+            if (!kind.isEmpty()) {
+                ASSERT_TRUE(dialog->nameFilters().contains(kind)) << dialog->nameFilters().join(u'|').toStdString();
+                dialog->selectNameFilter(kind);
+            }
+            w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+
+    // A slide show chosen as the kind: "slides" is written as "slides.pptx"; the presentation
+    // itself is still unsaved.
+    answer(QStringLiteral("slides"), QStringLiteral("PowerPoint Presentation Files (*.pptx)"));
+    EXPECT_TRUE(window->runCommand(QStringLiteral("miFSaveAs")));
+    EXPECT_EQ(written, QStringList { QStringLiteral("slides.pptx") });
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/slides")));
+    EXPECT_EQ(window->windowTitle(), untitled);
+
+    // File > Save: the same question; the kind the dialog starts with is a presentation file.
+    answer(QStringLiteral("results"), QString());
+    EXPECT_TRUE(window->runCommand(QStringLiteral("miFSave")));
+    const QString path = folder + QStringLiteral("/results.pre");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(TestEnv::readBytes(path).startsWith("VELMORA PRE5 FILEFORMAT"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/results")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("results.pre"));
+    EXPECT_EQ(window->context().state().Path, path);
+    EXPECT_FALSE(window->context().state().Modified);
+    // File > Open offers presentation files by their extension.
+    EXPECT_EQ(QDir(folder).entryList({ QStringLiteral("*.pre") }, QDir::Files), QStringList { "results.pre" });
+
+    // Saved once, Save writes to its file without asking.
+    window->context().state().Modified = true;
+    EXPECT_TRUE(window->runCommand(QStringLiteral("miFSave")));
+    EXPECT_FALSE(window->context().state().Modified);
     delete window.data();
 }
 

@@ -65,8 +65,12 @@ TEST_F(ChartDataText, BuildsSeriesAndPointsFromTheText)
             { "How satisfied are you with the openin..." }, { { 7 } } },
         { "a label with a line break", QStringLiteral("Yes,\nvery\t7\r\nNo\r\t2"), true, { "" },
             { "Yes, \\ very", "No \\ " }, { { 7, 2 } } },
-        { "a text where a value belongs", QStringLiteral("Yes\tmany\t1,250.5\r\nNo\t12%\t-2e3"), true, { "", "" },
+        { "a text where a value belongs", QStringLiteral("Yes\tmany\t1,250.5\r\nNo\tn/a\t-2e3"), true, { "", "" },
             { "Yes", "No" }, { { 0, 0 }, { 1250.5, -2000 } } },
+        // A choose-one question's chart slide shows its percentages in a "0%" column.
+        { "percentages are their numbers",
+            QStringLiteral("Choice\tPercent\r\nYes\t40%\r\nNo\t 12.5 %\r\nMaybe\t%\r\nLater\t%5\r\nNever\t0%"), false,
+            { "Percent" }, { "Yes", "No", "Maybe", "Later", "Never" }, { { 40, 12.5, 0, 0, 0 } } },
         { "missing cells are 0, extra cells ignored", QStringLiteral("A\t1\t2\r\nB\t3\r\nC\t4\t5\t6"), true, { "", "" },
             { "A", "B", "C" }, { { 1, 3, 4 }, { 2, 0, 5 } } },
         { "an empty text", QString(), true, {}, {}, {} },
