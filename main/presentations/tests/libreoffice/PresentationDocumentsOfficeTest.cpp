@@ -1,11 +1,14 @@
 // A presentation's documents opened by LibreOffice Writer: the HTML page's text holds the table's
 // cells and the accented text; the RTF and Word documents become PDF files of one page a slide
 // (and the empty page after the last slide's page break), with the question line, the cells, the
-// chart's picture and the text slide; the Word document also becomes an ODT document. Skips
+// chart's picture and the text slide; the Word document also becomes an ODT document; the slide
+// show opened by Impress holds the text slide typed in the window. Skips
 // where soffice is not installed; the PDF's pages are read with pdftotext and pdfimages, and
 // skipped where those are not installed.
 #include "presentations/tests/PresentationDocumentsFixture.h"
 
+#include "files/ZipArchive.h"
+#include "presentations/PowerPointOutput.h"
 #include "presentations/PresentationDocuments.h"
 #include "testsupport/OfficeConvert.h"
 
@@ -101,4 +104,20 @@ TEST_F(PresentationDocumentsOfficeTest, WordDocumentBecomesOnePageASlideAndAnOdt
     const QString pdf = convert(docx, QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty());
     expectSlidePages(pdf);
+}
+
+TEST_F(PresentationDocumentsOfficeTest, ImpressShowsTheTextSlideOfTheSlideShow)
+{
+    // The text slide was typed in the window: it has no markup of its own.
+    const QString pptx = dir() + QStringLiteral("/slides.pptx");
+    ASSERT_TRUE(Preso_FileSaveAsPath(context(), Preso_SlideShowOutputs(), pptx));
+    const QString odp = convert(pptx, QStringLiteral("odp"));
+    ASSERT_FALSE(odp.isEmpty());
+    ZipArchive zip;
+    zip.openRead(odp);
+    const QString content = QString::fromUtf8(zip.read(QStringLiteral("content.xml")));
+    EXPECT_TRUE(content.contains(QLatin1String(">Notes<"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("Caf\u00e9 notes &lt;b&gt;not bold&lt;/b&gt; &amp; more")))
+        << content.toStdString();
+    EXPECT_EQ(content.count(QLatin1String("<draw:page ")), 2) << "the table slide and the text slide";
 }
