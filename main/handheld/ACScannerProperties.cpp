@@ -284,10 +284,8 @@ QString ACScannerProperties::GenerateSurveyID() const
     const QTime time = local.time();
     const qint64 seconds = QDate(1970, 1, 1).daysTo(local.date()) * 86400 + qint64(time.hour()) * 3600
         + time.minute() * 60 + time.second();
-    // Six zeros would read as "0", an id with a leading zero that the questionnaire file loses;
-    // all six digits are drawn then.
-    const int lastSix = QString::number(seconds).right(6).toInt();
-    QString id = lastSix > 0 ? QString::number(lastSix) : QString();
+    // Leading zeros drop; six zeros leave "0", and five digits are drawn after it.
+    QString id = QString::number(QString::number(seconds).right(6).toInt());
     while (id.size() < 6) {
         const int digit = mSources.random ? mSources.random(9, 1) : CoreRandom().RandomInt(9, 1);
         id += QString::number(digit);

@@ -81,7 +81,7 @@ public:
     ::XmlNode ACXmlTriggerNode(XmlDocument& document, bool DeleteSurvey) const;
 
     // A new survey id: the last six digits of the seconds since 1 January 1970 (local time,
-    // 64-bit), leading zeros dropped (six zeros leave none), then random digits 1 to 9 up to six
+    // 64-bit), leading zeros dropped (six zeros leave "0"), then random digits 1 to 9 up to six
     // characters. SurveyID is not changed.
     QString GenerateSurveyID() const;
 

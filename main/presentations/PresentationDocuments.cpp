@@ -33,6 +33,36 @@ namespace {
 const QString kHtmlProcedure = QStringLiteral("Preso_FileSaveHTM");
 const QString kRtfProcedure = QStringLiteral("Preso_SaveSlidesUsingRTF");
 
+// A text slide's body with every "font" element of its runs made a "span" of the same style: a
+// page of today has no "font" element. The rich-text writer gives every run its whole look in
+// the style (a "face" it adds for a family other than the default repeats the style's
+// font-family), and escapes every "<", ">" and quote of the text and the values.
+QString spansForFonts(const QString& body)
+{
+    const QStringView text(body);
+    QString out;
+    out.reserve(body.size());
+    qsizetype at = 0;
+    for (qsizetype open = text.indexOf(QLatin1String("<font")); open >= 0;
+         open = text.indexOf(QLatin1String("<font"), at)) {
+        const qsizetype end = text.indexOf(u'>', open);
+        if (end < 0)
+            break;
+        out += text.mid(at, open - at);
+        const QStringView tag = text.mid(open, end - open);
+        out += QLatin1String("<span");
+        const qsizetype style = tag.indexOf(QLatin1String(" style=\""));
+        if (style >= 0) {
+            const qsizetype close = tag.indexOf(u'"', style + 8);
+            out += tag.mid(style, close < 0 ? tag.size() - style : close + 1 - style);
+        }
+        out += u'>';
+        at = end + 1;
+    }
+    out += text.mid(at);
+    return out.replace(QLatin1String("</font>"), QLatin1String("</span>"));
+}
+
 // The part of a slide in the page, from the views it was loaded into.
 QString slideHtml(const PresentationContext& p)
 {
@@ -53,7 +83,7 @@ QString slideHtml(const PresentationContext& p)
         return html;
     }
     case SlideKind::Text:
-        return TX9_HTMLBody(p.views().text());
+        return spansForFonts(TX9_HTMLBody(p.views().text()));
     }
     Debug_IllegalCase(int(Preso_CurSldTyp(p)), kHtmlProcedure);
     return QString();

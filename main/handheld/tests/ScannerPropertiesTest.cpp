@@ -134,7 +134,7 @@ TEST_F(ScannerProperties, SurveyIdsFromTheClock)
     const struct { qint64 seconds; QList<int> digits; const char* id; } cases[] = {
         { 1780004321, { 5, 7 },             "432157" },  // leading zeros drop, random digits fill up
         { 1780123456, { 5 },                "123456" },
-        { 1780000000, { 1, 9, 2, 8, 3, 4 }, "192834" },  // six zeros: all six drawn
+        { 1780000000, { 1, 9, 2, 8, 3 },    "019283" },  // six zeros: "0" and five drawn
         { 2400004321, { 9, 1 },             "432191" },  // after January 2038
         { 4103654321, { 1 },                "654321" },  // in 2100
     };

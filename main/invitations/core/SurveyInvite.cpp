@@ -3,10 +3,12 @@
 #include "host/AppError.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "host/SaveFile.h"
 #include "host/xml/XML_Extensions.h"
 #include "host/xml/XmlDocument.h"
 #include "host/xml/XmlNode.h"
 
+#include <QSaveFile>
 #include <climits>
 #include <exception>
 
@@ -165,8 +167,17 @@ XmlDocument SurveyInvite::toDocument()
 bool SurveyInvite::XmlSave(const QString& path)
 {
     try {
+        QByteArray bytes = toDocument().toBytes();
+        // The declaration in apostrophes, as invitation documents have always begun; the readers
+        // take either quote.
+        const QByteArray quoted("<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
+        if (bytes.startsWith(quoted))
+            bytes.replace(0, quoted.size(), QByteArray("<?xml version='1.0' encoding='windows-1252'?>"));
         // Written to a temporary file beside the old one and renamed over it once whole.
-        toDocument().save(path);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+            || !commitWhole(file))
+            throw AppError(Rt::ErrDeviceIO, path + QLatin1String(": ") + file.errorString());
     } catch (const std::exception& e) {
         Prompt_Message(QLatin1String("Error saving the questionnaire: ") + kCrLf + failureText(e),
             QStringLiteral("Questionnaire Error"), PromptIcon::Critical);

@@ -31,6 +31,8 @@ TEST(SurveyInviteFile, ANewInvitationWrittenAtOnceEqualsItsGoldenFile)
     SurveyInvite invite;
     const QString path = scratch(QStringLiteral("new.inv"));
     ASSERT_TRUE(invite.XmlSave(path));
+    EXPECT_TRUE(
+        TestEnv::readBytes(path).startsWith("<?xml version='1.0' encoding='windows-1252'?>\r\n<SurveyInvites "));
     EXPECT_EQ(TestEnv::readBytes(path), TestEnv::readBytes(dataFile("new.inv")));
     EXPECT_EQ(invite.INVFilePath, path);
     EXPECT_FALSE(invite.IsDirty);
