@@ -245,8 +245,10 @@ TEST_F(SqlDialogs, TheDropDownOffersTheMachinesDataSourcesFromTheFirstUse)
     AppCon_SetVal(QStringLiteral("Database User Name"), QStringLiteral("anna"));
     whenModal([&](QWidget* d) {
         auto* combo = child<QComboBox>(d, "DsnCombo");
-        combo->setCurrentIndex(combo->findText(QStringLiteral("Sales")));
-        child<QPushButton>(d, "OKButton")->click();
+        const int sales = combo->findText(QStringLiteral("Sales"));
+        EXPECT_GE(sales, 0) << "offered";
+        combo->setCurrentIndex(sales);
+        child<QPushButton>(d, sales >= 0 ? "OKButton" : "CancelButton")->click();
     });
     EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "Sales|anna");
     EXPECT_EQ(DbLoginRules::BuildDsnCollection(), QStringList { "Sales" });
