@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QThread>
 
 using namespace MailTest;
 
@@ -147,6 +149,19 @@ TEST(frmStatusTest, HowAJobEnds)
     }
 }
 
+// Whether the window becomes the active one within a few seconds (a window manager activates
+// windows after a while; the offscreen platform at once).
+bool becomesActive(QWidget* window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window && window->isActiveWindow()) && waited.elapsed() < 3000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return window && window->isActiveWindow();
+}
+
 // The job's window comes in front of the window the user worked in, when it opens and again when
 // it ends with errors, and shows each error whole: a refused recipient's line (the sentence, the
 // address, the server's reply) wraps within the list instead of running off its right edge.
@@ -157,16 +172,14 @@ TEST(frmStatusTest, TheWindowComesToTheFrontAndShowsEachErrorWhole)
     main.resize(640, 480);
     main.show();
     main.activateWindow();
-    QApplication::processEvents();
-    ASSERT_TRUE(main.isActiveWindow());
+    ASSERT_TRUE(becomesActive(&main));
 
     FakeTray tray;
     Job job(tray);
-    QApplication::processEvents();
-    EXPECT_TRUE(job.window->isActiveWindow()) << "the status window opens in front";
+    EXPECT_TRUE(becomesActive(job.window)) << "the status window opens in front";
     // The user goes back to the main window while the job runs.
     main.activateWindow();
-    QApplication::processEvents();
+    ASSERT_TRUE(becomesActive(&main));
     ASSERT_FALSE(job.window->isActiveWindow());
 
     const QString refused = VlmSMTP::kRecipientRefused
@@ -175,9 +188,8 @@ TEST(frmStatusTest, TheWindowComesToTheFrontAndShowsEachErrorWhole)
     job.window->SetStatus(QStringLiteral("Disconnecting..."));
     job.window->LogError(refused);
     job.window->Af_Hide();
-    QApplication::processEvents();
     ASSERT_TRUE(job.window);
-    EXPECT_TRUE(job.window->isActiveWindow()) << "the window with the errors comes back in front";
+    EXPECT_TRUE(becomesActive(job.window)) << "the window with the errors comes back in front";
     EXPECT_EQ(job.get<QLabel>("LblStatus")->text(), QStringLiteral("Finished with 1 error, listed below."));
     auto* list = job.get<QTableWidget>("FG");
     ASSERT_EQ(list->rowCount(), 1);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
@@ -507,10 +508,13 @@ TEST_F(PanelAdmin, TheDemographicFieldsHeadersAreShownWhole)
     const int margins = 2 * (grid.view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid.view()) + 1);
     for (int c = 0; c < 2; ++c) {
         EXPECT_EQ(grid.TextMatrix(0, c), headers.at(c));
+        // The column's width on the screen (the first is the grid's fixed column).
+        const int pixels = qRound(grid.ColWidth(c) / grid.twipsPerPixel());
         const QFontMetrics metrics(grid.Cell(Grid::CellFont, 0, c).value<QFont>());
-        EXPECT_GE(grid.view()->columnWidth(c), metrics.horizontalAdvance(headers.at(c)) + margins)
-            << headers.at(c).toStdString();
+        EXPECT_GE(pixels, metrics.horizontalAdvance(headers.at(c)) + margins) << headers.at(c).toStdString();
     }
+    // The data column as the view shows it.
+    EXPECT_EQ(grid.view()->columnWidth(0), qRound(grid.ColWidth(1) / grid.twipsPerPixel()));
     // The first column keeps its wider first width.
     EXPECT_GE(grid.ColWidth(0), 2430);
 }

@@ -448,9 +448,11 @@ TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddres
     };
     bool seen = false;
     bool activeWhenShown = false;
+    // Looked at while the messages go out (the window's own events have been handled by then).
     whileSending([&] {
         QWidget* status = statusWindow();
-        if (!status)
+        const auto* line = status ? status->findChild<QLabel*>(QStringLiteral("LblStatus")) : nullptr;
+        if (!line || !line->text().startsWith(QLatin1String("Sending message")))
             return false;
         seen = true;
         activeWhenShown = status->isActiveWindow();
