@@ -1,5 +1,6 @@
 // Delimited text as the record import reads it (either form, either separator), and the writer's
-// promise: every table it writes reads back as the same values.
+// promise: every table it writes reads back as the same values, by the text's form or, without
+// names, by RFC 4180 alone.
 #include "FuzzSupport.h"
 #include "files/DelimitedText.h"
 
@@ -37,6 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (QStringList& row : rows)
             if (row.size() == 1 && row.first().isEmpty())
                 row.clear();
+        // A file without names (the deleted records) read by RFC 4180 alone gives back every
+        // table, whatever its cells hold.
+        DelimitedWriter plain(written, DelimitedWriter::Separators::BeforeEach);
+        for (const QStringList& row : rows)
+            plain.line(row);
+        QList<QStringList> back;
+        DelimitedReader forced(plain.text(), sep, DelimitedReader::Form::Rfc4180);
+        QStringList fields;
+        while (forced.next(fields))
+            back.append(fields.isEmpty() ? fields : fields.mid(1));
+        fuzz::require(back == rows, "a table written without names reads back by RFC 4180 alone");
         // Names never hold two apostrophes in a row: the mark of a file that holds them cannot
         // stand on such a name.
         bool apostrophesInNames = false;
@@ -50,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 mark = mark || Delimited_NeedsMark(cell);
         if (mark && rows.first().isEmpty())
             continue; // the mark stands on the names: a table without them cannot carry it
-        QString again;
+        DelimitedWriter writer(written);
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            QStringList cells;
-            for (const QString& cell : rows.at(r))
-                cells.append(r == 0 && mark ? Delimited_MarkedName(cell) : Delimited_Field(cell, written));
-            again += cells.join(written) + QLatin1String("\r\n");
+            if (r == 0 && mark)
+                writer.names(rows.at(r), true);
+            else
+                writer.line(rows.at(r));
         }
-        fuzz::require(readAll(again, sep) == rows, "a written table reads back as the same values");
+        fuzz::require(readAll(writer.text(), sep) == rows, "a written table reads back as the same values");
     }
     return 0;
 }
