@@ -130,6 +130,8 @@ void CommandBarBand::makeMenu()
 {
     auto* menu = new QMenu(mCaption, mWindow);
     menu->setObjectName(mName);
+    // A greyed tool's reason (CommandBarTool::setDisabledReason) shows as its tip.
+    menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, [this] { emit aboutToOpen(this); });
     // Kept before its tools are placed: a tool on it may open a menu that opens this one.
     mWidget = menu;

@@ -112,13 +112,14 @@ void CommandBarTool::makeAction() const
         action = new QAction(self);
     action->setObjectName(mName);
     action->setText(mCaption);
-    action->setStatusTip(mDescription);
     action->setIcon(mPicture);
     action->setSeparator(mType == CommandBarToolType::Separator);
     action->setEnabled(mEnabled);
     action->setVisible(mVisible);
     action->setCheckable(mChecked);
     action->setChecked(mChecked);
+    mAction = action;
+    applyTips();
     if (mType == CommandBarToolType::Button) {
         connect(action, &QAction::triggered, self, [self] {
             // The click decides nothing about the check mark: the command sets it when it wants.
@@ -169,13 +170,34 @@ QString CommandBarTool::description() const
 void CommandBarTool::setDescription(const QString& description)
 {
     mDescription = description;
-    if (mAction)
-        mAction->setStatusTip(description);
+    applyTips();
+}
+
+void CommandBarTool::setDisabledReason(const QString& reason)
+{
+    mDisabledReason = reason;
+    applyTips();
+}
+
+QString CommandBarTool::statusText() const
+{
+    return !mEnabled && !mDisabledReason.isEmpty() ? mDisabledReason : mDescription;
+}
+
+void CommandBarTool::applyTips() const
+{
+    if (!mAction)
+        return;
+    const bool explained = !mEnabled && !mDisabledReason.isEmpty();
+    mAction->setStatusTip(statusText());
+    // An empty tip gives the caption back as Qt's own tip.
+    mAction->setToolTip(explained ? mDisabledReason : QString());
 }
 
 void CommandBarTool::setEnabled(bool on)
 {
     mEnabled = on;
+    applyTips();
     if (mAction)
         mAction->setEnabled(on);
 }

@@ -42,6 +42,13 @@ public:
 
     bool enabled() const { return mEnabled; }
     void setEnabled(bool on);
+    // Why the tool is greyed, in words the user reads: while the tool is disabled its tip and
+    // status-bar text say this instead of the description. Empty: nothing is said.
+    const QString& disabledReason() const { return mDisabledReason; }
+    void setDisabledReason(const QString& reason);
+    // The status-bar text the tool shows now: the reason while disabled with one, else the
+    // description.
+    QString statusText() const;
     bool visible() const;
     void setVisible(bool on);
     bool checked() const { return mChecked; }
@@ -95,6 +102,8 @@ private:
     friend class CommandBarComboAction;
     void comboEdited(const QString& text, bool confirmed);
     void makeAction() const;
+    // Puts the reason or the description into the action's tip and status text.
+    void applyTips() const;
 
     int mId;
     QString mName;
@@ -104,6 +113,7 @@ private:
     QString mSubBand;
     QString mCaption;
     QString mDescription;
+    QString mDisabledReason;
     QIcon mPicture;
     bool mVisible = true;
     bool mEnabled = true; // kept apart: Qt reports a hidden action as disabled

@@ -510,10 +510,29 @@ void frmOptions::buildFieldtally()
     grid->addWidget(mDevices[1], 1, 0);
     grid->addWidget(mTxtPocketPCPath, 1, 1);
     grid->setColumnStretch(1, 1);
+    mFrmDefaultDevice = group;
     layout->addWidget(group);
-    // Why the tab cannot be used (the values are loaded all the same).
-    auto* missing = named(new QLabel(QStringLiteral("The Fieldtally handheld software is not installed on this "
-                                                    "computer, so these settings cannot be changed.")),
+    // The folder standing for the Pocket PC on this system: naming one sets the handheld product
+    // up, so it can be chosen whether or not the product counts as installed yet.
+    auto* folderGroup = named(new QGroupBox(QStringLiteral("Pocket PC Device Folder")), "FrmDeviceFolder");
+    auto* folderLayout = new QVBoxLayout(folderGroup);
+    auto* folderLabel = new QLabel(QStringLiteral("The folder where the Pocket PC's files are: a mounted device or "
+                                                  "a folder synchronised with it."));
+    folderLabel->setWordWrap(true);
+    folderLayout->addWidget(folderLabel);
+    mTxtDeviceFolder = named(new QLineEdit, "TxtDeviceFolder");
+    auto* browse = button(QStringLiteral("Browse..."), "CmdSelectDeviceFolder");
+    marks(mTxtDeviceFolder, &QLineEdit::textEdited, kFieldtally);
+    connect(mTxtDeviceFolder, &QLineEdit::textChanged, this, [this] { updateFieldtallyAvailable(); });
+    connect(browse, &QPushButton::clicked, this, [this] {
+        chooseInto(
+            mTxtDeviceFolder, mHooks.chooseFolder(QStringLiteral("Select Pocket PC Device Folder")), kFieldtally);
+    });
+    folderLayout->addWidget(pathRow(mTxtDeviceFolder, browse));
+    layout->addWidget(folderGroup);
+    // Why the device settings cannot be changed (the values are loaded all the same).
+    auto* missing = named(new QLabel(QStringLiteral("The Fieldtally handheld software is not set up on this "
+                                                    "computer. To use a Pocket PC, choose its device folder above.")),
         "LblFieldtallyMissing");
     missing->setWordWrap(true);
     layout->addWidget(missing);
@@ -569,12 +588,7 @@ void frmOptions::setVisibility()
     mFrmDbEntSettings->parentWidget()->setVisible(maker);
     mTabs->setTabVisible(kSpss, maker);
     mTabs->setTabVisible(kFieldtally, maker);
-    const bool handheld = appData().IsFieldtallyInstalled();
-    for (QWidget* w : mPages[kFieldtally]->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setEnabled(handheld);
-    auto* missing = mPages[kFieldtally]->findChild<QLabel*>(QStringLiteral("LblFieldtallyMissing"));
-    missing->setEnabled(true);
-    missing->setVisible(!handheld);
+    updateFieldtallyAvailable();
     const bool scanner = appData().IsDOZedorid || appData().IsDOZedoridRDC;
     mTabs->setTabVisible(kScanner, scanner);
     if (appData().IsDOZedorid) {
@@ -702,6 +716,7 @@ void frmOptions::LoadOptions(int tab)
                 mDevices[v.device - 1]->setChecked(true);
             mTxtPalmPath->setText(v.palmPath);
             mTxtPocketPCPath->setText(v.pocketPcPath);
+            mTxtDeviceFolder->setText(v.deviceFolder);
             updatePocketPc();
             break;
         }
@@ -789,6 +804,7 @@ void frmOptions::takeValues(int tab)
         auto& v = mSettings.fieldtally;
         v.device = mDeviceGroup->checkedId() + 1;
         v.pocketPcPath = mTxtPocketPCPath->text();
+        v.deviceFolder = mTxtDeviceFolder->text().trimmed();
         break;
     }
     case kScanner: {
@@ -990,6 +1006,15 @@ void frmOptions::updatePostProcessor()
 void frmOptions::updatePocketPc()
 {
     mTxtPocketPCPath->setEnabled(mDevices[1]->isChecked());
+}
+
+void frmOptions::updateFieldtallyAvailable()
+{
+    // A device folder typed or chosen here sets the product up as soon as it is saved.
+    const bool handheld = appData().IsFieldtallyInstalled(mTxtDeviceFolder->text());
+    mFrmDefaultDevice->setEnabled(handheld);
+    if (auto* missing = mPages[kFieldtally]->findChild<QLabel*>(QStringLiteral("LblFieldtallyMissing")))
+        missing->setVisible(!handheld);
 }
 
 void AppDialogs_ShowOptions(int tab, OptionsDialogHooks hooks, QWidget* parent)

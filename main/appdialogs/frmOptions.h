@@ -93,6 +93,9 @@ private:
     void updateRecentFiles();
     void updatePostProcessor();
     void updatePocketPc();
+    // The device settings are usable when the handheld product is installed or a device folder
+    // is named; otherwise the tab says why.
+    void updateFieldtallyAvailable();
     void fillAutoDropdowns(const QString& select);
 
     OptionsDialogHooks mHooks;
@@ -144,6 +147,8 @@ private:
     QButtonGroup* mDeviceGroup = nullptr;
     QLineEdit* mTxtPalmPath = nullptr;
     QLineEdit* mTxtPocketPCPath = nullptr;
+    QGroupBox* mFrmDefaultDevice = nullptr;
+    QLineEdit* mTxtDeviceFolder = nullptr;
     // DO Zedorid
     QLineEdit* mACScannerDirectory = nullptr;
     QLineEdit* mACMOPFile = nullptr;

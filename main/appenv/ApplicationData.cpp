@@ -351,9 +351,25 @@ bool ApplicationData::IsMdacInstalled()
     });
 }
 
+const QString ApplicationData::kDeviceFolderKey = QStringLiteral("Pocket PC Device Folder");
+
 bool ApplicationData::IsFieldtallyInstalled()
 {
-    return GetRegistryValue(QStringLiteral("Fieldtally"), QString()) == QLatin1String("Installed");
+    // Read only when present: asking for a missing key would add it to the settings file.
+    return IsFieldtallyInstalled(
+        AppCon_IsPresent(kDeviceFolderKey) ? AppCon_GetStr(kDeviceFolderKey, QString()) : QString());
+}
+
+bool ApplicationData::IsFieldtallyInstalled(const QString& deviceFolder)
+{
+    return GetRegistryValue(QStringLiteral("Fieldtally"), QString()) == QLatin1String("Installed")
+        || !deviceFolder.trimmed().isEmpty();
+}
+
+QString ApplicationData::FieldtallyMissingReason()
+{
+    return QStringLiteral("Fieldtally, the handheld software, is not set up on this computer. To use a Pocket PC, "
+                          "choose its device folder in Tools, Options, Fieldtally.");
 }
 
 QString ApplicationData::FieldtallyDir(bool displayWarning)

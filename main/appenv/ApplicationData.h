@@ -99,8 +99,19 @@ public:
     // setting "Reported Missing MDAC" or "Verified MDAC" is YES; a pass sets "Verified MDAC", a
     // failure tells the user once and sets "Reported Missing MDAC".
     bool IsMdacInstalled();
-    // The registry value "Fieldtally" is "Installed".
+    // The handheld product counts as installed when the registry value "Fieldtally" is
+    // "Installed" (an installation that set it), or when the setting "Pocket PC Device Folder"
+    // names a folder: on Linux that folder is how the program reaches a Pocket PC, and the user
+    // sets it in Tools, Options, Fieldtally.
     bool IsFieldtallyInstalled();
+    // The same with this device folder in place of the stored one (what the Options dialog shows
+    // while the user edits it).
+    bool IsFieldtallyInstalled(const QString& deviceFolder);
+    // The setting naming the local folder that stands for the Pocket PC's file system.
+    static const QString kDeviceFolderKey;
+    // Why the handheld commands are unavailable while the handheld product is not installed, and
+    // what the user does about it (a tool's tip, a status-bar text).
+    static QString FieldtallyMissingReason();
     // The handheld product's folder in the Palm desktop software (the user's registry value
     // "Path" of Software\U.S. Robotics\Pilot Desktop\Core, then "VLFT/"), or the empty text, with
     // a message when `displayWarning`. Failures are reported as "DuduviDuzirDir".

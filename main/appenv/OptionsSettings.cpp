@@ -232,6 +232,8 @@ void OptionsSettings::loadFieldtally()
     fieldtally.device = AppCon_IsPresent(key) ? AppCon_GetInt(key, 1, 1, 2) : 0;
     fieldtally.palmPath = appData().FieldtallyDir(false);
     fieldtally.pocketPcPath = AppCon_GetStr(QStringLiteral("Pocket PC Survey Path"), kPocketPcDefault);
+    const QString& folderKey = ApplicationData::kDeviceFolderKey;
+    fieldtally.deviceFolder = AppCon_IsPresent(folderKey) ? AppCon_GetStr(folderKey, QString()) : QString();
 }
 
 void OptionsSettings::loadScanner()
@@ -304,6 +306,9 @@ void OptionsSettings::SaveOptions(int tab)
             if (fieldtally.device == 1 || fieldtally.device == 2)
                 AppCon_SetVal(QStringLiteral("MobileSolution"), QString::number(fieldtally.device));
             AppCon_SetVal(QStringLiteral("Pocket PC Survey Path"), fieldtally.pocketPcPath);
+            // Written once there is something to keep: a folder named, or one taken away.
+            if (!fieldtally.deviceFolder.trimmed().isEmpty() || AppCon_IsPresent(ApplicationData::kDeviceFolderKey))
+                AppCon_SetVal(ApplicationData::kDeviceFolderKey, fieldtally.deviceFolder.trimmed());
             return;
         case DoZedorid:
             AppCon_SetVal(QStringLiteral("AC Scanner Publishing Directory"), scanner.scannerDirectory);

@@ -89,6 +89,9 @@ public:
         int device = 0; // 0 none chosen, 1 Palm, 2 Pocket PC
         QString palmPath; // shown only
         QString pocketPcPath;
+        // The local folder standing for the Pocket PC ("Pocket PC Device Folder"); naming one
+        // is what sets the handheld product up on this computer (IsFieldtallyInstalled).
+        QString deviceFolder;
     };
     struct ScannerValues {
         QString scannerDirectory;

@@ -208,7 +208,10 @@ void QuestionnaireDesigner::Af_Update()
     triggers.setVisible(own);
     triggers.setEnabled(own);
     b->tool(QStringLiteral("miFCreateDataDictionary")).setEnabled(true);
-    b->tool(QStringLiteral("miFTransferToHandheld")).setEnabled(handheld);
+    const QString handheldReason = handheld ? QString() : ApplicationData::FieldtallyMissingReason();
+    CommandBarTool& toHandheld = b->tool(QStringLiteral("miFTransferToHandheld"));
+    toHandheld.setEnabled(handheld);
+    toHandheld.setDisabledReason(handheldReason);
     CommandBarTool& toScanner = b->tool(QStringLiteral("miFTransferToScanner"));
     toScanner.setVisible(scanner);
     toScanner.setEnabled(scanner);
@@ -216,6 +219,7 @@ void QuestionnaireDesigner::Af_Update()
     CommandBarTool& glossary = b->tool(QStringLiteral("miQGlossary"));
     glossary.setVisible(own);
     glossary.setEnabled(handheld);
+    glossary.setDisabledReason(handheldReason);
     b->tool(QStringLiteral("miQRDCProperties")).setVisible(appData().IsDOZedoridRDC);
     b->recalcLayout();
     UpdateViewMenu();

@@ -117,9 +117,23 @@ uint32_t FieldtallyLink::chunkSize(uint32_t length)
     return chunk == 0 ? length : chunk;
 }
 
+QString FieldtallyLink::deviceFolderAdvice() const
+{
+    const QString& folder = mDevice->folder();
+    if (folder.trimmed().isEmpty())
+        return QStringLiteral("No Pocket PC device folder is set. Choose the folder that stands for the device "
+                              "(a mounted device or a folder synchronised with it) in Tools, Options, Fieldtally.");
+    return QLatin1String("The Pocket PC device folder \"") + folder
+        + QLatin1String("\" is not there. Connect the device, or choose its folder in Tools, Options, Fieldtally.");
+}
+
 void FieldtallyLink::linkLost()
 {
-    Prompt_Message(QStringLiteral("Error Connecting to Handheld"), appEnv().productNameLong(), PromptIcon::Information);
+    QString text = QStringLiteral("Error Connecting to Handheld");
+    // The folder gone or never named is something the user can put right.
+    if (mDevice->folder().trimmed().isEmpty() || !QFileInfo(mDevice->folder()).isDir())
+        text += QLatin1String("\r\n\r\n") + deviceFolderAdvice();
+    Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information);
     PPC_Disconnect();
 }
 
@@ -135,8 +149,7 @@ bool FieldtallyLink::PPC_Connect()
         // The folder is there or not at once: nothing to wait for.
         if (record.linkUp && record.hrRapiInit == 0)
             return true;
-        Prompt_Message(QStringLiteral("Please ensure ActiveSync is running\r\nand a connection has been established"),
-            QStringLiteral("Error Connecting To Device"), PromptIcon::Warning);
+        Prompt_Message(deviceFolderAdvice(), QStringLiteral("Error Connecting To Device"), PromptIcon::Warning);
         PPC_Disconnect();
         return false;
     });

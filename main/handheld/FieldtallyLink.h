@@ -55,7 +55,10 @@ public:
     DeviceFolder& device() { return *mDevice; }
 
 private:
-    // The link failed itself: tell the user and close it.
+    // The link failed itself: tell the user (with what to do when the device folder is not set
+    // or not there) and close it.
     void linkLost();
+    // What the user does about a device folder that is not set or not there.
+    QString deviceFolderAdvice() const;
     std::shared_ptr<DeviceFolder> mDevice;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/MenuState.h"
 
+#include "appenv/ApplicationData.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/gui/CommandBar.h"
@@ -79,7 +80,10 @@ void MenuState::ShowAllTools()
                 on = mFacts.isFieldtallyInstalled();
             else if (name == QLatin1String("miFTransferToScanner"))
                 on = mFacts.isDOZedorid();
-            mBar.tool(name).setEnabled(on);
+            CommandBarTool& tool = mBar.tool(name);
+            tool.setEnabled(on);
+            if (name == QLatin1String("miFTransferToHandheld"))
+                tool.setDisabledReason(handheldReason(true));
         });
         if (name == QLatin1String("miOFont"))
             step(proc, [&] { mBar.tool(name).setVisible(true); });
@@ -100,11 +104,26 @@ void MenuState::hide(const QString& procedure, const QStringList& bands, const Q
     });
 }
 
+QString MenuState::handheldReason(bool questionnaireActive) const
+{
+    if (!mFacts.isFieldtallyInstalled())
+        return ApplicationData::FieldtallyMissingReason();
+    return questionnaireActive ? QString()
+                               : QStringLiteral("Transfer To Handheld sends a questionnaire: open one, or bring its "
+                                                "window to the front.");
+}
+
 void MenuState::HideQstWriToolbars()
 {
     hide(QStringLiteral("HideQstWriToolbars"), { "tbQstWri", "tbQstProp" },
         { "miFTransferToHandheld", "miFTransferToScanner", "miTPublishWithWord", "miTFormatWithFrontPage",
             "miFVersions" });
+    guarded(QStringLiteral("HideQstWriToolbars"), [&] {
+        mBar.tool(QStringLiteral("miFTransferToHandheld")).setDisabledReason(handheldReason(false));
+        mBar.tool(QStringLiteral("miFTransferToScanner"))
+            .setDisabledReason(QStringLiteral("Transfer To Scanner sends a questionnaire: open one, or bring its "
+                                              "window to the front."));
+    });
 }
 
 void MenuState::HideDatabaseToolbars()

@@ -69,6 +69,9 @@ private:
     template <typename F> void step(const QString& procedure, F&& f);
     void hide(const QString& procedure, const QStringList& bands, const QStringList& tools);
     void showOwnToolbar(const QString& band, int flags);
+    // Why Transfer To Handheld is greyed: the handheld product not set up, or (when it is) no
+    // questionnaire's window active; empty when nothing keeps it greyed.
+    QString handheldReason(bool questionnaireActive) const;
 
     CommandBar& mBar;
     InstallationFacts& mFacts;

@@ -649,3 +649,46 @@ TEST_F(OptionsDialog, EveryTabAsTheUserSeesIt)
         saveScreenshot(dialog, QStringLiteral("options-tab%1").arg(tab));
     }
 }
+
+// The Pocket PC's device folder is chosen on the Fieldtally tab, even before the handheld product
+// counts as set up (naming it is what sets it up on Linux); it is saved, read back and can be
+// taken away again.
+TEST_F(OptionsDialog, TheDeviceFolderIsChosenSavedAndReadBack)
+{
+    ASSERT_EQ(appData().SetRegistryValue("Fieldtally", "", true, ""), "True");
+    const QString folder = TestEnv::root() + "/pocket pc";
+    {
+        frmOptions dialog(hooks);
+        ASSERT_FALSE(appData().IsFieldtallyInstalled());
+        EXPECT_FALSE(child<QWidget>(dialog, "LblFieldtallyMissing")->isHidden());
+        EXPECT_FALSE(child<QRadioButton>(dialog, "OptTransferToHandheld1")->isEnabled());
+        EXPECT_TRUE(child<QLineEdit>(dialog, "TxtDeviceFolder")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(dialog, "CmdSelectDeviceFolder")->isEnabled());
+        EXPECT_EQ(child<QLineEdit>(dialog, "TxtDeviceFolder")->text(), "");
+        const KeyValues before = storeKeys();
+        chosen << folder;
+        click(dialog, "CmdSelectDeviceFolder");
+        EXPECT_EQ(asked, QStringList { "Select Pocket PC Device Folder" });
+        EXPECT_EQ(child<QLineEdit>(dialog, "TxtDeviceFolder")->text(), folder);
+        // The device settings open up at once.
+        EXPECT_TRUE(child<QRadioButton>(dialog, "OptTransferToHandheld1")->isEnabled());
+        EXPECT_TRUE(child<QWidget>(dialog, "LblFieldtallyMissing")->isHidden());
+        EXPECT_TRUE(dialog.tabChanged(OptionsSettings::Fieldtally));
+        click(dialog, "cmdOK");
+        EXPECT_EQ(lines(changed(before, storeKeys())), lines({ { "POCKET PC DEVICE FOLDER", folder } }));
+        EXPECT_EQ(updates, 1) << "the active window re-applies its tools";
+    }
+    EXPECT_TRUE(appData().IsFieldtallyInstalled());
+    {
+        frmOptions dialog(hooks);
+        EXPECT_EQ(child<QLineEdit>(dialog, "TxtDeviceFolder")->text(), folder);
+        EXPECT_TRUE(child<QRadioButton>(dialog, "OptTransferToHandheld1")->isEnabled());
+        EXPECT_TRUE(child<QWidget>(dialog, "LblFieldtallyMissing")->isHidden());
+        // Cleared by the user: the key keeps the empty text and the product is no longer set up.
+        typeInto(child<QLineEdit>(dialog, "TxtDeviceFolder"), "");
+        EXPECT_FALSE(child<QRadioButton>(dialog, "OptTransferToHandheld1")->isEnabled());
+        click(dialog, "cmdOK");
+    }
+    EXPECT_EQ(AppCon_GetStr("Pocket PC Device Folder", "<none>"), "");
+    EXPECT_FALSE(appData().IsFieldtallyInstalled());
+}

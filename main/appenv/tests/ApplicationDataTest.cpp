@@ -358,6 +358,38 @@ TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
     EXPECT_EQ(data.GetRegistryValue("Missing", ""), "");
 }
 
+// On Linux the handheld product is set up either by the installation's registry value or by
+// naming the Pocket PC's device folder (Tools, Options, Fieldtally).
+TEST(ApplicationData, HandheldCountsAsInstalledByTheRegistryOrADeviceFolder)
+{
+    ApplicationData data;
+    data.Initialize();
+    ASSERT_FALSE(AppCon_IsPresent("Pocket PC Device Folder"));
+    EXPECT_FALSE(data.IsFieldtallyInstalled());
+    EXPECT_FALSE(AppCon_IsPresent("Pocket PC Device Folder")) << "asking adds no key";
+    const struct {
+        const char* registry;
+        const char* folder;
+        bool installed;
+    } cases[] = {
+        { "", "", false },
+        { "", "   ", false },
+        { "", "/media/ppc", true },
+        { "Installed", "", true },
+        { "installed", "", false }, // the value is matched exactly
+        { "No", "/mnt/pocket pc/", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.registry) + " | " + c.folder);
+        ASSERT_EQ(data.SetRegistryValue("Fieldtally", c.registry, true, ""), "True");
+        AppCon_SetVal("Pocket PC Device Folder", c.folder);
+        EXPECT_EQ(data.IsFieldtallyInstalled(), c.installed);
+    }
+    EXPECT_EQ(ApplicationData::FieldtallyMissingReason(),
+        "Fieldtally, the handheld software, is not set up on this computer. To use a Pocket PC, choose its device "
+        "folder in Tools, Options, Fieldtally.");
+}
+
 TEST(ApplicationData, TagLineVariantsCoverTheirRanges)
 {
     const QString link = "https://x.example/e?a";

@@ -120,6 +120,12 @@ TEST_F(DesignerCommandBar, TheBrandAndVariantDecideSomeTools)
         EXPECT_EQ(tool("miQQuestionLooping").visible(), c.scanner);
         EXPECT_EQ(tool("miQGlossary").visible(), c.velmora);
         EXPECT_EQ(tool("miQGlossary").enabled(), c.handheld);
+        // Greyed for want of the handheld product, both say so and where to set it up.
+        const QString reason = c.handheld ? QString()
+                                          : "Fieldtally, the handheld software, is not set up on this computer. To "
+                                            "use a Pocket PC, choose its device folder in Tools, Options, Fieldtally.";
+        EXPECT_EQ(tool("miFTransferToHandheld").disabledReason(), reason);
+        EXPECT_EQ(tool("miQGlossary").disabledReason(), reason);
         EXPECT_EQ(tool("miQRDCProperties").visible(), c.rdc);
     }
 }

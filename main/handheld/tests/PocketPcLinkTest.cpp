@@ -77,6 +77,12 @@ protected:
     }
     QString onDevice(const QString& relative) const { return mDeviceRoot + u'/' + relative; }
     QString product() const { return appEnv().productNameLong(); }
+    // The link lost because its folder went away: the user learns which folder and what to do.
+    QString lostFolderText() const
+    {
+        return "Error Connecting to Handheld\r\n\r\nThe Pocket PC device folder \"" + mDeviceRoot
+            + "\" is not there. Connect the device, or choose its folder in Tools, Options, Fieldtally.";
+    }
 
     ScriptedPrompter prompts;
     QString mDeviceRoot;
@@ -163,17 +169,26 @@ TEST_F(PocketPcLink, AFileIsWrittenInTwentiethsAndArrivesWhole)
 // connected.
 TEST_F(PocketPcLink, ConnectingTellsWhyTheDeviceIsNotThere)
 {
-    FieldtallyLink none(std::make_shared<DeviceFolder>(QString()));
-    EXPECT_FALSE(none.PPC_Connect());
-    EXPECT_EQ(told(), QStringList { product() + " | Error Connecting to Handheld" });
-    EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Information);
+    // No folder set (or only blanks): the user is told where to set it.
+    for (const QString& folder : { QString(), QStringLiteral("  ") }) {
+        prompts.clear();
+        FieldtallyLink none(std::make_shared<DeviceFolder>(folder));
+        EXPECT_FALSE(none.PPC_Connect());
+        EXPECT_EQ(told(),
+            QStringList { product()
+                + " | Error Connecting to Handheld\r\n\r\nNo Pocket PC device folder is set. Choose the folder that "
+                  "stands for the device (a mounted device or a folder synchronised with it) in Tools, Options, "
+                  "Fieldtally." });
+        EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Information);
+    }
 
     prompts.clear();
-    FieldtallyLink missing(std::make_shared<DeviceFolder>(mDeviceRoot + QStringLiteral("/not-there")));
+    const QString notThere = mDeviceRoot + QStringLiteral("/not-there");
+    FieldtallyLink missing(std::make_shared<DeviceFolder>(notThere));
     EXPECT_FALSE(missing.PPC_Connect());
     EXPECT_EQ(told(),
-        QStringList { "Error Connecting To Device | Please ensure ActiveSync is running\r\n"
-                      "and a connection has been established" });
+        QStringList { "Error Connecting To Device | The Pocket PC device folder \"" + notThere
+            + "\" is not there. Connect the device, or choose its folder in Tools, Options, Fieldtally." });
     EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Warning);
     EXPECT_NE(missing.device().CeRapiGetError(), 0) << "the link was closed";
 
@@ -241,7 +256,7 @@ TEST_F(PocketPcLink, AFailedCopyToTheDeviceIsToldAndKeepsThePreviousCopy)
     ASSERT_TRUE(link->PPC_Connect());
     ASSERT_TRUE(TestEnv::removeTree(mDeviceRoot));
     EXPECT_FALSE(link->PPC_CopyToDevice(big, QStringLiteral("\\S\\f.bin"), true));
-    EXPECT_EQ(told(), QStringList { product() + " | Error Connecting to Handheld" });
+    EXPECT_EQ(told(), QStringList { product() + " | " + lostFolderText() });
     EXPECT_FALSE(QFileInfo::exists(mDeviceRoot)) << "nothing was made in its place";
     QDir().mkpath(mDeviceRoot);
     EXPECT_NE(device->CeRapiGetError(), 0) << "closed, even with the folder back";
@@ -274,7 +289,7 @@ TEST_F(PocketPcLink, AFileComesBackToTheDesktopWhole)
     // The folder gone: the link failed, the user is told and it is closed.
     ASSERT_TRUE(TestEnv::removeTree(mDeviceRoot));
     EXPECT_FALSE(link->PPC_CopyToDesktop(QStringLiteral("\\r.bin"), back, true));
-    EXPECT_EQ(told(), QStringList { product() + " | Error Connecting to Handheld" });
+    EXPECT_EQ(told(), QStringList { product() + " | " + lostFolderText() });
     EXPECT_EQ(TestEnv::readBytes(back), bytes);
 }
 

@@ -70,9 +70,13 @@ TEST_F(HandheldInstalledImport, ImportsFromTheDeviceFolderOfTheSettings)
     openSurvey(QStringLiteral("installed"));
     TestEnv::writeBytes(onDevice(), HandheldDb::serialize({ record("one"), record("two") }));
 
-    // No device folder named yet: the link is refused and nothing is added.
+    // No device folder named yet: the user is told where to name it, and nothing is added.
     prompts().queueChoice(1);
-    EXPECT_EQ(run(), (QStringList { "Error Connecting to Handheld", "0 Response(s) added." }));
+    EXPECT_EQ(run(),
+        (QStringList { "Error Connecting to Handheld\r\n\r\nNo Pocket PC device folder is set. Choose the folder "
+                       "that stands for the device (a mounted device or a folder synchronised with it) in Tools, "
+                       "Options, Fieldtally.",
+            "0 Response(s) added." }));
     ASSERT_EQ(prompts().lists().size(), 1);
     EXPECT_EQ(prompts().lists().at(0).choices.at(0), "Fieldtally for Pocket PC");
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("MobileSolution"), QString()), "2");

@@ -276,7 +276,9 @@ TEST_F(HandheldTransfer, TheCopyingEndsCleanlyHoweverItStops)
             { "P.PML", "P001.gif" },
             [&] { EXPECT_EQ(TestEnv::readBytes(folder + "P001.gif"), previous) << "the device keeps its copy"; } },
         { "the device taken away after the first file", [&](ScriptedProgress&) { device->removeAfter = 1; },
-            { product() + " | Error Connecting to Handheld" }, {}, {} },
+            { product() + " | Error Connecting to Handheld\r\n\r\nThe Pocket PC device folder \"" + mDeviceRoot
+                + "\" is not there. Connect the device, or choose its folder in Tools, Options, Fieldtally." },
+            {}, {} },
         { "the survey folder is a file",
             [&](ScriptedProgress&) {
                 TestEnv::writeBytes(onDevice("My Documents/My Surveys"), "a file where the folder should be");
@@ -284,8 +286,8 @@ TEST_F(HandheldTransfer, TheCopyingEndsCleanlyHoweverItStops)
             { copyTitle + "Please ensure the target directory exists\r\nAnd there is enough free space on the device" },
             {}, {} },
         { "no device folder", [&](ScriptedProgress&) { TestEnv::removeTree(mDeviceRoot); },
-            { "Error Connecting To Device | Please ensure ActiveSync is running\r\nand a connection has been "
-              "established" },
+            { "Error Connecting To Device | The Pocket PC device folder \"" + mDeviceRoot
+                + "\" is not there. Connect the device, or choose its folder in Tools, Options, Fieldtally." },
             {}, {} },
     };
     for (const Case& c : cases) {

@@ -205,6 +205,44 @@ TEST_F(MenuStateTest, TheInstallationDecidesHandheldAndScanner)
     }
 }
 
+// A greyed Transfer To Handheld says why, in its tip and its status-bar text, and what to do;
+// an enabled one shows its description and no tip of its own.
+TEST_F(MenuStateTest, AGreyedHandheldTransferSaysWhy)
+{
+    const QString notSetUp = "Fieldtally, the handheld software, is not set up on this computer. To use a Pocket PC, "
+                             "choose its device folder in Tools, Options, Fieldtally.";
+    const QString noQuestionnaire
+        = "Transfer To Handheld sends a questionnaire: open one, or bring its window to the front.";
+    const QString description = "Transfer the questionnaire to a handheld device";
+    const struct {
+        bool fieldtally;
+        WindowKind kind;
+        bool enabled;
+        QString reason; // empty: none, the description shows
+    } cases[] = {
+        { false, WindowKind::Designer, false, notSetUp },
+        { true, WindowKind::Designer, true, {} },
+        { false, WindowKind::ResponseData, false, notSetUp },
+        { true, WindowKind::ResponseData, false, noQuestionnaire },
+        { true, WindowKind::NoDocument, false, noQuestionnaire },
+        { false, WindowKind::NoDocument, false, notSetUp },
+    };
+    CommandBarTool& tool = w.bar->tool(QStringLiteral("miFTransferToHandheld"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fieldtally << " " << int(c.kind));
+        facts.fieldtally = c.fieldtally;
+        state.ActivateWindowKind(c.kind);
+        EXPECT_EQ(tool.enabled(), c.enabled);
+        EXPECT_EQ(tool.statusText(), c.reason.isEmpty() ? description : c.reason);
+        EXPECT_EQ(tool.action()->statusTip(), c.reason.isEmpty() ? description : c.reason);
+        EXPECT_EQ(tool.action()->toolTip(), c.reason.isEmpty() ? QString("Transfer To Handheld") : c.reason);
+    }
+    // The menu that holds it shows the reason as a tip.
+    QMenu* file = w.bar->band(QStringLiteral("mnuFile")).menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->toolTipsVisible());
+}
+
 TEST_F(MenuStateTest, ShowAllToolsLeavesHandheldRecordsAndShowsTheFontTool)
 {
     CommandBar& bar = *w.bar;
