@@ -207,7 +207,7 @@ TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFi
     EXPECT_TRUE(QFileInfo(saved).isFile());
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Spring survey")));
     EXPECT_EQ(w->questionnaire()->QueFilepath, saved);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Spring survey.que"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Spring survey.que[*]"));
     EXPECT_FALSE(tool("miFSave").enabled()) << "saved: nothing left to save";
     for (const PromptMessage& m : program->prompts.messages())
         ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();

@@ -9,6 +9,7 @@
 #include "platform/tests/DialogTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 
@@ -49,9 +50,12 @@ protected:
 TEST_F(OpeningQuestionnaires, AQuestionnaireAlreadyOpenComesForwardInsteadOfASecondWindow)
 {
     program = std::make_unique<MainWindowTest::StartedProgram>();
-    const QString first = richQuestionnaire();
+    const QString fixture
+        = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../model/tests/data/rich.que"));
+    const QString first = TestEnv::freshDir(QStringLiteral("surveys")) + QStringLiteral("/first.que");
     const QString second = TestEnv::freshDir(QStringLiteral("other")) + QStringLiteral("/second.que");
-    ASSERT_TRUE(QFile::copy(first, second));
+    ASSERT_TRUE(QFile::copy(fixture, first));
+    ASSERT_TRUE(QFile::copy(fixture, second));
 
     open(first);
     open(second);

@@ -16,6 +16,10 @@ namespace {
 
 class FirstPaintMark : public QObject {
 public:
+    explicit FirstPaintMark(QObject* parent)
+        : QObject(parent)
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!mPainted && event->type() == QEvent::Paint && watched->isWidgetType()
@@ -49,7 +53,7 @@ void watchFirstPaint()
     if (qEnvironmentVariableIsEmpty("QUORVEX_FIRST_PAINT_MARK")
         || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    QCoreApplication::instance()->installEventFilter(new FirstPaintMark);
+    QCoreApplication::instance()->installEventFilter(new FirstPaintMark(QCoreApplication::instance()));
 }
 
 } // namespace
