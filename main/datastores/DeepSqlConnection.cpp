@@ -984,7 +984,8 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
                 name = SQLDataConnection::QuoteColumn(mSql.DbmsKind(), name);
             if (!FileName.isEmpty()) {
                 QSaveFile file(FileName);
-                if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines.text())) < 0 || !commitWhole(file))
+                if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines.text())) < 0
+                    || !commitWhole(file))
                     throw AppError(75, QLatin1String("The file ") + FileName + QLatin1String(" cannot be written."));
             }
             deleteRows(columns, doomed);
