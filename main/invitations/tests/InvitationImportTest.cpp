@@ -118,7 +118,8 @@ TEST_F(InvitationImport, TheFileIsAskedForAmongTextFilesAndWorkbooksAndCancelCha
 TEST_F(InvitationImport, AWorksheetPickedByNameFromWorkbooksOfLibreOffice)
 {
     // What the workbook reader makes of a cell: LibreOffice writes a truth value as the number 1
-    // with a format; FreeXL gives an .xls date as its ISO text and no formula's value.
+    // with a format; an .xls date comes as its ISO text, and a formula gives its computed value
+    // in both kinds.
     struct Book {
         const char* name;
         QString first;
@@ -126,7 +127,7 @@ TEST_F(InvitationImport, AWorksheetPickedByNameFromWorkbooksOfLibreOffice)
     };
     const std::vector<Book> books = {
         { "people.xlsx", "|1234567890|a@x.org|  Ann  |46082|5", "|42|b@x.org|Bo|Li|1" },
-        { "people.xls", "|1234567890|a@x.org|  Ann  |2026-03-01|", "|42|b@x.org|Bo|Li|1" },
+        { "people.xls", "|1234567890|a@x.org|  Ann  |2026-03-01|5", "|42|b@x.org|Bo|Li|1" },
     };
     for (const Book& book : books) {
         const char* name = book.name;

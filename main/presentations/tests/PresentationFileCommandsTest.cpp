@@ -63,11 +63,12 @@ TEST_F(PresentationFileCommandsTest, SaveAsWritesByExtensionAndOnlyAPreFileBecom
     EXPECT_TRUE(Preso_FileSaveAs(p, outputs));
     EXPECT_EQ(state().Path, folder + QStringLiteral("/X.PRE"));
 
-    // ".ppt" is written as ".pptx" by the slide show; a failed Word document is not a recent file.
+    // ".ppt" is written as ".pptx" by the slide show; exports, written or not, are no recent
+    // files: the presentation stays first on the list.
     EXPECT_TRUE(Preso_FileSaveAsPath(p, outputs, folder + QStringLiteral("/show.ppt")));
     EXPECT_FALSE(Preso_FileSaveAsPath(p, outputs, folder + QStringLiteral("/report.doc")));
     EXPECT_EQ(written, QStringList({ "show show.pptx", "word report.docx" }));
-    EXPECT_EQ(RecentFiles::entries().value(0), folder + QStringLiteral("/show.pptx"));
+    EXPECT_EQ(RecentFiles::entries().value(0), folder + QStringLiteral("/X.PRE"));
     EXPECT_EQ(state().Path, folder + QStringLiteral("/X.PRE"));
 
     // An output nobody built is told, nothing written.

@@ -248,7 +248,7 @@ TEST_F(DesignerFirstUse, UndoWaitsForAnEditAndTheChangedMarkAgreesEverywhere)
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_FALSE(undo.enabled()) << "nothing was done yet";
-    EXPECT_FALSE(save.enabled());
+    EXPECT_TRUE(save.enabled()) << "a questionnaire without a file is saved under a name it asks for";
     EXPECT_FALSE(w->isWindowModified());
     // The caption is the untitled name with the place of the changed mark.
     const QString name = w->windowTitle().remove(QStringLiteral("[*]"));
