@@ -41,52 +41,7 @@ namespace {
 
 using namespace PresentationWindowTest;
 
-class PresentationWindowEndToEnd : public SlideTest::SurveyFixture {
-protected:
-    void SetUp() override
-    {
-        SlideTest::SurveyFixture::SetUp();
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
-        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
-        wizardTable().clear();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        // The installed automatic-presentation script, in an installation of the test's own.
-        const QString installation = TestEnv::freshDir(QStringLiteral("installation"));
-        QDir().mkpath(installation + QStringLiteral("/Reserved"));
-        TestEnv::writeBytes(installation + QStringLiteral("/Reserved/autopres.wzu"),
-            TestEnv::readBytes(
-                QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/autopres.wzu"))));
-        mInstallation.emplace("QUORVEX_DATA_DIR", installation);
-        appData().Initialize();
-
-        services.registry = registry;
-        services.charts = std::make_shared<ChartOperations>(
-            prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
-        services.prompter = &prompter;
-        services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
-    }
-    void TearDown() override
-    {
-        wizardTable().clear();
-        wizardRun() = WizardRunParams();
-        wizardAnswerLookup() = mLookup;
-        QLocale::setDefault(mLocale);
-        mInstallation.reset();
-        appData().Initialize();
-        SlideTest::SurveyFixture::TearDown();
-    }
-
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
-    ScriptedPrompter prompter;
-    PresentationWindowServices services;
-
-private:
-    std::function<QString(const QString&, int)> mLookup;
-    QLocale mLocale;
-    std::optional<TestEnv::ScopedEnv> mInstallation;
-};
+class PresentationWindowEndToEnd : public AutomaticPresentationFixture { };
 
 TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
 {

@@ -4,8 +4,15 @@
 // row of the list shows, the wizard window answered as a user would, answer files.
 #pragma once
 
+#include "presentations/AnalysisWizardWindows.h"
 #include "presentations/frmPreso.h"
+#include "wizard/WizardAnswers.h"
 #include "wizard/frmWizard.h"
+
+#include "appenv/ApplicationBranding.h"
+#include "appenv/WizardAnswerLookup.h"
+#include "host/ScriptedPrompter.h"
+#include "reports/tests/SlideMarkupTestSupport.h"
 
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
@@ -20,11 +27,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace PresentationWindowTest {
 
@@ -164,4 +175,58 @@ protected:
     CommandBar* bar = new CommandBar(main.get());
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     PresentationWindowServices services;
+};
+
+// A presentation window's services over the twenty-record survey, with the automatic presentation
+// wizard of the installed script in an installation of the test's own; the wizard's answers come
+// from the wizard window as a user gives them.
+class AutomaticPresentationFixture : public SlideTest::SurveyFixture {
+protected:
+    void SetUp() override
+    {
+        SlideTest::SurveyFixture::SetUp();
+        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
+        wizardTable().clear();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString installation = TestEnv::freshDir(QStringLiteral("installation"));
+        QDir().mkpath(installation + QStringLiteral("/Reserved"));
+        TestEnv::writeBytes(installation + QStringLiteral("/Reserved/autopres.wzu"),
+            TestEnv::readBytes(installedData(QStringLiteral("Reserved/autopres.wzu"))));
+        mInstallation.emplace("QUORVEX_DATA_DIR", installation);
+        appData().Initialize();
+
+        services.registry = registry;
+        services.charts = std::make_shared<ChartOperations>(
+            prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
+        services.prompter = &prompter;
+        services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
+    }
+    void TearDown() override
+    {
+        wizardTable().clear();
+        wizardRun() = WizardRunParams();
+        wizardAnswerLookup() = mLookup;
+        QLocale::setDefault(mLocale);
+        mInstallation.reset();
+        appData().Initialize();
+        SlideTest::SurveyFixture::TearDown();
+    }
+
+    // A file of the installation the program ships, in the source tree.
+    static QString installedData(const QString& relative)
+    {
+        return QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/") + relative);
+    }
+    // Lets the deferred deletions run.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
+    ScriptedPrompter prompter;
+    PresentationWindowServices services;
+
+private:
+    std::function<QString(const QString&, int)> mLookup;
+    QLocale mLocale;
+    std::optional<TestEnv::ScopedEnv> mInstallation;
 };

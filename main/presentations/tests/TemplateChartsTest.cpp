@@ -40,11 +40,6 @@ namespace {
 
 using namespace PresentationWindowTest;
 
-QString installedData(const QString& relative)
-{
-    return QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/") + relative);
-}
-
 // How many records hold each answer text of the field (null read as the empty text), asked of
 // the database file with SQL, past the program's own store.
 QMap<QString, int> answerCounts(const QString& file, const QString& field)
@@ -68,48 +63,7 @@ QMap<QString, int> answerCounts(const QString& file, const QString& field)
     return counts;
 }
 
-class TemplateCharts : public SlideTest::SurveyFixture {
-protected:
-    void SetUp() override
-    {
-        SlideTest::SurveyFixture::SetUp();
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
-        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
-        wizardTable().clear();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QString installation = TestEnv::freshDir(QStringLiteral("installation"));
-        QDir().mkpath(installation + QStringLiteral("/Reserved"));
-        TestEnv::writeBytes(installation + QStringLiteral("/Reserved/autopres.wzu"),
-            TestEnv::readBytes(installedData(QStringLiteral("Reserved/autopres.wzu"))));
-        mInstallation.emplace("QUORVEX_DATA_DIR", installation);
-        appData().Initialize();
-
-        services.registry = registry;
-        services.charts = std::make_shared<ChartOperations>(
-            prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
-        services.prompter = &prompter;
-        services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
-    }
-    void TearDown() override
-    {
-        wizardTable().clear();
-        wizardRun() = WizardRunParams();
-        wizardAnswerLookup() = mLookup;
-        QLocale::setDefault(mLocale);
-        mInstallation.reset();
-        appData().Initialize();
-        SlideTest::SurveyFixture::TearDown();
-    }
-
-    std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
-    ScriptedPrompter prompter;
-    PresentationWindowServices services;
-
-private:
-    std::function<QString(const QString&, int)> mLookup;
-    QLocale mLocale;
-    std::optional<TestEnv::ScopedEnv> mInstallation;
-};
+class TemplateCharts : public AutomaticPresentationFixture { };
 
 TEST_F(TemplateCharts, EveryChooseOneChartHoldsThePercentagesOfTheDatabase)
 {
