@@ -43,12 +43,14 @@ QString WebBrowser::graphicsLayerProblem()
     return QString();
 }
 
-void WebBrowser::prepareTopLevel(QWidget* window)
+QString WebBrowser::prepareTopLevel(QWidget* window)
 {
     if (!window || BrowserEngine::state() == BrowserEngine::State::Unavailable
-        || window->findChild<QOpenGLWidget*>(QStringLiteral("BrowserSurface"), Qt::FindDirectChildrenOnly)
-        || !graphicsLayerProblem().isEmpty())
-        return;
+        || window->findChild<QOpenGLWidget*>(QStringLiteral("BrowserSurface"), Qt::FindDirectChildrenOnly))
+        return QString();
+    QString problem = graphicsLayerProblem();
+    if (!problem.isEmpty())
+        return problem;
     // The window's native window takes its kind from its children when it is made: a child that
     // draws through the graphics layer, hidden and never drawn, is enough.
     auto* surface = new QOpenGLWidget(window);
@@ -56,6 +58,7 @@ void WebBrowser::prepareTopLevel(QWidget* window)
     surface->setAttribute(Qt::WA_TransparentForMouseEvents);
     surface->setFocusPolicy(Qt::NoFocus);
     surface->hide();
+    return QString();
 }
 
 WebBrowser::WebBrowser(QWidget* parent)

@@ -31,8 +31,9 @@ public:
     // new native window: it vanishes from the screen and comes back. A window readied here is
     // made for the graphics layer from the start (through a hidden child that asks for it,
     // named "BrowserSurface"). Does nothing once the engine is known not to start, nor where the
-    // platform cannot show such a child (graphicsLayerProblem): the window stays a plain one.
-    static void prepareTopLevel(QWidget* window);
+    // platform cannot show such a child (graphicsLayerProblem): the window stays a plain one, and
+    // the reason is returned ("" otherwise).
+    static QString prepareTopLevel(QWidget* window);
     // Why the windows of this platform cannot hold a child drawn through the graphics layer
     // (OpenGL), in a user's words; "" when they can. The platform makes no OpenGL context, or it
     // draws its windows into memory only (the off-screen, minimal and frame-buffer platforms):

@@ -43,8 +43,7 @@ int main(int argc, char** argv)
         // before it is first shown, so that it is shown once and never replaced. A platform
         // without OpenGL gets the plain window (readied, it would end the program at its first
         // paint), and the diagnostics file says why.
-        const QString plainWindow = WebBrowser::graphicsLayerProblem();
-        WebBrowser::prepareTopLevel(&window);
+        const QString plainWindow = WebBrowser::prepareTopLevel(&window);
         // The check of the browser engine runs a second copy of the program that starts the
         // engine: started after the main window's first paint, it does not slow the window down.
         window.afterFirstPaint([plainWindow] {
