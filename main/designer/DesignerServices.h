@@ -1,7 +1,7 @@
 // The designer's neighbours that are built in other folders (or not yet): the styled-text parser,
 // the property pane, the saving of other formats than the questionnaire file, the browsers of
 // the Web and XML views, and the windows and dialogs the designer's commands open. The program's
-// composition root (main/mainwindow/app) fills every entry, a feature this version does not have
+// composition root (main/app) fills every entry, a feature this version does not have
 // with a service that tells the user so; tests put fakes in. An entry a test leaves empty tells
 // the user that the feature is not available yet (designerNotAvailable); the property pane's
 // entries are skipped when empty.

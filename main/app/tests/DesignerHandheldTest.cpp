@@ -1,8 +1,8 @@
 // The designer's "miFTransferToHandheld" through the program's composition root: the parsed
 // questionnaire goes to the Palm folder, and in the scanner handheld variant to the scanner's
 // handheld folder under its short name.
+#include "app/QuorvexerServices.h"
 #include "designer/tests/DesignerCommandBarSupport.h"
-#include "mainwindow/app/QuorvexerServices.h"
 
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
@@ -64,7 +64,7 @@ TEST_F(HandheldTransfer, TheDesignerToolSendsTheParsedSurveyToItsFolder)
     program->window->addDocumentWindow(w);
     const QString rich = TestEnv::freshDir(QStringLiteral("survey")) + QStringLiteral("/rich.que");
     ASSERT_TRUE(QFile::copy(
-        QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../model/tests/data/rich.que")), rich));
+        QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que")), rich));
     ASSERT_TRUE(w->Af_OpenFile(rich));
     ASSERT_TRUE(w->CommandHandler(tool("miFTransferToHandheld")));
     EXPECT_EQ(

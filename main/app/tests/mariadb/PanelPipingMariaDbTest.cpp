@@ -4,9 +4,9 @@
 #include "designer/tests/DesignerCommandBarSupport.h"
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
+#include "app/QuorvexerServices.h"
 #include "designer/DesignerServices.h"
 #include "host/ScriptedPrompter.h"
-#include "mainwindow/app/QuorvexerServices.h"
 
 using namespace MariaDbTest;
 

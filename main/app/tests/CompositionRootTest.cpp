@@ -5,8 +5,8 @@
 //
 // Each table is walked through a structured binding that names all its members in order, so a
 // member added to a table without a line here does not compile.
-#include "mainwindow/app/NotAvailable.h"
-#include "mainwindow/app/QuorvexerServices.h"
+#include "app/NotAvailable.h"
+#include "app/QuorvexerServices.h"
 
 #include "appenv/HtmlHelp.h"
 #include "appenv/SpellingComponent.h"

@@ -1,8 +1,8 @@
 // Questionnaires opened through the main window of the program made by its composition root:
 // one designer per questionnaire file, whether the file comes from File > Open or the recent
 // files of the File menu.
+#include "app/QuorvexerServices.h"
 #include "designer/tests/DesignerCommandBarSupport.h"
-#include "mainwindow/app/QuorvexerServices.h"
 
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
@@ -51,7 +51,7 @@ TEST_F(OpeningQuestionnaires, AQuestionnaireAlreadyOpenComesForwardInsteadOfASec
 {
     program = std::make_unique<MainWindowTest::StartedProgram>();
     const QString fixture
-        = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../model/tests/data/rich.que"));
+        = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"));
     const QString first = TestEnv::freshDir(QStringLiteral("surveys")) + QStringLiteral("/first.que");
     const QString second = TestEnv::freshDir(QStringLiteral("other")) + QStringLiteral("/second.que");
     ASSERT_TRUE(QFile::copy(fixture, first));

@@ -8,6 +8,7 @@
 #include "presentations/tests/PresentationWindowFixture.h"
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
+#include "app/QuorvexerServices.h"
 #include "appenv/ApplicationData.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
@@ -16,7 +17,6 @@
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "mainwindow/RecentFiles.h"
-#include "mainwindow/app/QuorvexerServices.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/tests/DialogTestSupport.h"

@@ -6,6 +6,7 @@
 #include "questions/tests/QuestionsTestSupport.h"
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
+#include "app/QuorvexerServices.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SurveyTables.h"
 #include "datastores/VlmSurvey.h"
@@ -13,7 +14,6 @@
 #include "host/ScriptedPrompter.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/MainWindowServices.h"
-#include "mainwindow/app/QuorvexerServices.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/tests/DialogTestSupport.h"

@@ -3,9 +3,9 @@
 // the recent-file list keep everything under the user's folders and still work. Permission bits
 // do not hold for root, so the installation is compared file by file (name, size, contents)
 // before and after, rather than trusted to refuse a write.
-#define QUORVEX_MODEL_TEST_DATA_DIR QUORVEX_TEST_DATA_DIR "/../../../../model/tests/data"
+#define QUORVEX_MODEL_TEST_DATA_DIR QUORVEX_TEST_DATA_DIR "/../../../model/tests/data"
 
-#include "mainwindow/app/QuorvexerServices.h"
+#include "app/QuorvexerServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "presentations/tests/PresentationWindowFixture.h"
 #include "reports/tests/SlideMarkupTestSupport.h"

@@ -3,9 +3,9 @@
 // database, the automatic presentation answered from the answer file of its last run, File > Save
 // As and File > Close, File > Open, the home page's link that opens a presentation with the latest
 // data, and a presentation whose database has gone.
-#define QUORVEX_MODEL_TEST_DATA_DIR QUORVEX_TEST_DATA_DIR "/../../../../model/tests/data"
+#define QUORVEX_MODEL_TEST_DATA_DIR QUORVEX_TEST_DATA_DIR "/../../../model/tests/data"
 
-#include "mainwindow/app/QuorvexerServices.h"
+#include "app/QuorvexerServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "presentations/tests/PresentationWindowFixture.h"
 #include "reports/tests/SlideMarkupTestSupport.h"

@@ -1,8 +1,8 @@
 // The designer's "miQQuestionLooping" through the program's composition root, in the scanner
 // panel variant: the text is parsed first, so a loop that an edit of the text broke is already
 // cleared when the dialog opens.
+#include "app/QuorvexerServices.h"
 #include "designer/tests/DesignerCommandBarSupport.h"
-#include "mainwindow/app/QuorvexerServices.h"
 
 #include "appenv/ApplicationData.h"
 #include "handhelddialogs/RUVLoopingDialog.h"
