@@ -17,6 +17,10 @@ docs/DEVELOPING.md shows the same table (print it with --table). The check fails
   * a header includes a header of a library that its folder links only PRIVATE, a link is
     PUBLIC although no header of the folder includes that library's headers, or a link is one
     that no file of the folder includes at all;
+  * a folder other than the composition root (COMPOSITION_ROOT) links it or includes its headers;
+  * the program-wide lookups of GLOBAL_LOOKUPS (the installed prompter, the main window) are used
+    outside the folders that may use them, beyond the uses STILL_LOOKED_UP lists (a list that only
+    shrinks: a file with more uses fails, and so does one with fewer, until its entry is lowered);
   * docs/DEVELOPING.md's layout table differs from LAYERS.
 
 Includes are resolved as the compiler does: beside the including file first, then below the
@@ -135,6 +139,164 @@ NEVER_LINKS = [
     ("richtextui", "mainwindow",
      "the rich-text windows serve every window; the window that opens one hands it what it needs"),
 ]
+
+# The program's composition root: the one folder that may include every window, and that no other
+# folder links or includes.
+COMPOSITION_ROOT = "main/app"
+
+# Lookups of program-wide objects, allowed only in the given folders or files (and tests); below
+# the windows a service is handed in by its caller instead. Prompt_Message is the shorthand that asks
+# through the installed prompter.
+GLOBAL_LOOKUPS = [
+    ("prompter()", re.compile(r"(?<![\w.>:])prompter\(\)"),
+     ["main/mainwindow", COMPOSITION_ROOT, "host/Prompter.h", "host/Prompter.cpp"]),
+    ("Prompt_Message()", re.compile(r"(?<![\w.>:])Prompt_Message\("),
+     ["main/mainwindow", COMPOSITION_ROOT, "host/Prompter.h", "host/Prompter.cpp"]),
+    ("frmMain::current()", re.compile(r"\bfrmMain::current\(\)"), ["main/mainwindow", COMPOSITION_ROOT]),
+]
+
+# The uses of GLOBAL_LOOKUPS that are still to be replaced by a service handed in, by file:
+# {path: {lookup: count}}. Print today's with --lookups.
+STILL_LOOKED_UP: dict[str, dict[str, int]] = {
+    'common/files/File_ReadWrite.cpp': {'Prompt_Message()': 2},
+    'common/files/Shell_Execute.cpp': {'Prompt_Message()': 2},
+    'common/files/fg_SaveAs.cpp': {'Prompt_Message()': 1},
+    'common/platform/Browser_Preview.cpp': {'Prompt_Message()': 4},
+    'common/platform/CommonDialog.cpp': {'prompter()': 1, 'Prompt_Message()': 1},
+    'common/platform/CommonDialogs.cpp': {'prompter()': 1},
+    'common/platform/ControlHelpers.cpp': {'Prompt_Message()': 2},
+    'common/platform/InputBoxEx.cpp': {'prompter()': 2, 'Prompt_Message()': 1},
+    'common/platform/ListDialog.cpp': {'prompter()': 1},
+    'common/platform/MessagePrompter.cpp': {'prompter()': 1},
+    'common/platform/PlatformDialogs.h': {'prompter()': 1},
+    'common/platform/TextPrompter.cpp': {'prompter()': 1},
+    'common/platform/VLMExcel.cpp': {'Prompt_Message()': 1},
+    'common/platform/fg_Export.cpp': {'Prompt_Message()': 1},
+    'common/registry/RegAccess.cpp': {'Prompt_Message()': 1},
+    'host/Debug.cpp': {'Prompt_Message()': 3},
+    'host/xml/XML_Extensions.cpp': {'Prompt_Message()': 3},
+    'mail/LocalMailClient.cpp': {'prompter()': 1, 'Prompt_Message()': 2},
+    'mail/VlmMAPI.cpp': {'Prompt_Message()': 2},
+    'mail/VlmNotes.cpp': {'Prompt_Message()': 2},
+    'mail/core/VlmSMTP.cpp': {'Prompt_Message()': 1},
+    'mail/frmCompose.cpp': {'Prompt_Message()': 2},
+    'mail/frmSetup.cpp': {'prompter()': 1},
+    'main/answers/Glossary.cpp': {'Prompt_Message()': 1},
+    'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
+    'main/appdialogs/WebUpdates.cpp': {'Prompt_Message()': 3},
+    'main/appdialogs/frmOptions.cpp': {'prompter()': 4},
+    'main/appenv/App_CommandLine.cpp': {'Prompt_Message()': 1},
+    'main/appenv/App_Init.cpp': {'Prompt_Message()': 1},
+    'main/appenv/ApplicationBranding.cpp': {'Prompt_Message()': 3},
+    'main/appenv/ApplicationData.cpp': {'Prompt_Message()': 3},
+    'main/appenv/HtmlHelp.cpp': {'Prompt_Message()': 3},
+    'main/appenv/MailComponent.cpp': {'Prompt_Message()': 1},
+    'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
+    'main/datastores/DBImport.cpp': {'prompter()': 5},
+    'main/datastores/DBImportHandheld.cpp': {'prompter()': 4},
+    'main/datastores/DatabaseX.cpp': {'Prompt_Message()': 1},
+    'main/datastores/DeepSqlConnection.cpp': {'Prompt_Message()': 5},
+    'main/datastores/DeepSqlPanel.cpp': {'Prompt_Message()': 2},
+    'main/datastores/GridExports.cpp': {'Prompt_Message()': 1},
+    'main/datastores/LegacyConversion.cpp': {'Prompt_Message()': 2},
+    'main/datastores/SQLDataConnection.cpp': {'Prompt_Message()': 1},
+    'main/datastores/SQLDataStore.cpp': {'Prompt_Message()': 8},
+    'main/datastores/SurveyTables.cpp': {'Prompt_Message()': 3},
+    'main/datastores/VlmSurvey.cpp': {'Prompt_Message()': 1},
+    'main/dataview/DataViewCommands.cpp': {'prompter()': 1, 'Prompt_Message()': 6},
+    'main/dataview/DatabaseStatPane.cpp': {'prompter()': 1, 'frmMain::current()': 1},
+    'main/dataview/DatabaseTestDataDialog.cpp': {'Prompt_Message()': 1},
+    'main/dataview/DatabaseView.cpp': {'Prompt_Message()': 4, 'frmMain::current()': 4},
+    'main/dataview/DatabaseViewTools.cpp': {'Prompt_Message()': 6},
+    'main/dataview/DbLoginDialog.cpp': {'Prompt_Message()': 1},
+    'main/dataview/InterviewImport.cpp': {'prompter()': 1},
+    'main/dataview/ResponseTablesCreation.cpp': {'Prompt_Message()': 1},
+    'main/dataview/ResponseViewRules.cpp': {'Prompt_Message()': 4},
+    'main/dataview/TestRecords.cpp': {'Prompt_Message()': 1},
+    'main/designer/DesignerCommandBar.cpp': {'frmMain::current()': 1},
+    'main/designer/DesignerCommands.cpp': {'frmMain::current()': 1},
+    'main/designer/DesignerOutput.cpp': {'Prompt_Message()': 3},
+    'main/designer/DesignerPiping.cpp': {'Prompt_Message()': 1},
+    'main/designer/DesignerServices.cpp': {'Prompt_Message()': 1},
+    'main/designer/DesignerStructure.cpp': {'Prompt_Message()': 1},
+    'main/designer/DesignerWindows.cpp': {'frmMain::current()': 2},
+    'main/designer/DesignerWizards.cpp': {'Prompt_Message()': 2},
+    'main/designer/IDesignerHost.cpp': {'frmMain::current()': 1},
+    'main/designer/QuestionnaireDesigner.cpp': {'Prompt_Message()': 4},
+    'main/designer/SourceColouring.cpp': {'frmMain::current()': 1},
+    'main/handheld/ACConfigParams.cpp': {'Prompt_Message()': 1},
+    'main/handheld/ACScannerProperties.cpp': {'Prompt_Message()': 1},
+    'main/handheld/Fieldtally.cpp': {'Prompt_Message()': 3},
+    'main/handheld/FieldtallyLink.cpp': {'prompter()': 1, 'Prompt_Message()': 7},
+    'main/handheld/ListBuilderDefinition.cpp': {'Prompt_Message()': 1},
+    'main/handheld/ScannerDeployment.cpp': {'Prompt_Message()': 3},
+    'main/handhelddialogs/HandheldTransferCommands.cpp': {'Prompt_Message()': 7},
+    'main/handhelddialogs/ListBuilder.cpp': {'Prompt_Message()': 5},
+    'main/handhelddialogs/ListBuilderRules.cpp': {'Prompt_Message()': 3},
+    'main/handhelddialogs/RUVConfigurableParameters.cpp': {'Prompt_Message()': 1},
+    'main/handhelddialogs/RUVRdcPropertiesDialog.cpp': {'Prompt_Message()': 2},
+    'main/handhelddialogs/RUVScannerDialog.cpp': {'Prompt_Message()': 1},
+    'main/handhelddialogs/ScannerLimits.cpp': {'Prompt_Message()': 2},
+    'main/homepage/HomePage.cpp': {'Prompt_Message()': 1, 'frmMain::current()': 3},
+    'main/invitations/AddEditCustomFields.cpp': {'Prompt_Message()': 1},
+    'main/invitations/InvitationChecks.cpp': {'Prompt_Message()': 3},
+    'main/invitations/InvitationCommands.cpp': {'frmMain::current()': 2},
+    'main/invitations/InvitationManager.cpp': {'Prompt_Message()': 5, 'frmMain::current()': 4},
+    'main/invitations/InvitationPanel.cpp': {'Prompt_Message()': 6},
+    'main/invitations/InvitationRecords.cpp': {'Prompt_Message()': 3},
+    'main/invitations/InvitationSending.cpp': {'Prompt_Message()': 6},
+    'main/invitations/InvitationThirdParty.cpp': {'Prompt_Message()': 4},
+    'main/invitations/InvitationWindows.cpp': {'frmMain::current()': 1},
+    'main/invitations/InvitePane.cpp': {'Prompt_Message()': 1},
+    'main/invitations/PanelAdminDialog.cpp': {'Prompt_Message()': 5},
+    'main/invitations/WorksheetChoice.cpp': {'Prompt_Message()': 1},
+    'main/invitations/core/MailingListImport.cpp': {'prompter()': 1, 'Prompt_Message()': 1},
+    'main/invitations/core/PanelFilterRules.cpp': {'Prompt_Message()': 1},
+    'main/invitations/core/PanelistImport.cpp': {'Prompt_Message()': 2},
+    'main/invitations/core/SurveyInvite.cpp': {'Prompt_Message()': 1},
+    'main/model/OlderFormatOpen.cpp': {'Prompt_Message()': 1},
+    'main/model/OlderFormats.cpp': {'Prompt_Message()': 4},
+    'main/model/QuestionnaireFile.cpp': {'Prompt_Message()': 7},
+    'main/model/QuestionnaireOpen.cpp': {'Prompt_Message()': 1},
+    'main/model/QuestionnaireVersions.cpp': {'Prompt_Message()': 3},
+    'main/presentations/PowerPointOutput.cpp': {'Prompt_Message()': 1},
+    'main/presentations/frmPreso.cpp': {'prompter()': 1, 'frmMain::current()': 6},
+    'main/presentations/frmPresoCommands.cpp': {'frmMain::current()': 2},
+    'main/presentations/frmPresoEvents.cpp': {'frmMain::current()': 3},
+    'main/propertypane/FillInTabHandlers.cpp': {'Prompt_Message()': 3},
+    'main/propertypane/QuestionPropertyPane.cpp': {'Prompt_Message()': 1, 'frmMain::current()': 1},
+    'main/propertypane/QuestionTabHandlers.cpp': {'Prompt_Message()': 1},
+    'main/propertypane/WebFormattingHandlers.cpp': {'Prompt_Message()': 2},
+    'main/questions/QuestionFiles.cpp': {'Prompt_Message()': 1},
+    'main/questions/SpssExport.cpp': {'Prompt_Message()': 2},
+    'main/reports/PresentationContext.h': {'prompter()': 1},
+    'main/richtext/TX9_TextHelpers.cpp': {'Prompt_Message()': 2},
+    'main/richtext/tx_Files.cpp': {'prompter()': 1, 'Prompt_Message()': 8},
+    'main/richtextui/Calculator.cpp': {'Prompt_Message()': 1},
+    'main/richtextui/ImageProperties.cpp': {'Prompt_Message()': 2},
+    'main/richtextui/SpellingDialogs.cpp': {'Prompt_Message()': 4},
+    'main/richtextui/TxEditing.cpp': {'Prompt_Message()': 3},
+    'main/richtextui/frmAutoCorrect.cpp': {'Prompt_Message()': 1},
+    'main/ruledialogs/EmailTriggerMessage.cpp': {'Prompt_Message()': 1},
+    'main/ruledialogs/GlossaryDialog.cpp': {'Prompt_Message()': 2},
+    'main/ruledialogs/LibraryDialog.cpp': {'Prompt_Message()': 1},
+    'main/ruleedit/QuestionLibraries.cpp': {'Prompt_Message()': 1},
+    'main/ruleedit/RuleGrid.cpp': {'Prompt_Message()': 1},
+    'main/styledtext/QmlConversion.cpp': {'prompter()': 1},
+    'main/styledtext/QuickStyleApply.cpp': {'Prompt_Message()': 1},
+    'main/webdialogs/BrowserPreview.cpp': {'Prompt_Message()': 1},
+    'main/webdialogs/PublishToWeb.cpp': {'Prompt_Message()': 3},
+    'main/webdialogs/WebPropertiesDialog.cpp': {'Prompt_Message()': 1},
+    'main/webgen/EnvironmentEditing.cpp': {'prompter()': 3},
+    'main/webgen/WebPropertiesForm.cpp': {'prompter()': 1},
+    'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
+    'main/websettings/WebProperties.cpp': {'Prompt_Message()': 1},
+    'main/wizard/WizardAnswers.cpp': {'Prompt_Message()': 1},
+    'main/wizard/frmWizard.cpp': {'Prompt_Message()': 5},
+    'publishwizard/CommonRoutines.cpp': {'Prompt_Message()': 1},
+    'publishwizard/SendwrightForm.cpp': {'Prompt_Message()': 6},
+    'publishwizard/WebServerObject.cpp': {'Prompt_Message()': 3},
+}
 
 # Headers of libraries other than Qt: the include's first path piece or its name, and the
 # CMake target that provides it.
@@ -325,6 +487,11 @@ def check_cmake(failures: Failures, edges: dict[str, dict[str, str]], shapes: di
         for target, forbidden, why in NEVER_LINKS:
             if target == layer.target and forbidden in reached:
                 failures.add(f"cmake: {target} reaches {forbidden}, which it must never link: {why}")
+    root_target = next(layer.target for layer in LAYERS if layer.folder == COMPOSITION_ROOT)
+    for layer in LAYERS:
+        if layer.folder != COMPOSITION_ROOT and root_target in edges.get(layer.target, {}):
+            failures.add(f"cmake: {layer.folder} links the composition root {root_target}; only the program and"
+                         f" its tests may")
     # Every library of ours is in the table.
     for target, shape in shapes.items():
         if shape == "octagon" and target not in known and "::" not in target:
@@ -389,6 +556,10 @@ def check_includes(failures: Failures, edges: dict[str, dict[str, str]], shapes:
                 ):
                     failures.add(f"include: {rel} includes the test header {name} of {other}")
                     continue
+                if other == COMPOSITION_ROOT and folder != COMPOSITION_ROOT:
+                    failures.add(f"include: {rel} includes {name} of the composition root {COMPOSITION_ROOT};"
+                                 f" a window receives what the root makes through its constructor")
+                    continue
                 target = by_folder[other].target
             elif quoted:
                 failures.add(f"include: {rel} includes \"{name}\", which is no file of the tree")
@@ -423,6 +594,42 @@ def check_includes(failures: Failures, edges: dict[str, dict[str, str]], shapes:
             elif link in layer.public and link not in used_in_headers[layer.folder]:
                 failures.add(f"link: {layer.folder} links {link} PUBLIC, but none of its headers includes"
                              f" {link}'s headers: make it PRIVATE")
+
+
+# ---- Program-wide lookups ------------------------------------------------------------------
+
+
+def lookup_counts() -> dict[str, dict[str, int]]:
+    """The uses of GLOBAL_LOOKUPS outside their folders, tests aside: {path: {lookup: count}}."""
+    folders = [layer.folder for layer in LAYERS]
+    counts: dict[str, dict[str, int]] = {}
+    for path in source_files():
+        folder = owner_folder(path, folders)
+        if folder is None or in_tests(path, folder):
+            continue
+        rel = path.relative_to(ROOT).as_posix()
+        text = path.read_text(errors="replace")
+        for name, pattern, allowed in GLOBAL_LOOKUPS:
+            if any(rel == a or folder == a or folder.startswith(a + "/") for a in allowed):
+                continue
+            n = len(pattern.findall(text))
+            if n:
+                counts.setdefault(rel, {})[name] = n
+    return counts
+
+
+def check_lookups(failures: Failures) -> None:
+    counts = lookup_counts()
+    for rel in sorted(set(counts) | set(STILL_LOOKED_UP)):
+        for name, _, allowed in GLOBAL_LOOKUPS:
+            have = counts.get(rel, {}).get(name, 0)
+            listed = STILL_LOOKED_UP.get(rel, {}).get(name, 0)
+            if have > listed:
+                failures.add(f"lookup: {rel} uses {name} {have} time(s), {listed} listed; outside "
+                             f"{' and '.join(allowed)} the caller hands the service in")
+            elif have < listed:
+                failures.add(f"lookup: {rel} uses {name} {have} time(s) but STILL_LOOKED_UP lists {listed}:"
+                             f" lower its entry (--lookups prints today's)")
 
 
 # ---- docs/DEVELOPING.md ---------------------------------------------------------------------
@@ -471,10 +678,15 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build-dir", type=Path, help="a configured build folder to read the link graph from")
     parser.add_argument("--table", action="store_true", help="print the layout table's rows for DEVELOPING.md")
+    parser.add_argument("--lookups", action="store_true", help="print today's STILL_LOOKED_UP")
     args = parser.parse_args()
     if args.table:
         for r in table_rows():
             print("| " + " | ".join(r) + " |")
+        return 0
+    if args.lookups:
+        for rel, uses in sorted(lookup_counts().items()):
+            print(f"    {rel!r}: {{{', '.join(f'{k!r}: {v}' for k, v in uses.items())}}},")
         return 0
 
     failures = Failures()
@@ -484,6 +696,7 @@ def main() -> int:
         edges, shapes = read_graph(dot)
     check_cmake(failures, edges, shapes)
     check_includes(failures, edges, shapes)
+    check_lookups(failures)
     check_docs(failures)
     for line in failures.lines:
         print(line)
