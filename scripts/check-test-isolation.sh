@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Runs every test program of a build once whole and shuffled (all its tests in one process, in a
 # random order), with HOME, TMPDIR and the working folder inside a throw-away folder, and fails
-# when anything outside that folder changed: the top level of /, /tmp and /root (a few levels
-# deep), the system temp folder and the checkout are listed before and after (path, size and
-# modification time of files; the path of folders) and compared.
+# when a program changed anything outside that folder.
+# - /tmp: as root (CI) each program runs in a mount namespace of its own whose /tmp is an empty
+#   memory file system (the throw-away folder, and the checkout or build when they lie under /tmp,
+#   are mounted into it where they were). Whatever is in that /tmp when the program has ended,
+#   but the X servers' socket folder itself, was left by the program or what it started, and is
+#   named with the program; what other processes of the machine write into the real /tmp
+#   meanwhile is never seen. Without root or `unshare` (or with QUORVEX_ISOLATION_PRIVATE_TMP=0)
+#   /tmp is listed before and after with the rest, and other processes' files there count too.
+# - Elsewhere: the top level of /, /root (a few levels deep), the system temp folder (when it is
+#   not under a private /tmp) and the checkout are listed before and after (path, size and
+#   modification time of files; the path of folders) and compared.
 # Usage: scripts/check-test-isolation.sh <build-dir> [program ...]   (names: only those programs)
 # The programs run side by side, as many at once as there are processors (ISOLATION_JOBS sets
 # another number), the longest first as CTest last measured them; the listings are compared once
-# all have ended, so a change names the files but not the program. ISOLATION_JOBS=1 runs them one
-# after another and compares after each, which names the program that made the change.
+# all have ended, so a change outside /tmp names the files but not the program. ISOLATION_JOBS=1
+# runs them one after another and compares after each, which names the program that made the change.
 # On a machine shared with other work, QUORVEX_ISOLATION_IGNORE may name paths (an extended regular
 # expression) that other programs change meanwhile, such as '^/root/\.debug/'.
 set -euo pipefail
@@ -29,14 +37,30 @@ list() { # <folder> <depth>
   find "$1" -mindepth 1 -maxdepth "$2" \( -path "$work" -o -path "$root/.git" -o -path /proc -o -path /sys \
     -o -path /dev \) -prune -o -type d -printf 'dir  %p\n' -o -printf 'file %p %s %T@\n' 2>/dev/null || true
 }
+# Whether each program gets a /tmp of its own: root, `unshare` and a memory file system mounted
+# in a new mount namespace are needed (a container may refuse the namespace).
+private_tmp=0
+if [ "${QUORVEX_ISOLATION_PRIVATE_TMP:-1}" != 0 ] && [ "$(id -u)" = 0 ] && command -v unshare >/dev/null &&
+  unshare -m --propagation private sh -c 'mount -t tmpfs -o mode=1777 quorvex-probe /tmp' 2>/dev/null; then
+  private_tmp=1
+else
+  echo "check-test-isolation: no private /tmp for the programs (switched off, or not root, or no mount" \
+    "namespace to be had); /tmp is compared as a whole, and what other processes write there counts too" >&2
+fi
+under_tmp() { case "$1/" in /tmp/*) return 0 ;; *) return 1 ;; esac; }
+
 listing() {
   {
     list / 1
-    list /tmp 4
+    if [ "$private_tmp" = 0 ]; then
+      list /tmp 4
+    fi
     list /root 3
-    list "$systemp" 4
+    if [ "$private_tmp" = 0 ] || ! under_tmp "$systemp"; then
+      list "$systemp" 4
+    fi
     list "$root" 64
-  } | { if [ -n "${QUORVEX_ISOLATION_IGNORE:-}" ]; then awk -v re="$QUORVEX_ISOLATION_IGNORE" '$2 !~ re'; else cat; fi; } |
+  } | { if [ -n "${QUORVEX_ISOLATION_IGNORE:-}" ]; then awk '$2 !~ ENVIRON["QUORVEX_ISOLATION_IGNORE"]'; else cat; fi; } |
     # The X servers' shared socket folder, which the first X server started on the machine (the
     # window-manager tests start Xvfb) creates; what an X server leaves inside it still counts.
     awk '!($1 == "dir" && $2 == "/tmp/.X11-unix")' | sort -u
@@ -102,21 +126,84 @@ print("programs=(" + " ".join(shlex.quote(p) for p in ordered) + ")")
 # shellcheck disable=SC1091
 . "$work/starts"
 
-# Runs one program whole and shuffled in its own throw-away folders; its output and the line
-# that tells how it went stay in the program's folder.
+# The folders a program in a private /tmp still needs from the real one, where they were: the
+# throw-away folder, and the checkout and build when they lie under /tmp.
+carried=()
+for folder in "$work" "$root" "$build"; do
+  under_tmp "$folder" || continue
+  inside=0
+  for other in "$work" "$root" "$build"; do
+    case "$folder/" in "$other"/?*/) inside=1 ;; esac
+  done
+  [ "$inside" = 1 ] || carried+=("$folder")
+done
+
+# Run by `unshare -m`: mounts an empty /tmp over the real one, mounts the carried folders into it,
+# runs the command in the given folder and writes what the command left in that /tmp to a file.
+# Arguments: <file for what was left> <working folder> <carried folder>... -- <command>...
+cat >"$work/in-private-tmp.sh" <<'INNER'
+set -euo pipefail
+left=$1 cwd=$2
+shift 2
+carried=() fds=()
+while [ "$1" != -- ]; do
+  exec {fd}<"$1"
+  carried+=("$1") fds+=("$fd")
+  shift
+done
+shift
+mount -t tmpfs -o mode=1777 quorvex-test-tmp /tmp
+for i in "${!carried[@]}"; do
+  mkdir -p "${carried[$i]}"
+  fd=${fds[$i]}
+  mount --no-canonicalize --bind "/proc/self/fd/$fd" "${carried[$i]}"
+  exec {fd}<&-
+done
+cd "$cwd"
+status=0
+"$@" || status=$?
+# Left: everything but the carried folders, the folders above them, and the X servers' socket
+# folder itself (what an X server leaves inside it counts).
+{
+  for folder in "${carried[@]}"; do
+    printf 'carried %s\n' "$folder"
+  done
+  find /tmp -mindepth 1 -printf '%y %p\n' 2>/dev/null || true
+} | awk '
+  $1 == "carried" { carried[++n] = $2; next }
+  {
+    path = $2
+    for (i = 1; i <= n; i++) {
+      if (path == carried[i] || index(path, carried[i] "/") == 1) next
+      if ($1 == "d" && index(carried[i], path "/") == 1) next
+    }
+    if ($1 == "d" && path == "/tmp/.X11-unix") next
+    print path
+  }' | sort >"$left"
+exit "$status"
+INNER
+
+# Runs one program whole and shuffled in its own throw-away folders; its output, the line that
+# tells how it went and what it left in its private /tmp stay in the program's folder.
 run_program() { # <program> <seed>
   local program=$1 seed=$2 name start=() began
   name=$(basename "$program")
   mkdir -p "$work/$name/home" "$work/$name/tmp" "$work/$name/cwd"
+  : >"$work/$name/left"
   began=$(date +%s)
   if declare -p "start_$name" >/dev/null 2>&1; then
     local ref="start_${name}[@]"
     start=("${!ref}")
   fi
+  local private=()
+  if [ "$private_tmp" = 1 ]; then
+    private=(unshare -m --propagation private bash "$work/in-private-tmp.sh" "$work/$name/left" "$work/$name/cwd"
+      ${carried[@]+"${carried[@]}"} --)
+  fi
   local verdict="passed"
   if ! (cd "$work/$name/cwd" && HOME="$work/$name/home" TMPDIR="$work/$name/tmp" \
-    timeout 1800 ${start[@]+"${start[@]}"} "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
-    >"$work/$name/output" 2>&1); then
+    ${private[@]+"${private[@]}"} timeout 1800 ${start[@]+"${start[@]}"} "$program" --gtest_shuffle \
+    --gtest_random_seed="$seed" --gtest_brief=1 >"$work/$name/output" 2>&1); then
     verdict="FAILED"
   fi
   echo "== $name (whole, shuffled with --gtest_random_seed=$seed): $verdict in $(($(date +%s) - began))s" \
@@ -124,16 +211,22 @@ run_program() { # <program> <seed>
   [ "$verdict" = passed ]
 }
 
-# Tells how a program went; its output's end when it failed.
+# Tells how a program went; its output's end when it failed, and what it left in its /tmp.
 report() { # <program>
-  local name
+  local name status=0
   name=$(basename "$1")
   cat "$work/$name/verdict"
   if ! grep -q ': passed in' "$work/$name/verdict"; then
     tail -n 60 "$work/$name/output"
     echo "check-test-isolation: $name failed when run whole and shuffled (output above)" >&2
-    return 1
+    status=1
   fi
+  if [ -s "$work/$name/left" ]; then
+    echo "check-test-isolation: $name left files in /tmp:" >&2
+    sed 's/^/  /' "$work/$name/left" >&2
+    status=1
+  fi
+  return "$status"
 }
 
 failed=0

@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for the given seconds over its corpus and fails on any crash, timeout or
-# out-of-memory. The targets are built with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer in a build folder of their own (build-fuzz, or FUZZ_BUILD_DIR).
-#   bash scripts/fuzz.sh 15                 # CI: 15 s per target
-#   bash scripts/fuzz.sh 600 fuzz_csv_file  # a longer campaign of chosen targets
+# Runs every fuzz target over its corpus and fails on any crash, timeout or out-of-memory. The
+# targets are built with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in a
+# build folder of their own (build-fuzz, or FUZZ_BUILD_DIR).
+#   bash scripts/fuzz.sh 15                 # CI: 15 s per target on average
+#   bash scripts/fuzz.sh 600 fuzz_csv_file  # a longer campaign of chosen targets, each its seconds
+# A run of every target shares out the seconds given times the number of targets: a few targets get
+# four times the seconds (FUZZ_LONG_FACTOR), the others what is left, evenly, so the whole run
+# takes as long as with the same seconds for each. The longer runs go to the targets whose
+# reader's sources (fuzz-sources.txt in the build folder, from fuzz/CMakeLists.txt) changed since
+# FUZZ_SINCE, else the last tag, else where the branch left main, else the last 20 commits (at
+# most FUZZ_CHANGED_LONG of them, 4, those with the most changed files first), and to
+# FUZZ_TURN_LONG more (2) whose turn it is today: the turn goes round the list of targets, a few
+# a day. The run prints which targets got the longer budget and why; FUZZ_ROTATE=0 gives every
+# target the same seconds, and FUZZ_PLAN_ONLY=1 prints each target's seconds, in the order they
+# would start, and stops.
 # What a target finds is written to build-fuzz/findings/<target>/ (crash-*, timeout-*, oom-*,
-# slow-unit-*); inputs that reach new code go to build-fuzz/corpus/<target>/, never into the
-# source tree. Set FUZZ_JOBS to run that many targets at once (default 1; a target fuzzes on one
-# processor, so CI runs as many at once as there are processors and each still gets its seconds),
-# and FUZZ_FLAGS to pass more libFuzzer options (such as -max_len=65536 to try larger inputs).
+# slow-unit-*); inputs that reach new code go to the corpus folder <FUZZ_CORPUS_DIR>/<target>/
+# (build-fuzz/corpus/ unless FUZZ_CORPUS_DIR names another folder, such as a cache that outlives
+# the build folder), never into the source tree, and are read again by the next run, so the
+# corpus grows from run to run. Set FUZZ_JOBS to run that many targets at once (default 1; a
+# target fuzzes on one processor, so CI runs as many at once as there are processors and each
+# still gets its seconds; the longer ones start first), and FUZZ_FLAGS to pass more libFuzzer
+# options (such as -max_len=65536 to try larger inputs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,9 +42,96 @@ while read -r target folders; do
   seeds[$target]=$folders
   targets+=("$target")
 done <"$build/fuzz-targets.txt"
+named=0
 if [ $# -gt 0 ]; then
   targets=("$@")
+  named=1
 fi
+corpus_root=${FUZZ_CORPUS_DIR:-$build/corpus}
+
+# The seconds of each target.
+declare -A budget=()
+for target in "${targets[@]}"; do
+  budget[$target]=$seconds
+done
+if [ "$named" = 0 ] && [ "${FUZZ_ROTATE:-1}" != 0 ] && [ "${#targets[@]}" -gt 1 ]; then
+  factor=${FUZZ_LONG_FACTOR:-4}
+  # What changed: since FUZZ_SINCE, the last tag, where the branch left main, or the last commits.
+  since=${FUZZ_SINCE:-}
+  if [ -z "$since" ]; then
+    since=$(git describe --tags --abbrev=0 2>/dev/null || true)
+  fi
+  if [ -z "$since" ]; then
+    for main in origin/main main; do
+      fork=$(git merge-base HEAD "$main" 2>/dev/null || true)
+      if [ -n "$fork" ] && [ "$fork" != "$(git rev-parse HEAD)" ]; then
+        since=$fork
+        break
+      fi
+    done
+  fi
+  if [ -z "$since" ]; then
+    since=$(git rev-parse --verify -q "HEAD~20" || git rev-list --max-parents=0 HEAD 2>/dev/null | tail -1 || true)
+  fi
+  # Changed files of the readers (and uncommitted ones), without the tests' own code.
+  changed=""
+  if [ -n "$since" ]; then
+    changed=$(git diff --name-only "$since" -- 2>/dev/null | grep -vE '/tests/.*\.(cpp|h)$' || true)
+  fi
+  declare -A why=()
+  long=()
+  if [ -n "$changed" ] && [ -f "$build/fuzz-sources.txt" ]; then
+    while read -r count target; do
+      [ "${#long[@]}" -lt "${FUZZ_CHANGED_LONG:-4}" ] || break
+      [ -n "${budget[$target]:-}" ] || continue
+      long+=("$target")
+      why[$target]="$count changed files since ${since:0:12}"
+    done < <(while read -r target sources; do
+      # The changed files under one of the target's sources.
+      awk -v target="$target" -v sources="$sources" 'BEGIN { n = split(sources, s, " ") }
+        { for (i = 1; i <= n; i++) if (index($0, s[i]) == 1) { count++; break } }
+        END { if (count) print count, target }' <<<"$changed"
+    done <"$build/fuzz-sources.txt" | sort -k1,1nr -k2,2)
+  fi
+  # Today's turn: the next few of the list, going round it a few targets a day.
+  turns=${FUZZ_TURN_LONG:-2}
+  day=$(($(date -u +%s) / 86400))
+  n=${#targets[@]}
+  for ((i = 0, taken = 0; i < n && taken < turns; i++)); do
+    target=${targets[$(((day * turns + i) % n))]}
+    [ -z "${why[$target]:-}" ] || continue
+    long+=("$target")
+    why[$target]="today's turn"
+    taken=$((taken + 1))
+  done
+  # The others share what is left of the same total, evenly, in whole seconds.
+  if [ "${#long[@]}" -gt 0 ] && [ "${#long[@]}" -lt "$n" ]; then
+    rest=$(((n * seconds - ${#long[@]} * factor * seconds) / (n - ${#long[@]})))
+    if [ "$rest" -ge 1 ]; then
+      for target in "${targets[@]}"; do
+        budget[$target]=$rest
+      done
+      for target in "${long[@]}"; do
+        budget[$target]=$((factor * seconds))
+        echo "== fuzz budget: $target ${budget[$target]}s (${why[$target]})"
+      done
+      echo "== fuzz budget: ${rest}s for each of the other $((n - ${#long[@]})) targets"
+      # The longer ones first, so that the run ends as soon as with even seconds.
+      ordered=("${long[@]}")
+      for target in "${targets[@]}"; do
+        [ -n "${why[$target]:-}" ] || ordered+=("$target")
+      done
+      targets=("${ordered[@]}")
+    fi
+  fi
+fi
+if [ "${FUZZ_PLAN_ONLY:-0}" != 0 ]; then
+  for target in "${targets[@]}"; do
+    echo "$target ${budget[$target]}"
+  done
+  exit 0
+fi
+
 ninja -C "$build" "${targets[@]}"
 echo "== fuzz build: $(($(date +%s) - began))s"
 began=$(date +%s)
@@ -54,8 +154,8 @@ scratch=$(mktemp -d "$base/quorvex-fuzz-run-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 run_target() {
-  local target=$1
-  local corpus="$build/corpus/$target" findings="$build/findings/$target"
+  local target=$1 seconds=${budget[$1]}
+  local corpus="$corpus_root/$target" findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"
   local dirs=("$corpus")
   for folder in ${seeds[$target]:-}; do
@@ -78,7 +178,7 @@ run_target() {
   found=$(find "$findings" -maxdepth 1 -newer "$stamp" \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' \
     -o -name 'leak-*' \) | sort || true)
   if [ "$status" -eq 0 ] && [ -z "$found" ]; then
-    echo "== $target: ${runs:-?} runs, nothing found"
+    echo "== $target: ${runs:-?} runs in ${seconds}s, nothing found"
     return 0
   fi
   echo "== $target: FAILED after ${runs:-?} runs (log and the input in $findings)"

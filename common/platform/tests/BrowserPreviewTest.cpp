@@ -12,11 +12,13 @@
 #include "testsupport/FileTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@ protected:
         setQuoteChar(QStringLiteral("\""));
         mDir = TestEnv::freshDir(QStringLiteral("browsers dir"));
         mRecord = mDir + QLatin1String("/args.txt");
+        mLog = mDir + QLatin1String("/starts.log");
         // The desktop of the test's own: no browser of this machine's is listed.
         mDesktop = TestEnv::freshDir(QStringLiteral("desktop"));
         for (const char* folder : { "/data/applications", "/system/applications", "/config" })
@@ -63,12 +66,42 @@ protected:
     QStringList recordedArguments()
     {
         // It runs on its own: wait for what it writes (at most a minute, for a hang).
-        for (int i = 0; i < 1200 && !QFile::exists(mRecord); ++i)
-            QThread::msleep(50);
-        QString text = QString::fromUtf8(TestEnv::readBytes(mRecord));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(mRecord); }, 60000)) << "the browser never ran";
+        return lines(mRecord);
+    }
+
+    // A stand-in browser that adds a line to the log for every start: its arguments, blank-separated.
+    QString loggingStandIn(const QString& name)
+    {
+        const QString path = mDir + u'/' + name;
+        TestEnv::writeBytes(path, "#!/bin/sh\necho \"$*\" >> \"" + mLog.toUtf8() + "\"\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        return path;
+    }
+    QStringList logged() const { return lines(mLog); }
+
+    static QStringList lines(const QString& file)
+    {
+        QString text = QFile::exists(file) ? QString::fromUtf8(TestEnv::readBytes(file)) : QString();
         if (text.endsWith(u'\n'))
             text.chop(1);
         return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+
+    // The watches of started browsers: each lives until its browser has ended or has run long
+    // enough to be taken as showing the page.
+    static QList<QPointer<QTimer>> watches()
+    {
+        QList<QPointer<QTimer>> found;
+        for (QTimer* t : QCoreApplication::instance()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            found.append(t);
+        return found;
+    }
+    static QList<QPointer<QTimer>> newWatches(const QList<QPointer<QTimer>>& before)
+    {
+        QList<QPointer<QTimer>> found = watches();
+        found.removeIf([&](const QPointer<QTimer>& t) { return before.contains(t); });
+        return found;
     }
 
     void writeBrowsersFile(const QByteArray& content)
@@ -87,6 +120,7 @@ protected:
 
     QString mDir;
     QString mRecord;
+    QString mLog;
     QString mDesktop;
     TestEnv::ScopedEnv mEnv;
 };
@@ -153,9 +187,14 @@ TEST_F(BrowserPreviewTest, ABrowserThatDiesAtOnceIsTold)
 
     prompts.clear();
     settings().setVal(QStringLiteral("Web Browser"), standIn(QStringLiteral("handing over")));
+    const QList<QPointer<QTimer>> before = watches();
     File_PreviewInBrowser(page, false);
     EXPECT_EQ(recordedArguments(), QStringList({ PathToFileUrl(page) }));
-    QTest::qWait(1500);
+    // The start is watched until the browser has ended and its code has been read: only then is
+    // it certain that nothing will be told.
+    const QList<QPointer<QTimer>> started = newWatches(before);
+    ASSERT_EQ(started.size(), 1) << "the browser's start is watched";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.first().isNull(); }, 60000)) << "the watch never ended";
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -310,16 +349,23 @@ TEST_F(BrowserPreviewTest, AnOtherProgramIsAddedAsTheNextEntry)
 
 TEST_F(BrowserPreviewTest, CancellingTheChoicePreviewsNothing)
 {
-    const QString browser = standIn(QStringLiteral("b.sh"));
+    const QString browser = loggingStandIn(QStringLiteral("b.sh"));
     settings().setVal(QStringLiteral("Web Browser"), browser);
     ScriptedPrompter prompts;
     prompts.queueChoice(0);
+    const QList<QPointer<QTimer>> before = watches();
     File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), true);
+    EXPECT_EQ(newWatches(before).size(), 0) << "a browser was started";
     EXPECT_EQ(prompts.lists().size(), 1);
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), browser);
-    QThread::msleep(200);
-    EXPECT_FALSE(QFile::exists(mRecord));
+    // A preview without the choice starts the same browser after the cancelled one would have
+    // been: once its start is logged, the cancelled one's would be too.
+    const QString marker = mDir + QLatin1String("/marker.htm");
+    File_PreviewInBrowser(marker, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged().contains(PathToFileUrl(marker)); }, 60000))
+        << "the later preview never started the browser";
+    EXPECT_EQ(logged(), QStringList { PathToFileUrl(marker) });
 }
 
 TEST_F(BrowserPreviewTest, MissingComponentPageIsFilledAndOpened)

@@ -1,6 +1,7 @@
 // Helpers of the dialog tests: acting on a modal window once it is up (the code under test is
-// blocked in exec() meanwhile), checking that a window's controls are laid out whole and apart,
-// and saving a picture of a window when QUORVEX_SCREENSHOT_DIR names a folder.
+// blocked in exec() meanwhile), checking that a window's controls are laid out whole and apart
+// and drawn in its picture, and saving a picture of a window when QUORVEX_SCREENSHOT_DIR names a
+// folder.
 #pragma once
 
 #include <QAbstractButton>
@@ -89,6 +90,54 @@ inline void expectLaidOut(QWidget& window, const QStringList& names)
         }
         placed.append({ name, r });
     }
+}
+
+// Where a control lies in the window, in the window's coordinates.
+inline QRect placeOf(QWidget& window, const QWidget& control)
+{
+    return QRect(control.mapTo(&window, QPoint(0, 0)), control.size());
+}
+
+// Whether the window's picture holds more than one colour inside the area (window coordinates):
+// a control drawn there, its frame, text or marks, never leaves its area a single colour.
+inline bool drawnIn(const QImage& shot, const QRect& area)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect pixels
+        = QRect((QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize()) & shot.rect();
+    if (pixels.isEmpty())
+        return false;
+    const QRgb first = shot.pixel(pixels.topLeft());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (shot.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Every named control is shown, lies whole and apart from the others (expectLaidOut) and is
+// drawn in the window's picture, which is handed back.
+inline QImage expectShown(QWidget& window, const QStringList& names)
+{
+    window.show();
+    QApplication::processEvents();
+    for (const QString& name : names) {
+        const QWidget* c = window.findChild<QWidget*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        if (c) {
+            EXPECT_TRUE(c->isVisible()) << name.toStdString() << " is hidden";
+        }
+    }
+    expectLaidOut(window, names);
+    const QImage shot = window.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    for (const QString& name : names) {
+        const QWidget* c = window.findChild<QWidget*>(name);
+        if (c && c->isVisible()) {
+            EXPECT_TRUE(drawnIn(shot, placeOf(window, *c))) << name.toStdString() << " is not drawn";
+        }
+    }
+    return shot;
 }
 
 inline void screenshot(QWidget& window, const QString& file)

@@ -27,7 +27,7 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
     const QString dir = TestEnv::freshDir("pages");
     TestEnv::writeBytes(dir + "/first.htm",
         "<html><body><form><input type=hidden name=F1 value='a&amp;b'></form>"
-        "<a id=cmdClose href='second.htm'>Close</a><a id=other href='second.htm'>Other</a></body></html>");
+        "<a id=cmdClose href='closed.htm'>Close</a><a id=other href='second.htm'>Other</a></body></html>");
     TestEnv::writeBytes(dir + "/second.htm", "<html><body>second</body></html>");
 
     const std::unique_ptr<WebBrowser> made(WebBrowser::create());
@@ -37,6 +37,11 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
     browser.resize(400, 300);
     browser.show();
     browser.watchClicks({ "cmdClose" });
+    QList<QUrl> asked;
+    browser.setNavigationFilter([&](const QUrl& url, bool) {
+        asked << url;
+        return true;
+    });
     QSignalSpy complete(&browser, &WebBrowser::documentComplete);
     QSignalSpy clicks(&browser, &WebBrowser::elementClicked);
     browser.navigate(QUrl::fromLocalFile(dir + "/first.htm"));
@@ -45,27 +50,38 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
 
     QString html;
     browser.pageHtml([&](const QString& h) { html = h; });
-    QTRY_VERIFY_WITH_TIMEOUT(!html.isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !html.isEmpty(); }, 60000)) << "never: !html.isEmpty()";
     EXPECT_TRUE(html.contains("name=\"F1\" value=\"a&amp;b\"")) << html.toStdString();
 
     QVariant title;
     browser.runScript("document.getElementById('other').textContent", [&](const QVariant& v) { title = v; });
-    QTRY_VERIFY_WITH_TIMEOUT(title.isValid(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title.isValid(); }, 60000)) << "never: title.isValid()";
     EXPECT_EQ(title.toString(), "Other");
 
-    // The watched link reports its id and stays on the page.
+    // The watched link reports its id and stays on the page: the click's default action, the
+    // following of the link, is cancelled while the click is handled (a click sent by the page
+    // itself tells so at once: dispatchEvent answers false for a cancelled event).
     browser.clickElement("cmdClose");
-    QTRY_COMPARE_WITH_TIMEOUT(clicks.size(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() == 1; }, 60000)) << "clicks.size(): " << clicks.size();
     EXPECT_EQ(clicks.at(0).at(0).toString(), "cmdClose");
-    QTest::qWait(300);
-    EXPECT_EQ(complete.size(), 1);
-    EXPECT_TRUE(browser.url().toString().endsWith("first.htm"));
+    QVariant followed;
+    browser.runScript("document.getElementById('cmdClose').dispatchEvent("
+                      "new MouseEvent('click', {bubbles: true, cancelable: true}))",
+        [&](const QVariant& v) { followed = v; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return followed.isValid(); }, 60000)) << "never: followed.isValid()";
+    EXPECT_EQ(followed, QVariant(false)) << "the watched link's default action was not cancelled";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() == 2; }, 60000)) << "clicks.size(): " << clicks.size();
 
-    // Another link is followed, without a history entry.
+    // Another link is followed, without a history entry; it is the only page asked for since the
+    // first: the watched link's was never asked for.
     browser.clickElement("other");
-    QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 2, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() == 2; }, 60000)) << "complete.size(): " << complete.size();
     EXPECT_TRUE(browser.url().toString().endsWith("second.htm"));
-    EXPECT_EQ(clicks.size(), 1);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.at(0).toString().endsWith("first.htm"));
+    EXPECT_TRUE(asked.at(1).toString().endsWith("second.htm"));
+    EXPECT_TRUE(complete.at(1).at(0).toBool());
+    EXPECT_EQ(clicks.size(), 2);
     auto* view = qobject_cast<QWebEngineView*>(browser.engineWidget());
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->history()->canGoBack());
@@ -127,7 +143,7 @@ TEST(WebBrowser, PageMessagesCarryTheWindowsTitleAndPlainText)
         answer.start(50);
         QVariant result;
         browser->runScript(c.script, [&](const QVariant& v) { result = v; });
-        QTRY_VERIFY_WITH_TIMEOUT(result.isValid(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.isValid(); }, 60000)) << "never: result.isValid()";
         EXPECT_EQ(result.toString(), c.result) << c.script;
         EXPECT_EQ(title, "Interview - Study <b>1</b>") << c.script;
         EXPECT_EQ(text, "Please answer <b>Q3</b>.") << c.script;
@@ -157,15 +173,21 @@ TEST(WebBrowser, NavigationFilterCancelsRefusedLinks)
     browser.navigate(QUrl::fromLocalFile(dir + "/first.htm"));
     ASSERT_TRUE(complete.wait(30000));
 
+    // The engine ends a refused navigation with a failed load of its own; once it has, the page
+    // is known to stay and no completion to come of it.
+    QSignalSpy engineLoads(browser.engineWidget(), SIGNAL(loadFinished(bool)));
+    ASSERT_TRUE(engineLoads.isValid());
     browser.clickElement("stay");
-    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }, 60000)) << "asked.size(): " << asked.size();
     EXPECT_EQ(asked.at(1).query(), "x=1");
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engineLoads.size() == 1; }, 60000))
+        << "engineLoads.size(): " << engineLoads.size();
+    EXPECT_FALSE(engineLoads.at(0).at(0).toBool());
     EXPECT_EQ(complete.size(), 1);
     EXPECT_FALSE(browser.url().hasQuery());
 
     browser.clickElement("go");
-    QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 2, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() == 2; }, 60000)) << "complete.size(): " << complete.size();
     EXPECT_TRUE(browser.url().toString().endsWith("second.htm"));
 }
 
@@ -224,7 +246,7 @@ TEST(WebBrowser, PrintsThePageOnThePrinter)
     browser.print(&printer, [&](bool ok) { second = ok; });
     ASSERT_TRUE(second.has_value());
     EXPECT_FALSE(*second);
-    QTRY_VERIFY_WITH_TIMEOUT(printed.has_value(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printed.has_value(); }, 60000)) << "never: printed.has_value()";
     EXPECT_TRUE(*printed);
     QFile pdf(dir + "/page.pdf");
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

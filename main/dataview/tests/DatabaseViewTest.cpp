@@ -413,20 +413,26 @@ TEST_F(DataWindow, CopyTakesTheStatisticsWhenTheirGridHasTheFocus)
     stats.setTextMatrix(1, 0, QStringLiteral("Mean"));
     stats.setTextMatrix(1, 1, QStringLiteral("2.5"));
     stats.select(1, 0, 1, 1);
+    // The copy follows the focus: the pane's window is made the active one and its grid given
+    // the focus, each waited for.
     statPane->show();
     statPane->activateWindow();
-    stats.view()->setFocus();
-    QCoreApplication::processEvents();
-    if (!statPane->isAncestorOf(QApplication::focusWidget()))
-        GTEST_SKIP() << "The platform gives no focus to the pane's grid.";
+    QApplication::setActiveWindow(statPane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(statPane.get(), 60000)) << "the pane's window was never activated";
+    stats.view()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stats.view()->hasFocus(); }, 60000))
+        << "the pane's grid never got the focus";
     view->Rv_EditCopy();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2.5")) << "the statistics, not the responses";
 
     statPane->hide();
     program->window->show();
     program->window->activateWindow();
-    view->DataGrid().view()->setFocus();
-    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(program->window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window.get(), 60000)) << "the main window was never activated";
+    view->DataGrid().view()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->DataGrid().view()->hasFocus(); }, 60000))
+        << "the responses' grid never got the focus";
     view->DataGrid().select(3, 2, 3, 2);
     view->Rv_EditCopy();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("No"));

@@ -21,9 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -358,8 +360,51 @@ TEST_F(SqlDialogs, Pictures)
     frmLogin prompt;
     DialogTest::expectLaidOut(prompt, { "txtUserName", "txtPassword", "txtSchemaName", "cmdOK", "cmdCancel" });
     DialogTest::screenshot(prompt, QStringLiteral("login-prompt.png"));
+    // The table picker as shown: its title, the list with its two headings and a row a survey,
+    // the first chosen, every text drawn inside the list; OK and Cancel enabled below it.
     RUVTableSelectorDialog picker;
     picker.fill({ { QStringLiteral("Customers2024"), QStringLiteral("P-7") }, { QStringLiteral("Staff"), QString() } });
+    const QImage shot = DialogTest::expectShown(picker, { "TableList", "OkButton", "CancelButton" });
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("Select the table to use:"));
+    auto* ok = child<QPushButton>(&picker, "OkButton");
+    auto* cancel = child<QPushButton>(&picker, "CancelButton");
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(ok->isDefault());
+
+    auto* grid = child<Grid>(&picker, "TableList");
+    QTableView* view = grid->view();
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* model = view->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 2);
+    const QHeaderView* header = view->horizontalHeader();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Project"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Survey"));
+    EXPECT_TRUE(DialogTest::drawnIn(shot, DialogTest::placeOf(picker, *header)));
+    const QRect listArea = DialogTest::placeOf(picker, *view->viewport());
+    const struct {
+        int row, col;
+        const char* text;
+    } cells[] = { { 0, 0, "P-7" }, { 0, 1, "Customers2024" }, { 1, 0, "" }, { 1, 1, "Staff" } };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text);
+        const QModelIndex index = model->index(c.row, c.col);
+        EXPECT_EQ(index.data().toString(), QString::fromUtf8(c.text));
+        const QRect cell = view->visualRect(index);
+        const QRect placed(view->viewport()->mapTo(&picker, cell.topLeft()), cell.size());
+        EXPECT_TRUE(listArea.contains(placed)) << "the cell is cut off";
+        if (*c.text) {
+            // The text itself, not only the cell's frame: the cell without its edges.
+            EXPECT_TRUE(DialogTest::drawnIn(shot, placed.adjusted(2, 2, -2, -2)));
+        }
+    }
+    EXPECT_EQ(grid->selection().row1, 1) << "the first survey is chosen";
+    EXPECT_GT(ok->y(), DialogTest::placeOf(picker, *grid).bottom());
     DialogTest::screenshot(picker, QStringLiteral("table-picker.png"));
 }
 

@@ -69,6 +69,7 @@ TEST_F(HandheldFile, WritesEachQuestionnaireAsItsGoldenFile)
             [](HandheldFile& f) {
                 WebProperties& p = *f.doc().Properties();
                 p.StoreToTable = true;
+                p.setPerlPath("https://own.example/cgi-bin/vlmsurvey.pl");
                 p.AdminEmail = "a@b.c";
                 p.setTableName("T1");
                 p.setConfigId("7");
@@ -76,8 +77,10 @@ TEST_F(HandheldFile, WritesEachQuestionnaireAsItsGoldenFile)
                 f.plainOne("1");
             },
             [&](HandheldFile& f) {
+                // Response handling 0 posts to the brand's forwarding script (the installation's
+                // appbranding.xml), whatever the environment's own script path.
                 return f.header()
-                    + QStringList { "WP:" + f.doc().Properties()->PerlPath(),
+                    + QStringList { "WP:https://surveys.velmora.example/cgi-bin/vlmforward.pl",
                           "WH:VlmProjectID=P&VlmAppVer=" + version
                               + "&VlmAdminEmlAdr=YUBiLmM%3D&VlmObject=VDE%3D&VlmConfigID=7"
                                 "&VlmPageData001=Q1%7CN%3B&VlmSurveyName=my%5Fsurvey",
@@ -90,15 +93,17 @@ TEST_F(HandheldFile, WritesEachQuestionnaireAsItsGoldenFile)
                 p.StoreToTSV = true;
                 p.setResponseHandling(1);
                 p.setPublishLocation("http://example.org/surveys/");
+                p.setPerlPath("https://own.example/cgi-bin/vlmsurvey.pl");
                 p.AdminEmail = "a@b.c";
                 f.doc().QueFilepath = "/data/s.que";
                 f.plainOne("1");
             },
             [&](HandheldFile& f) {
-                const QString prefix = EscapeQueryString(f.doc().Properties()->PublishPrefix() + "s");
+                // The survey processor: the environment's own script path, and the survey
+                // named by the publishing folder's path on the server and the file's name.
                 return f.header()
-                    + QStringList { "WP:" + f.doc().Properties()->PerlPath(),
-                          "WH:VlmProjectID=P&VlmAppVer=" + version + "&VlmSurveyName=" + prefix, "QC:1" }
+                    + QStringList { "WP:https://own.example/cgi-bin/vlmsurvey.pl",
+                          "WH:VlmProjectID=P&VlmAppVer=" + version + "&VlmSurveyName=%2Fsurveys%2Fs", "QC:1" }
                 + plain("1") + closing();
             } },
         { "the two worked examples",

@@ -15,24 +15,9 @@
 namespace {
 
 using SlideTest::tagCount;
+using SlideTest::withValues;
 
 class SlideEvaluation : public SlideTest::SurveyFixture { };
-
-// Every "NA" of the code in turn replaced by the next value.
-QString withValues(QString code, const QStringList& values)
-{
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype at = code.indexOf(QLatin1String(">NA<"), from);
-        EXPECT_GE(at, 0) << value.toStdString();
-        if (at < 0)
-            break;
-        code.replace(at + 1, 2, value);
-        from = at + 1 + value.size();
-    }
-    EXPECT_EQ(code.indexOf(QLatin1String(">NA<"), from), -1) << "a cell was left without its value";
-    return code;
-}
 
 TEST_F(SlideEvaluation, TheChooseManySlidesGiveTheCountsAndPercentagesWorkedOutByHand)
 {

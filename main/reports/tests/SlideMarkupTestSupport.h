@@ -61,6 +61,35 @@ inline int tagCount(const QString& code, const QString& name)
     return count;
 }
 
+// Every "NA" of the code in turn replaced by the next value.
+inline QString withValues(QString code, const QStringList& values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = code.indexOf(QLatin1String(">NA<"), from);
+        EXPECT_GE(at, 0) << value.toStdString();
+        if (at < 0)
+            break;
+        code.replace(at + 1, 2, value);
+        from = at + 1 + value.size();
+    }
+    EXPECT_EQ(code.indexOf(QLatin1String(">NA<"), from), -1) << "a cell was left without its value";
+    return code;
+}
+
+// A text slide's code as the evaluation fills it: the lookup's list in place of "No answers" and
+// the number of respondents who answered in the sample-answering count.
+inline QString withLookup(QString code, const QString& list, int answering)
+{
+    const QLatin1String empty(">No answers</lookup>");
+    EXPECT_EQ(code.count(empty), 1) << code.toStdString();
+    code.replace(empty, u'>' + list + QLatin1String("</lookup>"));
+    const QLatin1String none("format=\"0\">0</calc>");
+    EXPECT_EQ(code.count(none), 1) << code.toStdString();
+    code.replace(none, QLatin1String("format=\"0\">") + QString::number(answering) + QLatin1String("</calc>"));
+    return code;
+}
+
 class SurveyFixture : public QuestionsTest::QuestionsFixture {
 protected:
     void SetUp() override

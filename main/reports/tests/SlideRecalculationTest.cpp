@@ -81,6 +81,53 @@ protected:
             originals.append(code(n));
     }
 
+    static QString q2Chart(const QString& code) { return SlideTest::withValues(code, { "8", "5", "1" }); }
+    static QString q2Table(const QString& code)
+    {
+        return SlideTest::withValues(code, { "8", "50.0%", "40.0%", "5", "31.2%", "25.0%", "1", "6.2%", "5.0%" });
+    }
+    // The verbatim list of the six typed answers, each kept from being read as markup.
+    static QString typedAnswers()
+    {
+        return QStringLiteral("\u2022 Age &lt;18 <p> \u2022 Fish &amp; Chips <p> \u2022 &lt;/lookup> <p> "
+                              "\u2022 &lt;td field&#61;\"Q1\" stat&#61;\"cnt\">1&lt;/td> <p> "
+                              "\u2022 file&#61;tips.txt <p> \u2022 say \"hi\" <p> ");
+    }
+
+    // The code slide n of tenSlides() has once evaluated, worked out by hand from the survey:
+    // Q2's ticks Red 8 (records 1-8), Green 5 (5-9), Blue 1 (10) of 16 asked and 20 in all, 5/16
+    // and 1/16 to the even digit; Q3 and Q4_2 the five hostile answers and `say "hi"`, Q4_1 10
+    // and 20; the banner's columns record 6 alone (it said "hi") and records 1-8 (Red). The
+    // broken and the blank table stay as they were.
+    QString computed(int n) const
+    {
+        const QString& original = originals.at(n - 1);
+        switch (n) {
+        case 1:
+            return q2Chart(original);
+        case 2:
+            return q2Table(original);
+        case 3:
+        case 7:
+            return SlideTest::withLookup(original, typedAnswers(), 6);
+        case 4:
+            return SlideTest::withLookup(original,
+                QStringLiteral("Question Q4_1 Frequency List <p> 10: 1 <p> 20: 1 <p> (no answer): 18 <p> "), 2);
+        case 5:
+            return SlideTest::withLookup(original, QStringLiteral("\u2022 10 <p> \u2022 20 <p> "), 2);
+        case 6:
+            return SlideTest::withLookup(original,
+                QStringLiteral("Question Q4_2 Frequency List <p> Age &lt;18: 1 <p> Fish &amp; Chips: 1 <p> "
+                               "&lt;/lookup>: 1 <p> &lt;td field&#61;\"Q1\" stat&#61;\"cnt\">1&lt;/td>: 1 <p> "
+                               "file&#61;tips.txt: 1 <p> say \"hi\": 1 <p> (no answer): 14 <p> "),
+                6);
+        case 8:
+            return SlideTest::withValues(original, { "1", "8", "1", "4", "0", "0" });
+        default:
+            return original;
+        }
+    }
+
     void show(int n)
     {
         const PresentationContext p = context();
@@ -119,8 +166,8 @@ TEST_F(SlideRecalculation, UpdateAllSlidesRecomputesEverySlideAndNamesTheOneThat
     EXPECT_EQ(prompter.messages().at(0).defaultAnswer, PromptAnswer::No);
     EXPECT_TRUE(prompter.messages().at(1).text.contains(QLatin1String(": 9.")));
 
-    for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(code(n), evaluated(originals.at(n - 1))) << n;
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(code(n), computed(n)) << n;
     EXPECT_EQ(code(9), originals.at(8));
     EXPECT_EQ(code(10), originals.at(9));
 
@@ -160,10 +207,13 @@ TEST_F(SlideRecalculation, CancelKeepsTheSlidesDoneAndNoIsNothing)
     progress.cancelAfter(4);
     prompter.queueAnswer(PromptAnswer::Yes);
     Preso_UpdAllSlds(context(), run, survey);
-    for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(code(n), evaluated(originals.at(n - 1))) << n;
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_NE(computed(n), originals.at(n - 1)) << n;
+        EXPECT_EQ(code(n), computed(n)) << n;
+    }
     for (int n = 4; n <= 10; ++n)
         EXPECT_EQ(code(n), originals.at(n - 1)) << n;
+    ASSERT_NE(computed(4), originals.at(3)) << "the fourth slide would have changed";
     EXPECT_EQ(state().CurrentSlide, 5);
     EXPECT_EQ(state().LoadedSlide, 5);
 }
@@ -241,7 +291,13 @@ TEST_F(SlideRecalculation, InsertedMarkupSlidesAreComputedByKindAndMode)
         ASSERT_EQ(state().SlideCount, c.kinds.size());
         for (int n = 1; n <= state().SlideCount; ++n) {
             EXPECT_EQ(state().slide(n).Kind, c.kinds.at(n - 1)) << n;
-            EXPECT_EQ(code(n), evaluated(code(n))) << n; // computed: evaluating again changes nothing
+            const SlideKind kind = state().slide(n).Kind;
+            EXPECT_EQ(code(n),
+                kind == SlideKind::Chart
+                    ? q2Chart(q2.at(0))
+                    : (kind == SlideKind::Table ? q2Table(q2.at(1))
+                                                : SlideTest::withLookup(q3.at(0), typedAnswers(), 6)))
+                << n;
         }
         ASSERT_EQ(progress.openings().size(), 1);
         EXPECT_EQ(progress.openings().first().title, QStringLiteral("Auto Present"));

@@ -237,12 +237,69 @@ TEST_F(LibraryDialogTest, WithoutLibrariesBothListsStayEmptyAndOKInsertsNothing)
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(LibraryDialogTest, Screenshot)
+// The dialog as the user sees it with a question chosen: every control shown, whole, apart and
+// drawn; the library, the keyword box and the list with its rows; the chosen row marked; the
+// preview beside the list; OK and Cancel at hand.
+TEST_F(LibraryDialogTest, ShowsItsControlsWithTheChosenQuestion)
 {
     dialog().OpenLibrary(mTarget);
     messages();
     clickItem(QStringLiteral("Age group"));
     dialog().resize(760, 480);
+    const QImage shot = DialogTest::expectShown(
+        dialog(), { "cmbLibraries", "TxtKeyword", "QuestionList", "HtmlPreview", "cmdOK", "cmdCancel" });
+    ASSERT_FALSE(shot.isNull());
+
+    // The four steps, each above its control, shown and drawn.
+    QStringList steps;
+    for (QLabel* label : mDialog->findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->buddy())
+            continue;
+        steps.append(QString(label->text()).remove(u'&'));
+        EXPECT_TRUE(DialogTest::drawnIn(shot, DialogTest::placeOf(dialog(), *label))) << steps.last().toStdString();
+        EXPECT_LE(label->y() + label->height(), label->buddy()->y()) << steps.last().toStdString();
+    }
+    steps.sort();
+    EXPECT_EQ(steps,
+        (QStringList { QStringLiteral("1. Select the library you would like to use."),
+            QStringLiteral("2. Type the word or phrase you are looking for."),
+            QStringLiteral("3. Click on the item you want to preview."), QStringLiteral("4. Preview the item.") }));
+
+    EXPECT_EQ(combo().currentText(), QStringLiteral("About people"));
+    EXPECT_EQ(keyword().text(), QString());
+    EXPECT_EQ(selected(), QStringLiteral("Age group"));
+    auto* ok = child<QPushButton>(mDialog.get(), "cmdOK");
+    auto* cancel = child<QPushButton>(mDialog.get(), "cmdCancel");
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(cancel->isEnabled());
+
+    // Every row with a text is inside the list's visible area and drawn; the chosen row is drawn
+    // marked, unlike a row that is not chosen.
+    QListWidget& list = dialog().questionList();
+    ASSERT_EQ(list.count(), 5);
+    const auto rowPlace = [&](int row) {
+        const QRect r = list.visualItemRect(list.item(row));
+        return QRect(list.viewport()->mapTo(mDialog.get(), r.topLeft()), r.size());
+    };
+    const QRect listArea = DialogTest::placeOf(dialog(), *list.viewport());
+    for (int row = 1; row < list.count(); ++row) {
+        SCOPED_TRACE(list.item(row)->text().toStdString());
+        EXPECT_TRUE(listArea.contains(rowPlace(row)));
+        EXPECT_TRUE(DialogTest::drawnIn(shot, rowPlace(row)));
+    }
+    const int chosen = list.row(list.findItems(QStringLiteral("Age group"), Qt::MatchExactly).first());
+    const int other = list.row(list.findItems(QStringLiteral("Average income"), Qt::MatchExactly).first());
+    const QPoint inChosen = rowPlace(chosen).topLeft() + QPoint(1, 1);
+    const QPoint inOther = rowPlace(other).topLeft() + QPoint(1, 1);
+    EXPECT_NE(shot.pixel(inChosen), shot.pixel(inOther)) << "the chosen row is not marked";
+
+    // The preview stands beside the list, OK and Cancel below or beside both, in a row.
+    const QRect preview = DialogTest::placeOf(dialog(), *child<QWidget>(mDialog.get(), "HtmlPreview"));
+    EXPECT_GE(preview.left(), DialogTest::placeOf(dialog(), list).right());
+    EXPECT_EQ(ok->y(), cancel->y());
+    EXPECT_LT(ok->x(), cancel->x());
     DialogTest::screenshot(dialog(), QStringLiteral("library-dialog-fake-preview.png"));
     dialog().cmdCancel_Click();
 }

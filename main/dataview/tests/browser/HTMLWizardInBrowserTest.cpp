@@ -128,9 +128,18 @@ TEST_F(HTMLWizardInBrowser, AnInterviewRunsThroughItsPagesAndReturnsEveryAnswer)
     eval(w, QStringLiteral("document.forms.VlmSurvey.next.click()"));
     ASSERT_TRUE(waitFor(w, QStringLiteral("page3.htm")));
     const QUrl before = w.browser()->url();
+    // The engine ends the refused navigation with a failed load of its own: once it has, the
+    // page is known to stay.
+    QSignalSpy engineLoads(w.browser()->engineWidget(), SIGNAL(loadFinished(bool)));
+    ASSERT_TRUE(engineLoads.isValid());
     eval(w, QStringLiteral("document.getElementById('away').click()"));
-    QTest::qWait(300);
-    EXPECT_EQ(w.browser()->url(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engineLoads.isEmpty(); }, 30000))
+        << "the link was neither refused nor followed";
+    EXPECT_FALSE(engineLoads.at(0).at(0).toBool());
+    EXPECT_EQ(w.browser()->url().toString(), before.toString());
+    EXPECT_EQ(eval(w, QStringLiteral("document.forms.VlmSurvey.VlmCurrentPage.value")).toString(),
+        QStringLiteral("page3.htm"));
+    EXPECT_EQ(w.history(), QStringList { QStringLiteral("page1.htm") });
 
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
         w.grab().save(QDir(out).filePath(QStringLiteral("interview-window.png")));
