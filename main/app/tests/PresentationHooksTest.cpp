@@ -204,7 +204,8 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
     DialogTest::whenFileDialogChooses(path);
     program->prompts.queueAnswer(PromptAnswer::Yes);
     EXPECT_FALSE(page.linkRequested(link));
-    QTRY_VERIFY_WITH_TIMEOUT(!page.Timer1().isActive() && !program->windows<frmPreso>().isEmpty(), 10000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !page.Timer1().isActive() && !program->windows<frmPreso>().isEmpty(); }, 10000));
     QPointer<frmPreso> updated = program->windows<frmPreso>().first();
     EXPECT_EQ(messageTitles(), QStringList { QStringLiteral("Update All Slides") });
     EXPECT_EQ(titlesOf(*updated), titles);

@@ -142,7 +142,7 @@ TEST_F(AppDialogs, EnterpriseDownloadStoresThePagesFiles)
     EXPECT_TRUE(pageText(*window.WebBrowser1).contains("settings were sent"));
     EXPECT_TRUE(window.isVisible());
     window.WebBrowser1->clickElement("cmdClose");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000)) << "the window stays open";
 }
 
 // The About page is the program's own static page, shown without the browser engine, with the
@@ -168,7 +168,7 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
     auto* buttons = window.findChild<QDialogButtonBox*>("cmdClose");
     ASSERT_NE(buttons, nullptr);
     buttons->button(QDialogButtonBox::Ok)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000)) << "the window stays open";
 }
 
 // Without a service of the installation's own the download is not tried: the user is told the
@@ -204,7 +204,7 @@ TEST_F(AppDialogs, EnterpriseServiceOutOfReachIsToldPlainly)
     EXPECT_TRUE(text.contains("could not be retrieved")) << text.toStdString();
     EXPECT_TRUE(text.contains("127.0.0.1")) << text.toStdString();
     window.WebBrowser1->clickElement("cmdClose");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000)) << "the window stays open";
 }
 
 // When the browser engine cannot start, the download says why and no window shows; the About

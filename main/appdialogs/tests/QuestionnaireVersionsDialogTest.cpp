@@ -104,7 +104,7 @@ TEST_F(QuestionnaireVersionsDialogTest, ListsTheSavedVersionsAndOpensTheChosenOn
     dialog.show();
     QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, 3));
     QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(mOpened.size(), 2u, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mOpened.size() == 2u; }, 5000)) << mOpened.size();
     EXPECT_EQ(mOpened.at(1)->Header, "third");
     EXPECT_FALSE(dialog.isVisible());
 
