@@ -15,6 +15,11 @@
 # note when Xvfb is missing. The build folder is a Release build with -DQUORVEX_BENCH=ON
 # (docs/DEVELOPING.md, Benchmarks); ninja -C build-bench quorvexer quorvex_bare_window
 # quorvex_startup_mark.
+#
+# Where the time goes on xcb: the main window is readied for the browser before it is first shown
+# (WebBrowser::prepareTopLevel), so the process makes an OpenGL context (on Xvfb: GLX, Mesa's
+# software driver and LLVM) and paints its first frame through it. QT_XCB_GL_INTEGRATION=none in
+# the environment gives the start without OpenGL, the plain window, for comparison.
 set -euo pipefail
 
 build=$(cd "${1:-build-bench}" && pwd)
