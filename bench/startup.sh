@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
 # Start-up to the first paint: the suite's main program (quorvexer, the home page shown at start
 # as by default) against a bare Qt program with a main window and a menu bar
-# (quorvex_bare_window), both from the same build, on the offscreen platform. Each run is timed
-# from just before the process starts to the moment its main window has been painted and its
-# event loop first waits; the clock stop is a small library preloaded into both programs
-# (StartupMark.cpp, read only here through QUORVEX_STARTUP_MARK), which ends the process there.
-# One warm-up run each, then RUNS runs of each in turn; the medians, their ratio and the shared
-# libraries each program had loaded by then are printed.
+# (quorvex_bare_window), both from the same build, on each platform asked for: the offscreen
+# platform, and xcb on an X server of the script's own (Xvfb on a free display, ended with the
+# script). Each run is timed from just before the process starts to the moment its main window
+# has been painted and its event loop first waits; the clock stop is a small library preloaded
+# into both programs (StartupMark.cpp, read only here through QUORVEX_STARTUP_MARK), which ends
+# the process there. One warm-up run each, then RUNS runs of each in turn; the medians, their
+# ratio and the shared libraries each program had loaded by then are printed, per platform.
 #
-#   bash bench/startup.sh [build folder, default build-bench] [runs, default 15]
+#   bash bench/startup.sh [build folder, default build-bench] [runs, default 15] [platforms]
 #
-# The build folder is a Release build with -DQUORVEX_BENCH=ON (docs/DEVELOPING.md, Benchmarks);
-# ninja -C build-bench quorvexer quorvex_bare_window quorvex_startup_mark.
+# Platforms: "offscreen", "xcb" or both (the default, "offscreen xcb"); xcb is left out with a
+# note when Xvfb is missing. The build folder is a Release build with -DQUORVEX_BENCH=ON
+# (docs/DEVELOPING.md, Benchmarks); ninja -C build-bench quorvexer quorvex_bare_window
+# quorvex_startup_mark.
+#
+# Where the time goes on xcb: the main window is readied for the browser before it is first shown
+# (WebBrowser::prepareTopLevel), so the process makes an OpenGL context (on Xvfb: GLX, Mesa's
+# software driver and LLVM) and paints its first frame through it. QT_XCB_GL_INTEGRATION=none in
+# the environment gives the start without OpenGL, the plain window, for comparison.
 set -euo pipefail
 
 build=$(cd "${1:-build-bench}" && pwd)
 runs=${2:-15}
+platforms=${3:-offscreen xcb}
 main="$build/bin/quorvexer"
 bare="$build/bin/quorvex_bare_window"
 mark=$(find "$build" -name 'libquorvex_startup_mark.so' -print -quit)
@@ -24,20 +33,48 @@ for f in "$main" "$bare" "$mark"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-startup-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+cleanup() {
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
-python3 - "$work" "$runs" "$mark" "$main" "$bare" <<'EOF'
+for platform in $platforms; do
+    display=
+    if [[ "$platform" == xcb ]]; then
+        if ! command -v Xvfb >/dev/null; then
+            echo "startup: xcb left out, Xvfb is missing"
+            continue
+        fi
+        # Xvfb picks a free display and writes its number to the descriptor given.
+        rm -f "$work/display"
+        mkfifo "$work/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        number=
+        read -r -t 10 number <"$work/display" || true
+        [[ -n "$number" ]] || { echo "startup: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
+        display=":$number"
+    fi
+    python3 - "$work" "$runs" "$mark" "$main" "$bare" "$platform" "$display" <<'PY'
 import os, statistics, subprocess, sys, time
 
-work, runs, mark, main, bare = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+work, runs, mark, main, bare, platform, display = sys.argv[1:8]
+runs = int(runs)
 env = dict(os.environ)
 env.update({
-    "QT_QPA_PLATFORM": "offscreen",
+    "QT_QPA_PLATFORM": platform,
     # Every folder the suite writes stays in the run's own root; the first run makes it.
     "QUORVEX_ROOT": os.path.join(work, "root"),
     "HOME": work,
+    "XDG_RUNTIME_DIR": work,
     "LD_PRELOAD": mark,
 })
+if display:
+    env["DISPLAY"] = display
+else:
+    env.pop("DISPLAY", None)
 # QtWebEngine refuses its sandbox to root; the flags the tests use.
 env.setdefault("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu")
 stop = os.path.join(work, "mark")
@@ -50,7 +87,7 @@ def once(program):
     proc = subprocess.run([program], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                           timeout=120)
     if not os.path.exists(stop):
-        sys.exit(f"startup: {os.path.basename(program)} ended ({proc.returncode}) before its window was up:\n"
+        sys.exit(f"startup: {os.path.basename(program)} ended ({proc.returncode}) on {platform} before its window was up:\n"
                  + proc.stderr.decode(errors="replace")[-2000:])
     stopped, libraries = open(stop).read().split()
     return float(stopped) - start, int(libraries)
@@ -66,10 +103,17 @@ for _ in range(runs):
         times[name].append(seconds)
 
 medians = {name: statistics.median(t) * 1000 for name, t in times.items()}
-print(f"runs: {runs} each, interleaved, offscreen; first paint and idle, medians")
+where = f"{platform} on {display}" if display else platform
+print(f"runs: {runs} each, interleaved, {where}; first paint and idle, medians")
 for name in programs:
     t = sorted(times[name])
     print(f"{name:15} {medians[name]:7.1f} ms   (min {t[0] * 1000:.1f}, max {t[-1] * 1000:.1f})"
           f"   {libraries[name]} shared libraries")
 print(f"quorvexer / bare: {medians['quorvexer'] / medians['bare Qt window']:.2f}")
-EOF
+PY
+    if [[ -n "$xvfb_pid" ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    fi
+done

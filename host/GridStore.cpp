@@ -64,6 +64,10 @@ void GridStore::setText(int row, int col, const QString& text)
             return;
         if (r.ends.capacity() < mColumns.size())
             r.ends.reserve(mColumns.size());
+        // A row filled afresh gets room for as many characters as the last row filled held, so
+        // that filling it cell by cell does not move its texts again and again.
+        if (r.chars.isEmpty() && mRowCharsHint > 0)
+            r.chars.reserve(mRowCharsHint + mRowCharsHint / 8);
         r.ends.resize(size_t(col) + 1, uint32_t(r.chars.size()));
     }
     const uint32_t begin = col == 0 ? 0 : r.ends[size_t(col) - 1];
@@ -73,6 +77,7 @@ void GridStore::setText(int row, int col, const QString& text)
         // Filling a row from left to right only ever appends.
         r.chars.truncate(qsizetype(begin));
         r.chars.append(text);
+        mRowCharsHint = std::min(r.chars.size(), kRowCharsHintLimit);
     } else {
         r.chars.replace(qsizetype(begin), qsizetype(end - begin), text);
     }

@@ -174,6 +174,9 @@ private:
     std::vector<GridColumn> mColumns;
     std::vector<int> mSelectedRows;
     std::vector<GridRect> mMerges;
+    // The characters of the row last filled at its end: the room a fresh row starts with.
+    static constexpr qsizetype kRowCharsHintLimit = 1 << 16;
+    qsizetype mRowCharsHint = 0;
     int mFixedRows = 0;
     int mFixedCols = 0;
 };

@@ -96,6 +96,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return QVariant();
         return isTrue(mStore.text(row, col)) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
+        // Only the general alignment of a column that is neither Boolean nor dates looks at the
+        // text; the others are the same for every cell of the column.
+        if ((column.alignment >= 0 && column.alignment <= 8) || boolean || column.dataType == 7)
+            return QVariant::fromValue(alignmentFor(column.alignment, column.dataType, QString()));
         return QVariant::fromValue(alignmentFor(column.alignment, column.dataType, mStore.displayText(row, col)));
     case Qt::BackgroundRole:
         if (const GridCellFormat* f = mStore.format(row, col); f && f->isSet(GridCellFormat::BackColor))

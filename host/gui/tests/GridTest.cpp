@@ -199,6 +199,40 @@ TEST(Grid, DisplayedTextTranslatesStoredValuesInDataRowsOnly)
     EXPECT_EQ(g.Cell(Grid::CellTextDisplay, 1, 2, 2, 2).toString(), QStringLiteral("No\r7"));
 }
 
+// A cell's alignment in the view: a column's own code puts every cell in its place, the general
+// one puts numbers right and other texts left, Boolean columns in the middle and dates left.
+TEST(Grid, CellsAreAlignedByTheirColumnAndTheGeneralOneByTheirText)
+{
+    Grid g;
+    g.setRows(2);
+    g.setCols(2);
+    struct Case {
+        int alignment;
+        int dataType;
+        const char* text;
+        Qt::Alignment shown;
+    };
+    const Case cases[] = {
+        { Grid::AlignLeftTop, 0, "12", Qt::AlignLeft | Qt::AlignTop },
+        { Grid::AlignCenterCenter, 0, "text", Qt::AlignHCenter | Qt::AlignVCenter },
+        { Grid::AlignRightBottom, Grid::DataTypeString, "text", Qt::AlignRight | Qt::AlignBottom },
+        { Grid::AlignGeneral, 0, "1,250.5", Qt::AlignRight | Qt::AlignVCenter },
+        { Grid::AlignGeneral, 0, " -3e2 ", Qt::AlignRight | Qt::AlignVCenter },
+        { Grid::AlignGeneral, 0, "12 apples", Qt::AlignLeft | Qt::AlignVCenter },
+        { Grid::AlignGeneral, 0, "", Qt::AlignLeft | Qt::AlignVCenter },
+        { Grid::AlignGeneral, Grid::DataTypeString, "42", Qt::AlignRight | Qt::AlignVCenter },
+        { Grid::AlignGeneral, Grid::DataTypeDate, "42", Qt::AlignLeft | Qt::AlignVCenter },
+        { Grid::AlignGeneral, Grid::DataTypeBoolean, "True", Qt::AlignCenter },
+    };
+    for (const Case& c : cases) {
+        g.setColAlignment(1, c.alignment);
+        g.setColDataType(1, c.dataType);
+        g.setTextMatrix(1, 1, QString::fromUtf8(c.text));
+        const QVariant shown = model(g)->data(model(g)->index(0, 0), Qt::TextAlignmentRole);
+        EXPECT_EQ(shown.value<Qt::Alignment>(), c.shown) << c.alignment << " " << c.dataType << " " << c.text;
+    }
+}
+
 TEST(Grid, FormatsReadBackAndReachTheView)
 {
     Grid g;
