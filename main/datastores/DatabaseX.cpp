@@ -38,6 +38,25 @@ QString selectFrom(DbConnection& connection, const QString& what, const QString&
     return sql;
 }
 
+// A stored value as the numeric read gives it: the number when it is one above 0 (a text that
+// reads as a number counts), else kNoNumericValue.
+double numericValue(const QVariant& v)
+{
+    if (v.isNull())
+        return kNoNumericValue;
+    bool isNumber = false;
+    double d = 0;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        if (const std::optional<double> read = db_NumberFromText(v.toString())) {
+            d = *read;
+            isNumber = true;
+        }
+    } else {
+        d = v.toDouble(&isNumber);
+    }
+    return isNumber && d > 0 ? d : kNoNumericValue;
+}
+
 } // namespace
 
 void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure)
@@ -165,25 +184,60 @@ void AddTableToGrid(GridStore& grid, DbConnection& connection, const QString& ta
     }
 }
 
-std::optional<CoreCollection> GetFieldData(DbConnection& connection, const QString& column, const QString& sql)
+namespace {
+
+// The rows of GetFieldData's statement and the position of the column among them; no rows when
+// the statement cannot be run (logged).
+std::optional<DbReader> fieldRows(DbConnection& connection, const QString& column, const QString& sql)
 {
-    std::optional<DbReader> rows;
     try {
-        rows.emplace(connection.read(sql));
+        return std::optional<DbReader>(connection.read(sql));
     } catch (...) {
         Debug_Log(0, QLatin1String("Error finding data for the field: ") + column, QStringLiteral("GetFieldData"));
         return std::nullopt;
     }
+}
+
+int columnOf(const DbReader& rows, const QString& column)
+{
+    int field = rows.indexOf(column);
+    if (field < 0 && rows.fieldCount() == 1)
+        field = 0;
+    if (field < 0)
+        throw AppError(kDbErrorNumber, QLatin1String("The rows have no field ") + column + QLatin1Char('.'));
+    return field;
+}
+
+} // namespace
+
+std::optional<CoreCollection> GetFieldData(DbConnection& connection, const QString& column, const QString& sql)
+{
+    std::optional<DbReader> rows = fieldRows(connection, column, sql);
+    if (!rows)
+        return std::nullopt;
     return guarded(QStringLiteral("GetFieldData"), std::optional<CoreCollection>(), [&] {
-        int field = rows->indexOf(column);
-        if (field < 0 && rows->fieldCount() == 1)
-            field = 0;
-        if (field < 0)
-            throw AppError(kDbErrorNumber, QLatin1String("The rows have no field ") + column + QLatin1Char('.'));
+        const int field = columnOf(*rows, column);
         CoreCollection values;
         while (rows->next())
             values.Add(QVariant(db_ValueText(rows->value(field))));
         return std::optional<CoreCollection>(std::move(values));
+    });
+}
+
+std::optional<FieldAnswers> GetFieldAnswers(DbConnection& connection, const QString& column, const QString& sql)
+{
+    std::optional<DbReader> rows = fieldRows(connection, column, sql);
+    if (!rows)
+        return std::nullopt;
+    return guarded(QStringLiteral("GetFieldData"), std::optional<FieldAnswers>(), [&] {
+        const int field = columnOf(*rows, column);
+        FieldAnswers answers { QStringList(), std::vector<double>() };
+        while (rows->next()) {
+            const QVariant value = rows->value(field);
+            answers.texts.append(db_ValueText(value));
+            answers.numbers->push_back(numericValue(value));
+        }
+        return std::optional<FieldAnswers>(std::move(answers));
     });
 }
 
@@ -195,25 +249,8 @@ std::vector<double> GetFieldDataAsDoubleArray(
         if (rows.fieldCount() < 1)
             throw AppError(kDbErrorNumber, QStringLiteral("The statement gave no column."));
         std::vector<double> values;
-        while (rows.next()) {
-            const QVariant v = rows.value(0);
-            double number = kNoNumericValue;
-            if (!v.isNull()) {
-                bool isNumber = false;
-                double d = 0;
-                if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
-                    if (const std::optional<double> read = db_NumberFromText(v.toString())) {
-                        d = *read;
-                        isNumber = true;
-                    }
-                } else {
-                    d = v.toDouble(&isNumber);
-                }
-                if (isNumber && d > 0)
-                    number = d;
-            }
-            values.push_back(number);
-        }
+        while (rows.next())
+            values.push_back(numericValue(rows.value(0)));
         return values;
     });
 }

@@ -10,6 +10,7 @@
 #include "host/CoreCollection.h"
 #include "host/Runtime.h"
 #include "host/xml/XmlDocument.h"
+#include "model/IDataConnection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -105,3 +106,7 @@ std::optional<CoreCollection> GetFieldData(DbConnection& connection, const QStri
 // can be filtered by record.
 std::vector<double> GetFieldDataAsDoubleArray(DbConnection& connection, const QString& selectExpression,
     const QString& table, const QString& orderBy = QString());
+// GetFieldData and the numbers GetFieldDataAsDoubleArray gives for the same rows, from one run of
+// the statement (the column's texts and, from the same values, its numbers); no value as
+// GetFieldData.
+std::optional<FieldAnswers> GetFieldAnswers(DbConnection& connection, const QString& column, const QString& sql);

@@ -693,6 +693,16 @@ std::optional<CoreCollection> JetDataConnection::GetFieldData(const QString& Qst
     });
 }
 
+std::optional<FieldAnswers> JetDataConnection::GetFieldAnswers(const QString& QstHeading)
+{
+    return logged("GetFieldData", std::optional<FieldAnswers>(), [&] {
+        const QString table = tableOfField(QstHeading);
+        return ::GetFieldAnswers(mDb, QstHeading,
+            QLatin1String("SELECT ") + mDb.quote(QstHeading) + QLatin1String(" FROM ") + mDb.quote(table)
+                + QLatin1String(" ORDER BY ") + mDb.quote(kRecordId));
+    });
+}
+
 std::vector<double> JetDataConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
 {
     return logged("GetFieldDataAsDoubleArray", std::vector<double>(),

@@ -54,6 +54,7 @@ public:
     void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
     std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
+    std::optional<FieldAnswers> GetFieldAnswers(const QString& QstHeading) override;
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
     std::optional<FieldDictionary> GetRecord(const QString& Key) override;
     std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;

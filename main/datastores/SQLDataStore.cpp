@@ -1055,6 +1055,16 @@ std::optional<CoreCollection> SQLDataConnection::GetFieldData(const QString& Qst
     });
 }
 
+std::optional<FieldAnswers> SQLDataConnection::GetFieldAnswers(const QString& QstHeading)
+{
+    return logged("GetFieldData", std::optional<FieldAnswers>(), [&] {
+        const QString field = FieldNameFromHeading(QstHeading);
+        return ::GetFieldAnswers(*mConnection, field,
+            QLatin1String("SELECT ") + col(field) + QLatin1String(" FROM ") + dataTable() + QLatin1String(" ORDER BY ")
+                + col(kRecordId));
+    });
+}
+
 std::vector<double> SQLDataConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
 {
     return logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {

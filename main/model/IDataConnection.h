@@ -25,12 +25,20 @@
 #include "model/FieldDictionary.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 class GridStore;
 class Questionnaire;
+
+// A field's answers read once: one text per record (as GetFieldData) and, when the store read
+// them in the same pass, one number per record (as GetFieldDataAsDoubleArray).
+struct FieldAnswers {
+    QStringList texts;
+    std::optional<std::vector<double>> numbers; // no value: not read with the texts
+};
 
 class IDataConnection {
 public:
@@ -111,4 +119,19 @@ public:
     // The key of the record the last successful AddRecord stored; empty when the store cannot
     // tell. The undo of a deletion deletes the restored records again by these keys.
     virtual QString LastRecordKey() { return QString(); }
+    // The field's texts and, where the store can, its numbers from one read of the field: the
+    // texts as GetFieldData gives them, the numbers as GetFieldDataAsDoubleArray would (element i
+    // of both belongs to record i). No value when the texts cannot be read. A store that reads
+    // each field twice anyway gives the texts alone.
+    virtual std::optional<FieldAnswers> GetFieldAnswers(const QString& QstHeading)
+    {
+        std::optional<CoreCollection> texts = GetFieldData(QstHeading);
+        if (!texts)
+            return std::nullopt;
+        FieldAnswers answers;
+        answers.texts.reserve(texts->Count());
+        for (const QVariant& item : std::as_const(*texts))
+            answers.texts.append(item.toString());
+        return answers;
+    }
 };

@@ -134,6 +134,16 @@ struct ReportRun::State {
     QString numericField;
     std::vector<double> numbers;
     QHash<QString, std::shared_ptr<const FieldTexts>> texts; // null: the field cannot be read
+    // The counts of each field's texts among the records of a filter's bits, by field and mask;
+    // emptied with the filters, whose bits they depend on.
+    QHash<QString, std::vector<int64_t>> filteredCounts;
+
+    void clearFilters()
+    {
+        filters.clear();
+        std::fill(flags.begin(), flags.end(), 0u);
+        filteredCounts.clear();
+    }
 
     void clear()
     {
@@ -144,6 +154,7 @@ struct ReportRun::State {
         numericField.clear();
         numbers.clear();
         texts.clear();
+        filteredCounts.clear();
     }
 };
 
@@ -159,19 +170,26 @@ struct ReportRunAccess {
         return s;
     }
 
-    // The field's answer texts, read once per run; null when the store cannot read them.
-    static std::shared_ptr<const FieldTexts> texts(ReportRun& run, IDataConnection& connection, const QString& field)
+    // The field's answer texts, read once per run; null when the store cannot read them. When
+    // `withNumbers` and the store reads the numbers along, they become the run's numeric answers.
+    static std::shared_ptr<const FieldTexts> texts(
+        ReportRun& run, IDataConnection& connection, const QString& field, bool withNumbers = true)
     {
         ReportRun::State& s = use(run, connection);
         const auto found = s.texts.constFind(field);
         if (found != s.texts.cend())
             return *found;
         std::shared_ptr<FieldTexts> read;
-        if (std::optional<CoreCollection> answers = connection.GetFieldData(field)) {
+        if (std::optional<FieldAnswers> answers = connection.GetFieldAnswers(field)) {
+            // The numbers read with the texts serve the field's numeric statistics.
+            if (withNumbers && answers->numbers) {
+                s.numbers = std::move(*answers->numbers);
+                s.numericField = field;
+                s.haveNumbers = true;
+            }
             read = std::make_shared<FieldTexts>();
-            read->codes.reserve(size_t(answers->Count()));
-            for (const QVariant& item : std::as_const(*answers)) {
-                const QString text = item.toString();
+            read->codes.reserve(size_t(answers->texts.size()));
+            for (const QString& text : std::as_const(answers->texts)) {
                 auto at = read->index.constFind(text);
                 if (at == read->index.cend()) {
                     at = read->index.insert(text, uint32_t(read->distinct.size()));
@@ -198,6 +216,24 @@ struct ReportRunAccess {
     }
 
     static const std::vector<uint32_t>& flags(ReportRun& run) { return run.d->flags; }
+
+    // The counts of the field's texts among the records whose flags hold the mask, counted once
+    // per field and mask in the run.
+    static const std::vector<int64_t>& filteredCounts(
+        ReportRun& run, const QString& field, const FieldTexts& answers, uint32_t mask)
+    {
+        ReportRun::State& s = *run.d;
+        const QString key = QString::number(mask) + u'\n' + field;
+        auto found = s.filteredCounts.find(key);
+        if (found != s.filteredCounts.end())
+            return *found;
+        std::vector<int64_t> counts(answers.counts.size(), 0);
+        const size_t records = std::min(answers.codes.size(), s.flags.size());
+        for (size_t i = 0; i < records; ++i)
+            if (matches(s.flags[i], mask))
+                ++counts[answers.codes[i]];
+        return *s.filteredCounts.insert(key, std::move(counts));
+    }
 };
 
 ReportRun::ReportRun()
@@ -303,13 +339,8 @@ double ResRpt_GenStatFrq(ReportRun& run, IDataConnection& dataConnection, const 
 
         const int64_t exclusions = exclusionCount(all, true, true, true);
         const uint32_t mask = ResRpt_Filter_GetFlg(run, dataConnection, filter);
-        const std::vector<uint32_t>& flags = ReportRunAccess::flags(run);
         // The counts among the matching records.
-        std::vector<int64_t> counts(answers->counts.size(), 0);
-        const size_t records = std::min(answers->codes.size(), flags.size());
-        for (size_t i = 0; i < records; ++i)
-            if (matches(flags[i], mask))
-                ++counts[answers->codes[i]];
+        const std::vector<int64_t>& counts = ReportRunAccess::filteredCounts(run, field, *answers, mask);
         const CountOf matching = [&](const QString& text) -> int64_t {
             const auto found = answers->index.constFind(text);
             return found == answers->index.cend() ? 0 : counts[*found];
@@ -421,15 +452,14 @@ uint32_t ResRpt_Filter_GetFlg(ReportRun& run, IDataConnection& dataConnection, c
         if (known >= 0)
             return uint32_t(1) << known;
         if (s.filters.size() >= kMaxFilters) {
-            s.filters.clear();
-            std::fill(s.flags.begin(), s.flags.end(), 0u);
+            s.clearFilters();
             Debug_Box(QStringLiteral("Garbage collection on ResRpt filters"));
         }
         s.filters.append(key);
         bit = uint32_t(1) << (s.filters.size() - 1);
         if (field.isEmpty())
             return bit; // a condition without a field matches nothing
-        const std::shared_ptr<const FieldTexts> answers = ReportRunAccess::texts(run, dataConnection, field);
+        const std::shared_ptr<const FieldTexts> answers = ReportRunAccess::texts(run, dataConnection, field, false);
         if (!answers)
             throw AppError(Rt::ErrInvalidCall, cannotRead(field));
         const QString series = u'|' + values;

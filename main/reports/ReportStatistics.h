@@ -45,9 +45,12 @@ class IQuestion;
 
 // The engine's state for one evaluation run over one data connection: the response filters met
 // in the run (at most 31, each owning one bit of the record flags, which are as many as the
-// store has records), the numeric answers of the field last asked for, and the answer texts of
+// store has records), the numeric answers of the field last asked for, the answer texts of
 // every field read in the run (kept compactly: each different text once, and a number per
-// record). So a field is read once per run, and a filter is evaluated over the store once.
+// record), and the counts of a field's texts under each filter asked for with it. So a field is
+// read once per run (its texts and numbers in one read where the store can:
+// IDataConnection::GetFieldAnswers), a filter is evaluated over the store once, and the counts of
+// all of a field's values under one filter are counted in one pass over its records.
 //
 // The state belongs to its caller (the presentation being evaluated, the statistics pane) and to
 // one run: Begin() empties it, and the caller calls it at the start of every run (each update of

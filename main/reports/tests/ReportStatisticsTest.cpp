@@ -278,4 +278,112 @@ TEST_F(ReportEngine, LookupsListTheAnswersAsSlideText)
             .isNull());
 }
 
+// Q1's answers and the groups of the records: a (records 1, 3, 4, 7, 10), b (2, 5, 8), c (6, 9).
+const QStringList kCountedAnswers = { "1", "2", "1", "3", "2", "1", "1", "", "2", "1" };
+const QStringList kCountedGroups = { "a", "b", "a", "a", "b", "c", "a", "b", "c", "a" };
+
+TEST_F(ReportEngine, EveryValuesCountUnderEachFilterIsItsOwn)
+{
+    store.columns.insert(QStringLiteral("Q1"), kCountedAnswers);
+    store.columns.insert(QStringLiteral("G"), kCountedGroups);
+    QStringList others;
+    for (int r = 0; r < 10; ++r)
+        others.append(QStringLiteral("h%1").arg(r));
+    store.columns.insert(QStringLiteral("H"), others);
+
+    // The counts of the values "1", "2", "3" and the empty answer, counted by hand.
+    struct Case {
+        const char* filter;
+        int64_t counts[4];
+    };
+    const Case cases[] = {
+        { "all", { 5, 3, 1, 1 } },
+        { "G=a", { 4, 0, 1, 0 } },
+        { "G=b", { 0, 2, 0, 1 } },
+        { "G=c", { 1, 1, 0, 0 } },
+        { "G=a|c", { 5, 1, 1, 0 } },
+    };
+    const char* values[] = { "1", "2", "3", "" };
+    const auto expectCounts = [&](const Case& c) {
+        SCOPED_TRACE(c.filter);
+        for (int v = 0; v < 4; ++v) {
+            SCOPED_TRACE(values[v]);
+            const QString filter = QString::fromLatin1(c.filter);
+            EXPECT_EQ(stat("Q1", filter, "cnt", QString::fromLatin1(values[v])), double(c.counts[v]));
+            // The fraction of the whole store: ten records.
+            EXPECT_EQ(stat("Q1", filter, "pctall", QString::fromLatin1(values[v])), c.counts[v] / 10.0);
+        }
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            expectCounts(c);
+
+    // The 32nd filter empties the filters and takes the first filter's bit (that of G=a): its
+    // counts (records 2, 5, 6, 8 and 9) are its own, not those counted under G=a.
+    for (int k = int(std::size(cases)) - 1; k < 31; ++k)
+        ResRpt_Filter_GetFlg(run, store, QStringLiteral("H=x%1").arg(k));
+    ASSERT_EQ(run.Filters().size(), 31);
+    ScriptedPrompter prompts;
+    Debug_SetDevelopmentMode(true);
+    EXPECT_EQ(ResRpt_Filter_GetFlg(run, store, QStringLiteral("G=c|b")), 1u);
+    Debug_SetDevelopmentMode(false);
+    expectCounts({ "G=c|b", { 1, 3, 0, 1 } });
+    EXPECT_EQ(ResRpt_Filter_GetFlg(run, store, QStringLiteral("G=a")), 2u);
+    expectCounts(cases[1]);
+
+    // The answers edited between two runs: record 1 now answers "2", record 2 is of group a.
+    store.columns[QStringLiteral("Q1")][0] = QStringLiteral("2");
+    store.columns[QStringLiteral("G")][1] = QStringLiteral("a");
+    run.Begin();
+    expectCounts({ "G=a", { 3, 2, 1, 0 } });
+    expectCounts({ "G=b", { 0, 1, 0, 1 } });
+    expectCounts({ "all", { 4, 4, 1, 1 } });
+    EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
+}
+
+// A store that reads a field's texts and numbers in one pass, as the database stores do.
+class OneReadStore : public MemoryStore {
+public:
+    std::optional<FieldAnswers> GetFieldAnswers(const QString& field) override
+    {
+        ++answerReads;
+        if (!columns.contains(field))
+            return std::nullopt;
+        FieldAnswers answers { columns.value(field), std::vector<double>() };
+        for (const QString& text : answers.texts) {
+            bool ok = false;
+            const double number = text.toDouble(&ok);
+            answers.numbers->push_back(ok && number > 0 ? number : Stat_NA);
+        }
+        return answers;
+    }
+    int answerReads = 0;
+};
+
+TEST(ReportEngineReads, TheCountsAndStatisticsOfAFieldTakeOneReadOfIt)
+{
+    OneReadStore store;
+    store.columns.insert(QStringLiteral("Q1"), kCountedAnswers);
+    store.columns.insert(QStringLiteral("G"), kCountedGroups);
+    ReportRun run;
+    const auto stat = [&](const char* filter, const char* code, const char* choice) {
+        return ResRpt_GenStat(run, store, nullptr, QStringLiteral("Q1"), QString::fromLatin1(filter),
+            QString::fromLatin1(code), QString::fromLatin1(choice));
+    };
+    EXPECT_EQ(stat("all", "cnt", "1"), 5);
+    EXPECT_EQ(stat("all", "cnt", "2"), 3);
+    EXPECT_EQ(stat("all", "sum", ""), 5 + 6 + 3);
+    EXPECT_EQ(stat("all", "max", ""), 3);
+    EXPECT_EQ(stat("all", "mdn", ""), 1) << "1, 1, 1, 1, 1, 2, 2, 2, 3: the fifth";
+    EXPECT_EQ(store.answerReads, 1);
+    EXPECT_EQ(store.textReads + store.numberReads, 0);
+
+    // The filter's field lends its numbers to no statistic of Q1.
+    EXPECT_EQ(stat("G=b", "sum", ""), 4);
+    EXPECT_EQ(stat("G=b", "cnt", "2"), 2);
+    EXPECT_EQ(stat("G=c|b", "avg", ""), 7.0 / 4);
+    EXPECT_EQ(store.answerReads, 2) << "Q1 and G, once each";
+    EXPECT_EQ(store.textReads + store.numberReads, 0);
+}
+
 } // namespace

@@ -76,6 +76,25 @@ inline void addAlignmentRecords(IDataConnection& store, const QString& group, co
     }
 }
 
+// A store's one read of the field's texts and numbers gives what its two reads give, the numbers
+// bit for bit; `numbersAlong` tells whether the store reads the numbers with the texts.
+inline void expectOneReadAsTwo(IDataConnection& store, const QString& field, bool numbersAlong)
+{
+    const std::optional<CoreCollection> texts = store.GetFieldData(field);
+    const std::vector<double> numbers = store.GetFieldDataAsDoubleArray(field);
+    const std::optional<FieldAnswers> answers = store.GetFieldAnswers(field);
+    ASSERT_TRUE(texts);
+    ASSERT_TRUE(answers);
+    EXPECT_EQ(answers->texts, texts->toStringList());
+    ASSERT_EQ(answers->numbers.has_value(), numbersAlong);
+    if (!answers->numbers)
+        return;
+    ASSERT_EQ(answers->numbers->size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint64_t>(answers->numbers->at(i)), std::bit_cast<uint64_t>(numbers[i]))
+            << "record " << i + 1;
+}
+
 // The statistics of the numeric field over the records of group 1, against the values computed
 // by hand from the fixture: the records of group 1 hold empty, 0, -4, abc, 99999997, 2.5, 7 and
 // 4.5, so the present values are 2.5, 7 and 4.5, and 99999997 too when answer codes count.

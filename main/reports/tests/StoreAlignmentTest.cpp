@@ -45,7 +45,7 @@ protected:
         QuestionsTest::QuestionsFixture::TearDown();
     }
 
-    template <class Store> void check()
+    template <class Store> void check(bool numbersAlong)
     {
         Store store;
         ASSERT_TRUE(store.CreateDatabase(doc(), file));
@@ -56,6 +56,8 @@ protected:
         ASSERT_TRUE(texts);
         EXPECT_EQ(texts->toStringList(),
             (QStringList { "", "", "0", "-4", "100", "abc", "99999997", "2.5", "3", "7", "", "4.5" }));
+        StatsTest::expectOneReadAsTwo(store, number, numbersAlong);
+        StatsTest::expectOneReadAsTwo(store, group, numbersAlong);
         StatsTest::expectAlignedStatistics(store, group, number);
         store.CloseConnection();
     }
@@ -68,12 +70,12 @@ protected:
 
 TEST_F(StoreAlignment, TheWideStoreLinesUpItsReadsWithTheRecords)
 {
-    check<JetDataConnection>();
+    check<JetDataConnection>(true);
 }
 
 TEST_F(StoreAlignment, TheOneRowPerAnswerStoreLinesUpItsReadsWithTheRecords)
 {
-    check<DeepJetConnection>();
+    check<DeepJetConnection>(false);
 }
 
 } // namespace

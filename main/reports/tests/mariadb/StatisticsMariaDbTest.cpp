@@ -51,7 +51,7 @@ protected:
     Questionnaire& doc() { return mQuestions->document(); }
 
     // The alignment fixture in the store and the statistics over it.
-    void check(IDataConnection& store)
+    void check(IDataConnection& store, bool numbersAlong)
     {
         StatsTest::addAlignmentRecords(store, group, number);
         ASSERT_EQ(store.GetRecordCount(), int64_t(std::size(StatsTest::kAlignmentRecords)));
@@ -59,6 +59,8 @@ protected:
         ASSERT_TRUE(texts);
         EXPECT_EQ(texts->toStringList(),
             (QStringList { "", "", "0", "-4", "100", "abc", "99999997", "2.5", "3", "7", "", "4.5" }));
+        StatsTest::expectOneReadAsTwo(store, number, numbersAlong);
+        StatsTest::expectOneReadAsTwo(store, group, numbersAlong);
         StatsTest::expectAlignedStatistics(store, group, number);
     }
 
@@ -92,7 +94,7 @@ TEST_F(SqlStatistics, ASurveyTableLinesUpItsReadsWithTheRecords)
     SQLDataConnection store;
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
-    check(store);
+    check(store, true);
     store.CloseConnection();
 }
 
@@ -108,7 +110,7 @@ TEST_F(SqlStatistics, AOneRowPerAnswerSurveyLinesUpItsReadsWithTheRecords)
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.CreateDatabase(doc()));
     store.ForceTableName(QStringLiteral("Survey1"));
-    check(store);
+    check(store, false);
     store.CloseConnection();
 }
 
