@@ -99,7 +99,7 @@ LAYERS = [
                                                                   "hostgui"]),
     Layer("main/mainwindow",  "mainwindow",  ["appenv", WIDGETS], ["platform", "hostgui", "files", "registry", "richtext"]),
     Layer("main/richtextui",  "richtextui",  ["richtext", "platform", WIDGETS], ["model", "answers", "appenv", "files", "hostgui"]),
-    Layer("main/homepage",    "homepage",    [WIDGETS], ["mainwindow", "hostweb", "hostgui", "appenv", "platform", "files"]),
+    Layer("main/homepage",    "homepage",    [WIDGETS], ["hostweb", "appenv", "files"]),
     Layer("main/wizard",      "wizard",      [WIDGETS], ["platform", "mainwindow", "files"]),
     Layer("main/dataview",    "dataview",    [WIDGETS, "model", "datastores", "mainwindow", "platform"], ["appenv", "hostgui",
                                                   "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb",

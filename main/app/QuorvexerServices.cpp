@@ -52,6 +52,7 @@
 #include "invitations/panel/PanelConnection.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
+#include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MailServices.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/MenuState.h"
@@ -68,6 +69,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/IDocumentCalls.h"
+#include "platform/ListDialog.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformUi.h"
 #include "platform/VLMExcel.h"
@@ -113,6 +115,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
 #include <QPointer>
 
 namespace {
@@ -286,6 +289,18 @@ QuorvexerServices::QuorvexerServices()
     presentations();
 }
 
+std::unique_ptr<frmMain> QuorvexerServices::makeMainWindow()
+{
+    auto window = std::make_unique<frmMain>(*mMainWindowServices);
+    mMainWindow = window.get();
+    return window;
+}
+
+frmMain* QuorvexerServices::mainFrame() const
+{
+    return mMainWindow.data();
+}
+
 QuorvexerServices::~QuorvexerServices()
 {
     for (auto it = mRestore.rbegin(); it != mRestore.rend(); ++it)
@@ -427,25 +442,25 @@ void QuorvexerServices::responseStores()
 
 void QuorvexerServices::mainWindow()
 {
-    keepTable(mainWindowServices());
-    mainWindowServices() = MainWindowServices {
+    mMainWindowServices = std::make_unique<MainWindowServices>(MainWindowServices {
         .howDoIToolbar =
-            [] {
-                HowDo_ShowTB(frmMain::current()->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
+            [this] {
+                if (frmMain* main = mainFrame())
+                    HowDo_ShowTB(main->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
             },
         .autoCorrectList = &AutoCorrect_UpdateGrid,
         .wizardAnswers = &Wizard_DelAnsIfChanged,
         .helpInit = &HtmlHelp_Init,
-        .showHomePage = &HomePage_ShowAfterFirstPaint,
+        .showHomePage = [this] { mHomePage->showAfterFirstPaint(); },
         .paneWindow =
-            [statistics = mPaneStatistics, invitePane = std::static_pointer_cast<InvitePaneLink>(mInvitationPane)](
-                const QString& name) -> QWidget* {
+            [this, statistics = mPaneStatistics,
+                invitePane = std::static_pointer_cast<InvitePaneLink>(mInvitationPane)](const QString& name) -> QWidget* {
             // The invitation windows' task pane, made once when the main window docks it.
             if (name == QLatin1String("InvitePane")) {
                 if (!invitePane->pane()) {
                     InvitePane::Services services;
-                    services.mainBar = []() -> CommandBar* {
-                        frmMain* main = frmMain::current();
+                    services.mainBar = [this]() -> CommandBar* {
+                        frmMain* main = mainFrame();
                         return main ? &main->commandBar() : nullptr;
                     };
                     services.branded = appBranding().IsBranded();
@@ -482,6 +497,12 @@ void QuorvexerServices::mainWindow()
         .scannerParameters = handheldEntries().scannerParameters,
         .mailSetup = &MailServices_Setup,
         .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
+        // The New Questionnaire dialog opens its template in a designer and previews a template's
+        // RTF in a rich-text copy.
+        .newQuestionnaire = {
+            .openInDesigner = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); },
+            .loadPreview = &NewQuestionnaire_LoadPreview,
+        },
         .richText = {
             .zoom = onControl(&TX9_ViewZoom),
             .insertSymbol = onControl(&TX9_InsertSymbol),
@@ -494,32 +515,24 @@ void QuorvexerServices::mainWindow()
             .thesaurus = &ThesaurusDialog,
             .publishWithWord = onControl(&TX9_PublishWithWord),
         },
-    };
-
-    // The new-questionnaire dialog opens its template in a designer and previews a template's RTF
-    // in a rich-text copy.
-    keepTable(newQuestionnaireServices());
-    newQuestionnaireServices() = NewQuestionnaireServices {
-        .openInDesigner = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); },
-        .loadPreview = &NewQuestionnaire_LoadPreview,
-    };
+    });
 
     // The editing operations report to the main window's status text and command bar, and write
     // through its hidden working control.
     keepTable(txEditingServices());
     txEditingServices() = TxEditingServices {
         .statusMessage =
-            [](const QString& text) {
-                if (frmMain* main = frmMain::current())
+            [this](const QString& text) {
+                if (frmMain* main = mainFrame())
                     main->SetStatusMessage(text);
             },
         .setToolChecked =
-            [](const QString& tool, bool checked) {
-                if (frmMain* main = frmMain::current())
+            [this](const QString& tool, bool checked) {
+                if (frmMain* main = mainFrame())
                     if (CommandBarTool* t = main->commandBar().findTool(tool))
                         t->setChecked(checked);
             },
-        .workingControl = []() -> RichText* { return frmMain::current() ? frmMain::current()->mainTX() : nullptr; },
+        .workingControl = [this]() -> RichText* { return mainFrame() ? mainFrame()->mainTX() : nullptr; },
     };
 
     // The wizard's answer boxes are corrected as the user types; its About button shows the About
@@ -534,16 +547,19 @@ void QuorvexerServices::mainWindow()
     // The home page's commands: the main window's dialogs, publishing and previewing a
     // questionnaire of the user's choice, new response databases (a file beside the
     // questionnaire, or the scanner client's survey tables on a database server).
-    const HomePageTargets homePage = defaultHomePageTargets();
-    keepTable(homePageTargets());
-    homePageTargets() = HomePageTargets {
-        .newQuestionnaire = homePage.newQuestionnaire,
-        .chooseFile = homePage.chooseFile,
-        .openByType = homePage.openByType,
-        .chooseRecent = homePage.chooseRecent,
-        .chooseItem = homePage.chooseItem,
-        .statusText = homePage.statusText,
-        .openQuestionnaire = homePage.openQuestionnaire,
+    mHomePageTargets = std::make_unique<HomePageTargets>(HomePageTargets {
+        .newQuestionnaire = [this] { QstWri_FileNew_Dlg(mMainWindowServices->newQuestionnaire, mainFrame()); },
+        .chooseFile
+        = [](const QString& title, const QString& extensions) { return Prompt_FileOpen(title, extensions, QString()); },
+        .openByType = [](const QString& file) { return Win_FileOpen(file); },
+        .chooseRecent = [](const QString& kind, const QString& extension,
+                            const QString& title) { return RecentFiles_OpenDlg(kind, extension, title); },
+        .chooseItem
+        = [](const QString& choices, int picture,
+              const QString& title) { return ListDialog::GetChoiceString(choices, picture, title, QString(), false); },
+        .statusText = [](const QString& text) { App_SetStatusText(text); },
+        .openQuestionnaire
+        = [this](const QString& file) { mMainWindowServices->newQuestionnaire.openInDesigner(file, false); },
         .previewQuestionnaire = &PreviewChosenQuestionnaire,
         .publishQuestionnaire = &QD_PublishChosenQuestionnaire,
         .createDatabase =
@@ -567,7 +583,28 @@ void QuorvexerServices::mainWindow()
                 Preso_NewWindow(presentationWindowServices())->Af_OpenSavedPresentation(QString(), updateWithLatest);
             },
         .openInvitation = [this](const QString& file) { Invitations_OpenFile(invitationServices(), file); },
-    };
+    });
+    // The home page shows in the main window the root made.
+    mHomePage = std::make_unique<HomePageWindow>(
+        HomePageHost {
+            .documentArea = [this]() -> QMdiArea* { return mainFrame() ? mainFrame()->mdiArea() : nullptr; },
+            .adoptPage =
+                [this](QWidget* page) {
+                    frmMain& main = *mainFrame();
+                    main.commandBar().registerMenuBar(page, MenuState::menuBarOf(WindowKind::HomePage));
+                    return main.adoptChild(page);
+                },
+            .activeChild = [this] { return mainFrame()->activeChild(); },
+            .pageActivated =
+                [this] {
+                    if (frmMain* main = mainFrame())
+                        MenuState(main->commandBar(), InstallationFacts::current())
+                            .ActivateWindowKind(WindowKind::HomePage);
+                },
+            .painted = [this] { return mainFrame()->painted(); },
+            .afterFirstPaint = [this](std::function<void()> then) { mainFrame()->afterFirstPaint(std::move(then)); },
+        },
+        *mHomePageTargets);
 
     // The data-view commands: the dialogs and programs they use, and the windows of later work.
     // Response databases (".mdb" files by File > Open and the recent files) open in the response

@@ -13,6 +13,7 @@
 // the print surface it owned, and a test that makes one leaves the process as it was.
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +27,10 @@ struct PresentationWindowServices;
 class QtPrintSurface;
 class QtPrompter;
 class VlmSurvey;
+class frmMain;
+struct MainWindowServices;
+struct HomePageTargets;
+class HomePageWindow;
 
 class QuorvexerServices {
 public:
@@ -37,6 +42,14 @@ public:
     // What a new presentation of a survey runs once it is made (Preso_NewForSurvey): the
     // automatic presentation in the wizard window. The presentation window is made with it.
     std::function<void(const PresentationContext&, VlmSurvey&)> newPresentationWizard() const;
+
+    // The program's main window, made with the root's main-window services; the root's services
+    // that act on the main window act on this one while it exists.
+    std::unique_ptr<frmMain> makeMainWindow();
+    // What the main window is made with, every entry bound.
+    const MainWindowServices& mainWindowServices() const { return *mMainWindowServices; }
+    // What the home page is made with, every entry bound.
+    const HomePageTargets& homePageTargets() const { return *mHomePageTargets; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -54,6 +67,9 @@ private:
     // What every presentation window is made with.
     PresentationWindowServices presentationWindowServices() const;
 
+    // The main window made by makeMainWindow while it exists, else nullptr.
+    frmMain* mainFrame() const;
+
     // Remembers how to put back what the next change replaces.
     void keep(std::function<void()> restore);
     template <typename T> void keepTable(T& table)
@@ -69,5 +85,12 @@ private:
     std::shared_ptr<InvitationPane> mInvitationPane;
     // The run's presentations, shared by every presentation window.
     std::shared_ptr<PresentationRegistry> mPresentations;
+    // The main window's services, made once by mainWindow().
+    std::unique_ptr<MainWindowServices> mMainWindowServices;
+    // The main window the root made.
+    QPointer<frmMain> mMainWindow;
+    // The home page's commands, and the home page of the main window, made once by mainWindow().
+    std::unique_ptr<HomePageTargets> mHomePageTargets;
+    std::unique_ptr<HomePageWindow> mHomePage;
     std::vector<std::function<void()>> mRestore;
 };

@@ -11,6 +11,7 @@
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -35,10 +36,11 @@ int main(int argc, char** argv)
     // ones stay in the process for the next instead of being faulted in afresh.
     ProcessMemory_KeepLargeBlocks();
 
-    const QuorvexerServices services;
+    QuorvexerServices services;
     int rc = 0;
     {
-        frmMain window;
+        const std::unique_ptr<frmMain> main = services.makeMainWindow();
+        frmMain& window = *main;
         // The home page's browser comes once the window is up: the window is made ready for it
         // before it is first shown, so that it is shown once and never replaced. A platform
         // without OpenGL gets the plain window (readied, it would end the program at its first

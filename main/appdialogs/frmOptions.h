@@ -156,5 +156,5 @@ private:
     std::array<QWidget*, 3> mScannerRows {};
 };
 
-// The options dialog on the tab, modal (mainWindowServices().options).
+// The options dialog on the tab, modal (the main window's services' options).
 void AppDialogs_ShowOptions(int tab, OptionsDialogHooks hooks, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 // The two panes of the response-data windows, made once and docked by the main window: the
 // question pane ("DatabaseQuestionPane", tool "frmVDQst") and the statistics pane
 // ("DatabaseStatPane", tool "frmVDStat"). The program hands them to the main window through
-// mainWindowServices().paneWindow, and gives the statistics pane its statistics engine (the report
+// paneWindow of the main window's services, and gives the statistics pane its statistics engine (the report
 // engine's, ReportPaneStatistics.h).
 #pragma once
 

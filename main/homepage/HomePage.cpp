@@ -8,20 +8,9 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
-#include "host/Prompter.h"
 #include "host/Runtime.h"
-#include "host/gui/CommandBar.h"
 #include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
-#include "mainwindow/DocumentWindows.h"
-#include "mainwindow/InstallationFacts.h"
-#include "mainwindow/MainWindowServices.h"
-#include "mainwindow/MenuState.h"
-#include "mainwindow/NewQuestionnaire.h"
-#include "mainwindow/RecentFiles.h"
-#include "mainwindow/frmMain.h"
-#include "platform/CommonDialogs.h"
-#include "platform/ListDialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,53 +25,6 @@
 
 const QLatin1String HomePage::kCaption("Survey Home Page");
 const QLatin1String HomePage::kLastTipKey("Last Tip");
-
-namespace {
-
-QPointer<HomePage> gHomePage;
-
-// An entry of a window that is not built yet: the user is told.
-template <typename... Args> std::function<void(Args...)> notYet()
-{
-    return [](Args...) {
-        Prompt_Message(
-            QStringLiteral("This feature is not available yet."), appEnv().productNameLong(), PromptIcon::Information);
-    };
-}
-
-template <typename F> void callOrTell(const F& f, auto&&... args)
-{
-    if (f)
-        f(std::forward<decltype(args)>(args)...);
-    else
-        notYet<>()();
-}
-
-} // namespace
-
-HomePageTargets defaultHomePageTargets()
-{
-    HomePageTargets t;
-    t.newQuestionnaire = [] { QstWri_FileNew_Dlg(); };
-    t.chooseFile
-        = [](const QString& title, const QString& extensions) { return Prompt_FileOpen(title, extensions, QString()); };
-    t.openByType = [](const QString& file) { return Win_FileOpen(file); };
-    t.chooseRecent = [](const QString& kind, const QString& extension, const QString& title) {
-        return RecentFiles_OpenDlg(kind, extension, title);
-    };
-    t.chooseItem = [](const QString& choices, int picture, const QString& title) {
-        return ListDialog::GetChoiceString(choices, picture, title, QString(), false);
-    };
-    t.statusText = [](const QString& text) { App_SetStatusText(text); };
-    t.openQuestionnaire = [](const QString& file) { QstWri_OpenInDesigner(file, false); };
-    return t;
-}
-
-HomePageTargets& homePageTargets()
-{
-    static HomePageTargets targets = defaultHomePageTargets();
-    return targets;
-}
 
 // --- The page -----------------------------------------------------------------------------------
 
@@ -142,8 +84,9 @@ std::optional<int16_t> HomePage_CommandOf(const QUrl& link)
 
 // --- The window ---------------------------------------------------------------------------------
 
-HomePage::HomePage(QWidget* parent, bool withBrowser)
+HomePage::HomePage(HomePageTargets targets, QWidget* parent, bool withBrowser)
     : QWidget(parent)
+    , mTargets(std::move(targets))
 {
     setObjectName(QStringLiteral("HomePage"));
     setWindowTitle(kCaption);
@@ -383,11 +326,11 @@ void HomePage::timerTick()
 
 void HomePage::openFromDocument(const std::function<void(const QString&)>& open)
 {
-    HomePageTargets& t = homePageTargets();
+    const HomePageTargets& t = mTargets;
     t.statusText(QStringLiteral(
         "First, open your word processor and save the file you want to use here as a Word DOC file or an RTF file."));
     struct ClearStatus {
-        HomePageTargets& t;
+        const HomePageTargets& t;
         ~ClearStatus() { t.statusText(QString()); }
     } clear { t };
     const QString file = t.chooseFile(QStringLiteral("Open File"), QStringLiteral("doc|rtf|que|txt"));
@@ -398,10 +341,10 @@ void HomePage::openFromDocument(const std::function<void(const QString&)>& open)
 void HomePage::ProcessCommand(int16_t command)
 {
     guarded(QStringLiteral("ProcessCommand"), [&] {
-        HomePageTargets& t = homePageTargets();
+        const HomePageTargets& t = mTargets;
         switch (command) {
         case 1:
-            callOrTell(t.newQuestionnaire);
+            t.newQuestionnaire();
             break;
         case 2:
             openFromDocument([&](const QString& file) { t.openByType(file); });
@@ -410,45 +353,38 @@ void HomePage::ProcessCommand(int16_t command)
             const QString file = t.chooseRecent(
                 QStringLiteral("questionnaire"), QStringLiteral("que"), QStringLiteral("Select a Questionnaire"));
             if (!file.isEmpty())
-                callOrTell(t.openQuestionnaire, file);
+                t.openQuestionnaire(file);
             break;
         }
         case 4:
-            callOrTell(t.previewQuestionnaire);
+            t.previewQuestionnaire();
             break;
         case 5:
-            callOrTell(t.publishQuestionnaire);
+            t.publishQuestionnaire();
             break;
         case 6:
-            callOrTell(t.createDatabase, appData().IsDOZedorid);
+            t.createDatabase(appData().IsDOZedorid);
             break;
         case 7: {
             const QString choice = t.chooseItem(
                 QStringLiteral("From E-Mail|From a File"), 14, QStringLiteral("Update with latest Results"));
             if (choice.isEmpty())
                 break;
-            if (!t.openDatabase || !t.addRecords) {
-                notYet<>()();
-                break;
-            }
             if (QWidget* db = t.openDatabase(true))
                 t.addRecords(db, choice == QLatin1String("From E-Mail") ? 1 : 0);
             break;
         }
         case 8:
         case 9:
-            if (t.openDatabase)
-                t.openDatabase(command == 8);
-            else
-                notYet<>()();
+            t.openDatabase(command == 8);
             break;
         case 10:
         case 11:
-            callOrTell(t.newPresentation, command == 10);
+            t.newPresentation(command == 10);
             break;
         case 12:
         case 13:
-            callOrTell(t.openSavedPresentation, command == 12);
+            t.openSavedPresentation(command == 12);
             break;
         case 14:
             mTipIndex = mTipIndex <= 0 ? int(mTips.size()) - 1 : mTipIndex - 1;
@@ -461,16 +397,16 @@ void HomePage::ProcessCommand(int16_t command)
             LoadPage();
             break;
         case 16:
-            callOrTell(t.openInvitation, QString());
+            t.openInvitation(QString());
             break;
         case 17:
-            openFromDocument([&](const QString& file) { callOrTell(t.openInvitation, file); });
+            openFromDocument([&](const QString& file) { t.openInvitation(file); });
             break;
         case 18: {
             const QString file = t.chooseRecent(
                 QStringLiteral("survey invitation"), QStringLiteral("inv"), QStringLiteral("Select an Inivitation"));
             if (!file.isEmpty())
-                callOrTell(t.openInvitation, file);
+                t.openInvitation(file);
             break;
         }
         default:
@@ -489,36 +425,29 @@ void HomePage::closeEvent(QCloseEvent* event)
 
 // --- In the main window ---------------------------------------------------------------------------
 
-HomePage* HomePage_Current()
+HomePageWindow::HomePageWindow(HomePageHost host, HomePageTargets targets)
+    : mHost(std::move(host))
+    , mTargets(std::move(targets))
 {
-    return gHomePage.data();
 }
 
-namespace {
-
-// The home page in the main window; `toFront` false leaves a window already active in front.
-void showHomePage(bool toFront)
+void HomePageWindow::show(bool toFront)
 {
     guarded(QStringLiteral("HomePage_Show"), [&] {
-        frmMain* main = frmMain::current();
-        if (!main)
+        QMdiArea* area = mHost.documentArea();
+        if (!area)
             throw AppError(91, QStringLiteral("The main window is not loaded."));
-        QMdiArea* area = main->mdiArea();
-        if (!gHomePage) {
-            auto* page = new HomePage();
-            gHomePage = page;
-            main->commandBar().registerMenuBar(page, MenuState::menuBarOf(WindowKind::HomePage));
-            QMdiSubWindow* sub = main->adoptChild(page);
+        if (!mPage) {
+            auto* page = new HomePage(mTargets);
+            mPage = page;
+            QMdiSubWindow* sub = mHost.adoptPage(page);
             // Every activation sets the no-document state of the command bar.
-            QObject::connect(area, &QMdiArea::subWindowActivated, page, [page](QMdiSubWindow* active) {
-                if (active && active->widget() == page)
-                    guarded(QStringLiteral("HomePage.Form_Activate"), [] {
-                        if (frmMain* m = frmMain::current())
-                            MenuState(m->commandBar(), InstallationFacts::current())
-                                .ActivateWindowKind(WindowKind::HomePage);
-                    });
-            });
-            QMdiSubWindow* front = toFront ? nullptr : main->activeChild();
+            QObject::connect(area, &QMdiArea::subWindowActivated, page,
+                [page, activated = mHost.pageActivated](QMdiSubWindow* active) {
+                    if (active && active->widget() == page)
+                        guarded(QStringLiteral("HomePage.Form_Activate"), activated);
+                });
+            QMdiSubWindow* front = toFront ? nullptr : mHost.activeChild();
             sub->showMaximized();
             if (front) {
                 area->setActiveSubWindow(front);
@@ -526,26 +455,23 @@ void showHomePage(bool toFront)
             }
         }
         for (QMdiSubWindow* sub : area->subWindowList()) {
-            if (sub->widget() == gHomePage)
+            if (sub->widget() == mPage)
                 area->setActiveSubWindow(sub);
         }
     });
 }
 
-} // namespace
-
-void HomePage_Show()
+void HomePageWindow::show()
 {
-    showHomePage(true);
+    show(true);
 }
 
-void HomePage_ShowAfterFirstPaint()
+void HomePageWindow::showAfterFirstPaint()
 {
-    frmMain* main = frmMain::current();
-    if (!main || main->painted()) {
-        HomePage_Show();
+    if (!mHost.documentArea() || mHost.painted()) {
+        show();
         return;
     }
     // A document opened meanwhile (from the command line) stays in front of the page.
-    main->afterFirstPaint([] { showHomePage(false); });
+    mHost.afterFirstPaint([this] { show(false); });
 }

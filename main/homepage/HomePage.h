@@ -33,14 +33,15 @@
 #include <optional>
 
 class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
 class QTextBrowser;
 class QVBoxLayout;
 class WebBrowser;
 
-// What the commands reach outside the home page. The defaults use the main window's dialogs
-// and windows; entries of windows built elsewhere start empty (an empty one tells the user the
-// feature is not available yet) until the program's composition root fills every entry. Tests
-// replace them.
+// What the commands reach outside the home page: the main window's dialogs and the windows of
+// other folders. The program's composition root binds every entry and hands the set to the page
+// when it is made; the page calls every entry without looking whether it is bound.
 struct HomePageTargets {
     std::function<void()> newQuestionnaire; // QstWri_FileNew_Dlg
     std::function<QString(const QString& title, const QString& extensions)> chooseFile; // Prompt_FileOpen
@@ -63,9 +64,6 @@ struct HomePageTargets {
     // A new invitation window on the file ("" for a new invitation).
     std::function<void(const QString& file)> openInvitation;
 };
-// The program's targets (the defaults until replaced).
-HomePageTargets& homePageTargets();
-HomePageTargets defaultHomePageTargets();
 
 // --- The page, without a window ---------------------------------------------------------------
 
@@ -97,7 +95,7 @@ public:
 
     // Reads the tips and "Last Tip" and builds the page. `withBrowser` false builds the page
     // file only (the window logic without QtWebEngine).
-    explicit HomePage(QWidget* parent = nullptr, bool withBrowser = true);
+    explicit HomePage(HomePageTargets targets, QWidget* parent = nullptr, bool withBrowser = true);
     ~HomePage() override;
 
     // Builds the page again, keeping the tip.
@@ -146,6 +144,7 @@ private:
     void openFromDocument(const std::function<void(const QString&)>& open);
     int screenWidth() const;
 
+    const HomePageTargets mTargets;
     QVBoxLayout* mLayout = nullptr;
     QPointer<WebBrowser> mViewer;
     QPointer<QTextBrowser> mFallback;
@@ -161,12 +160,44 @@ private:
     bool mBrowserWanted = false;
 };
 
-// Shows the home page (creating it maximised in the main window when it is not open) and makes
-// it the active window.
-void HomePage_Show();
-// HomePage_Show once the main window has been painted (at once when it has been): at start-up
-// the window comes up first and the page follows a moment later. A document opened meanwhile
-// (from the command line) stays the active window, in front of the page.
-void HomePage_ShowAfterFirstPaint();
-// The open home page, or nullptr.
-HomePage* HomePage_Current();
+// What the home page needs of the main window it shows in, bound by the program's composition root
+// to the main window it made.
+struct HomePageHost {
+    // The main window's area of document windows; nullptr while there is no main window.
+    std::function<QMdiArea*()> documentArea;
+    // Makes the page a document window of the main window, with the home page's menu bar; not
+    // shown yet.
+    std::function<QMdiSubWindow*(QWidget* page)> adoptPage;
+    // The active document window (also while another application has the focus), or nullptr.
+    std::function<QMdiSubWindow*()> activeChild;
+    // Sets the command bar's no-document state of the home page (at every activation of the page).
+    std::function<void()> pageActivated;
+    // Whether the main window has been painted.
+    std::function<bool()> painted;
+    // Runs `then` right after the main window's first paint.
+    std::function<void(std::function<void()> then)> afterFirstPaint;
+};
+
+// The home page of one main window: at most one page, made with the targets when it is not open.
+class HomePageWindow {
+public:
+    HomePageWindow(HomePageHost host, HomePageTargets targets);
+
+    // Shows the home page (creating it maximised in the main window when it is not open) and
+    // makes it the active window. Failures are reported as "HomePage_Show".
+    void show();
+    // show() once the main window has been painted (at once when it has been): at start-up the
+    // window comes up first and the page follows a moment later. A document opened meanwhile
+    // (from the command line) stays the active window, in front of the page.
+    void showAfterFirstPaint();
+    // The open home page, or nullptr.
+    HomePage* current() const { return mPage.data(); }
+
+private:
+    // `toFront` false leaves a window already active in front.
+    void show(bool toFront);
+
+    const HomePageHost mHost;
+    const HomePageTargets mTargets;
+    QPointer<HomePage> mPage;
+};

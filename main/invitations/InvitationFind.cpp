@@ -4,7 +4,7 @@
 #include "InvitationManager.h"
 
 #include "host/Debug.h"
-#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/frmMain.h"
 #include "platform/SearchDescription.h"
 
 namespace {
@@ -41,8 +41,11 @@ int findNext(RichText& tx, const SearchDescription& Search)
 
 void InvitationManager::FindReplace_Dlg()
 {
-    guarded(procedure("FindReplace_Dlg"),
-        [&] { MainWindowServices_Call(mainWindowServices().findReplaceDialog, mTXNormal.SelText()); });
+    guarded(procedure("FindReplace_Dlg"), [&] {
+        // The find dialog of the main window the invitation window is part of.
+        if (frmMain* main = frmMain::containing(this))
+            main->services().findReplaceDialog(mTXNormal.SelText());
+    });
 }
 
 int InvitationManager::Af_Find(SearchDescription& Search)

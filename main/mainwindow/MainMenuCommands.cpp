@@ -14,7 +14,6 @@
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/InstallationFacts.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
@@ -137,19 +136,19 @@ bool MainMenuCommands::FileMenuCommands(CommandBarTool& Tool)
 {
     const QString proc = QStringLiteral("Main___s.FileMenuCommands");
     const QString& name = Tool.name();
-    MainWindowServices& services = mainWindowServices();
+    const MainWindowServices& services = mMain.services();
     if (name == QLatin1String("miFNewQuestionnaire"))
-        return run(proc, [] { QstWri_FileNew_Dlg(); });
+        return run(proc, [&] { QstWri_FileNew_Dlg(services.newQuestionnaire, &mMain); });
     if (name == QLatin1String("miFNewSurveyInvitation"))
-        return run(proc, [&] { MainWindowServices_Call(services.newInvitation); });
+        return run(proc, [&] { services.newInvitation(); });
     if (name == QLatin1String("miFNewDatabase"))
-        return run(proc, [&] { MainWindowServices_Call(services.createDatabase); });
+        return run(proc, [&] { services.createDatabase(); });
     if (name == QLatin1String("miFNewPersonalPresentation") || name == QLatin1String("miFNewEnterprisePresentation")) {
         const bool local = name == QLatin1String("miFNewPersonalPresentation");
-        return run(proc, [&] { MainWindowServices_Call(services.newPresentation, local); });
+        return run(proc, [&] { services.newPresentation(local); });
     }
     if (name == QLatin1String("miFNewShortcut"))
-        return run(proc, [] { QstWri_OpenInDesigner(QString(), false); });
+        return run(proc, [&] { services.newQuestionnaire.openInDesigner(QString(), false); });
     if (name == QLatin1String("miFOpen"))
         return run(proc, [] { Win_FileOpenDialog(); });
     if (name.size() == 14 && name.startsWith(QLatin1String("miFRecentFile")) && name.at(13) >= u'1'
@@ -211,7 +210,7 @@ bool MainMenuCommands::ViewMenuCommands(CommandBarTool& Tool)
     if (name == QLatin1String("miVZoom")) {
         return run(proc, [this] {
             QWidget* control = textControl();
-            MainWindowServices_Call(mainWindowServices().richText.zoom, control);
+            mMain.services().richText.zoom(control);
         });
     }
     return false;
@@ -239,7 +238,7 @@ bool MainMenuCommands::InsertMenuCommands(CommandBarTool& Tool)
     if (const TextOperation operation = operations.value(name, nullptr)) {
         return run(proc, [&] {
             QWidget* control = textControl();
-            MainWindowServices_Call(mainWindowServices().richText.*operation, control);
+            (mMain.services().richText.*operation)(control);
             if (name == QLatin1String("miIPicture"))
                 control->update();
         });
@@ -264,7 +263,7 @@ bool MainMenuCommands::ToolsMenuCommands(CommandBarTool& Tool)
 {
     const QString proc = QStringLiteral("Main___s.ToolsMenuCommands");
     const QString& name = Tool.name();
-    MainWindowServices& services = mainWindowServices();
+    const MainWindowServices& services = mMain.services();
     using Ops = MainWindowServices::RichTextOperations;
     // clang-format off
     static const QHash<QString, TextOperation> onText = {
@@ -276,35 +275,35 @@ bool MainMenuCommands::ToolsMenuCommands(CommandBarTool& Tool)
     if (const TextOperation operation = onText.value(name, nullptr)) {
         return run(proc, [&] {
             QWidget* control = textControl();
-            MainWindowServices_Call(services.richText.*operation, control);
+            (services.richText.*operation)(control);
         });
     }
     const auto scanner = [] { return InstallationFacts::current().isDOZedorid(); };
     if (name == QLatin1String("miTAutoCorrect"))
-        return run(proc, [&] { MainWindowServices_Call(services.autoCorrectEdit); });
+        return run(proc, [&] { services.autoCorrectEdit(); });
     if (name == QLatin1String("miTOptions"))
-        return run(proc, [&] { MainWindowServices_Call(services.options, 0); });
+        return run(proc, [&] { services.options(0); });
     if (name == QLatin1String("miTConfigWebEnvironments"))
-        return run(proc, [&] { MainWindowServices_Call(services.environmentEditor, QString()); });
+        return run(proc, [&] { services.environmentEditor(QString()); });
     if (name == QLatin1String("miTPanelAdministration") || name == QLatin1String("miTDatabaseAdministration")) {
         const int tab = name == QLatin1String("miTPanelAdministration") ? 0 : 2;
         return run(proc, [&] {
             if (scanner())
-                MainWindowServices_Call(services.scannerAdministration);
+                services.scannerAdministration();
             else
-                MainWindowServices_Call(services.panelAdministration, tab);
+                services.panelAdministration(tab);
         });
     }
     if (name == QLatin1String("miTCustomize"))
         return run(proc, [this] { CommandBar_Customize(mMain); });
     if (name == QLatin1String("miTMailSetup"))
-        return run(proc, [&] { MainWindowServices_Call(services.mailSetup); });
+        return run(proc, [&] { services.mailSetup(); });
     if (name == QLatin1String("miTACConfigParams")) {
         // Only the scanner-panel client has configurable parameters; elsewhere the tool does
         // nothing.
         return run(proc, [&] {
             if (scanner())
-                MainWindowServices_Call(services.scannerParameters);
+                services.scannerParameters();
         });
     }
     return false;
@@ -332,12 +331,15 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
     };
     // clang-format on
     if (topics.contains(name))
-        return run(proc, [&] { MainWindowServices_Call(appUi().showHelpTopic, topics.value(name)); });
-    const MainWindowServices& services = mainWindowServices();
+        return run(proc, [&] {
+            if (const auto& show = appUi().showHelpTopic)
+                show(topics.value(name));
+        });
+    const MainWindowServices& services = mMain.services();
     if (name == QLatin1String("miHAboutVelmoraQuorvex"))
-        return run(proc, [&] { MainWindowServices_Call(services.aboutBox); });
+        return run(proc, [&] { services.aboutBox(); });
     if (name == QLatin1String("miHEnterpriseFiles"))
-        return run(proc, [&] { MainWindowServices_Call(services.enterpriseSettings); });
+        return run(proc, [&] { services.enterpriseSettings(); });
     if (name == QLatin1String("miHHowDoIDrop"))
         return run(proc, [&] { mMain.commandBar().band(QLatin1String(kHowDoIBand)).popup(QCursor::pos()); });
     if (name == QLatin1String("miHHowDoI?"))
@@ -357,7 +359,7 @@ bool MainMenuCommands::OtherMenuCommands(CommandBarTool& Tool)
 {
     const QString proc = QStringLiteral("Main___s.OtherMenuCommands");
     const QString& name = Tool.name();
-    MainWindowServices& services = mainWindowServices();
+    const MainWindowServices& services = mMain.services();
     if (name == QLatin1String(kHowDoITool)) {
         HowDo_ShowTB(mMain.commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), int16_t(Tool.id()));
         return true;
@@ -374,22 +376,22 @@ bool MainMenuCommands::OtherMenuCommands(CommandBarTool& Tool)
         return [this, band] { mMain.commandBar().band(QLatin1String(band)).popup(QCursor::pos()); };
     };
     if (name == QLatin1String("miOHome"))
-        return run(proc, [&] { MainWindowServices_Call(services.showHomePage); });
+        return run(proc, [&] { services.showHomePage(); });
     if (name == QLatin1String("miOQuestionnaire"))
-        return activateOr(DocumentKind::Questionnaire, [] { QstWri_FileNew_Dlg(); });
+        return activateOr(DocumentKind::Questionnaire, [&] { QstWri_FileNew_Dlg(services.newQuestionnaire, &mMain); });
     if (name == QLatin1String("miOPInvite"))
-        return activateOr(DocumentKind::Invitations, [&] { MainWindowServices_Call(services.newInvitation); });
+        return activateOr(DocumentKind::Invitations, [&] { services.newInvitation(); });
     if (name == QLatin1String("miOResults"))
         return activateOr(DocumentKind::ResponseData, popup("mnuOpenDB"));
     if (name == QLatin1String("miOPresentation"))
         return activateOr(DocumentKind::Presentation, popup("mnuOpenPreso"));
     if (name == QLatin1String("miODPersonal") || name == QLatin1String("miODEnterprise")) {
         const bool local = name == QLatin1String("miODPersonal");
-        return run(proc, [&] { MainWindowServices_Call(services.openDatabase, local); });
+        return run(proc, [&] { services.openDatabase(local); });
     }
     if (name == QLatin1String("miOPPersonal") || name == QLatin1String("miOPEnterprise")) {
         const bool local = name == QLatin1String("miOPPersonal");
-        return run(proc, [&] { MainWindowServices_Call(services.newPresentation, local); });
+        return run(proc, [&] { services.newPresentation(local); });
     }
     // The spring and the status text are tools without a command.
     return name == QLatin1String("miOSpringWidth") || name == QLatin1String("StatusLabel");

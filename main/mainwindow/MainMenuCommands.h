@@ -10,10 +10,9 @@
 // redo, cut, copy, paste, paste as plain text, clear, select all, bullets, the font dialog, change
 // case and plain format through the control's TextSelection (the font dialog and plain format
 // only on a control that keeps character formats); the other text operations through the rich-text entries
-// of mainWindowServices(). A text command without a text control (only the home page open, or
-// no window at all) fails and is reported; nothing happens to any document. Windows and dialogs
-// built in other folders are reached through mainWindowServices(); an empty entry tells the user
-// the feature is not available yet.
+// of the main window's services (frmMain::services). A text command without a text control (only
+// the home page open, or no window at all) fails and is reported; nothing happens to any
+// document. Windows and dialogs built in other folders are reached through the same services.
 #pragma once
 
 #include <QString>

@@ -1,15 +1,16 @@
 // What the layers above the main window supply to it: the start-up steps they own, the home
 // page, the panes the command bar docks, the find dialog, the printing of a document and the
-// windows and dialogs its menu commands open. The program's composition root (app/) fills every
-// entry before the main window loads, a feature this version does not have with a service that
-// says which window brings it. An entry a test leaves empty is skipped by the start-up, and the
-// command that needs it tells the user that the feature is not available yet
-// (MainWindowServices_NotAvailable) and counts as handled.
+// windows and dialogs its menu commands open. The program's composition root (app/) makes one
+// set with every entry bound (a feature this version does not have with a service that says which
+// window brings it) and hands it to the main window's constructor; the main window calls every
+// entry without looking whether it is bound. Windows inside the main window reach the set
+// through the main window they belong to (frmMain::containing, frmMain::services).
 #pragma once
+
+#include "mainwindow/NewQuestionnaire.h"
 
 #include <QString>
 #include <functional>
-#include <utility>
 
 class QWidget;
 
@@ -25,18 +26,17 @@ struct MainWindowServices {
     // Shows the home page window (loading it when it is closed).
     std::function<void()> showHomePage;
     // The window a docked pane band hosts ("DatabaseQuestionPane", "DatabaseStatPane",
-    // "QuestionPropertyPane", "InvitePane"); nullptr or empty: a placeholder naming it.
+    // "QuestionPropertyPane", "InvitePane"); nullptr: a placeholder naming it.
     std::function<QWidget*(const QString& name)> paneWindow;
     // Opens one more modeless find dialog proposing the text (FindReplaceDialog.Af_Open).
     std::function<void(const QString& proposedText)> findReplaceDialog;
     // The About box (Help menu) and the enterprise settings download (Help menu).
     std::function<void()> aboutBox;
     std::function<void()> enterpriseSettings;
-    // Prints the rich-text control's document after the print dialog (the "/p" command line);
-    // empty: the main window prints plain rich text itself.
+    // Prints the rich-text control's document after the print dialog (the "/p" command line).
     std::function<void(QWidget* control)> printDocument;
     // True while a publishing tool works on a folder in the temporary folder, which the exit
-    // sequence empties: the exit is then refused. Empty: nothing ever holds the exit back.
+    // sequence empties: the exit is then refused.
     std::function<bool()> publishBusy;
 
     // --- Targets of the menu commands ----------------------------------------------------------
@@ -63,6 +63,8 @@ struct MainWindowServices {
     std::function<void()> mailSetup;
     // The autocorrect dialog.
     std::function<void()> autoCorrectEdit;
+    // What the New Questionnaire dialog (File, New) hands on.
+    NewQuestionnaireServices newQuestionnaire;
 
     // Operations of the rich-text control on the active window's text control (never nullptr
     // when called).
@@ -80,19 +82,3 @@ struct MainWindowServices {
     };
     RichTextOperations richText;
 };
-
-// The program's one set of services.
-MainWindowServices& mainWindowServices();
-
-// Tells the user that the feature is not available yet (a message box titled with the product's
-// long name).
-void MainWindowServices_NotAvailable();
-
-// Calls the entry, or tells the user when it is empty.
-template <typename F, typename... A> void MainWindowServices_Call(const F& entry, A&&... args)
-{
-    if (entry)
-        entry(std::forward<A>(args)...);
-    else
-        MainWindowServices_NotAvailable();
-}

@@ -1,6 +1,6 @@
 // The preview of a questionnaire template in the new-questionnaire dialog: the template's RTF
 // read into a rich-text control and shown, as a copy scaled to the zoom, in the dialog's
-// read-only text box. The program installs it as newQuestionnaireServices().loadPreview.
+// read-only text box. The program binds it as the New Questionnaire dialog's loadPreview.
 #pragma once
 
 #include <QString>

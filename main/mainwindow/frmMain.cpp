@@ -20,13 +20,10 @@
 #include "mainwindow/IWindow.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MainMenuCommands.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/QuickStyleCombo.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/StandardKeys.h"
-#include "platform/CommonDialog.h"
-#include "platform/CommonDialogs.h"
 #include "platform/ControlHelpers.h"
 #include "platform/IDocumentCalls.h"
 #include "platform/SearchDescription.h"
@@ -48,7 +45,6 @@
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <utility>
@@ -127,17 +123,11 @@ public:
     }
 };
 
-// A start-up step supplied by a later layer; skipped while none is registered.
-template <typename F, typename... A> void runService(const F& service, A&&... args)
-{
-    if (service)
-        service(std::forward<A>(args)...);
-}
-
 } // namespace
 
-frmMain::frmMain(QWidget* parent)
+frmMain::frmMain(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent)
+    , mServices(std::move(services))
     , mActiveBar(new CommandBar(this))
     , mMdi(new QMdiArea(this))
     , mHiddenControls(new QWidget(this))
@@ -215,6 +205,15 @@ frmMain* frmMain::current()
     return gCurrent;
 }
 
+frmMain* frmMain::containing(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* main = qobject_cast<const frmMain*>(w))
+            return const_cast<frmMain*>(main);
+    }
+    return nullptr;
+}
+
 // --- Start-up -----------------------------------------------------------------------------
 
 frmMain::LoadResult frmMain::end(int exitCode)
@@ -229,7 +228,7 @@ frmMain::LoadResult frmMain::end(int exitCode)
 frmMain::LoadResult frmMain::MDIForm_Load()
 {
     const QString proc = QStringLiteral("Main___s.MDIForm_Load");
-    MainWindowServices& services = mainWindowServices();
+    const MainWindowServices& services = mServices;
     // The suite's own icon for every window, the first message boxes included.
     QGuiApplication::setWindowIcon(ApplicationIcon());
     try {
@@ -259,20 +258,20 @@ frmMain::LoadResult frmMain::MDIForm_Load()
         show();
         mShown = true;
 
-        runService(services.howDoIToolbar);
+        services.howDoIToolbar();
         RecentFileList_Update(*mActiveBar);
-        runService(services.autoCorrectList);
+        services.autoCorrectList();
         QStyleEx_Init();
         QStyleEx_LoadStyleCombo(*mActiveBar);
         Ctl_FillFontCombos();
-        runService(services.wizardAnswers);
+        services.wizardAnswers();
         const QString homePage
             = AppCon_GetStr(QStringLiteral("Show Survey HomePage at Startup"), QStringLiteral("YES")).toUpper();
-        if (homePage == QLatin1String("YES") && services.showHomePage)
+        if (homePage == QLatin1String("YES"))
             services.showHomePage();
         else
             Af_Activate();
-        runService(services.helpInit, branding.HelpFile);
+        services.helpInit(branding.HelpFile);
         setUpMainTX();
         SetSpellCheck();
         ParseCommandLine(*this, mArguments);
@@ -295,10 +294,8 @@ void frmMain::configureActiveBar()
     CommandBarConfig(*mActiveBar, InstallationFacts::current(), [this](const QString& name) -> QWidget* {
         if (name == QLatin1String("PrgBar"))
             return mPrgBar;
-        if (const auto& pane = mainWindowServices().paneWindow) {
-            if (QWidget* window = pane(name))
-                return window;
-        }
+        if (QWidget* window = mServices.paneWindow(name))
+            return window;
         return CommandBarConfig::placeholderWindow(name);
     }).ConfigureActiveBar();
 }
@@ -386,8 +383,7 @@ void frmMain::ActiveBar_QueryUnload(bool& Cancel)
         // it still reads the generated folder (and the FTP macro) that the exit would delete.
         // Refused before any window is asked, so that nothing is closed for an exit that cannot
         // happen.
-        const MainWindowServices& services = mainWindowServices();
-        if (services.publishBusy && services.publishBusy()) {
+        if (mServices.publishBusy()) {
             Prompt_Message(QStringLiteral("A questionnaire is being published. Please wait until the publishing "
                                           "tool has finished, then close the program again."),
                 appEnv().productNameLong(), PromptIcon::Information);
@@ -754,13 +750,8 @@ void frmMain::HideProgressBar()
 void frmMain::FindReplace_Dlg()
 {
     guarded(QStringLiteral("Main___s.FindReplace_Dlg"), [&] {
-        const auto& dialog = mainWindowServices().findReplaceDialog;
-        if (!dialog) {
-            Debug_NotImplemented();
-            return;
-        }
         QWidget* control = ActiveTXControl();
-        dialog(control ? Ctl_GetSelText(control) : QString());
+        mServices.findReplaceDialog(control ? Ctl_GetSelText(control) : QString());
     });
 }
 
@@ -776,15 +767,7 @@ void frmMain::printActiveDocument()
     QWidget* control = ActiveTXControl();
     if (!control)
         throw AppError(Rt::ErrObjectNotSet, QStringLiteral("its window has no text to print"));
-    if (const auto& print = mainWindowServices().printDocument) {
-        print(control);
-        return;
-    }
-    auto* edit = qobject_cast<QTextEdit*>(control);
-    if (!edit)
-        throw AppError(IDocumentCalls::kNotOffered, QStringLiteral("its window has no text to print"));
-    if (Prompt_Printer())
-        edit->print(&CmnDlg().printer());
+    mServices.printDocument(control);
 }
 
 void frmMain::endProgram(int exitCode)

@@ -8,10 +8,12 @@
 // procedure of the tool's category runs (MainMenuCommands).
 //
 // One frmMain exists while the program runs (frmMain::current()); it installs itself as the
-// main window of appUi().
+// main window of appUi(). It takes the services of the layers above it (MainWindowServices)
+// through its constructor; the windows inside it reach them through services().
 #pragma once
 
 #include "appenv/App_CommandLine.h"
+#include "mainwindow/MainWindowServices.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -34,11 +36,17 @@ struct SearchDescription;
 class frmMain final : public QMainWindow, public CommandLineHandler {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    explicit frmMain(MainWindowServices services, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The main window of the running program, or nullptr.
     static frmMain* current();
+    // The main window the widget is part of (a document window, a docked or floating pane, a
+    // dialog made over it), or nullptr.
+    static frmMain* containing(const QWidget* widget);
+
+    // What the layers above supply, every entry bound.
+    const MainWindowServices& services() const { return mServices; }
 
     CommandBar& commandBar() const { return *mActiveBar; }
     QMdiArea* mdiArea() const { return mMdi; }
@@ -160,6 +168,7 @@ private:
     void setUpMainTX();
     IWindow* activeIWindow() const;
 
+    const MainWindowServices mServices;
     CommandBar* mActiveBar;
     QMdiArea* mMdi;
     QWidget* mHiddenControls; // picHiddenVBXes

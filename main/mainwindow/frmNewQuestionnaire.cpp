@@ -11,7 +11,6 @@
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "mainwindow/NewQuestionnaire.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Shell_System.h"
 
 #include <QAction>
@@ -31,6 +30,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
+#include <utility>
 
 const QLatin1String frmNewQuestionnaire::kViewKey("NewQuestionnaire.View");
 const QLatin1String frmNewQuestionnaire::kTabKey("NewQuestionnaire.Tab");
@@ -70,8 +70,9 @@ constexpr int kPreviewZoom = 60;
 
 } // namespace
 
-frmNewQuestionnaire::frmNewQuestionnaire(QWidget* parent)
+frmNewQuestionnaire::frmNewQuestionnaire(NewQuestionnaireServices services, QWidget* parent)
     : QDialog(parent)
+    , mServices(std::move(services))
 {
     setObjectName(QStringLiteral("frmNewQuestionnaire"));
     setWindowTitle(QStringLiteral("New Questionnaire"));
@@ -319,8 +320,7 @@ void frmNewQuestionnaire::ListView_Click()
         mSeePreview->hide();
         bool shown = false;
         if (!name.isEmpty() && Shell_GetFileSize(rtf) > 0) {
-            const auto& load = newQuestionnaireServices().loadPreview;
-            shown = load && load(mPreview, rtf, kPreviewZoom);
+            shown = mServices.loadPreview(mPreview, rtf, kPreviewZoom);
         }
         mPreview->setVisible(shown);
         mNoPreview->setVisible(!shown);
@@ -371,7 +371,7 @@ QString frmNewQuestionnaire::Af_Open()
     return mResult;
 }
 
-void QstWri_FileNew_Dlg()
+void QstWri_FileNew_Dlg(const NewQuestionnaireServices& services, QWidget* owner)
 {
     guarded(QStringLiteral("QstWri_FileNew_Dlg"), [&] {
         if (!QFileInfo(appData().TemplatesDir).isDir()
@@ -382,10 +382,10 @@ void QstWri_FileNew_Dlg()
         }
         QString file;
         {
-            frmNewQuestionnaire dialog(frmMain::current());
+            frmNewQuestionnaire dialog(services, owner);
             file = dialog.Af_Open();
         }
         if (!file.isEmpty())
-            QstWri_OpenInDesigner(file, true);
+            services.openInDesigner(file, true);
     });
 }

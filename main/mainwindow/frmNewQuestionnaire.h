@@ -5,6 +5,8 @@
 // selected tab are stored at close ("NewQuestionnaire.View", "NewQuestionnaire.Tab").
 #pragma once
 
+#include "mainwindow/NewQuestionnaire.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -27,7 +29,7 @@ public:
     static const QLatin1String kTabKey; // "NewQuestionnaire.Tab"
     static constexpr int kViewButtons = 3;
 
-    explicit frmNewQuestionnaire(QWidget* parent = nullptr);
+    explicit frmNewQuestionnaire(NewQuestionnaireServices services, QWidget* parent = nullptr);
     ~frmNewQuestionnaire() override;
 
     // Shows the dialog modally; the full path of the chosen template, or "" after Cancel.
@@ -79,6 +81,7 @@ private:
     QLabel* mNoPreview;
     QPushButton* mOK;
     QPushButton* mCancel;
+    NewQuestionnaireServices mServices;
     QString mResult;
     int mView = 0;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;

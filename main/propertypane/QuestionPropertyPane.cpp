@@ -86,6 +86,10 @@ QuestionPropertyPane::QuestionPropertyPane(QWidget* parent)
         frmMain* main = frmMain::current();
         return main ? &main->commandBar() : nullptr;
     })
+    , options([this](int tab) {
+        if (frmMain* main = frmMain::containing(this))
+            main->services().options(tab);
+    })
 {
     setObjectName(QStringLiteral("QuestionPropertyPane"));
     setStyleSheet(QString::fromLatin1(kPaneStyle));

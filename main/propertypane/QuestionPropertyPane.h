@@ -128,6 +128,8 @@ public:
     std::function<IDesignerHost*()> designerHost;
     // The main window's command bar (miVTaskPane, tbQstProp).
     std::function<CommandBar*()> mainBar;
+    // The options dialog on its tab: the one of the main window the pane is docked in.
+    std::function<void(int tab)> options;
     PaneTableHooks tableHooks;
     // The table appearance view (view 2), which fills tableHooks.
     TableAppearanceView& tableView() const { return *mTableView; }
@@ -247,7 +249,7 @@ private:
 // deleted, when the next use makes a new one).
 QuestionPropertyPane* questionPropertyPane();
 // The pane as the main window's band asks for it: the pane for "QuestionPropertyPane", else
-// nullptr (mainWindowServices().paneWindow).
+// nullptr (paneWindow of the main window's services).
 QWidget* PropertyPane_Window(const QString& name);
 // The pane entries of designerServices() (connect, update, set and read the view) over the
 // program's pane; every other entry is empty.

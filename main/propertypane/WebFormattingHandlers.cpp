@@ -13,7 +13,6 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
-#include "mainwindow/MainWindowServices.h"
 #include "model/Questionnaire.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -200,7 +199,6 @@ void QuestionPropertyPane::LaunchStyleEditor()
             QStringLiteral(
                 "The CSS editor you specifed was not found. Please edit the location in the Options dialog."),
             QStringLiteral("Missing CSS Editor"), PromptIcon::Information);
-        if (const auto& options = mainWindowServices().options)
-            options(1);
+        options(1);
     });
 }

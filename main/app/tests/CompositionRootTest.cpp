@@ -72,12 +72,15 @@ public:
     {
         if constexpr (std::is_same_v<Slot, MainWindowServices::RichTextOperations>) {
             walkRichText(name, slot);
+        } else if constexpr (std::is_same_v<Slot, NewQuestionnaireServices>) {
+            walkNewQuestionnaire(name, slot);
         } else {
             if (static_cast<bool>(slot) != mEmpty)
                 mFound << name;
         }
     }
     void walkRichText(const QString& name, const MainWindowServices::RichTextOperations& ops);
+    void walkNewQuestionnaire(const QString& name, const NewQuestionnaireServices& services);
     const QStringList& found() const { return mFound; }
 
 private:
@@ -98,6 +101,27 @@ void SlotWalk::walkRichText(const QString& name, const MainWindowServices::RichT
         calculator, spellCheck, thesaurus, publishWithWord);
 }
 
+void SlotWalk::walkNewQuestionnaire(const QString& name, const NewQuestionnaireServices& services)
+{
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), services, openInDesigner, loadPreview);
+}
+
+// The structs the root makes once and hands to the windows it makes: the names of their members
+// that are not bound.
+QStringList walkRoot(const QuorvexerServices& root)
+{
+    SlotWalk w(true);
+    WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
+        showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
+        newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
+        scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire, richText);
+    WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
+        chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
+        openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
+    return w.found();
+}
+
 // What an installer took the place of, read by installing it again.
 template <typename T> T* installed(T* (*install)(T*))
 {
@@ -116,10 +140,6 @@ template <typename F> F installedFunction(F (*install)(F))
 QStringList walk(bool empty)
 {
     SlotWalk w(empty);
-    WALK(w, "mainWindowServices", mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
-        showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
-        newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
-        scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, richText);
     WALK(w, "designerServices", designerServices(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView,
         askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser,
         pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
@@ -127,16 +147,12 @@ QStringList walk(bool empty)
         transferToRDCHandheld, transferToScanner, findReplace, surveyWizard, questionWizard, renumberQuestions,
         removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
         glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
-    WALK(w, "homePageTargets", homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent, chooseItem,
-        statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase, openDatabase,
-        addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "dataViewCommandHooks", dataViewCommandHooks(), saveFile, chooseRecent, selectQuestionnaire,
         promptSqlLocation, openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
     WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
         AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
-    WALK(w, "newQuestionnaireServices", newQuestionnaireServices(), openInDesigner, loadPreview);
     WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
     WALK(w, "addressBookService", addressBookService(), pick);
     WALK(w, "DBImport::hooks", DBImport::hooks(), multiFileOpen, handheldResultsFolder, choosePlatform, fromMail,
@@ -176,10 +192,11 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
 {
     const QStringList boundBefore = walk(false);
     {
-        const QuorvexerServices services;
+        QuorvexerServices services;
         // The main window binds its own two entries of appUi while it exists.
-        const frmMain window;
+        const std::unique_ptr<frmMain> window = services.makeMainWindow();
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
+        EXPECT_EQ(walkRoot(services), QStringList {}) << "entries left empty by the composition root";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }
@@ -258,8 +275,8 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
               asked << title;
               return QString();
           });
-    mainWindowServices().newInvitation();
-    homePageTargets().openInvitation(QString());
+    services.mainWindowServices().newInvitation();
+    services.homePageTargets().openInvitation(QString());
     EXPECT_EQ(asked, (QStringList { "Select a Questionnaire", "Select a Questionnaire" }));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -274,7 +291,7 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
         loginName = login->objectName();
         static_cast<QDialog*>(login)->reject();
     });
-    homePageTargets().openInvitation(document);
+    services.homePageTargets().openInvitation(document);
     EXPECT_EQ(loginName, QStringLiteral("DbLoginDialog"));
     EXPECT_TRUE(prompts.messages().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -59,7 +59,8 @@ TEST_F(HandheldTransfer, TheDesignerToolSendsTheParsedSurveyToItsFolder)
     appData().SetRegistryValue(QStringLiteral("Fieldtally"), QStringLiteral("Installed"), true, QString());
 
     program = std::make_unique<MainWindowTest::StartedProgram>(
-        QStringList { QStringLiteral("Show Survey HomePage at Startup=NO"), QStringLiteral("MobileSolution=1") });
+        QStringList { QStringLiteral("Show Survey HomePage at Startup=NO"), QStringLiteral("MobileSolution=1") },
+        QStringList {}, [this] { return services->makeMainWindow(); });
     QuestionnaireDesigner* w = newDesigner();
     program->window->addDocumentWindow(w);
     const QString rich = TestEnv::freshDir(QStringLiteral("survey")) + QStringLiteral("/rich.que");

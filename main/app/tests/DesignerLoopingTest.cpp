@@ -44,7 +44,8 @@ protected:
 TEST_F(LoopingDialog, TheDesignerParsesFirstSoABrokenLoopOpensCleared)
 {
     program = std::make_unique<MainWindowTest::StartedProgram>(
-        QStringList { QStringLiteral("Show Survey HomePage at Startup=NO") });
+        QStringList { QStringLiteral("Show Survey HomePage at Startup=NO") }, QStringList {},
+        [this] { return services->makeMainWindow(); });
     appData().IsDOZedorid = true; // the start-up reads the variant of the installation
     QuestionnaireDesigner* w = newDesigner();
     program->window->addDocumentWindow(w);

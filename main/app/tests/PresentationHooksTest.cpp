@@ -50,7 +50,8 @@ protected:
         // An installation of the test's own: the wizard keeps its answers beside its script.
         installation.emplace();
         services = std::make_unique<QuorvexerServices>();
-        program = std::make_unique<MainWindowTest::StartedProgram>();
+        program = std::make_unique<MainWindowTest::StartedProgram>(
+            MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); });
     }
     void TearDown() override
     {
@@ -198,7 +199,7 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
 
     // The home page's "Open a presentation with the latest data": the file, the question, the
     // slides recomputed from the responses as they are now.
-    HomePage page(nullptr, false);
+    HomePage page(services->homePageTargets(), nullptr, false);
     QUrl link = QUrl::fromLocalFile(HomePage_GeneratedPage());
     link.setQuery(QStringLiteral("Command=12"));
     DialogTest::whenFileDialogChooses(path);

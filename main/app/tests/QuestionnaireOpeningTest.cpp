@@ -49,7 +49,8 @@ protected:
 
 TEST_F(OpeningQuestionnaires, AQuestionnaireAlreadyOpenComesForwardInsteadOfASecondWindow)
 {
-    program = std::make_unique<MainWindowTest::StartedProgram>();
+    program = std::make_unique<MainWindowTest::StartedProgram>(
+        MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); });
     const QString fixture
         = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"));
     const QString first = TestEnv::freshDir(QStringLiteral("surveys")) + QStringLiteral("/first.que");

@@ -84,7 +84,8 @@ protected:
         services = std::make_unique<QuorvexerServices>();
         before = listing(installation->path);
         setWritable(installation->path, false);
-        program = std::make_unique<MainWindowTest::StartedProgram>();
+        program = std::make_unique<MainWindowTest::StartedProgram>(
+            MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); });
     }
     void TearDown() override
     {

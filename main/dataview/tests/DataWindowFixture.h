@@ -48,7 +48,8 @@ protected:
     {
         QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
         lines << settings;
-        program = std::make_unique<MainWindowTest::StartedProgram>(lines);
+        program = std::make_unique<MainWindowTest::StartedProgram>(
+            lines, QStringList {}, MainWindowTest::madeWith(mainTargets));
         DocumentWindows::registerKind(DocumentKind::ResponseData, DatabaseView_WindowKind(services));
     }
     QList<DatabaseView*> views() const
@@ -75,6 +76,8 @@ protected:
     DatabaseViewServices services;
     std::unique_ptr<DatabaseQuestionPane> questionPane;
     std::unique_ptr<DatabaseStatPane> statPane;
+    // The main window's services the program is started with.
+    MainWindowTest::ScriptedMainWindowServices mainTargets;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
     QStringList proposals;
     QStringList printed;

@@ -16,7 +16,6 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "platform/SearchDescription.h"
@@ -117,7 +116,7 @@ TEST_F(DataWindow, OpenDatabasePersonalAsksTheDataLocationDialog)
     makeDatabase();
     start();
     services.promptLocation = [](bool) { return frmDataLocationDlg::Af_PromptLocation(); };
-    mainWindowServices().openDatabase = [this](bool local) { DatabaseView_PromptOpen(services, local); };
+    mainTargets.openDatabase = [this](bool local) { DatabaseView_PromptOpen(services, local); };
     const auto answer = [&](bool ok) {
         DialogTest::whenModal([&, ok](QWidget* w) {
             auto* dialog = qobject_cast<QDialog*>(w);
@@ -446,7 +445,7 @@ TEST_F(DataWindow, ShownWithBothPanes)
     DatabaseStatPane* statistics = statPane.release();
     services.questionPane = [question] { return question; };
     services.statPane = [statistics] { return statistics; };
-    mainWindowServices().paneWindow = [question, statistics](const QString& name) -> QWidget* {
+    mainTargets.paneWindow = [question, statistics](const QString& name) -> QWidget* {
         if (name == QLatin1String("DatabaseQuestionPane"))
             return question;
         return name == QLatin1String("DatabaseStatPane") ? statistics : nullptr;

@@ -50,11 +50,11 @@ protected:
     }
 
     // The program started with the settings, and a designer on the rich questionnaire in it.
-    QuestionnaireDesigner* start(const QStringList& settings = {})
+    QuestionnaireDesigner* start(const QStringList& settings = {}, const MainWindowTest::MainWindowMaker& make = {})
     {
         QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
         lines << settings;
-        program = std::make_unique<MainWindowTest::StartedProgram>(lines);
+        program = std::make_unique<MainWindowTest::StartedProgram>(lines, QStringList {}, make);
         return openAnother();
     }
     QuestionnaireDesigner* openAnother()

@@ -6,7 +6,6 @@
 #include "websettings/WebEnvironment.h"
 
 #include "host/Debug.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "model/Branch.h"
 #include "model/BranchCriteria.h"
@@ -109,7 +108,7 @@ protected:
             return QString();
         };
         // The main window's own targets, to see which tools reach it.
-        MainWindowServices& main = mainWindowServices();
+        MainWindowTest::ScriptedMainWindowServices& main = mainTargets;
         main.options = [this](int tab) { log << QStringLiteral("main: options %1").arg(tab); };
         main.richText.insertSymbol = [this](QWidget*) { log << QStringLiteral("main: insert symbol"); };
         main.richText.zoom = [this](QWidget*) { log << QStringLiteral("main: zoom"); };
@@ -137,9 +136,11 @@ protected:
         DesignerCommandBar::TearDown();
     }
 
+    // The main window's services the program is started with.
+    MainWindowTest::ScriptedMainWindowServices mainTargets;
     QuestionnaireDesigner* startShown()
     {
-        designerShown = start();
+        designerShown = start({}, MainWindowTest::madeWith(mainTargets));
         // The questionnaire names the shipped hosted environment; the user set up their own.
         designerShown->questionnaire()->Properties()->setEnvironment(ownServer);
         QObject::connect(designerShown->TabView(), &QTabWidget::currentChanged, designerShown,

@@ -6,7 +6,6 @@
 
 #include "designer/DesignerPrint.h"
 #include "host/AppError.h"
-#include "mainwindow/MainWindowServices.h"
 #include "richtextui/RichTextView.h"
 
 using namespace DesignerTest;
@@ -56,7 +55,6 @@ protected:
     {
         DesignerFixture::SetUp();
         mPrintingBefore = designerPrinting();
-        mPrintDocumentBefore = mainWindowServices().printDocument;
         designerServices().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
             const QString name = mBrowserCount++ == 0 ? QStringLiteral("web") : QStringLiteral("xml");
             return std::make_unique<PrintingBrowser>(log, name);
@@ -72,12 +70,10 @@ protected:
         designerServices().pageSetup = own.pageSetup;
         designerServices().printPreview = own.printPreview;
         designerServices().print = own.print;
-        mainWindowServices().printDocument = &Designer_PrintDocument;
     }
     void TearDown() override
     {
         designerPrinting() = mPrintingBefore;
-        mainWindowServices().printDocument = mPrintDocumentBefore;
         DesignerFixture::TearDown();
     }
     QString nameOf(RichText& tx) const
@@ -110,7 +106,6 @@ protected:
 
 private:
     DesignerPrinting mPrintingBefore;
-    std::function<void(QWidget*)> mPrintDocumentBefore;
     int mBrowserCount = 0;
 };
 
@@ -194,8 +189,7 @@ TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)
 TEST_F(DesignerPrint, TheMainWindowPrintsADocumentsTextThroughTheDialog)
 {
     QuestionnaireDesigner* w = open();
-    ASSERT_TRUE(mainWindowServices().printDocument);
-    mainWindowServices().printDocument(w->TXNormalView());
+    Designer_PrintDocument(w->TXNormalView());
     EXPECT_EQ(log, QStringList { QStringLiteral("print TXNormal with dialog") });
 }
 

@@ -17,6 +17,7 @@ using namespace HomePageTest;
 
 TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
 {
+    ScriptedHomePageTargets targets;
     Installation inst(eightTips(), { "Last Tip=2" });
     // Another page with a link of the same form.
     TestEnv::writeBytes(QFileInfo(HomePage_GeneratedPage()).absolutePath() + "/other.htm",
@@ -25,14 +26,14 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
     TestEnv::writeBytes(
         QFileInfo(HomePage_GeneratedPage()).absolutePath() + "/third.htm", "<html><body>Third</body></html>");
     QStringList calls;
-    homePageTargets().previewQuestionnaire = [&] { calls << "preview"; };
-    homePageTargets().publishQuestionnaire = [&] { calls << "publish"; };
-    homePageTargets().chooseRecent = [&](const QString&, const QString&, const QString&) {
+    targets.previewQuestionnaire = [&] { calls << "preview"; };
+    targets.publishQuestionnaire = [&] { calls << "publish"; };
+    targets.chooseRecent = [&](const QString&, const QString&, const QString&) {
         calls << "chooseRecent";
         return QString();
     };
 
-    HomePage page;
+    HomePage page(targets.forPage());
     page.resize(800, 600);
     page.show();
     // The page shows in the simple viewer first; the browser comes once that has been painted.
@@ -94,8 +95,9 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
 // The shipped page: its style sheet is found from the per-user page, and it links commands 1-18.
 TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
 {
+    ScriptedHomePageTargets targets;
     appData().Initialize();
-    HomePage page;
+    HomePage page(targets.forPage());
     page.resize(1000, 700);
     page.show();
     QTRY_VERIFY_WITH_TIMEOUT(page.HTMLViewer() != nullptr, 10000);
@@ -123,6 +125,7 @@ TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
 // line that names the file, and nothing crashes.
 TEST(HomePageBrowser, WithoutTheEngineModuleThePageStaysInTheSimpleViewer)
 {
+    ScriptedHomePageTargets targets;
     Installation inst(eightTips(), { "Last Tip=2" });
     const QString missing = TestEnv::freshDir("nomodule") + "/libquorvexweb.so";
     WebEngineModule::setLibraryPath(missing);
@@ -130,7 +133,7 @@ TEST(HomePageBrowser, WithoutTheEngineModuleThePageStaysInTheSimpleViewer)
         ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
     } putBack;
 
-    HomePage page;
+    HomePage page(targets.forPage());
     page.resize(800, 600);
     page.show();
     ASSERT_NE(page.HTMLFallback(), nullptr);

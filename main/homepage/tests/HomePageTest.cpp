@@ -15,6 +15,7 @@ using namespace HomePageTest;
 
 TEST(HomePage, OpensOnTheTipAfterTheLastAndStoresItAtClose)
 {
+    ScriptedHomePageTargets targets;
     struct Case {
         const char* label;
         std::optional<QByteArray> tips;
@@ -38,7 +39,7 @@ TEST(HomePage, OpensOnTheTipAfterTheLastAndStoresItAtClose)
         ScriptedPrompter prompter;
         Installation inst(c.tips, c.settings);
         {
-            HomePage page(nullptr, false);
+            HomePage page(targets.forPage(), nullptr, false);
             EXPECT_EQ(page.tips().size(), c.count) << c.label;
             EXPECT_EQ(page.tipIndex(), c.index) << c.label;
             // The page builds in every case, with the tip in place.
@@ -56,13 +57,14 @@ TEST(HomePage, OpensOnTheTipAfterTheLastAndStoresItAtClose)
 
 TEST(HomePage, PageGoesToTheUserFolderWithTheStyleSheetByScreenWidth)
 {
+    ScriptedHomePageTargets targets;
     const QList<std::pair<int, QString>> cases = { { 800, "style_sm.css" }, { 1024, "style_sm.css" },
         { 1279, "style_sm.css" }, { 1280, "style_lg.css" }, { 1920, "style_lg.css" } };
     for (const auto& [width, file] : cases)
         EXPECT_EQ(HomePage_StyleFile(width), file) << width;
 
     Installation inst(eightTips());
-    HomePage page(nullptr, false);
+    HomePage page(targets.forPage(), nullptr, false);
     for (const auto& [width, file] : cases) {
         page.setScreenWidth(width);
         page.Af_Update();
@@ -110,9 +112,8 @@ struct RecordedTargets {
     QString chosenItem = "From E-Mail";
     bool databaseOpens = true;
     QWidget database;
-    RecordedTargets()
+    explicit RecordedTargets(HomePageTargets& t)
     {
-        HomePageTargets& t = homePageTargets();
         t.newQuestionnaire = [this] { calls << "newQuestionnaire"; };
         t.chooseFile = [this](const QString& title, const QString& ext) {
             calls << "chooseFile " + title + " " + ext;
@@ -152,6 +153,7 @@ struct RecordedTargets {
 
 TEST(HomePage, CommandTable)
 {
+    ScriptedHomePageTargets targets;
     const QString hint = "status First, open your word processor and save the file you want to use here as a "
                          "Word DOC file or an RTF file.";
     // clang-format off
@@ -175,16 +177,16 @@ TEST(HomePage, CommandTable)
     };
     // clang-format on
     Installation inst(eightTips());
-    HomePage page(nullptr, false);
+    HomePage page(targets.forPage(), nullptr, false);
     for (const auto& [command, expected] : cases) {
-        RecordedTargets r;
+        RecordedTargets r(targets);
         page.ProcessCommand(int16_t(command));
         EXPECT_EQ(r.calls, expected) << command;
     }
 
     // Cancel: nothing opens, and the status text is emptied all the same.
     {
-        RecordedTargets r;
+        RecordedTargets r(targets);
         r.chosenFile.clear();
         r.chosenItem.clear();
         for (int command : { 2, 3, 7, 17, 18 })
@@ -195,7 +197,7 @@ TEST(HomePage, CommandTable)
     }
     // "From a File", and no database opened.
     {
-        RecordedTargets r;
+        RecordedTargets r(targets);
         r.chosenItem = "From a File";
         page.ProcessCommand(7);
         EXPECT_EQ(r.calls.last(), "addRecords 1 0");
@@ -217,38 +219,25 @@ TEST(HomePage, CommandTable)
     EXPECT_EQ(appEnv().settings().getStr("Last Tip", ""), "0");
 }
 
-TEST(HomePage, UnknownCommandIsReportedAndEmptyTargetsTellTheUser)
+TEST(HomePage, UnknownCommandIsReported)
 {
+    ScriptedHomePageTargets targets;
     Installation inst(eightTips());
-    HomePage page(nullptr, false);
+    HomePage page(targets.forPage(), nullptr, false);
     for (int command : { 0, 19, -1 }) {
-        RecordedTargets r;
+        RecordedTargets r(targets);
         page.ProcessCommand(int16_t(command));
         EXPECT_TRUE(r.calls.isEmpty()) << command;
     }
     EXPECT_EQ(TestEnv::diagnostics().count("'ProcessCommand'"), 3) << TestEnv::diagnostics().toStdString();
-
-    // A later window not registered yet: the user is told; the page stays usable.
-    ScriptedPrompter prompter;
-    homePageTargets().publishQuestionnaire = nullptr;
-    page.ProcessCommand(5);
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages().at(0).text, "This feature is not available yet.");
-    // The new-questionnaire default reaches the designer entry; an empty one tells the user.
-    homePageTargets().openQuestionnaire = defaultHomePageTargets().openQuestionnaire;
-    homePageTargets().chooseRecent = [](const QString&, const QString&, const QString&) { return QString("/q/x.que"); };
-    QStringList opened;
-    newQuestionnaireServices().openInDesigner
-        = [&](const QString& f, bool asTemplate) { opened << f + (asTemplate ? " template" : " file"); };
-    page.ProcessCommand(3);
-    EXPECT_EQ(opened, QStringList({ "/q/x.que file" }));
 }
 
 TEST(HomePage, ALinkRunsItsCommandFromTheTimerAndOnlyTheLastOfTwo)
 {
+    ScriptedHomePageTargets targets;
     Installation inst(eightTips());
-    HomePage page(nullptr, false);
-    RecordedTargets r;
+    HomePage page(targets.forPage(), nullptr, false);
+    RecordedTargets r(targets);
     const QUrl generated = QUrl::fromLocalFile(HomePage_GeneratedPage());
     QUrl link = generated;
     link.setQuery("Command=4");
@@ -275,13 +264,14 @@ TEST(HomePage, ALinkRunsItsCommandFromTheTimerAndOnlyTheLastOfTwo)
 // file, and the page's links still run their commands.
 TEST(HomePage, WithoutTheBrowserEngineThePageShowsInTheSimpleViewer)
 {
+    ScriptedHomePageTargets targets;
     Installation inst(eightTips(), { "Last Tip=2" });
-    RecordedTargets r;
+    RecordedTargets r(targets);
     BrowserEngine::setStateForTesting(BrowserEngine::State::Checking);
     struct PutBack {
         ~PutBack() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
     } putBack;
-    HomePage page;
+    HomePage page(targets.forPage());
     EXPECT_EQ(page.HTMLViewer(), nullptr);
     ASSERT_NE(page.HTMLFallback(), nullptr);
     EXPECT_EQ(page.BrowserProblem(), nullptr);
@@ -311,7 +301,7 @@ TEST(HomePage, WithoutTheBrowserEngineThePageShowsInTheSimpleViewer)
     EXPECT_TRUE(page.HTMLFallback()->toPlainText().contains("[Tip 4]"));
 
     // A page made while the engine is known to be missing says so at once.
-    HomePage later;
+    HomePage later(targets.forPage());
     ASSERT_NE(later.BrowserProblem(), nullptr);
     EXPECT_EQ(later.HTMLViewer(), nullptr);
 }

@@ -1,5 +1,5 @@
-// Shared by the home-page tests: the command targets and the designer entry are put back after
-// every test, and an installation of the test's own holds the page template and the tips.
+// Shared by the home-page tests: the command targets as a test scripts them, and an installation
+// of the test's own that holds the page template and the tips.
 #pragma once
 
 #include "appenv/tests/ProgramDataGuard.h"
@@ -9,8 +9,6 @@
 #include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
-#include "mainwindow/MainWindowServices.h"
-#include "mainwindow/NewQuestionnaire.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
@@ -19,14 +17,42 @@
 
 namespace HomePageTest {
 
-inline const bool kTargetsRestored = TestEnv::restoredAfterEveryTest([] {
-    return std::function<void()>(
-        [targets = homePageTargets(), designer = newQuestionnaireServices(), services = mainWindowServices()] {
-            homePageTargets() = targets;
-            newQuestionnaireServices() = designer;
-            mainWindowServices() = services;
-        });
-});
+// The home page's targets as a test scripts them: a test sets any entry of this struct, before or
+// after the page is made. The page is made with forPage(), whose every entry calls the scripted
+// one; an entry the test left empty does nothing and gives nothing.
+struct ScriptedHomePageTargets : HomePageTargets {
+    HomePageTargets forPage()
+    {
+        using T = HomePageTargets;
+        return HomePageTargets {
+            .newQuestionnaire = call(&T::newQuestionnaire),
+            .chooseFile = call(&T::chooseFile),
+            .openByType = call(&T::openByType),
+            .chooseRecent = call(&T::chooseRecent),
+            .chooseItem = call(&T::chooseItem),
+            .statusText = call(&T::statusText),
+            .openQuestionnaire = call(&T::openQuestionnaire),
+            .previewQuestionnaire = call(&T::previewQuestionnaire),
+            .publishQuestionnaire = call(&T::publishQuestionnaire),
+            .createDatabase = call(&T::createDatabase),
+            .openDatabase = call(&T::openDatabase),
+            .addRecords = call(&T::addRecords),
+            .newPresentation = call(&T::newPresentation),
+            .openSavedPresentation = call(&T::openSavedPresentation),
+            .openInvitation = call(&T::openInvitation),
+        };
+    }
+
+private:
+    template <typename R, typename... A> std::function<R(A...)> call(std::function<R(A...)> HomePageTargets::*entry)
+    {
+        return [this, entry](A... args) -> R {
+            if (const auto& scripted = this->*entry)
+                return scripted(std::forward<A>(args)...);
+            return R();
+        };
+    }
+};
 
 // The template of the tests: the style address, the tip and two command links.
 inline const QByteArray kTemplate = "<html><head><link rel=stylesheet href=\"%stylefile%\"></head><body>"

@@ -5,6 +5,7 @@
 
 #include "host/gui/CommandBar.h"
 #include "host/web/WebBrowser.h"
+#include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
 
 #include <QApplication>
@@ -14,16 +15,61 @@
 #include <QTest>
 #include <QWebEngineView>
 
+namespace {
+
+// A main window whose home-page entry shows the home page, bound to the window as the program's
+// composition root binds it.
+struct HomePageProgram {
+    MainWindowTest::ScriptedMainWindowServices services;
+    HomePageTest::ScriptedHomePageTargets targets;
+    frmMain* main = nullptr;
+    HomePageWindow window { host(), targets.forPage() };
+
+    HomePageProgram()
+    {
+        services.showHomePage = [this] { window.showAfterFirstPaint(); };
+    }
+    MainWindowTest::MainWindowMaker maker()
+    {
+        return [this] {
+            auto made = std::make_unique<frmMain>(services.forWindow());
+            main = made.get();
+            return made;
+        };
+    }
+    HomePageHost host()
+    {
+        return HomePageHost {
+            .documentArea = [this]() -> QMdiArea* { return main ? main->mdiArea() : nullptr; },
+            .adoptPage =
+                [this](QWidget* page) {
+                    main->commandBar().registerMenuBar(page, MenuState::menuBarOf(WindowKind::HomePage));
+                    return main->adoptChild(page);
+                },
+            .activeChild = [this] { return main->activeChild(); },
+            .pageActivated =
+                [this] {
+                    MenuState(main->commandBar(), InstallationFacts::current())
+                        .ActivateWindowKind(WindowKind::HomePage);
+                },
+            .painted = [this] { return main->painted(); },
+            .afterFirstPaint = [this](std::function<void()> then) { main->afterFirstPaint(std::move(then)); },
+        };
+    }
+};
+
+} // namespace
+
 TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
 {
     MainWindowTest::FixtureInstallation installation;
-    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
+    HomePageProgram home;
     MainWindowTest::registerFakeKind(DocumentKind::Questionnaire);
-    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, {}, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
     // The page follows the main window's first paint.
-    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
-    HomePage* page = HomePage_Current();
+    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
+    HomePage* page = home.window.current();
     QMdiArea* area = program.window->mdiArea();
     ASSERT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(area->activeSubWindow()->widget(), page);
@@ -38,8 +84,8 @@ TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
     // and puts the no-document state back.
     program.add("Doc", DocumentKind::Questionnaire);
     bar.tool("miFSave").setEnabled(true);
-    HomePage_Show();
-    EXPECT_EQ(HomePage_Current(), page);
+    home.window.show();
+    EXPECT_EQ(home.window.current(), page);
     EXPECT_EQ(area->subWindowList().size(), 2);
     EXPECT_EQ(area->activeSubWindow()->widget(), page);
     EXPECT_FALSE(bar.tool("miFSave").enabled());
@@ -49,7 +95,7 @@ TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
     area->activeSubWindow()->close();
     QApplication::processEvents();
     EXPECT_EQ(appEnv().settings().getStr("Last Tip", ""), "2");
-    EXPECT_EQ(HomePage_Current(), nullptr);
+    EXPECT_EQ(home.window.current(), nullptr);
 }
 
 // Restored and maximised again, the home page fills the window area with its own caption bar:
@@ -60,13 +106,13 @@ TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
 TEST(HomePageWindow, MaximisedAgainItKeepsTheMenuBarAsItWas)
 {
     MainWindowTest::FixtureInstallation installation;
-    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
-    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
+    HomePageProgram home;
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, {}, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
     frmMain& main = *program.window;
     main.resize(1000, 700);
     main.show();
-    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
     QApplication::processEvents();
     QMdiArea* area = main.mdiArea();
     QMdiSubWindow* sub = area->activeSubWindow();
@@ -108,9 +154,9 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
             if (!mainPainted) {
                 mainPainted = true;
                 browsersAtMain = browsers();
-                homePageAtMain = HomePage_Current() != nullptr;
+                homePageAtMain = home && home->current() != nullptr;
             }
-            HomePage* page = HomePage_Current();
+            HomePage* page = home ? home->current() : nullptr;
             if (page && page->isAncestorOf(widget)) {
                 homePagePainted = true;
                 browsersAtHomePage = browsers();
@@ -125,6 +171,7 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
                     ++count;
             return count;
         }
+        const HomePageWindow* home = nullptr;
         bool mainPainted = false;
         bool homePageAtMain = true;
         bool homePagePainted = false;
@@ -138,11 +185,12 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
     } remove { &watch };
 
     MainWindowTest::FixtureInstallation installation;
-    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
-    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
+    HomePageProgram home;
+    watch.home = &home.window;
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, {}, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
-    HomePage* page = HomePage_Current();
+    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
+    HomePage* page = home.window.current();
     QTRY_VERIFY_WITH_TIMEOUT(watch.homePagePainted, 10000);
     EXPECT_TRUE(watch.mainPainted);
     EXPECT_FALSE(watch.homePageAtMain);
@@ -157,19 +205,20 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
 TEST(HomePageWindow, ADocumentOpenedAtStartUpStaysInFrontOfTheHomePage)
 {
     MainWindowTest::FixtureInstallation installation;
-    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
+    HomePageProgram home;
     MainWindowTest::registerFakeKind(DocumentKind::Questionnaire);
     const QString file = MainWindowTest::makeFile(TestEnv::freshDir("d"), "survey.que");
-    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, { file });
+    MainWindowTest::StartedProgram program(
+        { "Show Survey HomePage at Startup=YES", "Last Tip=0" }, { file }, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(HomePage_Current() != nullptr, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
     QMdiArea* area = program.window->mdiArea();
     EXPECT_EQ(program.openChildren(), QStringList({ "Opened1", "HomePage" }));
     ASSERT_NE(area->activeSubWindow(), nullptr);
     EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), "Opened1");
 
-    mainWindowServices().showHomePage();
-    EXPECT_EQ(area->activeSubWindow()->widget(), HomePage_Current());
+    program.window->services().showHomePage();
+    EXPECT_EQ(area->activeSubWindow()->widget(), home.window.current());
 }
 
 // A program that ends during its start-up (a print run from the command line) never makes the
@@ -177,12 +226,12 @@ TEST(HomePageWindow, ADocumentOpenedAtStartUpStaysInFrontOfTheHomePage)
 TEST(HomePageWindow, NoHomePageOnceTheProgramHasEnded)
 {
     MainWindowTest::FixtureInstallation installation;
-    mainWindowServices().showHomePage = &HomePage_ShowAfterFirstPaint;
-    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" });
+    HomePageProgram home;
+    MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, {}, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
     program.window->endProgram(0);
     QTest::qWait(50);
     QApplication::processEvents();
     EXPECT_TRUE(program.window->programEnded());
-    EXPECT_EQ(HomePage_Current(), nullptr);
+    EXPECT_EQ(home.window.current(), nullptr);
 }

@@ -11,7 +11,6 @@
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
 #include "invitations/InvitationWindows.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "platform/ClipboardViewer.h"
 #include "platform/CommonDialog.h"
@@ -48,14 +47,9 @@ protected:
     void SetUp() override
     {
         InvitationFixture::SetUp();
-        mServicesBefore = mainWindowServices();
-        mainWindowServices().findReplaceDialog = [this](const QString& proposed) { findDialogs << proposed; };
+        mainTargets.findReplaceDialog = [this](const QString& proposed) { findDialogs << proposed; };
     }
-    void TearDown() override
-    {
-        mainWindowServices() = mServicesBefore;
-        InvitationFixture::TearDown();
-    }
+    void TearDown() override { InvitationFixture::TearDown(); }
 
     // An invitation window of the main window, on a questionnaire, shown and active.
     InvitationManager* openInMain()
@@ -76,9 +70,8 @@ protected:
     }
 
     QStringList findDialogs;
-
-private:
-    MainWindowServices mServicesBefore;
+    // The main window's services the programs of the tests are started with.
+    MainWindowTest::ScriptedMainWindowServices mainTargets;
 };
 
 QStringList messageTexts(const ScriptedPrompter& prompts)
@@ -93,7 +86,7 @@ QStringList messageTexts(const ScriptedPrompter& prompts)
 
 TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
     int wizardRuns = 0;
     services.runWizard = [&](const QString&, const QString&) {
         ++wizardRuns;
@@ -397,7 +390,7 @@ TEST_F(InvitationCommandsTest, AFailureInsideAMenuIsReportedAndTheToolCountsAsHa
 
 TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
@@ -489,7 +482,7 @@ TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
 
 TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNextRefresh)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
@@ -532,7 +525,7 @@ TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNext
 
 TEST_F(InvitationCommandsTest, TheMessageIsPrintedAndPreviewed)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
@@ -613,7 +606,7 @@ TEST_F(InvitationCommandsTest, AMisspeltWordTypedInTheMessageTakesTheFirstSugges
     const QString hunspell = QStringLiteral("/usr/share/hunspell/en_US");
     if (!QFile::exists(hunspell + QLatin1String(".dic")))
         GTEST_SKIP() << "the en_US hunspell dictionary (hunspell-en-us) is not installed";
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
     // The invitation's language names the system's dictionary.
     TestEnv::writeBytes(
         QDir(appData().DictionaryDir).filePath(QStringLiteral("English (U.K.).DCT")), hunspell.toUtf8() + "\r\n");

@@ -8,7 +8,6 @@
 #include "host/gui/CommandBarTool.h"
 #include "invitations/InvitationWindows.h"
 #include "invitations/InvitePane.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "richtextui/RichTextView.h"
@@ -40,7 +39,7 @@ TEST_F(InvitationMainWindowTest, InvitationsOpenFromTheMainWindowsCommands)
 {
     StartedProgram program;
     DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(services));
-    mainWindowServices().newInvitation = [this] { Invitations_OpenFile(services, QString()); };
+    program.mainServices->newInvitation = [this] { Invitations_OpenFile(services, QString()); };
 
     // File, New, Survey Invitation: a new invitation for the questionnaire chosen.
     chosenQuestionnaire = questionnaireFile(QStringLiteral("survey.que"));
@@ -142,13 +141,10 @@ TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpelli
 // height, past the screen, and never shrank back).
 TEST_F(InvitationMainWindowTest, ShowingTheMessageTabKeepsTheMainWindowWithinTheScreen)
 {
-    struct ServicesBack {
-        MainWindowServices before = mainWindowServices();
-        ~ServicesBack() { mainWindowServices() = before; }
-    } back;
+    MainWindowTest::ScriptedMainWindowServices mainTargets;
     auto link = std::make_shared<InvitePaneLink>();
     services.pane = link;
-    mainWindowServices().paneWindow = [link](const QString& name) -> QWidget* {
+    mainTargets.paneWindow = [link](const QString& name) -> QWidget* {
         if (name != QLatin1String("InvitePane"))
             return nullptr;
         if (!link->pane()) {
@@ -161,7 +157,7 @@ TEST_F(InvitationMainWindowTest, ShowingTheMessageTabKeepsTheMainWindowWithinThe
         }
         return link->pane();
     };
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
     CommandBar& bar = program.window->commandBar();
     bar.tool(QStringLiteral("miVTaskPane")).setChecked(true);
     const QRect room = program.window->screen()->availableGeometry();

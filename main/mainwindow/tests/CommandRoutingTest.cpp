@@ -275,13 +275,12 @@ TEST(Routing, ReplaceAndReplaceAll)
 
 TEST(Routing, HelpToolsShowTopicsAndTheApplicationWindows)
 {
-    const MainWindowServices savedServices = mainWindowServices();
     const auto savedTopic = appUi().showHelpTopic;
-    mainWindowServices().aboutBox = [] { calls() << "about"; };
-    mainWindowServices().enterpriseSettings = [] { calls() << "enterprise"; };
     appUi().showHelpTopic = [](const QString& topic) { calls() << "help " + topic; };
     {
         StartedProgram program;
+        program.mainServices->aboutBox = [] { calls() << "about"; };
+        program.mainServices->enterpriseSettings = [] { calls() << "enterprise"; };
         CommandBar& bar = program.window->commandBar();
         // clang-format off
         const QList<QPair<QString, QString>> cases = {
@@ -300,6 +299,5 @@ TEST(Routing, HelpToolsShowTopicsAndTheApplicationWindows)
             EXPECT_TRUE(diagnosticsText().isEmpty()) << tool.toStdString();
         }
     }
-    mainWindowServices() = savedServices;
     appUi().showHelpTopic = savedTopic;
 }

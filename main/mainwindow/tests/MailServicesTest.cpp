@@ -30,7 +30,7 @@ TEST(MailServicesTest, MailSetUpOpensTheMailLibrarysDialog)
 {
     MailComponentGuard guard;
     StartedProgram program;
-    mainWindowServices().mailSetup = &MailServices_Setup;
+    program.mainServices->mailSetup = &MailServices_Setup;
     QStringList seen;
     auto* timer = new QTimer;
     timer->setInterval(10);

@@ -17,7 +17,6 @@
 #include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/InstallationFacts.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/ClipboardViewer.h"
@@ -41,53 +40,53 @@ using namespace MainWindowTest;
 
 namespace {
 
-const char* const kNotAvailable = "This feature is not available yet.";
+// Every service entry a menu command reaches, recording its call.
+void scriptTargets(MainWindowServices& s)
+{
+    s.newQuestionnaire.openInDesigner = [](const QString& file, bool asTemplate) {
+        calls() << "designer [" + file + (asTemplate ? "] template" : "] file");
+    };
+    const auto record = [](const char* what) { return [what] { calls() << QString::fromLatin1(what); }; };
+    const auto recordLocal = [](const char* what) {
+        return [what](bool local) { calls() << QString::fromLatin1(what) + (local ? " local" : " server"); };
+    };
+    const auto onControl = [](const char* what) {
+        return [what](QWidget* control) { calls() << QString::fromLatin1(what) + u' ' + control->objectName(); };
+    };
+    s.newInvitation = record("new invitation");
+    s.createDatabase = record("create database");
+    s.openDatabase = recordLocal("open database");
+    s.newPresentation = recordLocal("new presentation");
+    s.options = [](int tab) { calls() << QStringLiteral("options %1").arg(tab); };
+    s.environmentEditor = [](const QString& name) { calls() << "environments [" + name + "]"; };
+    s.panelAdministration = [](int tab) { calls() << QStringLiteral("panel administration %1").arg(tab); };
+    s.scannerAdministration = record("scanner administration");
+    s.scannerParameters = record("scanner parameters");
+    s.mailSetup = record("mail setup");
+    s.autoCorrectEdit = record("autocorrect");
+    s.aboutBox = record("about");
+    s.enterpriseSettings = record("enterprise settings");
+    s.showHomePage = record("home page");
+    s.findReplaceDialog = [](const QString& proposed) { calls() << "find [" + proposed + "]"; };
+    s.richText.zoom = onControl("zoom");
+    s.richText.insertSymbol = onControl("symbol");
+    s.richText.insertDateTime = onControl("date and time");
+    s.richText.insertFile = onControl("insert file");
+    s.richText.insertImage = onControl("picture");
+    s.richText.insertPageBreak = onControl("page break");
+    s.richText.calculator = onControl("calculator");
+    s.richText.spellCheck = onControl("spelling");
+    s.richText.thesaurus = onControl("thesaurus");
+    s.richText.publishWithWord = onControl("publish with word");
+}
 
-// Every service entry and outside hook a menu command reaches, recording its call; put back
-// when the object goes.
+// The outside hooks a menu command reaches (help topics, addresses), recording their calls; put
+// back when the object goes.
 class FakeTargets {
 public:
     FakeTargets()
-        : mServices(mainWindowServices())
-        , mDesigner(newQuestionnaireServices())
-        , mHelp(appUi().showHelpTopic)
+        : mHelp(appUi().showHelpTopic)
     {
-        newQuestionnaireServices().openInDesigner = [](const QString& file, bool asTemplate) {
-            calls() << "designer [" + file + (asTemplate ? "] template" : "] file");
-        };
-        MainWindowServices& s = mainWindowServices();
-        const auto record = [](const char* what) { return [what] { calls() << QString::fromLatin1(what); }; };
-        const auto recordLocal = [](const char* what) {
-            return [what](bool local) { calls() << QString::fromLatin1(what) + (local ? " local" : " server"); };
-        };
-        const auto onControl = [](const char* what) {
-            return [what](QWidget* control) { calls() << QString::fromLatin1(what) + u' ' + control->objectName(); };
-        };
-        s.newInvitation = record("new invitation");
-        s.createDatabase = record("create database");
-        s.openDatabase = recordLocal("open database");
-        s.newPresentation = recordLocal("new presentation");
-        s.options = [](int tab) { calls() << QStringLiteral("options %1").arg(tab); };
-        s.environmentEditor = [](const QString& name) { calls() << "environments [" + name + "]"; };
-        s.panelAdministration = [](int tab) { calls() << QStringLiteral("panel administration %1").arg(tab); };
-        s.scannerAdministration = record("scanner administration");
-        s.scannerParameters = record("scanner parameters");
-        s.mailSetup = record("mail setup");
-        s.autoCorrectEdit = record("autocorrect");
-        s.aboutBox = record("about");
-        s.enterpriseSettings = record("enterprise settings");
-        s.showHomePage = record("home page");
-        s.findReplaceDialog = [](const QString& proposed) { calls() << "find [" + proposed + "]"; };
-        s.richText.zoom = onControl("zoom");
-        s.richText.insertSymbol = onControl("symbol");
-        s.richText.insertDateTime = onControl("date and time");
-        s.richText.insertFile = onControl("insert file");
-        s.richText.insertImage = onControl("picture");
-        s.richText.insertPageBreak = onControl("page break");
-        s.richText.calculator = onControl("calculator");
-        s.richText.spellCheck = onControl("spelling");
-        s.richText.thesaurus = onControl("thesaurus");
-        s.richText.publishWithWord = onControl("publish with word");
         appUi().showHelpTopic = [](const QString& topic) { calls() << "help " + topic; };
         mOpener = Shell_SetUrlOpener([](const QUrl& url) {
             calls() << "url " + url.toString();
@@ -96,15 +95,11 @@ public:
     }
     ~FakeTargets()
     {
-        mainWindowServices() = mServices;
-        newQuestionnaireServices() = mDesigner;
         appUi().showHelpTopic = mHelp;
         Shell_SetUrlOpener(mOpener);
     }
 
 private:
-    MainWindowServices mServices;
-    NewQuestionnaireServices mDesigner;
     std::function<void(const QString&)> mHelp;
     ShellUrlOpener mOpener;
 };
@@ -198,6 +193,7 @@ enum class Open { Nothing, HomePage, Designer, DesignerAndData };
 struct Scene {
     explicit Scene(Open open)
     {
+        scriptTargets(*program.mainServices);
         if (open == Open::HomePage)
             program.window->addDocumentWindow(new QWidget)->widget()->setObjectName("Home");
         if (open == Open::DesignerAndData)
@@ -531,6 +527,7 @@ TEST(MainMenuCommands, UnknownToolsAreLeftToTheRouterAndFailedCommandsAreReporte
 {
     FakeTargets targets;
     StartedProgram program;
+    scriptTargets(*program.mainServices);
     frmMain& main = *program.window;
     CommandBar& bar = main.commandBar();
     MainMenuCommands commands(main);
@@ -592,46 +589,6 @@ TEST(MainMenuCommands, UnknownToolsAreLeftToTheRouterAndFailedCommandsAreReporte
     clearDiagnostics();
     EXPECT_TRUE(commands.FileMenuCommands(bar.tool("miFClose")));
     EXPECT_EQ(reports(), QStringList { "Main___s.FileMenuCommands 91" });
-}
-
-TEST(MainMenuCommands, AnEmptyServiceTellsTheUserAndTheToolIsHandled)
-{
-    const MainWindowServices saved = mainWindowServices();
-    const NewQuestionnaireServices savedDesigner = newQuestionnaireServices();
-    const auto savedHelp = appUi().showHelpTopic;
-    mainWindowServices() = MainWindowServices {};
-    newQuestionnaireServices() = NewQuestionnaireServices {};
-    appUi().showHelpTopic = nullptr;
-    {
-        const char* const tools[] = { "miFNewSurveyInvitation", "miFNewDatabase", "miFNewEnterprisePresentation",
-            "miFNewShortcut", "miVZoom", "miISymbol", "miICalculation", "miTSpelling", "miTAutoCorrect", "miTOptions",
-            "miTConfigWebEnvironments", "miTPanelAdministration", "miTDatabaseAdministration", "miTMailSetup",
-            "miHVelmoraQuorvexTopics", "miHEnterpriseFiles", "miHAboutVelmoraQuorvex", "miOHome", "miOPInvite",
-            "miODEnterprise", "miOPPersonal" };
-        StartedProgram program;
-        program.add("D", DocumentKind::Questionnaire);
-        CommandBar& bar = program.window->commandBar();
-        MainMenuCommands commands(*program.window);
-        for (const char* name : tools) {
-            SCOPED_TRACE(name);
-            program.prompts.clear();
-            clearDiagnostics();
-            CommandBarTool& tool = bar.tool(name);
-            EXPECT_TRUE((commands.*MainMenuCommands::procedureFor(tool.category()))(tool));
-            ASSERT_EQ(program.prompts.messages().size(), 1);
-            // A new questionnaire needs the designer, which says so itself.
-            if (QString::fromLatin1(name) == "miFNewShortcut") {
-                EXPECT_TRUE(program.prompts.messages().at(0).text.startsWith(
-                    "A new questionnaire cannot be written yet: the questionnaire designer is not part of this"));
-            } else {
-                EXPECT_EQ(program.prompts.messages().at(0).text, kNotAvailable);
-            }
-            EXPECT_EQ(reports(), QStringList());
-        }
-    }
-    mainWindowServices() = saved;
-    newQuestionnaireServices() = savedDesigner;
-    appUi().showHelpTopic = savedHelp;
 }
 
 TEST(MainMenuCommands, TheCustomisationDialogShowsAndHidesToolbars)

@@ -95,7 +95,7 @@ TEST(Exit, IsRefusedWhileAQuestionnaireIsBeingPublished)
     const QString macro = makeFile(appData().TempDir, "X2.mcr");
     const QByteArray settingsBefore = TestEnv::readBytes(settingsFile());
     bool publishing = true;
-    mainWindowServices().publishBusy = [&] { return publishing; };
+    program.mainServices->publishBusy = [&] { return publishing; };
     const QString refusal = "A questionnaire is being published. Please wait until the publishing tool has "
                             "finished, then close the program again.";
 

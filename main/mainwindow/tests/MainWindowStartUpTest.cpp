@@ -39,7 +39,7 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
     QStringList steps;
     frmMain* main = nullptr;
     auto tool = [&](const char* name) -> CommandBarTool& { return main->commandBar().tool(QString::fromLatin1(name)); };
-    MainWindowServices& services = mainWindowServices();
+    ScriptedMainWindowServices services;
     services.howDoIToolbar = [&] {
         steps << "howDoI";
         EXPECT_TRUE(main->isVisible());
@@ -74,11 +74,10 @@ TEST(StartUp, RunsItsStepsInOrderFromTheInstallation)
             } });
 
     ScriptedPrompter prompts;
-    frmMain window;
+    frmMain window(services.forWindow());
     main = &window;
     window.setCommandLine({ opened });
     EXPECT_EQ(window.MDIForm_Load(), frmMain::LoadResult::Running);
-    services = MainWindowServices();
 
     EXPECT_EQ(steps,
         QStringList(
@@ -101,7 +100,8 @@ TEST(StartUp, AMissingBrandingFileEndsTheProgramBeforeAnySetting)
     appData().UserDir.clear(); // as before any start-up of this process
     ScriptedPrompter prompts;
     int endedWith = -1;
-    frmMain window;
+    ScriptedMainWindowServices services;
+    frmMain window(services.forWindow());
     window.setProgramEnd([&](int code) { endedWith = code; });
     window.setCommandLine({});
 
@@ -129,7 +129,8 @@ TEST(StartUp, AFailureBeforeTheWindowShowsIsToldAndEndsTheProgram)
     TestEnv::writeBytes(root + "/config", "not a folder");
     ScriptedPrompter prompts;
     int endedWith = -1;
-    frmMain window;
+    ScriptedMainWindowServices services;
+    frmMain window(services.forWindow());
     window.setProgramEnd([&](int code) { endedWith = code; });
     window.setCommandLine({});
 
@@ -184,21 +185,14 @@ TEST(StartUp, TheHomePageSettingIsComparedInUpperCase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line ? c.line : "(none)");
         int shown = 0;
-        mainWindowServices().showHomePage = [&] { ++shown; };
-        StartedProgram program(c.line ? QStringList { QString::fromLatin1(c.line) } : QStringList {});
+        ScriptedMainWindowServices services;
+        services.showHomePage = [&] { ++shown; };
+        StartedProgram program(
+            c.line ? QStringList { QString::fromLatin1(c.line) } : QStringList {}, {}, madeWith(services));
         EXPECT_EQ(shown, c.homePage ? 1 : 0);
         // The no-document state disables the tools that need a document.
         EXPECT_EQ(program.window->commandBar().tool("miFSave").enabled(), c.homePage);
-        mainWindowServices().showHomePage = nullptr;
     }
-}
-
-TEST(StartUp, WithoutAHomePageWindowTheProgramStartsWithNoDocument)
-{
-    StartedProgram program({ "Show Survey HomePage at Startup=YES" });
-    EXPECT_EQ(program.result, frmMain::LoadResult::Running);
-    EXPECT_FALSE(program.window->commandBar().tool("miFSave").enabled());
-    EXPECT_TRUE(program.prompts.messages().isEmpty());
 }
 
 TEST(StartUp, TheWindowOpensMaximisedUnlessAPlacementWasSaved)
@@ -240,10 +234,10 @@ TEST(StartUp, SlashPPrintsTheFileAndEndsTheProgram)
     registerFakeKind(DocumentKind::Questionnaire);
     const QString file = makeFile(TestEnv::root() + "/docs", "print me.que");
     QStringList printed;
-    mainWindowServices().printDocument = [&](QWidget* control) { printed << control->objectName(); };
+    ScriptedMainWindowServices services;
+    services.printDocument = [&](QWidget* control) { printed << control->objectName(); };
 
-    StartedProgram program({ "Show Survey HomePage at Startup=NO" }, { "/p", file });
-    mainWindowServices().printDocument = nullptr;
+    StartedProgram program({ "Show Survey HomePage at Startup=NO" }, { "/p", file }, madeWith(services));
     const QByteArray settingsBefore = Win1252::encode("Show Survey HomePage at Startup=NO\r\n");
     EXPECT_EQ(program.result, frmMain::LoadResult::Ended);
     EXPECT_EQ(program.endedWith, 0);
@@ -287,8 +281,8 @@ TEST(StartUp, OpeningAndPrintingSayWhatHappenedToTheFile)
     const QString socketFile = docs + "/s.que";
     ASSERT_TRUE(makeSocket(socketFile));
     QStringList printed;
-    mainWindowServices().printDocument = [&](QWidget* control) { printed << control->objectName(); };
-    const std::shared_ptr<void> restore(nullptr, [](void*) { mainWindowServices().printDocument = nullptr; });
+    ScriptedMainWindowServices services;
+    services.printDocument = [&](QWidget* control) { printed << control->objectName(); };
 
     const auto running = frmMain::LoadResult::Running;
     const auto ended = frmMain::LoadResult::Ended;
@@ -326,7 +320,7 @@ TEST(StartUp, OpeningAndPrintingSayWhatHappenedToTheFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         printed.clear();
-        StartedProgram program({ "Show Survey HomePage at Startup=NO" }, c.arguments);
+        StartedProgram program({ "Show Survey HomePage at Startup=NO" }, c.arguments, madeWith(services));
         EXPECT_EQ(program.result, c.result);
         EXPECT_EQ(program.endedWith, c.exitCode);
         EXPECT_EQ(program.openChildren(), c.children);

@@ -204,21 +204,18 @@ TEST(MainWindow, ARegisteredWindowThatGoesLeavesNoFailureBehind)
     }
 }
 
-TEST(MainWindow, FindWithoutTheFindDialogSaysItIsNotThere)
+TEST(MainWindow, FindProposesTheSelectedTextOfTheActiveWindow)
 {
     StartedProgram program;
-    program.window->FindReplace_Dlg();
-    ASSERT_EQ(program.prompts.messages().size(), 1);
-    EXPECT_EQ(program.prompts.messages().first().title, "Feature Not Implemented");
-
     QStringList proposed;
-    mainWindowServices().findReplaceDialog = [&](const QString& text) { proposed << text; };
+    program.mainServices->findReplaceDialog = [&](const QString& text) { proposed << text; };
+    program.window->FindReplace_Dlg(); // no window: nothing to propose
     FakeDocument* doc = program.add("D", DocumentKind::Questionnaire);
     doc->text->setPlainText("find me");
     doc->text->selectAll();
     program.window->FindReplace_Dlg();
-    mainWindowServices().findReplaceDialog = nullptr;
-    EXPECT_EQ(proposed, QStringList({ "find me" }));
+    EXPECT_EQ(proposed, QStringList({ "", "find me" }));
+    EXPECT_TRUE(program.prompts.messages().isEmpty());
 }
 
 // Work left for after the first paint runs at the next turn of the event loop once the window

@@ -1,6 +1,6 @@
-// Shared by the main-window tests: document windows that answer the child-window interface as
-// a test scripts them, an installation folder of the test's own, and a program started from
-// it with its settings file and command line.
+// Shared by the main-window tests: the main window's services as a test scripts them, document
+// windows that answer the child-window interface as a test scripts them, an installation folder
+// of the test's own, and a program started from it with its settings file and command line.
 #pragma once
 
 #include "appenv/ApplicationData.h"
@@ -13,7 +13,6 @@
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/IWindow.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/frmMain.h"
 #include "platform/IDocumentCalls.h"
 #include "testsupport/TestEnvironment.h"
@@ -28,14 +27,15 @@
 #include <QMdiSubWindow>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace MainWindowTest {
 
 // What a test changes of the program as its start-up does (the document kinds registered, the
-// services, the program's application data installed as the environment) is
-// put back after every test, so the next test starts as in a program of its own.
+// program's application data installed as the environment) is put back after every test, so the
+// next test starts as in a program of its own.
 inline const bool kProgramStateRestored = TestEnv::restoredAfterEveryTest([] {
     const int kinds[] = { DocumentKind::Questionnaire, DocumentKind::Invitations, DocumentKind::ResponseData,
         DocumentKind::Presentation };
@@ -44,10 +44,9 @@ inline const bool kProgramStateRestored = TestEnv::restoredAfterEveryTest([] {
         const DocumentWindowKind* entry = DocumentWindows::registered(kind);
         saved.append({ kind, entry ? *entry : DocumentWindowKind {} });
     }
-    return std::function<void()>([saved, services = mainWindowServices()] {
+    return std::function<void()>([saved] {
         for (const auto& [kind, entry] : saved)
             DocumentWindows::registerKind(kind, entry);
-        mainWindowServices() = services;
         AppEnvironment* installed = setAppEnv(nullptr);
         if (installed != &appData())
             setAppEnv(installed);
@@ -60,6 +59,79 @@ inline QStringList& calls()
     static QStringList log;
     return log;
 }
+
+// The main window's services as a test scripts them: a test sets any entry of this struct, before
+// or after the window is made. The window is made with forWindow(), whose every entry calls the
+// scripted one; an entry the test left empty records its name in `unscripted` and gives what no
+// window would (nullptr, false).
+struct ScriptedMainWindowServices : MainWindowServices {
+    QStringList unscripted;
+
+    // Bound entries that call this object's (which must outlive the window).
+    MainWindowServices forWindow()
+    {
+        using Ops = MainWindowServices::RichTextOperations;
+        using Designer = NewQuestionnaireServices;
+        MainWindowServices& s = *this;
+        return MainWindowServices {
+            .howDoIToolbar = call(&MainWindowServices::howDoIToolbar, "howDoIToolbar"),
+            .autoCorrectList = call(&MainWindowServices::autoCorrectList, "autoCorrectList"),
+            .wizardAnswers = call(&MainWindowServices::wizardAnswers, "wizardAnswers"),
+            .helpInit = call(&MainWindowServices::helpInit, "helpInit"),
+            .showHomePage = call(&MainWindowServices::showHomePage, "showHomePage"),
+            .paneWindow = call(&MainWindowServices::paneWindow, "paneWindow"),
+            .findReplaceDialog = call(&MainWindowServices::findReplaceDialog, "findReplaceDialog"),
+            .aboutBox = call(&MainWindowServices::aboutBox, "aboutBox"),
+            .enterpriseSettings = call(&MainWindowServices::enterpriseSettings, "enterpriseSettings"),
+            .printDocument = call(&MainWindowServices::printDocument, "printDocument"),
+            .publishBusy = call(&MainWindowServices::publishBusy, "publishBusy"),
+            .newInvitation = call(&MainWindowServices::newInvitation, "newInvitation"),
+            .createDatabase = call(&MainWindowServices::createDatabase, "createDatabase"),
+            .openDatabase = call(&MainWindowServices::openDatabase, "openDatabase"),
+            .newPresentation = call(&MainWindowServices::newPresentation, "newPresentation"),
+            .options = call(&MainWindowServices::options, "options"),
+            .environmentEditor = call(&MainWindowServices::environmentEditor, "environmentEditor"),
+            .panelAdministration = call(&MainWindowServices::panelAdministration, "panelAdministration"),
+            .scannerAdministration = call(&MainWindowServices::scannerAdministration, "scannerAdministration"),
+            .scannerParameters = call(&MainWindowServices::scannerParameters, "scannerParameters"),
+            .mailSetup = call(&MainWindowServices::mailSetup, "mailSetup"),
+            .autoCorrectEdit = call(&MainWindowServices::autoCorrectEdit, "autoCorrectEdit"),
+            .newQuestionnaire = {
+                .openInDesigner = call(s.newQuestionnaire, &Designer::openInDesigner, "openInDesigner"),
+                .loadPreview = call(s.newQuestionnaire, &Designer::loadPreview, "loadPreview"),
+            },
+            .richText = {
+                .zoom = call(s.richText, &Ops::zoom, "zoom"),
+                .insertSymbol = call(s.richText, &Ops::insertSymbol, "insertSymbol"),
+                .insertDateTime = call(s.richText, &Ops::insertDateTime, "insertDateTime"),
+                .insertFile = call(s.richText, &Ops::insertFile, "insertFile"),
+                .insertImage = call(s.richText, &Ops::insertImage, "insertImage"),
+                .insertPageBreak = call(s.richText, &Ops::insertPageBreak, "insertPageBreak"),
+                .calculator = call(s.richText, &Ops::calculator, "calculator"),
+                .spellCheck = call(s.richText, &Ops::spellCheck, "spellCheck"),
+                .thesaurus = call(s.richText, &Ops::thesaurus, "thesaurus"),
+                .publishWithWord = call(s.richText, &Ops::publishWithWord, "publishWithWord"),
+            },
+        };
+    }
+
+private:
+    template <typename Owner, typename R, typename... A>
+    std::function<R(A...)> call(Owner& owner, std::function<R(A...)> Owner::*entry, const char* name)
+    {
+        return [this, &owner, entry, name](A... args) -> R {
+            if (const auto& scripted = owner.*entry)
+                return scripted(std::forward<A>(args)...);
+            unscripted << QString::fromLatin1(name);
+            return R();
+        };
+    }
+    template <typename R, typename... A>
+    std::function<R(A...)> call(std::function<R(A...)> MainWindowServices::*entry, const char* name)
+    {
+        return call(static_cast<MainWindowServices&>(*this), entry, name);
+    }
+};
 
 // A document window of a kind whose answers a test sets: the tools it claims, its combo and
 // band answers, and what it does when asked to unload.
@@ -194,14 +266,27 @@ inline QString makeFile(const QString& folder, const QString& name)
     return path;
 }
 
+// The settings of a program started without the home page.
+inline const QStringList kNoHomePage = { QStringLiteral("Show Survey HomePage at Startup=NO") };
+
+// Makes the main window (the program's composition root does, QuorvexerServices::makeMainWindow).
+using MainWindowMaker = std::function<std::unique_ptr<frmMain>()>;
+
+// Makes the main window with the services, which the test scripts before the start-up runs.
+inline MainWindowMaker madeWith(ScriptedMainWindowServices& services)
+{
+    return [&services] { return std::make_unique<frmMain>(services.forWindow()); };
+}
+
 // The program started with the settings and the command line: the home page is off unless the
-// settings say otherwise, and ending the program is recorded instead of done.
+// settings say otherwise, and ending the program is recorded instead of done. The main window is
+// made with the scripted services `mainServices`, unless a maker is given.
 struct StartedProgram {
-    explicit StartedProgram(const QStringList& settings = { QStringLiteral("Show Survey HomePage at Startup=NO") },
-        const QStringList& arguments = {})
+    explicit StartedProgram(
+        const QStringList& settings = kNoHomePage, const QStringList& arguments = {}, const MainWindowMaker& make = {})
     {
         writeSettings(settings);
-        window = std::make_unique<frmMain>();
+        window = make ? make() : std::make_unique<frmMain>(mainServices->forWindow());
         window->setCommandLine(arguments);
         window->setProgramEnd([this](int code) { endedWith = code; });
         result = window->MDIForm_Load();
@@ -241,6 +326,8 @@ struct StartedProgram {
         return names;
     }
 
+    // Made before the window and gone after it.
+    std::unique_ptr<ScriptedMainWindowServices> mainServices = std::make_unique<ScriptedMainWindowServices>();
     ScriptedPrompter prompts;
     std::unique_ptr<frmMain> window;
     frmMain::LoadResult result = frmMain::LoadResult::Running;

@@ -27,8 +27,24 @@
 
 namespace {
 
-const bool kDesignerRestored = TestEnv::restoredAfterEveryTest(
-    [] { return std::function<void()>([saved = newQuestionnaireServices()] { newQuestionnaireServices() = saved; }); });
+// The dialogs of a test are made with services that call what the test has scripted in
+// `scripted` at the time: an empty entry opens nothing and shows no preview.
+class NewQuestionnaire : public ::testing::Test {
+protected:
+    NewQuestionnaireServices scripted;
+    NewQuestionnaireServices forDialog()
+    {
+        return NewQuestionnaireServices {
+            .openInDesigner =
+                [this](const QString& file, bool asTemplate) {
+                    if (scripted.openInDesigner)
+                        scripted.openInDesigner(file, asTemplate);
+                },
+            .loadPreview = [this](QWidget* control, const QString& file,
+                               int zoom) { return scripted.loadPreview && scripted.loadPreview(control, file, zoom); },
+        };
+    }
+};
 
 // The templates folder with the sub-folders given; "General" (when given) holds three templates
 // of 900, 3,500 and 1,536 bytes, a preview for the second and a file that is no template. The
@@ -75,7 +91,7 @@ QStringList column(const frmNewQuestionnaire& d, int c)
 
 } // namespace
 
-TEST(NewQuestionnaire, TabsGeneralFirstThenByName)
+TEST_F(NewQuestionnaire, TabsGeneralFirstThenByName)
 {
     const QList<std::pair<QStringList, QStringList>> cases = {
         { { "Survey", "General", "Customer" }, { "General", "Customer", "Survey" } },
@@ -85,7 +101,7 @@ TEST(NewQuestionnaire, TabsGeneralFirstThenByName)
     };
     for (const auto& [folders, expected] : cases) {
         Templates t(folders);
-        frmNewQuestionnaire d;
+        frmNewQuestionnaire d(forDialog());
         EXPECT_EQ(tabs(d), expected) << folders.join(",").toStdString();
         EXPECT_EQ(d.TabStrip()->currentIndex(), expected.isEmpty() ? -1 : 0);
         EXPECT_FALSE(d.cmdOK()->isEnabled());
@@ -93,10 +109,10 @@ TEST(NewQuestionnaire, TabsGeneralFirstThenByName)
     }
 }
 
-TEST(NewQuestionnaire, NoSubfoldersOkReportsAndCancelCloses)
+TEST_F(NewQuestionnaire, NoSubfoldersOkReportsAndCancelCloses)
 {
     Templates t({});
-    frmNewQuestionnaire d;
+    frmNewQuestionnaire d(forDialog());
     d.show();
     EXPECT_EQ(d.items()->rowCount(), 0);
     d.cmdOK_Click();
@@ -107,15 +123,15 @@ TEST(NewQuestionnaire, NoSubfoldersOkReportsAndCancelCloses)
     EXPECT_TRUE(d.resultPath().isEmpty());
 }
 
-TEST(NewQuestionnaire, ListsTemplatesWithSizesAndPreviews)
+TEST_F(NewQuestionnaire, ListsTemplatesWithSizesAndPreviews)
 {
     Templates t({ "General", "Survey" });
     QStringList loaded;
-    newQuestionnaireServices().loadPreview = [&](QWidget* control, const QString& file, int zoom) {
+    scripted.loadPreview = [&](QWidget* control, const QString& file, int zoom) {
         loaded << QFileInfo(file).fileName() + " " + QString::number(zoom) + " " + control->objectName();
         return true;
     };
-    frmNewQuestionnaire d;
+    frmNewQuestionnaire d(forDialog());
     EXPECT_EQ(column(d, 0), QStringList({ "Awareness", "Benefits", "Customer Feedback" }));
     EXPECT_EQ(column(d, 1), QStringList({ "3 KB", "2 KB", "900 bytes" }));
     EXPECT_EQ(column(d, 2), QStringList(3, appBranding().ProductNameLong + " Questionnaire"));
@@ -146,7 +162,7 @@ TEST(NewQuestionnaire, ListsTemplatesWithSizesAndPreviews)
     EXPECT_EQ(loaded, QStringList({ "Awareness.rtf 60 TXPreview" }));
 
     // Without a rich-text loader there is no preview.
-    newQuestionnaireServices().loadPreview = nullptr;
+    scripted.loadPreview = nullptr;
     d.selectRow(1);
     EXPECT_TRUE(d.NoPreview()->isVisible());
     EXPECT_FALSE(d.TXPreview()->isVisible());
@@ -165,7 +181,7 @@ TEST(NewQuestionnaire, ListsTemplatesWithSizesAndPreviews)
     EXPECT_FALSE(d.cmdOK()->isEnabled());
 }
 
-TEST(NewQuestionnaire, ThePreviewShowsTheTemplatesRtfScaledToTheZoom)
+TEST_F(NewQuestionnaire, ThePreviewShowsTheTemplatesRtfScaledToTheZoom)
 {
     Templates t({ "General" });
     // A template's first page: a bold title, a question and its choices with their marks.
@@ -179,8 +195,8 @@ TEST(NewQuestionnaire, ThePreviewShowsTheTemplatesRtfScaledToTheZoom)
         rtf += QByteArray("\\plain\\f1\\fs24 m\\plain\\f0\\fs24\\tab ") + choice + "\\par";
     rtf += "}";
     TestEnv::writeBytes(t.dir + "General/Awareness.rtf", rtf);
-    newQuestionnaireServices().loadPreview = NewQuestionnaire_LoadPreview;
-    frmNewQuestionnaire d;
+    scripted.loadPreview = NewQuestionnaire_LoadPreview;
+    frmNewQuestionnaire d(forDialog());
     d.show();
     d.selectRow(1);
     ASSERT_TRUE(d.TXPreview()->isVisible());
@@ -202,10 +218,10 @@ TEST(NewQuestionnaire, ThePreviewShowsTheTemplatesRtfScaledToTheZoom)
         shot.save(out + "/frmNewQuestionnaire-Preview.png");
 }
 
-TEST(NewQuestionnaire, LabelEditsAreUndoneAndSortingToggles)
+TEST_F(NewQuestionnaire, LabelEditsAreUndoneAndSortingToggles)
 {
     Templates t({ "General" });
-    frmNewQuestionnaire d;
+    frmNewQuestionnaire d(forDialog());
     d.items()->item(0, 0)->setText("Renamed");
     EXPECT_EQ(column(d, 0), QStringList({ "Awareness", "Benefits", "Customer Feedback" }));
     EXPECT_TRUE(QFileInfo::exists(t.dir + "General/Awareness.que"));
@@ -222,7 +238,7 @@ TEST(NewQuestionnaire, LabelEditsAreUndoneAndSortingToggles)
     EXPECT_EQ(column(d, 1), QStringList({ "900 bytes", "3 KB", "2 KB" }));
 }
 
-TEST(NewQuestionnaire, ViewAndTabSettingsReadWithBoundsAndStoredAtClose)
+TEST_F(NewQuestionnaire, ViewAndTabSettingsReadWithBoundsAndStoredAtClose)
 {
     // clang-format off
     struct Case { QStringList settings; int view; int tab; };
@@ -236,7 +252,7 @@ TEST(NewQuestionnaire, ViewAndTabSettingsReadWithBoundsAndStoredAtClose)
     // clang-format on
     for (const Case& c : cases) {
         Templates t({ "General", "Customer", "Survey" }, c.settings);
-        frmNewQuestionnaire d;
+        frmNewQuestionnaire d(forDialog());
         EXPECT_EQ(d.view(), c.view) << c.settings.join(",").toStdString();
         EXPECT_EQ(d.TabStrip()->currentIndex(), c.tab) << c.settings.join(",").toStdString();
         EXPECT_EQ(d.findChild<QWidget*>("ListView")->property("currentIndex").toInt(), c.view == 3 ? 1 : 0);
@@ -246,7 +262,7 @@ TEST(NewQuestionnaire, ViewAndTabSettingsReadWithBoundsAndStoredAtClose)
     }
 
     Templates t({ "General", "Customer" });
-    frmNewQuestionnaire d;
+    frmNewQuestionnaire d(forDialog());
     d.Toolbar_ButtonClick(3);
     d.Toolbar_ButtonClick(4);
     EXPECT_EQ(reportsUnder("Toolbar_ButtonClick"), 1);
@@ -262,11 +278,11 @@ TEST(NewQuestionnaire, ViewAndTabSettingsReadWithBoundsAndStoredAtClose)
     EXPECT_EQ(appEnv().settings().getStr("NewQuestionnaire.Tab", ""), "2");
 }
 
-TEST(NewQuestionnaire, OkOpensTheTemplateUntitledInTheDesigner)
+TEST_F(NewQuestionnaire, OkOpensTheTemplateUntitledInTheDesigner)
 {
     Templates t({ "General", "Survey" });
     QStringList opened;
-    newQuestionnaireServices().openInDesigner
+    scripted.openInDesigner
         = [&](const QString& file, bool asTemplate) { opened << file + (asTemplate ? " template" : " file"); };
     // The dialog is modal: the user's part runs once it shows.
     QTimer::singleShot(0, [] {
@@ -275,7 +291,7 @@ TEST(NewQuestionnaire, OkOpensTheTemplateUntitledInTheDesigner)
         d->selectRow(3);
         d->cmdOK()->click();
     });
-    QstWri_FileNew_Dlg();
+    QstWri_FileNew_Dlg(forDialog(), nullptr);
     EXPECT_EQ(opened, QStringList({ t.dir + "General/Customer Feedback.que template" }));
 
     // Cancel opens nothing.
@@ -285,11 +301,11 @@ TEST(NewQuestionnaire, OkOpensTheTemplateUntitledInTheDesigner)
         d->selectRow(1);
         d->cmdCancel()->click();
     });
-    QstWri_FileNew_Dlg();
+    QstWri_FileNew_Dlg(forDialog(), nullptr);
     EXPECT_EQ(opened.size(), 1);
 }
 
-TEST(NewQuestionnaire, NoTemplatesFolderIsTold)
+TEST_F(NewQuestionnaire, NoTemplatesFolderIsTold)
 {
     Templates t({});
     TestEnv::removeTree(t.dir);
@@ -301,7 +317,7 @@ TEST(NewQuestionnaire, NoTemplatesFolderIsTold)
             w->close();
         }
     });
-    QstWri_FileNew_Dlg();
+    QstWri_FileNew_Dlg(forDialog(), nullptr);
     QApplication::processEvents();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).text, "Templates Not Found");
@@ -310,9 +326,8 @@ TEST(NewQuestionnaire, NoTemplatesFolderIsTold)
 
 // The installation's templates are listed beside the user's: the categories of both, a user's
 // template hiding the installation's of the same name; the preview and the chosen file are the
-// template's own, in whichever folder it is. Without the designer, choosing one tells the user
-// why nothing opens.
-TEST(NewQuestionnaire, TheInstallationsTemplatesStandBesideTheUsers)
+// template's own, in whichever folder it is.
+TEST_F(NewQuestionnaire, TheInstallationsTemplatesStandBesideTheUsers)
 {
     Templates t({ "General" });
     TestEnv::writeBytes(t.install + "/Templates/General/Blank Questionnaire.que", QByteArray(100, 'x'));
@@ -320,11 +335,11 @@ TEST(NewQuestionnaire, TheInstallationsTemplatesStandBesideTheUsers)
     TestEnv::writeBytes(t.install + "/Templates/Customer/Customer Satisfaction.que", QByteArray(2048, 'x'));
     TestEnv::writeBytes(t.install + "/Templates/Customer/Customer Satisfaction.rtf", "{\\rtf1 preview}");
     QStringList loaded;
-    newQuestionnaireServices().loadPreview = [&](QWidget*, const QString& file, int) {
+    scripted.loadPreview = [&](QWidget*, const QString& file, int) {
         loaded << file;
         return true;
     };
-    frmNewQuestionnaire d;
+    frmNewQuestionnaire d(forDialog());
     EXPECT_EQ(tabs(d), QStringList({ "General", "Customer" }));
     EXPECT_EQ(column(d, 0), QStringList({ "Awareness", "Benefits", "Blank Questionnaire", "Customer Feedback" }));
     EXPECT_EQ(column(d, 1), QStringList({ "3 KB", "2 KB", "100 bytes", "900 bytes" }));
@@ -340,43 +355,24 @@ TEST(NewQuestionnaire, TheInstallationsTemplatesStandBesideTheUsers)
 
     // Only the installation has templates: the dialog still opens on them.
     TestEnv::removeTree(t.dir);
-    frmNewQuestionnaire only;
+    frmNewQuestionnaire only(forDialog());
     EXPECT_EQ(tabs(only), QStringList({ "General", "Customer" }));
-
-    // Without the designer, the chosen template is told to the user by name.
-    newQuestionnaireServices().openInDesigner = nullptr;
-    ScriptedPrompter prompter;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<frmNewQuestionnaire*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->TabStrip()->setCurrentIndex(0);
-        dialog->TabStrip_Click();
-        dialog->selectRow(1);
-        dialog->cmdOK_Click();
-    });
-    QstWri_FileNew_Dlg();
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages().at(0).title, "Cannot Open File");
-    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("The file " + t.install
-        + "/Templates/General/Awareness.que cannot be opened yet: the questionnaire designer is not part of this "
-          "version"))
-        << prompter.messages().at(0).text.toStdString();
 }
 
 // A click on a template in any of the three views chooses it: the preview follows and OK takes
 // it (a click used to select the name alone, and OK found nothing chosen).
-TEST(NewQuestionnaire, AClickOnATemplateChoosesIt)
+TEST_F(NewQuestionnaire, AClickOnATemplateChoosesIt)
 {
     Templates t({ "General" });
     QStringList loaded;
-    newQuestionnaireServices().loadPreview = [&](QWidget*, const QString& file, int) {
+    scripted.loadPreview = [&](QWidget*, const QString& file, int) {
         loaded << QFileInfo(file).fileName();
         return true;
     };
     for (int view = 1; view <= 3; ++view) {
         SCOPED_TRACE(view);
         loaded.clear();
-        frmNewQuestionnaire d;
+        frmNewQuestionnaire d(forDialog());
         d.Toolbar_ButtonClick(view);
         d.show();
         QAbstractItemView* list = view == 3 ? static_cast<QAbstractItemView*>(d.detailsView())

@@ -13,7 +13,6 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "model/IQuestion.h"
 #include "model/QuestionProperties.h"
@@ -59,8 +58,7 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        mServices = mainWindowServices();
-        mainWindowServices().paneWindow = &PropertyPane_Window;
+        mainTargets.paneWindow = &PropertyPane_Window;
         const DesignerServices pane = PropertyPane_DesignerServices();
         designerServices().paneConnect = pane.paneConnect;
         designerServices().paneUpdate = pane.paneUpdate;
@@ -71,7 +69,8 @@ protected:
         designerServices().pageSetup = own.pageSetup;
         designerServices().printPreview = own.printPreview;
         designerServices().print = own.print;
-        program = std::make_unique<MainWindowTest::StartedProgram>();
+        program = std::make_unique<MainWindowTest::StartedProgram>(
+            MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets));
         program->window->resize(1200, 800);
         program->window->show();
         program->window->activateWindow();
@@ -81,7 +80,6 @@ protected:
     {
         program.reset();
         delete questionPropertyPane();
-        mainWindowServices() = mServices;
         DesignerFixture::TearDown();
     }
     // The Customer Satisfaction template opened as a new user opens it.
@@ -139,10 +137,11 @@ protected:
         QTest::keyClicks(QApplication::focusWidget(), choice);
     }
 
+    // The main window's services the program is started with.
+    MainWindowTest::ScriptedMainWindowServices mainTargets;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
 
 private:
-    MainWindowServices mServices;
 };
 
 TEST_F(DesignerFirstUse, AStylePickedWithTheMouseAndThenTypedLandsInTheDocument)

@@ -7,7 +7,6 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
@@ -32,8 +31,7 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        mServices = mainWindowServices();
-        mainWindowServices().paneWindow = &PropertyPane_Window;
+        mainTargets.paneWindow = &PropertyPane_Window;
         const DesignerServices pane = PropertyPane_DesignerServices();
         designerServices().paneConnect = pane.paneConnect;
         designerServices().paneUpdate = pane.paneUpdate;
@@ -44,12 +42,12 @@ protected:
     {
         program.reset();
         delete questionPropertyPane();
-        mainWindowServices() = mServices;
         DesignerFixture::TearDown();
     }
     QuestionnaireDesigner* start()
     {
-        program = std::make_unique<MainWindowTest::StartedProgram>();
+        program = std::make_unique<MainWindowTest::StartedProgram>(
+            MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets));
         return openAnother();
     }
     QuestionnaireDesigner* openAnother()
@@ -67,10 +65,11 @@ protected:
     }
     CommandBar& bar() { return program->window->commandBar(); }
 
+    // The main window's services the program is started with.
+    MainWindowTest::ScriptedMainWindowServices mainTargets;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
 
 private:
-    MainWindowServices mServices;
 };
 
 TEST_F(PaneInProgramTest, TwoDesignersEachKeepTheirOwnViewAcrossActivation)

@@ -7,7 +7,6 @@
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
 #include "host/ScriptedPrompter.h"
-#include "mainwindow/MainWindowServices.h"
 #include "propertypane/StyleEditorStarter.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebLabels.h"
@@ -28,8 +27,7 @@ protected:
     void SetUp() override
     {
         PaneFixture::SetUp();
-        mOptionsBefore = mainWindowServices().options;
-        mainWindowServices().options = [this](int tab) { events << QStringLiteral("options %1").arg(tab); };
+        pane->options = [this](int tab) { events << QStringLiteral("options %1").arg(tab); };
         StyleEditorStarter& starter = styleEditorStarter();
         starter.start = [this](const QString& program, const QStringList& arguments) {
             events << QStringLiteral("start ") + program;
@@ -48,7 +46,6 @@ protected:
     void TearDown() override
     {
         styleEditorStarter() = defaultStyleEditorStarter();
-        mainWindowServices().options = mOptionsBefore;
         PaneFixture::TearDown();
     }
     // The user types into the box, replacing its text.
@@ -66,7 +63,6 @@ protected:
 
     QStringList events;
     QList<QStringList> started;
-    std::function<void(int)> mOptionsBefore;
 };
 
 TEST_F(WebFormattingTest, TextsAreStoredAtOnceAndCompletedWhenTheBoxIsLeft)

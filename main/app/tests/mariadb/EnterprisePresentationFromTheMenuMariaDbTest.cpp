@@ -124,7 +124,8 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
 
     installation.emplace();
     services = std::make_unique<QuorvexerServices>();
-    program = std::make_unique<MainWindowTest::StartedProgram>();
+    program = std::make_unique<MainWindowTest::StartedProgram>(
+        MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); });
     const RecentFilesOpenDialog previousDialog
         = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return que; });
     TestEnv::writeBytes(QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")),

@@ -125,7 +125,7 @@ TEST_F(EnterprisePresentationOfTheProgram, TheLoginDialogOpensItAndTheStoresProm
         type(child<QLineEdit>(d, "PasswordField"), password());
         child<QPushButton>(d, "OKButton")->click();
     });
-    mainWindowServices().newPresentation(false);
+    root.mainWindowServices().newPresentation(false);
     QList<frmPreso*> windows = presentationWindows();
     ASSERT_EQ(windows.size(), 1) << TestEnv::diagnostics().toStdString();
     QPointer<frmPreso> window = windows.first();
