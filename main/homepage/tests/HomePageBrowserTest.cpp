@@ -39,29 +39,33 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
     // The page shows in the simple viewer first; the browser comes once that has been painted.
     EXPECT_EQ(page.HTMLViewer(), nullptr);
     ASSERT_NE(page.HTMLFallback(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(page.HTMLViewer() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.HTMLViewer() != nullptr; }, 10000));
     WebBrowser* browser = page.HTMLViewer();
     EXPECT_EQ(browser->objectName(), "HTMLViewer");
     EXPECT_EQ(browser->contextMenuPolicy(), Qt::NoContextMenu);
     QSignalSpy complete(browser, &WebBrowser::documentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.size() >= 1 || browser->url().isValid(), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() >= 1 || browser->url().isValid(); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return browser->url() == QUrl::fromLocalFile(HomePage_GeneratedPage()); }, 30000));
     if (complete.isEmpty()) {
         ASSERT_TRUE(complete.wait(30000));
     }
 
     QString tip;
-    QTRY_VERIFY_WITH_TIMEOUT((browser->runScript("document.getElementById('tip').textContent",
-                                  [&](const QVariant& v) { tip = v.toString(); }),
-                                 QTest::qWait(50), !tip.isEmpty()),
-        10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (browser->runScript(
+                        "document.getElementById('tip').textContent", [&](const QVariant& v) { tip = v.toString(); }),
+                QTest::qWait(50), !tip.isEmpty());
+        },
+        10000));
     EXPECT_EQ(tip, "[Tip 3]");
 
     // A command link: not followed, its command runs once, from the timer (whose firing comes
     // with the command), which is then done.
     QSignalSpy fired(&page.Timer1(), &QTimer::timeout);
     browser->clickElement("open");
-    QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 1; }, 30000));
     EXPECT_EQ(fired.size(), 1);
     EXPECT_EQ(calls, QStringList({ "chooseRecent" }));
     EXPECT_FALSE(page.Timer1().isActive());
@@ -73,18 +77,18 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
     // Away to another page: its "Command=" link does nothing.
     const int loads = int(complete.size());
     browser->clickElement("away");
-    QTRY_VERIFY_WITH_TIMEOUT(complete.size() > loads, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() > loads; }, 30000));
     EXPECT_TRUE(browser->url().toString().endsWith("other.htm"));
     EXPECT_TRUE(complete.last().at(0).toBool());
     QVariant found;
     browser->runScript("document.getElementById('evil') !== null", [&](const QVariant& v) { found = v; });
-    QTRY_VERIFY_WITH_TIMEOUT(found.isValid(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return found.isValid(); }, 10000));
     EXPECT_TRUE(found.toBool());
     // The page's next link is taken only after the "Command=" link was: once the next page has
     // loaded, the command link has had its turn.
     browser->clickElement("evil");
     browser->clickElement("next");
-    QTRY_VERIFY_WITH_TIMEOUT(complete.size() > loads + 1, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() > loads + 1; }, 30000));
     EXPECT_TRUE(browser->url().toString().endsWith("third.htm")) << browser->url().toString().toStdString();
     EXPECT_EQ(complete.size(), loads + 2) << "the command link was followed";
     EXPECT_EQ(calls.size(), 1);
@@ -100,10 +104,11 @@ TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
     HomePage page(targets.forPage());
     page.resize(1000, 700);
     page.show();
-    QTRY_VERIFY_WITH_TIMEOUT(page.HTMLViewer() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.HTMLViewer() != nullptr; }, 10000));
     WebBrowser* browser = page.HTMLViewer();
     QSignalSpy complete(browser, &WebBrowser::documentComplete);
-    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(HomePage_GeneratedPage()), 30000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return browser->url() == QUrl::fromLocalFile(HomePage_GeneratedPage()); }, 30000));
     if (complete.isEmpty()) {
         ASSERT_TRUE(complete.wait(30000));
     }
@@ -112,7 +117,7 @@ TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
                        "if(a&&a.getAttribute('href')==='temp.htm?Command='+i)n.push(i);}"
                        "return n.length+' '+getComputedStyle(document.body).fontFamily;})()",
         [&](const QVariant& v) { result = v; });
-    QTRY_VERIFY_WITH_TIMEOUT(result.isValid(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.isValid(); }, 10000));
     EXPECT_EQ(result.toString(), "18 sans-serif");
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty()) {
         QTest::qWait(1000); // the page paints after it completes
@@ -137,7 +142,7 @@ TEST(HomePageBrowser, WithoutTheEngineModuleThePageStaysInTheSimpleViewer)
     page.resize(800, 600);
     page.show();
     ASSERT_NE(page.HTMLFallback(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(page.BrowserProblem() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.BrowserProblem() != nullptr; }, 10000));
     EXPECT_EQ(page.HTMLViewer(), nullptr);
     EXPECT_TRUE(page.BrowserProblem()->text().contains(missing)) << page.BrowserProblem()->text().toStdString();
     EXPECT_TRUE(page.BrowserProblem()->text().contains("shown in a simple form; its links work as usual"));

@@ -248,7 +248,7 @@ TEST(HomePage, ALinkRunsItsCommandFromTheTimerAndOnlyTheLastOfTwo)
     EXPECT_TRUE(page.Timer1().isActive());
     EXPECT_TRUE(page.Timer1().isSingleShot());
     EXPECT_EQ(page.Timer1().interval(), 250);
-    QTRY_COMPARE_WITH_TIMEOUT(r.calls.size(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.calls.size() == 1; }, 5000));
     EXPECT_EQ(r.calls, QStringList({ "publish" }));
     EXPECT_FALSE(page.Timer1().isActive());
     QTest::qWait(400);
@@ -293,7 +293,7 @@ TEST(HomePage, WithoutTheBrowserEngineThePageShowsInTheSimpleViewer)
     QUrl link = QUrl::fromLocalFile(HomePage_GeneratedPage());
     link.setQuery("Command=3");
     emit page.HTMLFallback()->anchorClicked(link);
-    QTRY_COMPARE_WITH_TIMEOUT(r.calls.size(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.calls.size() == 1; }, 5000));
     EXPECT_TRUE(r.calls.at(0).startsWith("chooseRecent questionnaire"));
 
     // Building the page again (next tip) shows it again in the viewer.

@@ -68,7 +68,7 @@ TEST(HomePageWindow, ShownAtStartUpOnceAndActivationSetsTheNoDocumentState)
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, {}, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
     // The page follows the main window's first paint.
-    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.window.current() != nullptr; }, 10000));
     HomePage* page = home.window.current();
     QMdiArea* area = program.window->mdiArea();
     ASSERT_EQ(area->subWindowList().size(), 1);
@@ -112,7 +112,7 @@ TEST(HomePageWindow, MaximisedAgainItKeepsTheMenuBarAsItWas)
     frmMain& main = *program.window;
     main.resize(1000, 700);
     main.show();
-    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.window.current() != nullptr; }, 10000));
     QApplication::processEvents();
     QMdiArea* area = main.mdiArea();
     QMdiSubWindow* sub = area->activeSubWindow();
@@ -189,14 +189,14 @@ TEST(HomePageWindow, TheMainWindowIsPaintedBeforeTheHomePageAndAnyBrowserExist)
     watch.home = &home.window;
     MainWindowTest::StartedProgram program({ "Show Survey HomePage at Startup=YES", "Last Tip=0" }, {}, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.window.current() != nullptr; }, 10000));
     HomePage* page = home.window.current();
-    QTRY_VERIFY_WITH_TIMEOUT(watch.homePagePainted, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.homePagePainted; }, 10000));
     EXPECT_TRUE(watch.mainPainted);
     EXPECT_FALSE(watch.homePageAtMain);
     EXPECT_EQ(watch.browsersAtMain, 0);
     EXPECT_EQ(watch.browsersAtHomePage, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(page->HTMLViewer() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->HTMLViewer() != nullptr; }, 10000));
     EXPECT_EQ(page->HTMLViewer()->objectName(), "HTMLViewer");
 }
 
@@ -211,7 +211,7 @@ TEST(HomePageWindow, ADocumentOpenedAtStartUpStaysInFrontOfTheHomePage)
     MainWindowTest::StartedProgram program(
         { "Show Survey HomePage at Startup=YES", "Last Tip=0" }, { file }, home.maker());
     ASSERT_EQ(program.result, frmMain::LoadResult::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(home.window.current() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.window.current() != nullptr; }, 10000));
     QMdiArea* area = program.window->mdiArea();
     EXPECT_EQ(program.openChildren(), QStringList({ "Opened1", "HomePage" }));
     ASSERT_NE(area->activeSubWindow(), nullptr);

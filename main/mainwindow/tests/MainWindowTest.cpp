@@ -230,8 +230,8 @@ TEST(MainWindow, WorkAfterTheFirstPaintWaitsForIt)
         window.afterFirstPaint([&] { ran << "first"; });
         window.afterFirstPaint([&] { ran << "second"; });
         EXPECT_TRUE(ran.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(window.painted(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(ran, QStringList({ "first", "second" }), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.painted(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran == QStringList({ "first", "second" }); }, 10000));
         window.afterFirstPaint([&] { ran << "now"; });
         EXPECT_EQ(ran, QStringList({ "first", "second", "now" }));
     }
@@ -240,7 +240,7 @@ TEST(MainWindow, WorkAfterTheFirstPaintWaitsForIt)
         StartedProgram program;
         program.window->afterFirstPaint([&] { ran << "after the end"; });
         program.window->endProgram(0);
-        QTRY_VERIFY_WITH_TIMEOUT(program.window->painted(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.window->painted(); }, 10000));
         QTest::qWait(20);
         EXPECT_TRUE(ran.isEmpty());
     }
