@@ -317,6 +317,27 @@ TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
 
+// The run's question goes to the prompter its caller handed it, not to the one the program
+// installed; the answer given there decides the run.
+TEST_F(Import, TheRunAsksThePrompterItWasHandedNotTheInstalledOne)
+{
+    openSurvey(QStringLiteral("handed"));
+    TestEnv::writeBytes(path(QStringLiteral("b.eml")), "Q1=two\n");
+    TestEnv::writeBytes(path(QStringLiteral("c.tsv")), "Q1\nthree\n");
+    choose({ path(QStringLiteral("b.eml")), path(QStringLiteral("c.tsv")) });
+    ScriptedPrompter handed;
+    handed.queueAnswer(PromptAnswer::Yes);
+    ScriptedPrompter installed; // made last, so the one installed
+    {
+        DBImport import(handed);
+        import.AddRecords(*survey, DBImport::FromFiles);
+    }
+    ASSERT_EQ(handed.messages().size(), 1);
+    EXPECT_EQ(handed.messages().at(0).buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(installed.messages().isEmpty());
+    EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=three") }));
+}
+
 TEST_F(Import, ARefusedRecordLeavesNothingOfItAndKeepsTheOnesBefore)
 {
     for (const bool deep : { false, true }) {
