@@ -9,6 +9,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "handheld/Fieldtally.h"
+#include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
@@ -87,9 +88,10 @@ void BM_HandheldFile(benchmark::State& state)
     double largeTime = 0;
     double saveTime = 0;
     bool ok = true;
+    ScriptedPrompter quiet;
     for (auto _ : state) {
-        smallTime += secondsOf([&] { return GenFieldtally(*small, smallFile); }, ok);
-        largeTime += secondsOf([&] { return GenFieldtally(*large, largeFile); }, ok);
+        smallTime += secondsOf([&] { return GenFieldtally(*small, smallFile, quiet); }, ok);
+        largeTime += secondsOf([&] { return GenFieldtally(*large, largeFile, quiet); }, ok);
         state.PauseTiming();
         saveTime += secondsOf([&] { return large->XmlSave(saved, true); }, ok);
         state.ResumeTiming();

@@ -17,6 +17,7 @@
 #include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
+#include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
 
 #include <QDir>
@@ -130,10 +131,11 @@ void ImportTsvIntoTheStore(benchmark::State& state)
             state.SkipWithError("the store did not open");
             return;
         }
-        VlmSurvey target;
+        ScriptedPrompter quiet;
+        VlmSurvey target(quiet);
         target.SetQuestionnaire(questionnaire);
         target.SetDataConnection(store);
-        DBImport import;
+        DBImport import(quiet);
         import.Survey = &target;
         import.AddFileSeperated(f.tsv, true);
         store->CloseConnection();
@@ -157,10 +159,11 @@ int64_t importIntoAnswerStore(const QString& database)
     auto store = std::make_shared<DeepJetConnection>();
     if (!store->OpenConnection(database))
         return -1;
-    VlmSurvey target;
+    ScriptedPrompter quiet;
+    VlmSurvey target(quiet);
     target.SetQuestionnaire(questionnaire);
     target.SetDataConnection(store);
-    DBImport import;
+    DBImport import(quiet);
     import.Survey = &target;
     import.AddFileSeperated(f.tsv, true);
     store->CloseConnection();

@@ -267,10 +267,10 @@ void ImportTsvIntoMariaDbStore(benchmark::State& state)
             state.SkipWithError("the store did not open");
             break;
         }
-        VlmSurvey target;
+        VlmSurvey target(quiet);
         target.SetQuestionnaire(questionnaire);
         target.SetDataConnection(store);
-        DBImport import;
+        DBImport import(quiet);
         import.Survey = &target;
         import.AddFileSeperated(s.tsv, true);
         store->CloseConnection();

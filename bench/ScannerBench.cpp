@@ -14,6 +14,7 @@
 #include "handheld/ScannerPublishing.h"
 #include "handheld/ScannerValidation.h"
 #include "handhelddialogs/ListBuilder.h"
+#include "host/ScriptedPrompter.h"
 #include "host/gui/Grid.h"
 #include "host/xml/XmlDocument.h"
 #include "matrix/MatrixClasses.h"
@@ -128,8 +129,9 @@ BENCHMARK(BM_ScannerXmlAgainstFileSave)->Unit(benchmark::kMillisecond);
 // is left out) and the scanner XML written.
 bool checkedAndWritten(Questionnaire& questionnaire, const QString& limitsFile, const QString& xmlFile)
 {
+    ScriptedPrompter quiet;
     ACConfigParams limits;
-    if (!limits.XmlLoad(limitsFile))
+    if (!limits.XmlLoad(limitsFile, quiet))
         return false;
     const QString problems = ScannerValidationText(questionnaire, limits);
     benchmark::DoNotOptimize(problems);
@@ -230,9 +232,10 @@ void BM_ValidateUpcList(benchmark::State& state)
     double largeTime = 0;
     double table = 0;
     bool ok = true;
+    ScriptedPrompter quiet;
     for (auto _ : state) {
-        smallTime += timed([&] { return definition->ValidateFile(small); }, ok);
-        largeTime += timed([&] { return definition->ValidateFile(large); }, ok);
+        smallTime += timed([&] { return definition->ValidateFile(small, quiet); }, ok);
+        largeTime += timed([&] { return definition->ValidateFile(large, quiet); }, ok);
         table += timed(
             [&] {
                 VlmTable loaded;

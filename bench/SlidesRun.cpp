@@ -154,11 +154,11 @@ int update(const QString& database, const QString& presentationPath)
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return 1;
     }
-    VlmSurvey survey;
+    ScriptedPrompter prompter;
+    VlmSurvey survey(prompter);
     survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&bench.questionnaire(), [](Questionnaire*) {}));
     survey.SetDataConnection(store);
 
-    ScriptedPrompter prompter;
     ChartOperations charts(
         prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
     const PresentationServices services { prompter, appData(), charts };

@@ -7,6 +7,7 @@
 #include "datastores/DeepJetConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "questions/QuestionClasses.h"
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             store.GetFieldDataAsDoubleArray(field);
         }
     }
-    VlmSurvey survey;
+    ScriptedPrompter quiet; // no user: the conversion offered is declined
+    VlmSurvey survey(quiet);
     survey.Initialize(path);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/IQuestion.h"
 #include "model/QuestionBase.h"
@@ -56,10 +57,11 @@ QStringList importIntoWideStore(const QString& file, const QString& name, int64_
     fuzz::require(QFile::copy(gEmptyStore, database), "the empty store could not be copied");
     auto store = std::make_shared<JetDataConnection>();
     fuzz::require(store->OpenConnection(database), "the wide store did not open");
-    VlmSurvey survey;
+    ScriptedPrompter quiet; // no user: every question gets the answer that ends it
+    VlmSurvey survey(quiet);
     survey.SetQuestionnaire(gQuestionnaire);
     survey.SetDataConnection(store);
-    DBImport import;
+    DBImport import(quiet);
     import.Survey = &survey;
     import.AddFileSeperated(file, true);
     added = import.RecordsAdded();
@@ -132,10 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             : mode == 1 ? QStringLiteral("input.csv")
                         : QStringLiteral("input.3ma"));
     auto store = std::make_shared<RecordingStore>();
-    VlmSurvey survey;
+    ScriptedPrompter quiet; // no user: every question gets the answer that ends it
+    VlmSurvey survey(quiet);
     survey.SetQuestionnaire(gQuestionnaire);
     survey.SetDataConnection(store);
-    DBImport import;
+    DBImport import(quiet);
     import.Survey = &survey;
     if (mode == 2) {
         import.File_Is3MA(path);

@@ -5,6 +5,7 @@
 #include "handheld/ACScannerProperties.h"
 #include "handheld/ListBuilderDefinition.h"
 #include "handheld/ListRecords.h"
+#include "host/ScriptedPrompter.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The file check reads the same records from a file.
     const QString path = fuzz::writeInput(data, size, QStringLiteral("list.txt"));
-    ACScannerProperties::PanelListDef()->ValidateFile(path);
+    ScriptedPrompter quiet; // no user: a fault's box is answered at once
+    ACScannerProperties::PanelListDef()->ValidateFile(path, quiet);
     return 0;
 }

@@ -683,8 +683,8 @@ void QuorvexerServices::designer()
         .print = own.print,
         .publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); },
         // The writer tells the user itself why a file was not written.
-        .writeHandheldFile
-        = [](Questionnaire& questionnaire, const QString& path) { return GenFieldtally(questionnaire, path); },
+        .writeHandheldFile = [](Questionnaire& questionnaire,
+                                 const QString& path) { return GenFieldtally(questionnaire, path, prompter()); },
         // Send To opens a new message through the provider chosen in Mail Setup.
         .sendMail = &MailServices_SendDialog,
         .sendByMail = own.sendByMail,

@@ -422,7 +422,11 @@ const DBImport::Hooks& DBImport::hooks()
     return installedHooks();
 }
 
-DBImport::DBImport() = default;
+DBImport::DBImport(Prompter& prompter)
+    : mPrompter(prompter)
+{
+}
+
 DBImport::~DBImport() = default;
 
 QString DBImport::ReadImportText(const QString& path)
@@ -438,7 +442,7 @@ void DBImport::AddRecords(VlmSurvey& aSurvey, int RecordSource)
         if (questionnaire) {
             const std::shared_ptr<WebProperties>& properties = questionnaire->Properties();
             if (properties && properties->SurveyType == WebProperties::SurveyMasterPanel && properties->StoreToTable) {
-                prompter().message({ QStringLiteral("Can not insert records into a table restricted to panel users."),
+                mPrompter.message({ QStringLiteral("Can not insert records into a table restricted to panel users."),
                     appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok });
                 return;
             }
@@ -529,7 +533,7 @@ void DBImport::AddFromFiles(bool Handheld)
                 unrecognized = true;
             }
             if (unrecognized && !mCancelled) {
-                const PromptAnswer answer = prompter().message({ QStringLiteral("Unrecognized File Format ") + path
+                const PromptAnswer answer = mPrompter.message({ QStringLiteral("Unrecognized File Format ") + path
                         + QStringLiteral("\r\nContinue Processing Files?"),
                     kImportTitle, PromptIcon::Warning, PromptButtons::YesNo });
                 if (answer != PromptAnswer::Yes)
@@ -633,7 +637,7 @@ void DBImport::AddFileSeperated(const QString& FileName, bool IsTSV)
             } else if (fields.size() < columns) {
                 carry = fields.isEmpty() ? QStringList { QString() } : std::move(fields);
             } else {
-                prompter().message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
+                mPrompter.message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
                     PromptIcon::Information, PromptButtons::Ok });
                 stopped = true;
                 break;
@@ -653,7 +657,7 @@ void DBImport::reportCarry(const QString& FileName, const QString& carry)
     QString shown = carry.trimmed();
     if (shown.size() > 200)
         shown = shown.left(200) + QStringLiteral("...");
-    prompter().message({ QStringLiteral("The end of ") + FileName
+    mPrompter.message({ QStringLiteral("The end of ") + FileName
             + QStringLiteral(" has fewer fields than its header, so it was not added as a record:\r\n") + shown,
         kImportTitle, PromptIcon::Warning, PromptButtons::Ok });
 }
@@ -999,7 +1003,7 @@ bool DBImport::addTsvByPosition(const QString& FileName, IDataConnection& dataSt
                 stopped = true;
                 break;
             }
-            prompter().message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
+            mPrompter.message({ QStringLiteral("Mismatched Headers in ") + FileName, kImportTitle,
                 PromptIcon::Information, PromptButtons::Ok });
             stopped = true;
             break;

@@ -36,6 +36,7 @@ class AppProgress;
 class IQuestion;
 class IDataConnection;
 class IRecordsByPosition;
+class Prompter;
 class VlmSurvey;
 
 class DBImport {
@@ -73,7 +74,8 @@ public:
     static Hooks setHooks(Hooks hooks);
     static const Hooks& hooks();
 
-    DBImport();
+    // `prompter` is asked every question of the run and told its outcome.
+    explicit DBImport(Prompter& prompter);
     ~DBImport();
     DBImport(const DBImport&) = delete;
     DBImport& operator=(const DBImport&) = delete;
@@ -163,11 +165,12 @@ private:
     // the file, its columns or the survey need that way.
     bool addTsvByPosition(const QString& FileName, IDataConnection& dataStore, IRecordsByPosition& store);
     // Reports the text left at the end of a delimited file that never made a whole record.
-    static void reportCarry(const QString& FileName, const QString& carry);
+    void reportCarry(const QString& FileName, const QString& carry);
     // The target of a delimited file's column, found once for the file: null where each value
     // takes AddToRecord's whole way (time_submitted kept as it is, or a name that fails).
     FieldTarget* columnTarget(const QString& name);
 
+    Prompter& mPrompter;
     int64_t mTotalSize = 0;
     int64_t mCharactersRead = 0;
     int64_t mAdded = 0;

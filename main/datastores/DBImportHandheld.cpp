@@ -68,7 +68,7 @@ void DBImport::AddFromPPC()
     guarded(QStringLiteral("DBImport.AddFromPPC"), [&] {
         const std::shared_ptr<HandheldLink> link = hooks().handheldLink ? hooks().handheldLink() : nullptr;
         if (!link) {
-            prompter().message({ QStringLiteral("Importing from a Pocket PC is not available in this installation."),
+            mPrompter.message({ QStringLiteral("Importing from a Pocket PC is not available in this installation."),
                 QStringLiteral("Import From Handheld"), PromptIcon::Information, PromptButtons::Ok });
             return;
         }
@@ -90,7 +90,7 @@ void DBImport::AddFromPPC()
         QCoreApplication::processEvents();
         if (link->PPC_Connect()) {
             if (!link->PPC_FileExists(devicePath)) {
-                prompter().message({ QStringLiteral("Results database not found for survey: ") + projectId,
+                mPrompter.message({ QStringLiteral("Results database not found for survey: ") + projectId,
                     QStringLiteral("Import From Handheld"), PromptIcon::Information, PromptButtons::Ok });
             } else {
                 progress.setMessage(QStringLiteral("Copying Files to Desktop"));
@@ -120,7 +120,7 @@ void DBImport::AddFromPPC()
                     progress.setMessage(QStringLiteral("Updating Device"));
                     progress.step(1, 1);
                     if (!link->PPC_CopyToDevice(desktopPath, devicePath, true))
-                        prompter().message({ QStringLiteral("Error Updating Device"),
+                        mPrompter.message({ QStringLiteral("Error Updating Device"),
                             QStringLiteral("Import from Handheld"), PromptIcon::Critical, PromptButtons::Ok });
                 }
             }
@@ -129,7 +129,7 @@ void DBImport::AddFromPPC()
         link->PPC_Disconnect();
         QFile::remove(desktopPath);
         progress.hide();
-        prompter().message({ QString::number(count) + QStringLiteral(" Response(s) added."), appEnv().productNameLong(),
+        mPrompter.message({ QString::number(count) + QStringLiteral(" Response(s) added."), appEnv().productNameLong(),
             PromptIcon::Information, PromptButtons::Ok });
     });
 }

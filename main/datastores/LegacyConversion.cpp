@@ -41,7 +41,7 @@ void MoveFileAcross(const QString& from, const QString& to)
     }
 }
 
-bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore)
+bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore, Prompter& prompter)
 {
     QString newFile;
     QString tsvFile;
@@ -63,17 +63,17 @@ bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore)
         tsvFile = randomFile(QStringLiteral("tsv"));
         oldStore.SaveAsTSV(tsvFile);
         const int64_t oldCount = oldStore.GetRecordCount();
-        DBImport import;
+        DBImport import(prompter);
         import.Survey = &survey;
         import.AddFileSeperated(tsvFile, true);
         const int64_t newCount = newStore->GetRecordCount();
         if (newCount < oldCount || !QFileInfo(tsvFile).isFile()) {
-            Prompt_Message(QStringLiteral("Only %1 of the %2 records of the old database could be converted, so it "
-                                          "was not converted. The old database is unchanged at:\r\n")
-                               .arg(newCount)
-                               .arg(oldCount)
+            prompter.message({ QStringLiteral("Only %1 of the %2 records of the old database could be converted, so it "
+                                              "was not converted. The old database is unchanged at:\r\n")
+                                   .arg(newCount)
+                                   .arg(oldCount)
                     + oldPath,
-                QStringLiteral("Data Conversion"), PromptIcon::Warning, PromptButtons::Ok);
+                QStringLiteral("Data Conversion"), PromptIcon::Warning, PromptButtons::Ok });
             return false;
         }
 
@@ -81,8 +81,8 @@ bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore)
         const QString backup = QDir(folder).filePath(QFileInfo(oldPath).fileName());
         oldStore.CloseConnection();
         MoveFileAcross(oldPath, backup);
-        Prompt_Message(QStringLiteral("The old database has been saved in the following folder: \r\n") + folder,
-            QStringLiteral("Data Converted"), PromptIcon::Information, PromptButtons::Ok);
+        prompter.message({ QStringLiteral("The old database has been saved in the following folder: \r\n") + folder,
+            QStringLiteral("Data Converted"), PromptIcon::Information, PromptButtons::Ok });
 
         newStore->CloseConnection();
         try {

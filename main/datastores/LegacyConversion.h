@@ -10,12 +10,14 @@
 #include <QString>
 
 class JetDataConnection;
+class Prompter;
 class VlmSurvey;
 
 // Converts the open old store in the survey's place; true when the survey holds the converted
 // database, opened at the old path, and its questionnaire. Failures are reported as
-// "Survey.ConvertLegacyMdb"; the survey is then left without a store.
-bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore);
+// "Survey.ConvertLegacyMdb"; the survey is then left without a store. `prompter` is told a
+// shortfall and the backup folder, and answers the questions of the record import.
+bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore, Prompter& prompter);
 
 // Moves a file: a rename, else a copy and the removal of the original. Throws AppError.
 void MoveFileAcross(const QString& from, const QString& to);

@@ -32,7 +32,10 @@ QString extensionOf(const QString& path)
 
 } // namespace
 
-VlmSurvey::VlmSurvey() = default;
+VlmSurvey::VlmSurvey(Prompter& prompter)
+    : mPrompter(prompter)
+{
+}
 
 VlmSurvey::~VlmSurvey()
 {
@@ -121,11 +124,11 @@ bool VlmSurvey::OpenJetConnection(const QString& path)
             return true;
         }
         const PromptAnswer answer
-            = Prompt_Message(QStringLiteral("This appears to be a Quorvex database from a previous version.\r\n"
-                                            "Do you want to convert the old file to the current version?\r\n\r\n"
-                                            "If you click OK your old file will be backed up.\r\n"
-                                            "A new file will be created in its place in the new Quorvex format."),
-                QStringLiteral("Data Conversion"), PromptIcon::Information, PromptButtons::OkCancel);
+            = mPrompter.message({ QStringLiteral("This appears to be a Quorvex database from a previous version.\r\n"
+                                                 "Do you want to convert the old file to the current version?\r\n\r\n"
+                                                 "If you click OK your old file will be backed up.\r\n"
+                                                 "A new file will be created in its place in the new Quorvex format."),
+                QStringLiteral("Data Conversion"), PromptIcon::Information, PromptButtons::OkCancel });
         const bool converted = answer != PromptAnswer::Cancel && ConvertLegacyMdb(*store);
         if (!converted || mDataConnection != store)
             store->CloseConnection();
@@ -142,7 +145,7 @@ bool VlmSurvey::ConvertLegacyMdb(IDataConnection& oldStore)
                 QStringLiteral("Only a response database with one column per field can be converted; this one "
                                "keeps one row per answer and has no questionnaire."));
         if (!legacyConverter())
-            return ConvertLegacyDatabase(*this, *wide);
+            return ConvertLegacyDatabase(*this, *wide, mPrompter);
         return legacyConverter()(*this, *wide);
     });
 }

@@ -21,11 +21,14 @@
 
 class IDataConnection;
 class JetDataConnection;
+class Prompter;
 class Questionnaire;
 
 class VlmSurvey {
 public:
-    VlmSurvey();
+    // `prompter` is asked whether an earlier version's database is converted and told the
+    // conversion's outcome.
+    explicit VlmSurvey(Prompter& prompter);
     ~VlmSurvey();
     VlmSurvey(const VlmSurvey&) = delete;
     VlmSurvey& operator=(const VlmSurvey&) = delete;
@@ -60,6 +63,7 @@ private:
     bool OpenSqlConnection(const QString& DataLocation);
     bool ConvertLegacyMdb(IDataConnection& oldStore);
 
+    Prompter& mPrompter;
     std::shared_ptr<Questionnaire> mQuestionnaire;
     std::shared_ptr<IDataConnection> mDataConnection;
     bool mOpened = false;

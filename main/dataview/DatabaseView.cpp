@@ -162,7 +162,7 @@ bool DatabaseView::Af_OpenFile(const QString& DataLocation)
         struct Restore {
             ~Restore() { App_RestoreCursor(); }
         } restore;
-        mSurvey = std::make_shared<VlmSurvey>();
+        mSurvey = std::make_shared<VlmSurvey>(prompter());
         if (!mSurvey->Initialize(DataLocation)) {
             mSurvey.reset();
             return false;

@@ -233,7 +233,7 @@ void DatabaseView::Rv_NewRec(int RecordSource)
     if (!mSurvey)
         return;
     guarded(QStringLiteral("Rv_NewRecFile"), [&] {
-        DBImport import;
+        DBImport import(prompter());
         import.AddRecords(*mSurvey, RecordSource);
     });
     Rv_Grid_Refresh();

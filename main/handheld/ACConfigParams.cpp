@@ -13,16 +13,16 @@ const QString kProperty = QStringLiteral("Property");
 
 } // namespace
 
-bool ACConfigParams::XmlLoad(const QString& FileName)
+bool ACConfigParams::XmlLoad(const QString& FileName, Prompter& prompter)
 {
     return guarded(QStringLiteral("XmlLoad"), false, [&] {
         XmlNode root;
         if (!XML_LoadRootElement(FileName, root))
             return false;
         if (!loadRoot(root)) {
-            Prompt_Message(QLatin1String("This file is not a valid ") + appEnv().productNameShort()
+            prompter.message({ QLatin1String("This file is not a valid ") + appEnv().productNameShort()
                     + QLatin1String(" Configurable Parameters file."),
-                QStringLiteral("File Error"), PromptIcon::Warning);
+                QStringLiteral("File Error"), PromptIcon::Warning });
             return false;
         }
         return true;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class Prompter;
 class XmlNode;
 
 class ACConfigParams {
@@ -22,8 +23,9 @@ public:
     // "File Error" box, another root element a box of its own; both give false and leave
     // Parameters as they were. A name that occurs twice gives an empty set (the dictionary reader
     // reports it). The four "LenQuestionAnswers" parameters that are missing or empty are then
-    // set to "504". Other failures are reported as "XmlLoad" and give false.
-    bool XmlLoad(const QString& FileName);
+    // set to "504". Other failures are reported as "XmlLoad" and give false. The boxes are
+    // shown through `prompter`.
+    bool XmlLoad(const QString& FileName, Prompter& prompter);
     // Replaces the file atomically with Parameters; after a failure, reported as "XmlSave", the
     // previous file is whole and the result is false.
     bool XmlSave(const QString& FileName) const;

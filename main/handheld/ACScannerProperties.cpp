@@ -293,16 +293,17 @@ QString ACScannerProperties::GenerateSurveyID() const
     return id;
 }
 
-bool ACScannerProperties::ValidateLists() const
+bool ACScannerProperties::ValidateLists(Prompter& prompter) const
 {
     return guarded(QStringLiteral("ValidateLists"), false, [&] {
-        const auto check = [](const QString& path, const ListBuilderDefinition& definition, const char* missing) {
-            if (path.isEmpty() || !QFileInfo(path).isFile()) {
-                Prompt_Message(QLatin1String(missing) + kCrLf + path, QString(), PromptIcon::Critical);
-                return false;
-            }
-            return definition.ValidateFile(path);
-        };
+        const auto check
+            = [&prompter](const QString& path, const ListBuilderDefinition& definition, const char* missing) {
+                  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+                      prompter.message({ QLatin1String(missing) + kCrLf + path, QString(), PromptIcon::Critical });
+                      return false;
+                  }
+                  return definition.ValidateFile(path, prompter);
+              };
         if (PanelType == 1 && !check(PanelistFile, *PanelListDef(), "Panel List File Not Found"))
             return false;
         if (SurveyType != 0)

@@ -17,6 +17,7 @@
 #include <memory>
 
 class ListBuilderDefinition;
+class Prompter;
 
 class ACScannerProperties {
 public:
@@ -87,8 +88,8 @@ public:
 
     // Whether the list files the settings need exist and pass their check; a missing file is
     // shown with its message, an invalid one with the check's. A failure is reported as
-    // "ValidateLists" and gives false.
-    bool ValidateLists() const;
+    // "ValidateLists" and gives false. The messages are shown through `prompter`.
+    bool ValidateLists(Prompter& prompter) const;
 
     // New definitions of the four list files.
     static std::unique_ptr<ListBuilderDefinition> UPCListDef();

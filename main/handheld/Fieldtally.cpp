@@ -325,11 +325,11 @@ bool encodable(const QString& text)
     return true;
 }
 
-void refuseToSave()
+void refuseToSave(Prompter& prompter)
 {
-    Prompt_Message(QStringLiteral("Error Saving Fieldtally File.\r\n"
-                                  "Please ensure your survey does not contain any multi-byte characters"),
-        QStringLiteral("Error Saving Fieldtally"), PromptIcon::Warning);
+    prompter.message({ QStringLiteral("Error Saving Fieldtally File.\r\n"
+                                      "Please ensure your survey does not contain any multi-byte characters"),
+        QStringLiteral("Error Saving Fieldtally"), PromptIcon::Warning });
 }
 
 } // namespace
@@ -345,11 +345,12 @@ bool HandheldProjectIdUsable(const QString& ProjectID)
     return true;
 }
 
-bool GenFieldtally(Questionnaire& questionnaire, const QString& FileName)
+bool GenFieldtally(Questionnaire& questionnaire, const QString& FileName, Prompter& prompter)
 {
     const WebProperties& props = *questionnaire.Properties();
     if (!HandheldProjectIdUsable(props.ProjectID)) {
-        Prompt_Message(QStringLiteral("Please specify a Project ID"), appEnv().productNameLong(), PromptIcon::Warning);
+        prompter.message(
+            { QStringLiteral("Please specify a Project ID"), appEnv().productNameLong(), PromptIcon::Warning });
         return false;
     }
     // The writers look questions up by heading for every destination and rule: through one index.
@@ -373,8 +374,8 @@ bool GenFieldtally(Questionnaire& questionnaire, const QString& FileName)
     CoreCollection keys;
     const QString elements = writeElements(questionnaire, glossary, images, keys);
     if (keys.Count() == 0) {
-        Prompt_Message(QStringLiteral("Questionnaire contains no visible questions"), appEnv().productNameLong(),
-            PromptIcon::Warning);
+        prompter.message({ QStringLiteral("Questionnaire contains no visible questions"), appEnv().productNameLong(),
+            PromptIcon::Warning });
         return false;
     }
     const HandheldFormIndex index(keys);
@@ -400,14 +401,14 @@ bool GenFieldtally(Questionnaire& questionnaire, const QString& FileName)
     // Checked before anything is copied or written: a survey the file cannot hold leaves the
     // folder as it was.
     if (!encodable(text)) {
-        refuseToSave();
+        refuseToSave(prompter);
         return false;
     }
     const QString folder = QFileInfo(FileName).absolutePath();
     for (const Picture& picture : pictures)
         copyPicture(picture, folder);
     if (!File_Output(FileName, text, true)) {
-        refuseToSave();
+        refuseToSave(prompter);
         return false;
     }
     return true;

@@ -51,14 +51,13 @@ private:
 
 } // namespace
 
-int Handheld_ChoosePlatform(const QString& Title)
+int Handheld_ChoosePlatform(const QString& Title, Prompter& prompter)
 {
     const QString key = QStringLiteral("MobileSolution");
     if (AppCon_IsPresent(key))
         return AppCon_GetInt(key, 1, 1, 2) == 2 ? 2 : 1;
     const QString palm = QStringLiteral("Fieldtally for Palm");
-    const PromptChoice choice
-        = prompter().choose({ Title, { QStringLiteral("Fieldtally for Pocket PC"), palm }, 0, 0 });
+    const PromptChoice choice = prompter.choose({ Title, { QStringLiteral("Fieldtally for Pocket PC"), palm }, 0, 0 });
     if (choice.index == 0)
         return 0;
     const int platform = choice.text == palm ? 1 : 2;
@@ -94,15 +93,16 @@ bool ByteArrayToFile(const QString& Path, const QByteArray& Bytes)
     });
 }
 
-FieldtallyLink::FieldtallyLink(std::shared_ptr<DeviceFolder> device)
+FieldtallyLink::FieldtallyLink(std::shared_ptr<DeviceFolder> device, Prompter& prompter)
     : mDevice(std::move(device))
+    , mPrompter(prompter)
 {
 }
 
-std::shared_ptr<FieldtallyLink> FieldtallyLink::fromSettings()
+std::shared_ptr<FieldtallyLink> FieldtallyLink::fromSettings(Prompter& prompter)
 {
     return std::make_shared<FieldtallyLink>(
-        std::make_shared<DeviceFolder>(AppCon_GetStr(kPocketPcDeviceFolderKey, QString())));
+        std::make_shared<DeviceFolder>(AppCon_GetStr(kPocketPcDeviceFolderKey, QString())), prompter);
 }
 
 FieldtallyLink::~FieldtallyLink() = default;
@@ -133,7 +133,7 @@ void FieldtallyLink::linkLost()
     // The folder gone or never named is something the user can put right.
     if (mDevice->folder().trimmed().isEmpty() || !QFileInfo(mDevice->folder()).isDir())
         text += QLatin1String("\r\n\r\n") + deviceFolderAdvice();
-    Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information);
+    mPrompter.message({ text, appEnv().productNameLong(), PromptIcon::Information });
     PPC_Disconnect();
 }
 
@@ -149,7 +149,7 @@ bool FieldtallyLink::PPC_Connect()
         // The folder is there or not at once: nothing to wait for.
         if (record.linkUp && record.hrRapiInit == 0)
             return true;
-        Prompt_Message(deviceFolderAdvice(), QStringLiteral("Error Connecting To Device"), PromptIcon::Warning);
+        mPrompter.message({ deviceFolderAdvice(), QStringLiteral("Error Connecting To Device"), PromptIcon::Warning });
         PPC_Disconnect();
         return false;
     });
@@ -179,18 +179,19 @@ bool FieldtallyLink::PPC_CopyToDevice(const QString& DesktopPath, const QString&
 {
     return guarded(QStringLiteral("PPC_CopyToDevice"), false, [&] {
         if (!QFileInfo(DesktopPath).isFile()) {
-            Prompt_Message(
-                QLatin1String("File Not Found ") + DesktopPath, appEnv().productNameLong(), PromptIcon::Information);
+            mPrompter.message({ QLatin1String("File Not Found ") + DesktopPath, appEnv().productNameLong(),
+                PromptIcon::Information });
             return false;
         }
         if (!Overwrite && PPC_FileExists(DevicePath)) {
-            Prompt_Message(
-                QLatin1String("File already exists on device\r\n") + DevicePath, kCopyTitle, PromptIcon::Warning);
+            mPrompter.message(
+                { QLatin1String("File already exists on device\r\n") + DevicePath, kCopyTitle, PromptIcon::Warning });
             return false;
         }
         QByteArray bytes;
         if (!FileToByteArray(DesktopPath, bytes)) {
-            Prompt_Message(QLatin1String("Error Reading File\r\n") + DesktopPath, kCopyTitle, PromptIcon::Warning);
+            mPrompter.message(
+                { QLatin1String("Error Reading File\r\n") + DesktopPath, kCopyTitle, PromptIcon::Warning });
             return false;
         }
         if (bytes.size() > qsizetype(0xFFFFFFFEu))
@@ -200,9 +201,9 @@ bool FieldtallyLink::PPC_CopyToDevice(const QString& DesktopPath, const QString&
             if (mDevice->CeRapiGetError() != 0) {
                 linkLost();
             } else {
-                Prompt_Message(QStringLiteral("Please ensure the target directory exists\r\n"
-                                              "And there is enough free space on the device"),
-                    kCopyTitle, PromptIcon::Warning);
+                mPrompter.message({ QStringLiteral("Please ensure the target directory exists\r\n"
+                                                   "And there is enough free space on the device"),
+                    kCopyTitle, PromptIcon::Warning });
             }
             return false;
         }
@@ -224,8 +225,8 @@ bool FieldtallyLink::PPC_CopyToDevice(const QString& DesktopPath, const QString&
             if (mDevice->CeRapiGetError() != 0) {
                 linkLost();
             } else {
-                Prompt_Message(QLatin1String("The file could not be written to the Pocket PC:\r\n") + DevicePath,
-                    kCopyTitle, PromptIcon::Warning);
+                mPrompter.message({ QLatin1String("The file could not be written to the Pocket PC:\r\n") + DevicePath,
+                    kCopyTitle, PromptIcon::Warning });
             }
             return false;
         }

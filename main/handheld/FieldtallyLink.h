@@ -12,6 +12,7 @@
 #include <memory>
 
 class DeviceFolder;
+class Prompter;
 
 // The setting naming the folder that stands for the Pocket PC's file system.
 extern const QString kPocketPcDeviceFolderKey;
@@ -21,8 +22,8 @@ extern const QString kPocketPcSurveyPathDefault;
 
 // The handheld platform: 1 Palm, 2 Pocket PC, 0 when the user cancelled. The setting
 // "MobileSolution" answers without asking when it is there (anything but 2 counts as Palm);
-// otherwise the user picks from a list titled `Title`, and the answer is stored.
-int Handheld_ChoosePlatform(const QString& Title);
+// otherwise the user picks through `prompter` from a list titled `Title`, and the answer is stored.
+int Handheld_ChoosePlatform(const QString& Title, Prompter& prompter);
 
 // The desktop file's bytes, whole; false (reported) when it cannot be read or is empty.
 bool FileToByteArray(const QString& Path, QByteArray& Bytes);
@@ -33,9 +34,10 @@ bool ByteArrayToFile(const QString& Path, const QByteArray& Bytes);
 class FieldtallyLink : public HandheldLink {
 public:
     // The link over the device layer given (tests hand a folder of their own) ...
-    explicit FieldtallyLink(std::shared_ptr<DeviceFolder> device);
-    // ... or over the folder the setting "Pocket PC Device Folder" names.
-    static std::shared_ptr<FieldtallyLink> fromSettings();
+    FieldtallyLink(std::shared_ptr<DeviceFolder> device, Prompter& prompter);
+    // ... or over the folder the setting "Pocket PC Device Folder" names. What goes wrong is told
+    // through `prompter`.
+    static std::shared_ptr<FieldtallyLink> fromSettings(Prompter& prompter);
     ~FieldtallyLink() override;
 
     // Nothing to register: the desktop needs no link components of its own here.
@@ -61,4 +63,5 @@ private:
     // What the user does about a device folder that is not set or not there.
     QString deviceFolderAdvice() const;
     std::shared_ptr<DeviceFolder> mDevice;
+    Prompter& mPrompter;
 };

@@ -34,7 +34,7 @@ bool ListBuilderDefinition::HasFixedColumns() const
     return false;
 }
 
-bool ListBuilderDefinition::ValidateFile(const QString& FileName) const
+bool ListBuilderDefinition::ValidateFile(const QString& FileName, Prompter& prompter) const
 {
     return guarded(QStringLiteral("ListBuilderDefinition.ValidateFile"), false, [&] {
         ListRecords records;
@@ -60,7 +60,7 @@ bool ListBuilderDefinition::ValidateFile(const QString& FileName) const
                 + records.faultValue + u'"';
             break;
         }
-        Prompt_Message(message + kCrLf + FileName, QStringLiteral("Invalid File"), PromptIcon::Warning);
+        prompter.message({ message + kCrLf + FileName, QStringLiteral("Invalid File"), PromptIcon::Warning });
         return false;
     });
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+class Prompter;
+
 class ListBuilderDefinition {
 public:
     ListBuilderDefinition();
@@ -28,8 +30,9 @@ public:
     // True when the whole file is a valid list of this definition (an empty file is). Otherwise
     // the first fault is shown titled "Invalid File" and the result is false; a press of the
     // progress window's Cancel gives false without a message. A file that cannot be read is
-    // reported as "ListBuilderDefinition.ValidateFile" and gives false.
-    bool ValidateFile(const QString& FileName) const;
+    // reported as "ListBuilderDefinition.ValidateFile" and gives false. The fault is shown
+    // through `prompter`.
+    bool ValidateFile(const QString& FileName, Prompter& prompter) const;
 
 private:
     std::shared_ptr<KeyedList<ListBuilderItem>> mColumns;

@@ -27,9 +27,9 @@ const QString kSend = QStringLiteral("Send");
 const QString kPreview = QStringLiteral("Preview");
 const QString kDelete = QStringLiteral("Delete");
 
-void failed(const QString& text)
+void failed(Prompter& prompter, const QString& text)
 {
-    Prompt_Message(text, QStringLiteral("Transfer Failed"), PromptIcon::Warning);
+    prompter.message({ text, QStringLiteral("Transfer Failed"), PromptIcon::Warning });
 }
 
 // The connection, closed however the deployment ends.
@@ -71,8 +71,9 @@ int32_t rowsOf(const VlmTable& list)
 
 } // namespace
 
-ScannerDeployment::ScannerDeployment(ScannerDeploymentServices services)
+ScannerDeployment::ScannerDeployment(ScannerDeploymentServices services, Prompter& prompter)
     : mServices(std::move(services))
+    , mPrompter(prompter)
 {
 }
 
@@ -97,7 +98,7 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
     // 1. The survey, its lists, the login and the panel table.
     if (!mServices.validate || !mServices.validate(questionnaire))
         return Outcome::Stopped;
-    if (!settings->ValidateLists()) {
+    if (!settings->ValidateLists(mPrompter)) {
         openSettings(0);
         return Outcome::Stopped;
     }
@@ -115,7 +116,7 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
     const VlmTable list = panelList(*settings);
     const int32_t listed = rowsOf(list);
     if (listed == 0) {
-        failed(QStringLiteral("No Panelists Selected"));
+        failed(mPrompter, QStringLiteral("No Panelists Selected"));
         openSettings(2);
         return Outcome::Stopped;
     }
@@ -125,7 +126,7 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
     const bool rewriteDocuments = action != kDelete;
     if (rewriteDocuments) {
         if (store.AC_SurveyDeleted(questionnaire)) {
-            failed(QStringLiteral("Survey has already been deployed and set to deleted"));
+            failed(mPrompter, QStringLiteral("Survey has already been deployed and set to deleted"));
             return Outcome::Stopped;
         }
         const std::optional<CoreCollection> deployed = store.AC_GetDeployedPanelists(questionnaire);
@@ -139,15 +140,16 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
             inList += ids.contains(deployed->Item(n).toString()) ? 1 : 0;
         if (inList == deployed->Count()) {
             if (inList > 0) {
-                if (Prompt_Message(QStringLiteral("Survey is currently active, Do you wish to Delete?"),
-                        appEnv().productNameLong(), PromptIcon::None, PromptButtons::YesNo)
+                if (mPrompter.message({ QStringLiteral("Survey is currently active, Do you wish to Delete?"),
+                        appEnv().productNameLong(), PromptIcon::None, PromptButtons::YesNo })
                     != PromptAnswer::Yes)
                     return Outcome::Stopped;
                 action = kDelete;
             }
         } else if (inList > 0) {
-            failed(QStringLiteral("Panel Lists does not match currently deployed survey.") + kCrLf
-                + QStringLiteral("If this is a new survey, please generate a new survey id"));
+            failed(mPrompter,
+                QStringLiteral("Panel Lists does not match currently deployed survey.") + kCrLf
+                    + QStringLiteral("If this is a new survey, please generate a new survey id"));
             return Outcome::Stopped;
         }
         if (action == kSend) {
@@ -167,9 +169,10 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
             if (!over)
                 return Outcome::Stopped;
             if (!over->isEmpty()) {
-                failed(QStringLiteral("The following panelists exceed the allowable number of active surveys as "
-                                      "specificed by configurable parameters.")
-                    + kCrLf + *over);
+                failed(mPrompter,
+                    QStringLiteral("The following panelists exceed the allowable number of active surveys as "
+                                   "specificed by configurable parameters.")
+                        + kCrLf + *over);
                 return Outcome::Stopped;
             }
         }
@@ -210,8 +213,8 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
 
     // 6. The outcome.
     const bool deleted = action == kDelete;
-    Prompt_Message(
-        deleted ? QStringLiteral("Survey Successfully Deleted") : QStringLiteral("Survey Successfully Transferred"),
-        appEnv().productNameLong(), PromptIcon::None, PromptButtons::Ok);
+    mPrompter.message(
+        { deleted ? QStringLiteral("Survey Successfully Deleted") : QStringLiteral("Survey Successfully Transferred"),
+            appEnv().productNameLong(), PromptIcon::None, PromptButtons::Ok });
     return deleted ? Outcome::Deleted : Outcome::Transferred;
 }

@@ -27,6 +27,7 @@
 #include <memory>
 
 class ACConfigParams;
+class Prompter;
 class Questionnaire;
 
 struct ScannerDeploymentServices {
@@ -42,7 +43,9 @@ struct ScannerDeploymentServices {
 
 class ScannerDeployment {
 public:
-    explicit ScannerDeployment(ScannerDeploymentServices services);
+    // `prompter` is asked whether an active survey is withdrawn and told every failure and the
+    // outcome.
+    ScannerDeployment(ScannerDeploymentServices services, Prompter& prompter);
 
     enum class Outcome { Stopped, Transferred, Deleted };
 
@@ -59,4 +62,5 @@ private:
     Outcome run(Questionnaire& questionnaire, QString action);
 
     ScannerDeploymentServices mServices;
+    Prompter& mPrompter;
 };

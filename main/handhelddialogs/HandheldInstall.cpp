@@ -8,6 +8,7 @@
 #include "handhelddialogs/RUVRdcPropertiesDialog.h"
 #include "handhelddialogs/RUVScannerDialog.h"
 #include "handhelddialogs/ScannerTransfer.h"
+#include "host/Prompter.h"
 
 HandheldEntries Handheld_Install(
     HandheldTransferServices services, std::function<QWidget*()> dialogOwner, std::function<QIcon(int)> questionPicture)
@@ -19,7 +20,7 @@ HandheldEntries Handheld_Install(
     if (!services.rdcProperties)
         services.rdcProperties = rdcProperties;
     if (!services.pocketPcLink)
-        services.pocketPcLink = [] { return FieldtallyLink::fromSettings(); };
+        services.pocketPcLink = [] { return FieldtallyLink::fromSettings(prompter()); };
     const auto transfer = std::make_shared<HandheldTransferCommands>(services);
     return HandheldEntries {
         .transferToHandheld = [transfer](Questionnaire& q) { transfer->QD_TransferToHandheld(q); },
@@ -38,7 +39,7 @@ HandheldEntries Handheld_Install(
                 if (window.questionnaire())
                     AC_TransferToScanner(*window.questionnaire(), action, scanner);
             },
-        .choosePlatform = &Handheld_ChoosePlatform,
+        .choosePlatform = [](const QString& title) { return Handheld_ChoosePlatform(title, prompter()); },
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },
         .questionLooping =
             [dialogOwner, questionPicture](Questionnaire& questionnaire) {

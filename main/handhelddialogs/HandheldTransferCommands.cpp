@@ -113,7 +113,7 @@ bool HandheldTransferCommands::projectIdGiven(Questionnaire& questionnaire)
 void HandheldTransferCommands::QD_TransferToHandheld(Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("frmQstWri_Ex.QD_TransferToHandheld"), [&] {
-        switch (Handheld_ChoosePlatform(QStringLiteral("Transfer to Handheld"))) {
+        switch (Handheld_ChoosePlatform(QStringLiteral("Transfer to Handheld"), prompter())) {
         case 1:
             QD_TransferToPalm(questionnaire);
             break;
@@ -142,7 +142,7 @@ void HandheldTransferCommands::QD_TransferToPalm(Questionnaire& questionnaire)
             return;
         const QString name = questionnaire.Properties()->ProjectID + QLatin1String(".PML");
         const TransferFolder folder;
-        if (!GenFieldtally(questionnaire, folder.file(name)))
+        if (!GenFieldtally(questionnaire, folder.file(name), prompter()))
             return;
         if (QFileInfo(folder.file(name)).size() <= kPalmLimit) {
             copyReplacing(folder.file(name), QDir(palmFolder).filePath(name));
@@ -164,12 +164,13 @@ void HandheldTransferCommands::QD_TransferToPPC(Questionnaire& questionnaire)
         if (!projectIdGiven(questionnaire))
             return;
         const TransferFolder folder;
-        if (!GenFieldtally(questionnaire, folder.file(questionnaire.Properties()->ProjectID + QLatin1String(".PML"))))
+        if (!GenFieldtally(
+                questionnaire, folder.file(questionnaire.Properties()->ProjectID + QLatin1String(".PML")), prompter()))
             return;
         AppProgress progress(kTransferTitle, QStringLiteral("Connecting to Pocket PC"), true);
         QCoreApplication::processEvents();
         const std::shared_ptr<FieldtallyLink> link
-            = mServices.pocketPcLink ? mServices.pocketPcLink() : FieldtallyLink::fromSettings();
+            = mServices.pocketPcLink ? mServices.pocketPcLink() : FieldtallyLink::fromSettings(prompter());
         if (!link)
             throw AppError(91, QStringLiteral("No link to the Pocket PC is installed."));
         {
@@ -212,7 +213,7 @@ void HandheldTransferCommands::QD_TransferToRDCHandheld(Questionnaire& questionn
                 mServices.rdcProperties(questionnaire);
             return;
         }
-        if (GenFieldtally(questionnaire, QDir(folder).filePath(ScannerFileName(projectId))))
+        if (GenFieldtally(questionnaire, QDir(folder).filePath(ScannerFileName(projectId)), prompter()))
             Prompt_Message(QStringLiteral("Survey Successfully Transferred"), programTitle(), PromptIcon::None);
     });
 }

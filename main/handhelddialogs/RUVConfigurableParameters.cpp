@@ -92,7 +92,7 @@ bool RUVConfigurableParameters::load()
             mOptions(7);
         return false;
     }
-    if (!mParams->XmlLoad(mFile))
+    if (!mParams->XmlLoad(mFile, prompter()))
         return false;
     mSurveyType->clear();
     mSurveyType->addItems(ACConfigParams::SurveyTypeNames());

@@ -445,7 +445,7 @@ void RUVScannerDialog::listBrowse(ListKind kind)
     const ListControls& controls = mLists[size_t(kind)];
     guarded(QString::fromLatin1(controls.browseHandler), [&] {
         const QString chosen = mServices.dialogs.open(QStringLiteral("Select File"), kExtensions, {});
-        if (!chosen.isEmpty() && definition(kind)->ValidateFile(chosen))
+        if (!chosen.isEmpty() && definition(kind)->ValidateFile(chosen, prompter()))
             controls.name->setText(chosen);
         ConfigureEditButtons();
     });

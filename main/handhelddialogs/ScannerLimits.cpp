@@ -22,7 +22,7 @@ std::unique_ptr<ACConfigParams> AC_LoadConfigParams(const std::function<void(int
             return std::unique_ptr<ACConfigParams>();
         }
         auto params = std::make_unique<ACConfigParams>();
-        if (!params->XmlLoad(path)) {
+        if (!params->XmlLoad(path, prompter())) {
             Prompt_Message(QStringLiteral("Invalid Configurable Parameters File"), appEnv().productNameLong(),
                 PromptIcon::Critical);
             return std::unique_ptr<ACConfigParams>();

@@ -82,7 +82,7 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     : QWidget(parent)
     , mServices(std::move(services))
     , mPresentationServices(windowServices(mServices))
-    , mSurvey(std::make_shared<VlmSurvey>())
+    , mSurvey(std::make_shared<VlmSurvey>(mPresentationServices.prompter))
     , lstTitles(new Grid(this))
     , picSlider(new QFrame(this))
     , ctlDtaGrd(new Grid(this))
@@ -168,7 +168,7 @@ bool frmPreso::Af_OpenFile(const QString& dataLocation)
 {
     return guarded(procedure("Af_OpenFile"), false, [&] {
         App_ShowWaitCursor(QStringLiteral("Please wait..."));
-        auto survey = std::make_shared<VlmSurvey>();
+        auto survey = std::make_shared<VlmSurvey>(mPresentationServices.prompter);
         if (!survey->Initialize(dataLocation)) {
             // The stores told the user why; the window never showed and goes.
             App_RestoreCursor();
@@ -233,7 +233,7 @@ bool frmPreso::Af_OpenSavedPresentation(const QString& fileName, bool updateAfte
         }
         const PresentationContext p = context();
         const QString source = p.state().DataSource;
-        auto survey = std::make_shared<VlmSurvey>();
+        auto survey = std::make_shared<VlmSurvey>(mPresentationServices.prompter);
         if (source.isEmpty()) {
             // A slide file opened as a presentation: there is no database to connect to.
             opened = true;

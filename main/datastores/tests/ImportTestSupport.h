@@ -51,7 +51,7 @@ protected:
     void openSurvey(const QString& name, bool deep = false)
     {
         survey.reset();
-        survey.emplace();
+        survey.emplace(prompts());
         std::shared_ptr<IDataConnection> store;
         if (deep)
             store = std::make_shared<DeepJetConnection>();

@@ -79,7 +79,7 @@ protected:
     void run()
     {
         ScriptedProgress progress;
-        DBImport import;
+        DBImport import(prompts());
         import.AddRecords(*survey, DBImport::FromMail);
         EXPECT_FALSE(progress.visible());
     }
@@ -127,7 +127,7 @@ TEST_F(MailImport, TheWizardOffersTheViewsThatHaveMessages)
         QList<InboxMessage> before;
         for (int i : c.addedBefore)
             before.append(c.inbox.at(i));
-        DBImport().MailManagement_MessagesAdded(before);
+        DBImport(prompts()).MailManagement_MessagesAdded(before);
         script(c.inbox, std::nullopt);
         run();
         EXPECT_EQ(writtenScript(), golden(c.golden));

@@ -113,7 +113,7 @@ TEST_F(Survey, AFileOpensWithTheStoreOfItsTables)
         SCOPED_TRACE(c.file.toStdString());
         std::shared_ptr<IDataConnection> store;
         {
-            VlmSurvey survey;
+            VlmSurvey survey(prompts());
             ASSERT_TRUE(survey.Initialize(c.file));
             store = survey.DataConnection();
             EXPECT_EQ(dynamic_cast<DeepJetConnection*>(store.get()) != nullptr, c.deep);
@@ -130,7 +130,7 @@ TEST_F(Survey, AFileOpensWithTheStoreOfItsTables)
     auto given = std::make_shared<DeepJetConnection>();
     ASSERT_TRUE(given->OpenConnection(path(QStringLiteral("deep.mdb"))));
     {
-        VlmSurvey survey;
+        VlmSurvey survey(prompts());
         survey.SetDataConnection(given);
     }
     EXPECT_TRUE(given->DoesTableExist(QStringLiteral("VlmRespondentData")));
@@ -147,7 +147,7 @@ TEST_F(Survey, ADatabaseWithoutItsQuestionnaireIsOfferedForConversion)
     // Cancel: nothing opened, the file as it was.
     prompts().queueAnswer(PromptAnswer::Cancel);
     {
-        VlmSurvey survey;
+        VlmSurvey survey(prompts());
         EXPECT_FALSE(survey.Initialize(old));
         EXPECT_FALSE(survey.DataConnection());
     }
@@ -167,7 +167,7 @@ TEST_F(Survey, ADatabaseWithoutItsQuestionnaireIsOfferedForConversion)
     int converted = 0;
     VlmSurvey::setLegacyConverter([&](VlmSurvey&, JetDataConnection&) { return ++converted > 0; });
     {
-        VlmSurvey survey;
+        VlmSurvey survey(prompts());
         EXPECT_FALSE(survey.Initialize(deepOld));
         EXPECT_FALSE(survey.DataConnection());
         EXPECT_FALSE(survey.GetQuestionnaire());
@@ -184,7 +184,7 @@ TEST_F(Survey, ADatabaseWithoutItsQuestionnaireIsOfferedForConversion)
         seen = store.DatabasePath();
         return true;
     });
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     EXPECT_TRUE(survey.Initialize(old));
     EXPECT_EQ(seen, old);
 }
@@ -197,7 +197,7 @@ TEST_F(Survey, FilesThatAreNoResponseDatabaseAreRefused)
     for (const QString& file : { access, missing }) {
         SCOPED_TRACE(file.toStdString());
         prompts().clear();
-        VlmSurvey survey;
+        VlmSurvey survey(prompts());
         EXPECT_FALSE(survey.Initialize(file));
         EXPECT_FALSE(survey.DataConnection());
         ASSERT_EQ(prompts().messages().size(), 1) << "only the store's own report";
@@ -226,7 +226,7 @@ TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
         return std::make_unique<DeepJetConnection>();
     });
     prompts().clear();
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     EXPECT_FALSE(survey.Initialize(QStringLiteral("Sales|CORP\\anna|pw")));
     EXPECT_EQ(made, 1);
     ASSERT_EQ(prompts().messages().size(), 1);
@@ -244,13 +244,13 @@ TEST_F(Survey, TheQuestionnaireFileIsBesideTheDatabaseOrAsked)
     const QString database = deepFile(QStringLiteral("survey.mdb"));
     TestEnv::writeBytes(path(QStringLiteral("survey.que")), "<?xml version=\"1.0\"?>");
     {
-        VlmSurvey survey;
+        VlmSurvey survey(prompts());
         ASSERT_TRUE(survey.Initialize(database));
         EXPECT_EQ(survey.QueFilepath(), path(QStringLiteral("survey.que")));
         EXPECT_TRUE(asked.isEmpty());
     }
     QFile::remove(path(QStringLiteral("survey.que")));
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     ASSERT_TRUE(survey.Initialize(database));
     EXPECT_EQ(survey.QueFilepath(), answer);
     EXPECT_EQ(asked, (QList<QStringList> { { "Questionnaire", "que", "Specify The Questionnaire" } }));

@@ -107,7 +107,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
 TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
 {
     const QString que = saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
 
@@ -178,7 +178,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
         ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
     }
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     ASSERT_TRUE(survey.Initialize(mdb));
     prompts().clear();
     VD_ManageWithAccess(survey, grid);

@@ -56,7 +56,7 @@ TEST_F(Interviews, EachFinishedInterviewInTheWindowIsOneRecord)
     DBImport::Hooks importHooks;
     importHooks.fromInterviews = [](DBImport& import) { AddFromInterview(import); };
     DBImport::setHooks(importHooks);
-    DBImport import;
+    DBImport import(prompts());
     import.AddRecords(*survey, DBImport::FromInterviews);
     EXPECT_EQ(records(),
         (QStringList {
@@ -84,7 +84,7 @@ TEST_F(Interviews, TheWizardInterviewerAddsARecordPerRunAndDeletesItsScript)
         return true;
     };
     DBImport::setHooks(hooks);
-    DBImport import;
+    DBImport import(prompts());
     import.AddRecords(*survey, DBImport::FromInterviews);
     EXPECT_EQ(records(), (QStringList { QStringLiteral("Q1=run 1|Q5=2"), QStringLiteral("Q1=run 2|Q5=2") }));
     EXPECT_FALSE(QFile::exists(appData().TempFile(QStringLiteral("Interviewer.wzu"))));

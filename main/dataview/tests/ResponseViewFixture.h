@@ -97,7 +97,7 @@ protected:
     // Opens the survey on the file and fills the grid.
     void open()
     {
-        survey = std::make_shared<VlmSurvey>();
+        survey = std::make_shared<VlmSurvey>(prompts);
         ASSERT_TRUE(survey->Initialize(path));
         survey->DataConnection()->FillGrid(grid, survey->GetQuestionnaire().get());
     }

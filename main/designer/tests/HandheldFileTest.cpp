@@ -29,8 +29,9 @@ protected:
         // The fixture puts the designer's services back after the test.
         DesignerServices& s = designerServices();
         s.askSaveName = [this](const QString&) { return saveName; };
-        s.writeHandheldFile
-            = [](Questionnaire& questionnaire, const QString& path) { return GenFieldtally(questionnaire, path); };
+        s.writeHandheldFile = [this](Questionnaire& questionnaire, const QString& path) {
+            return GenFieldtally(questionnaire, path, prompts());
+        };
         s.sendMail = [this](const QString& address, const QString& subject, const QString& body,
                          const QStringList& attachments) {
             mails.append({ address, subject, body, attachments });

@@ -49,7 +49,7 @@ TEST_F(ConfigurableParameters, EachKindOfFileLoadsAsItShould)
         prompts().clear();
         ACConfigParams params;
         params.Parameters.Add(QStringLiteral("Before"), QStringLiteral("1"));
-        EXPECT_EQ(params.XmlLoad(path(QStringLiteral("limits.xml"))), c.loads);
+        EXPECT_EQ(params.XmlLoad(path(QStringLiteral("limits.xml")), prompts()), c.loads);
         EXPECT_EQ(entries(params.Parameters), c.loads ? QLatin1String(c.parameters) : QLatin1String("Before=1"));
         if (*c.box) {
             ASSERT_EQ(prompts().messages().size(), 1);
@@ -80,7 +80,7 @@ TEST_F(ConfigurableParameters, SavedFileReadsBackTheSameAndAFailedSaveSaysSo)
                                  "  <Property name=\"TrigNumUPCs\">100</Property>\r\n"))
         << bytes.toStdString();
     ACConfigParams read;
-    ASSERT_TRUE(read.XmlLoad(file));
+    ASSERT_TRUE(read.XmlLoad(file, prompts()));
     EXPECT_EQ(read.Parameters, params.Parameters);
 
     // A save that cannot be made says so.

@@ -35,7 +35,7 @@ public:
     QByteArray write()
     {
         const QString file = path(QStringLiteral("survey.pml"));
-        if (!GenFieldtally(doc(), file))
+        if (!GenFieldtally(doc(), file, prompts()))
             return QByteArray("(not written)");
         return readBytes(file);
     }
@@ -319,7 +319,7 @@ TEST_F(HandheldFile, RefusesWhatItCannotWriteAndLeavesTheFolderAsItWas)
         }
         plainOne("1");
         c.build(*this);
-        EXPECT_FALSE(GenFieldtally(doc(), file));
+        EXPECT_FALSE(GenFieldtally(doc(), file, prompts()));
         ASSERT_FALSE(prompts().messages().isEmpty());
         EXPECT_EQ(prompts().messages().last().text, QString::fromLatin1(c.message));
         EXPECT_EQ(readBytes(file), "earlier") << "the earlier file stays";
@@ -345,7 +345,7 @@ TEST_F(HandheldFile, RenamesWholePictureNamesAndCopiesEveryPicture)
         { "A" });
     auto other = one("2", "Text 2", { "A" });
     choice(*other, 1).Label = "A" + tag.arg(path("other/A.GIF"));
-    ASSERT_TRUE(GenFieldtally(doc(), path("out.pml")));
+    ASSERT_TRUE(GenFieldtally(doc(), path("out.pml"), prompts()));
     const QString text = Win1252::decode(readBytes(path("out.pml")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("QB:caf\u00e9 \u20ac\r\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains("QI:P001.gif|P002.gif|P001.gif\r\n")) << text.toStdString();
@@ -362,7 +362,7 @@ TEST_F(HandheldFile, NamesTheThousandthPictureWithFourDigits)
     for (int i = 1; i <= 1000; ++i)
         body += kTag().arg(QStringLiteral("pics/p%1.png").arg(i));
     one("1", body, { "A" });
-    ASSERT_TRUE(GenFieldtally(doc(), path("out.pml")));
+    ASSERT_TRUE(GenFieldtally(doc(), path("out.pml"), prompts()));
     const QString text = Win1252::decode(readBytes(path("out.pml")));
     EXPECT_TRUE(text.contains("|P999.png|P1000.png\r\n")) << text.right(200).toStdString();
 }
@@ -374,6 +374,6 @@ TEST_F(HandheldFile, MoreScreensThanTheFormCanNumberEndTheWriter)
         textBlock("t");
     plainOne("1");
     const QString file = path("big.pml");
-    EXPECT_EQ(TestEnv::errorOf([&] { GenFieldtally(doc(), file); }), 6);
+    EXPECT_EQ(TestEnv::errorOf([&] { GenFieldtally(doc(), file, prompts()); }), 6);
     EXPECT_FALSE(QFile::exists(file));
 }

@@ -278,7 +278,7 @@ TEST_F(HandheldMatrixLines, WritesAWholeSurveyAsItsGoldenFile)
     auto survey = std::make_shared<Questionnaire>();
     ASSERT_TRUE(survey->XmlLoad(data + "whole-survey.que"));
     survey->Properties()->GlossaryPath = data + "whole-survey.gls";
-    ASSERT_TRUE(GenFieldtally(*survey, path("whole.pml")));
+    ASSERT_TRUE(GenFieldtally(*survey, path("whole.pml"), prompts()));
     EXPECT_EQ(
         QString::fromLatin1(readBytes(path("whole.pml"))), QString::fromLatin1(readBytes(data + "whole-survey.pml")));
 }

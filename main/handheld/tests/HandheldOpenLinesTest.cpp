@@ -330,7 +330,7 @@ TEST_F(HandheldOpenLines, ABarCodeLoopInTheWholeFile)
     rule("1", "End", { criterion("Q5_1", BranchCriteria::Equals, "x") });
     appData().IsDOZedoridRDC = true;
     const QString file = path("loop.pml");
-    ASSERT_TRUE(GenFieldtally(doc(), file));
+    ASSERT_TRUE(GenFieldtally(doc(), file, prompts()));
     EXPECT_EQ(QString::fromLatin1(readBytes(file)),
         QString::fromLatin1(fileBytes(QStringList { "SV:6.0", "SI:P", "ST:Handheld Survey", "QC:5", "QH:Q1",
             "QX:single", "QD:3", "QB:Start", kCaption, "QA:radio", "QL:0", "CC:2", "CL:A", "CB:1", "CD:2", "CL:B",
@@ -357,7 +357,7 @@ TEST_F(HandheldOpenLines, KeepsEveryTypedTextInsideItsOwnLine)
     grid->AddTables(MatrixTest::groups({ MatrixTest::textGroup(), group }));
     doc().AddQuestion(grid);
     one("8", "Last\r\nQD:End", { "A\r\nCD:End" });
-    ASSERT_TRUE(GenFieldtally(doc(), path("typed.pml")));
+    ASSERT_TRUE(GenFieldtally(doc(), path("typed.pml"), prompts()));
     // clang-format off
     const QStringList expected {
         "SV:6.0", "SI:P", "ST:Handheld Survey", "QC:5",

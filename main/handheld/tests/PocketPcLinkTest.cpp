@@ -60,7 +60,7 @@ protected:
         mDeviceRoot = TestEnv::freshDir(QStringLiteral("device"));
         mDesktop = TestEnv::freshDir(QStringLiteral("desktop"));
         device = std::make_shared<RecordingDevice>(mDeviceRoot);
-        link = std::make_unique<FieldtallyLink>(device);
+        link = std::make_unique<FieldtallyLink>(device, prompts);
     }
     QStringList told() const
     {
@@ -172,7 +172,7 @@ TEST_F(PocketPcLink, ConnectingTellsWhyTheDeviceIsNotThere)
     // No folder set (or only blanks): the user is told where to set it.
     for (const QString& folder : { QString(), QStringLiteral("  ") }) {
         prompts.clear();
-        FieldtallyLink none(std::make_shared<DeviceFolder>(folder));
+        FieldtallyLink none(std::make_shared<DeviceFolder>(folder), prompts);
         EXPECT_FALSE(none.PPC_Connect());
         EXPECT_EQ(told(),
             QStringList { product()
@@ -184,7 +184,7 @@ TEST_F(PocketPcLink, ConnectingTellsWhyTheDeviceIsNotThere)
 
     prompts.clear();
     const QString notThere = mDeviceRoot + QStringLiteral("/not-there");
-    FieldtallyLink missing(std::make_shared<DeviceFolder>(notThere));
+    FieldtallyLink missing(std::make_shared<DeviceFolder>(notThere), prompts);
     EXPECT_FALSE(missing.PPC_Connect());
     EXPECT_EQ(told(),
         QStringList { "Error Connecting To Device | The Pocket PC device folder \"" + notThere
@@ -202,7 +202,7 @@ TEST_F(PocketPcLink, ConnectingTellsWhyTheDeviceIsNotThere)
     // The production link takes its folder from the setting.
     const QString before = AppCon_GetStr(kPocketPcDeviceFolderKey, QString());
     AppCon_SetVal(kPocketPcDeviceFolderKey, mDeviceRoot);
-    EXPECT_EQ(FieldtallyLink::fromSettings()->device().folder(), mDeviceRoot);
+    EXPECT_EQ(FieldtallyLink::fromSettings(prompts)->device().folder(), mDeviceRoot);
     AppCon_SetVal(kPocketPcDeviceFolderKey, before);
 }
 
@@ -326,7 +326,7 @@ TEST(HandheldPlatform, IsAskedOnceAndRemembered)
             AppCon_SetVal(key, QString::fromLatin1(c.stored));
         if (c.choice || !c.stored)
             prompts.queueChoice(c.choice);
-        EXPECT_EQ(Handheld_ChoosePlatform(QStringLiteral("Transfer to Handheld")), c.platform) << c.platform;
+        EXPECT_EQ(Handheld_ChoosePlatform(QStringLiteral("Transfer to Handheld"), prompts), c.platform) << c.platform;
         ASSERT_EQ(prompts.lists().size(), c.asked ? 1 : 0);
         if (c.asked) {
             const PromptList& list = prompts.lists().at(0);

@@ -109,7 +109,7 @@ TEST_F(ScannerLists, ValidateFileShowsTheFirstFault)
         SCOPED_TRACE(c.file);
         prompts().clear();
         const QString file = listFixture(QString::fromLatin1(c.file));
-        EXPECT_EQ(c.definition->ValidateFile(file), c.message == nullptr);
+        EXPECT_EQ(c.definition->ValidateFile(file, prompts()), c.message == nullptr);
         if (c.message) {
             ASSERT_EQ(prompts().messages().size(), 1);
             const PromptMessage& shown = prompts().messages().first();
@@ -134,14 +134,14 @@ TEST_F(ScannerLists, ValidateFileStopsAtCancelAndAtAnUnreadableFile)
 
     // Cancel: false, no message, even where the file holds a fault further on.
     progress().cancelAfter(0);
-    EXPECT_FALSE(upc->ValidateFile(listFixture(QStringLiteral("upc-in-capitals.txt"))));
+    EXPECT_FALSE(upc->ValidateFile(listFixture(QStringLiteral("upc-in-capitals.txt")), prompts()));
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_FALSE(progress().visible());
 
     // A file that cannot be read is reported and fails the check.
     progress().cancelAfter(-1);
     TestEnv::clearDiagnostics();
-    EXPECT_FALSE(upc->ValidateFile(path(QStringLiteral("no such list.txt"))));
+    EXPECT_FALSE(upc->ValidateFile(path(QStringLiteral("no such list.txt")), prompts()));
     EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("'ListBuilderDefinition.ValidateFile'")))
         << TestEnv::diagnostics().toStdString();
     EXPECT_FALSE(progress().visible());
@@ -253,7 +253,7 @@ TEST_F(ScannerLists, ValidateListsChecksTheFilesTheSurveyNeeds)
         s->setTrigger(c.trigger);
         s->PanelistFile = c.panelFile;
         s->UPCListFile = s->CodebookListFile = s->StoreListFile = missing;
-        EXPECT_EQ(s->ValidateLists(), c.valid);
+        EXPECT_EQ(s->ValidateLists(prompts()), c.valid);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompts().messages().isEmpty());
             continue;
@@ -270,7 +270,7 @@ TEST_F(ScannerLists, ValidateListsChecksTheFilesTheSurveyNeeds)
     s->setTrigger(0);
     s->UPCListFile = listFixture(QStringLiteral("upc-in-capitals.txt"));
     prompts().clear();
-    EXPECT_FALSE(s->ValidateLists());
+    EXPECT_FALSE(s->ValidateLists(prompts()));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_TRUE(prompts().messages().first().text.startsWith(QLatin1String("Validation fields do not match.")));
 }

@@ -61,7 +61,7 @@ protected:
     QString saved(const QString& name)
     {
         ACConfigParams read;
-        EXPECT_TRUE(read.XmlLoad(file));
+        EXPECT_TRUE(read.XmlLoad(file, prompts()));
         return read.Parameters.Exists(name) ? read.Parameters.Item(name) : QStringLiteral("(missing)");
     }
 

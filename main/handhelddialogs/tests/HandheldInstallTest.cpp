@@ -50,7 +50,7 @@ protected:
     {
         prompts().clear();
         ScriptedProgress progress;
-        DBImport import;
+        DBImport import(prompts());
         import.AddRecords(*survey, DBImport::FromHandheld);
         EXPECT_FALSE(progress.visible());
         QStringList told;

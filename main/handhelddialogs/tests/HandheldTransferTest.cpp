@@ -71,7 +71,7 @@ protected:
         };
         services.options = [this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); };
         services.rdcProperties = [this](Questionnaire&) { opened.append(QStringLiteral("rdc properties")); };
-        services.pocketPcLink = [this] { return std::make_shared<FieldtallyLink>(device); };
+        services.pocketPcLink = [this] { return std::make_shared<FieldtallyLink>(device, prompts()); };
     }
 
     // A device as a Pocket PC comes: with its "My Documents" folder.
@@ -138,10 +138,10 @@ TEST_F(HandheldTransfer, ThePalmFolderTakesAFileUpToItsLimit)
     const auto transfer = [&] { HandheldTransferCommands(services).QD_TransferToPalm(doc()); };
     // A survey padded to a handheld file of exactly the limit.
     auto question = one("1", "x", { "A" });
-    ASSERT_TRUE(GenFieldtally(doc(), path("measure.PML")));
+    ASSERT_TRUE(GenFieldtally(doc(), path("measure.PML"), prompts()));
     const qint64 measured = QFileInfo(path("measure.PML")).size();
     question->setBody(QString(1 + HandheldTransferCommands::kPalmLimit - measured, u'x'));
-    ASSERT_TRUE(GenFieldtally(doc(), path("measure.PML")));
+    ASSERT_TRUE(GenFieldtally(doc(), path("measure.PML"), prompts()));
     ASSERT_EQ(QFileInfo(path("measure.PML")).size(), HandheldTransferCommands::kPalmLimit);
 
     transfer();
@@ -229,7 +229,7 @@ TEST_F(HandheldTransfer, ThePocketPcReceivesTheSurveyAndItsPictures)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList { "P.PML", "P001.gif", "P002.png" }));
     EXPECT_EQ(TestEnv::readBytes(folder + "P001.gif"), pattern(3000, 1));
     EXPECT_EQ(TestEnv::readBytes(folder + "P002.png"), pattern(5000, 2));
-    ASSERT_TRUE(GenFieldtally(doc(), path("P.PML")));
+    ASSERT_TRUE(GenFieldtally(doc(), path("P.PML"), prompts()));
     EXPECT_EQ(TestEnv::readBytes(folder + "P.PML"), readBytes(path("P.PML")));
     ASSERT_EQ(progress.openings().size(), 1);
     EXPECT_EQ(progress.openings().at(0).title, "Transfer To Handheld");

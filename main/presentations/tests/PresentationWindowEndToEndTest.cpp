@@ -45,7 +45,7 @@ class PresentationWindowEndToEnd : public AutomaticPresentationFixture { };
 
 TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
 {
-    auto shared = std::make_shared<VlmSurvey>();
+    auto shared = std::make_shared<VlmSurvey>(prompter);
     shared->SetQuestionnaire(questionnaire);
     shared->SetDataConnection(store);
     const QString database = store->DataSource();
@@ -121,7 +121,7 @@ TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
 // answers read from an answer file, puts its slides into the presentation.
 TEST_F(PresentationWindowEndToEnd, EachSlideWizardToolReachesItsSlides)
 {
-    auto shared = std::make_shared<VlmSurvey>();
+    auto shared = std::make_shared<VlmSurvey>(prompter);
     shared->SetQuestionnaire(questionnaire);
     shared->SetDataConnection(store);
     QMainWindow main;

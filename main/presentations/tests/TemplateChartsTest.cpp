@@ -93,7 +93,7 @@ TEST_F(TemplateCharts, EveryChooseOneChartHoldsThePercentagesOfTheDatabase)
             if (auto question = std::dynamic_pointer_cast<QChooseOne>(entry.item))
                 chooseOne << question;
         }
-        auto survey = std::make_shared<VlmSurvey>();
+        auto survey = std::make_shared<VlmSurvey>(prompter);
         survey->SetQuestionnaire(template_);
         survey->SetDataConnection(responses);
 

@@ -331,7 +331,7 @@ TEST_F(AnalysisWizards, GapSlidesOfTheChosenKinds)
     const QString file = TestEnv::freshDir(QStringLiteral("gap")) + QLatin1String("/gap.mdb");
     ASSERT_TRUE(gapStore->CreateDatabase(*gap, file));
     ASSERT_TRUE(gapStore->OpenConnection(file));
-    VlmSurvey gapSurvey;
+    VlmSurvey gapSurvey(prompter);
     gapSurvey.SetQuestionnaire(gap);
     gapSurvey.SetDataConnection(gapStore);
 
@@ -383,7 +383,7 @@ TEST_F(AnalysisWizards, AQuestionOfMoreThanThirtyChoicesIsNoBannerButCanBeTheCro
     // Q1 has 31 choices, Q2 30; the user cancels each wizard, which has written its script.
     auto wide = std::make_shared<Questionnaire>();
     ASSERT_TRUE(wide->XmlLoad(ReportsTest::dataFile(QStringLiteral("choices.que"))));
-    VlmSurvey wideSurvey;
+    VlmSurvey wideSurvey(prompter);
     wideSurvey.SetQuestionnaire(wide);
     // The choices ("C:" lines) of each question of the script written, by question name.
     auto offered = [this] {

@@ -102,7 +102,7 @@ TEST_F(PresentationFileTest, ANewPresentationHasOneBlankChartAndRunsTheWizardWhe
         const int16_t before = Preso_PresentationCount(registry);
         int wizardRuns = 0;
         int16_t wizardIndex = 0;
-        VlmSurvey survey;
+        VlmSurvey survey(prompter);
         ASSERT_TRUE(Preso_NewForSurvey(context(), survey, [&](const PresentationContext& q, VlmSurvey&) {
             ++wizardRuns;
             wizardIndex = q.index();

@@ -134,7 +134,7 @@ TEST_F(SlideEvaluation, AnEmptyCodeOrASurveyWithoutStoreGivesNothingNew)
     EXPECT_EQ(evaluated(QString()), QString());
     EXPECT_GT(ReportsTest::reportsOf(QStringLiteral("Preso_UpdXMLTemCde")), 0);
 
-    VlmSurvey bare;
+    VlmSurvey bare(prompts());
     bare.SetQuestionnaire(questionnaire);
     const QString code = QStringLiteral("<calc field=\"Q2_1\" stat=cnt format=\"0\">0</calc>");
     EXPECT_EQ(Preso_UpdXMLTemCde(run, bare, code), code);

@@ -11,6 +11,7 @@
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "datastores/tests/StoreClassRegistration.h"
+#include "host/ScriptedPrompter.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
 #include "questions/tests/QuestionsTestSupport.h"
@@ -152,7 +153,9 @@ protected:
 
     std::shared_ptr<Questionnaire> questionnaire;
     std::shared_ptr<JetDataConnection> store;
-    VlmSurvey survey;
+    // The survey is handed its store and never opens one, so it asks nothing.
+    ScriptedPrompter surveyPrompts;
+    VlmSurvey survey { surveyPrompts };
     ReportRun run;
 
 private:

@@ -120,14 +120,14 @@ protected:
                 + QLatin1String(".Survey1 ORDER BY RecordId"));
     }
     // The tab-separated file imported into the store through the survey object, as the program
-    // imports it; the records the import added.
-    int64_t importFile(SQLDataConnection& store, const QString& file)
+    // imports it, its questions put to `prompter`; the records the import added.
+    int64_t importFile(SQLDataConnection& store, const QString& file, Prompter& prompter)
     {
-        VlmSurvey survey;
+        VlmSurvey survey(prompter);
         survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
         survey.SetDataConnection(std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {}));
         ScriptedProgress progress;
-        DBImport import;
+        DBImport import(prompter);
         import.Survey = &survey;
         import.AddFileSeperated(file, true);
         return import.RecordsAdded();
@@ -191,7 +191,7 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
         = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return path; });
     {
         ScriptedPicker picker(QStringLiteral("Survey1"));
-        VlmSurvey survey;
+        VlmSurvey survey(prompter);
         ASSERT_TRUE(survey.Initialize(descriptor()));
         ASSERT_EQ(picker.offered.size(), 1);
         EXPECT_EQ(picker.offered.at(0).name, "Survey1");
@@ -206,7 +206,7 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
     {
         // Cancel in the picker: nothing opened, nothing said.
         ScriptedPicker picker { QString() };
-        VlmSurvey survey;
+        VlmSurvey survey(prompter);
         EXPECT_FALSE(survey.Initialize(descriptor()));
         EXPECT_EQ(picker.calls, 1);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -314,7 +314,7 @@ TEST_F(SqlRecords, RecordsGoInWithTheirRespondentRowsAndComeOutAsWritten)
             (fields.join(u'\t')
                 + QLatin1String("\r\n1\t1.5\tA\tessay one\r\n2\t2.5\tB\tessay two\r\n3\t123456789.25\tC\t\r\n"))
                 .toUtf8());
-        importFile(store, file);
+        importFile(store, file, prompter);
     }
     EXPECT_EQ(dataRows(QLatin1String("RecordId, ") + fields.join(QLatin1String(", "))),
         (QList<QStringList> { { "2", "1", "1.5", "A", "essay one" }, { "3", "2", "2.5", "B", "essay two" },
@@ -804,7 +804,7 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
         const QString file = TestEnv::freshDir(QStringLiteral("groups")) + QLatin1String("/records.tsv");
         TestEnv::writeBytes(file, text.toUtf8());
         Debug_ReportCounter reports;
-        const int64_t imported = importFile(store, file);
+        const int64_t imported = importFile(store, file, prompter);
         const int added = c.refused ? c.refused - 1 : c.records;
         EXPECT_EQ(imported, added) << c.records << " " << c.refused;
         EXPECT_EQ(reports.count(), c.refused ? 1 : 0) << c.refused;

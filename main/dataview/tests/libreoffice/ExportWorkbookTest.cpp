@@ -14,7 +14,7 @@ TEST_F(DataViewCommands, LibreOfficeReadsTheSavedWorkbooksCells)
     if (TestEnv::sofficePath().isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.xlsx";

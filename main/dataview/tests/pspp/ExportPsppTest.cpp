@@ -14,7 +14,7 @@ TEST_F(DataViewCommands, PsppReadsTheSavedGridsRecords)
     if (SavTest::psppConvertPath().isEmpty())
         GTEST_SKIP() << "pspp-convert is not installed";
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.sav";

@@ -14,7 +14,7 @@ TEST_F(DataViewCommands, TheSqliteShellReadsTheSavedDatabasesRecords)
     if (Sqlite3Shell::program().isEmpty())
         GTEST_SKIP() << "the sqlite3 shell is not installed";
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey;
+    VlmSurvey survey(prompts());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.mdb";

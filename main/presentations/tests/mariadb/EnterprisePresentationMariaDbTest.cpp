@@ -432,7 +432,7 @@ TEST_F(EnterprisePresentation, OpeningWithoutTheRightLoginKeepsTheSlides)
 // the survey's data source alone, and opening its file asks for the whole login.
 TEST_F(EnterprisePresentation, ChartingAndAnalysisOfAServerSurveyKeepsNoLoginInTheFile)
 {
-    auto shared = std::make_shared<VlmSurvey>();
+    auto shared = std::make_shared<VlmSurvey>(prompter);
     ASSERT_TRUE(shared->Initialize(descriptor()));
     QPointer<frmPreso> window = Preso_NewWindow(services);
     ASSERT_TRUE(window->Af_OpenConnection(shared)) << told().join(u'\n').toStdString();
