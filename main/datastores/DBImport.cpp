@@ -43,12 +43,6 @@ const QString kFourBlanks = QStringLiteral("    ");
 const QString kEndMarker = QStringLiteral("-- End --");
 const QChar kChar255 = QChar(0x00FF);
 
-DBImport::Hooks& installedHooks()
-{
-    static DBImport::Hooks hooks;
-    return hooks;
-}
-
 // The lines of a text, each ended by CR, LF or CR LF; a last line without an end counts too.
 class Lines {
 public:
@@ -410,19 +404,10 @@ struct BytesHash {
 
 } // namespace
 
-DBImport::Hooks DBImport::setHooks(Hooks hooks)
+DBImport::DBImport(Hooks hooks)
+    : mHooks(std::move(hooks))
 {
-    Hooks before = std::move(installedHooks());
-    installedHooks() = std::move(hooks);
-    return before;
 }
-
-const DBImport::Hooks& DBImport::hooks()
-{
-    return installedHooks();
-}
-
-DBImport::DBImport() = default;
 DBImport::~DBImport() = default;
 
 QString DBImport::ReadImportText(const QString& path)

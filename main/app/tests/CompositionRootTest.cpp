@@ -14,6 +14,7 @@
 #include "datastores/DBImport.h"
 #include "datastores/SqlLogin.h"
 #include "dataview/DataViewCommands.h"
+#include "dataview/DatabaseView.h"
 #include "designer/DesignerPrint.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWizards.h"
@@ -72,12 +73,18 @@ public:
     {
         if constexpr (std::is_same_v<Slot, MainWindowServices::RichTextOperations>) {
             walkRichText(name, slot);
+        } else if constexpr (std::is_same_v<Slot, DataViewCommandHooks>) {
+            walkDataViewCommands(name, slot);
+        } else if constexpr (std::is_same_v<Slot, DBImport::Hooks>) {
+            walkImportHooks(name, slot);
         } else {
             if (static_cast<bool>(slot) != mEmpty)
                 mFound << name;
         }
     }
     void walkRichText(const QString& name, const MainWindowServices::RichTextOperations& ops);
+    void walkDataViewCommands(const QString& name, const DataViewCommandHooks& hooks);
+    void walkImportHooks(const QString& name, const DBImport::Hooks& hooks);
     const QStringList& found() const { return mFound; }
 
 private:
@@ -96,6 +103,20 @@ void SlotWalk::walkRichText(const QString& name, const MainWindowServices::RichT
     const QByteArray table = name.toLatin1();
     WALK(*this, table.constData(), ops, zoom, insertSymbol, insertDateTime, insertFile, insertImage, insertPageBreak,
         calculator, spellCheck, thesaurus, publishWithWord);
+}
+
+void SlotWalk::walkDataViewCommands(const QString& name, const DataViewCommandHooks& hooks)
+{
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), hooks, saveFile, chooseRecent, selectQuestionnaire, promptSqlLocation,
+        openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
+}
+
+void SlotWalk::walkImportHooks(const QString& name, const DBImport::Hooks& hooks)
+{
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), hooks, multiFileOpen, handheldResultsFolder, choosePlatform, fromMail, fromPocketPC,
+        fromInterviews, mailInbox, showWizard, wizardAnswer, wizardExportNamVal, handheldLink);
 }
 
 // What an installer took the place of, read by installing it again.
@@ -130,8 +151,6 @@ QStringList walk(bool empty)
     WALK(w, "homePageTargets", homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent, chooseItem,
         statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase, openDatabase,
         addRecords, newPresentation, openSavedPresentation, openInvitation);
-    WALK(w, "dataViewCommandHooks", dataViewCommandHooks(), saveFile, chooseRecent, selectQuestionnaire,
-        promptSqlLocation, openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
     WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
@@ -139,8 +158,6 @@ QStringList walk(bool empty)
     WALK(w, "newQuestionnaireServices", newQuestionnaireServices(), openInDesigner, loadPreview);
     WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
     WALK(w, "addressBookService", addressBookService(), pick);
-    WALK(w, "DBImport::hooks", DBImport::hooks(), multiFileOpen, handheldResultsFolder, choosePlatform, fromMail,
-        fromPocketPC, fromInterviews, mailInbox, showWizard, wizardAnswer, wizardExportNamVal, handheldLink);
     WALK(w, "appUi", appUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
         progressCancelled, hideProgress, mainWindow, showHelpTopic);
     WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);
@@ -172,6 +189,16 @@ QStringList walk(bool empty)
     return w.found();
 }
 
+// The empty members of the structs the root makes and hands to the windows it makes.
+QStringList walkRoot(const QuorvexerServices& root)
+{
+    SlotWalk w(true);
+    WALK(w, "DatabaseViewServices", root.dataViewServices(), questionPane, statPane, findDialog, promptLocation,
+        printGrid, openPresentation, presentWithSlides, openInvitations, commands, importHooks, commandBar,
+        addDocumentWindow, activateMainWindow);
+    return w.found();
+}
+
 TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
 {
     const QStringList boundBefore = walk(false);
@@ -180,6 +207,7 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         // The main window binds its own two entries of appUi while it exists.
         const frmMain window;
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
+        EXPECT_EQ(walkRoot(services), QStringList {}) << "members the composition root left empty";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }
