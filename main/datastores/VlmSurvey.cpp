@@ -32,7 +32,10 @@ QString extensionOf(const QString& path)
 
 } // namespace
 
-VlmSurvey::VlmSurvey() = default;
+VlmSurvey::VlmSurvey(SqlStoreMaker sqlStoreMaker)
+    : mSqlStoreMaker(std::move(sqlStoreMaker))
+{
+}
 
 VlmSurvey::~VlmSurvey()
 {
@@ -74,7 +77,7 @@ bool VlmSurvey::Initialize(const QString& DataLocation)
 
 bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
 {
-    std::shared_ptr<IDataConnection> store = MakeSqlStore();
+    std::shared_ptr<IDataConnection> store = MakeSqlStore(mSqlStoreMaker);
     if (!store || !store->OpenConnection(DataLocation))
         return false;
     auto questionnaire = std::make_shared<Questionnaire>();

@@ -19,13 +19,16 @@
 #include <functional>
 #include <memory>
 
+#include "datastores/SqlStoreFactory.h"
+
 class IDataConnection;
 class JetDataConnection;
 class Questionnaire;
 
 class VlmSurvey {
 public:
-    VlmSurvey();
+    // sqlStoreMaker makes the store of a connection descriptor (empty: the program's, MakeSqlStore).
+    explicit VlmSurvey(SqlStoreMaker sqlStoreMaker = {});
     ~VlmSurvey();
     VlmSurvey(const VlmSurvey&) = delete;
     VlmSurvey& operator=(const VlmSurvey&) = delete;
@@ -62,5 +65,6 @@ private:
 
     std::shared_ptr<Questionnaire> mQuestionnaire;
     std::shared_ptr<IDataConnection> mDataConnection;
+    SqlStoreMaker mSqlStoreMaker;
     bool mOpened = false;
 };
