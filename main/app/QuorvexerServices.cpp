@@ -159,9 +159,16 @@ QWidget* activeDocumentWindow()
     return main ? main->activeChildWindow() : nullptr;
 }
 
+// The main window's command bar; null while there is no main window.
+CommandBar* mainCommandBar()
+{
+    frmMain* main = frmMain::current();
+    return main ? &main->commandBar() : nullptr;
+}
+
 QWidget* paneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics)
 {
-    if (QWidget* pane = DataView_PaneWindow(name, statistics))
+    if (QWidget* pane = DataView_PaneWindow(name, statistics, &mainCommandBar))
         return pane;
     return PropertyPane_Window(name);
 }
@@ -194,11 +201,12 @@ void openFindDialog(const QString& proposed)
 
 // What the response data windows use: the docked panes, the find dialog, the location prompts.
 DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>& statistics,
-    const InvitationServices& invitations, const PresentationWindowServices& presentations)
+    const InvitationServices& invitations, const PresentationWindowServices& presentations,
+    DataViewCommandHooks commands, DBImport::Hooks importHooks)
 {
     return DatabaseViewServices {
         .questionPane = &databaseQuestionPane,
-        .statPane = [statistics] { return databaseStatPane(statistics); },
+        .statPane = [statistics] { return databaseStatPane(statistics, &mainCommandBar); },
         .findDialog = &openFindDialog,
         .promptLocation =
             [](bool local) {
@@ -223,6 +231,19 @@ DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>
         .openInvitations =
             [invitations](const std::shared_ptr<VlmSurvey>& survey) {
                 Invitations_OpenFile(invitations, QString(), survey ? survey->GetQuestionnaire() : nullptr);
+            },
+        .commands = std::move(commands),
+        .importHooks = std::move(importHooks),
+        .commandBar = &mainCommandBar,
+        .addDocumentWindow =
+            [](QWidget* window) {
+                if (frmMain* main = frmMain::current())
+                    main->addDocumentWindow(window);
+            },
+        .activateMainWindow =
+            [] {
+                if (frmMain* main = frmMain::current())
+                    main->Af_Activate();
             },
     };
 }
@@ -419,11 +440,10 @@ void QuorvexerServices::responseStores()
     keep([before = setSqlLoginPrompt(&frmLogin_AskLogin)]() mutable { setSqlLoginPrompt(std::move(before)); });
     keep([before = setSqlTablePicker(&RUVTableSelector_Pick)]() mutable { setSqlTablePicker(std::move(before)); });
 
-    // The record import's windows and sources.
+    // The record import's windows and sources, handed to the response data windows.
     const DBImport::Hooks dataView = DataView_ImportHooks();
     const HandheldEntries handheld = handheldEntries();
-    keep([before = DBImport::hooks()]() mutable { DBImport::setHooks(std::move(before)); });
-    DBImport::setHooks(DBImport::Hooks {
+    mImportHooks = std::make_unique<DBImport::Hooks>(DBImport::Hooks {
         .multiFileOpen = dataView.multiFileOpen,
         .handheldResultsFolder = dataView.handheldResultsFolder,
         .choosePlatform = handheld.choosePlatform,
@@ -442,6 +462,24 @@ void QuorvexerServices::responseStores()
 
 void QuorvexerServices::mainWindow()
 {
+    // The data-view commands: the dialogs and programs they use, and the windows of later work;
+    // a new database opens in a response data window. Every response data window, and the
+    // commands of the main window and the home page, take them from here.
+    const DataViewCommandHooks commands = dataViewCommandDefaults();
+    mDatabaseView = std::make_unique<DatabaseViewServices>(
+        databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices(),
+            DataViewCommandHooks {
+                .saveFile = commands.saveFile,
+                .chooseRecent = commands.chooseRecent,
+                .selectQuestionnaire = commands.selectQuestionnaire,
+                .promptSqlLocation = commands.promptSqlLocation,
+                .openDatabaseWindow = [this](const QString& location) { DatabaseView_Open(*mDatabaseView, location); },
+                .openWithProgram = commands.openWithProgram,
+                .programRegistered = commands.programRegistered,
+                .applyChartTemplate = commands.applyChartTemplate,
+            },
+            *mImportHooks));
+
     mMainWindowServices = std::make_unique<MainWindowServices>(MainWindowServices {
         .howDoIToolbar =
             [this] {
@@ -476,9 +514,8 @@ void QuorvexerServices::mainWindow()
         .printDocument = &Designer_PrintDocument,
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
-        .createDatabase = &VD_CreateDatabase,
-        .openDatabase = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
-                            bool local) { DatabaseView_PromptOpen(database, local); },
+        .createDatabase = [this] { VD_CreateDatabase(mDatabaseView->commands); },
+        .openDatabase = [this](bool local) { DatabaseView_PromptOpen(*mDatabaseView, local); },
         .newPresentation = [this](bool local) { Preso_NewWindow(presentationWindowServices())->Af_PromptOpen(local); },
         .options = &showOptions,
         .environmentEditor =
@@ -563,15 +600,13 @@ void QuorvexerServices::mainWindow()
         .previewQuestionnaire = &PreviewChosenQuestionnaire,
         .publishQuestionnaire = &QD_PublishChosenQuestionnaire,
         .createDatabase =
-            [](bool sqlServer) {
+            [this](bool sqlServer) {
                 if (sqlServer)
-                    VD_CreateSqlDatabase();
+                    VD_CreateSqlDatabase(mDatabaseView->commands);
                 else
-                    VD_CreateDatabase();
+                    VD_CreateDatabase(mDatabaseView->commands);
             },
-        .openDatabase
-        = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
-              bool local) -> QWidget* { return DatabaseView_PromptOpen(database, local); },
+        .openDatabase = [this](bool local) -> QWidget* { return DatabaseView_PromptOpen(*mDatabaseView, local); },
         .addRecords =
             [](QWidget* database, int source) {
                 if (auto* view = qobject_cast<DatabaseView*>(database))
@@ -606,32 +641,13 @@ void QuorvexerServices::mainWindow()
         },
         *mHomePageTargets);
 
-    // The data-view commands: the dialogs and programs they use, and the windows of later work.
     // Response databases (".mdb" files by File > Open and the recent files) open in the response
     // data window.
     const DocumentWindowKind* responseKind = DocumentWindows::registered(DocumentKind::ResponseData);
     keep([before = responseKind ? *responseKind : DocumentWindowKind {}] {
         DocumentWindows::registerKind(DocumentKind::ResponseData, before);
     });
-    DocumentWindows::registerKind(DocumentKind::ResponseData,
-        DatabaseView_WindowKind(
-            databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())));
-
-    const DataViewCommandHooks dataView = dataViewCommandDefaults();
-    keepTable(dataViewCommandHooks());
-    dataViewCommandHooks() = DataViewCommandHooks {
-        .saveFile = dataView.saveFile,
-        .chooseRecent = dataView.chooseRecent,
-        .selectQuestionnaire = dataView.selectQuestionnaire,
-        .promptSqlLocation = dataView.promptSqlLocation,
-        // A new database opens in a response data window.
-        .openDatabaseWindow
-        = [database = databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices())](
-              const QString& location) { DatabaseView_Open(database, location); },
-        .openWithProgram = dataView.openWithProgram,
-        .programRegistered = dataView.programRegistered,
-        .applyChartTemplate = dataView.applyChartTemplate,
-    };
+    DocumentWindows::registerKind(DocumentKind::ResponseData, DatabaseView_WindowKind(*mDatabaseView));
 }
 
 // --- designer, propertypane, ruledialogs --------------------------------------------------------
@@ -773,6 +789,7 @@ InvitationServices QuorvexerServices::invitationServices() const
             },
         .pane = mInvitationPane,
         .makeMailSession = {}, // the mail library's own session
+        .openWithProgram = dataViewCommandDefaults().openWithProgram,
     };
 }
 

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+struct DBImportHooks;
+struct DatabaseViewServices;
 class IPaneStatistics;
 class InvitationPane;
 struct InvitationServices;
@@ -42,6 +44,8 @@ public:
     // What a new presentation of a survey runs once it is made (Preso_NewForSurvey): the
     // automatic presentation in the wizard window. The presentation window is made with it.
     std::function<void(const PresentationContext&, VlmSurvey&)> newPresentationWizard() const;
+    // What every response data window is made with (its commands: the data-view commands').
+    const DatabaseViewServices& dataViewServices() const { return *mDatabaseView; }
 
     // The program's main window, made with the root's main-window services; the root's services
     // that act on the main window act on this one while it exists.
@@ -81,6 +85,11 @@ private:
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;
+    // The record import's dialogs and sources, bound whole (responseStores()).
+    std::unique_ptr<DBImportHooks> mImportHooks;
+    // What every response data window is made with, and the data-view commands it and the
+    // main window's and home page's commands use (its commands member), made once (mainWindow()).
+    std::unique_ptr<DatabaseViewServices> mDatabaseView;
     // The invitation windows' one task pane.
     std::shared_ptr<InvitationPane> mInvitationPane;
     // The run's presentations, shared by every presentation window.

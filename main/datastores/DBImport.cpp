@@ -43,12 +43,6 @@ const QString kFourBlanks = QStringLiteral("    ");
 const QString kEndMarker = QStringLiteral("-- End --");
 const QChar kChar255 = QChar(0x00FF);
 
-DBImport::Hooks& installedHooks()
-{
-    static DBImport::Hooks hooks;
-    return hooks;
-}
-
 // The lines of a text, each ended by CR, LF or CR LF; a last line without an end counts too.
 class Lines {
 public:
@@ -410,20 +404,9 @@ struct BytesHash {
 
 } // namespace
 
-DBImport::Hooks DBImport::setHooks(Hooks hooks)
-{
-    Hooks before = std::move(installedHooks());
-    installedHooks() = std::move(hooks);
-    return before;
-}
-
-const DBImport::Hooks& DBImport::hooks()
-{
-    return installedHooks();
-}
-
-DBImport::DBImport(Prompter& prompter)
+DBImport::DBImport(Prompter& prompter, Hooks hooks)
     : mPrompter(prompter)
+    , mHooks(std::move(hooks))
 {
 }
 

@@ -14,8 +14,10 @@
 // never half a record. The shared progress window spans every file of the run. Text left at the
 // end of a delimited file that never made a whole record is reported, never dropped silently.
 //
-// The windows and later imports come through hooks the program installs (setHooks): the
-// multi-file dialog, the handheld platform question, and the mail, Pocket PC and interview runs.
+// The windows and later imports come through hooks handed to the constructor (the program's
+// composition root binds them; the response data window hands them on): the multi-file dialog,
+// the handheld platform question, and the mail, Pocket PC and interview runs. An import made
+// without hooks reads the files it is given and offers no other source.
 #pragma once
 
 #include "model/FieldDictionary.h"
@@ -39,46 +41,51 @@ class IRecordsByPosition;
 class Prompter;
 class VlmSurvey;
 
+class DBImport;
+
+// What the record import uses of the windows and sources above it.
+struct DBImportHooks {
+    // The file dialog for several files: the full paths in the dialog's order, an empty
+    // collection after Cancel, no collection after a failure.
+    std::function<std::optional<CoreCollection>(
+        const QString& title, const QString& extensions, const QString& defaultFolder)>
+        multiFileOpen;
+    // The folder of handheld result files.
+    std::function<QString()> handheldResultsFolder;
+    // The handheld platform: 1 Palm, 2 Pocket PC, anything else cancelled.
+    std::function<int(const QString& title)> choosePlatform;
+    // The runs of the other sources, each given this import.
+    // (A run installed here replaces the built-in one.)
+    std::function<void(DBImport&)> fromMail;
+    std::function<void(DBImport&)> fromPocketPC;
+    std::function<void(DBImport&)> fromInterviews;
+    // The user's inbox, made anew for each mail run; none: the mail source does nothing.
+    std::function<std::unique_ptr<MailInbox>()> mailInbox;
+    // The wizard engine: shows a script modally, false when the user cancelled; the answer of
+    // a question of the wizard shown last (Which 1: the chosen choice's text, 2: the "|"-ended
+    // series of the chosen choices' 0-based positions); the name=value export of its answers
+    // (false on failure).
+    std::function<bool(const QString& ScriptFile)> showWizard;
+    std::function<QString(const QString& Question, int Which)> wizardAnswer;
+    std::function<bool(const QString& FileName)> wizardExportNamVal;
+    // The link to a Pocket PC; none: the Pocket PC source says it is not available.
+    std::function<std::shared_ptr<HandheldLink>()> handheldLink;
+};
+
 class DBImport {
 public:
     enum RecordSource { FromFiles = 0, FromMail = 1, FromHandheld = 2, FromInterviews = 3 };
+    using Hooks = DBImportHooks;
 
-    struct Hooks {
-        // The file dialog for several files: the full paths in the dialog's order, an empty
-        // collection after Cancel, no collection after a failure.
-        std::function<std::optional<CoreCollection>(
-            const QString& title, const QString& extensions, const QString& defaultFolder)>
-            multiFileOpen;
-        // The folder of handheld result files.
-        std::function<QString()> handheldResultsFolder;
-        // The handheld platform: 1 Palm, 2 Pocket PC, anything else cancelled.
-        std::function<int(const QString& title)> choosePlatform;
-        // The runs of the other sources, each given this import.
-        // (A run installed here replaces the built-in one.)
-        std::function<void(DBImport&)> fromMail;
-        std::function<void(DBImport&)> fromPocketPC;
-        std::function<void(DBImport&)> fromInterviews;
-        // The user's inbox, made anew for each mail run; none: the mail source does nothing.
-        std::function<std::unique_ptr<MailInbox>()> mailInbox;
-        // The wizard engine: shows a script modally, false when the user cancelled; the answer of
-        // a question of the wizard shown last (Which 1: the chosen choice's text, 2: the "|"-ended
-        // series of the chosen choices' 0-based positions); the name=value export of its answers
-        // (false on failure).
-        std::function<bool(const QString& ScriptFile)> showWizard;
-        std::function<QString(const QString& Question, int Which)> wizardAnswer;
-        std::function<bool(const QString& FileName)> wizardExportNamVal;
-        // The link to a Pocket PC; none: the Pocket PC source says it is not available.
-        std::function<std::shared_ptr<HandheldLink>()> handheldLink;
-    };
-    // Installs the hooks; the ones installed before are returned (tests put them back).
-    static Hooks setHooks(Hooks hooks);
-    static const Hooks& hooks();
-
-    // `prompter` is asked every question of the run and told its outcome.
-    explicit DBImport(Prompter& prompter);
+    // `prompter` is asked every question of the run and told its outcome; `hooks` are the windows
+    // and sources above the import (an import without them reads the files it is given).
+    explicit DBImport(Prompter& prompter, Hooks hooks = {});
     ~DBImport();
     DBImport(const DBImport&) = delete;
     DBImport& operator=(const DBImport&) = delete;
+
+    // The hooks this import was made with.
+    const Hooks& hooks() const { return mHooks; }
 
     // The survey whose questionnaire names the fields and whose store receives the records.
     VlmSurvey* Survey = nullptr;
@@ -171,6 +178,7 @@ private:
     FieldTarget* columnTarget(const QString& name);
 
     Prompter& mPrompter;
+    Hooks mHooks;
     int64_t mTotalSize = 0;
     int64_t mCharactersRead = 0;
     int64_t mAdded = 0;

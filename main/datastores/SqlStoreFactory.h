@@ -1,8 +1,8 @@
 // The stores of data sources on a database server, made by the survey object when a data location
 // is a connection descriptor. The stores themselves live above this folder's first files: each
-// Without an installed maker the scanner client gets the one-row-per-answer SQL store
-// (DeepSqlConnection) and every other program the wide one (SQLDataConnection); tests install a
-// maker of their own.
+// Without a maker of the caller's the scanner client gets the one-row-per-answer SQL store
+// (DeepSqlConnection) and every other program the wide one (SQLDataConnection); tests hand a
+// maker of their own to the survey object.
 #pragma once
 
 #include "model/IDataConnection.h"
@@ -14,7 +14,6 @@
 // as the maker decides; null when it makes none.
 using SqlStoreMaker = std::function<std::unique_ptr<IDataConnection>()>;
 
-// Installs the maker (an empty one removes it); returns the one installed before.
-SqlStoreMaker setSqlStoreMaker(SqlStoreMaker maker);
-// A new, unopened store for a connection descriptor; null when the installed maker made none.
-std::unique_ptr<IDataConnection> MakeSqlStore();
+// A new, unopened store for a connection descriptor, made by the maker when it is given; null
+// when that maker made none.
+std::unique_ptr<IDataConnection> MakeSqlStore(const SqlStoreMaker& maker = {});

@@ -32,8 +32,9 @@ QString extensionOf(const QString& path)
 
 } // namespace
 
-VlmSurvey::VlmSurvey(Prompter& prompter)
+VlmSurvey::VlmSurvey(Prompter& prompter, SqlStoreMaker sqlStoreMaker)
     : mPrompter(prompter)
+    , mSqlStoreMaker(std::move(sqlStoreMaker))
 {
 }
 
@@ -77,7 +78,7 @@ bool VlmSurvey::Initialize(const QString& DataLocation)
 
 bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
 {
-    std::shared_ptr<IDataConnection> store = MakeSqlStore();
+    std::shared_ptr<IDataConnection> store = MakeSqlStore(mSqlStoreMaker);
     if (!store || !store->OpenConnection(DataLocation))
         return false;
     auto questionnaire = std::make_shared<Questionnaire>();

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include "datastores/SqlStoreFactory.h"
+
 class IDataConnection;
 class JetDataConnection;
 class Prompter;
@@ -28,7 +30,8 @@ class VlmSurvey {
 public:
     // `prompter` is asked whether an earlier version's database is converted and told the
     // conversion's outcome.
-    explicit VlmSurvey(Prompter& prompter);
+    // sqlStoreMaker makes the store of a connection descriptor (empty: the program's, MakeSqlStore).
+    explicit VlmSurvey(Prompter& prompter, SqlStoreMaker sqlStoreMaker = {});
     ~VlmSurvey();
     VlmSurvey(const VlmSurvey&) = delete;
     VlmSurvey& operator=(const VlmSurvey&) = delete;
@@ -66,5 +69,6 @@ private:
     Prompter& mPrompter;
     std::shared_ptr<Questionnaire> mQuestionnaire;
     std::shared_ptr<IDataConnection> mDataConnection;
+    SqlStoreMaker mSqlStoreMaker;
     bool mOpened = false;
 };

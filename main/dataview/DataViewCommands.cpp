@@ -78,15 +78,8 @@ DataViewCommandHooks dataViewCommandDefaults()
     return hooks;
 }
 
-DataViewCommandHooks& dataViewCommandHooks()
+bool VD_CreateSqlDatabase(const DataViewCommandHooks& hooks)
 {
-    static DataViewCommandHooks hooks = dataViewCommandDefaults();
-    return hooks;
-}
-
-bool VD_CreateSqlDatabase()
-{
-    DataViewCommandHooks& hooks = dataViewCommandHooks();
     DeepSqlConnection store;
     const QString location = hooks.promptSqlLocation();
     if (location.isEmpty())
@@ -104,10 +97,9 @@ bool VD_CreateSqlDatabase()
     return true;
 }
 
-void VD_CreateDatabase()
+void VD_CreateDatabase(const DataViewCommandHooks& hooks)
 {
-    logged("VD_CreateDatabase", [] {
-        DataViewCommandHooks& hooks = dataViewCommandHooks();
+    logged("VD_CreateDatabase", [&] {
         std::unique_ptr<IDataConnection> store;
         if (appData().IsDOZedorid)
             store = std::make_unique<DeepJetConnection>();
@@ -177,11 +169,11 @@ void VD_DeDup(IDataConnection& store, GridStore& grid)
         PromptIcon::Information);
 }
 
-void VD_SaveAs(VlmSurvey& survey, GridStore& grid)
+void VD_SaveAs(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid)
 {
     const QString types
         = appBranding().IsVelmora() ? QStringLiteral("mdb|sav|tsv|csv|xlsx") : QStringLiteral("mdb|tsv|csv|xlsx");
-    const QString file = dataViewCommandHooks().saveFile(QStringLiteral("Save As"), types, QStringLiteral("mdb"));
+    const QString file = hooks.saveFile(QStringLiteral("Save As"), types, QStringLiteral("mdb"));
     if (file.isEmpty())
         return;
     App_ShowWaitCursor(QLatin1String("Exporting data to ") + file);
@@ -214,7 +206,7 @@ void VD_SaveAs(VlmSurvey& survey, GridStore& grid)
     App_RestoreCursor();
 }
 
-void VD_AnalyzeWithExcel(GridStore& grid)
+void VD_AnalyzeWithExcel(GridStore& grid, const std::function<bool(const QString& file)>& openWithProgram)
 {
     logged("VD_AnalyzeWithExcel", [&] {
         VLMExcel workbook;
@@ -230,24 +222,23 @@ void VD_AnalyzeWithExcel(GridStore& grid)
         file.close();
         if (!workbook.SaveAs(path))
             return;
-        dataViewCommandHooks().openWithProgram(path);
+        openWithProgram(path);
     });
 }
 
-int VD_AccessVersion()
+int VD_AccessVersion(const DataViewCommandHooks& hooks)
 {
     try {
-        return dataViewCommandHooks().programRegistered(QStringLiteral("mdb")) ? 9 : 0;
+        return hooks.programRegistered(QStringLiteral("mdb")) ? 9 : 0;
     } catch (...) {
         return 0;
     }
 }
 
-void VD_ManageWithAccess(VlmSurvey& survey, GridStore& grid)
+void VD_ManageWithAccess(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid)
 {
     logged("VD_ManageWithAccess", [&] {
-        DataViewCommandHooks& hooks = dataViewCommandHooks();
-        if (VD_AccessVersion() < 9) {
+        if (VD_AccessVersion(hooks) < 9) {
             Prompt_Message(QStringLiteral("No program for response database files (.mdb) is installed. Install one "
                                           "(for example a database browser for SQLite files) to use this feature."),
                 QStringLiteral("Response Database Program"), PromptIcon::Information);
@@ -270,10 +261,9 @@ void VD_ManageWithAccess(VlmSurvey& survey, GridStore& grid)
     });
 }
 
-void cfx_ApplyTemplate_Dlg(ChartModel& chart)
+void cfx_ApplyTemplate_Dlg(const DataViewCommandHooks& hooks, ChartModel& chart)
 {
     logged("cfx_ApplyTemplate_Dlg", [&] {
-        DataViewCommandHooks& hooks = dataViewCommandHooks();
         const QString file = hooks.chooseRecent(
             QStringLiteral("Chart Format"), QStringLiteral("chf"), QStringLiteral("Open a Chart Slide Format"));
         if (!file.isEmpty())

@@ -5,9 +5,10 @@
 // chart format. Each command catches and reports its own failures (creating on a server leaves
 // them to its caller) and ends silently when the user cancels a dialog.
 //
-// What lies outside this folder goes through DataViewCommandHooks: the dialogs (so tests script
-// them), opening a file with its registered program, and the windows of later work (the database
-// window, the presentation's chart). Every hook has a working default.
+// What lies outside this folder goes through the DataViewCommandHooks each command is handed: the
+// dialogs (so tests script them), opening a file with its registered program, and the windows of
+// later work (the database window, the presentation's chart). The program's composition root
+// makes them once and hands them to the windows that call the commands.
 #pragma once
 
 #include <QString>
@@ -41,31 +42,30 @@ struct DataViewCommandHooks {
     std::function<void(ChartModel& chart, const QString& formatFile)> applyChartTemplate;
 };
 
-// The hooks the commands use (the defaults until the program fills them); tests replace members
-// and put them back.
-DataViewCommandHooks& dataViewCommandHooks();
-// The working default of every hook.
+// The working default of every hook (the composition root binds openDatabaseWindow to the
+// response data window).
 DataViewCommandHooks dataViewCommandDefaults();
 
 // Creates the survey's tables on a database server for a questionnaire the user chooses and
 // opens them; true when created. Failures of the store are reported by it; others reach the
 // caller.
-bool VD_CreateSqlDatabase();
+bool VD_CreateSqlDatabase(const DataViewCommandHooks& hooks);
 // Creates the response database file beside a questionnaire the user chooses (its name with the
 // extension "MDB") and opens it; an existing database is offered for viewing, never replaced.
-void VD_CreateDatabase();
+void VD_CreateDatabase(const DataViewCommandHooks& hooks);
 // Colours red the grid rows (found by their exact record key in column 1) of the store's
 // duplicate records and tells how many there were.
 void VD_DeDup(IDataConnection& store, GridStore& grid);
 // Saves the grid under the format of the extension the user gives: MDB, SAV, TSV/TXT (tabs),
 // CSV (comma and blank), XLSX or XLS (a workbook). Hidden rows and the heading row are written.
-void VD_SaveAs(VlmSurvey& survey, GridStore& grid);
-// Writes the grid to a workbook in a temporary file and opens it with its registered program.
-void VD_AnalyzeWithExcel(GridStore& grid);
+void VD_SaveAs(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);
+// Writes the grid to a workbook in a temporary file and opens it with its registered program
+// (DataViewCommandHooks::openWithProgram).
+void VD_AnalyzeWithExcel(GridStore& grid, const std::function<bool(const QString& file)>& openWithProgram);
 // Opens the survey's response database file (or a copy of the grid in a new one, for stores that
 // are no such file) with the program registered for response databases.
-void VD_ManageWithAccess(VlmSurvey& survey, GridStore& grid);
+void VD_ManageWithAccess(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);
 // 9 when a program is registered for response database files (".mdb"), else 0.
-int VD_AccessVersion();
+int VD_AccessVersion(const DataViewCommandHooks& hooks);
 // Asks for a chart format file and applies it to the chart.
-void cfx_ApplyTemplate_Dlg(ChartModel& chart);
+void cfx_ApplyTemplate_Dlg(const DataViewCommandHooks& hooks, ChartModel& chart);

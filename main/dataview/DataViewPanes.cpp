@@ -13,19 +13,21 @@ DatabaseQuestionPane* databaseQuestionPane()
     return pane;
 }
 
-DatabaseStatPane* databaseStatPane(const std::shared_ptr<IPaneStatistics>& statistics)
+DatabaseStatPane* databaseStatPane(
+    const std::shared_ptr<IPaneStatistics>& statistics, const std::function<CommandBar*()>& commandBar)
 {
     static QPointer<DatabaseStatPane> pane;
     if (!pane)
-        pane = new DatabaseStatPane(statistics);
+        pane = new DatabaseStatPane(statistics, commandBar);
     return pane;
 }
 
-QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics)
+QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics,
+    const std::function<CommandBar*()>& commandBar)
 {
     if (name == QLatin1String("DatabaseQuestionPane"))
         return databaseQuestionPane();
     if (name == QLatin1String("DatabaseStatPane"))
-        return databaseStatPane(statistics);
+        return databaseStatPane(statistics, commandBar);
     return nullptr;
 }

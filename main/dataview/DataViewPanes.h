@@ -6,8 +6,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class CommandBar;
 class DatabaseQuestionPane;
 class DatabaseStatPane;
 class IPaneStatistics;
@@ -15,7 +17,9 @@ class QWidget;
 
 // The pane of the name, made on first use (the statistics pane with the statistics engine given);
 // nullptr for a name that is none of these two.
-QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics);
+QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics,
+    const std::function<CommandBar*()>& commandBar);
 // The program's panes, made on first use (owned by the main window once docked).
 DatabaseQuestionPane* databaseQuestionPane();
-DatabaseStatPane* databaseStatPane(const std::shared_ptr<IPaneStatistics>& statistics);
+DatabaseStatPane* databaseStatPane(
+    const std::shared_ptr<IPaneStatistics>& statistics, const std::function<CommandBar*()>& commandBar);

@@ -7,7 +7,6 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/Grid.h"
-#include "mainwindow/frmMain.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -21,12 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-DatabaseStatPane::ActiveColumnHeading& activeHeading()
-{
-    static DatabaseStatPane::ActiveColumnHeading heading;
-    return heading;
-}
 
 // Twips to the pane's pixels at 96 dots per inch (15 twips a pixel).
 int px(int twips)
@@ -52,9 +45,11 @@ constexpr int kCellRoom = 16;
 
 } // namespace
 
-DatabaseStatPane::DatabaseStatPane(std::shared_ptr<IPaneStatistics> statistics, QWidget* parent)
+DatabaseStatPane::DatabaseStatPane(
+    std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar, QWidget* parent)
     : QWidget(parent)
     , mStatistics(std::move(statistics))
+    , mCommandBar(std::move(commandBar))
     , mLabel(new QLabel(QStringLiteral("Statistics"), this))
     , mInfoIcon(new QToolButton(this))
     , mStatGrid(new Grid(this))
@@ -105,8 +100,8 @@ QSize DatabaseStatPane::minimumSizeHint() const
 
 DatabaseStatPane::ActiveColumnHeading DatabaseStatPane::setActiveColumnHeading(ActiveColumnHeading heading)
 {
-    ActiveColumnHeading before = std::move(activeHeading());
-    activeHeading() = std::move(heading);
+    ActiveColumnHeading before = std::move(mActiveHeading);
+    mActiveHeading = std::move(heading);
     return before;
 }
 
@@ -147,19 +142,19 @@ void DatabaseStatPane::ShowStats()
 
 void DatabaseStatPane::setBandVisible(bool on)
 {
-    frmMain* main = frmMain::current();
-    if (!main)
+    CommandBar* bar = mCommandBar ? mCommandBar() : nullptr;
+    if (!bar)
         return;
-    if (CommandBarBand* band = main->commandBar().findBand(QStringLiteral("tbDBStat")))
+    if (CommandBarBand* band = bar->findBand(QStringLiteral("tbDBStat")))
         band->setVisible(on);
 }
 
 void DatabaseStatPane::StatGrid_DblClick()
 {
     guarded(QStringLiteral("StatGrid_DblClick"), [&] {
-        if (!activeHeading())
+        if (!mActiveHeading)
             return;
-        const std::optional<QString> heading = activeHeading()();
+        const std::optional<QString> heading = mActiveHeading();
         if (!heading)
             return;
         QList<QStringList> rows;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class CommandBar;
 class Grid;
 class IPaneStatistics;
 class IQuestion;
@@ -21,8 +22,10 @@ class DatabaseStatPane : public QWidget {
     Q_OBJECT
 public:
     // The pane computes its figures with the statistics engine it is given (null: none, and the
-    // pane says the statistics are not available).
-    explicit DatabaseStatPane(std::shared_ptr<IPaneStatistics> statistics, QWidget* parent = nullptr);
+    // pane says the statistics are not available), and shows and hides its band on the main
+    // window's command bar (commandBar: null, or empty, while there is none).
+    explicit DatabaseStatPane(std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar = {},
+        QWidget* parent = nullptr);
     ~DatabaseStatPane() override;
 
     // Fills the pane for the current cell of the response grid, whose column belongs to the
@@ -39,9 +42,10 @@ public:
     // response-data window, and the pane's rows as text, in the text window.
     void StatGrid_DblClick();
     // The heading text of the active response-data window's current column; no value when the
-    // active child window is no response-data window. The database window installs it.
+    // active child window is no response-data window. The database window sets it as it becomes
+    // active and clears it (null) as it stops being active; the one set before is returned.
     using ActiveColumnHeading = std::function<std::optional<QString>()>;
-    static ActiveColumnHeading setActiveColumnHeading(ActiveColumnHeading heading);
+    ActiveColumnHeading setActiveColumnHeading(ActiveColumnHeading heading);
 
     Grid& statGrid() { return *mStatGrid; }
 
@@ -61,6 +65,8 @@ private:
     void setBandVisible(bool on);
 
     std::shared_ptr<IPaneStatistics> mStatistics;
+    std::function<CommandBar*()> mCommandBar;
+    ActiveColumnHeading mActiveHeading;
     QLabel* mLabel;
     QToolButton* mInfoIcon;
     Grid* mStatGrid;

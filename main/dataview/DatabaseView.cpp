@@ -19,7 +19,6 @@
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
-#include "mainwindow/frmMain.h"
 #include "model/IDataConnection.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
@@ -109,7 +108,7 @@ DatabaseView::DatabaseView(DatabaseViewServices services, QWidget* parent)
 DatabaseView::~DatabaseView()
 {
     if (mActive)
-        DatabaseStatPane::setActiveColumnHeading(nullptr);
+        setPaneHeading(nullptr);
 }
 
 // --- Settings ----------------------------------------------------------------------------------
@@ -124,10 +123,22 @@ void DatabaseView::setViewAsText(bool on)
     AppCon_SetVal(QLatin1String(kViewAsText), on ? QStringLiteral("YES") : QStringLiteral("NO"));
 }
 
+void DatabaseView::setPaneHeading(std::function<std::optional<QString>()> heading)
+{
+    // The pane is asked for only when the window becomes active; it is cleared on the pane that
+    // was given the heading, never made for that.
+    const bool clearing = !heading;
+    if (!clearing && mServices.statPane)
+        mHeadingPane = mServices.statPane();
+    if (mHeadingPane)
+        mHeadingPane->setActiveColumnHeading(std::move(heading));
+    if (clearing)
+        mHeadingPane = nullptr;
+}
+
 CommandBar* DatabaseView::bar() const
 {
-    frmMain* main = frmMain::current();
-    return main ? &main->commandBar() : nullptr;
+    return mServices.commandBar ? mServices.commandBar() : nullptr;
 }
 
 bool DatabaseView::toolChecked(const char* name) const
@@ -521,13 +532,13 @@ bool DatabaseView::FileMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("FileMenuCommands"), true, [&] {
         const QString& name = Tool.name();
         if (name == QLatin1String("miFNewShortcut")) {
-            VD_CreateDatabase();
+            VD_CreateDatabase(mServices.commands);
         } else if (name == QLatin1String("miFSave")) {
             Prompt_Message(QStringLiteral("Databases are saved continuously as you make changes to them.\r\nChoose "
                                           "Save As... if you want to save the database to a different format."),
                 QStringLiteral("File Save"), PromptIcon::Information);
         } else if (name == QLatin1String("miFSaveAs")) {
-            VD_SaveAs(*mSurvey, mGrid->data());
+            VD_SaveAs(mServices.commands, *mSurvey, mGrid->data());
         } else if (name == QLatin1String("miFPrint")) {
             if (mServices.printGrid)
                 mServices.printGrid(*mGrid, windowTitle());
@@ -682,9 +693,9 @@ bool DatabaseView::ToolsMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("ToolsMenuCommands"), true, [&] {
         const QString& name = Tool.name();
         if (name == QLatin1String("miTAnalyzeWithExcel")) {
-            VD_AnalyzeWithExcel(mGrid->data());
+            VD_AnalyzeWithExcel(mGrid->data(), mServices.commands.openWithProgram);
         } else if (name == QLatin1String("miTManageWithAccess")) {
-            VD_ManageWithAccess(*mSurvey, mGrid->data());
+            VD_ManageWithAccess(mServices.commands, *mSurvey, mGrid->data());
         } else if (name == QLatin1String("miTSpelling")) {
             CheckSpelling();
             Prompt_Message(
@@ -787,7 +798,7 @@ void DatabaseView::Form_Activate()
 {
     guarded(QStringLiteral("DatabaseView.Form_Activate"), [&] {
         mActive = true;
-        DatabaseStatPane::setActiveColumnHeading([this]() -> std::optional<QString> {
+        setPaneHeading([this]() -> std::optional<QString> {
             const int col = mGrid->Col();
             if (col < 0 || col >= mGrid->Cols())
                 return QString();
@@ -835,7 +846,7 @@ void DatabaseView::Form_Activate()
 void DatabaseView::Form_Deactivate()
 {
     mActive = false;
-    DatabaseStatPane::setActiveColumnHeading(nullptr);
+    setPaneHeading(nullptr);
     App_SetStatusText(QString());
 }
 
@@ -887,8 +898,8 @@ void DatabaseView::closeEvent(QCloseEvent* event)
     if (mActive)
         Form_Deactivate();
     event->accept();
-    if (frmMain* main = frmMain::current())
-        main->Af_Activate();
+    if (mServices.activateMainWindow)
+        mServices.activateMainWindow();
 }
 
 bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
@@ -917,7 +928,7 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
         }
         if (key->key() == Qt::Key_F12 && mods == Qt::NoModifier) {
             if (mSurvey)
-                VD_SaveAs(*mSurvey, mGrid->data());
+                VD_SaveAs(mServices.commands, *mSurvey, mGrid->data());
             return true;
         }
         if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
@@ -966,8 +977,8 @@ DatabaseView* DatabaseView_Open(const DatabaseViewServices& services, const QStr
 {
     auto* view = new DatabaseView(services);
     QPointer<DatabaseView> guard(view);
-    if (frmMain* main = frmMain::current())
-        main->addDocumentWindow(view);
+    if (services.addDocumentWindow)
+        services.addDocumentWindow(view);
     if (!view->Af_OpenFile(location))
         return nullptr;
     return guard.data();
@@ -982,8 +993,8 @@ DatabaseView* DatabaseView_PromptOpen(const DatabaseViewServices& services, bool
 {
     auto* view = new DatabaseView(services);
     QPointer<DatabaseView> guard(view);
-    if (frmMain* main = frmMain::current())
-        main->addDocumentWindow(view);
+    if (services.addDocumentWindow)
+        services.addDocumentWindow(view);
     view->Af_PromptOpen(local);
     return guard && guard->rules() ? guard.data() : nullptr;
 }

@@ -9,6 +9,8 @@
 // follow its current column while it is the active window.
 #pragma once
 
+#include "datastores/DBImport.h"
+#include "dataview/DataViewCommands.h"
 #include "dataview/ResponseViewRules.h"
 #include "mainwindow/IWindow.h"
 #include "platform/IDocumentCalls.h"
@@ -43,6 +45,17 @@ struct DatabaseViewServices {
     std::function<void(const std::shared_ptr<VlmSurvey>& survey)> openPresentation;
     std::function<void(const std::shared_ptr<VlmSurvey>& survey)> presentWithSlides;
     std::function<void(const std::shared_ptr<VlmSurvey>& survey)> openInvitations;
+    // The data-view commands' dialogs and programs (File > New, Save As, the Tools menu's
+    // programs, the profile report's viewer).
+    DataViewCommandHooks commands;
+    // What the record import of the Insert menu uses: its dialogs and other sources.
+    DBImport::Hooks importHooks;
+    // The main window: its command bar (null while there is none), the document windows it holds
+    // (a window opened by DatabaseView_Open and _PromptOpen joins them) and its own activation
+    // after a window closes. Empty: no main window (a window shown on its own).
+    std::function<CommandBar*()> commandBar;
+    std::function<void(QWidget* window)> addDocumentWindow;
+    std::function<void()> activateMainWindow;
 };
 
 class DatabaseView : public QWidget, public IWindow, public IDocumentCalls {
@@ -146,6 +159,8 @@ private:
     void followActivation();
     void closeWindow();
     CommandBar* bar() const;
+    // The statistics pane's heading of the active window's current column (null: none).
+    void setPaneHeading(std::function<std::optional<QString>()> heading);
     bool toolChecked(const char* name) const;
     // Shows the cells a rules operation wrote; the statistics pane follows them.
     void showChanges();
@@ -164,6 +179,7 @@ private:
     static void notAvailable(const QString& window);
 
     DatabaseViewServices mServices;
+    QPointer<DatabaseStatPane> mHeadingPane;
     Grid* mGrid;
     std::shared_ptr<VlmSurvey> mSurvey;
     std::optional<ResponseViewRules> mRules;

@@ -233,7 +233,7 @@ void DatabaseView::Rv_NewRec(int RecordSource)
     if (!mSurvey)
         return;
     guarded(QStringLiteral("Rv_NewRecFile"), [&] {
-        DBImport import(prompter());
+        DBImport import(prompter(), mServices.importHooks);
         import.AddRecords(*mSurvey, RecordSource);
     });
     Rv_Grid_Refresh();
@@ -349,9 +349,8 @@ void DatabaseView::Rv_ProfileRecord(const QString& FileName)
         if (file.isEmpty())
             return;
         File_Write(file, true, report);
-        const DataViewCommandHooks& hooks = dataViewCommandHooks();
-        if (hooks.openWithProgram)
-            hooks.openWithProgram(file);
+        if (mServices.commands.openWithProgram)
+            mServices.commands.openWithProgram(file);
     });
 }
 

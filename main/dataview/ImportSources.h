@@ -1,4 +1,4 @@
-// The record import's hooks (DBImport::setHooks) that the response-data windows serve: the file
+// The record import's hooks (handed to each DBImport) that the response-data windows serve: the file
 // dialog for several files, the folder of handheld results, the inbox of the mail library's
 // session, the wizard engine and the interviewers. The handheld's (the platform choice, the link
 // to a Pocket PC) and the other sources' runs are left empty for the program to fill.

@@ -21,12 +21,6 @@ namespace {
 constexpr int kInterviewHeight = 6300;
 constexpr int kInterviewWidth = 8970;
 
-InterviewHooks& installed()
-{
-    static InterviewHooks hooks;
-    return hooks;
-}
-
 HTMLWizard& interviewWindow()
 {
     static HTMLWizard* window = nullptr;
@@ -35,10 +29,10 @@ HTMLWizard& interviewWindow()
     return *window;
 }
 
-std::optional<FieldDictionary> interview(const QString& firstPage)
+std::optional<FieldDictionary> interview(const InterviewHooks& hooks, const QString& firstPage)
 {
-    if (installed().webInterview)
-        return installed().webInterview(firstPage);
+    if (hooks.webInterview)
+        return hooks.webInterview(firstPage);
     return interviewWindow().Af_Open(
         firstPage, QStringLiteral("Interviewer"), false, nullptr, kInterviewHeight, kInterviewWidth);
 }
@@ -79,17 +73,10 @@ public:
 
 } // namespace
 
-InterviewHooks setInterviewHooks(InterviewHooks hooks)
-{
-    InterviewHooks before = std::move(installed());
-    installed() = std::move(hooks);
-    return before;
-}
-
-void AddFromInterview(DBImport& import)
+void AddFromInterview(DBImport& import, const InterviewHooks& hooks)
 {
     if (AppCon_IsYes(QStringLiteral("Use HTML Interview Wizard")))
-        AddFromInterview_Web(import);
+        AddFromInterview_Web(import, hooks);
     else
         AddFromInterview_Wizard(import);
 }
@@ -121,7 +108,7 @@ QString Interview_GeneratePages(Questionnaire& survey)
     return output.Pages->front()->SaveLocation();
 }
 
-void AddFromInterview_Web(DBImport& import)
+void AddFromInterview_Web(DBImport& import, const InterviewHooks& hooks)
 {
     guarded(QStringLiteral("DBImport.AddFromInterview"), [&] {
         Questionnaire& survey = questionnaireOf(import);
@@ -130,7 +117,7 @@ void AddFromInterview_Web(DBImport& import)
             return;
         tellTheInterviewer();
         while (true) {
-            std::optional<FieldDictionary> answers = interview(firstPage);
+            std::optional<FieldDictionary> answers = interview(hooks, firstPage);
             if (!answers || answers->Count() == 0)
                 break;
             if (!import.AddRecordTable(*answers))
@@ -143,7 +130,7 @@ void AddFromInterview_Wizard(DBImport& import)
 {
     guarded(QStringLiteral("DBImport.AddFromInterview"), [&] {
         Questionnaire& survey = questionnaireOf(import);
-        const DBImport::Hooks& hooks = DBImport::hooks();
+        const DBImport::Hooks& hooks = import.hooks();
         if (!hooks.showWizard || !hooks.wizardExportNamVal)
             throw AppError(91, QStringLiteral("The wizard is not available in this installation."));
         tellTheInterviewer();

@@ -16,13 +16,13 @@ class EnvironmentSetupPage;
 class Questionnaire;
 
 struct InterviewHooks {
-    // One interview in the interview window (HTMLWizard::Af_Open by default).
+    // One interview in the interview window (empty: HTMLWizard::Af_Open in the program's
+    // interview window).
     std::function<std::optional<FieldDictionary>(const QString& firstPage)> webInterview;
 };
-InterviewHooks setInterviewHooks(InterviewHooks hooks);
 
-void AddFromInterview(DBImport& import);
-void AddFromInterview_Web(DBImport& import);
+void AddFromInterview(DBImport& import, const InterviewHooks& hooks = {});
+void AddFromInterview_Web(DBImport& import, const InterviewHooks& hooks = {});
 // The web-page interviewer's pages of the survey in the program's temporary folder: a copy of
 // the questionnaire without a publish location, one question a page, written as a preview for
 // the interviewer. The first page's file; "" after a reported failure.

@@ -14,19 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// The one prompt carried from a caller to the next showing.
-DataLocationRules& sharedRules()
-{
-    static DataLocationRules rules;
-    return rules;
-}
-
-} // namespace
-
-frmDataLocationDlg::frmDataLocationDlg(QWidget* parent)
+frmDataLocationDlg::frmDataLocationDlg(QWidget* parent, const QString& message)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , mMessage(message)
 {
     setObjectName(QStringLiteral("frmDataLocationDlg"));
     setWindowTitle(QStringLiteral("Data Location"));
@@ -79,7 +69,9 @@ frmDataLocationDlg::frmDataLocationDlg(QWidget* parent)
 void frmDataLocationDlg::Form_Load()
 {
     guarded(QStringLiteral("Form_Load"), [&] {
-        mMessageLabel->setText(sharedRules().takePrompt());
+        DataLocationRules rules;
+        rules.setPrompt(mMessage);
+        mMessageLabel->setText(rules.takePrompt());
         QStringList recent;
         if (const std::optional<CoreCollection> files = RecentFiles_GetCollection(QStringLiteral("MDB")))
             for (int n = 1; n <= files->Count(); ++n)
@@ -119,8 +111,7 @@ void frmDataLocationDlg::CancelButton_Click()
 QString frmDataLocationDlg::Af_PromptLocation(const QString& MessageString)
 {
     return guarded(QStringLiteral("Af_PromptLocation"), QString(), [&] {
-        sharedRules().setPrompt(MessageString);
-        frmDataLocationDlg dialog(QApplication::activeWindow());
+        frmDataLocationDlg dialog(QApplication::activeWindow(), MessageString);
         dialog.exec();
         return dialog.cancelled() ? QString() : dialog.location();
     });

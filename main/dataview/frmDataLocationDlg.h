@@ -14,7 +14,8 @@ class QPushButton;
 
 class frmDataLocationDlg : public QDialog {
 public:
-    explicit frmDataLocationDlg(QWidget* parent = nullptr);
+    // The dialog with the message above the list ("": the standard prompt).
+    explicit frmDataLocationDlg(QWidget* parent = nullptr, const QString& message = QString());
 
     // Shows the dialog modally; the path the user confirmed, or the empty text after Cancel.
     // A message that is not empty replaces the standard prompt for this showing only. Failures
@@ -32,6 +33,7 @@ private:
     void CancelButton_Click();
 
     QLabel* mMessageLabel = nullptr;
+    QString mMessage;
     QComboBox* mCombo1 = nullptr;
     QPushButton* mBrowseButton = nullptr;
     QPushButton* mOKButton = nullptr;

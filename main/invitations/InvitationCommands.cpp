@@ -281,7 +281,7 @@ bool InvitationManager::MenuCommands_Tools(CommandBarTool& Tool)
         } else if (is(Tool, "miTThesaurus")) {
             ThesaurusDialog(mTXNormalView);
         } else if (is(Tool, "miTAnalyzeWithExcel")) {
-            VD_AnalyzeWithExcel(mInvitePanel->data());
+            VD_AnalyzeWithExcel(mInvitePanel->data(), mServices.openWithProgram);
         } else {
             return false;
         }

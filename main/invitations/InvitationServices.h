@@ -55,4 +55,6 @@ struct InvitationServices {
     // A new mail session (a VlmMailSession object) for a mailing or the address book. Empty: the
     // mail library's own.
     std::function<QSharedPointer<QObject>()> makeMailSession;
+    // Opens a file with the program the desktop registered for it (the list in a workbook).
+    std::function<bool(const QString& file)> openWithProgram;
 };

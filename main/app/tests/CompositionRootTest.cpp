@@ -14,6 +14,7 @@
 #include "datastores/DBImport.h"
 #include "datastores/SqlLogin.h"
 #include "dataview/DataViewCommands.h"
+#include "dataview/DatabaseView.h"
 #include "designer/DesignerPrint.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWizards.h"
@@ -74,6 +75,10 @@ public:
             walkRichText(name, slot);
         } else if constexpr (std::is_same_v<Slot, NewQuestionnaireServices>) {
             walkNewQuestionnaire(name, slot);
+        } else if constexpr (std::is_same_v<Slot, DataViewCommandHooks>) {
+            walkDataViewCommands(name, slot);
+        } else if constexpr (std::is_same_v<Slot, DBImport::Hooks>) {
+            walkImportHooks(name, slot);
         } else {
             if (static_cast<bool>(slot) != mEmpty)
                 mFound << name;
@@ -81,6 +86,8 @@ public:
     }
     void walkRichText(const QString& name, const MainWindowServices::RichTextOperations& ops);
     void walkNewQuestionnaire(const QString& name, const NewQuestionnaireServices& services);
+    void walkDataViewCommands(const QString& name, const DataViewCommandHooks& hooks);
+    void walkImportHooks(const QString& name, const DBImport::Hooks& hooks);
     const QStringList& found() const { return mFound; }
 
 private:
@@ -107,19 +114,18 @@ void SlotWalk::walkNewQuestionnaire(const QString& name, const NewQuestionnaireS
     WALK(*this, table.constData(), services, openInDesigner, loadPreview);
 }
 
-// The structs the root makes once and hands to the windows it makes: the names of their members
-// that are not bound.
-QStringList walkRoot(const QuorvexerServices& root)
+void SlotWalk::walkDataViewCommands(const QString& name, const DataViewCommandHooks& hooks)
 {
-    SlotWalk w(true);
-    WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
-        showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
-        newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
-        scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire, richText);
-    WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
-        chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
-        openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
-    return w.found();
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), hooks, saveFile, chooseRecent, selectQuestionnaire, promptSqlLocation,
+        openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
+}
+
+void SlotWalk::walkImportHooks(const QString& name, const DBImport::Hooks& hooks)
+{
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), hooks, multiFileOpen, handheldResultsFolder, choosePlatform, fromMail, fromPocketPC,
+        fromInterviews, mailInbox, showWizard, wizardAnswer, wizardExportNamVal, handheldLink);
 }
 
 // What an installer took the place of, read by installing it again.
@@ -147,16 +153,12 @@ QStringList walk(bool empty)
         transferToRDCHandheld, transferToScanner, findReplace, surveyWizard, questionWizard, renumberQuestions,
         removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
         glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
-    WALK(w, "dataViewCommandHooks", dataViewCommandHooks(), saveFile, chooseRecent, selectQuestionnaire,
-        promptSqlLocation, openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
     WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
         AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
     WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
     WALK(w, "addressBookService", addressBookService(), pick);
-    WALK(w, "DBImport::hooks", DBImport::hooks(), multiFileOpen, handheldResultsFolder, choosePlatform, fromMail,
-        fromPocketPC, fromInterviews, mailInbox, showWizard, wizardAnswer, wizardExportNamVal, handheldLink);
     WALK(w, "appUi", appUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
         progressCancelled, hideProgress, mainWindow, showHelpTopic);
     WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);
@@ -188,6 +190,24 @@ QStringList walk(bool empty)
     return w.found();
 }
 
+// The structs the root makes once and hands to the windows it makes: the names of their members
+// that are not bound.
+QStringList walkRoot(const QuorvexerServices& root)
+{
+    SlotWalk w(true);
+    WALK(w, "DatabaseViewServices", root.dataViewServices(), questionPane, statPane, findDialog, promptLocation,
+        printGrid, openPresentation, presentWithSlides, openInvitations, commands, importHooks, commandBar,
+        addDocumentWindow, activateMainWindow);
+    WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
+        showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
+        newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
+        scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire, richText);
+    WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
+        chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
+        openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
+    return w.found();
+}
+
 TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
 {
     const QStringList boundBefore = walk(false);
@@ -196,7 +216,7 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         // The main window binds its own two entries of appUi while it exists.
         const std::unique_ptr<frmMain> window = services.makeMainWindow();
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
-        EXPECT_EQ(walkRoot(services), QStringList {}) << "entries left empty by the composition root";
+        EXPECT_EQ(walkRoot(services), QStringList {}) << "members the composition root left empty";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }

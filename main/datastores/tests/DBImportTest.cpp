@@ -83,7 +83,7 @@ TEST_F(Import, FilesBecomeRecordsByTheirKind)
         TestEnv::clearDiagnostics();
         choose({ path(name) });
         ScriptedProgress progress;
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.AddRecords(*survey, DBImport::FromFiles);
         EXPECT_EQ(records(), c.records);
         QStringList shown;
@@ -116,7 +116,7 @@ TEST_F(Import, AnAnswerIsStoredUnderItsFieldAsItsQuestionConvertsIt)
         SCOPED_TRACE(c.name);
         appProperties().SetValue(
             QStringLiteral("Enterprise"), QStringLiteral("Import time_submitted"), QString::fromLatin1(c.setting));
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.Survey = &*survey;
         FieldDictionary record(FieldDictionary::CompareMode::Text);
         QString name = QString::fromLatin1(c.name);
@@ -133,7 +133,7 @@ TEST_F(Import, AnAnswerIsStoredUnderItsFieldAsItsQuestionConvertsIt)
         QStringLiteral("Enterprise"), QStringLiteral("Import time_submitted"), QStringLiteral("NO"));
 
     // A message of two "]", one ")" and one "=" is a text-survey reply; with three "=" name=value.
-    DBImport import(prompts());
+    DBImport import(prompts(), importHooks);
     import.Survey = &*survey;
     FieldDictionary reply(FieldDictionary::CompareMode::Text);
     EXPECT_TRUE(import.AddMessage(QStringLiteral("Q. 7\r\n[ 9 ] ) Q1=x\r\n[ ]\r\n"), reply));
@@ -150,7 +150,7 @@ TEST_F(Import, TextIsReadAsUtf8OrElseAsWindows1252)
     TestEnv::writeBytes(path(QStringLiteral("utf8.tsv")), "Q1\n" + word.toUtf8() + "\n");
     TestEnv::writeBytes(path(QStringLiteral("cp1252.tsv")), "Q1\n" + Win1252::encode(word) + "\n");
     choose({ path(QStringLiteral("utf8.tsv")), path(QStringLiteral("cp1252.tsv")) });
-    DBImport import(prompts());
+    DBImport import(prompts(), importHooks);
     import.AddRecords(*survey, DBImport::FromFiles);
     EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=") + word, QStringLiteral("Q1=") + word }));
 }
@@ -237,7 +237,7 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
             TestEnv::writeBytes(path(name), c.bytes);
             TestEnv::clearDiagnostics();
             choose({ path(name) });
-            DBImport import(prompts());
+            DBImport import(prompts(), importHooks);
             import.AddRecords(*survey, DBImport::FromFiles);
             EXPECT_EQ(records(), c.records);
             EXPECT_EQ(import.RecordsAdded(), c.records.size());
@@ -258,7 +258,7 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
             }
             TestEnv::writeBytes(path(name + QStringLiteral(".tsv")), many);
             choose({ path(name + QStringLiteral(".tsv")) });
-            DBImport import(prompts());
+            DBImport import(prompts(), importHooks);
             import.AddRecords(*survey, DBImport::FromFiles);
             const QStringList stored = records();
             ASSERT_EQ(stored.size(), 3000);
@@ -277,7 +277,7 @@ TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
     choose({ path(QStringLiteral("a.tsv")), path(QStringLiteral("b.eml")), path(QStringLiteral("c.tsv")) });
     prompts().queueAnswer(PromptAnswer::No);
     {
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.AddRecords(*survey, DBImport::FromFiles);
     }
     EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=one") }));
@@ -295,7 +295,7 @@ TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
     choose({ path(QStringLiteral("long.tsv")), path(QStringLiteral("c.tsv")), path(QStringLiteral("m.3ma")) });
     ScriptedProgress progress;
     progress.cancelAfter(3);
-    DBImport import(prompts());
+    DBImport import(prompts(), importHooks);
     import.AddRecords(*survey, DBImport::FromFiles);
     EXPECT_TRUE(import.Cancelled());
     ASSERT_EQ(progress.openings().size(), 1) << "one progress window for the whole run";
@@ -309,9 +309,9 @@ TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
     hooks.multiFileOpen = [](const QString&, const QString&, const QString&) {
         return std::optional<CoreCollection>(CoreCollection());
     };
-    DBImport::setHooks(hooks);
+    importHooks = hooks;
     ScriptedProgress none;
-    DBImport nothing(prompts());
+    DBImport nothing(prompts(), importHooks);
     nothing.AddRecords(*survey, DBImport::FromFiles);
     EXPECT_TRUE(none.openings().isEmpty());
     EXPECT_TRUE(prompts().messages().isEmpty());
@@ -356,7 +356,7 @@ TEST_F(Import, ARefusedRecordLeavesNothingOfItAndKeepsTheOnesBefore)
         TestEnv::writeBytes(
             path(QStringLiteral("after.3ma")), "Q1=four\r\n-- End --\r\nQ1=x\r\nQ3=refuse\r\n-- End --\r\nQ1=five\r\n");
         choose({ path(QStringLiteral("refused.tsv")), path(QStringLiteral("after.3ma")) });
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.AddRecords(*survey, DBImport::FromFiles);
         EXPECT_EQ(records(), QStringList({ QStringLiteral("Q1=one|Q2=a|Q3=b"), QStringLiteral("Q1=four") }));
         EXPECT_EQ(import.RecordsAdded(), 2);
@@ -381,8 +381,8 @@ TEST_F(Import, APanelTableTakesNoRecords)
         ++asked;
         return std::optional<CoreCollection>(CoreCollection());
     };
-    DBImport::setHooks(hooks);
-    DBImport import(prompts());
+    importHooks = hooks;
+    DBImport import(prompts(), importHooks);
     import.AddRecords(*survey, DBImport::FromFiles);
     EXPECT_EQ(asked, 0);
     ASSERT_EQ(prompts().messages().size(), 1);

@@ -66,7 +66,7 @@ TEST_F(ImportedBack, TheSuitesOwnDelimitedExportsImportBackToTheSameValues)
         prompts().clear();
         choose({ path(name) });
         ScriptedProgress progress;
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.AddRecords(*survey, DBImport::FromFiles);
         EXPECT_EQ(storedValues(kFields), e.table ? inTable : inGrid);
         EXPECT_TRUE(prompts().messages().isEmpty()) << prompts().messages().at(0).text.toStdString();

@@ -88,7 +88,7 @@ protected:
         DBImport::Hooks hooks;
         hooks.choosePlatform = [](const QString&) { return 2; };
         hooks.handheldLink = [this] { return device; };
-        DBImport::setHooks(hooks);
+        importHooks = hooks;
     }
     void TearDown() override
     {
@@ -110,7 +110,7 @@ protected:
     {
         prompts().clear();
         ScriptedProgress progress;
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.AddRecords(*survey, DBImport::FromHandheld);
         EXPECT_FALSE(progress.visible());
         QStringList told;

@@ -32,13 +32,12 @@ protected:
             { QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Maybe"), QStringLiteral("Never") });
         doc().AddQuestion(choice);
         dir = TestEnv::freshDir(QStringLiteral("import"));
-        mOldHooks = DBImport::setHooks({});
+        importHooks = {};
         mOldProperties = appProperties().filePath();
         appProperties().Initialize(dir + QStringLiteral("/enterprise.ini"));
     }
     void TearDown() override
     {
-        DBImport::setHooks(mOldHooks);
         appProperties().Initialize(mOldProperties);
         survey.reset();
         mClasses.reset();
@@ -124,12 +123,13 @@ protected:
                 chosen.Add(f);
             return std::optional<CoreCollection>(chosen);
         };
-        DBImport::setHooks(hooks);
+        importHooks = hooks;
     }
 
     QString dir;
     std::optional<VlmSurvey> survey;
     std::optional<StoreTest::StoreClassRegistration> mClasses;
-    DBImport::Hooks mOldHooks;
+    // The hooks every import of a case is made with (the dialog's files of choose()).
+    DBImport::Hooks importHooks;
     QString mOldProperties;
 };

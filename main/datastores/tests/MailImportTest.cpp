@@ -74,12 +74,12 @@ protected:
                 return view.value_or(QString());
             return which == 2 ? series : QString();
         };
-        DBImport::setHooks(hooks);
+        importHooks = hooks;
     }
     void run()
     {
         ScriptedProgress progress;
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.AddRecords(*survey, DBImport::FromMail);
         EXPECT_FALSE(progress.visible());
     }
@@ -227,7 +227,7 @@ TEST_F(MailImport, AFailingInboxOrAMissingMailSystemAddsNothing)
     script(std::nullopt, kIndividualAll, QStringLiteral("0|"));
     run();
     EXPECT_TRUE(shown.isEmpty());
-    DBImport::setHooks({});
+    importHooks = {};
     TestEnv::clearDiagnostics();
     run();
     EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("Mail is not available")));

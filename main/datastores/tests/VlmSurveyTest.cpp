@@ -34,13 +34,11 @@ protected:
         doc().AddQuestion(q);
         dir = TestEnv::freshDir(QStringLiteral("survey"));
         mOldDialog = setRecentFilesOpenDlg(nullptr);
-        mOldMaker = setSqlStoreMaker(nullptr);
         mOldConverter = VlmSurvey::setLegacyConverter(nullptr);
     }
     void TearDown() override
     {
         setRecentFilesOpenDlg(mOldDialog);
-        setSqlStoreMaker(mOldMaker);
         VlmSurvey::setLegacyConverter(mOldConverter);
         mClasses.reset();
         QuestionsTest::QuestionsFixture::TearDown();
@@ -69,7 +67,6 @@ protected:
 
     QString dir;
     RecentFilesOpenDialog mOldDialog;
-    SqlStoreMaker mOldMaker;
     VlmSurvey::LegacyConverter mOldConverter;
     std::optional<StoreTest::StoreClassRegistration> mClasses;
 };
@@ -221,12 +218,11 @@ TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
     // The maker's store gets the descriptor whole.
     const QString deep = deepFile(QStringLiteral("server.mdb"));
     int made = 0;
-    setSqlStoreMaker([&]() -> std::unique_ptr<IDataConnection> {
+    prompts().clear();
+    VlmSurvey survey(prompts(), [&]() -> std::unique_ptr<IDataConnection> {
         ++made;
         return std::make_unique<DeepJetConnection>();
     });
-    prompts().clear();
-    VlmSurvey survey(prompts());
     EXPECT_FALSE(survey.Initialize(QStringLiteral("Sales|CORP\\anna|pw")));
     EXPECT_EQ(made, 1);
     ASSERT_EQ(prompts().messages().size(), 1);

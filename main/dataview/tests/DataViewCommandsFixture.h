@@ -37,8 +37,6 @@ protected:
     {
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
-        mHooks = dataViewCommandHooks();
-        DataViewCommandHooks& hooks = dataViewCommandHooks();
         hooks.saveFile = [this](const QString& title, const QString& types, const QString&) {
             saveTitles.append(title + u'|' + types);
             return saveAnswer;
@@ -58,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        dataViewCommandHooks() = mHooks;
         mClasses.reset();
         QuestionsTest::QuestionsFixture::TearDown();
     }
@@ -127,10 +124,11 @@ protected:
     QStringList programFiles;
     QList<QByteArray> programBytes;
     QStringList registered;
+    // What the commands are handed: the working defaults with the dialogs and programs scripted.
+    DataViewCommandHooks hooks = dataViewCommandDefaults();
 
 private:
     std::optional<StoreTest::StoreClassRegistration> mClasses;
-    DataViewCommandHooks mHooks;
 };
 
 } // namespace DataViewTest

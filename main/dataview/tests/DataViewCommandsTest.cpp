@@ -19,7 +19,7 @@ namespace {
 TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIsOfferedNeverReplaced)
 {
     recentAnswer = saveQuestionnaire(QStringLiteral("Survey.que"));
-    VD_CreateDatabase();
+    VD_CreateDatabase(hooks);
     ASSERT_EQ(opened, QStringList { dir + "/Survey.MDB" });
     EXPECT_TRUE(prompts().messages().isEmpty());
     DbConnection db;
@@ -33,7 +33,7 @@ TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIs
         opened.clear();
         prompts().clear();
         prompts().queueAnswer(answer);
-        VD_CreateDatabase();
+        VD_CreateDatabase(hooks);
         ASSERT_EQ(prompts().messages().size(), 1);
         EXPECT_EQ(prompts().messages().at(0).title, "Existing Database");
         EXPECT_EQ(prompts().messages().at(0).text,
@@ -48,7 +48,7 @@ TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIs
     prompts().clear();
     prompts().queueAnswer(PromptAnswer::Yes);
     opened.clear();
-    VD_CreateDatabase();
+    VD_CreateDatabase(hooks);
     EXPECT_EQ(opened, QStringList { dir + "/Other.mdb" });
     EXPECT_EQ(TestEnv::readBytes(dir + "/Other.mdb"), "kept");
     EXPECT_FALSE(QFileInfo::exists(dir + "/Other.MDB"));
@@ -57,7 +57,7 @@ TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIs
     recentAnswer.clear();
     prompts().clear();
     opened.clear();
-    VD_CreateDatabase();
+    VD_CreateDatabase(hooks);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
@@ -131,7 +131,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
         SCOPED_TRACE(c.name);
         saveAnswer = dir + u'/' + QLatin1String(c.name);
         prompts().clear();
-        VD_SaveAs(survey, grid);
+        VD_SaveAs(hooks, survey, grid);
         EXPECT_TRUE(TestEnv::readBytes(saveAnswer).startsWith(c.begins))
             << TestEnv::readBytes(saveAnswer).left(80).toStdString();
         for (const PromptMessage& m : prompts().messages())
@@ -145,7 +145,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
     // An extension of no format: told, nothing written.
     saveAnswer = dir + "/out.doc";
     prompts().clear();
-    VD_SaveAs(survey, grid);
+    VD_SaveAs(hooks, survey, grid);
     EXPECT_FALSE(QFileInfo::exists(saveAnswer));
     ASSERT_FALSE(prompts().messages().isEmpty());
     EXPECT_TRUE(prompts().messages().last().text.contains(QLatin1String("out.doc")));
@@ -153,7 +153,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
     // Cancel: nothing.
     saveAnswer.clear();
     prompts().clear();
-    VD_SaveAs(survey, grid);
+    VD_SaveAs(hooks, survey, grid);
     EXPECT_TRUE(prompts().messages().isEmpty());
     Q_UNUSED(que);
 }
@@ -163,7 +163,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     TestEnv::ScopedEnv env;
     env.set("TMPDIR", TestEnv::freshDir(QStringLiteral("tmp")));
     GridStore grid = gridOf({ "1", "2" });
-    VD_AnalyzeWithExcel(grid);
+    VD_AnalyzeWithExcel(grid, hooks.openWithProgram);
     ASSERT_EQ(programFiles.size(), 1);
     EXPECT_TRUE(programFiles.at(0).endsWith(QLatin1String(".xlsx")));
     EXPECT_TRUE(programBytes.at(0).startsWith("PK"));
@@ -171,7 +171,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     // No program for response databases: told, nothing opened.
     saveTitles.clear();
     programFiles.clear();
-    EXPECT_EQ(VD_AccessVersion(), 0);
+    EXPECT_EQ(VD_AccessVersion(hooks), 0);
     const QString mdb = dir + "/Survey.mdb";
     {
         DeepJetConnection made;
@@ -181,19 +181,19 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     VlmSurvey survey(prompts());
     ASSERT_TRUE(survey.Initialize(mdb));
     prompts().clear();
-    VD_ManageWithAccess(survey, grid);
+    VD_ManageWithAccess(hooks, survey, grid);
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_TRUE(prompts().messages().at(0).text.contains(QLatin1String("No program for response database files")));
     EXPECT_TRUE(programFiles.isEmpty());
 
     // With one: the one-row-per-answer store's grid is copied to a file of the user's choice.
     registered = QStringList { "mdb" };
-    EXPECT_EQ(VD_AccessVersion(), 9);
+    EXPECT_EQ(VD_AccessVersion(hooks), 9);
     saveAnswer = dir + "/copy.mdb";
     prompts().clear();
     GridStore shown;
     survey.DataConnection()->FillGrid(shown, survey.GetQuestionnaire().get());
-    VD_ManageWithAccess(survey, shown);
+    VD_ManageWithAccess(hooks, survey, shown);
     EXPECT_EQ(saveTitles, QStringList { "Specify the local database filename|mdb" });
     EXPECT_EQ(programFiles, QStringList { saveAnswer });
     EXPECT_TRUE(programBytes.last().startsWith("SQLite format 3"));
@@ -213,7 +213,7 @@ TEST_F(DataViewCommands, ASavedChartFormatIsAppliedToTheChart)
     ChartModel chart;
     chart.resetData(1, 2);
     chart.setValue(0, 1, 7);
-    cfx_ApplyTemplate_Dlg(chart);
+    cfx_ApplyTemplate_Dlg(hooks, chart);
     appUi().setStatusMessage = previousStatus;
     EXPECT_EQ(chart.gallery(), ChartGallery::Pie);
     EXPECT_EQ(chart.title(ChartTitle::Top), QStringLiteral("Satisfaction"));
@@ -224,7 +224,7 @@ TEST_F(DataViewCommands, ASavedChartFormatIsAppliedToTheChart)
     // Cancel in the dialog changes nothing.
     recentAnswer.clear();
     chart.setGallery(ChartGallery::Line);
-    cfx_ApplyTemplate_Dlg(chart);
+    cfx_ApplyTemplate_Dlg(hooks, chart);
     EXPECT_EQ(chart.gallery(), ChartGallery::Line);
 }
 

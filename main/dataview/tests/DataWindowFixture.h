@@ -26,15 +26,33 @@ protected:
     {
         ResponseStoreFixture::SetUp();
         questionPane = std::make_unique<DatabaseQuestionPane>();
-        statPane = std::make_unique<DatabaseStatPane>(nullptr);
+        statPane = std::make_unique<DatabaseStatPane>(
+            nullptr, [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
         services.questionPane = [this] { return questionPane.get(); };
         services.statPane = [this] { return statPane.get(); };
         services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
         services.printGrid = [this](Grid&, const QString& name) { printed.append(name); };
+        // The started program's main window, as the program hands it in.
+        services.commandBar = [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; };
+        services.addDocumentWindow = [this](QWidget* window) {
+            if (program)
+                program->window->addDocumentWindow(window);
+        };
+        services.activateMainWindow = [this] {
+            if (program)
+                program->window->Af_Activate();
+        };
         services.promptLocation = [this](bool local) {
             prompted.append(local);
             return locationAnswer;
         };
+        // The commands' dialogs and programs: the working defaults, of which a case may script the
+        // save dialog and the program that opens a file after the window is made.
+        services.commands = commands;
+        services.commands.saveFile = [this](const QString& title, const QString& types, const QString& extension) {
+            return commands.saveFile(title, types, extension);
+        };
+        services.commands.openWithProgram = [this](const QString& file) { return commands.openWithProgram(file); };
     }
     void TearDown() override
     {
@@ -74,6 +92,7 @@ protected:
     QString statusText() { return tool("StatusLabel").caption(); }
 
     DatabaseViewServices services;
+    DataViewCommandHooks commands = dataViewCommandDefaults();
     std::unique_ptr<DatabaseQuestionPane> questionPane;
     std::unique_ptr<DatabaseStatPane> statPane;
     // The main window's services the program is started with.

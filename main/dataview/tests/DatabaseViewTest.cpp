@@ -286,11 +286,9 @@ TEST_F(DataWindow, CtrlWClosesF2StartsAnEditAndF12SavesAs)
     QTest::keyClick(editor, Qt::Key_Escape);
 
     // F12 saves the window's data through the Save As dialog (scripted: a text file).
-    const DataViewCommandHooks hooks = dataViewCommandHooks();
     const QString saved = dir + QStringLiteral("/saved.tsv");
-    dataViewCommandHooks().saveFile = [&](const QString&, const QString&, const QString&) { return saved; };
+    commands.saveFile = [&](const QString&, const QString&, const QString&) { return saved; };
     QTest::keyClick(table, Qt::Key_F12);
-    dataViewCommandHooks() = hooks;
     EXPECT_TRUE(TestEnv::readBytes(saved).contains("Essay of record 3"));
 
     QTest::keyClick(table, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);

@@ -613,9 +613,8 @@ TEST_F(DataWindowTools, TheProfileReportWritesTheShownRowsAsText)
     DatabaseView* view = openFresh();
     ASSERT_TRUE(view);
     Grid& g = view->DataGrid();
-    const DataViewCommandHooks saved = dataViewCommandHooks();
     QStringList opened;
-    dataViewCommandHooks().openWithProgram = [&](const QString& file) {
+    commands.openWithProgram = [&](const QString& file) {
         opened.append(file);
         return true;
     };
@@ -695,11 +694,26 @@ TEST_F(DataWindowTools, TheProfileReportWritesTheShownRowsAsText)
         EXPECT_TRUE(told().lists().isEmpty());
         EXPECT_TRUE(opened.isEmpty());
     }
-    dataViewCommandHooks() = saved;
 }
 
 TEST_F(DataWindowTools, ToolsOfTheInsertFormatToolsRecordsAndOtherMenus)
 {
+    // The record import's sources the window is made with (the Insert tools below).
+    const QString tsv = dir + QStringLiteral("/latest.tsv");
+    QStringList ran;
+    DBImport::Hooks& hooks = services.importHooks;
+    hooks.fromMail = [&](DBImport&) { ran << QStringLiteral("mail"); };
+    hooks.fromInterviews = [&](DBImport&) { ran << QStringLiteral("interviews"); };
+    hooks.choosePlatform = [&](const QString&) {
+        ran << QStringLiteral("handheld");
+        return 0;
+    };
+    hooks.multiFileOpen = [&](const QString&, const QString&, const QString&) -> std::optional<CoreCollection> {
+        ran << QStringLiteral("files");
+        CoreCollection files;
+        files.Add(tsv);
+        return files;
+    };
     DatabaseView* view = openFresh();
     ASSERT_TRUE(view);
     Grid& g = view->DataGrid();
@@ -746,27 +760,11 @@ TEST_F(DataWindowTools, ToolsOfTheInsertFormatToolsRecordsAndOtherMenus)
     // The Insert tools reach the import with their sources.
     // (The files source imports a fixture file for real and the grid shows the new record.)
     const QStringList fields = fieldNames();
-    const QString tsv = dir + QStringLiteral("/latest.tsv");
     {
         QFile f(tsv);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write((fields.at(2) + QStringLiteral("\r\nImported name\r\n")).toLatin1());
     }
-    QStringList ran;
-    DBImport::Hooks hooks = DBImport::hooks();
-    hooks.fromMail = [&](DBImport&) { ran << QStringLiteral("mail"); };
-    hooks.fromInterviews = [&](DBImport&) { ran << QStringLiteral("interviews"); };
-    hooks.choosePlatform = [&](const QString&) {
-        ran << QStringLiteral("handheld");
-        return 0;
-    };
-    hooks.multiFileOpen = [&](const QString&, const QString&, const QString&) -> std::optional<CoreCollection> {
-        ran << QStringLiteral("files");
-        CoreCollection files;
-        files.Add(tsv);
-        return files;
-    };
-    const DBImport::Hooks savedHooks = DBImport::setHooks(hooks);
     const struct {
         const char* name;
         const char* source;
@@ -781,7 +779,6 @@ TEST_F(DataWindowTools, ToolsOfTheInsertFormatToolsRecordsAndOtherMenus)
         EXPECT_EQ(ran, QStringList { QLatin1String(c.source) });
         EXPECT_EQ(g.Rows(), c.rows);
     }
-    DBImport::setHooks(savedHooks);
     EXPECT_EQ(g.TextMatrix(6, g.colIndex(fields.at(2))), QStringLiteral("Imported name"));
     for (int r = 6; r < g.Rows(); ++r)
         EXPECT_EQ(stored(g.TextMatrix(r, 1), fields.at(2)), QStringLiteral("Imported name"));

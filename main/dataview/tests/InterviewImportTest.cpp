@@ -27,7 +27,6 @@ protected:
     }
     void TearDown() override
     {
-        setInterviewHooks({});
         AppCon_SetVal(kSetting, mSetting);
         appData().TempDir = mTemp;
         Import::TearDown();
@@ -52,11 +51,9 @@ TEST_F(Interviews, EachFinishedInterviewInTheWindowIsOneRecord)
         }
         return answers; // the fourth is cancelled: empty
     };
-    setInterviewHooks(hooks);
     DBImport::Hooks importHooks;
-    importHooks.fromInterviews = [](DBImport& import) { AddFromInterview(import); };
-    DBImport::setHooks(importHooks);
-    DBImport import(prompts());
+    importHooks.fromInterviews = [hooks](DBImport& import) { AddFromInterview(import, hooks); };
+    DBImport import(prompts(), importHooks);
     import.AddRecords(*survey, DBImport::FromInterviews);
     EXPECT_EQ(records(),
         (QStringList {
@@ -83,8 +80,7 @@ TEST_F(Interviews, TheWizardInterviewerAddsARecordPerRunAndDeletesItsScript)
             file, QStringLiteral("Wizard export\r\nVersion 2\r\nQ1=run %1\r\nQ5=2\r\n").arg(runs).toUtf8());
         return true;
     };
-    DBImport::setHooks(hooks);
-    DBImport import(prompts());
+    DBImport import(prompts(), hooks);
     import.AddRecords(*survey, DBImport::FromInterviews);
     EXPECT_EQ(records(), (QStringList { QStringLiteral("Q1=run 1|Q5=2"), QStringLiteral("Q1=run 2|Q5=2") }));
     EXPECT_FALSE(QFile::exists(appData().TempFile(QStringLiteral("Interviewer.wzu"))));

@@ -82,16 +82,8 @@ public:
 
 class Panes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mOldPrompter = setPrompter(&prompts);
-        mOldHeading = DatabaseStatPane::setActiveColumnHeading(nullptr);
-    }
-    void TearDown() override
-    {
-        setPrompter(mOldPrompter);
-        DatabaseStatPane::setActiveColumnHeading(mOldHeading);
-    }
+    void SetUp() override { mOldPrompter = setPrompter(&prompts); }
+    void TearDown() override { setPrompter(mOldPrompter); }
 
     // A response grid of one column "Q1" with the values, current cell at the row.
     void fill(Grid& grid, const QStringList& values, int current)
@@ -117,7 +109,6 @@ protected:
     ScriptedPrompter prompts;
     const std::shared_ptr<IPaneStatistics> statistics = std::make_shared<FakeStatistics>();
     Prompter* mOldPrompter = nullptr;
-    DatabaseStatPane::ActiveColumnHeading mOldHeading;
 };
 
 const QList<QStringList> kFrequencies = {
@@ -210,7 +201,7 @@ TEST_F(Panes, ADoubleClickShowsThePaneAsText)
     pane.CalculateStats(data, nullptr);
     pane.StatGrid_DblClick();
     EXPECT_TRUE(prompts.texts().isEmpty()) << "no response-data window is active";
-    DatabaseStatPane::setActiveColumnHeading([] { return std::optional<QString>(QStringLiteral("Q1")); });
+    pane.setActiveColumnHeading([] { return std::optional<QString>(QStringLiteral("Q1")); });
     pane.StatGrid_DblClick();
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_EQ(prompts.texts().at(0).title, QStringLiteral("Statistics for Q1"));

@@ -38,7 +38,7 @@ protected:
         DBImport::Hooks hooks;
         hooks.choosePlatform = entries.choosePlatform;
         hooks.handheldLink = entries.handheldLink;
-        DBImport::setHooks(hooks);
+        importHooks = hooks;
     }
     void TearDown() override
     {
@@ -50,7 +50,7 @@ protected:
     {
         prompts().clear();
         ScriptedProgress progress;
-        DBImport import(prompts());
+        DBImport import(prompts(), importHooks);
         import.AddRecords(*survey, DBImport::FromHandheld);
         EXPECT_FALSE(progress.visible());
         QStringList told;

@@ -96,15 +96,10 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
     TestEnv::ScopedEnv env;
     env.set("TMPDIR", TestEnv::freshDir(QStringLiteral("tmp")));
     QStringList workbooks;
-    const DataViewCommandHooks hooksBefore = dataViewCommandHooks();
-    dataViewCommandHooks().openWithProgram = [&](const QString& file) {
+    services.openWithProgram = [&](const QString& file) {
         workbooks << file;
         return true;
     };
-    struct RestoreHooks {
-        DataViewCommandHooks before;
-        ~RestoreHooks() { dataViewCommandHooks() = before; }
-    } restoreHooks { hooksBefore };
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();

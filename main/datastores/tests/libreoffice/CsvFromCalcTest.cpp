@@ -48,7 +48,7 @@ TEST_F(Import, ACsvWrittenByCalcFromTheSameValuesImportsEqual)
     openSurvey(QStringLiteral("from-calc"));
     choose({ calc });
     ScriptedProgress progress;
-    DBImport import(prompts());
+    DBImport import(prompts(), importHooks);
     import.AddRecords(*survey, DBImport::FromFiles);
     EXPECT_EQ(storedValues(fields), expected) << written.toStdString();
     EXPECT_TRUE(prompts().messages().isEmpty());
