@@ -275,6 +275,7 @@ QuorvexerServices::QuorvexerServices()
     : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
+    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries()))
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -288,6 +289,7 @@ QuorvexerServices::QuorvexerServices()
 
 QuorvexerServices::~QuorvexerServices()
 {
+    delete mLibraryDialog.data();
     for (auto it = mRestore.rbegin(); it != mRestore.rend(); ++it)
         (*it)();
 }
@@ -406,7 +408,7 @@ void QuorvexerServices::responseStores()
 
     // The record import's windows and sources.
     const DBImport::Hooks dataView = DataView_ImportHooks();
-    const HandheldEntries handheld = handheldEntries();
+    const HandheldEntries& handheld = *mHandheld;
     keep([before = DBImport::hooks()]() mutable { DBImport::setHooks(std::move(before)); });
     DBImport::setHooks(DBImport::Hooks {
         .multiFileOpen = dataView.multiFileOpen,
@@ -478,8 +480,8 @@ void QuorvexerServices::mainWindow()
                 PanelAdminDialog dialog(panel, dialogOwner());
                 dialog.Af_Open(tab);
             },
-        .scannerAdministration = handheldEntries().scannerAdministration,
-        .scannerParameters = handheldEntries().scannerParameters,
+        .scannerAdministration = mHandheld->scannerAdministration,
+        .scannerParameters = mHandheld->scannerParameters,
         .mailSetup = &MailServices_Setup,
         .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
         .richText = {
@@ -500,7 +502,8 @@ void QuorvexerServices::mainWindow()
     // in a rich-text copy.
     keepTable(newQuestionnaireServices());
     newQuestionnaireServices() = NewQuestionnaireServices {
-        .openInDesigner = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); },
+        .openInDesigner = [this](const QString& fileName,
+                              bool asTemplate) { Designer_OpenFile(mDesignerServices, fileName, asTemplate); },
         .loadPreview = &NewQuestionnaire_LoadPreview,
     };
 
@@ -606,19 +609,10 @@ void QuorvexerServices::designer()
     keep([before = registered ? *registered : DocumentWindowKind {}] {
         DocumentWindows::registerKind(DocumentKind::Questionnaire, before);
     });
-    // One designer per questionnaire file: opening it again brings its window forward.
-    DocumentWindowKind designer = Designer_WindowKind();
-    designer.openedFile = [](const QWidget* window) {
-        const auto* shown = qobject_cast<const QuestionnaireDesigner*>(window);
-        return shown && shown->questionnaire() ? shown->questionnaire()->QueFilepath : QString();
-    };
-    DocumentWindows::registerKind(DocumentKind::Questionnaire, designer);
-
     const DesignerServices own = Designer_OwnServices();
     const DesignerServices pane = PropertyPane_DesignerServices();
-    const HandheldEntries handheld = handheldEntries();
-    keepTable(designerServices());
-    designerServices() = DesignerServices {
+    const HandheldEntries& handheld = *mHandheld;
+    mDesignerServices = std::make_shared<const DesignerServices>(DesignerServices {
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = pane.paneConnect,
@@ -657,7 +651,9 @@ void QuorvexerServices::designer()
             [](QuestionnaireDesigner& window) {
                 AppDialogs_ShowQuestionnaireVersions(
                     *window.questionnaire(),
-                    [](std::shared_ptr<Questionnaire> version) { Designer_OpenQuestionnaire(std::move(version)); },
+                    [services = window.sharedServices()](std::shared_ptr<Questionnaire> version) {
+                        Designer_OpenQuestionnaire(services, std::move(version));
+                    },
                     dialogOwner());
             },
         .createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); },
@@ -694,12 +690,10 @@ void QuorvexerServices::designer()
             },
         .glossary = &openOnQuestionnaire<GlossaryDialog>,
         .libraryQuestion =
-            [](QuestionnaireDesigner& window) {
-                // One dialog for the program's life, hidden between uses: the keyword stays.
-                static QPointer<LibraryDialog> dialog;
-                if (!dialog)
-                    dialog = new LibraryDialog(dialogOwner());
-                dialog->Af_Open(window.TXNormal());
+            [this](QuestionnaireDesigner& window) {
+                if (!mLibraryDialog)
+                    mLibraryDialog = new LibraryDialog(dialogOwner());
+                mLibraryDialog->Af_Open(window.TXNormal());
             },
         .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
         .rdcProperties = onQuestionnaire(handheld.rdcProperties),
@@ -708,7 +702,15 @@ void QuorvexerServices::designer()
         // and list the panel's custom fields.
         .panelLogin = &DbLoginDialog::Af_PromptLocation,
         .panelConnection = [] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames()); },
+    });
+
+    // One designer per questionnaire file: opening it again brings its window forward.
+    DocumentWindowKind designer = Designer_WindowKind(mDesignerServices);
+    designer.openedFile = [](const QWidget* window) {
+        const auto* shown = qobject_cast<const QuestionnaireDesigner*>(window);
+        return shown && shown->questionnaire() ? shown->questionnaire()->QueFilepath : QString();
     };
+    DocumentWindows::registerKind(DocumentKind::Questionnaire, designer);
 
     // The trigger's E-mail dialog picks its recipients in the mail library's address book.
     keepTable(addressBookService());

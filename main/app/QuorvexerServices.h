@@ -13,12 +13,16 @@
 // the print surface it owned, and a test that makes one leaves the process as it was.
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
 
+struct DesignerServices;
+struct HandheldEntries;
 class IPaneStatistics;
 class InvitationPane;
+class LibraryDialog;
 struct InvitationServices;
 class PresentationContext;
 class PresentationRegistry;
@@ -37,6 +41,9 @@ public:
     // What a new presentation of a survey runs once it is made (Preso_NewForSurvey): the
     // automatic presentation in the wizard window. The presentation window is made with it.
     std::function<void(const PresentationContext&, VlmSurvey&)> newPresentationWizard() const;
+
+    // What every questionnaire designer is made with: one set for the program, every entry bound.
+    const std::shared_ptr<const DesignerServices>& designerSet() const { return mDesignerServices; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -69,5 +76,12 @@ private:
     std::shared_ptr<InvitationPane> mInvitationPane;
     // The run's presentations, shared by every presentation window.
     std::shared_ptr<PresentationRegistry> mPresentations;
+    // The handheld publishing's entries, made once over the dialogs they open.
+    std::shared_ptr<const HandheldEntries> mHandheld;
+    // What every designer is made with (the designer section makes it).
+    std::shared_ptr<const DesignerServices> mDesignerServices;
+    // The question library's dialog: one for the program's life, hidden between uses, so the
+    // keyword stays.
+    QPointer<LibraryDialog> mLibraryDialog;
     std::vector<std::function<void()>> mRestore;
 };

@@ -2,16 +2,9 @@
 
 #include "DesignerOutput.h"
 #include "QuestionnaireDesigner.h"
-#include "host/Prompter.h"
 
 DesignerBrowser::~DesignerBrowser() = default;
 DesignerPanelConnection::~DesignerPanelConnection() = default;
-
-DesignerServices& designerServices()
-{
-    static DesignerServices services;
-    return services;
-}
 
 DesignerServices Designer_OwnServices()
 {
@@ -32,19 +25,4 @@ DesignerServices Designer_OwnServices()
     own.renumberQuestions = [](D& d) { d.QD_RenumberQuestions(); };
     own.removeBreaks = [](D& d) { d.QD_RemoveBreaks(); };
     return own;
-}
-
-void designerNotAvailable(const QString& feature)
-{
-    Prompt_Message(feature + QLatin1String(" is not available yet in this version."),
-        QStringLiteral("Not Available Yet"), PromptIcon::Information);
-}
-
-void designerRun(
-    const std::function<void(QuestionnaireDesigner&)>& entry, QuestionnaireDesigner& designer, const QString& feature)
-{
-    if (entry)
-        entry(designer);
-    else
-        designerNotAvailable(feature);
 }

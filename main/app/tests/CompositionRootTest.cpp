@@ -120,13 +120,6 @@ QStringList walk(bool empty)
         showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
         newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
         scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, richText);
-    WALK(w, "designerServices", designerServices(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView,
-        askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser,
-        pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
-        formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
-        transferToRDCHandheld, transferToScanner, findReplace, surveyWizard, questionWizard, renumberQuestions,
-        removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
-        glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
     WALK(w, "homePageTargets", homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent, chooseItem,
         statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase, openDatabase,
         addRecords, newPresentation, openSavedPresentation, openInvitation);
@@ -172,6 +165,20 @@ QStringList walk(bool empty)
     return w.found();
 }
 
+// Every entry of the set the root makes every designer with.
+QStringList walkDesigner(const DesignerServices& designer)
+{
+    SlotWalk w(true);
+    WALK(w, "designerServices", designer, parse, paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName,
+        makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser, pageSetup,
+        printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
+        formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
+        transferToRDCHandheld, transferToScanner, findReplace, surveyWizard, questionWizard, renumberQuestions,
+        removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
+        glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
+    return w.found();
+}
+
 TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
 {
     const QStringList boundBefore = walk(false);
@@ -180,6 +187,8 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         // The main window binds its own two entries of appUi while it exists.
         const frmMain window;
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
+        ASSERT_TRUE(services.designerSet());
+        EXPECT_EQ(walkDesigner(*services.designerSet()), QStringList {}) << "designer entries left empty";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }
@@ -191,7 +200,7 @@ TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
     const QuorvexerServices services;
     ScriptedPrompter prompts;
     auto questionnaire = std::make_shared<Questionnaire>();
-    EXPECT_FALSE(designerServices().writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
+    EXPECT_FALSE(services.designerSet()->writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().last().text, QStringLiteral("Please specify a Project ID"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("survey.pml")));

@@ -57,7 +57,7 @@ protected:
         DesignerFixture::SetUp();
         mPrintingBefore = designerPrinting();
         mPrintDocumentBefore = mainWindowServices().printDocument;
-        designerServices().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
+        services().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
             const QString name = mBrowserCount++ == 0 ? QStringLiteral("web") : QStringLiteral("xml");
             return std::make_unique<PrintingBrowser>(log, name);
         };
@@ -69,9 +69,9 @@ protected:
                     + (withDialog ? QLatin1String(" with dialog") : QLatin1String(""));
         };
         const DesignerServices own = Designer_OwnServices();
-        designerServices().pageSetup = own.pageSetup;
-        designerServices().printPreview = own.printPreview;
-        designerServices().print = own.print;
+        services().pageSetup = own.pageSetup;
+        services().printPreview = own.printPreview;
+        services().print = own.print;
         mainWindowServices().printDocument = &Designer_PrintDocument;
     }
     void TearDown() override
@@ -138,7 +138,7 @@ TEST_F(DesignerPrint, EachViewSetsUpPreviewsAndPrintsItsOwnWay)
             { "xml page setup prompting", "xml print preview prompting", "xml print prompting", "xml print" } },
     };
     QuestionnaireDesigner* w = open();
-    DesignerServices& services = designerServices();
+    const DesignerServices& services = this->services();
     for (const auto& c : cases) {
         w->TabView()->setCurrentIndex(c.view);
         log.clear();

@@ -78,8 +78,8 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        designerServices().surveyWizard = Designer_OwnServices().surveyWizard;
-        designerServices().questionWizard = Designer_OwnServices().questionWizard;
+        services().surveyWizard = Designer_OwnServices().surveyWizard;
+        services().questionWizard = Designer_OwnServices().questionWizard;
         TestEnv::clearDiagnostics();
     }
 
@@ -141,7 +141,7 @@ TEST_F(DesignerWizards, TwoQuestionsOfTheOutputAreInsertedAtTheCaretInFileOrderA
     surveyEngine(crlf({ "Q:Colour", "E:Which colour do you like?", "C:Red", "C:Blue", "A:CHOOSEONE", "", "Q:Weight",
         "E:How heavy are you?", "T:Kilograms", "A:FILLNUMBER" }));
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     EXPECT_EQ(scripts, QStringList { QStringLiteral("autosurv.wzu") });
     EXPECT_TRUE(outputFile.endsWith(QLatin1String(".tmp")));
@@ -174,7 +174,7 @@ TEST_F(DesignerWizards, NumberFieldsKeepTheirInputTypeThroughTheParse)
     w->TXNormal().setSelStart(int(w->TXNormal().Text().size()));
     surveyEngine(crlf({ "Q:Weight", "T:Kilograms", "T:Grams", "A:FILLNUMBER", "Q:Town", "T:Name", "A:FILLBLANK" }));
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     QMap<QString, QStringList> types;
     QuestionList& questions = *w->questionnaire()->Questions();
@@ -219,7 +219,7 @@ TEST_F(DesignerWizards, OutputWithoutLinesOnlySaysThereIsNothingToInsert)
     QuestionnaireDesigner* w = designerWith(QStringLiteral("Kept"), 2);
     surveyEngine(QString());
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().first().text, kNothingToInsert);
@@ -233,10 +233,10 @@ TEST_F(DesignerWizards, AWizardNotFinishedChangesNothing)
 {
     QuestionnaireDesigner* w = designerWith(QStringLiteral("Kept"), 2);
     surveyEngine(std::nullopt);
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
     questionEngine({ { "QstHeading", "5" }, { "ResponseStyle", "Essay Question" } });
     designerWizardEngine().show = [](const QString&, const QString&) { return false; };
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("Kept"));
     EXPECT_FALSE(w->textChanged());
@@ -437,7 +437,7 @@ TEST_F(DesignerWizards, AnUnknownStyleIsReportedAndWritesNothing)
     QuestionnaireDesigner* w = designerWith(QStringLiteral("Kept"), 4);
     questionEngine({ { "QstHeading", "5" }, { "ResponseStyle", "Slider -- drag" } });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("Kept"));
     EXPECT_EQ(MainWindowTest::illegalCaseReports(QStringLiteral("Slider")), 1);
@@ -450,7 +450,7 @@ TEST_F(DesignerWizards, TheQuestionWizardsQuestionIsWrittenAtTheCaretAndParsed)
     questionEngine({ { "QstHeading", "Q. Drink" }, { "QstTxt", "What do you drink?" },
         { "ResponseStyle", "Choose Many -- any number" }, { "ChooseAll", "Tea\r\nCoffee" } });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     EXPECT_EQ(scripts, QStringList { QStringLiteral("question.wzu") });
     EXPECT_TRUE(w->TXNormal().Text().startsWith(QLatin1String("Q. Drink"))) << w->TXNormal().Text().toStdString();
@@ -470,7 +470,7 @@ TEST_F(DesignerWizards, ASideBySideQuestionIsParsedBackWithItsTwoGroups)
         { "ResponseStyle", "Side-By-Side Question -- two" }, { "RepeatedScale", "Poor, Fair, Good" },
         { "StdScaleTopics", "Food\r\nDrink" }, { "LeftHeading", "Importance" }, { "RightHeading", "Satisfaction" } });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     QuestionList& questions = *w->questionnaire()->Questions();
     ASSERT_EQ(questions.Count(), 1) << w->TXNormal().Text().toStdString();
@@ -655,7 +655,7 @@ TEST_F(DesignerWizardsInTheWindow, TheSurveyWizardsChosenPartsBecomeQuestions)
         wizard.cmdFinish->click();
     });
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     QuestionList& questions = *w->questionnaire()->Questions();
     ASSERT_EQ(questions.Count(), 2) << w->TXNormal().Text().toStdString();
@@ -691,7 +691,7 @@ TEST_F(DesignerWizardsInTheWindow, TheQuestionWizardsNumericScaleBecomesAMatrix)
         wizard.cmdFinish->click();
     });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     QuestionList& questions = *w->questionnaire()->Questions();
     ASSERT_EQ(questions.Count(), 1) << w->TXNormal().Text().toStdString();

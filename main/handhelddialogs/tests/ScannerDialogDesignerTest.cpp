@@ -44,7 +44,7 @@ TEST_F(ScannerDialogFromDesigner, OpensOnTheGeneralTabAndOkIsSaved)
     QuestionnaireDesigner* w = start();
     // The program's start-up reads the variant from the installation.
     appData().IsDOZedorid = true;
-    designerServices().scannerProperties
+    services().scannerProperties
         = Handheld_Install({}, [this]() -> QWidget* { return program->window.get(); }).scannerProperties;
 
     int tab = -1;

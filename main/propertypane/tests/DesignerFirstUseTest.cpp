@@ -62,15 +62,15 @@ protected:
         mServices = mainWindowServices();
         mainWindowServices().paneWindow = &PropertyPane_Window;
         const DesignerServices pane = PropertyPane_DesignerServices();
-        designerServices().paneConnect = pane.paneConnect;
-        designerServices().paneUpdate = pane.paneUpdate;
-        designerServices().paneSetView = pane.paneSetView;
-        designerServices().paneCurrentView = pane.paneCurrentView;
+        services().paneConnect = pane.paneConnect;
+        services().paneUpdate = pane.paneUpdate;
+        services().paneSetView = pane.paneSetView;
+        services().paneCurrentView = pane.paneCurrentView;
         // The designer's own printing, as the program binds it.
         const DesignerServices own = Designer_OwnServices();
-        designerServices().pageSetup = own.pageSetup;
-        designerServices().printPreview = own.printPreview;
-        designerServices().print = own.print;
+        services().pageSetup = own.pageSetup;
+        services().printPreview = own.printPreview;
+        services().print = own.print;
         program = std::make_unique<MainWindowTest::StartedProgram>();
         program->window->resize(1200, 800);
         program->window->show();
