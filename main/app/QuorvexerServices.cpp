@@ -661,7 +661,11 @@ void QuorvexerServices::designer()
         = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); },
         .transferToHandheld = onQuestionnaire(handheld.transferToHandheld),
         .transferToRDCHandheld = onQuestionnaire(handheld.transferToRDCHandheld),
-        .transferToScanner = handheld.transferToScanner,
+        .transferToScanner =
+            [transfer = handheld.transferToScanner](QuestionnaireDesigner& window, const QString& action) {
+                if (Questionnaire* questionnaire = window.questionnaire())
+                    transfer(*questionnaire, action);
+            },
         // Find and replace: each command opens a new modeless dialog that searches the active
         // window.
         .findReplace = [](QuestionnaireDesigner&, const QString& proposed) { openFindDialog(proposed); },
@@ -697,7 +701,11 @@ void QuorvexerServices::designer()
             },
         .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
         .rdcProperties = onQuestionnaire(handheld.rdcProperties),
-        .scannerProperties = handheld.scannerProperties,
+        .scannerProperties =
+            [properties = handheld.scannerProperties](QuestionnaireDesigner& window, int tab) {
+                if (Questionnaire* questionnaire = window.questionnaire())
+                    properties(*questionnaire, tab);
+            },
         // The panel-data placeholders log in to the panel database through the SQL login dialog
         // and list the panel's custom fields.
         .panelLogin = &DbLoginDialog::Af_PromptLocation,

@@ -77,7 +77,7 @@ TEST_F(ScannerDeployment, TheDesignersSendSurveyParsesAndSends)
     QStringList sent;
     this->services().transferToScanner = [&](QuestionnaireDesigner& window, const QString& action) {
         sent << action + QLatin1String(" ") + QString::number(window.questionnaire()->ScannerProperties() != nullptr);
-        transfer(window, action);
+        transfer(*window.questionnaire(), action);
     };
     const Questionnaire* before = w->questionnaire();
     parses = 0;

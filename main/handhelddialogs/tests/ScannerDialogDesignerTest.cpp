@@ -45,7 +45,8 @@ TEST_F(ScannerDialogFromDesigner, OpensOnTheGeneralTabAndOkIsSaved)
     // The program's start-up reads the variant from the installation.
     appData().IsDOZedorid = true;
     services().scannerProperties
-        = Handheld_Install({}, [this]() -> QWidget* { return program->window.get(); }).scannerProperties;
+        = [properties = Handheld_Install({}, [this]() -> QWidget* { return program->window.get(); }).scannerProperties](
+              QuestionnaireDesigner& window, int tab) { properties(*window.questionnaire(), tab); };
 
     int tab = -1;
     QString surveyId;
