@@ -669,6 +669,8 @@ void QuorvexerServices::designer()
         // Find and replace: each command opens a new modeless dialog that searches the active
         // window.
         .findReplace = [](QuestionnaireDesigner&, const QString& proposed) { openFindDialog(proposed); },
+        .wizardShow = own.wizardShow,
+        .wizardAnswer = own.wizardAnswer,
         .surveyWizard = own.surveyWizard,
         .questionWizard = own.questionWizard,
         .renumberQuestions = own.renumberQuestions,

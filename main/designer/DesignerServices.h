@@ -134,6 +134,10 @@ struct DesignerServices {
     std::function<void(QuestionnaireDesigner&, const QString& action)> transferToScanner;
     // The find and replace dialog (modeless, a new one each time) proposing the text.
     std::function<void(QuestionnaireDesigner&, const QString& proposed)> findReplace;
+    // The wizard engine the wizards run in: the script run (with an output file, or none), true
+    // when the user finished it, and the answer text of a question of the last run.
+    std::function<bool(const QString& script, const QString& output)> wizardShow;
+    std::function<QString(const QString& question)> wizardAnswer;
     // The wizards, the break and numbering tools.
     Operation surveyWizard;
     Operation questionWizard;
@@ -164,8 +168,8 @@ struct DesignerServices {
 
 // The entries the designer fills with its own operations, for the program's composition root:
 // the checks before publishing and previewing, publishing, sending by mail, the two office tools,
-// page set-up, print preview and printing, the two wizards, renumbering, removing the page breaks
-// and the name to save under. Every other entry is empty.
+// page set-up, print preview and printing, the two wizards and the wizard engine they run in,
+// renumbering, removing the page breaks and the name to save under. Every other entry is empty.
 DesignerServices Designer_OwnServices();
 
 // A language name as a questionnaire file gives it reduced to a file name of the language folder:

@@ -141,7 +141,6 @@ QStringList walk(bool empty)
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
     // The seams a folder fills with its own services at first use, for its tests to replace.
     WALK(w, "designerPrinting", designerPrinting(), pageSetup, printPreview, print);
-    WALK(w, "designerWizardEngine", designerWizardEngine(), show, answer);
     WALK(w, "styleEditorStarter", styleEditorStarter(), start, editFile);
 
     // The single hooks and installed objects.
@@ -173,9 +172,10 @@ QStringList walkDesigner(const DesignerServices& designer)
         makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser, pageSetup,
         printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
         formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
-        transferToRDCHandheld, transferToScanner, findReplace, surveyWizard, questionWizard, renumberQuestions,
-        removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
-        glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
+        transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer, surveyWizard, questionWizard,
+        renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching,
+        questionLooping, webProperties, glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties,
+        panelLogin, panelConnection);
     return w.found();
 }
 

@@ -71,6 +71,14 @@ inline std::shared_ptr<DesignerServices> recordingServices(std::shared_ptr<QStri
     s.transferToRDCHandheld = [note](D&) { note("transferToRDCHandheld"); };
     s.transferToScanner = [note](D&, const QString&) { note("transferToScanner"); };
     s.findReplace = [note](D&, const QString&) { note("findReplace"); };
+    s.wizardShow = [note](const QString&, const QString&) {
+        note("wizardShow");
+        return false;
+    };
+    s.wizardAnswer = [note](const QString&) {
+        note("wizardAnswer");
+        return QString();
+    };
     s.surveyWizard = [note](D&) { note("surveyWizard"); };
     s.questionWizard = [note](D&) { note("questionWizard"); };
     s.renumberQuestions = [note](D&) { note("renumberQuestions"); };

@@ -28,10 +28,6 @@ using namespace DesignerTest;
 
 namespace {
 
-// The wizard engine is put back after every test.
-const bool kEngineRestored = TestEnv::restoredAfterEveryTest(
-    [] { return std::function<void()>([engine = designerWizardEngine()] { designerWizardEngine() = engine; }); });
-
 const QString kNothingToInsert
     = QStringLiteral("Because of how you answered the wizard's questions, there is nothing to insert.");
 
@@ -101,7 +97,7 @@ protected:
     // is recorded.
     void surveyEngine(const std::optional<QString>& output)
     {
-        designerWizardEngine().show = [this, output](const QString& script, const QString& file) {
+        services().wizardShow = [this, output](const QString& script, const QString& file) {
             scripts << QFileInfo(script).fileName();
             outputFile = file;
             if (output) {
@@ -114,12 +110,12 @@ protected:
     // The question wizard's engine finishes with the answers.
     void questionEngine(const QMap<QString, QString>& answers)
     {
-        designerWizardEngine().show = [this](const QString& script, const QString& file) {
+        services().wizardShow = [this](const QString& script, const QString& file) {
             scripts << QFileInfo(script).fileName();
             EXPECT_TRUE(file.isEmpty());
             return true;
         };
-        designerWizardEngine().answer = [answers](const QString& name) { return answers.value(name); };
+        services().wizardAnswer = [answers](const QString& name) { return answers.value(name); };
     }
 
     // A wizard script as the program ships it.
@@ -235,7 +231,7 @@ TEST_F(DesignerWizards, AWizardNotFinishedChangesNothing)
     surveyEngine(std::nullopt);
     services().surveyWizard(*w);
     questionEngine({ { "QstHeading", "5" }, { "ResponseStyle", "Essay Question" } });
-    designerWizardEngine().show = [](const QString&, const QString&) { return false; };
+    services().wizardShow = [](const QString&, const QString&) { return false; };
     services().questionWizard(*w);
 
     EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("Kept"));
@@ -612,7 +608,8 @@ protected:
     {
         DesignerWizards::SetUp();
         // The program's own engine, over the shipped scripts in the reserved folder of the test.
-        designerWizardEngine() = mProgramEngine;
+        services().wizardShow = mProgramEngine.wizardShow;
+        services().wizardAnswer = mProgramEngine.wizardAnswer;
         ASSERT_TRUE(QDir::cleanPath(appData().ReservedDir).startsWith(QDir::cleanPath(TestEnv::root())));
         for (const char* name : { "autosurv.wzu", "question.wzu" })
             TestEnv::writeBytes(
@@ -638,7 +635,7 @@ protected:
             widget.grab().save(QDir(qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR")).filePath(name));
     }
 
-    const DesignerWizardEngine mProgramEngine = designerWizardEngine();
+    const DesignerServices mProgramEngine = Designer_OwnServices();
 };
 
 TEST_F(DesignerWizardsInTheWindow, TheSurveyWizardsChosenPartsBecomeQuestions)
