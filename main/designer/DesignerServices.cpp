@@ -32,5 +32,6 @@ DesignerServices Designer_OwnServices()
     own.wizardAnswer = [](const QString& question) { return Wizard_GetAns(question, 1); };
     own.renumberQuestions = [](D& d) { d.QD_RenumberQuestions(); };
     own.removeBreaks = [](D& d) { d.QD_RemoveBreaks(); };
+    Designer_OwnPrinting(own);
     return own;
 }

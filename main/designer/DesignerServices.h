@@ -103,6 +103,11 @@ struct DesignerServices {
     Operation publish;
     std::function<bool(QuestionnaireDesigner&)> validForPreviewing;
     std::function<void(QuestionnaireDesigner&, bool chooseBrowser)> previewInBrowser;
+    // The Page Setup dialog on a view's control, the print preview of a copy of it, and its
+    // printing after the print dialog when asked (DesignerPrint.h).
+    std::function<void(RichText&)> textPageSetup;
+    std::function<void(RichText&)> textPrintPreview;
+    std::function<void(RichText&, bool withDialog)> textPrint;
     // Page set-up, print preview and printing (with the print dialog or without).
     Operation pageSetup;
     Operation printPreview;
@@ -171,6 +176,10 @@ struct DesignerServices {
 // page set-up, print preview and printing, the two wizards and the wizard engine they run in,
 // renumbering, removing the page breaks and the name to save under. Every other entry is empty.
 DesignerServices Designer_OwnServices();
+
+// Fills the own entries of page setup, print preview and printing on a view's control with the
+// program's dialogs (DesignerPrint.cpp).
+void Designer_OwnPrinting(DesignerServices& own);
 
 // A language name as a questionnaire file gives it reduced to a file name of the language folder:
 // what follows the last slash or backslash, trimmed; empty for "." and "..".

@@ -140,7 +140,6 @@ QStringList walk(bool empty)
     WALK(w, "answerParts", QuestionRegistry::answerParts(), readInputTypes, writeInputTypes, readImage, writeImage,
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
     // The seams a folder fills with its own services at first use, for its tests to replace.
-    WALK(w, "designerPrinting", designerPrinting(), pageSetup, printPreview, print);
     WALK(w, "styleEditorStarter", styleEditorStarter(), start, editFile);
 
     // The single hooks and installed objects.
@@ -169,13 +168,13 @@ QStringList walkDesigner(const DesignerServices& designer)
 {
     SlotWalk w(true);
     WALK(w, "designerServices", designer, parse, paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName,
-        makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser, pageSetup,
-        printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
-        formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
-        transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer, surveyWizard, questionWizard,
-        renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching,
-        questionLooping, webProperties, glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties,
-        panelLogin, panelConnection);
+        makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser, textPageSetup,
+        textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail,
+        sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP,
+        transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer,
+        surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout,
+        emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion, validationMessages,
+        rdcProperties, scannerProperties, panelLogin, panelConnection);
     return w.found();
 }
 

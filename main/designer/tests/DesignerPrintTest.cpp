@@ -55,16 +55,15 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        mPrintingBefore = designerPrinting();
         mPrintDocumentBefore = mainWindowServices().printDocument;
         services().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
             const QString name = mBrowserCount++ == 0 ? QStringLiteral("web") : QStringLiteral("xml");
             return std::make_unique<PrintingBrowser>(log, name);
         };
-        DesignerPrinting& p = designerPrinting();
-        p.pageSetup = [this](RichText& tx) { log << QLatin1String("page setup ") + nameOf(tx); };
-        p.printPreview = [this](RichText& tx) { log << QLatin1String("preview ") + nameOf(tx); };
-        p.print = [this](RichText& tx, bool withDialog) {
+        DesignerServices& p = services();
+        p.textPageSetup = [this](RichText& tx) { log << QLatin1String("page setup ") + nameOf(tx); };
+        p.textPrintPreview = [this](RichText& tx) { log << QLatin1String("preview ") + nameOf(tx); };
+        p.textPrint = [this](RichText& tx, bool withDialog) {
             log << QLatin1String("print ") + nameOf(tx)
                     + (withDialog ? QLatin1String(" with dialog") : QLatin1String(""));
         };
@@ -72,11 +71,10 @@ protected:
         services().pageSetup = own.pageSetup;
         services().printPreview = own.printPreview;
         services().print = own.print;
-        mainWindowServices().printDocument = &Designer_PrintDocument;
+        mainWindowServices().printDocument = [this](QWidget* control) { Designer_PrintDocument(services(), control); };
     }
     void TearDown() override
     {
-        designerPrinting() = mPrintingBefore;
         mainWindowServices().printDocument = mPrintDocumentBefore;
         DesignerFixture::TearDown();
     }
@@ -109,7 +107,6 @@ protected:
     QuestionnaireDesigner* mDesigner = nullptr;
 
 private:
-    DesignerPrinting mPrintingBefore;
     std::function<void(QWidget*)> mPrintDocumentBefore;
     int mBrowserCount = 0;
 };
@@ -161,7 +158,7 @@ TEST_F(DesignerPrint, TheNormalViewPrintsOnThePaperItsPageSetupChoseAndKeepsItsO
     QuestionnaireDesigner* w = open();
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
     // A4 with two-centimetre margins, chosen in the page setup.
-    designerPrinting().pageSetup = [](RichText& tx) {
+    services().textPageSetup = [](RichText& tx) {
         EXPECT_EQ(tx.PageWidth(), 12240);
         tx.setPageSize(11906, 16838);
         tx.setPageMargins(1134, 1134, 1134, 1134);
@@ -179,14 +176,14 @@ TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)
     QuestionnaireDesigner* w = open();
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::SourceView);
     int widthWhilePreviewed = 0;
-    designerPrinting().printPreview = [&](RichText& tx) {
+    services().textPrintPreview = [&](RichText& tx) {
         widthWhilePreviewed = tx.PageWidth();
         throw AppError(482, QStringLiteral("no printer"));
     };
     EXPECT_THROW(w->QD_PrintPreview(), AppError);
     EXPECT_EQ(widthWhilePreviewed, 12240);
     EXPECT_EQ(w->TXSource().PageWidth(), 24480);
-    designerPrinting().print = [](RichText&, bool) { throw AppError(482, QStringLiteral("no printer")); };
+    services().textPrint = [](RichText&, bool) { throw AppError(482, QStringLiteral("no printer")); };
     EXPECT_THROW(w->QD_Print(true), AppError);
     EXPECT_EQ(w->TXSource().PageWidth(), 24480);
 }

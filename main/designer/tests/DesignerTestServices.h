@@ -52,6 +52,9 @@ inline std::shared_ptr<DesignerServices> recordingServices(std::shared_ptr<QStri
         return true;
     };
     s.previewInBrowser = [note](D&, bool) { note("previewInBrowser"); };
+    s.textPageSetup = [note](RichText&) { note("textPageSetup"); };
+    s.textPrintPreview = [note](RichText&) { note("textPrintPreview"); };
+    s.textPrint = [note](RichText&, bool) { note("textPrint"); };
     s.pageSetup = [note](D&) { note("pageSetup"); };
     s.printPreview = [note](D&) { note("printPreview"); };
     s.print = [note](D&, bool) { note("print"); };

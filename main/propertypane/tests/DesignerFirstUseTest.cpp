@@ -71,6 +71,9 @@ protected:
         services().pageSetup = own.pageSetup;
         services().printPreview = own.printPreview;
         services().print = own.print;
+        services().textPageSetup = own.textPageSetup;
+        services().textPrintPreview = own.textPrintPreview;
+        services().textPrint = own.textPrint;
         program = std::make_unique<MainWindowTest::StartedProgram>();
         program->window->resize(1200, 800);
         program->window->show();
@@ -288,8 +291,8 @@ TEST_F(DesignerFirstUse, PrintPreviewIsOnInTheNormalViewAndShowsThePage)
     QString shownTitle;
     int pages = 0;
     QString firstLine;
-    const DesignerPrinting before = designerPrinting();
-    designerPrinting().printPreview = [&](RichText& text) {
+    const auto before = services().textPrintPreview;
+    services().textPrintPreview = [&](RichText& text) {
         pages = text.PageCount();
         firstLine = text.Text().section(u'\r', 0, 0);
         QTimer::singleShot(0, [&] {
@@ -298,10 +301,10 @@ TEST_F(DesignerFirstUse, PrintPreviewIsOnInTheNormalViewAndShowsThePage)
                 modal->close();
             }
         });
-        before.printPreview(text);
+        before(text);
     };
     preview.action()->trigger();
-    designerPrinting() = before;
+    services().textPrintPreview = before;
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(firstLine.startsWith(QLatin1String("Thank you for taking a few minutes"))) << firstLine.toStdString();
     EXPECT_FALSE(shownTitle.isEmpty()) << "no preview window came up";
