@@ -46,16 +46,28 @@ void setUpOnce()
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();
-        designerServices().parse = [](RichText& text, Questionnaire* previous) {
-            StyledTextParse parsed = ParseTx(text, previous);
-            DesignerParse result { std::move(parsed.questionnaire), {} };
-            for (const TxQuestionPlace& place : parsed.places)
-                result.places.append({ place.heading, place.position });
-            return result;
-        };
         return true;
     }();
     (void)done;
+}
+
+// What the opened designers use: the styled-text parser, no browsers and no property pane.
+std::shared_ptr<const DesignerServices> openingServices()
+{
+    auto services = std::make_shared<DesignerServices>();
+    services->parse = [](RichText& text, Questionnaire* previous) {
+        StyledTextParse parsed = ParseTx(text, previous);
+        DesignerParse result { std::move(parsed.questionnaire), {} };
+        for (const TxQuestionPlace& place : parsed.places)
+            result.places.append({ place.heading, place.position });
+        return result;
+    };
+    services->makeBrowser = [](QWidget*) -> std::unique_ptr<DesignerBrowser> { return nullptr; };
+    services->paneConnect = [](Questionnaire&) {};
+    services->paneUpdate = [] {};
+    services->paneSetView = [](int) {};
+    services->paneCurrentView = [] { return 0; };
+    return services;
 }
 
 QString questionnaireFile(int paragraphs)
@@ -89,7 +101,7 @@ void DesignerOpensPlainText(benchmark::State& state)
     // One opening untimed, so the first size measured does not carry what the program does once
     // (expressions compiled, fonts looked up, the first window's styles).
     static const bool warm = [] {
-        QuestionnaireDesigner designer;
+        QuestionnaireDesigner designer(openingServices());
         designer.resize(800, 600);
         designer.show();
         return designer.Af_OpenFile(questionnaireFile(3300), false);
@@ -99,8 +111,9 @@ void DesignerOpensPlainText(benchmark::State& state)
     double plainTotal = 0;
     int questions = 0;
     int64_t characters = 0;
+    const std::shared_ptr<const DesignerServices> services = openingServices();
     for (auto _ : state) {
-        auto designer = std::make_unique<QuestionnaireDesigner>();
+        auto designer = std::make_unique<QuestionnaireDesigner>(services);
         designer->resize(800, 600);
         designer->show();
         auto* view = designer->findChild<QGraphicsView*>(QStringLiteral("TXNormal"));

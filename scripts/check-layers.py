@@ -112,7 +112,7 @@ LAYERS = [
     Layer("main/propertypane", "propertypane", ["model", WIDGETS], ["panerules", "ruledialogs", "designer", "mainwindow", "hostgui", "platform", "appenv", "websettings", "webgen", "richtext", "files", "host"]),
     Layer("main/invitations", "invitations", ["invitecore", "mainwindow", "platform", "richtext", WIDGETS],
                                              ["richtextui", "hostgui", "model", "websettings", "appenv", "files", "host", "dataview", "wizard", "webgen", "datastores"]),
-    Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS], ["handheld", "hostgui", "platform", "model", "websettings", "appenv", "host", "files", "designer"]),
+    Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS], ["handheld", "hostgui", "platform", "model", "websettings", "appenv", "host", "files"]),
     Layer("main/app",         "quorvexerapp", ["Qt6::Core"], ["host", "hostgui", "hostweb", "platform", "appenv", "richtext", "model",
                                                   "answers", "questions", "matrix", "handheld", "handhelddialogs", "webgen", "websettings", "styledtext",
                                                   "datastores", "webdialogs", "appdialogs", "mainwindow", "richtextui", "wizard",

@@ -299,6 +299,7 @@ QuorvexerServices::QuorvexerServices()
     : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
+    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries()))
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -324,6 +325,7 @@ frmMain* QuorvexerServices::mainFrame() const
 
 QuorvexerServices::~QuorvexerServices()
 {
+    delete mLibraryDialog.data();
     for (auto it = mRestore.rbegin(); it != mRestore.rend(); ++it)
         (*it)();
 }
@@ -442,7 +444,7 @@ void QuorvexerServices::responseStores()
 
     // The record import's windows and sources, handed to the response data windows.
     const DBImport::Hooks dataView = DataView_ImportHooks();
-    const HandheldEntries handheld = handheldEntries();
+    const HandheldEntries& handheld = *mHandheld;
     mImportHooks = std::make_unique<DBImport::Hooks>(DBImport::Hooks {
         .multiFileOpen = dataView.multiFileOpen,
         .handheldResultsFolder = dataView.handheldResultsFolder,
@@ -511,7 +513,7 @@ void QuorvexerServices::mainWindow()
         .findReplaceDialog = &openFindDialog,
         .aboutBox = [] { AppDialogs_ShowAbout(dialogOwner()); },
         .enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(dialogOwner()); },
-        .printDocument = &Designer_PrintDocument,
+        .printDocument = [this](QWidget* control) { Designer_PrintDocument(*mDesignerServices, control); },
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
         .createDatabase = [this] { VD_CreateDatabase(mDatabaseView->commands); },
@@ -530,8 +532,8 @@ void QuorvexerServices::mainWindow()
                 PanelAdminDialog dialog(panel, dialogOwner());
                 dialog.Af_Open(tab);
             },
-        .scannerAdministration = handheldEntries().scannerAdministration,
-        .scannerParameters = handheldEntries().scannerParameters,
+        .scannerAdministration = mHandheld->scannerAdministration,
+        .scannerParameters = mHandheld->scannerParameters,
         .mailSetup = &MailServices_Setup,
         .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
         // The New Questionnaire dialog opens its template in a designer and previews a template's
@@ -659,19 +661,10 @@ void QuorvexerServices::designer()
     keep([before = registered ? *registered : DocumentWindowKind {}] {
         DocumentWindows::registerKind(DocumentKind::Questionnaire, before);
     });
-    // One designer per questionnaire file: opening it again brings its window forward.
-    DocumentWindowKind designer = Designer_WindowKind();
-    designer.openedFile = [](const QWidget* window) {
-        const auto* shown = qobject_cast<const QuestionnaireDesigner*>(window);
-        return shown && shown->questionnaire() ? shown->questionnaire()->QueFilepath : QString();
-    };
-    DocumentWindows::registerKind(DocumentKind::Questionnaire, designer);
-
     const DesignerServices own = Designer_OwnServices();
     const DesignerServices pane = PropertyPane_DesignerServices();
-    const HandheldEntries handheld = handheldEntries();
-    keepTable(designerServices());
-    designerServices() = DesignerServices {
+    const HandheldEntries& handheld = *mHandheld;
+    mDesignerServices = std::make_shared<const DesignerServices>(DesignerServices {
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = pane.paneConnect,
@@ -694,6 +687,9 @@ void QuorvexerServices::designer()
         .validForPreviewing = own.validForPreviewing,
         .previewInBrowser = [](QuestionnaireDesigner& window,
                                 bool chooseBrowser) { PreviewInBrowser(*window.questionnaire(), chooseBrowser); },
+        .textPageSetup = own.textPageSetup,
+        .textPrintPreview = own.textPrintPreview,
+        .textPrint = own.textPrint,
         .pageSetup = own.pageSetup,
         .printPreview = own.printPreview,
         .print = own.print,
@@ -710,7 +706,9 @@ void QuorvexerServices::designer()
             [](QuestionnaireDesigner& window) {
                 AppDialogs_ShowQuestionnaireVersions(
                     *window.questionnaire(),
-                    [](std::shared_ptr<Questionnaire> version) { Designer_OpenQuestionnaire(std::move(version)); },
+                    [services = window.sharedServices()](std::shared_ptr<Questionnaire> version) {
+                        Designer_OpenQuestionnaire(services, std::move(version));
+                    },
                     dialogOwner());
             },
         .createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); },
@@ -718,10 +716,16 @@ void QuorvexerServices::designer()
         = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); },
         .transferToHandheld = onQuestionnaire(handheld.transferToHandheld),
         .transferToRDCHandheld = onQuestionnaire(handheld.transferToRDCHandheld),
-        .transferToScanner = handheld.transferToScanner,
+        .transferToScanner =
+            [transfer = handheld.transferToScanner](QuestionnaireDesigner& window, const QString& action) {
+                if (Questionnaire* questionnaire = window.questionnaire())
+                    transfer(*questionnaire, action);
+            },
         // Find and replace: each command opens a new modeless dialog that searches the active
         // window.
         .findReplace = [](QuestionnaireDesigner&, const QString& proposed) { openFindDialog(proposed); },
+        .wizardShow = own.wizardShow,
+        .wizardAnswer = own.wizardAnswer,
         .surveyWizard = own.surveyWizard,
         .questionWizard = own.questionWizard,
         .renumberQuestions = own.renumberQuestions,
@@ -747,21 +751,31 @@ void QuorvexerServices::designer()
             },
         .glossary = &openOnQuestionnaire<GlossaryDialog>,
         .libraryQuestion =
-            [](QuestionnaireDesigner& window) {
-                // One dialog for the program's life, hidden between uses: the keyword stays.
-                static QPointer<LibraryDialog> dialog;
-                if (!dialog)
-                    dialog = new LibraryDialog(dialogOwner());
-                dialog->Af_Open(window.TXNormal());
+            [this](QuestionnaireDesigner& window) {
+                if (!mLibraryDialog)
+                    mLibraryDialog = new LibraryDialog(dialogOwner());
+                mLibraryDialog->Af_Open(window.TXNormal());
             },
         .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
         .rdcProperties = onQuestionnaire(handheld.rdcProperties),
-        .scannerProperties = handheld.scannerProperties,
+        .scannerProperties =
+            [properties = handheld.scannerProperties](QuestionnaireDesigner& window, int tab) {
+                if (Questionnaire* questionnaire = window.questionnaire())
+                    properties(*questionnaire, tab);
+            },
         // The panel-data placeholders log in to the panel database through the SQL login dialog
         // and list the panel's custom fields.
         .panelLogin = &DbLoginDialog::Af_PromptLocation,
         .panelConnection = [] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames()); },
+    });
+
+    // One designer per questionnaire file: opening it again brings its window forward.
+    DocumentWindowKind designer = Designer_WindowKind(mDesignerServices);
+    designer.openedFile = [](const QWidget* window) {
+        const auto* shown = qobject_cast<const QuestionnaireDesigner*>(window);
+        return shown && shown->questionnaire() ? shown->questionnaire()->QueFilepath : QString();
     };
+    DocumentWindows::registerKind(DocumentKind::Questionnaire, designer);
 
     // The trigger's E-mail dialog picks its recipients in the mail library's address book.
     keepTable(addressBookService());

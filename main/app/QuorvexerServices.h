@@ -20,8 +20,11 @@
 
 struct DBImportHooks;
 struct DatabaseViewServices;
+struct DesignerServices;
+struct HandheldEntries;
 class IPaneStatistics;
 class InvitationPane;
+class LibraryDialog;
 struct InvitationServices;
 class PresentationContext;
 class PresentationRegistry;
@@ -54,6 +57,9 @@ public:
     const MainWindowServices& mainWindowServices() const { return *mMainWindowServices; }
     // What the home page is made with, every entry bound.
     const HomePageTargets& homePageTargets() const { return *mHomePageTargets; }
+
+    // What every questionnaire designer is made with: one set for the program, every entry bound.
+    const std::shared_ptr<const DesignerServices>& designerSet() const { return mDesignerServices; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -101,5 +107,12 @@ private:
     // The home page's commands, and the home page of the main window, made once by mainWindow().
     std::unique_ptr<HomePageTargets> mHomePageTargets;
     std::unique_ptr<HomePageWindow> mHomePage;
+    // The handheld publishing's entries, made once over the dialogs they open.
+    std::shared_ptr<const HandheldEntries> mHandheld;
+    // What every designer is made with (the designer section makes it).
+    std::shared_ptr<const DesignerServices> mDesignerServices;
+    // The question library's dialog: one for the program's life, hidden between uses, so the
+    // keyword stays.
+    QPointer<LibraryDialog> mLibraryDialog;
     std::vector<std::function<void()>> mRestore;
 };

@@ -168,13 +168,11 @@ void QuestionnaireDesigner::Form_Activate()
             mTXNormalView->setFocus();
         UpdateMenus();
         if (mQuestionnaire) {
-            if (const auto& connect = designerServices().paneConnect)
-                connect(*mQuestionnaire);
+            services().paneConnect(*mQuestionnaire);
         }
         QCoreApplication::processEvents();
         Form_Resize();
-        if (const auto& set = designerServices().paneSetView)
-            set(mPaneView);
+        services().paneSetView(mPaneView);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), QStringLiteral("frmQstWri_Ex.Form_Activate"));
     }
@@ -182,8 +180,7 @@ void QuestionnaireDesigner::Form_Activate()
 
 void QuestionnaireDesigner::Form_Deactivate()
 {
-    if (const auto& current = designerServices().paneCurrentView)
-        mPaneView = current();
+    mPaneView = services().paneCurrentView();
     mSpellCheck = false;
 }
 

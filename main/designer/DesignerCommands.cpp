@@ -89,58 +89,44 @@ bool QuestionnaireDesigner::CommandHandler(CommandBarTool& Tool)
 bool QuestionnaireDesigner::MenuCommands_File(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_File", [&] {
-        DesignerServices& services = designerServices();
+        const DesignerServices& services = this->services();
         InstallationFacts& facts = InstallationFacts::current();
         const auto scanner = [&](const QString& action) {
             if (!facts.isDOZedorid())
                 return;
             QD_Parse();
-            if (services.transferToScanner)
-                services.transferToScanner(*this, action);
-            else
-                designerNotAvailable(QStringLiteral("Sending to the scanner panel"));
+            services.transferToScanner(*this, action);
         };
         const auto preview = [&](bool chooseBrowser) {
-            if (services.validForPreviewing && !services.validForPreviewing(*this))
+            if (!services.validForPreviewing(*this))
                 return;
             QD_Parse();
-            if (services.previewInBrowser)
-                services.previewInBrowser(*this, chooseBrowser);
-            else
-                designerNotAvailable(QStringLiteral("Previewing in the browser"));
-        };
-        const auto print = [&](bool withDialog) {
-            if (services.print)
-                services.print(*this, withDialog);
-            else
-                designerNotAvailable(QStringLiteral("Printing"));
+            services.previewInBrowser(*this, chooseBrowser);
         };
         if (is(Tool, "miFSave")) {
             QD_FileSave(mQuestionnaire ? mQuestionnaire->QueFilepath : QString());
         } else if (is(Tool, "miFSaveAs")) {
             QD_FileSave(QString());
         } else if (is(Tool, "miFPublishToWeb")) {
-            // Without its check nothing is published.
-            if (!services.validForPublishing || !services.publish) {
-                designerNotAvailable(QStringLiteral("Publishing to the web"));
-            } else if (QD_PublishTargetReady() && services.validForPublishing(*this)) {
+            // Nothing is published without its check.
+            if (QD_PublishTargetReady() && services.validForPublishing(*this)) {
                 QD_Parse();
                 services.publish(*this);
             }
         } else if (is(Tool, "miFVersions")) {
-            designerRun(services.versionsDialog, *this, QStringLiteral("The questionnaire's versions"));
+            services.versionsDialog(*this);
         } else if (is(Tool, "miFCreateDDodbc")) {
             QD_Parse();
-            designerRun(services.createTablesODBC, *this, QStringLiteral("Creating the response tables"));
+            services.createTablesODBC(*this);
         } else if (is(Tool, "miFCreateDDhttp")) {
             QD_Parse();
-            designerRun(services.createDataDictionaryHTTP, *this, QStringLiteral("Creating the response tables"));
+            services.createDataDictionaryHTTP(*this);
         } else if (is(Tool, "miFTransferToHandheld")) {
             QD_Parse();
             if (appData().IsDOZedoridRDC)
-                designerRun(services.transferToRDCHandheld, *this, QStringLiteral("Transferring to the handheld"));
+                services.transferToRDCHandheld(*this);
             else
-                designerRun(services.transferToHandheld, *this, QStringLiteral("Transferring to the handheld"));
+                services.transferToHandheld(*this);
         } else if (is(Tool, "miFACSendSurvey")) {
             scanner(QStringLiteral("Send"));
         } else if (is(Tool, "miFACDeleteSurvey")) {
@@ -152,15 +138,15 @@ bool QuestionnaireDesigner::MenuCommands_File(CommandBarTool& Tool)
         } else if (is(Tool, "miFPreviewInBrowserShortcut")) {
             preview(false);
         } else if (is(Tool, "miFPageSetup")) {
-            designerRun(services.pageSetup, *this, QStringLiteral("Page setup"));
+            services.pageSetup(*this);
         } else if (is(Tool, "miFPrintPreview")) {
-            designerRun(services.printPreview, *this, QStringLiteral("Print preview"));
+            services.printPreview(*this);
         } else if (is(Tool, "miFPrint")) {
-            print(true);
+            services.print(*this, true);
         } else if (is(Tool, "miFPrintShortcut")) {
-            print(false);
+            services.print(*this, false);
         } else if (is(Tool, "miFSendTo")) {
-            designerRun(services.sendByMail, *this, QStringLiteral("Sending the questionnaire by mail"));
+            services.sendByMail(*this);
         } else {
             return false;
         }
@@ -209,10 +195,7 @@ void QuestionnaireDesigner::FindReplace_Dlg()
 {
     guarded(QStringLiteral("frmQstWri_Ex.FindReplace_Dlg"), [&] {
         const QString proposed = requireActiveTX().SelText();
-        if (const auto& dialog = designerServices().findReplace)
-            dialog(*this, proposed);
-        else
-            designerNotAvailable(QStringLiteral("Find and replace"));
+        services().findReplace(*this, proposed);
     });
 }
 
@@ -268,15 +251,15 @@ bool QuestionnaireDesigner::MenuCommands_View(CommandBarTool& Tool)
 bool QuestionnaireDesigner::MenuCommands_Tools(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Tools", [&] {
-        DesignerServices& services = designerServices();
+        const DesignerServices& services = this->services();
         if (is(Tool, "miTSpelling")) {
             TX9_SpellCheckDialog(mTXNormalView);
         } else if (is(Tool, "miTThesaurus")) {
             ThesaurusDialog(mTXNormalView);
         } else if (is(Tool, "miTPublishWithWord")) {
-            designerRun(services.publishWithWord, *this, QStringLiteral("Publishing with the word processor"));
+            services.publishWithWord(*this);
         } else if (is(Tool, "miTFormatWithFrontPage")) {
-            designerRun(services.formatWithWebEditor, *this, QStringLiteral("Formatting with the web page editor"));
+            services.formatWithWebEditor(*this);
         } else {
             return false;
         }
@@ -289,54 +272,46 @@ bool QuestionnaireDesigner::MenuCommands_Tools(CommandBarTool& Tool)
 bool QuestionnaireDesigner::MenuCommands_Questionnaire(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Questionnaire", [&] {
-        DesignerServices& services = designerServices();
+        const DesignerServices& services = this->services();
         const bool scannerVariant = InstallationFacts::current().isDOZedorid();
         if (is(Tool, "miQSurveyWizard")) {
-            designerRun(services.surveyWizard, *this, QStringLiteral("The survey wizard"));
+            services.surveyWizard(*this);
         } else if (is(Tool, "miQQuestionWizard")) {
             if (scannerVariant) {
                 // The property pane's New Question view.
-                if (const auto& setView = services.paneSetView)
-                    setView(3);
+                services.paneSetView(3);
             } else {
-                designerRun(services.questionWizard, *this, QStringLiteral("The question wizard"));
+                services.questionWizard(*this);
             }
         } else if (is(Tool, "miQPreviewInteractively")) {
             QD_PreviewInteractively();
         } else if (is(Tool, "miQTriggers")) {
             QD_Parse();
-            designerRun(services.emailTriggers, *this, QStringLiteral("Survey triggers"));
+            services.emailTriggers(*this);
         } else if (is(Tool, "miQQuestionLooping")) {
             if (scannerVariant) {
                 QD_Parse();
-                designerRun(services.questionLooping, *this, QStringLiteral("Question looping"));
+                services.questionLooping(*this);
             }
         } else if (is(Tool, "miQBranching")) {
             QD_Parse();
-            designerRun(services.branching, *this, QStringLiteral("Advanced branching"));
+            services.branching(*this);
         } else if (is(Tool, "miQWebProperties")) {
             QD_Parse();
-            if (services.webProperties)
-                services.webProperties(*this, 0);
-            else
-                designerNotAvailable(QStringLiteral("The survey properties"));
-            if (services.paneUpdate)
-                services.paneUpdate();
+            services.webProperties(*this, 0);
+            services.paneUpdate();
         } else if (is(Tool, "miQGlossary")) {
-            designerRun(services.glossary, *this, QStringLiteral("The glossary"));
+            services.glossary(*this);
         } else if (is(Tool, "miQValidationMessages")) {
-            designerRun(services.validationMessages, *this, QStringLiteral("The validation messages"));
+            services.validationMessages(*this);
         } else if (is(Tool, "miQRDCProperties")) {
-            designerRun(services.rdcProperties, *this, QStringLiteral("The RDC survey properties"));
+            services.rdcProperties(*this);
         } else if (is(Tool, "miQScannerProperties")) {
-            if (services.scannerProperties)
-                services.scannerProperties(*this, 0);
-            else
-                designerNotAvailable(QStringLiteral("The scanner survey properties"));
+            services.scannerProperties(*this, 0);
         } else if (is(Tool, "miQRenumberQuestions")) {
-            designerRun(services.renumberQuestions, *this, QStringLiteral("Renumbering the questions"));
+            services.renumberQuestions(*this);
         } else if (is(Tool, "miQRemoveBreaks")) {
-            designerRun(services.removeBreaks, *this, QStringLiteral("Removing the page breaks"));
+            services.removeBreaks(*this);
         } else if (is(Tool, "miQSetLanguage")) {
             QD_SetLanguage();
         } else {

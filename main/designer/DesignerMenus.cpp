@@ -95,7 +95,7 @@ bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miIPipedPanelField")) {
                 QD_InsertPipedPanelField();
             } else if (is(Tool, "miILibraryQuestion")) {
-                designerRun(designerServices().libraryQuestion, *this, QStringLiteral("The question library"));
+                services().libraryQuestion(*this);
             } else if (is(Tool, "miILibraryScale")) {
                 QD_InsertScale();
             } else if (is(Tool, "miIPageBreak")) {

@@ -172,8 +172,7 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
     try {
         QString target = path;
         if (target.isEmpty()) {
-            const auto& ask = designerServices().askSaveName;
-            target = ask ? ask(QString()) : Designer_AskSaveName(QString());
+            target = services().askSaveName(QString());
             if (target.isEmpty())
                 return false;
         }
@@ -206,15 +205,10 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
         } else if (type == QLatin1String("PML")) {
             if (questionnaire.Properties()->ProjectID.isEmpty()) {
                 inform(QStringLiteral("Please specify a Project ID"));
-                designerRunTab(designerServices().webProperties, 0, QStringLiteral("The survey properties"));
+                services().webProperties(*this, 0);
                 return false;
             }
-            const auto& write = designerServices().writeHandheldFile;
-            if (!write) {
-                designerNotAvailable(QStringLiteral("Saving a handheld survey"));
-                return false;
-            }
-            result = write(questionnaire, target);
+            result = services().writeHandheldFile(questionnaire, target);
         } else if (type == QLatin1String("OML")) {
             result = File_Output(target, GenerateOstrunML(questionnaire), true);
         } else {
@@ -224,15 +218,6 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
         reportError(e, "QD_FileSave");
     }
     return result;
-}
-
-void QuestionnaireDesigner::designerRunTab(
-    const std::function<void(QuestionnaireDesigner&, int)>& entry, int tab, const QString& feature)
-{
-    if (entry)
-        entry(*this, tab);
-    else
-        designerNotAvailable(feature);
 }
 
 RichText* QuestionnaireDesigner::chooseView(const QString& caption, bool parseFirst)
@@ -359,8 +344,8 @@ void QuestionnaireDesigner::QD_Publish()
     guarded(QStringLiteral("frmQstWri_Ex.QD_Publish"), [&] {
         if (!mQuestionnaire)
             return;
-        DesignerServices& services = designerServices();
-        designerRun(services.publishToWeb, *this, QStringLiteral("Publishing to the web"));
+        const DesignerServices& services = this->services();
+        services.publishToWeb(*this);
         const std::shared_ptr<Questionnaire> questionnaire = mQuestionnaire;
         WebProperties& props = *questionnaire->Properties();
         if (props.TableName().isEmpty() || props.TablesCreated || props.Published)
@@ -368,9 +353,9 @@ void QuestionnaireDesigner::QD_Publish()
         const int answer = ListDialog::GetChoiceIndex(QStringLiteral("using the Web|using ODBC"), 15,
             QStringLiteral("Do you want to create the tables now?"), 0, false);
         if (answer == 1)
-            designerRun(services.createDataDictionaryHTTP, *this, QStringLiteral("Creating the response tables"));
+            services.createDataDictionaryHTTP(*this);
         else if (answer == 2)
-            designerRun(services.createTablesODBC, *this, QStringLiteral("Creating the response tables"));
+            services.createTablesODBC(*this);
         // The question is asked once; the flag goes to the file with the next save, which the
         // changed state asks for.
         questionnaire->Properties()->Published = true;
@@ -468,13 +453,8 @@ void QuestionnaireDesigner::QD_FileSend()
             if (folder.isEmpty())
                 return;
             const QString file = folder + QLatin1Char('/') + DesignerHandheldFileName(props.ProjectID);
-            const auto& write = designerServices().writeHandheldFile;
-            if (!write) {
-                designerNotAvailable(QStringLiteral("Saving a handheld survey"));
-                return;
-            }
             // The writer tells the user itself why the file was not written.
-            if (!write(*questionnaire, file))
+            if (!services().writeHandheldFile(*questionnaire, file))
                 return;
             body = DesignerHandheldInstructions();
             attachments << file;
@@ -491,12 +471,7 @@ void QuestionnaireDesigner::QD_FileSend()
                 return;
             }
         }
-        const auto& send = designerServices().sendMail;
-        if (!send) {
-            designerNotAvailable(QStringLiteral("Sending by mail"));
-            return;
-        }
-        send(address, subject, body, attachments);
+        services().sendMail(address, subject, body, attachments);
     });
 }
 

@@ -99,11 +99,7 @@ QString QuestionnaireDesigner::QD_PromptPipedPanelField()
 {
     return guarded(procedure("QD_PromptPipedPanelField"), QString(), [&] {
         if (!mPanelFieldsLoaded) {
-            const DesignerServices& services = designerServices();
-            if (!services.panelConnection || !services.panelLogin) {
-                designerNotAvailable(QStringLiteral("The panel database"));
-                return QString();
-            }
+            const DesignerServices& services = this->services();
             // The connection first: a version without the panel database says so before it asks
             // for a login. It lives as long as the reading; the fields are kept, not the database.
             const std::unique_ptr<DesignerPanelConnection> panel = services.panelConnection();

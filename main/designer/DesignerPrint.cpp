@@ -57,22 +57,17 @@ void DesignerBrowser::printCommand(PrintCommand, bool)
     throw AppError(Rt::ErrInvalidCall, QStringLiteral("This view's browser cannot print."));
 }
 
-DesignerPrinting& designerPrinting()
+void Designer_OwnPrinting(DesignerServices& own)
 {
-    static DesignerPrinting printing = [] {
-        DesignerPrinting p;
-        p.pageSetup = [](RichText& tx) {
-            TxPageSetup dialog(dialogParent());
-            dialog.Af_Open(tx);
-        };
-        p.printPreview = [](RichText& tx) {
-            frmPrintPreview preview(dialogParent());
-            preview.txControl(tx);
-        };
-        p.print = [](RichText& tx, bool withDialog) { TX9_Print(tx, withDialog); };
-        return p;
-    }();
-    return printing;
+    own.textPageSetup = [](RichText& tx) {
+        TxPageSetup dialog(dialogParent());
+        dialog.Af_Open(tx);
+    };
+    own.textPrintPreview = [](RichText& tx) {
+        frmPrintPreview preview(dialogParent());
+        preview.txControl(tx);
+    };
+    own.textPrint = [](RichText& tx, bool withDialog) { TX9_Print(tx, withDialog); };
 }
 
 std::unique_ptr<RichText> QuestionnaireDesigner::normalOnPaper() const
@@ -92,7 +87,7 @@ void QuestionnaireDesigner::QD_PageSetup()
         RichText paper;
         paper.setPageSize(mNormalPaper.width, mNormalPaper.height);
         paper.setPageMargins(mNormalPaper.left, mNormalPaper.top, mNormalPaper.right, mNormalPaper.bottom);
-        designerPrinting().pageSetup(paper);
+        services().textPageSetup(paper);
         mNormalPaper = { paper.PageWidth(), paper.PageHeight(), paper.PageMarginL(), paper.PageMarginT(),
             paper.PageMarginR(), paper.PageMarginB() };
         break;
@@ -105,7 +100,7 @@ void QuestionnaireDesigner::QD_PageSetup()
         Debug_NotImplemented();
         break;
     case PaperView:
-        designerPrinting().pageSetup(mTXPaper);
+        services().textPageSetup(mTXPaper);
         break;
     case XmlView:
         browserOf(mXMLPreview.get()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
@@ -119,20 +114,20 @@ void QuestionnaireDesigner::QD_PrintPreview()
 {
     switch (mTabView->currentIndex()) {
     case NormalView:
-        designerPrinting().printPreview(*normalOnPaper());
+        services().textPrintPreview(*normalOnPaper());
         break;
     case WebView:
         browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
         break;
     case EmailView:
-        designerPrinting().printPreview(mTXEmail);
+        services().textPrintPreview(mTXEmail);
         break;
     case PaperView:
-        designerPrinting().printPreview(mTXPaper);
+        services().textPrintPreview(mTXPaper);
         break;
     case SourceView: {
         const SourcePrintWidth printWidth(mTXSource);
-        designerPrinting().printPreview(mTXSource);
+        services().textPrintPreview(mTXSource);
         break;
     }
     case XmlView:
@@ -147,20 +142,20 @@ void QuestionnaireDesigner::QD_Print(bool withDialog)
 {
     switch (mTabView->currentIndex()) {
     case NormalView:
-        designerPrinting().print(*normalOnPaper(), withDialog);
+        services().textPrint(*normalOnPaper(), withDialog);
         break;
     case WebView:
         browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
         break;
     case EmailView:
-        designerPrinting().print(mTXEmail, withDialog);
+        services().textPrint(mTXEmail, withDialog);
         break;
     case PaperView:
-        designerPrinting().print(mTXPaper, withDialog);
+        services().textPrint(mTXPaper, withDialog);
         break;
     case SourceView: {
         const SourcePrintWidth printWidth(mTXSource);
-        designerPrinting().print(mTXSource, withDialog);
+        services().textPrint(mTXSource, withDialog);
         break;
     }
     case XmlView:
@@ -171,7 +166,7 @@ void QuestionnaireDesigner::QD_Print(bool withDialog)
     }
 }
 
-void Designer_PrintDocument(QWidget* control)
+void Designer_PrintDocument(const DesignerServices& services, QWidget* control)
 {
-    designerPrinting().print(TxEditing_ControlOf(control), true);
+    services.textPrint(TxEditing_ControlOf(control), true);
 }

@@ -2,16 +2,11 @@
 
 #include "DesignerOutput.h"
 #include "QuestionnaireDesigner.h"
-#include "host/Prompter.h"
+#include "wizard/WizardAnswers.h"
+#include "wizard/WizardRun.h"
 
 DesignerBrowser::~DesignerBrowser() = default;
 DesignerPanelConnection::~DesignerPanelConnection() = default;
-
-DesignerServices& designerServices()
-{
-    static DesignerServices services;
-    return services;
-}
 
 DesignerServices Designer_OwnServices()
 {
@@ -29,22 +24,14 @@ DesignerServices Designer_OwnServices()
     own.formatWithWebEditor = [](D& d) { d.QD_FormatWithFrontpage(); };
     own.surveyWizard = [](D& d) { d.QD_SurveyWizard(); };
     own.questionWizard = [](D& d) { d.QD_QuestionWizard(); };
+    own.wizardShow = [](const QString& script, const QString& output) {
+        bool finished = false;
+        Wizard_Show(script, output, finished);
+        return finished;
+    };
+    own.wizardAnswer = [](const QString& question) { return Wizard_GetAns(question, 1); };
     own.renumberQuestions = [](D& d) { d.QD_RenumberQuestions(); };
     own.removeBreaks = [](D& d) { d.QD_RemoveBreaks(); };
+    Designer_OwnPrinting(own);
     return own;
-}
-
-void designerNotAvailable(const QString& feature)
-{
-    Prompt_Message(feature + QLatin1String(" is not available yet in this version."),
-        QStringLiteral("Not Available Yet"), PromptIcon::Information);
-}
-
-void designerRun(
-    const std::function<void(QuestionnaireDesigner&)>& entry, QuestionnaireDesigner& designer, const QString& feature)
-{
-    if (entry)
-        entry(designer);
-    else
-        designerNotAvailable(feature);
 }

@@ -1,10 +1,8 @@
-// The designer's neighbours that are built in other folders (or not yet): the styled-text parser,
-// the property pane, the saving of other formats than the questionnaire file, the browsers of
-// the Web and XML views, and the windows and dialogs the designer's commands open. The program's
-// composition root (main/app) fills every entry, a feature this version does not have
-// with a service that tells the user so; tests put fakes in. An entry a test leaves empty tells
-// the user that the feature is not available yet (designerNotAvailable); the property pane's
-// entries are skipped when empty.
+// The designer's neighbours that are built in other folders: the styled-text parser, the property
+// pane, the saving of other formats than the questionnaire file, the browsers of the Web and XML
+// views, and the windows and dialogs the designer's commands open. The program's composition root
+// (main/app) makes one set with every entry bound and hands it to every designer it makes; tests
+// hand a set of fakes (tests/DesignerTestServices.h). A designer calls every entry as bound.
 #pragma once
 
 #include <QList>
@@ -88,25 +86,28 @@ struct DesignerServices {
     std::function<int()> paneCurrentView;
 
     // The name to save a questionnaire under, the suggested name first in the box (none is
-    // suggested); empty when the user cancelled. Without an entry the program's save dialog asks.
+    // suggested); empty when the user cancelled (the program's save dialog, Designer_AskSaveName).
     std::function<QString(const QString& suggested)> askSaveName;
 
-    // A new browser for the Web and XML views; without an entry the views stay empty.
+    // A new browser for the Web and XML views; without a browser (null) the views stay empty.
     std::function<std::unique_ptr<DesignerBrowser>(QWidget* parent)> makeBrowser;
 
     // The interview window (the interviewer's preview).
     std::function<void(const InterviewWindowRequest&)> interviewWindow;
     // What the designer's commands reach that is built outside the designer. Each entry acts on
-    // the designer's questionnaire (or its views); an empty entry tells the user that the feature
-    // is not available yet, and the command still counts as handled.
+    // the designer's questionnaire (or its views).
     using Operation = std::function<void(QuestionnaireDesigner&)>;
-    // Publishing and previewing: the checks before (true when the questionnaire may go on; an
-    // empty publishing check stops publishing, an empty previewing check lets the preview go
-    // on), the publishing itself and the preview in the browser (chosen anew when asked).
+    // Publishing and previewing: the checks before (true when the questionnaire may go on), the
+    // publishing itself and the preview in the browser (chosen anew when asked).
     std::function<bool(QuestionnaireDesigner&)> validForPublishing;
     Operation publish;
     std::function<bool(QuestionnaireDesigner&)> validForPreviewing;
     std::function<void(QuestionnaireDesigner&, bool chooseBrowser)> previewInBrowser;
+    // The Page Setup dialog on a view's control, the print preview of a copy of it, and its
+    // printing after the print dialog when asked (DesignerPrint.h).
+    std::function<void(RichText&)> textPageSetup;
+    std::function<void(RichText&)> textPrintPreview;
+    std::function<void(RichText&, bool withDialog)> textPrint;
     // Page set-up, print preview and printing (with the print dialog or without).
     Operation pageSetup;
     Operation printPreview;
@@ -138,6 +139,10 @@ struct DesignerServices {
     std::function<void(QuestionnaireDesigner&, const QString& action)> transferToScanner;
     // The find and replace dialog (modeless, a new one each time) proposing the text.
     std::function<void(QuestionnaireDesigner&, const QString& proposed)> findReplace;
+    // The wizard engine the wizards run in: the script run (with an output file, or none), true
+    // when the user finished it, and the answer text of a question of the last run.
+    std::function<bool(const QString& script, const QString& output)> wizardShow;
+    std::function<QString(const QString& question)> wizardAnswer;
     // The wizards, the break and numbering tools.
     Operation surveyWizard;
     Operation questionWizard;
@@ -161,25 +166,20 @@ struct DesignerServices {
     Operation rdcProperties;
     std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;
     // The panel database of the panel-data placeholders: the login dialog (the descriptor, empty
-    // after Cancel) and a new, unopened connection.
+    // after Cancel) and a new, unopened connection (null when there is none: no login is asked).
     std::function<QString()> panelLogin;
     std::function<std::unique_ptr<DesignerPanelConnection>()> panelConnection;
 };
 
-DesignerServices& designerServices();
-
 // The entries the designer fills with its own operations, for the program's composition root:
 // the checks before publishing and previewing, publishing, sending by mail, the two office tools,
-// page set-up, print preview and printing, the two wizards, renumbering, removing the page breaks
-// and the name to save under. Every other entry is empty.
+// page set-up, print preview and printing, the two wizards and the wizard engine they run in,
+// renumbering, removing the page breaks and the name to save under. Every other entry is empty.
 DesignerServices Designer_OwnServices();
 
-// Tells the user that the feature is not available yet in this version.
-void designerNotAvailable(const QString& feature);
-
-// Runs the entry with the designer, or tells the user that the feature is not available yet.
-void designerRun(
-    const std::function<void(QuestionnaireDesigner&)>& entry, QuestionnaireDesigner& designer, const QString& feature);
+// Fills the own entries of page setup, print preview and printing on a view's control with the
+// program's dialogs (DesignerPrint.cpp).
+void Designer_OwnPrinting(DesignerServices& own);
 
 // A language name as a questionnaire file gives it reduced to a file name of the language folder:
 // what follows the last slash or backslash, trimmed; empty for "." and "..".

@@ -73,8 +73,7 @@ void QuestionnaireDesigner::rebuildNormalView()
     }
     // The questions stand elsewhere in the new text (and under new headings).
     mPlaces.reset();
-    if (const auto& connect = designerServices().paneConnect)
-        connect(*mQuestionnaire);
+    services().paneConnect(*mQuestionnaire);
     QD_Refresh();
     mQuestionnaire->IsDirty = true;
     UpdateFileMenu();
@@ -144,12 +143,7 @@ void QuestionnaireDesigner::QD_InsertScale()
 void QuestionnaireDesigner::QD_InsertBreak()
 {
     guarded(procedure("QD_InsertBreak"), [&] {
-        const auto& dialog = designerServices().pageBreakDialog;
-        if (!dialog) {
-            designerNotAvailable(QStringLiteral("The page-break dialog"));
-            return;
-        }
-        const int kind = dialog(*this);
+        const int kind = services().pageBreakDialog(*this);
         if (kind == kBreakAtCaret) {
             {
                 const RichTextBracket quiet(mTXNormal);
@@ -167,15 +161,10 @@ void QuestionnaireDesigner::QD_InsertTableQuestion()
 {
     RichText& tx = mTXNormal;
     guarded(procedure("QD_InsertTableQuestion"), [&] {
-        const auto& layout = designerServices().tableQuestionLayout;
-        if (!layout) {
-            designerNotAvailable(QStringLiteral("The table question's layout dialog"));
-            return;
-        }
         int sides = 0;
         bool categories = false;
         bool headings = false;
-        if (!layout(*this, sides, categories, headings) || sides < 1)
+        if (!services().tableQuestionLayout(*this, sides, categories, headings) || sides < 1)
             return;
         const RichTextBracket quiet(tx);
         // A table right before the caret: the new one starts on a line of its own rather than

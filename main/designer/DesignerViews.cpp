@@ -32,12 +32,6 @@ QString procedure(const char* name)
     return QLatin1String("frmQstWri_Ex.") + QLatin1String(name);
 }
 
-void setPaneView(int view)
-{
-    if (const auto& set = designerServices().paneSetView)
-        set(view);
-}
-
 // The interviewer's window: 6300 twips high, 8970 wide.
 constexpr int kInterviewHeight = 6300;
 constexpr int kInterviewWidth = 8970;
@@ -77,12 +71,12 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
         switch (NewTab) {
         case NormalView:
             if (OldTab != NewTab)
-                setPaneView(0);
+                services().paneSetView(0);
             break;
         case WebView: {
             QD_Parse();
             if (OldTab != NewTab)
-                setPaneView(1);
+                services().paneSetView(1);
             QString page = writeSinglePage();
             if (page.isEmpty())
                 page = mHtmlFile;
@@ -126,12 +120,9 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
         case XmlView: {
             QD_Parse();
             if (appData().IsDOZedorid) {
-                const auto& save = scannerServices().AC_SaveXML;
-                if (!save) {
-                    designerNotAvailable(QStringLiteral("The scanner's XML"));
-                    return;
-                }
-                save(*mQuestionnaire, mXmlFile);
+                // The program binds the scanner's XML in the scanner variant.
+                if (const auto& save = scannerServices().AC_SaveXML)
+                    save(*mQuestionnaire, mXmlFile);
             } else {
                 mQuestionnaire->XmlSave(mXmlFile, false);
             }
@@ -250,11 +241,8 @@ const QList<DesignerHeadingPlace>& QuestionnaireDesigner::headingPlaces()
     if (!mPlaces) {
         // A questionnaire rendered into the text has not been parsed: a parse of a copy tells
         // where its questions stand, and the window's questionnaire stays as it is.
-        const auto& parse = designerServices().parse;
-        if (!parse)
-            return none;
         mTXTemp.LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
-        DesignerParse parsed = parse(mTXTemp, nullptr);
+        DesignerParse parsed = services().parse(mTXTemp, nullptr);
         if (!parsed.questionnaire)
             return none;
         mPlaces = std::make_shared<QList<DesignerHeadingPlace>>(std::move(parsed.places));
@@ -290,11 +278,6 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
     try {
         if (!mQuestionnaire)
             return;
-        const auto& window = designerServices().interviewWindow;
-        if (!window) {
-            designerNotAvailable(QStringLiteral("The interviewer's preview"));
-            return;
-        }
         QD_Parse();
         const QString file = appData().RandomFile(QStringLiteral("htm"));
         // A copy through the questionnaire's XML: nothing below changes the window's questionnaire.
@@ -323,7 +306,7 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
         request.fullScreen = false;
         request.heightTwips = kInterviewHeight;
         request.widthTwips = kInterviewWidth;
-        window(request);
+        services().interviewWindow(request);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("QD_PreviewInteractively"));
     }
@@ -351,8 +334,7 @@ void QuestionnaireDesigner::QD_SetLanguage()
             return;
         mQuestionnaire->LoadLanguageSettings(language);
         mQuestionnaire->Properties()->Language = language;
-        if (const auto& connect = designerServices().paneConnect)
-            connect(*mQuestionnaire);
+        services().paneConnect(*mQuestionnaire);
         SetDictionaryLanguage(language);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("QD_SetLanguage"));

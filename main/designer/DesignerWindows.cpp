@@ -5,9 +5,10 @@
 
 #include <QPointer>
 
-QuestionnaireDesigner* Designer_OpenFile(const QString& fileName, bool asTemplate)
+QuestionnaireDesigner* Designer_OpenFile(
+    std::shared_ptr<const DesignerServices> services, const QString& fileName, bool asTemplate)
 {
-    auto* designer = new QuestionnaireDesigner;
+    auto* designer = new QuestionnaireDesigner(std::move(services));
     QPointer<QuestionnaireDesigner> guard(designer);
     if (frmMain* main = frmMain::current())
         main->addDocumentWindow(designer);
@@ -16,18 +17,19 @@ QuestionnaireDesigner* Designer_OpenFile(const QString& fileName, bool asTemplat
     return guard.data();
 }
 
-QuestionnaireDesigner* Designer_OpenQuestionnaire(std::shared_ptr<Questionnaire> questionnaire)
+QuestionnaireDesigner* Designer_OpenQuestionnaire(
+    std::shared_ptr<const DesignerServices> services, std::shared_ptr<Questionnaire> questionnaire)
 {
-    auto* designer = new QuestionnaireDesigner;
+    auto* designer = new QuestionnaireDesigner(std::move(services));
     if (frmMain* main = frmMain::current())
         main->addDocumentWindow(designer);
     designer->Af_Open(std::move(questionnaire), false);
     return designer;
 }
 
-DocumentWindowKind Designer_WindowKind()
+DocumentWindowKind Designer_WindowKind(std::shared_ptr<const DesignerServices> services)
 {
-    return { [] { return static_cast<QWidget*>(new QuestionnaireDesigner); },
+    return { [services] { return static_cast<QWidget*>(new QuestionnaireDesigner(services)); },
         [](QWidget* window, const QString& fileName) {
             if (auto* designer = qobject_cast<QuestionnaireDesigner*>(window))
                 designer->Af_OpenFile(fileName, false);

@@ -136,19 +136,6 @@ void writeQuestions(RichText& tx, const QList<std::shared_ptr<QuestionBase>>& qu
 
 } // namespace
 
-DesignerWizardEngine& designerWizardEngine()
-{
-    static DesignerWizardEngine engine {
-        [](const QString& script, const QString& output) {
-            bool finished = false;
-            Wizard_Show(script, output, finished);
-            return finished;
-        },
-        [](const QString& question) { return Wizard_GetAns(question, 1); },
-    };
-    return engine;
-}
-
 // --- Survey wizard output ------------------------------------------------------------------------
 
 QList<std::shared_ptr<QuestionBase>> DesignerWizard_OutputQuestions(const QString& output, Questionnaire& factory)
@@ -337,8 +324,7 @@ void QuestionnaireDesigner::QD_SurveyWizard()
 {
     guarded(procedure("QD_SurveyWizard"), [&] {
         const QString output = appData().RandomFile(QStringLiteral("tmp"));
-        const DesignerWizardEngine& engine = designerWizardEngine();
-        if (!engine.show || !engine.show(appData().ReservedFile(QStringLiteral("autosurv.wzu")), output))
+        if (!services().wizardShow(appData().ReservedFile(QStringLiteral("autosurv.wzu")), output))
             return;
         QStringList numbers;
         {
@@ -393,16 +379,15 @@ QStringList QuestionnaireDesigner::insertWizardOutput(const QString& FileName)
 void QuestionnaireDesigner::QD_QuestionWizard()
 {
     guarded(procedure("QD_QuestionWizard"), [&] {
-        const DesignerWizardEngine& engine = designerWizardEngine();
-        if (!engine.show || !engine.show(appData().ReservedFile(QStringLiteral("question.wzu")), QString()))
+        if (!services().wizardShow(appData().ReservedFile(QStringLiteral("question.wzu")), QString()))
             return;
-        if (!mQuestionnaire || !engine.answer)
+        if (!mQuestionnaire)
             return;
         {
             const RichTextBracket quiet(mTXNormal);
             guarded(procedure("QD_QuestionWizard"), [&] {
                 if (const std::shared_ptr<QuestionBase> question
-                    = DesignerWizard_AnsweredQuestion(engine.answer, *mQuestionnaire))
+                    = DesignerWizard_AnsweredQuestion(services().wizardAnswer, *mQuestionnaire))
                     question->GenerateTxFormat(mTXNormal);
             });
         }

@@ -22,15 +22,6 @@
 class QuestionBase;
 class Questionnaire;
 
-// The wizard engine as the designer uses it. It runs the program's engine unless a test has put
-// a fake in: `show` runs the script (with an output file, or none) and tells whether the user
-// finished it; `answer` gives the answer text of a question of the last run.
-struct DesignerWizardEngine {
-    std::function<bool(const QString& script, const QString& output)> show;
-    std::function<QString(const QString& question)> answer;
-};
-DesignerWizardEngine& designerWizardEngine();
-
 // The largest numeric scale the question wizard builds; a larger one is cut to this size and the
 // user is told.
 constexpr int kWizardNumericScaleMax = 100;

@@ -90,8 +90,9 @@ RichTextView* readOnlyView(RichText& control, QWidget* parent)
 
 } // namespace
 
-QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
+QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServices> services, QWidget* parent)
     : QWidget(parent)
+    , mServices(std::move(services))
     , mTabView(new QTabWidget(this))
     , mElasticNormal(new QWidget)
     , mTXNormalView(new RichTextView(&mTXNormal, mElasticNormal))
@@ -118,8 +119,7 @@ QuestionnaireDesigner::QuestionnaireDesigner(QWidget* parent)
     setRulerShown(false);
 
     auto browser = [this](const char* name) -> std::unique_ptr<DesignerBrowser> {
-        const auto& make = designerServices().makeBrowser;
-        std::unique_ptr<DesignerBrowser> b = make ? make(this) : nullptr;
+        std::unique_ptr<DesignerBrowser> b = this->services().makeBrowser(this);
         if (b && b->widget())
             b->widget()->setObjectName(QLatin1String(name));
         return b;
@@ -292,8 +292,7 @@ void QuestionnaireDesigner::Af_Open(std::shared_ptr<Questionnaire> questionnaire
         // A designer opened into the active window was activated before it had a questionnaire:
         // the property pane is bound to the one it now shows (a parse above has bound it already).
         if (!Parse && mQuestionnaire && isActiveDesigner()) {
-            if (const auto& connect = designerServices().paneConnect)
-                connect(*mQuestionnaire);
+            services().paneConnect(*mQuestionnaire);
         }
         mTextChanged = false;
         UpdateFileMenu();
@@ -381,12 +380,7 @@ bool QuestionnaireDesigner::parseNow()
 {
     // The parse works on a copy, so the Normal view's caret and selection stay as they are.
     mTXTemp.LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
-    const auto& parse = designerServices().parse;
-    if (!parse) {
-        designerNotAvailable(QStringLiteral("Reading the questionnaire from its text"));
-        return false;
-    }
-    DesignerParse parsed = parse(mTXTemp, mQuestionnaire.get());
+    DesignerParse parsed = services().parse(mTXTemp, mQuestionnaire.get());
     // A parse that gives nothing keeps the questionnaire the window has, and the text stays
     // marked as changed, so the next parse tries again.
     if (!parsed.questionnaire)
@@ -399,8 +393,7 @@ bool QuestionnaireDesigner::parseNow()
     mQuestionnaire->VerifyChoiceConditions();
     if (appData().IsDOZedorid)
         mQuestionnaire->VerifyLooping();
-    if (const auto& connect = designerServices().paneConnect)
-        connect(*mQuestionnaire);
+    services().paneConnect(*mQuestionnaire);
     mQuestionnaire->IsDirty = true;
     mTextChanged = false;
     UpdateFileMenu();

@@ -10,6 +10,7 @@
 // cancels or the questionnaire file is not written.
 #pragma once
 
+#include "designer/DesignerServices.h"
 #include "designer/IDesignerHost.h"
 #include "mainwindow/IWindow.h"
 #include "platform/IDocumentCalls.h"
@@ -36,8 +37,14 @@ struct TypingError;
 class QuestionnaireDesigner : public QWidget, public IWindow, public IDocumentCalls, public IDesignerHost {
     Q_OBJECT
 public:
-    explicit QuestionnaireDesigner(QWidget* parent = nullptr);
+    // The services are the program's one set, shared by every designer (tests hand fakes).
+    explicit QuestionnaireDesigner(std::shared_ptr<const DesignerServices> services, QWidget* parent = nullptr);
     ~QuestionnaireDesigner() override;
+
+    // What the window's commands reach outside this folder; every entry is bound.
+    const DesignerServices& services() const { return *mServices; }
+    // The same services, for a window this one opens.
+    const std::shared_ptr<const DesignerServices>& sharedServices() const { return mServices; }
 
     // The window's kind tag.
     static constexpr int kKind = 1;
@@ -239,8 +246,6 @@ private:
     RichText* chooseView(const QString& caption, bool parseFirst);
     // The chosen view saved in the format; false after Cancel.
     bool saveViewAs(const QString& path, RichTextFormat format, const QString& caption);
-    // Runs the entry with the tab, or tells the user that the feature is not available yet.
-    void designerRunTab(const std::function<void(QuestionnaireDesigner&, int)>& entry, int tab, const QString& feature);
     // Fits the columns of every table of the Normal view to its width.
     void fitNormalTables();
     // Throws the window away after a failed opening.
@@ -320,6 +325,7 @@ private:
     // refreshed and the questionnaire marked changed.
     void rebuildNormalView();
 
+    std::shared_ptr<const DesignerServices> mServices;
     QTabWidget* mTabView;
     QWidget* mElasticNormal;
     RichTextRuler* mTXNormalRuler = nullptr;

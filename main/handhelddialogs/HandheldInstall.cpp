@@ -1,6 +1,5 @@
 #include "handhelddialogs/HandheldInstall.h"
 
-#include "designer/QuestionnaireDesigner.h"
 #include "handheld/FieldtallyLink.h"
 #include "handhelddialogs/RUVAdminDialog.h"
 #include "handhelddialogs/RUVConfigurableParameters.h"
@@ -27,18 +26,13 @@ HandheldEntries Handheld_Install(
         .transferToRDCHandheld = [transfer](Questionnaire& q) { transfer->QD_TransferToRDCHandheld(q); },
         .rdcProperties = rdcProperties,
         .scannerProperties =
-            [dialogOwner](QuestionnaireDesigner& window, int tab) {
-                if (!window.questionnaire())
-                    return;
+            [dialogOwner](Questionnaire& questionnaire, int tab) {
                 RUVScannerDialog dialog(dialogOwner ? dialogOwner() : nullptr);
-                dialog.Af_Open(*window.questionnaire(), tab);
+                dialog.Af_Open(questionnaire, tab);
             },
-        .transferToScanner =
-            [scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner }](
-                QuestionnaireDesigner& window, const QString& action) {
-                if (window.questionnaire())
-                    AC_TransferToScanner(*window.questionnaire(), action, scanner);
-            },
+        .transferToScanner = [scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner }](
+                                 Questionnaire& questionnaire,
+                                 const QString& action) { AC_TransferToScanner(questionnaire, action, scanner); },
         .choosePlatform = [](const QString& title) { return Handheld_ChoosePlatform(title, prompter()); },
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },
         .questionLooping =

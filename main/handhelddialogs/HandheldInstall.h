@@ -12,18 +12,17 @@
 #include <memory>
 
 class HandheldLink;
-class QuestionnaireDesigner;
 class QWidget;
 
 struct HandheldEntries {
     std::function<void(Questionnaire&)> transferToHandheld;
     std::function<void(Questionnaire&)> transferToRDCHandheld;
     std::function<void(Questionnaire&)> rdcProperties;
-    // The scanner survey settings dialog over the designer's questionnaire, opened on the tab given.
-    std::function<void(QuestionnaireDesigner&, int tab)> scannerProperties;
+    // The scanner survey settings dialog over a questionnaire, opened on the tab given.
+    std::function<void(Questionnaire&, int tab)> scannerProperties;
     // Send Survey, Preview Survey and Delete Survey of the scanner panel ("Send", "Preview",
-    // "Delete") on the designer's questionnaire, logging in through `services.panelLogin`.
-    std::function<void(QuestionnaireDesigner&, const QString& action)> transferToScanner;
+    // "Delete") on a questionnaire, logging in through `services.panelLogin`.
+    std::function<void(Questionnaire&, const QString& action)> transferToScanner;
     std::function<int(const QString& title)> choosePlatform;
     std::function<std::shared_ptr<HandheldLink>()> handheldLink;
     // The scanner panel's "Question Looping" dialog on a questionnaire, and its "Configurable

@@ -251,7 +251,7 @@ QuestionPropertyPane* questionPropertyPane();
 // The pane as the main window's band asks for it: the pane for "QuestionPropertyPane", else
 // nullptr (paneWindow of the main window's services).
 QWidget* PropertyPane_Window(const QString& name);
-// The pane entries of designerServices() (connect, update, set and read the view) over the
+// The pane entries of the designer's services (connect, update, set and read the view) over the
 // program's pane; every other entry is empty.
 DesignerServices PropertyPane_DesignerServices();
 

@@ -146,13 +146,6 @@ template <typename F> F installedFunction(F (*install)(F))
 QStringList walk(bool empty)
 {
     SlotWalk w(empty);
-    WALK(w, "designerServices", designerServices(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView,
-        askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser,
-        pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
-        formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
-        transferToRDCHandheld, transferToScanner, findReplace, surveyWizard, questionWizard, renumberQuestions,
-        removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
-        glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
     WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
@@ -165,8 +158,6 @@ QStringList walk(bool empty)
     WALK(w, "answerParts", QuestionRegistry::answerParts(), readInputTypes, writeInputTypes, readImage, writeImage,
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
     // The seams a folder fills with its own services at first use, for its tests to replace.
-    WALK(w, "designerPrinting", designerPrinting(), pageSetup, printPreview, print);
-    WALK(w, "designerWizardEngine", designerWizardEngine(), show, answer);
     WALK(w, "styleEditorStarter", styleEditorStarter(), start, editFile);
 
     // The single hooks and installed objects.
@@ -205,6 +196,14 @@ QStringList walkRoot(const QuorvexerServices& root)
     WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
+    WALK(w, "designerServices", *root.designerSet(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName,
+        makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser, textPageSetup,
+        textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail,
+        sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP,
+        transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer,
+        surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout,
+        emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion, validationMessages,
+        rdcProperties, scannerProperties, panelLogin, panelConnection);
     return w.found();
 }
 
@@ -216,6 +215,7 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         // The main window binds its own two entries of appUi while it exists.
         const std::unique_ptr<frmMain> window = services.makeMainWindow();
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
+        ASSERT_TRUE(services.designerSet());
         EXPECT_EQ(walkRoot(services), QStringList {}) << "members the composition root left empty";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
@@ -228,7 +228,7 @@ TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
     const QuorvexerServices services;
     ScriptedPrompter prompts;
     auto questionnaire = std::make_shared<Questionnaire>();
-    EXPECT_FALSE(designerServices().writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
+    EXPECT_FALSE(services.designerSet()->writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().last().text, QStringLiteral("Please specify a Project ID"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("survey.pml")));

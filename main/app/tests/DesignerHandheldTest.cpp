@@ -22,9 +22,8 @@ protected:
     {
         DesignerCommandBar::SetUp();
         services = std::make_unique<QuorvexerServices>();
-        // The Web and XML views stay empty: no browser engine is started for this test (the root
-        // puts its own entry back when it goes).
-        designerServices().makeBrowser = {};
+        // The Web and XML views stay empty: no browser engine is started for this test.
+        useProgramServices(*services->designerSet());
         facts.handheld = true;
     }
     void TearDown() override

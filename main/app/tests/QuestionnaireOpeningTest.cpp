@@ -21,7 +21,8 @@ protected:
     {
         DesignerCommandBar::SetUp();
         services = std::make_unique<QuorvexerServices>();
-        designerServices().makeBrowser = {};
+        // The Web and XML views stay empty: no browser engine is started for this test.
+        useProgramServices(*services->designerSet());
     }
     void TearDown() override
     {

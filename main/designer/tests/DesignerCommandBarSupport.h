@@ -8,6 +8,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 
@@ -33,8 +34,8 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        designerServices().paneCurrentView = [this] { return paneShows; };
-        designerServices().askSaveName = [this](const QString&) {
+        services().paneCurrentView = [this] { return paneShows; };
+        services().askSaveName = [this](const QString&) {
             ++saveAsked;
             return QString();
         };
@@ -65,6 +66,20 @@ protected:
         QCoreApplication::processEvents();
         pane.clear();
         return w;
+    }
+    // The program's own services (its composition root's set) for the test's designers, without
+    // browsers, so no browser engine is started; the designers the main window opens by file type
+    // are made with them too (the root that registered the kind puts it back when it goes).
+    void useProgramServices(const DesignerServices& programServices)
+    {
+        services() = programServices;
+        services().makeBrowser = [](QWidget*) -> std::unique_ptr<DesignerBrowser> { return nullptr; };
+        if (const DocumentWindowKind* kind = DocumentWindows::registered(DocumentKind::Questionnaire)) {
+            DocumentWindowKind withTestServices = *kind;
+            withTestServices.create
+                = [shared = sharedServices()] { return static_cast<QWidget*>(makeDesigner(shared)); };
+            DocumentWindows::registerKind(DocumentKind::Questionnaire, withTestServices);
+        }
     }
     CommandBar& bar() { return program->window->commandBar(); }
     CommandBarTool& tool(const char* name) { return bar().tool(QLatin1String(name)); }

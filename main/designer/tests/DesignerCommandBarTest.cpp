@@ -199,7 +199,7 @@ TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFi
     EXPECT_TRUE(w->questionnaire()->QueFilepath.isEmpty());
 
     // The program's own save dialog.
-    designerServices().askSaveName = &Designer_AskSaveName;
+    services().askSaveName = &Designer_AskSaveName;
     const QString folder = TestEnv::freshDir(QStringLiteral("saved"));
     DialogTest::whenFileDialogChooses(folder + QStringLiteral("/Spring survey"));
     program->click("miFSave");

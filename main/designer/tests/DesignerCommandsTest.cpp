@@ -43,7 +43,7 @@ protected:
         ownServer->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlmsurvey.pl"));
         ownServer->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
         webEnvironments().DefaultEnvironment = ownServer;
-        DesignerServices& s = designerServices();
+        DesignerServices& s = services();
         const auto parse = s.parse;
         s.parse = [this, parse](RichText& text, Questionnaire* previous) {
             log << QStringLiteral("parse");
@@ -308,7 +308,7 @@ TEST_F(DesignerCommands, AQuestionnaireToolRefreshesTheFileAndInsertTools)
     w->questionnaire()->Properties()->SurveyType = WebProperties::SurveyOpen;
     w->UpdateMenus();
     EXPECT_FALSE(tool("miIPipedPanelField").enabled());
-    designerServices().webProperties = [](QuestionnaireDesigner& d, int) {
+    services().webProperties = [](QuestionnaireDesigner& d, int) {
         d.questionnaire()->Properties()->SurveyType = WebProperties::SurveyMasterPanel;
         d.questionnaire()->Properties()->StoreToTable = true;
     };
@@ -321,9 +321,8 @@ TEST_F(DesignerCommands, AQuestionnaireToolRefreshesTheFileAndInsertTools)
     EXPECT_TRUE(tool("miIPipedPanelField").enabled());
 }
 
-// A publishing check that fails stops before the parse; without the publishing at all the user
-// is told, and nothing is parsed either; an operation not built yet tells the user and the tool
-// still counts as handled.
+// A publishing check that fails stops before the parse; a publishing target the user declines to
+// set up stops before the check; the tools count as handled.
 TEST_F(DesignerCommands, PublishingOnlyAfterItsCheck)
 {
     QuestionnaireDesigner* w = startShown();
@@ -347,13 +346,10 @@ TEST_F(DesignerCommands, PublishingOnlyAfterItsCheck)
     EXPECT_TRUE(asked.first().endsWith(QLatin1String("Set up where your surveys are published now?")));
     EXPECT_TRUE(w->textChanged());
     w->questionnaire()->Properties()->setEnvironment(ownServer);
-    designerServices().validForPublishing = nullptr;
-    EXPECT_EQ(click(QStringLiteral("miFPublishToWeb")),
-        (QStringList { "message Publishing to the web is not available yet in this version." }));
+    publishingPasses = false;
+    EXPECT_EQ(click(QStringLiteral("miFPublishToWeb")), (QStringList { "check publishing" }));
     EXPECT_TRUE(w->textChanged());
-    designerServices().versionsDialog = nullptr;
-    EXPECT_EQ(click(QStringLiteral("miFVersions")),
-        (QStringList { "message The questionnaire's versions is not available yet in this version." }));
+    EXPECT_EQ(click(QStringLiteral("miFVersions")), (QStringList { "versions" }));
     EXPECT_TRUE(w->CommandHandler(tool("miFVersions")));
 }
 
@@ -362,8 +358,8 @@ TEST_F(DesignerCommands, PublishingOnlyAfterItsCheck)
 TEST_F(DesignerCommands, ARuleValueThatIsNoNumberStopsPublishingWithItsMessage)
 {
     QuestionnaireDesigner* w = startShown();
-    designerServices().validForPublishing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPublishing(); };
-    designerServices().validForPreviewing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPreviewing(); };
+    services().validForPublishing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPublishing(); };
+    services().validForPreviewing = [](QuestionnaireDesigner& d) { return d.QD_ValidForPreviewing(); };
     auto rule = std::make_shared<Branch>();
     rule->CheckPoint = QStringLiteral("Q1");
     rule->Destination = QStringLiteral("Q4");
@@ -408,14 +404,13 @@ TEST_F(DesignerCommands, TheAnswersAndErrorsOfTheMenus)
     };
     const auto fails = [](QuestionnaireDesigner&) { throw AppError(5, QStringLiteral("Invalid procedure call")); };
     const Case cases[] = {
-        { "miFVersions", 0, [&] { designerServices().versionsDialog = fails; }, "frmQstWri_Ex.MenuCommands_File" },
+        { "miFVersions", 0, [&] { services().versionsDialog = fails; }, "frmQstWri_Ex.MenuCommands_File" },
         // No text control in the Web view.
         { "miECopy", 1, nullptr, "frmQstWri_Ex.MenuCommands_Edit" },
         { "miESelectAll", 5, nullptr, "frmQstWri_Ex.MenuCommands_Edit" },
         { "miEFind", 1, nullptr, "frmQstWri_Ex.FindReplace_Dlg" },
-        { "miTPublishWithWord", 0, [&] { designerServices().publishWithWord = fails; },
-            "frmQstWri_Ex.MenuCommands_Tools" },
-        { "miQGlossary", 0, [&] { designerServices().glossary = fails; }, "frmQstWri_Ex.MenuCommands_Questionnaire" },
+        { "miTPublishWithWord", 0, [&] { services().publishWithWord = fails; }, "frmQstWri_Ex.MenuCommands_Tools" },
+        { "miQGlossary", 0, [&] { services().glossary = fails; }, "frmQstWri_Ex.MenuCommands_Questionnaire" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);

@@ -41,7 +41,7 @@ protected:
         DesignerFixture::SetUp();
         mTempBefore = appData().TempDir;
         appData().TempDir = TestEnv::freshDir(QStringLiteral("temp")) + QLatin1Char('/');
-        DesignerServices& s = designerServices();
+        DesignerServices& s = services();
         s.askSaveName = [this](const QString&) {
             log << QStringLiteral("save dialog");
             return saveName;

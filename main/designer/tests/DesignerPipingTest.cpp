@@ -161,11 +161,11 @@ protected:
     void installPanel(const QString& descriptor)
     {
         loginDescriptor = descriptor;
-        designerServices().panelLogin = [this] {
+        services().panelLogin = [this] {
             ++logins;
             return loginDescriptor;
         };
-        designerServices().panelConnection = [this] { return std::make_unique<SqlitePanel>(opened); };
+        services().panelConnection = [this] { return std::make_unique<SqlitePanel>(opened); };
     }
 
     QuestionnaireDesigner* w = nullptr;
@@ -375,18 +375,18 @@ TEST_F(DesignerPiping, APanelNotReachedIsAskedForAgain)
     EXPECT_EQ(tx().Text(), before + QStringLiteral("%MPT_PHONE%"));
 }
 
-// Without a panel database in this version the user is told so before any login.
+// Without a panel connection no login is asked and nothing is written.
 TEST_F(DesignerPiping, WithoutAPanelDatabaseNoLoginIsAsked)
 {
-    designerServices().panelLogin = [this] {
+    services().panelLogin = [this] {
         ++logins;
         return QStringLiteral("panel");
     };
-    designerServices().panelConnection = nullptr;
+    services().panelConnection = [] { return std::unique_ptr<DesignerPanelConnection>(); };
     const QString before = tx().Text();
     prompts().clear();
     EXPECT_TRUE(w->CommandHandler(tool("miIPipedPanelField")));
-    EXPECT_EQ(messages(), QStringList { "The panel database is not available yet in this version." });
+    EXPECT_EQ(messages(), QStringList {});
     EXPECT_EQ(logins, 0);
     EXPECT_EQ(tx().Text(), before);
     EXPECT_TRUE(w->textChanged());

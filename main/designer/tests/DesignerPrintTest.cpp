@@ -54,26 +54,24 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        mPrintingBefore = designerPrinting();
-        designerServices().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
+        services().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
             const QString name = mBrowserCount++ == 0 ? QStringLiteral("web") : QStringLiteral("xml");
             return std::make_unique<PrintingBrowser>(log, name);
         };
-        DesignerPrinting& p = designerPrinting();
-        p.pageSetup = [this](RichText& tx) { log << QLatin1String("page setup ") + nameOf(tx); };
-        p.printPreview = [this](RichText& tx) { log << QLatin1String("preview ") + nameOf(tx); };
-        p.print = [this](RichText& tx, bool withDialog) {
+        DesignerServices& p = services();
+        p.textPageSetup = [this](RichText& tx) { log << QLatin1String("page setup ") + nameOf(tx); };
+        p.textPrintPreview = [this](RichText& tx) { log << QLatin1String("preview ") + nameOf(tx); };
+        p.textPrint = [this](RichText& tx, bool withDialog) {
             log << QLatin1String("print ") + nameOf(tx)
                     + (withDialog ? QLatin1String(" with dialog") : QLatin1String(""));
         };
         const DesignerServices own = Designer_OwnServices();
-        designerServices().pageSetup = own.pageSetup;
-        designerServices().printPreview = own.printPreview;
-        designerServices().print = own.print;
+        services().pageSetup = own.pageSetup;
+        services().printPreview = own.printPreview;
+        services().print = own.print;
     }
     void TearDown() override
     {
-        designerPrinting() = mPrintingBefore;
         DesignerFixture::TearDown();
     }
     QString nameOf(RichText& tx) const
@@ -105,7 +103,6 @@ protected:
     QuestionnaireDesigner* mDesigner = nullptr;
 
 private:
-    DesignerPrinting mPrintingBefore;
     int mBrowserCount = 0;
 };
 
@@ -133,7 +130,7 @@ TEST_F(DesignerPrint, EachViewSetsUpPreviewsAndPrintsItsOwnWay)
             { "xml page setup prompting", "xml print preview prompting", "xml print prompting", "xml print" } },
     };
     QuestionnaireDesigner* w = open();
-    DesignerServices& services = designerServices();
+    const DesignerServices& services = this->services();
     for (const auto& c : cases) {
         w->TabView()->setCurrentIndex(c.view);
         log.clear();
@@ -156,7 +153,7 @@ TEST_F(DesignerPrint, TheNormalViewPrintsOnThePaperItsPageSetupChoseAndKeepsItsO
     QuestionnaireDesigner* w = open();
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
     // A4 with two-centimetre margins, chosen in the page setup.
-    designerPrinting().pageSetup = [](RichText& tx) {
+    services().textPageSetup = [](RichText& tx) {
         EXPECT_EQ(tx.PageWidth(), 12240);
         tx.setPageSize(11906, 16838);
         tx.setPageMargins(1134, 1134, 1134, 1134);
@@ -174,14 +171,14 @@ TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)
     QuestionnaireDesigner* w = open();
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::SourceView);
     int widthWhilePreviewed = 0;
-    designerPrinting().printPreview = [&](RichText& tx) {
+    services().textPrintPreview = [&](RichText& tx) {
         widthWhilePreviewed = tx.PageWidth();
         throw AppError(482, QStringLiteral("no printer"));
     };
     EXPECT_THROW(w->QD_PrintPreview(), AppError);
     EXPECT_EQ(widthWhilePreviewed, 12240);
     EXPECT_EQ(w->TXSource().PageWidth(), 24480);
-    designerPrinting().print = [](RichText&, bool) { throw AppError(482, QStringLiteral("no printer")); };
+    services().textPrint = [](RichText&, bool) { throw AppError(482, QStringLiteral("no printer")); };
     EXPECT_THROW(w->QD_Print(true), AppError);
     EXPECT_EQ(w->TXSource().PageWidth(), 24480);
 }
@@ -189,7 +186,7 @@ TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)
 TEST_F(DesignerPrint, TheMainWindowPrintsADocumentsTextThroughTheDialog)
 {
     QuestionnaireDesigner* w = open();
-    Designer_PrintDocument(w->TXNormalView());
+    Designer_PrintDocument(services(), w->TXNormalView());
     EXPECT_EQ(log, QStringList { QStringLiteral("print TXNormal with dialog") });
 }
 

@@ -212,7 +212,7 @@ TEST_F(DesignerStructure, ATextThatDoesNotParseIsNeverReplaced)
     w->TXNormal().setSelStart(w->TXNormal().TextLength());
     w->TXNormal().setSelText(QStringLiteral("typed since"));
     const QString text = w->TXNormal().Text();
-    designerServices().parse = [this](RichText&, Questionnaire*) {
+    services().parse = [this](RichText&, Questionnaire*) {
         ++parses;
         return DesignerParse {};
     };
@@ -231,8 +231,8 @@ TEST_F(DesignerStructure, ATextThatDoesNotParseIsNeverReplaced)
 
 TEST_F(DesignerStructure, TheProgramRunsTheQuestionnaireMenusOperations)
 {
-    designerServices().renumberQuestions = Designer_OwnServices().renumberQuestions;
-    designerServices().removeBreaks = Designer_OwnServices().removeBreaks;
+    services().renumberQuestions = Designer_OwnServices().renumberQuestions;
+    services().removeBreaks = Designer_OwnServices().removeBreaks;
     QuestionnaireDesigner* w = show(QStringLiteral("3 | 7"));
     prompts().queueAnswer(PromptAnswer::Yes);
     click(*w, "miQRenumberQuestions", "Questionnaire");
@@ -338,7 +338,7 @@ TEST_F(DesignerStructure, ThePageBreakDialogsChoiceIsCarriedOut)
         mDoc = std::make_shared<Questionnaire>();
         QuestionnaireDesigner* w = show(QStringLiteral("1 2 3"));
         int asked = 0;
-        designerServices().pageBreakDialog = [&](QuestionnaireDesigner& d) {
+        services().pageBreakDialog = [&](QuestionnaireDesigner& d) {
             EXPECT_EQ(&d, w);
             ++asked;
             return c.kind;
@@ -420,13 +420,12 @@ TEST_F(DesignerStructure, ATableQuestionIsLaidOutWithItsPrompts)
         SCOPED_TRACE(c.name);
         QuestionnaireDesigner* w = newDesigner();
         ASSERT_TRUE(w->Af_OpenFile(QString()));
-        designerServices().tableQuestionLayout
-            = [&](QuestionnaireDesigner&, int& sides, bool& categories, bool& headings) {
-                  sides = c.sides;
-                  categories = c.categories;
-                  headings = c.headings;
-                  return true;
-              };
+        services().tableQuestionLayout = [&](QuestionnaireDesigner&, int& sides, bool& categories, bool& headings) {
+            sides = c.sides;
+            categories = c.categories;
+            headings = c.headings;
+            return true;
+        };
         click(*w, "miITableQuestion", "Insert");
         RichText& tx = w->TXNormal();
         int table = 0;
@@ -455,7 +454,7 @@ TEST_F(DesignerStructure, ATableQuestionRightAfterATableStartsOnANewLine)
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(QString()));
     int asked = 0;
-    designerServices().tableQuestionLayout = [&](QuestionnaireDesigner&, int& sides, bool& categories, bool& headings) {
+    services().tableQuestionLayout = [&](QuestionnaireDesigner&, int& sides, bool& categories, bool& headings) {
         sides = 1;
         categories = false;
         headings = false;

@@ -1,6 +1,7 @@
-// Shared by the designer's tests: a browser that records what it is asked, and a fixture with the
-// real styled-text parser (counted), the answer classes, a default web environment, and the
-// property pane's calls recorded.
+// Shared by the designer's tests: a browser that records what it is asked, and a fixture whose
+// designers are made with its own services (DesignerTestServices.h): the real styled-text parser
+// (counted), recording browsers, the property pane's calls recorded; with the answer classes and a
+// default web environment.
 #pragma once
 
 #include "matrix/tests/MatrixTestSupport.h"
@@ -10,6 +11,7 @@
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
 #include "designer/SourceColouring.h"
+#include "designer/tests/DesignerTestServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
@@ -71,7 +73,7 @@ protected:
         mImageMaker = QuestionRegistry::imageMaker();
         mAnswerParts = QuestionRegistry::answerParts();
         registerAnswerClasses();
-        mSavedServices = designerServices();
+        mServices = recordingServices(calls);
         mSavedScanner = scannerServices();
         WebEnvironmentManager& environments = webEnvironments();
         mDefaultBefore = environments.DefaultEnvironment;
@@ -80,7 +82,7 @@ protected:
             env->Name = QStringLiteral("Test");
             environments.DefaultEnvironment = env;
         }
-        designerServices().parse = [this](RichText& text, Questionnaire* previous) {
+        services().parse = [this](RichText& text, Questionnaire* previous) {
             ++parses;
             StyledTextParse parsed = ParseTx(text, previous);
             DesignerParse result { parsed.questionnaire, {} };
@@ -88,12 +90,15 @@ protected:
                 result.places.append({ place.heading, place.position });
             return result;
         };
-        designerServices().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
+        services().makeBrowser = [this](QWidget*) -> std::unique_ptr<DesignerBrowser> {
             const QString name = mBrowsers++ == 0 ? QStringLiteral("web") : QStringLiteral("xml");
             return std::make_unique<RecordingBrowser>(browserLog, name);
         };
-        designerServices().paneSetView = [this](int view) { pane << QStringLiteral("SetView %1").arg(view); };
-        designerServices().paneConnect = [this](Questionnaire&) { pane << QStringLiteral("Connect"); };
+        services().paneSetView = [this, remember = services().paneSetView](int view) {
+            pane << QStringLiteral("SetView %1").arg(view);
+            remember(view);
+        };
+        services().paneConnect = [this](Questionnaire&) { pane << QStringLiteral("Connect"); };
         RecentFiles_Clear();
         ASSERT_TRUE(mDir.isValid());
     }
@@ -104,7 +109,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RecentFiles_Clear();
         webEnvironments().DefaultEnvironment = mDefaultBefore;
-        designerServices() = mSavedServices;
         scannerServices() = mSavedScanner;
         for (const QString& path : mRemoveAfter) {
             if (QFileInfo(path).isDir())
@@ -120,7 +124,7 @@ protected:
     QuestionnaireDesigner* newDesigner()
     {
         mBrowsers = 0;
-        auto* w = new QuestionnaireDesigner;
+        auto* w = makeDesigner(mServices);
         w->resize(800, 600);
         mWindows << w;
         return w;
@@ -179,13 +183,19 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
+    // The services every designer of the test is made with; a test changes what it is about.
+    DesignerServices& services() { return *mServices; }
+    const std::shared_ptr<DesignerServices>& sharedServices() const { return mServices; }
+
+    // The entries of the services' fakes that were called, by name.
+    std::shared_ptr<QStringList> calls = std::make_shared<QStringList>();
     QStringList browserLog;
     QStringList pane;
     int parses = 0;
     QTemporaryDir mDir;
 
 private:
-    DesignerServices mSavedServices;
+    std::shared_ptr<DesignerServices> mServices;
     ScannerServices mSavedScanner;
     QuestionRegistry::ImageMaker mImageMaker;
     AnswerParts mAnswerParts;

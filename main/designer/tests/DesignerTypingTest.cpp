@@ -334,26 +334,25 @@ TEST_F(DesignerTyping, EveryInsertToolLeavesTheTextChanged)
 {
     bar().addTool(9101, QStringLiteral("miIExtra"), QStringLiteral("Insert"), QStringLiteral("Extra"));
     QStringList library;
-    designerServices().libraryQuestion = [&](QuestionnaireDesigner&) { library << QStringLiteral("library"); };
+    services().libraryQuestion = [&](QuestionnaireDesigner&) { library << QStringLiteral("library"); };
     struct Case {
         const char* tool;
         QString message; // the message shown, when one is
     };
-    const QString notYet = QStringLiteral(" is not available yet in this version.");
     const Case cases[] = {
         { "miIResponseCircle", {} },
         { "miICheckBox", {} },
         { "miIBlankLine", {} },
         { "miIEssayLines", {} },
         { "miIChoiceGroup", {} },
-        { "miITableQuestion", "The table question's layout dialog" + notYet },
+        { "miITableQuestion", {} },
         { "miIPipedAnswer", "No Questions Found" },
         { "miISelectedPipedChoices", "There are no choose many questions present." },
         { "miIUnselectedPipedChoices", "There are no choose many questions present." },
-        { "miIPipedPanelField", "The panel database" + notYet },
+        { "miIPipedPanelField", {} },
         { "miILibraryQuestion", {} },
         { "miILibraryScale", {} },
-        { "miIPageBreak", "The page-break dialog" + notYet },
+        { "miIPageBreak", {} },
         { "miIDateAndTime", {} },
         { "miISymbol", {} },
         { "miIPicture", {} },
@@ -379,6 +378,9 @@ TEST_F(DesignerTyping, EveryInsertToolLeavesTheTextChanged)
         }
     }
     EXPECT_EQ(library, QStringList { "library" });
+    // The dialogs asked were cancelled, and no panel connection was there.
+    for (const char* asked : { "tableQuestionLayout", "panelConnection", "pageBreakDialog" })
+        EXPECT_TRUE(calls->contains(QLatin1String(asked))) << asked;
 }
 
 // The marks tools write the style's marks at the caret, and the style combo follows.
@@ -405,7 +407,7 @@ TEST_F(DesignerTyping, TheMarksToolsWriteTheirStylesMarks)
 // changed, so that the user's later typing is tracked and parsed.
 TEST_F(DesignerTyping, AFailingInsertCommandLeavesTheSwitchOffAndTheTextChanged)
 {
-    designerServices().libraryQuestion = [](QuestionnaireDesigner& designer) {
+    services().libraryQuestion = [](QuestionnaireDesigner& designer) {
         designer.TXNormal().setSelText(QStringLiteral("half"));
         throw AppError(5, QStringLiteral("Invalid procedure call"));
     };

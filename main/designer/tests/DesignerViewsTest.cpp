@@ -281,7 +281,7 @@ TEST_F(DesignerViews, GoToHeadingInAnOpenedQuestionnaire)
 TEST_F(DesignerViews, TheInterviewersPreviewShowsACopy)
 {
     QList<InterviewWindowRequest> requests;
-    designerServices().interviewWindow = [&requests](const InterviewWindowRequest& r) { requests << r; };
+    services().interviewWindow = [&requests](const InterviewWindowRequest& r) { requests << r; };
     QuestionnaireDesigner* w = openRich();
     // An environment of this questionnaire's own (the program's are shared by name).
     auto env = std::make_shared<WebEnvironment>(*w->questionnaire()->Properties()->Environment());

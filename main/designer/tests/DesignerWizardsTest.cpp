@@ -28,10 +28,6 @@ using namespace DesignerTest;
 
 namespace {
 
-// The wizard engine is put back after every test.
-const bool kEngineRestored = TestEnv::restoredAfterEveryTest(
-    [] { return std::function<void()>([engine = designerWizardEngine()] { designerWizardEngine() = engine; }); });
-
 const QString kNothingToInsert
     = QStringLiteral("Because of how you answered the wizard's questions, there is nothing to insert.");
 
@@ -78,8 +74,8 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        designerServices().surveyWizard = Designer_OwnServices().surveyWizard;
-        designerServices().questionWizard = Designer_OwnServices().questionWizard;
+        services().surveyWizard = Designer_OwnServices().surveyWizard;
+        services().questionWizard = Designer_OwnServices().questionWizard;
         TestEnv::clearDiagnostics();
     }
 
@@ -101,7 +97,7 @@ protected:
     // is recorded.
     void surveyEngine(const std::optional<QString>& output)
     {
-        designerWizardEngine().show = [this, output](const QString& script, const QString& file) {
+        services().wizardShow = [this, output](const QString& script, const QString& file) {
             scripts << QFileInfo(script).fileName();
             outputFile = file;
             if (output) {
@@ -114,12 +110,12 @@ protected:
     // The question wizard's engine finishes with the answers.
     void questionEngine(const QMap<QString, QString>& answers)
     {
-        designerWizardEngine().show = [this](const QString& script, const QString& file) {
+        services().wizardShow = [this](const QString& script, const QString& file) {
             scripts << QFileInfo(script).fileName();
             EXPECT_TRUE(file.isEmpty());
             return true;
         };
-        designerWizardEngine().answer = [answers](const QString& name) { return answers.value(name); };
+        services().wizardAnswer = [answers](const QString& name) { return answers.value(name); };
     }
 
     // A wizard script as the program ships it.
@@ -141,7 +137,7 @@ TEST_F(DesignerWizards, TwoQuestionsOfTheOutputAreInsertedAtTheCaretInFileOrderA
     surveyEngine(crlf({ "Q:Colour", "E:Which colour do you like?", "C:Red", "C:Blue", "A:CHOOSEONE", "", "Q:Weight",
         "E:How heavy are you?", "T:Kilograms", "A:FILLNUMBER" }));
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     EXPECT_EQ(scripts, QStringList { QStringLiteral("autosurv.wzu") });
     EXPECT_TRUE(outputFile.endsWith(QLatin1String(".tmp")));
@@ -174,7 +170,7 @@ TEST_F(DesignerWizards, NumberFieldsKeepTheirInputTypeThroughTheParse)
     w->TXNormal().setSelStart(int(w->TXNormal().Text().size()));
     surveyEngine(crlf({ "Q:Weight", "T:Kilograms", "T:Grams", "A:FILLNUMBER", "Q:Town", "T:Name", "A:FILLBLANK" }));
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     QMap<QString, QStringList> types;
     QuestionList& questions = *w->questionnaire()->Questions();
@@ -219,7 +215,7 @@ TEST_F(DesignerWizards, OutputWithoutLinesOnlySaysThereIsNothingToInsert)
     QuestionnaireDesigner* w = designerWith(QStringLiteral("Kept"), 2);
     surveyEngine(QString());
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().first().text, kNothingToInsert);
@@ -233,10 +229,10 @@ TEST_F(DesignerWizards, AWizardNotFinishedChangesNothing)
 {
     QuestionnaireDesigner* w = designerWith(QStringLiteral("Kept"), 2);
     surveyEngine(std::nullopt);
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
     questionEngine({ { "QstHeading", "5" }, { "ResponseStyle", "Essay Question" } });
-    designerWizardEngine().show = [](const QString&, const QString&) { return false; };
-    designerServices().questionWizard(*w);
+    services().wizardShow = [](const QString&, const QString&) { return false; };
+    services().questionWizard(*w);
 
     EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("Kept"));
     EXPECT_FALSE(w->textChanged());
@@ -437,7 +433,7 @@ TEST_F(DesignerWizards, AnUnknownStyleIsReportedAndWritesNothing)
     QuestionnaireDesigner* w = designerWith(QStringLiteral("Kept"), 4);
     questionEngine({ { "QstHeading", "5" }, { "ResponseStyle", "Slider -- drag" } });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("Kept"));
     EXPECT_EQ(MainWindowTest::illegalCaseReports(QStringLiteral("Slider")), 1);
@@ -450,7 +446,7 @@ TEST_F(DesignerWizards, TheQuestionWizardsQuestionIsWrittenAtTheCaretAndParsed)
     questionEngine({ { "QstHeading", "Q. Drink" }, { "QstTxt", "What do you drink?" },
         { "ResponseStyle", "Choose Many -- any number" }, { "ChooseAll", "Tea\r\nCoffee" } });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     EXPECT_EQ(scripts, QStringList { QStringLiteral("question.wzu") });
     EXPECT_TRUE(w->TXNormal().Text().startsWith(QLatin1String("Q. Drink"))) << w->TXNormal().Text().toStdString();
@@ -470,7 +466,7 @@ TEST_F(DesignerWizards, ASideBySideQuestionIsParsedBackWithItsTwoGroups)
         { "ResponseStyle", "Side-By-Side Question -- two" }, { "RepeatedScale", "Poor, Fair, Good" },
         { "StdScaleTopics", "Food\r\nDrink" }, { "LeftHeading", "Importance" }, { "RightHeading", "Satisfaction" } });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     QuestionList& questions = *w->questionnaire()->Questions();
     ASSERT_EQ(questions.Count(), 1) << w->TXNormal().Text().toStdString();
@@ -612,7 +608,8 @@ protected:
     {
         DesignerWizards::SetUp();
         // The program's own engine, over the shipped scripts in the reserved folder of the test.
-        designerWizardEngine() = mProgramEngine;
+        services().wizardShow = mProgramEngine.wizardShow;
+        services().wizardAnswer = mProgramEngine.wizardAnswer;
         ASSERT_TRUE(QDir::cleanPath(appData().ReservedDir).startsWith(QDir::cleanPath(TestEnv::root())));
         for (const char* name : { "autosurv.wzu", "question.wzu" })
             TestEnv::writeBytes(
@@ -638,7 +635,7 @@ protected:
             widget.grab().save(QDir(qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR")).filePath(name));
     }
 
-    const DesignerWizardEngine mProgramEngine = designerWizardEngine();
+    const DesignerServices mProgramEngine = Designer_OwnServices();
 };
 
 TEST_F(DesignerWizardsInTheWindow, TheSurveyWizardsChosenPartsBecomeQuestions)
@@ -655,7 +652,7 @@ TEST_F(DesignerWizardsInTheWindow, TheSurveyWizardsChosenPartsBecomeQuestions)
         wizard.cmdFinish->click();
     });
 
-    designerServices().surveyWizard(*w);
+    services().surveyWizard(*w);
 
     QuestionList& questions = *w->questionnaire()->Questions();
     ASSERT_EQ(questions.Count(), 2) << w->TXNormal().Text().toStdString();
@@ -691,7 +688,7 @@ TEST_F(DesignerWizardsInTheWindow, TheQuestionWizardsNumericScaleBecomesAMatrix)
         wizard.cmdFinish->click();
     });
 
-    designerServices().questionWizard(*w);
+    services().questionWizard(*w);
 
     QuestionList& questions = *w->questionnaire()->Questions();
     ASSERT_EQ(questions.Count(), 1) << w->TXNormal().Text().toStdString();

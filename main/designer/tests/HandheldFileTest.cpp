@@ -27,7 +27,7 @@ protected:
         mTempBefore = appData().TempDir;
         appData().TempDir = TestEnv::freshDir(QStringLiteral("temp")) + QLatin1Char('/');
         // The fixture puts the designer's services back after the test.
-        DesignerServices& s = designerServices();
+        DesignerServices& s = services();
         s.askSaveName = [this](const QString&) { return saveName; };
         s.writeHandheldFile = [this](Questionnaire& questionnaire, const QString& path) {
             return GenFieldtally(questionnaire, path, prompts());

@@ -12,6 +12,7 @@
 #include "answers/AnswerClasses.h"
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "designer/tests/DesignerTestServices.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
@@ -40,7 +41,7 @@ protected:
         mImageMaker = QuestionRegistry::imageMaker();
         mAnswerParts = QuestionRegistry::answerParts();
         registerAnswerClasses();
-        mSavedServices = designerServices();
+        mServices = DesignerTest::recordingServices(std::make_shared<QStringList>());
         // Every opening makes sure of a default web environment; with one there the first-run
         // set-up does not run.
         WebEnvironmentManager& environments = webEnvironments();
@@ -50,7 +51,7 @@ protected:
             env->Name = QStringLiteral("Test");
             environments.DefaultEnvironment = env;
         }
-        designerServices().parse = [this](RichText& text, Questionnaire*) -> DesignerParse {
+        mServices->parse = [this](RichText& text, Questionnaire*) -> DesignerParse {
             parsedTexts << text.Text();
             if (!parserWorks)
                 return {};
@@ -58,7 +59,7 @@ protected:
             q->Header = text.Text();
             return { q, {} };
         };
-        designerServices().askSaveName = [this](const QString& suggested) {
+        mServices->askSaveName = [this](const QString& suggested) {
             suggestedNames << suggested;
             return saveName;
         };
@@ -72,7 +73,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RecentFiles_Clear();
         webEnvironments().DefaultEnvironment = mDefaultBefore;
-        designerServices() = mSavedServices;
         QuestionRegistry::registerImage(mImageMaker);
         QuestionRegistry::registerAnswerParts(mAnswerParts);
         MatrixTest::MatrixFixture::TearDown();
@@ -80,7 +80,7 @@ protected:
 
     QuestionnaireDesigner* newDesigner()
     {
-        auto* w = new QuestionnaireDesigner;
+        auto* w = DesignerTest::makeDesigner(mServices);
         w->resize(700, 500);
         mWindows << w;
         return w;
@@ -115,13 +115,14 @@ protected:
     QString saveName;
     QStringList suggestedNames;
     QTemporaryDir mDir;
+    // The services the fixture's designers are made with, and the windows it deletes after.
+    std::shared_ptr<DesignerServices> mServices;
+    QList<QPointer<QuestionnaireDesigner>> mWindows;
 
 private:
-    DesignerServices mSavedServices;
     QuestionRegistry::ImageMaker mImageMaker;
     AnswerParts mAnswerParts;
     WebEnvironmentPtr mDefaultBefore;
-    QList<QPointer<QuestionnaireDesigner>> mWindows;
 };
 
 TEST_F(Designer, OpensEachKindOfFileOrDiscardsTheWindow)
@@ -259,18 +260,26 @@ TEST_F(Designer, TheViewsAreSetUpForTheirUse)
     EXPECT_EQ(w->caption(), w->windowTitle().remove(QStringLiteral("[*]")));
 }
 
-TEST_F(Designer, AFeatureWithoutItsWindowTellsTheUser)
+// Each designer saves through the services it was made with: two windows with two sets ask their
+// own set for the name, and each hands its own set on.
+TEST_F(Designer, EachWindowUsesTheServicesItWasMadeWith)
 {
-    QuestionnaireDesigner* w = newDesigner();
-    ASSERT_TRUE(w->Af_OpenFile(QString()));
-    int ran = 0;
-    designerRun([&](QuestionnaireDesigner&) { ++ran; }, *w, QStringLiteral("The interview wizard"));
-    EXPECT_EQ(ran, 1);
-    EXPECT_TRUE(prompts().messages().isEmpty());
-    designerRun({}, *w, QStringLiteral("The interview wizard"));
-    ASSERT_EQ(prompts().messages().size(), 1);
-    EXPECT_EQ(
-        prompts().messages()[0].text, QStringLiteral("The interview wizard is not available yet in this version."));
+    QuestionnaireDesigner* first = newDesigner();
+    const auto otherCalls = std::make_shared<QStringList>();
+    const std::shared_ptr<DesignerServices> other = DesignerTest::recordingServices(otherCalls);
+    other->parse = mServices->parse;
+    auto* second = DesignerTest::makeDesigner(other);
+    mWindows << second;
+    ASSERT_TRUE(first->Af_OpenFile(QString()));
+    ASSERT_TRUE(second->Af_OpenFile(QString()));
+    suggestedNames.clear();
+    EXPECT_FALSE(second->QD_FileSave(QString()));
+    EXPECT_TRUE(suggestedNames.isEmpty()) << "the first window's set was asked";
+    EXPECT_EQ(otherCalls->count(QStringLiteral("askSaveName")), 1);
+    EXPECT_FALSE(first->QD_FileSave(QString()));
+    EXPECT_EQ(suggestedNames, QStringList { QString() });
+    EXPECT_EQ(otherCalls->count(QStringLiteral("askSaveName")), 1);
+    EXPECT_EQ(second->sharedServices(), other);
 }
 
 TEST_F(Designer, UntitledWindowsAreNumbered)

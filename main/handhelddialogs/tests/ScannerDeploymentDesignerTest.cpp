@@ -75,9 +75,9 @@ TEST_F(ScannerDeployment, TheDesignersSendSurveyParsesAndSends)
     const auto transfer
         = Handheld_Install(services, [this]() -> QWidget* { return program->window.get(); }).transferToScanner;
     QStringList sent;
-    designerServices().transferToScanner = [&](QuestionnaireDesigner& window, const QString& action) {
+    this->services().transferToScanner = [&](QuestionnaireDesigner& window, const QString& action) {
         sent << action + QLatin1String(" ") + QString::number(window.questionnaire()->ScannerProperties() != nullptr);
-        transfer(window, action);
+        transfer(*window.questionnaire(), action);
     };
     const Questionnaire* before = w->questionnaire();
     parses = 0;

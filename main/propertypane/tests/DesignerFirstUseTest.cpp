@@ -60,15 +60,18 @@ protected:
         DesignerFixture::SetUp();
         mainTargets.paneWindow = &PropertyPane_Window;
         const DesignerServices pane = PropertyPane_DesignerServices();
-        designerServices().paneConnect = pane.paneConnect;
-        designerServices().paneUpdate = pane.paneUpdate;
-        designerServices().paneSetView = pane.paneSetView;
-        designerServices().paneCurrentView = pane.paneCurrentView;
+        services().paneConnect = pane.paneConnect;
+        services().paneUpdate = pane.paneUpdate;
+        services().paneSetView = pane.paneSetView;
+        services().paneCurrentView = pane.paneCurrentView;
         // The designer's own printing, as the program binds it.
         const DesignerServices own = Designer_OwnServices();
-        designerServices().pageSetup = own.pageSetup;
-        designerServices().printPreview = own.printPreview;
-        designerServices().print = own.print;
+        services().pageSetup = own.pageSetup;
+        services().printPreview = own.printPreview;
+        services().print = own.print;
+        services().textPageSetup = own.textPageSetup;
+        services().textPrintPreview = own.textPrintPreview;
+        services().textPrint = own.textPrint;
         program = std::make_unique<MainWindowTest::StartedProgram>(
             MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets));
         program->window->resize(1200, 800);
@@ -287,8 +290,8 @@ TEST_F(DesignerFirstUse, PrintPreviewIsOnInTheNormalViewAndShowsThePage)
     QString shownTitle;
     int pages = 0;
     QString firstLine;
-    const DesignerPrinting before = designerPrinting();
-    designerPrinting().printPreview = [&](RichText& text) {
+    const auto before = services().textPrintPreview;
+    services().textPrintPreview = [&](RichText& text) {
         pages = text.PageCount();
         firstLine = text.Text().section(u'\r', 0, 0);
         QTimer::singleShot(0, [&] {
@@ -297,10 +300,10 @@ TEST_F(DesignerFirstUse, PrintPreviewIsOnInTheNormalViewAndShowsThePage)
                 modal->close();
             }
         });
-        before.printPreview(text);
+        before(text);
     };
     preview.action()->trigger();
-    designerPrinting() = before;
+    services().textPrintPreview = before;
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(firstLine.startsWith(QLatin1String("Thank you for taking a few minutes"))) << firstLine.toStdString();
     EXPECT_FALSE(shownTitle.isEmpty()) << "no preview window came up";

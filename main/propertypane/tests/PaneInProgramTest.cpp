@@ -33,10 +33,10 @@ protected:
         DesignerFixture::SetUp();
         mainTargets.paneWindow = &PropertyPane_Window;
         const DesignerServices pane = PropertyPane_DesignerServices();
-        designerServices().paneConnect = pane.paneConnect;
-        designerServices().paneUpdate = pane.paneUpdate;
-        designerServices().paneSetView = pane.paneSetView;
-        designerServices().paneCurrentView = pane.paneCurrentView;
+        services().paneConnect = pane.paneConnect;
+        services().paneUpdate = pane.paneUpdate;
+        services().paneSetView = pane.paneSetView;
+        services().paneCurrentView = pane.paneCurrentView;
     }
     void TearDown() override
     {

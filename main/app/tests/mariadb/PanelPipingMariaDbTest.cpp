@@ -37,7 +37,7 @@ protected:
         {
             // The composition root's panel database, kept when the root puts the tables back.
             const QuorvexerServices services;
-            rootPanel = designerServices().panelConnection;
+            rootPanel = services.designerSet()->panelConnection;
         }
         // A new questionnaire of the started program.
         program = std::make_unique<MainWindowTest::StartedProgram>(
@@ -69,11 +69,11 @@ TEST_F(PanelPipingInTheDesigner, PipedPanelDataLogsInListsTheCustomFieldsAndInse
                                    "NULL)"));
     panelDb.close();
     ASSERT_TRUE(rootPanel);
-    designerServices().panelConnection = rootPanel;
+    services().panelConnection = rootPanel;
     int logins = 0;
     // The login dialog gives a descriptor whose password the server refuses; the login form asked
     // then answers.
-    designerServices().panelLogin = [&] {
+    services().panelLogin = [&] {
         ++logins;
         return QStringLiteral("Sales|") + MariaDbSide::user() + QLatin1String("|wrong");
     };
@@ -121,7 +121,7 @@ TEST_F(PanelPiping, ThePanelOfTheProgramLogsInAndListsItsCustomFields)
     {
         // The descriptor's login is refused; the login form is answered.
         ScriptedLogin login(SqlLogin { user(), password(), QString() });
-        const std::unique_ptr<DesignerPanelConnection> panel = designerServices().panelConnection();
+        const std::unique_ptr<DesignerPanelConnection> panel = services.designerSet()->panelConnection();
         ASSERT_TRUE(panel);
         ASSERT_TRUE(panel->OpenConnection(QStringLiteral("Sales|") + user() + QLatin1String("|wrong")));
         EXPECT_EQ(login.calls, 1);
@@ -132,7 +132,7 @@ TEST_F(PanelPiping, ThePanelOfTheProgramLogsInAndListsItsCustomFields)
     {
         // Cancel in the login form: no panel and no message.
         ScriptedLogin login(std::nullopt);
-        const std::unique_ptr<DesignerPanelConnection> panel = designerServices().panelConnection();
+        const std::unique_ptr<DesignerPanelConnection> panel = services.designerSet()->panelConnection();
         EXPECT_FALSE(panel->OpenConnection(QStringLiteral("Sales|") + user() + QLatin1String("|wrong")));
     }
     EXPECT_TRUE(prompter.messages().isEmpty());

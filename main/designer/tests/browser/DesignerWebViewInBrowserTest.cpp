@@ -40,7 +40,7 @@ QVariant evaluate(QWebEngineView& view, const QString& script)
 
 TEST_F(DesignerWebViewInBrowser, ShowsTheQuestionsWithoutAnError)
 {
-    designerServices().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+    services().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
         return std::make_unique<DesignerWebBrowser>(parent);
     };
     QuestionnaireDesigner* w = newDesigner();
@@ -87,7 +87,7 @@ TEST_F(DesignerWebViewInBrowser, ShowsTheQuestionsWithoutAnError)
 // a question typed without the empty paragraph stand one line apart.
 TEST_F(DesignerWebViewInBrowser, AnEmptyLineTypedInAQuestionShowsOnThePage)
 {
-    designerServices().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+    services().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
         return std::make_unique<DesignerWebBrowser>(parent);
     };
     QuestionnaireDesigner* w = newDesigner();

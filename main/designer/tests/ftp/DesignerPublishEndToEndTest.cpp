@@ -83,7 +83,7 @@ protected:
             env->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
         }
         // The program's entries, as it fills them; the save dialog is the real one.
-        DesignerServices& s = designerServices();
+        DesignerServices& s = services();
         const DesignerServices own = Designer_OwnServices();
         s.validForPreviewing = own.validForPreviewing;
         s.validForPublishing = own.validForPublishing;

@@ -81,7 +81,7 @@ protected:
         DesignerFixture::SetUp();
         mTempBefore = appData().TempDir;
         appData().TempDir = TestEnv::freshDir(QStringLiteral("temp")) + QLatin1Char('/');
-        designerServices().sendMail = MailServices_SendDialog;
+        services().sendMail = MailServices_SendDialog;
     }
     void TearDown() override
     {
