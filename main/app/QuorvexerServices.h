@@ -38,6 +38,11 @@ public:
     // automatic presentation in the wizard window. The presentation window is made with it.
     std::function<void(const PresentationContext&, VlmSurvey&)> newPresentationWizard() const;
 
+    // What every invitation window is made with, made once by invitations().
+    const InvitationServices& invitationServices() const;
+    // What every presentation window is made with.
+    PresentationWindowServices presentationWindowServices() const;
+
 private:
     // Each layer's share, called in this order by the constructor.
     void hostAndPlatform();
@@ -48,11 +53,6 @@ private:
     void designer();
     void invitations();
     void presentations();
-
-    // What every invitation window is made with.
-    InvitationServices invitationServices() const;
-    // What every presentation window is made with.
-    PresentationWindowServices presentationWindowServices() const;
 
     // Remembers how to put back what the next change replaces.
     void keep(std::function<void()> restore);
@@ -67,6 +67,8 @@ private:
     std::shared_ptr<IPaneStatistics> mPaneStatistics;
     // The invitation windows' one task pane.
     std::shared_ptr<InvitationPane> mInvitationPane;
+    // What every invitation window is made with.
+    std::shared_ptr<const InvitationServices> mInvitationServices;
     // The run's presentations, shared by every presentation window.
     std::shared_ptr<PresentationRegistry> mPresentations;
     std::vector<std::function<void()>> mRestore;
