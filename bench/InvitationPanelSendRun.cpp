@@ -270,6 +270,9 @@ int run(const QStringList& args, const QString& scratch)
     appData().Initialize();
     ScriptedPrompter prompter;
     InvitationServices services;
+    // The pane does nothing here; the mailing goes through the mail library's own session.
+    services.pane = std::make_shared<InvitationPane>();
+    services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
     services.promptPanelLocation = [] {
         return QLatin1String("PanelBench|") + env("QUORVEX_MARIADB_USER") + u'|' + env("QUORVEX_MARIADB_PASSWORD");
     };

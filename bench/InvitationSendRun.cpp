@@ -58,6 +58,9 @@ int main(int argc, char** argv)
     ScriptedPrompter prompter;
 
     InvitationServices services;
+    // The pane does nothing here; the mailing goes through the mail library's own session.
+    services.pane = std::make_shared<InvitationPane>();
+    services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
     InvitationManager window(services);
     window.resize(900, 640);
     window.show();

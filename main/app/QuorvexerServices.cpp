@@ -31,6 +31,7 @@
 #include "designer/DesignerWebBrowser.h"
 #include "designer/DesignerWindows.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "files/Shell_Execute.h"
 #include "handheld/Fieldtally.h"
 #include "handheld/ScannerPublishing.h"
 #include "handhelddialogs/HandheldInstall.h"
@@ -40,16 +41,20 @@
 #include "host/Debug.h"
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
+#include "host/Runtime.h"
+#include "host/VlmMailApi.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "host/web/WebBrowser.h"
+#include "invitations/FilterDialog.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/InvitationWindows.h"
 #include "invitations/InvitePane.h"
 #include "invitations/PanelAdminDialog.h"
 #include "invitations/panel/PanelConnection.h"
+#include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/HelpServices.h"
 #include "mainwindow/InstallationFacts.h"
@@ -72,6 +77,7 @@
 #include "platform/ListDialog.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformUi.h"
+#include "platform/SearchDescription.h"
 #include "platform/VLMExcel.h"
 #include "presentations/AnalysisWizardWindows.h"
 #include "presentations/PowerPointOutput.h"
@@ -293,6 +299,53 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
     dialog.Af_Open(*window.questionnaire());
 }
 
+// The main window's parts as the invitation and presentation windows use them; none without a
+// main window.
+CommandBar* mainCommandBar()
+{
+    frmMain* main = frmMain::current();
+    return main ? &main->commandBar() : nullptr;
+}
+
+RichText* mainText()
+{
+    frmMain* main = frmMain::current();
+    return main ? main->mainTX() : nullptr;
+}
+
+void addDocumentWindow(QWidget* window)
+{
+    if (frmMain* main = frmMain::current())
+        main->addDocumentWindow(window);
+}
+
+// A new session of the mail library, for a mailing or its address book.
+QSharedPointer<QObject> newMailSession()
+{
+    return MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+}
+
+// The invitation windows' task pane: the main window's command bar and the desktop's handler of
+// addresses.
+InvitePane::Services invitePaneServices()
+{
+    return InvitePane::Services {
+        .mainBar = &mainCommandBar,
+        .openURL = &Shell_OpenURL,
+        .branded = appBranding().IsBranded(),
+    };
+}
+
+// The panel administration dialog: the enterprise database logs in through the SQL login dialog.
+PanelAdminServices panelAdminServices()
+{
+    return PanelAdminServices {
+        .promptLocation = &DbLoginDialog::Af_PromptLocation,
+        .selectQuestionnaire = &SelectQuestionnaire,
+        .makeMailSession = &newMailSession,
+    };
+}
+
 } // namespace
 
 QuorvexerServices::QuorvexerServices()
@@ -305,10 +358,12 @@ QuorvexerServices::QuorvexerServices()
     applicationEnvironment();
     documentModel();
     responseStores();
-    mainWindow();
-    designer();
+    // The invitation and presentation windows' services come before the main window's commands,
+    // which open those windows.
     invitations();
     presentations();
+    mainWindow();
+    designer();
 }
 
 std::unique_ptr<frmMain> QuorvexerServices::makeMainWindow()
@@ -497,15 +552,8 @@ void QuorvexerServices::mainWindow()
                 invitePane = std::static_pointer_cast<InvitePaneLink>(mInvitationPane)](const QString& name) -> QWidget* {
             // The invitation windows' task pane, made once when the main window docks it.
             if (name == QLatin1String("InvitePane")) {
-                if (!invitePane->pane()) {
-                    InvitePane::Services services;
-                    services.mainBar = [this]() -> CommandBar* {
-                        frmMain* main = mainFrame();
-                        return main ? &main->commandBar() : nullptr;
-                    };
-                    services.branded = appBranding().IsBranded();
-                    invitePane->attach(new InvitePane(std::move(services)));
-                }
+                if (!invitePane->pane())
+                    invitePane->attach(new InvitePane(invitePaneServices()));
                 return invitePane->pane();
             }
             return paneWindow(name, statistics);
@@ -527,9 +575,7 @@ void QuorvexerServices::mainWindow()
             },
         .panelAdministration =
             [this](int tab) {
-                PanelAdminServices panel;
-                panel.makeMailSession = invitationServices().makeMailSession;
-                PanelAdminDialog dialog(panel, dialogOwner());
+                PanelAdminDialog dialog(panelAdminServices(), dialogOwner());
                 dialog.Af_Open(tab);
             },
         .scannerAdministration = mHandheld->scannerAdministration,
@@ -786,15 +832,21 @@ void QuorvexerServices::designer()
 
 // --- invitations ----------------------------------------------------------------------------------
 
-InvitationServices QuorvexerServices::invitationServices() const
+const InvitationServices& QuorvexerServices::invitationServices() const
 {
-    return InvitationServices {
+    return *mInvitationServices;
+}
+
+void QuorvexerServices::invitations()
+{
+    mInvitationServices = std::make_shared<const InvitationServices>(InvitationServices {
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
         .promptPanelLocation = &DbLoginDialog::Af_PromptLocation,
-        .choosePanelists = {}, // the panel filter dialog
-        .createTablesOnWeb = {}, // the page that posts the tables to the survey processor
+        .choosePanelists = [](const CoreCollection& fields) { return FilterDialog::Af_Open(fields, dialogOwner()); },
+        // The page that posts the tables to the survey processor, opened in the web browser.
+        .createTablesOnWeb = &db_CreateDataDictionaryHTTP,
         .runWizard =
             [](const QString& script, const QString& answers) {
                 bool finished = false;
@@ -802,13 +854,21 @@ InvitationServices QuorvexerServices::invitationServices() const
                 return finished;
             },
         .pane = mInvitationPane,
-        .makeMailSession = {}, // the mail library's own session
-        .openWithProgram = dataViewCommandDefaults().openWithProgram,
-    };
-}
+        .makeMailSession = &newMailSession,
+        .analyzeWithExcel =
+            [](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults().openWithProgram); },
+        .commandBar = &mainCommandBar,
+        .mainText = &mainText,
+        .customizeToolbars =
+            [] {
+                frmMain* main = frmMain::current();
+                if (!main)
+                    throw AppError(Rt::ErrObjectNotSet);
+                CommandBar_Customize(*main);
+            },
+        .addDocumentWindow = &addDocumentWindow,
+    });
 
-void QuorvexerServices::invitations()
-{
     // Invitation documents open in the invitation manager.
     const DocumentWindowKind* registered = DocumentWindows::registered(DocumentKind::Invitations);
     keep([before = registered ? *registered : DocumentWindowKind {}] {
@@ -826,6 +886,8 @@ std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::n
 
 PresentationWindowServices QuorvexerServices::presentationWindowServices() const
 {
+    // The questions of a window and of its chart operations go to the prompter installed when the
+    // window is made (a test's scripted one over the program's).
     return PresentationWindowServices {
         .registry = mPresentations,
         .charts
@@ -841,18 +903,45 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
             },
         .outputs =
             [] {
-                RichText* mainTX = frmMain::current() ? frmMain::current()->mainTX() : nullptr;
+                RichText* mainTX = mainText();
                 // Save As writes slide shows, and the documents through the main window's text.
                 return Preso_SlideShowOutputs(
                     mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX }) : PresentationOutputs {});
             },
-        .commandBar = []() -> CommandBar* { return frmMain::current() ? &frmMain::current()->commandBar() : nullptr; },
+        .commandBar = &mainCommandBar,
+        .installation = nullptr, // the program's, as installed when asked
         .sendMail = &MailServices_SendDialog,
+        .mainText = &mainText,
+        .clickMainTool =
+            [](const QString& name) {
+                if (frmMain* main = frmMain::current())
+                    if (CommandBarTool* tool = main->commandBar().findTool(name))
+                        main->ActiveBar_ToolClick(tool);
+            },
+        .documentArea = []() -> QWidget* { return frmMain::current() ? frmMain::current()->centralWidget() : nullptr; },
+        .addDocumentWindow = &addDocumentWindow,
+        .findInText
+        = [](SearchDescription& search) { return frmMain::current() ? frmMain::current()->Af_Find(search) : -1; },
+        .replaceInText =
+            [](SearchDescription& search) {
+                frmMain* main = frmMain::current();
+                if (main)
+                    main->Af_Replace(search);
+                return main != nullptr;
+            },
+        .replaceAllInText =
+            [](SearchDescription& search) {
+                frmMain* main = frmMain::current();
+                if (main)
+                    main->Af_ReplaceAll(search);
+                return main != nullptr;
+            },
     };
 }
 
 void QuorvexerServices::presentations()
 {
+
     // Presentation files (and slide files) open in the presentation window.
     const DocumentWindowKind* registered = DocumentWindows::registered(DocumentKind::Presentation);
     keep([before = registered ? *registered : DocumentWindowKind {}] {

@@ -61,6 +61,11 @@ public:
     // What every questionnaire designer is made with: one set for the program, every entry bound.
     const std::shared_ptr<const DesignerServices>& designerSet() const { return mDesignerServices; }
 
+    // What every invitation window is made with, made once by invitations().
+    const InvitationServices& invitationServices() const;
+    // What every presentation window is made with.
+    PresentationWindowServices presentationWindowServices() const;
+
 private:
     // Each layer's share, called in this order by the constructor.
     void hostAndPlatform();
@@ -71,11 +76,6 @@ private:
     void designer();
     void invitations();
     void presentations();
-
-    // What every invitation window is made with.
-    InvitationServices invitationServices() const;
-    // What every presentation window is made with.
-    PresentationWindowServices presentationWindowServices() const;
 
     // The main window made by makeMainWindow while it exists, else nullptr.
     frmMain* mainFrame() const;
@@ -98,6 +98,8 @@ private:
     std::unique_ptr<DatabaseViewServices> mDatabaseView;
     // The invitation windows' one task pane.
     std::shared_ptr<InvitationPane> mInvitationPane;
+    // What every invitation window is made with.
+    std::shared_ptr<const InvitationServices> mInvitationServices;
     // The run's presentations, shared by every presentation window.
     std::shared_ptr<PresentationRegistry> mPresentations;
     // The main window's services, made once by mainWindow().

@@ -6,7 +6,6 @@
 #include "InvitationManager.h"
 
 #include "appenv/MailComponent.h"
-#include "dataview/DataViewCommands.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
@@ -15,9 +14,7 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
-#include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/MainWindowServices.h"
-#include "mainwindow/frmMain.h"
 #include "platform/ClipboardViewer.h"
 #include "platform/ControlHelpers.h"
 #include "richtextui/Calculator.h"
@@ -81,8 +78,7 @@ void printMessage(RichText& message, bool withDialog)
 
 CommandBar* InvitationManager::bar() const
 {
-    frmMain* main = frmMain::current();
-    return main ? &main->commandBar() : nullptr;
+    return mServices.commandBar();
 }
 
 void InvitationManager::changeMessage(const std::function<void()>& change)
@@ -213,10 +209,7 @@ bool InvitationManager::MenuCommands_View(CommandBarTool& Tool)
             if (CommandBar* b = bar())
                 b->band(QStringLiteral("tbInvitePane")).setVisible(Tool.checked());
         } else if (is(Tool, "miVToolbars")) {
-            frmMain* main = frmMain::current();
-            if (!main)
-                throw AppError(Rt::ErrObjectNotSet);
-            CommandBar_Customize(*main);
+            mServices.customizeToolbars();
         } else if (is(Tool, "miVShowAll")) {
             Tool.setChecked(!Tool.checked());
             mTXNormal.setFormattingMarks(Tool.checked());
@@ -281,7 +274,7 @@ bool InvitationManager::MenuCommands_Tools(CommandBarTool& Tool)
         } else if (is(Tool, "miTThesaurus")) {
             ThesaurusDialog(mTXNormalView);
         } else if (is(Tool, "miTAnalyzeWithExcel")) {
-            VD_AnalyzeWithExcel(mInvitePanel->data(), mServices.openWithProgram);
+            mServices.analyzeWithExcel(mInvitePanel->data());
         } else {
             return false;
         }

@@ -21,7 +21,6 @@
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
-#include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "platform/InputBoxEx.h"
@@ -327,8 +326,6 @@ void InvitationManager::buildListTab()
 
 InvitationPane& InvitationManager::pane()
 {
-    if (!mServices.pane)
-        mServices.pane = std::make_shared<InvitationPane>();
     return *mServices.pane;
 }
 
@@ -410,8 +407,8 @@ bool InvitationManager::loadMessageFile(const QString& fileName, RichTextFormat 
     // The main window's hidden control reads every format the program knows; without a main
     // window (a window made alone) a control of its own does.
     RichText own;
-    frmMain* main = frmMain::current();
-    RichText& hidden = main && main->mainTX() ? *main->mainTX() : own;
+    RichText* mainText = mServices.mainText();
+    RichText& hidden = mainText ? *mainText : own;
     RichText::LoadResult loaded;
     {
         RichTextBracket quiet(hidden);
@@ -582,8 +579,7 @@ bool InvitationManager::INV_FileSave(const QString& FilePath)
     try {
         QString path = FilePath;
         if (path.isEmpty()) {
-            if (mServices.askSaveName)
-                path = mServices.askSaveName(QStringLiteral("Save File"), QStringLiteral("inv"), caption());
+            path = mServices.askSaveName(QStringLiteral("Save File"), QStringLiteral("inv"), caption());
             if (path.isEmpty())
                 return false;
         }
@@ -836,8 +832,8 @@ void InvitationManager::TXNormal_MouseUp(int Button, int, int X, int Y)
     if (Button != kRightButton)
         return;
     try {
-        frmMain* main = frmMain::current();
-        CommandBarBand* band = main ? main->commandBar().findBand(QStringLiteral("mnuEdit")) : nullptr;
+        CommandBar* commandBar = bar();
+        CommandBarBand* band = commandBar ? commandBar->findBand(QStringLiteral("mnuEdit")) : nullptr;
         if (!band)
             return;
         const qreal pixelsPerTwip = std::max(mTXNormalView->logicalDpiX(), 1) / 1440.0;
@@ -884,10 +880,10 @@ void InvitationManager::followActivation()
     if (!area)
         return;
     mFollowingActivation = true;
-    if (frmMain* main = frmMain::current()) {
-        main->commandBar().registerMenuBar(this, MenuState::menuBarOf(WindowKind::Invitations));
+    if (CommandBar* commandBar = bar()) {
+        commandBar->registerMenuBar(this, MenuState::menuBarOf(WindowKind::Invitations));
         if (area->activeSubWindow() == sub)
-            main->commandBar().showMenuBarFor(this);
+            commandBar->showMenuBarFor(this);
     }
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         const bool mine = active && active->widget() == this;
@@ -909,8 +905,7 @@ void InvitationManager::Form_Activate()
             Debug_Log(e.number(), e.text(), procedure(name));
         }
     };
-    frmMain* main = frmMain::current();
-    CommandBar* bar = main ? &main->commandBar() : nullptr;
+    CommandBar* bar = this->bar();
     if (bar) {
         step("Form_Activate",
             [&] { MenuState(*bar, InstallationFacts::current()).ActivateWindowKind(WindowKind::Invitations); });

@@ -14,8 +14,6 @@
 #include "datastores/DatabaseX.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SurveyTables.h"
-#include "dataview/DbLoginDialog.h"
-#include "dataview/ResponseTablesCreation.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
@@ -24,7 +22,6 @@
 #include "host/Prompter.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
-#include "invitations/FilterDialog.h"
 #include "invitations/core/InvitationLists.h"
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/panel/PanelConnection.h"
@@ -72,8 +69,7 @@ PanelConnection& InvitationManager::Panel()
 bool InvitationManager::OpenPanelConnection()
 {
     try {
-        const QString descriptor
-            = mServices.promptPanelLocation ? mServices.promptPanelLocation() : DbLoginDialog::Af_PromptLocation();
+        const QString descriptor = mServices.promptPanelLocation();
         if (descriptor.isEmpty())
             return false;
         {
@@ -118,10 +114,7 @@ bool InvitationManager::MakeSurveyTables()
         const WaitCursor wait;
         return db_CreateTablesWithConnection(*SourceQuestionnaire, store);
     }
-    if (mServices.createTablesOnWeb)
-        mServices.createTablesOnWeb(*SourceQuestionnaire);
-    else
-        db_CreateDataDictionaryHTTP(*SourceQuestionnaire);
+    mServices.createTablesOnWeb(*SourceQuestionnaire);
     return true;
 }
 
@@ -254,8 +247,7 @@ void InvitationManager::CmdAddFromMasterPanel()
         const std::optional<CoreCollection> fields = Panel().CustomFields();
         if (!fields)
             return;
-        const std::optional<PanelSample> sample
-            = mServices.choosePanelists ? mServices.choosePanelists(*fields) : FilterDialog::Af_Open(*fields, this);
+        const std::optional<PanelSample> sample = mServices.choosePanelists(*fields);
         if (!sample)
             return;
         mInvitePanel->fillStore([&](GridStore& store) {
@@ -434,9 +426,7 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
     bool noResult = false;
     if (DoSend) {
         const WaitCursor wait;
-        const VlmObject sessionObject = mServices.makeMailSession
-            ? mServices.makeMailSession()
-            : MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+        const VlmObject sessionObject = mServices.makeMailSession();
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
         if (!session)
             throw AppError(429, QStringLiteral("The mail library made no mail session."));

@@ -3,7 +3,6 @@
 #include "InvitationManager.h"
 
 #include "appenv/ApplicationBranding.h"
-#include "appenv/MailComponent.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/CoreRandom.h"
@@ -271,9 +270,7 @@ void InvitationManager::CmdAddFromAddressBook()
     try {
         if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
             return;
-        const VlmObject sessionObject = mServices.makeMailSession
-            ? mServices.makeMailSession()
-            : MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+        const VlmObject sessionObject = mServices.makeMailSession();
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
         if (!session)
             throw AppError(429, QStringLiteral("The mail library made no mail session."));

@@ -124,9 +124,7 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
         InvitationMailing::Outcome outcome;
         {
             const WaitCursor wait;
-            const VlmObject sessionObject = mServices.makeMailSession
-                ? mServices.makeMailSession()
-                : MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+            const VlmObject sessionObject = mServices.makeMailSession();
             _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
             if (!session)
                 throw AppError(429, QStringLiteral("The mail library made no mail session."));

@@ -11,9 +11,13 @@
 #include <memory>
 #include <optional>
 
+class CommandBar;
 class CoreCollection;
+class GridStore;
 class InvitationManager;
 class Questionnaire;
+class QWidget;
+class RichText;
 struct PanelSample;
 
 // The window's calls to the task pane. This base does nothing: the pane implements it.
@@ -34,27 +38,40 @@ public:
     virtual void ShowURL(const QString& address);
 };
 
+// Every member is bound: the program's composition root binds each to the program's service, and
+// tests hand fakes.
 struct InvitationServices {
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;
-    // The panel database of a master-panel list: a connection descriptor, "" after Cancel.
-    // Empty: the database login dialog.
+    // The panel database of a master-panel list: a connection descriptor, "" after Cancel (the
+    // program's: the database login dialog).
     std::function<QString()> promptPanelLocation;
     // The panelists to add, chosen over the panel's custom fields (each item its "|"-joined
-    // default values); nothing after Cancel. Empty: the panel filter dialog.
+    // default values); nothing after Cancel (the program's: the panel filter dialog).
     std::function<std::optional<PanelSample>(const CoreCollection& fields)> choosePanelists;
-    // Makes the questionnaire's tables through the survey processor. Empty: the page that posts
-    // them, opened in the web browser.
+    // Makes the questionnaire's tables through the survey processor (the program's: the page
+    // that posts them, opened in the web browser).
     std::function<void(Questionnaire& questionnaire)> createTablesOnWeb;
     // Runs the wizard script with the answers of the file preloaded ("": none); true when the user
-    // finished it. Empty: the program's wizard window (Wizard_ShowWithAnswers).
+    // finished it (the program's: its wizard window).
     std::function<bool(const QString& script, const QString& answers)> runWizard;
-    // The task pane (never null in the program; tests hand their own).
+    // The task pane.
     std::shared_ptr<InvitationPane> pane;
-    // A new mail session (a VlmMailSession object) for a mailing or the address book. Empty: the
-    // mail library's own.
+    // A new mail session (a VlmMailSession object) for a mailing or the address book (the
+    // program's: the mail library's own).
     std::function<QSharedPointer<QObject>()> makeMailSession;
-    // Opens a file with the program the desktop registered for it (the list in a workbook).
-    std::function<bool(const QString& file)> openWithProgram;
+    // Tools > Analyze With Excel: the respondent list in a workbook, opened in the program for
+    // workbooks.
+    std::function<void(GridStore& list)> analyzeWithExcel;
+
+    // The main window's parts: its command bar, whose tools the window runs, enables and shows;
+    // its hidden rich-text control, which reads the message files of every format; both null
+    // without a main window.
+    std::function<CommandBar*()> commandBar;
+    std::function<RichText*()> mainText;
+    // View > Toolbars: the main window's command-bar customisation.
+    std::function<void()> customizeToolbars;
+    // Makes the window a document window of the main window and shows it (nothing without one).
+    std::function<void(QWidget* window)> addDocumentWindow;
 };

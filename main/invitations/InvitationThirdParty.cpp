@@ -18,7 +18,6 @@
 #include "platform/CommonDialogs.h"
 #include "platform/VLMExcel.h"
 #include "wizard/WizardAnswers.h"
-#include "wizard/WizardRun.h"
 
 #include <QCoreApplication>
 
@@ -103,11 +102,7 @@ void InvitationManager::SendThirdParty()
         const QString scriptFile = appData().RandomFile(QStringLiteral("wzu"));
         if (scriptFile.isEmpty() || !File_Output(scriptFile, script, true))
             return;
-        bool finished = false;
-        if (mServices.runWizard)
-            finished = mServices.runWizard(scriptFile, QString());
-        else
-            Wizard_Show(scriptFile, QString(), finished);
+        const bool finished = mServices.runWizard(scriptFile, QString());
         if (!finished)
             return;
         const int kind = Wizard_GetAns(QStringLiteral("InviteType"), 2).toInt();

@@ -1,7 +1,6 @@
 #include "InvitationWindows.h"
 
 #include "InvitationManager.h"
-#include "mainwindow/frmMain.h"
 
 #include <QPointer>
 
@@ -10,8 +9,7 @@ InvitationManager* Invitations_OpenFile(
 {
     auto* window = new InvitationManager(services);
     QPointer<InvitationManager> guard(window);
-    if (frmMain* main = frmMain::current())
-        main->addDocumentWindow(window);
+    services.addDocumentWindow(window);
     if (!window->Af_OpenFile(fileName, std::move(questionnaire)))
         return nullptr;
     return guard.data();

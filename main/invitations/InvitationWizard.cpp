@@ -8,7 +8,6 @@
 #include "host/Debug.h"
 #include "platform/InputBoxEx.h"
 #include "wizard/WizardAnswers.h"
-#include "wizard/WizardRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,10 +50,7 @@ void InvitationManager::CreateMessageFromWizard()
     bool finished = false;
     step([&] {
         const QString preloaded = previous ? answers : QString();
-        if (mServices.runWizard)
-            finished = mServices.runWizard(script, preloaded);
-        else
-            Wizard_ShowWithAnswers(script, QString(), preloaded, finished);
+        finished = mServices.runWizard(script, preloaded);
     });
     if (!finished)
         return;

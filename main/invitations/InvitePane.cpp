@@ -1,6 +1,5 @@
 #include "invitations/InvitePane.h"
 
-#include "files/Shell_Execute.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
@@ -409,10 +408,7 @@ void InvitePane::CmdTestURL_Click()
 {
     QString address = mTxtURL->text();
     address.replace(QLatin1String("%Panel Id%"), QLatin1String("0"));
-    if (mServices.openURL)
-        mServices.openURL(address);
-    else
-        Shell_OpenURL(address);
+    mServices.openURL(address);
 }
 
 bool InvitePane::eventFilter(QObject* watched, QEvent* event)

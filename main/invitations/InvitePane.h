@@ -29,7 +29,7 @@ public:
         // The main window's command bar (its band tbInvitePane and the tool miVTaskPane); null
         // without a main window.
         std::function<CommandBar*()> mainBar;
-        // Opens the address with the desktop's handler. Empty: Shell_OpenURL.
+        // Opens the address with the desktop's handler.
         std::function<bool(const QString&)> openURL;
         // The branding names another company: the master-panel links are left out.
         bool branded = false;

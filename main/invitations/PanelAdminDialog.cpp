@@ -3,7 +3,6 @@
 #include "appenv/MailComponent.h"
 #include "datastores/DatabaseX.h"
 #include "datastores/SQLDataConnection.h"
-#include "dataview/DbLoginDialog.h"
 #include "files/fg_SaveAs.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
@@ -17,7 +16,6 @@
 #include "invitations/WorksheetChoice.h"
 #include "invitations/core/MailingListImport.h"
 #include "invitations/core/PanelistImport.h"
-#include "model/QuestionnaireOpen.h"
 #include "platform/CommonDialogs.h"
 #include "platform/InputBoxEx.h"
 #include "platform/fg_Helpers.h"
@@ -205,8 +203,7 @@ bool PanelAdminDialog::prepare(int CurrentTab)
     LoadPanelOnOpen_mb = false;
     PanelLoaded_mb = false;
     try {
-        const QString descriptor
-            = mServices.promptLocation ? mServices.promptLocation() : DbLoginDialog::Af_PromptLocation();
+        const QString descriptor = mServices.promptLocation();
         if (descriptor.isEmpty())
             return false;
         if (!Panel_mo.OpenConnection(descriptor))
@@ -518,9 +515,7 @@ void PanelAdminDialog::importWorkbook(const QString& file, MailingListImport& re
 void PanelAdminDialog::ImportEmailButton_Click()
 {
     guarded(procedure("ImportEmailButton_Click"), [&] {
-        const QSharedPointer<QObject> sessionObject = mServices.makeMailSession
-            ? mServices.makeMailSession()
-            : MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+        const QSharedPointer<QObject> sessionObject = mServices.makeMailSession();
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
         if (!session)
             throw AppError(429, QStringLiteral("The mail library made no mail session."));
@@ -632,8 +627,7 @@ void PanelAdminDialog::AddDDButton_Click()
         } else {
             std::shared_ptr<Questionnaire> questionnaire;
             App_RestoreCursor();
-            const bool chosen = mServices.selectQuestionnaire ? mServices.selectQuestionnaire(questionnaire)
-                                                              : SelectQuestionnaire(questionnaire);
+            const bool chosen = mServices.selectQuestionnaire(questionnaire);
             App_ShowWaitCursor();
             if (chosen && questionnaire && store.DoesQuestionnaireMatchTable(*questionnaire, table)
                 && store.CreateDataDictionary(dictionary, *questionnaire)) {

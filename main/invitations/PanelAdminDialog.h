@@ -29,11 +29,12 @@ class QPushButton;
 class QTabWidget;
 
 struct PanelAdminServices {
-    // The database to open: a connection descriptor, "" after Cancel. Empty: the login dialog.
+    // The database to open: a connection descriptor, "" after Cancel (the program's: the login dialog).
     std::function<QString()> promptLocation;
-    // Lets the user pick and open a questionnaire; false after Cancel. Empty: the program's own.
+    // Lets the user pick and open a questionnaire; false after Cancel.
     std::function<bool(std::shared_ptr<Questionnaire>& questionnaire)> selectQuestionnaire;
-    // A new mail session (a VlmMailSession object) for the address book. Empty: the mail library's.
+    // A new mail session (a VlmMailSession object) for the address book (the program's: the mail
+    // library's). Every member is bound.
     std::function<QSharedPointer<QObject>()> makeMailSession;
 };
 

@@ -10,7 +10,6 @@
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
 #include "mainwindow/DocumentWindows.h"
-#include "mainwindow/frmMain.h"
 #include "model/IDataConnection.h"
 #include "platform/CommonDialogs.h"
 #include "platform/fg_Helpers.h"
@@ -495,7 +494,7 @@ bool frmPreso::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (watched == lstTitles->view() && key->key() == Qt::Key_Delete && mIndex != 0) {
             guarded(procedure("lstTitles_KeyDown"), [&] {
-                RichText* mainTX = frmMain::current() ? frmMain::current()->mainTX() : nullptr;
+                RichText* mainTX = mServices.mainText();
                 if (!mainTX)
                     return;
                 Preso_Multi_DeleteSelectedSlides(context(), MultiSlide_ProgramServices(this, *mainTX));
@@ -533,9 +532,7 @@ void frmPreso::keyPressEvent(QKeyEvent* event)
             if (Preso_CurPresoOrSlideTyp(p) == int16_t(SlideKind::Text)) {
                 event->accept();
                 // The font dialog of the active rich-text control, as Format > Font... shows it.
-                if (frmMain* main = frmMain::current())
-                    if (CommandBarTool* font = main->commandBar().findTool(QStringLiteral("miOFont")))
-                        main->ActiveBar_ToolClick(font);
+                mServices.clickMainTool(QStringLiteral("miOFont"));
             }
         } else if (keypad && event->key() == Qt::Key_Plus) {
             Preso_MoveSlideUp(p, p.state().CurrentSlide);
@@ -594,7 +591,7 @@ void frmPreso::applyToolStates(const ToolStates& states)
 
 void frmPreso::blockedWalk(const std::function<void()>& walk)
 {
-    QWidget* area = frmMain::current() ? frmMain::current()->centralWidget() : nullptr;
+    QWidget* area = mServices.documentArea();
     const bool wasEnabled = isEnabled();
     setEnabled(false);
     if (area)
@@ -672,7 +669,6 @@ DocumentWindowKind Preso_WindowKind(PresentationWindowServices services)
 frmPreso* Preso_NewWindow(const PresentationWindowServices& services)
 {
     auto* window = new frmPreso(services);
-    if (frmMain* main = frmMain::current())
-        main->addDocumentWindow(window);
+    services.addDocumentWindow(window);
     return window;
 }

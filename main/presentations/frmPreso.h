@@ -32,7 +32,9 @@ class Grid;
 class PresentationRegistry;
 class Prompter;
 class QFrame;
+class RichText;
 class RichTextView;
+struct SearchDescription;
 class VlmSurvey;
 struct DocumentWindowKind;
 
@@ -57,6 +59,20 @@ struct PresentationWindowServices {
     InstallationFacts* installation = nullptr;
     // The mail library's send dialog: address, subject, body and the files attached.
     std::function<void(const QString&, const QString&, const QString&, const QStringList&)> sendMail;
+
+    // The main window's parts, each none (null, nothing done) without a main window: its hidden
+    // rich-text control, through which the documents and the printing of slides go; a tool of its
+    // command bar run as if clicked; its document area, blocked while a walk over the slides runs;
+    // and the adoption of a new window as its document window.
+    std::function<RichText*()> mainText;
+    std::function<void(const QString& tool)> clickMainTool;
+    std::function<QWidget*()> documentArea;
+    std::function<void(QWidget* window)> addDocumentWindow;
+    // Find and replace in the active window's text control, as the main window runs them: the
+    // position found (-1: none); false when nothing was searched.
+    std::function<int(SearchDescription&)> findInText;
+    std::function<bool(SearchDescription&)> replaceInText;
+    std::function<bool(SearchDescription&)> replaceAllInText;
 };
 
 class frmPreso final : public QWidget, public PresentationView, public IWindow, public IDocumentCalls {

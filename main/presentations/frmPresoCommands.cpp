@@ -13,7 +13,6 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Browser_Preview.h"
 #include "platform/ClipboardViewer.h"
 #include "platform/CommonDialogs.h"
@@ -57,11 +56,6 @@ namespace {
 bool is(const CommandBarTool& tool, const char* name)
 {
     return tool.name() == QLatin1String(name);
-}
-
-RichText* mainText()
-{
-    return frmMain::current() ? frmMain::current()->mainTX() : nullptr;
 }
 
 } // namespace
@@ -133,7 +127,7 @@ bool frmPreso::FileMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("FileMenuCommands"), true, [&] {
         const PresentationContext p = context();
         const auto outputs = [&] { return mServices.outputs ? mServices.outputs() : PresentationOutputs {}; };
-        RichText* mainTX = mainText();
+        RichText* mainTX = mServices.mainText();
         if (is(Tool, "miFNewShortcut")) {
             Preso_NewWindow(mServices)->Af_PromptOpen(false);
         } else if (is(Tool, "miFSave")) {
@@ -370,7 +364,7 @@ bool frmPreso::ToolsMenuCommands(CommandBarTool& Tool)
         if (is(Tool, "miTAnalyzeWithExcel")) {
             Preso_AnalyzeWithExcel(p, WorkbookDesktop::system());
         } else if (is(Tool, "miTPublishWithWord")) {
-            if (RichText* mainTX = mainText())
+            if (RichText* mainTX = mServices.mainText())
                 Preso_PublishWithWord(p, SlideDocumentTools { *mainTX }, TX9_PublishWithWord);
         } else if (is(Tool, "miTPresentWithPowerPoint")) {
             Preso_PresentWithPowerPoint(p, WorkbookDesktop::system());
@@ -512,7 +506,7 @@ bool frmPreso::ListTitlesMenuCommands(CommandBarTool& Tool)
 {
     return guarded(QStringLiteral("ListTitlesMenuCommands"), true, [&] {
         const PresentationContext p = context();
-        RichText* mainTX = mainText();
+        RichText* mainTX = mServices.mainText();
         const auto multi = [&] { return MultiSlide_ProgramServices(this, *mainTX); };
         if (is(Tool, "miLTSelectAll")) {
             Preso_Multi_SelectAllSlideType(p, 3);

@@ -11,7 +11,6 @@
 #include "host/gui/Grid.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
-#include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "platform/SearchDescription.h"
 #include "presentations/PresentationActivation.h"
@@ -255,17 +254,14 @@ void frmPreso::ctlDtaGrd_MouseDown(const QPoint& global)
 
 int frmPreso::Af_Find(SearchDescription& search)
 {
-    frmMain* main = frmMain::current();
-    return main ? main->Af_Find(search) : -1;
+    return mServices.findInText(search);
 }
 
 bool frmPreso::Af_Replace(SearchDescription& search)
 {
-    frmMain* main = frmMain::current();
-    if (!main)
-        return false;
     const int before = search.ReplaceCount;
-    main->Af_Replace(search);
+    if (!mServices.replaceInText(search))
+        return false;
     if (search.ReplaceCount != before && mIndex != 0)
         quietly([&] { mServices.registry->Presentations(mIndex).Modified = true; });
     return true;
@@ -273,11 +269,9 @@ bool frmPreso::Af_Replace(SearchDescription& search)
 
 void frmPreso::Af_ReplaceAll(SearchDescription& search)
 {
-    frmMain* main = frmMain::current();
-    if (!main)
-        return;
     const int before = search.ReplaceCount;
-    main->Af_ReplaceAll(search);
+    if (!mServices.replaceAllInText(search))
+        return;
     if (search.ReplaceCount != before && mIndex != 0)
         quietly([&] { mServices.registry->Presentations(mIndex).Modified = true; });
 }

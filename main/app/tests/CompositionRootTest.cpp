@@ -26,6 +26,7 @@
 #include "host/ScriptedPrompter.h"
 #include "host/gui/QtPrompter.h"
 #include "invitations/InvitationManager.h"
+#include "invitations/InvitationServices.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
@@ -36,6 +37,7 @@
 #include "model/QuestionnaireOpen.h"
 #include "model/ScannerServices.h"
 #include "platform/tests/DialogTestSupport.h"
+#include "presentations/frmPreso.h"
 #include "propertypane/StyleEditorStarter.h"
 
 #include "questions/WizLangServices.h"
@@ -321,6 +323,37 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
     }
     setRecentFilesOpenDlg(before);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The invitation windows are made with every service the program has: none is left for the window
+// to fill with a default of its own.
+TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
+{
+    const QuorvexerServices services;
+    SlotWalk unbound(true);
+    WALK(unbound, "invitationServices", services.invitationServices(), askSaveName, promptPanelLocation,
+        choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel, commandBar, mainText,
+        customizeToolbars, addDocumentWindow);
+    EXPECT_EQ(unbound.found(), QStringList {});
+}
+
+// The presentation windows are made with every main-window part bound (their questions go to the
+// prompter installed when a window is made).
+TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
+{
+    const QuorvexerServices services;
+    const PresentationWindowServices presentations = services.presentationWindowServices();
+    SlotWalk unbound(true);
+    const auto& [registry, charts, handedPrompter, wizard, wizards, promptLocation, outputs, commandBar, installation,
+        sendMail, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText]
+        = presentations;
+    unbound.table("presentationWindowServices",
+        "registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, mainText, clickMainTool, "
+        "documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText",
+        registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, mainText, clickMainTool, documentArea,
+        addDocumentWindow, findInText, replaceInText, replaceAllInText);
+    WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, today);
+    EXPECT_EQ(unbound.found(), QStringList {});
 }
 
 // The scanner survey's facts and documents come from each questionnaire's own settings.

@@ -5,17 +5,29 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "appenv/MailComponent.h"
 #include "appenv/tests/MailComponentGuard.h"
 #include "appenv/tests/ProgramDataGuard.h"
+#include "dataview/DataViewCommands.h"
+#include "dataview/ResponseTablesCreation.h"
+#include "host/AppError.h"
+#include "host/CoreCollection.h"
+#include "host/Runtime.h"
 #include "host/ScriptedPrompter.h"
+#include "host/VlmMailApi.h"
+#include "host/gui/CommandBar.h"
+#include "invitations/FilterDialog.h"
 #include "invitations/InvitationManager.h"
 #include "invitations/InvitationServices.h"
+#include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/RecentFiles.h"
+#include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
 #include "websettings/WebProperties.h"
+#include "wizard/WizardRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +73,20 @@ inline std::shared_ptr<Questionnaire> makeQuestionnaire(const QuestionnaireFacts
     return q;
 }
 
+// The program's wizard window on the script, with the answers of the file preloaded.
+inline bool runWizardWindow(const QString& script, const QString& answers)
+{
+    bool finished = false;
+    Wizard_ShowWithAnswers(script, QString(), answers, finished);
+    return finished;
+}
+
+// A session of the mail library the test loaded.
+inline QSharedPointer<QObject> mailLibrarySession()
+{
+    return MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+}
+
 class InvitationFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,6 +109,31 @@ protected:
         services.promptPanelLocation = [this] {
             masterPanelAsked++;
             return QString();
+        };
+        // The rest as the program binds them; a test hands its own fake where it watches one.
+        services.choosePanelists = [](const CoreCollection& fields) { return FilterDialog::Af_Open(fields, nullptr); };
+        services.createTablesOnWeb = &db_CreateDataDictionaryHTTP;
+        services.runWizard = &runWizardWindow;
+        services.makeMailSession = &mailLibrarySession;
+        services.analyzeWithExcel = &VD_AnalyzeWithExcel;
+        // The main window's parts, of the main window a test starts (none: no main window).
+        services.commandBar = []() -> CommandBar* {
+            frmMain* main = frmMain::current();
+            return main ? &main->commandBar() : nullptr;
+        };
+        services.mainText = []() -> RichText* {
+            frmMain* main = frmMain::current();
+            return main ? main->mainTX() : nullptr;
+        };
+        services.customizeToolbars = [] {
+            frmMain* main = frmMain::current();
+            if (!main)
+                throw AppError(Rt::ErrObjectNotSet);
+            CommandBar_Customize(*main);
+        };
+        services.addDocumentWindow = [](QWidget* window) {
+            if (frmMain* main = frmMain::current())
+                main->addDocumentWindow(window);
         };
     }
     void TearDown() override

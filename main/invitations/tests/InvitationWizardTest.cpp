@@ -260,7 +260,7 @@ TEST_F(InvitationWizardTest, TheShippedScriptOffersTheChoicesTheMessageIsBuiltFr
 
 TEST_F(InvitationWizardTest, TheShippedScriptRunsInTheWizardWindow)
 {
-    services.runWizard = nullptr;
+    services.runWizard = &runWizardWindow;
     InvitationManager* w = open(QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
     bool sawWindow = false;

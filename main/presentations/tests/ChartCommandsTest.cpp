@@ -3,6 +3,7 @@
 // code, the chart's dialogs (each kept in the slide's chart file and in the presentation file),
 // the palette and pattern bars, the chart's own toolbar, and the tools the window leaves to the
 // main window.
+#include "PresentationMainWindow.h"
 #include "PresentationsTestSupport.h"
 #include "presentations/ChartToolStrips.h"
 #include "presentations/ChartView.h"
@@ -62,6 +63,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar.get(); };
         window = new frmPreso(services);
         window->resize(900, 560);

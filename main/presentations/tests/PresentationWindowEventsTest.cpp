@@ -1,6 +1,7 @@
 // The presentation window in the main window: slide files opened as presentations of one slide,
 // the command bar on activation, the pop-up menus of the slide list and the table, the slide
 // list's pictures and scroll tips, the text view's typing and the main window's find in it.
+#include "PresentationMainWindow.h"
 #include "PresentationsTestSupport.h"
 #include "presentations/PresentationActivation.h"
 #include "presentations/SlideListLook.h"
@@ -74,6 +75,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        PresentationsTest::handMainWindow(services);
     }
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

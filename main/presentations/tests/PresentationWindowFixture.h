@@ -4,6 +4,7 @@
 // row of the list shows, the wizard window answered as a user would, answer files.
 #pragma once
 
+#include "PresentationMainWindow.h"
 #include "presentations/AnalysisWizardWindows.h"
 #include "presentations/frmPreso.h"
 #include "wizard/WizardAnswers.h"
@@ -131,6 +132,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar; };
     }
 
@@ -200,6 +202,7 @@ protected:
         services.charts = std::make_shared<ChartOperations>(
             prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
         services.prompter = &prompter;
+        PresentationsTest::handMainWindow(services);
         services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
     }
     void TearDown() override

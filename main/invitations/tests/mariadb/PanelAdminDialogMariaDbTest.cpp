@@ -3,6 +3,7 @@
 // prompter. QUORVEX_SCREENSHOT_DIR names a folder for pictures of the dialogs.
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
+#include "appenv/MailComponent.h"
 #include "appenv/tests/MailComponentGuard.h"
 #include "host/HostPaths.h"
 #include "host/ScriptedProgress.h"
@@ -617,7 +618,7 @@ TEST_F(PanelAdmin, ThreeAddressesPickedInTheMailLibrarysAddressBookBecomeThreePa
     ScriptedPrompter prompter;
     ScriptedProgress progress;
     MailComponentGuard mailLibrary; // its classes leave the registry with the test
-    services.makeMailSession = nullptr;
+    services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
     const QString home = TestEnv::freshDir(QStringLiteral("home"));
     ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Maildir/new")));
     TestEnv::ScopedEnv env("HOME", home);

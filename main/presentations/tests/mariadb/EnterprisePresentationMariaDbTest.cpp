@@ -5,6 +5,7 @@
 // well) and Update All Slides counts the table's records as they are then. Cancel at that prompt
 // and a wrong password each leave the slides there to look at, told why.
 #include "datastores/tests/StoreClassRegistration.h"
+#include "presentations/tests/PresentationMainWindow.h"
 #include "presentations/tests/PresentationWindowFixture.h"
 #include "presentations/tests/PresentationsTestSupport.h"
 #include "reports/tests/SlideMarkupTestSupport.h"
@@ -118,6 +119,7 @@ protected:
         services.charts = std::make_shared<ChartOperations>(
             prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
         services.prompter = &prompter;
+        PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar; };
         // The program's login dialog for an enterprise presentation.
         services.promptLocation = [](bool local) { return local ? QString() : DbLoginDialog::Af_PromptLocation(); };
