@@ -96,9 +96,11 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
     TestEnv::ScopedEnv env;
     env.set("TMPDIR", TestEnv::freshDir(QStringLiteral("tmp")));
     QStringList workbooks;
-    services.openWithProgram = [&](const QString& file) {
-        workbooks << file;
-        return true;
+    services.analyzeWithExcel = [&](GridStore& list) {
+        VD_AnalyzeWithExcel(list, [&](const QString& file) {
+            workbooks << file;
+            return true;
+        });
     };
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
