@@ -1,6 +1,5 @@
 #include "QuorvexerServices.h"
 
-#include "NotAvailable.h"
 #include "answers/AnswerClasses.h"
 #include "appdialogs/AppDialogs.h"
 #include "appdialogs/HelpWindow.h"
@@ -125,11 +124,6 @@
 #include <QPointer>
 
 namespace {
-
-// The windows and parts of the suite that bring what this version does not have.
-const QString kResponseDataWindow = QStringLiteral("the response data window");
-const QString kPresentationWindow = QStringLiteral("the presentation window");
-const QString kPanels = QStringLiteral("the respondent panels");
 
 // The panel database as the designer's panel-data placeholders see it: opened with the login
 // dialog's descriptor, the names of its custom fields, closed when the designer lets it go.
@@ -299,14 +293,8 @@ template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& windo
     dialog.Af_Open(*window.questionnaire());
 }
 
-// The main window's parts as the invitation and presentation windows use them; none without a
-// main window.
-CommandBar* mainCommandBar()
-{
-    frmMain* main = frmMain::current();
-    return main ? &main->commandBar() : nullptr;
-}
-
+// The main window's hidden text control as the invitation and presentation windows use it; none
+// without a main window.
 RichText* mainText()
 {
     frmMain* main = frmMain::current();
@@ -585,7 +573,8 @@ void QuorvexerServices::mainWindow()
         // The New Questionnaire dialog opens its template in a designer and previews a template's
         // RTF in a rich-text copy.
         .newQuestionnaire = {
-            .openInDesigner = [](const QString& fileName, bool asTemplate) { Designer_OpenFile(fileName, asTemplate); },
+            .openInDesigner = [this](const QString& fileName,
+                                  bool asTemplate) { Designer_OpenFile(mDesignerServices, fileName, asTemplate); },
             .loadPreview = &NewQuestionnaire_LoadPreview,
         },
         .richText = {
@@ -855,8 +844,8 @@ void QuorvexerServices::invitations()
             },
         .pane = mInvitationPane,
         .makeMailSession = &newMailSession,
-        .analyzeWithExcel =
-            [](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults().openWithProgram); },
+        .analyzeWithExcel
+        = [](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults().openWithProgram); },
         .commandBar = &mainCommandBar,
         .mainText = &mainText,
         .customizeToolbars =

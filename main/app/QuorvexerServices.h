@@ -1,12 +1,13 @@
 // The composition root of the main program `quorvexer`: it makes the program's services once, in
-// the order of the layers, and fills every hook table the lower layers call up through, each
-// whole, with designated initializers. A table member left out is a compile error (the build
-// treats -Wmissing-field-initializers as an error); a feature this version does not have is bound
-// to a named service that tells the user which window brings it (NotAvailable), so no entry is
-// ever empty. The slot test (tests/CompositionRootTest.cpp) makes the root and walks every table.
+// the order of the layers, as structs of services bound whole with designated initializers (a
+// member left out is a compile error: the build treats -Wmissing-field-initializers as an error),
+// and hands each to the windows it makes: the main window, the home page, the response data,
+// designer, invitation and presentation windows. The tables that lower layers still call up
+// through are filled here too. The slot test (tests/CompositionRootTest.cpp) makes the root and
+// walks every struct and table, and fails on an empty member.
 //
-// New windows take what they use through their constructors; a service they need from a lower
-// layer is a member of one of these tables, bound here, never a new process-wide table.
+// New windows take what they use through their constructors; a service they need is a member of
+// the struct their constructor takes, bound here, never a new process-wide table.
 //
 // The root lives as long as the program (main.cpp). When it goes, every table, registry and
 // installed object it changed is put back as it found them, so nothing points at the prompter or

@@ -5,7 +5,6 @@
 //
 // Each table is walked through a structured binding that names all its members in order, so a
 // member added to a table without a line here does not compile.
-#include "app/NotAvailable.h"
 #include "app/QuorvexerServices.h"
 
 #include "appenv/HtmlHelp.h"
@@ -198,14 +197,14 @@ QStringList walkRoot(const QuorvexerServices& root)
     WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
-    WALK(w, "designerServices", *root.designerSet(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName,
-        makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser, textPageSetup,
-        textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail,
-        sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP,
-        transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer,
-        surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout,
-        emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion, validationMessages,
-        rdcProperties, scannerProperties, panelLogin, panelConnection);
+    WALK(w, "designerServices", *root.designerSet(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView,
+        askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser,
+        textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb, writeHandheldFile,
+        sendMail, sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC,
+        createDataDictionaryHTTP, transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow,
+        wizardAnswer, surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog,
+        tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion,
+        validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
     return w.found();
 }
 
@@ -236,53 +235,13 @@ TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("survey.pml")));
 }
 
-// What the user is told of a feature this version does not have: the feature, the window that
-// brings it, the product's name as the title; the caller gets what Cancel would give. A fact that
-// other work needs fails that work instead, with the same words.
-TEST(CompositionRoot, AFeatureThisVersionDoesNotHaveIsToldWithTheWindowThatBringsIt)
+// Presentation files open in the presentation window.
+TEST(CompositionRoot, PresentationFilesOpenInThePresentationWindow)
 {
     const QuorvexerServices services;
-    ScriptedPrompter prompts;
-    const struct {
-        const char* what;
-        std::function<void()> use;
-        const char* text;
-    } cases[] = {
-        { "an entry bound to a feature still to come",
-            [] {
-                const std::function<bool(int)> entry
-                    = NotAvailable(QStringLiteral("The master panel"), QStringLiteral("the respondent panels"));
-                EXPECT_FALSE(entry(1));
-            },
-            "The master panel is not available in this version. It comes with the respondent panels." },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const qsizetype before = prompts.messages().size();
-        c.use();
-        ASSERT_EQ(prompts.messages().size(), before + 1);
-        EXPECT_EQ(prompts.messages().last().text, QString::fromLatin1(c.text));
-        EXPECT_EQ(prompts.messages().last().title, appEnv().productNameLong());
-    }
-
-    // Presentations are no such feature any more: their files open in the presentation window.
     const DocumentWindowKind* presentations = DocumentWindows::registered(DocumentKind::Presentation);
     ASSERT_NE(presentations, nullptr);
     EXPECT_TRUE(presentations->create && presentations->openFile);
-
-    const qsizetype told = prompts.messages().size();
-    const std::function<QString(Questionnaire&)> fact
-        = NotAvailableFact(QStringLiteral("The panel's size"), QStringLiteral("the respondent panels"));
-    auto questionnaire = std::make_shared<Questionnaire>();
-    try {
-        fact(*questionnaire);
-        ADD_FAILURE() << "the fact was given";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.number(), 91);
-        EXPECT_EQ(e.text(),
-            QStringLiteral("The panel's size is not available in this version. It comes with the respondent panels."));
-    }
-    EXPECT_EQ(prompts.messages().size(), told) << "the work that asked reports the failure";
 }
 
 // Invitations open from the File menu, the home page and by file type in the invitation manager;

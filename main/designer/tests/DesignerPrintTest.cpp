@@ -70,10 +70,7 @@ protected:
         services().printPreview = own.printPreview;
         services().print = own.print;
     }
-    void TearDown() override
-    {
-        DesignerFixture::TearDown();
-    }
+    void TearDown() override { DesignerFixture::TearDown(); }
     QString nameOf(RichText& tx) const
     {
         if (!mDesigner)

@@ -115,7 +115,8 @@ protected:
         services.createTablesOnWeb = &db_CreateDataDictionaryHTTP;
         services.runWizard = &runWizardWindow;
         services.makeMailSession = &mailLibrarySession;
-        services.analyzeWithExcel = &VD_AnalyzeWithExcel;
+        services.analyzeWithExcel
+            = [](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults().openWithProgram); };
         // The main window's parts, of the main window a test starts (none: no main window).
         services.commandBar = []() -> CommandBar* {
             frmMain* main = frmMain::current();
