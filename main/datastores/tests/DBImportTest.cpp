@@ -329,7 +329,7 @@ TEST_F(Import, TheRunAsksThePrompterItWasHandedNotTheInstalledOne)
     handed.queueAnswer(PromptAnswer::Yes);
     ScriptedPrompter installed; // made last, so the one installed
     {
-        DBImport import(handed);
+        DBImport import(handed, importHooks);
         import.AddRecords(*survey, DBImport::FromFiles);
     }
     ASSERT_EQ(handed.messages().size(), 1);

@@ -293,8 +293,10 @@ TEST(HomePage, WithoutTheBrowserEngineThePageShowsInTheSimpleViewer)
     QUrl link = QUrl::fromLocalFile(HomePage_GeneratedPage());
     link.setQuery("Command=3");
     emit page.HTMLFallback()->anchorClicked(link);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.calls.size() == 1; }, 5000));
-    EXPECT_TRUE(r.calls.at(0).startsWith("chooseRecent questionnaire"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.calls.size() == 2; }, 5000)) << r.calls.join(" | ").toStdString();
+    // The command asks for a recent questionnaire and opens the one chosen.
+    EXPECT_EQ(r.calls,
+        QStringList({ "chooseRecent questionnaire que Select a Questionnaire", "openQuestionnaire /docs/a.doc" }));
 
     // Building the page again (next tip) shows it again in the viewer.
     page.ProcessCommand(15);
