@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
+#include "host/ScriptedPrompter.h"
 #include "model/FieldDictionary.h"
 #include "model/Questionnaire.h"
 #include "reports/ReportSlideGenerators.h"
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         answers.Add(QStringLiteral("Q3"), QString::fromUtf8(answer));
         fuzz::require(store->AddRecord(answers), "the survey's answers are stored");
     }
-    theSurvey = new VlmSurvey;
+    // No user: a question of the survey gets the answer that ends it. Both live for the run.
+    theSurvey = new VlmSurvey(*new ScriptedPrompter);
     theSurvey->SetQuestionnaire(questionnaire);
     theSurvey->SetDataConnection(store);
     theRun = new ReportRun;
