@@ -336,8 +336,9 @@ PanelAdminServices panelAdminServices()
 
 } // namespace
 
-QuorvexerServices::QuorvexerServices()
-    : mPaneStatistics(std::make_shared<ReportPaneStatistics>())
+QuorvexerServices::QuorvexerServices(Prompter& prompter)
+    : mPrompts(prompter)
+    , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
     , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries()))
@@ -384,8 +385,7 @@ void QuorvexerServices::hostAndPlatform()
 {
     // Every question to the user goes through the prompter, with the platform's dialogs as its
     // forms.
-    mPrompter = std::make_unique<QtPrompter>();
-    keep([before = setPrompter(mPrompter.get())] { setPrompter(before); });
+    keep([before = setPrompter(&mPrompts)] { setPrompter(before); });
     keep([before = QtPrompter::forms()] { QtPrompter::setForms(before); });
     QtPrompter::setForms(platformPromptForms());
 
@@ -730,8 +730,8 @@ void QuorvexerServices::designer()
         .print = own.print,
         .publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); },
         // The writer tells the user itself why a file was not written.
-        .writeHandheldFile = [](Questionnaire& questionnaire,
-                                 const QString& path) { return GenFieldtally(questionnaire, path, prompter()); },
+        .writeHandheldFile = [this](Questionnaire& questionnaire,
+                                 const QString& path) { return GenFieldtally(questionnaire, path, mPrompts); },
         // Send To opens a new message through the provider chosen in Mail Setup.
         .sendMail = &MailServices_SendDialog,
         .sendByMail = own.sendByMail,
@@ -879,8 +879,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
     // window is made (a test's scripted one over the program's).
     return PresentationWindowServices {
         .registry = mPresentations,
-        .charts
-        = std::make_shared<ChartOperations>(prompter(), appData(), App_SetStatusText, MenuState::GetMenuPathText),
+        .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
         .prompter = nullptr, // the program's
         .wizard = newPresentationWizard(),
         .wizards = AnalysisWizards_WindowServices(),

@@ -31,7 +31,7 @@ class PresentationContext;
 class PresentationRegistry;
 struct PresentationWindowServices;
 class QtPrintSurface;
-class QtPrompter;
+class Prompter;
 class VlmSurvey;
 class frmMain;
 struct MainWindowServices;
@@ -40,7 +40,10 @@ class HomePageWindow;
 
 class QuorvexerServices {
 public:
-    QuorvexerServices();
+    // Every question the program's services put to the user goes to `prompter` (the program's
+    // dialogs in main(), a scripted one in a test), which must outlive the root. It is also
+    // installed for the code that still asks through the installed prompter, and put back after.
+    explicit QuorvexerServices(Prompter& prompter);
     ~QuorvexerServices();
     QuorvexerServices(const QuorvexerServices&) = delete;
     QuorvexerServices& operator=(const QuorvexerServices&) = delete;
@@ -88,7 +91,8 @@ private:
         keep([&table, before = table]() mutable { table = std::move(before); });
     }
 
-    std::unique_ptr<QtPrompter> mPrompter;
+    // The prompter the root was made with.
+    Prompter& mPrompts;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;

@@ -5,6 +5,7 @@
 #include "QuorvexerServices.h"
 #include "host/Debug.h"
 #include "host/ProcessMemory.h"
+#include "host/gui/QtPrompter.h"
 #include "host/gui/ToolPictures.h"
 #include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
@@ -36,7 +37,9 @@ int main(int argc, char** argv)
     // ones stay in the process for the next instead of being faulted in afresh.
     ProcessMemory_KeepLargeBlocks();
 
-    QuorvexerServices services;
+    // Every question to the user is asked in the platform's dialogs.
+    QtPrompter prompter;
+    QuorvexerServices services(prompter);
     int rc = 0;
     {
         const std::unique_ptr<frmMain> main = services.makeMainWindow();

@@ -212,7 +212,8 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
 {
     const QStringList boundBefore = walk(false);
     {
-        QuorvexerServices services;
+        ScriptedPrompter prompts;
+        QuorvexerServices services(prompts);
         // The main window binds its own two entries of appUi while it exists.
         const std::unique_ptr<frmMain> window = services.makeMainWindow();
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
@@ -226,8 +227,8 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
 // refused with the writer's own words, and nothing is written.
 TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
 {
-    const QuorvexerServices services;
     ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts);
     auto questionnaire = std::make_shared<Questionnaire>();
     EXPECT_FALSE(services.designerSet()->writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
     ASSERT_EQ(prompts.messages().size(), 1);
@@ -238,7 +239,8 @@ TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
 // Presentation files open in the presentation window.
 TEST(CompositionRoot, PresentationFilesOpenInThePresentationWindow)
 {
-    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts);
     const DocumentWindowKind* presentations = DocumentWindows::registered(DocumentKind::Presentation);
     ASSERT_NE(presentations, nullptr);
     EXPECT_TRUE(presentations->create && presentations->openFile);
@@ -248,8 +250,8 @@ TEST(CompositionRoot, PresentationFilesOpenInThePresentationWindow)
 // a new one asks for its questionnaire, and a master-panel document asks for the panel database.
 TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
 {
-    const QuorvexerServices services;
     ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts);
     QStringList asked;
     const RecentFilesOpenDialog before
         = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString& title) {
@@ -288,7 +290,8 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
 // to fill with a default of its own.
 TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
 {
-    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
     WALK(unbound, "invitationServices", services.invitationServices(), askSaveName, promptPanelLocation,
         choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel, commandBar, mainText,
@@ -300,7 +303,8 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
 // prompter installed when a window is made).
 TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
 {
-    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts);
     const PresentationWindowServices presentations = services.presentationWindowServices();
     SlotWalk unbound(true);
     const auto& [registry, charts, handedPrompter, wizard, wizards, promptLocation, outputs, commandBar, installation,
@@ -318,7 +322,8 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
 // The scanner survey's facts and documents come from each questionnaire's own settings.
 TEST(CompositionRoot, TheScannerSurveyIsTheQuestionnairesOwn)
 {
-    const QuorvexerServices services;
+    ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts);
     auto questionnaire = std::make_shared<Questionnaire>();
     questionnaire->setScannerProperties(scannerServices().NewScannerProperties());
     const QString id = scannerServices().SurveyID(*questionnaire);

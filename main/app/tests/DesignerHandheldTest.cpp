@@ -3,6 +3,7 @@
 // handheld folder under its short name.
 #include "app/QuorvexerServices.h"
 #include "designer/tests/DesignerCommandBarSupport.h"
+#include "host/ScriptedPrompter.h"
 
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         DesignerCommandBar::SetUp();
-        services = std::make_unique<QuorvexerServices>();
+        services = std::make_unique<QuorvexerServices>(prompts);
         // The Web and XML views stay empty: no browser engine is started for this test.
         useProgramServices(*services->designerSet());
         facts.handheld = true;
@@ -42,6 +43,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.read(32) : QByteArray();
     }
 
+    // The program's questions, answered by the test.
+    ScriptedPrompter prompts;
     std::unique_ptr<QuorvexerServices> services;
 };
 
@@ -59,7 +62,7 @@ TEST_F(HandheldTransfer, TheDesignerToolSendsTheParsedSurveyToItsFolder)
 
     program = std::make_unique<MainWindowTest::StartedProgram>(
         QStringList { QStringLiteral("Show Survey HomePage at Startup=NO"), QStringLiteral("MobileSolution=1") },
-        QStringList {}, [this] { return services->makeMainWindow(); });
+        QStringList {}, [this] { return services->makeMainWindow(); }, &prompts);
     QuestionnaireDesigner* w = newDesigner();
     program->window->addDocumentWindow(w);
     const QString rich = TestEnv::freshDir(QStringLiteral("survey")) + QStringLiteral("/rich.que");

@@ -3,6 +3,7 @@
 // cleared when the dialog opens.
 #include "app/QuorvexerServices.h"
 #include "designer/tests/DesignerCommandBarSupport.h"
+#include "host/ScriptedPrompter.h"
 
 #include "appenv/ApplicationData.h"
 #include "handhelddialogs/RUVLoopingDialog.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         DesignerCommandBar::SetUp();
-        services = std::make_unique<QuorvexerServices>();
+        services = std::make_unique<QuorvexerServices>(prompts);
         // The Web and XML views stay empty: no browser engine is started for this test.
         useProgramServices(*services->designerSet());
         facts.scanner = true;
@@ -36,6 +37,8 @@ protected:
         DesignerCommandBar::TearDown();
     }
 
+    // The program's questions, answered by the test.
+    ScriptedPrompter prompts;
     std::unique_ptr<QuorvexerServices> services;
     bool mScanner = false;
 };
@@ -46,7 +49,7 @@ TEST_F(LoopingDialog, TheDesignerParsesFirstSoABrokenLoopOpensCleared)
 {
     program = std::make_unique<MainWindowTest::StartedProgram>(
         QStringList { QStringLiteral("Show Survey HomePage at Startup=NO") }, QStringList {},
-        [this] { return services->makeMainWindow(); });
+        [this] { return services->makeMainWindow(); }, &prompts);
     appData().IsDOZedorid = true; // the start-up reads the variant of the installation
     QuestionnaireDesigner* w = newDesigner();
     program->window->addDocumentWindow(w);

@@ -6,6 +6,7 @@
 #define QUORVEX_MODEL_TEST_DATA_DIR QUORVEX_TEST_DATA_DIR "/../../../model/tests/data"
 
 #include "app/QuorvexerServices.h"
+#include "host/ScriptedPrompter.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "presentations/tests/PresentationWindowFixture.h"
 #include "reports/tests/SlideMarkupTestSupport.h"
@@ -49,9 +50,9 @@ protected:
         store->CloseConnection();
         // An installation of the test's own: the wizard keeps its answers beside its script.
         installation.emplace();
-        services = std::make_unique<QuorvexerServices>();
+        services = std::make_unique<QuorvexerServices>(prompts);
         program = std::make_unique<MainWindowTest::StartedProgram>(
-            MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); });
+            MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); }, &prompts);
     }
     void TearDown() override
     {
@@ -112,6 +113,8 @@ protected:
 
     QString database;
     std::optional<MainWindowTest::FixtureInstallation> installation;
+    // The program's questions, answered by the test.
+    ScriptedPrompter prompts;
     std::unique_ptr<QuorvexerServices> services;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
 };

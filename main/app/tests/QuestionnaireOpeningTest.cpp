@@ -3,6 +3,7 @@
 // files of the File menu.
 #include "app/QuorvexerServices.h"
 #include "designer/tests/DesignerCommandBarSupport.h"
+#include "host/ScriptedPrompter.h"
 
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         DesignerCommandBar::SetUp();
-        services = std::make_unique<QuorvexerServices>();
+        services = std::make_unique<QuorvexerServices>(prompts);
         // The Web and XML views stay empty: no browser engine is started for this test.
         useProgramServices(*services->designerSet());
     }
@@ -43,6 +44,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The program's questions, answered by the test.
+    ScriptedPrompter prompts;
     std::unique_ptr<QuorvexerServices> services;
 };
 
@@ -51,7 +54,7 @@ protected:
 TEST_F(OpeningQuestionnaires, AQuestionnaireAlreadyOpenComesForwardInsteadOfASecondWindow)
 {
     program = std::make_unique<MainWindowTest::StartedProgram>(
-        MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); });
+        MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); }, &prompts);
     const QString fixture
         = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"));
     const QString first = TestEnv::freshDir(QStringLiteral("surveys")) + QStringLiteral("/first.que");

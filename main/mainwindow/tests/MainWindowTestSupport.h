@@ -282,8 +282,12 @@ inline MainWindowMaker madeWith(ScriptedMainWindowServices& services)
 // settings say otherwise, and ending the program is recorded instead of done. The main window is
 // made with the scripted services `mainServices`, unless a maker is given.
 struct StartedProgram {
-    explicit StartedProgram(
-        const QStringList& settings = kNoHomePage, const QStringList& arguments = {}, const MainWindowMaker& make = {})
+    // The program's questions go to `answering` when given (the prompter a composition root was
+    // made with), else to a scripted prompter of its own.
+    explicit StartedProgram(const QStringList& settings = kNoHomePage, const QStringList& arguments = {},
+        const MainWindowMaker& make = {}, ScriptedPrompter* answering = nullptr)
+        : ownPrompts(answering ? nullptr : std::make_unique<ScriptedPrompter>())
+        , prompts(answering ? *answering : *ownPrompts)
     {
         writeSettings(settings);
         window = make ? make() : std::make_unique<frmMain>(mainServices->forWindow());
@@ -328,7 +332,8 @@ struct StartedProgram {
 
     // Made before the window and gone after it.
     std::unique_ptr<ScriptedMainWindowServices> mainServices = std::make_unique<ScriptedMainWindowServices>();
-    ScriptedPrompter prompts;
+    std::unique_ptr<ScriptedPrompter> ownPrompts;
+    ScriptedPrompter& prompts;
     std::unique_ptr<frmMain> window;
     frmMain::LoadResult result = frmMain::LoadResult::Running;
     int endedWith = -1;

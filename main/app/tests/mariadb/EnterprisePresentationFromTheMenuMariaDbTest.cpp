@@ -91,6 +91,8 @@ protected:
     Questionnaire& doc() { return mQuestions->document(); }
 
     std::optional<MainWindowTest::FixtureInstallation> installation;
+    // The program's questions, answered by the test.
+    ScriptedPrompter prompts;
     std::unique_ptr<QuorvexerServices> services;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
 
@@ -123,9 +125,9 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
     const ScriptedPicker picker(QStringLiteral("Survey1"));
 
     installation.emplace();
-    services = std::make_unique<QuorvexerServices>();
+    services = std::make_unique<QuorvexerServices>(prompts);
     program = std::make_unique<MainWindowTest::StartedProgram>(
-        MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); });
+        MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); }, &prompts);
     const RecentFilesOpenDialog previousDialog
         = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return que; });
     TestEnv::writeBytes(QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")),

@@ -110,7 +110,7 @@ private:
 
 TEST_F(EnterprisePresentationOfTheProgram, TheLoginDialogOpensItAndTheStoresPromptReopensIt)
 {
-    const QuorvexerServices root;
+    const QuorvexerServices root(prompter);
     // The questionnaire of the survey is the file the user names in the recent-files dialog,
     // which the main window installs.
     const RecentFilesOpenDialog previousDialog

@@ -36,7 +36,8 @@ protected:
             return;
         {
             // The composition root's panel database, kept when the root puts the tables back.
-            const QuorvexerServices services;
+            ScriptedPrompter quiet;
+            const QuorvexerServices services(quiet);
             rootPanel = services.designerSet()->panelConnection;
         }
         // A new questionnaire of the started program.
@@ -110,14 +111,14 @@ using PanelPiping = MariaDbFixture;
 
 TEST_F(PanelPiping, ThePanelOfTheProgramLogsInAndListsItsCustomFields)
 {
-    const QuorvexerServices services;
+    ScriptedPrompter prompter;
+    const QuorvexerServices services(prompter);
     DbConnection panelDb;
     panelDb.openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
     panelDb.execute(QStringLiteral("CREATE TABLE VLM_CUSTOM_FIELDS (field_name VARCHAR(255) NOT NULL, default_values "
                                    "TEXT NULL, UNIQUE KEY (field_name))"));
     panelDb.execute(QStringLiteral("INSERT INTO VLM_CUSTOM_FIELDS VALUES ('REGION', 'North|South'), ('Kid''s school', "
                                    "NULL)"));
-    ScriptedPrompter prompter;
     {
         // The descriptor's login is refused; the login form is answered.
         ScriptedLogin login(SqlLogin { user(), password(), QString() });
