@@ -148,11 +148,11 @@ QString freshTables()
         return error.text();
     }
     ScriptedPrompter quiet;
-    SQLDataConnection maker;
+    SQLDataConnection maker(quiet);
     if (!maker.OpenConnection(descriptor()))
         return QStringLiteral("the store did not open");
     survey().questionnaire().Properties()->TablesCreated = false;
-    const bool made = db_CreateTablesWithConnection(survey().questionnaire(), maker);
+    const bool made = db_CreateTablesWithConnection(quiet, survey().questionnaire(), maker);
     maker.CloseConnection();
     return made ? QString() : QStringLiteral("the tables were not created");
 }
@@ -262,7 +262,7 @@ void ImportTsvIntoMariaDbStore(benchmark::State& state)
         }
         const auto start = std::chrono::steady_clock::now();
         ScriptedPrompter quiet;
-        auto store = std::make_shared<SQLDataConnection>();
+        auto store = std::make_shared<SQLDataConnection>(quiet);
         if (!store->OpenConnection(descriptor()) || !store->SetTableName(survey().questionnaire())) {
             state.SkipWithError("the store did not open");
             break;

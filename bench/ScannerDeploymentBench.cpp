@@ -184,7 +184,7 @@ QString freshDatabase(const Setup& s)
     }
     ScriptedPrompter answers;
     answers.queueAnswer(PromptAnswer::Ok);
-    DeepSqlConnection store;
+    DeepSqlConnection store(answers);
     if (!store.OpenConnection(descriptor(s)) || !store.AC_CheckAdminTables())
         return QStringLiteral("the administration tables were not made");
     return QString();

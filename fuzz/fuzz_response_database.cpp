@@ -6,6 +6,7 @@
 #include "datastores/RecordFingerprint.h"
 #include "host/AppError.h"
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -16,13 +17,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeInput(data, size, QStringLiteral("input.mdb"));
+    ScriptedPrompter quiet; // no user: the load's error boxes are only recorded
     try {
         DbConnection db;
         db.openFile(path);
         FingerprintMap map;
         for (const QString& table : db.tables()) {
             GridStore grid;
-            AddTableToGrid(grid, db, table);
+            AddTableToGrid(quiet, grid, db, table);
             QString quoted;
             try {
                 quoted = db.quote(table);

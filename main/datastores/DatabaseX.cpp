@@ -59,10 +59,16 @@ double numericValue(const QVariant& v)
 
 } // namespace
 
+void db_ReportError(
+    Prompter& prompts, int number, const QString& description, const QString& context, const QString& procedure)
+{
+    prompts.message({ context + QLatin1String("\r\n\r\n") + description, kDatabaseError, PromptIcon::Critical });
+    Debug_Log(number, QString::number(number), context + QLatin1String(" In Method: ") + procedure);
+}
+
 void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure)
 {
-    Prompt_Message(context + QLatin1String("\r\n\r\n") + description, kDatabaseError, PromptIcon::Critical);
-    Debug_Log(number, QString::number(number), context + QLatin1String(" In Method: ") + procedure);
+    db_ReportError(prompter(), number, description, context, procedure);
 }
 
 QString db_RespondentTableName(const QString& base)
@@ -112,17 +118,49 @@ bool db_IsHiddenField(const QString& name)
     return false;
 }
 
-int64_t GetRecordCount(DbConnection& connection, const QString& table)
+namespace {
+
+// The reporters of the routines below: the box through the prompter handed in, or (temporary,
+// for the callers not yet handed one) through the installed prompter.
+struct ReportTo {
+    Prompter& prompts;
+    void operator()(int number, const QString& description, const QString& context, const QString& procedure) const
+    {
+        db_ReportError(prompts, number, description, context, procedure);
+    }
+};
+
+struct ReportToInstalled {
+    void operator()(int number, const QString& description, const QString& context, const QString& procedure) const
+    {
+        db_ReportError(number, description, context, procedure);
+    }
+};
+
+// GetRecordCount with its failure given to `report` (as db_ReportedTo).
+template <typename Report> int64_t recordCount(Report&& report, DbConnection& connection, const QString& table)
 {
     int64_t count = 0;
     const QString context = QLatin1String("Error getting the row count for table: ") + table;
-    db_Reported(context, QStringLiteral("GetRecordCount"), [&] {
+    db_ReportedTo(report, context, QStringLiteral("GetRecordCount"), [&] {
         DbReader rows = connection.read(QLatin1String("SELECT COUNT(*) FROM ") + quoteTable(connection, table));
         if (rows.fieldCount() < 1 || !rows.next())
             throw AppError(kDbErrorNumber, QStringLiteral("The row count gave no value."));
         count = rows.value(0).toLongLong();
     });
     return count;
+}
+
+} // namespace
+
+int64_t GetRecordCount(Prompter& prompts, DbConnection& connection, const QString& table)
+{
+    return recordCount(ReportTo { prompts }, connection, table);
+}
+
+int64_t GetRecordCount(DbConnection& connection, const QString& table)
+{
+    return recordCount(ReportToInstalled(), connection, table);
 }
 
 std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader)
@@ -145,14 +183,18 @@ std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader)
     return shown;
 }
 
-void AddTableToGrid(GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy)
+namespace {
+
+template <typename Report>
+void addTableToGrid(
+    Report&& report, GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy)
 {
     ResponseGrid g(grid);
     g.setRows(1);
     AppProgress progress(QStringLiteral("Database"), QStringLiteral("Loading Database"), true);
     const QString context = QLatin1String("Error loading the data table: ") + table;
     try {
-        const int64_t total = GetRecordCount(connection, table);
+        const int64_t total = recordCount(report, connection, table);
         DbReader rows = connection.read(selectFrom(connection, QStringLiteral("*"), table, orderBy));
         const std::vector<int> shown = db_SetGridColumns(grid, rows);
         const QString fourBlanks(4, u' ');
@@ -176,12 +218,25 @@ void AddTableToGrid(GridStore& grid, DbConnection& connection, const QString& ta
             ++done;
         }
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), context, QStringLiteral("AddTableToGrid"));
+        report(e.number(), e.text(), context, QStringLiteral("AddTableToGrid"));
         Debug_Log(e.number(), e.text(), QStringLiteral("AddTableToGrid"));
     } catch (const std::bad_alloc&) {
-        db_ReportError(7, Rt::errorText(7), context, QStringLiteral("AddTableToGrid"));
+        report(7, Rt::errorText(7), context, QStringLiteral("AddTableToGrid"));
         Debug_Log(7, Rt::errorText(7), QStringLiteral("AddTableToGrid"));
     }
+}
+
+} // namespace
+
+void AddTableToGrid(
+    Prompter& prompts, GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy)
+{
+    addTableToGrid(ReportTo { prompts }, grid, connection, table, orderBy);
+}
+
+void AddTableToGrid(GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy)
+{
+    addTableToGrid(ReportToInstalled(), grid, connection, table, orderBy);
 }
 
 namespace {

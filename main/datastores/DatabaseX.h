@@ -18,11 +18,13 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class DbConnection;
 class DbReader;
 class GridStore;
+class Prompter;
 
 // The questionnaire a store keeps as one question element per row (the first column of `rows`):
 // the elements joined in the rows' order under a root "Questionnaire". AppError 5 when a row or
@@ -33,23 +35,45 @@ XmlDocument db_QuestionnaireFromRows(DbReader& rows);
 // (high word 0x7FEFFFFF, low word 0xFFFFFFB0), which the statistics leave out and show as "NA".
 inline constexpr double kNoNumericValue = std::bit_cast<double>(uint64_t(0x7FEFFFFFFFFFFFB0ULL));
 
-// Shows the "Database Error" box (context, a blank line, the description) and reports the
-// failure as context + " In Method: " + procedure, with the error number as its text.
+// Shows the "Database Error" box (context, a blank line, the description) through the prompter
+// and reports the failure as context + " In Method: " + procedure, with the error number as its
+// text.
+void db_ReportError(
+    Prompter& prompts, int number, const QString& description, const QString& context, const QString& procedure);
+// Temporary, for the callers not yet handed a prompter (the file stores, the panel store, the
+// scanner deployment): the same box through the installed prompter.
 void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure);
 
-// Runs `work`; a failure shows the "Database Error" box with the context, reported under the
-// procedure, and gives false (an exhausted memory as error 7).
-template <typename F> bool db_Reported(const QString& context, const QString& procedure, F&& work)
+// Runs `work`; a failure is given to `report` (number, description, context, procedure) and
+// gives false (an exhausted memory as error 7).
+template <typename Report, typename F>
+bool db_ReportedTo(Report&& report, const QString& context, const QString& procedure, F&& work)
 {
     try {
         work();
         return true;
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), context, procedure);
+        report(e.number(), e.text(), context, procedure);
     } catch (const std::bad_alloc&) {
-        db_ReportError(7, Rt::errorText(7), context, procedure);
+        report(7, Rt::errorText(7), context, procedure);
     }
     return false;
+}
+
+// Runs `work`; a failure shows the "Database Error" box with the context through the prompter,
+// reported under the procedure, and gives false (an exhausted memory as error 7).
+template <typename F> bool db_Reported(Prompter& prompts, const QString& context, const QString& procedure, F&& work)
+{
+    return db_ReportedTo([&](int number, const QString& description, const QString& where,
+                             const QString& name) { db_ReportError(prompts, number, description, where, name); },
+        context, procedure, std::forward<F>(work));
+}
+// Temporary, for the callers not yet handed a prompter: the box through the installed prompter.
+template <typename F> bool db_Reported(const QString& context, const QString& procedure, F&& work)
+{
+    return db_ReportedTo([](int number, const QString& description, const QString& where,
+                             const QString& name) { db_ReportError(number, description, where, name); },
+        context, procedure, std::forward<F>(work));
 }
 
 // The respondent table of a survey's data table: base + "_RSP", the base never shortened.
@@ -69,8 +93,6 @@ QString db_NowLiteral(const QDateTime& now = QDateTime::currentDateTime());
 // given as record data. TIME_SUBMITTED and RecordId are not among them.
 bool db_IsHiddenField(const QString& name);
 
-// The number of rows of the table; 0 after a failure, which shows "Error getting the row count
-// for table: " and the table in the "Database Error" box.
 // Writes the rows the query gives to the text file atomically (Windows-1252, CRLF line ends): a
 // row of column names, then each row, every value followed by the delimiter. Values are written
 // by RFC 4180 as Delimited_Field writes them (files/DelimitedText.h), the names marked when a
@@ -79,6 +101,10 @@ bool db_IsHiddenField(const QString& name);
 void db_SaveQueryAsText(
     DbConnection& connection, const QString& sql, const QString& FileName, const QString& Delimiter);
 
+// The number of rows of the table; 0 after a failure, which shows "Error getting the row count
+// for table: " and the table in the "Database Error" box through the prompter.
+int64_t GetRecordCount(Prompter& prompts, DbConnection& connection, const QString& table);
+// Temporary, for the file stores, not yet handed a prompter: the box through the installed one.
 int64_t GetRecordCount(DbConnection& connection, const QString& table);
 
 // Replaces the grid's rows with the table's, under the progress window ("Database", "Loading
@@ -86,7 +112,10 @@ int64_t GetRecordCount(DbConnection& connection, const QString& table);
 // one row per table row in the order of the column `orderBy` (the database's order when empty),
 // column 0 blank and the values, as text, from column 1 on; a tab inside a value arrives as four
 // blanks. Cancel keeps the rows loaded so far. A failure shows "Error loading the data table: "
-// and the table ("Database Error") and keeps the rows loaded before it.
+// and the table ("Database Error", through the prompter) and keeps the rows loaded before it.
+void AddTableToGrid(Prompter& prompts, GridStore& grid, DbConnection& connection, const QString& table,
+    const QString& orderBy = QString());
+// Temporary, for the file stores, not yet handed a prompter: the box through the installed one.
 void AddTableToGrid(
     GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy = QString());
 // Lays out the grid's columns for the rows of the reader: column 0 blank, then every field that

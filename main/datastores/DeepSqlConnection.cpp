@@ -48,9 +48,9 @@ template <typename R, typename F> R logged(const char* name, R neutral, F&& work
 }
 
 // Runs `work`; a failure shows the "Database Error" box with the context and gives false.
-template <typename F> bool reported(const QString& context, const char* name, F&& work)
+template <typename F> bool reported(Prompter& prompts, const QString& context, const char* name, F&& work)
 {
-    return db_Reported(context, procedure(name), std::forward<F>(work));
+    return db_Reported(prompts, context, procedure(name), std::forward<F>(work));
 }
 
 // The value of an answer row: number_value as text when set, else text_value; "" for neither.
@@ -81,7 +81,16 @@ QString withBase(const QString& base, const char* suffix)
 
 } // namespace
 
-DeepSqlConnection::DeepSqlConnection() = default;
+DeepSqlConnection::DeepSqlConnection(Prompter& prompts)
+    : mPrompts(prompts)
+    , mSql(prompts)
+{
+}
+
+DeepSqlConnection::DeepSqlConnection()
+    : DeepSqlConnection(prompter())
+{
+}
 
 DeepSqlConnection::~DeepSqlConnection() = default;
 
@@ -226,8 +235,8 @@ void DeepSqlConnection::SetTablePermissions(const QString& TableName)
         QStringLiteral("Enterprise"), QStringLiteral("Grant"), QStringLiteral("grant all on %table% to public"));
     if (grant.isEmpty())
         return;
-    reported(
-        QLatin1String("Error applying the following grant statement:") + kCrLf + grant, "SetTablePermissions", [&] {
+    reported(mPrompts, QLatin1String("Error applying the following grant statement:") + kCrLf + grant,
+        "SetTablePermissions", [&] {
             QString statement = grant;
             // The name goes in checked and quoted, never as typed.
             statement.replace(QLatin1String("%table%"), quoted(TableName));
@@ -238,7 +247,7 @@ void DeepSqlConnection::SetTablePermissions(const QString& TableName)
 bool DeepSqlConnection::createTable(
     const QString& statement, const QString& table, const QString& context, const char* name)
 {
-    const bool made = reported(context + kCrLf + statement, name, [&] { ExecuteCommand(statement); });
+    const bool made = reported(mPrompts, context + kCrLf + statement, name, [&] { ExecuteCommand(statement); });
     if (made)
         SetTablePermissions(table);
     return made;
@@ -250,8 +259,8 @@ bool DeepSqlConnection::CreateDataTable(const QString& TableName)
     try {
         statement = DataTableStatement(mSql.DbmsKind(), TableName);
     } catch (const AppError& e) {
-        db_ReportError(
-            e.number(), e.text(), QStringLiteral("Error building the response table."), procedure("CreateDataTable"));
+        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the response table."),
+            procedure("CreateDataTable"));
         return false;
     }
     return createTable(statement, TableName, QStringLiteral("Error building the response table."), "CreateDataTable");
@@ -263,7 +272,7 @@ bool DeepSqlConnection::CreateRespondentTable(const QString& DataTableName)
     try {
         statement = RespondentTableStatement(mSql.DbmsKind(), DataTableName);
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), QStringLiteral("Error building the response table."),
+        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the response table."),
             procedure("CreateRespondentTable"));
         return false;
     }
@@ -277,7 +286,7 @@ bool DeepSqlConnection::CreateQuestionnaireTable(const QString& DataTableName)
     try {
         statement = QuestionnaireTableStatement(mSql.DbmsKind(), DataTableName);
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), QStringLiteral("Error building the questionnaire table."),
+        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the questionnaire table."),
             procedure("CreateDataDictionary"));
         return false;
     }
@@ -310,7 +319,7 @@ bool DeepSqlConnection::SurveyTablesExist(const QString& TableName)
     }
     if (message.isEmpty())
         return false;
-    Prompt_Message(message, QStringLiteral("Survey Tables Already Created"), PromptIcon::Warning);
+    mPrompts.message({ message, QStringLiteral("Survey Tables Already Created"), PromptIcon::Warning });
     return true;
 }
 
@@ -318,8 +327,8 @@ bool DeepSqlConnection::AddSurveyEntry(Questionnaire& questionnaire, const QStri
 {
     const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
     const QString title = properties ? properties->SurveyTitle : QString();
-    return reported(QLatin1String("Error adding the entry: ") + title + QLatin1String(" into the Survey Table Manager.")
-            + kCrLf
+    return reported(mPrompts,
+        QLatin1String("Error adding the entry: ") + title + QLatin1String(" into the Survey Table Manager.") + kCrLf
             + QLatin1String("Verify that you have permission to publish a survey and that a table with this name "
                             "does not already exist."),
         "AddSurveyEntry", [&] {
@@ -337,7 +346,7 @@ bool DeepSqlConnection::AddQuestionXml(Questionnaire& questionnaire, const QStri
     const QString statement = QLatin1String("INSERT INTO ") + quoted(target)
         + QLatin1String(" (sequence, page_number, xml_element) VALUES (?, ?, ?)");
     return reported(
-        QLatin1String("Error adding the questions to the table.") + kCrLf + statement, "AddQuestionXml", [&] {
+        mPrompts, QLatin1String("Error adding the questions to the table.") + kCrLf + statement, "AddQuestionXml", [&] {
             const std::optional<XmlDocument> document = questionnaire.XmlSaveDocument();
             if (!document)
                 throw AppError(5, QStringLiteral("The questionnaire cannot be written."));
@@ -369,7 +378,8 @@ bool DeepSqlConnection::CreateDatabase(Questionnaire& Questionnaire, const QStri
         if (SurveyTablesExist(name))
             return false;
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), QStringLiteral("Error building the tables."), procedure("CreateDatabase"));
+        db_ReportError(
+            mPrompts, e.number(), e.text(), QStringLiteral("Error building the tables."), procedure("CreateDatabase"));
         return false;
     }
     // Each step reports its own failure; the first failure undoes what the run made, so a second
@@ -412,7 +422,7 @@ std::optional<int> DeepSqlConnection::SurveyPartsPresent(Questionnaire& Question
             ++present;
         return present;
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), QStringLiteral("Error checking the survey's tables."),
+        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error checking the survey's tables."),
             procedure("SurveyPartsPresent"));
     }
     return std::nullopt;
@@ -451,7 +461,7 @@ QString DeepSqlConnection::PromptTableName()
             surveys.append({ name, db_ValueText(rows.value(0)) });
         }
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QStringLiteral("Error accessing the database."),
+        db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error accessing the database."),
             procedure("PromptTableName"));
         return QString();
     }
@@ -475,11 +485,11 @@ bool DeepSqlConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
     mSql.setTableName(chosen);
     const QString table = QuestionnaireTable(chosen);
     if (!DoesTableExist(table)) {
-        Prompt_Message(QLatin1String("The questionnaire table [") + table
+        mPrompts.message({ QLatin1String("The questionnaire table [") + table
                 + QLatin1String("] is missing for this survey.") + kCrLf
                 + QLatin1String("Verify that the survey was published correctly and check with the survey "
                                 "administrator."),
-            QStringLiteral("Table Missing"), PromptIcon::Warning);
+            QStringLiteral("Table Missing"), PromptIcon::Warning });
         return false;
     }
     return logged("GetQuestionnaire", false, [&] {
@@ -502,18 +512,18 @@ bool DeepSqlConnection::SetTableName(Questionnaire& questionnaire)
     name = QualifiedTableName(name);
     mSql.setTableName(name);
     if (!DoesTableExist(name)) {
-        Prompt_Message(
-            QLatin1String("The table named ''") + name + QLatin1String("'' does not exist in this database."),
-            QStringLiteral("Table Missing"), PromptIcon::Warning);
+        mPrompts.message(
+            { QLatin1String("The table named ''") + name + QLatin1String("'' does not exist in this database."),
+                QStringLiteral("Table Missing"), PromptIcon::Warning });
         CloseConnection();
         return false;
     }
     if (HasResponseIdColumn(name))
         return true;
-    Prompt_Message(QLatin1String("This appears to be a Quorvex table from a previous version.") + kCrLf + kCrLf
+    mPrompts.message({ QLatin1String("This appears to be a Quorvex table from a previous version.") + kCrLf + kCrLf
             + QLatin1String("Please use that version of Quorvex to analyze and view the data ") + kCrLf
             + QLatin1String("or contact tech support for strategies on converting your data."),
-        QStringLiteral("Previous Version"), PromptIcon::Warning);
+        QStringLiteral("Previous Version"), PromptIcon::Warning });
     CloseConnection();
     return false;
 }
@@ -586,10 +596,10 @@ int64_t DeepSqlConnection::addRespondent(
         } catch (const AppError& error) {
             if (error.number() == kDbErrorNumber && mSql.ReopenAfterLostConnection(retries))
                 continue;
-            db_ReportError(error.number(), error.text(), context, procedure(name));
+            db_ReportError(mPrompts, error.number(), error.text(), context, procedure(name));
             return 0;
         } catch (const std::bad_alloc&) {
-            db_ReportError(7, Rt::errorText(7), context, procedure(name));
+            db_ReportError(mPrompts, 7, Rt::errorText(7), context, procedure(name));
             return 0;
         }
     }
@@ -634,7 +644,7 @@ bool DeepSqlConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
 
 bool DeepSqlConnection::DeleteRecord(const QString& Key)
 {
-    return reported(QStringLiteral("Error deleting a record in the database."), "DeleteRecord", [&] {
+    return reported(mPrompts, QStringLiteral("Error deleting a record in the database."), "DeleteRecord", [&] {
         const QVariant id(qlonglong(responseId(Key)));
         inTransaction([&] {
             ExecuteCommand(
@@ -648,7 +658,7 @@ bool DeepSqlConnection::DeleteRecord(const QString& Key)
 
 bool DeepSqlConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
 {
-    return reported(
+    return reported(mPrompts,
         QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed."), "UpdateField", [&] {
             const int64_t id = responseId(Key);
             const QString where = QStringLiteral(" WHERE response_id = ? AND question_name = ?");
@@ -701,7 +711,7 @@ std::optional<FieldDictionary> DeepSqlConnection::GetRecord(const QString& Key)
 CoreCollection DeepSqlConnection::GetRecordData(const QString& Key)
 {
     CoreCollection values;
-    reported(QStringLiteral("Database read error."), "GetRecordData", [&] {
+    reported(mPrompts, QStringLiteral("Database read error."), "GetRecordData", [&] {
         DbReader rows = connection().read(QLatin1String("SELECT number_value, text_value FROM ") + dataTable()
                 + QLatin1String(" WHERE response_id = ?"),
             { QVariant(qlonglong(responseId(Key))) });
@@ -744,7 +754,7 @@ std::optional<CoreCollection> DeepSqlConnection::GetFieldData(const QString& Qst
 QString DeepSqlConnection::GetFieldValue(const QString& Key, const QString& FieldHeading)
 {
     QString value;
-    reported(QStringLiteral("Database read error."), "GetFieldValue", [&] {
+    reported(mPrompts, QStringLiteral("Database read error."), "GetFieldValue", [&] {
         DbReader rows = connection().read(QLatin1String("SELECT number_value, text_value FROM ") + dataTable()
                 + QLatin1String(" WHERE response_id = ? AND question_name = ?"),
             { QVariant(qlonglong(responseId(Key))), FieldHeading });
@@ -787,9 +797,10 @@ std::vector<double> DeepSqlConnection::GetFieldDataAsDoubleArray(const QString& 
 int64_t DeepSqlConnection::GetRecordCount()
 {
     try {
-        return ::GetRecordCount(connection(), RespondentTable());
+        return ::GetRecordCount(mPrompts, connection(), RespondentTable());
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), QStringLiteral("Database read error."), procedure("GetRecordCount"));
+        db_ReportError(
+            mPrompts, e.number(), e.text(), QStringLiteral("Database read error."), procedure("GetRecordCount"));
         return 0;
     }
 }
@@ -990,8 +1001,8 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
             }
             deleteRows(columns, doomed);
         });
-        Prompt_Message(QLatin1String("Deleted duplicates: ") + QString::number(doomed.size()),
-            appEnv().productNameLong(), PromptIcon::None);
+        mPrompts.message({ QLatin1String("Deleted duplicates: ") + QString::number(doomed.size()),
+            appEnv().productNameLong(), PromptIcon::None });
         return true;
     });
 }
@@ -1054,7 +1065,7 @@ void DeepSqlConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnai
             progress.step(++done, cells);
         }
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(),
+        db_ReportError(mPrompts, e.number(), e.text(),
             QLatin1String("Error loading the data table [") + mSql.TableName() + QLatin1Char(']'),
             procedure("AddTableToGrid"));
     }
@@ -1073,7 +1084,7 @@ void DeepSqlConnection::SaveAs(const QString& FileName, const QString& Delimiter
 
 void DeepSqlConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)
 {
-    SaveGridAsMDB(Questionnaire, flexGrid, MdbFilename);
+    SaveGridAsMDB(mPrompts, Questionnaire, flexGrid, MdbFilename);
 }
 
 void DeepSqlConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)

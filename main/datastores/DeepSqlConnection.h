@@ -30,10 +30,15 @@
 #include <vector>
 
 class AppProgress;
+class Prompter;
 class VlmTable;
 
 class DeepSqlConnection : public IDataConnection {
 public:
+    // Every question and message of the store goes to `prompts`.
+    explicit DeepSqlConnection(Prompter& prompts);
+    // Temporary, for the windows not yet handed a prompter (the data view's commands, the scanner
+    // panel's administration): the prompter installed when the store is made.
     DeepSqlConnection();
     ~DeepSqlConnection() override;
     DeepSqlConnection(const DeepSqlConnection&) = delete;
@@ -225,6 +230,7 @@ private:
     // the caller's transaction: a record whose answers all went goes whole.
     void deleteRespondentsWithoutAnswers(const std::vector<QVariant>& ids);
 
+    Prompter& mPrompts;
     SQLDataConnection mSql;
     QString mLastKey;
 };

@@ -27,13 +27,14 @@ QString procedure(const char* name)
 
 // Runs `work`; a failure shows the "Database Error" box with the context, a line break and the
 // statement that failed, and gives false.
-template <typename F> bool reported(const char* context, const char* name, QString& statement, F&& work)
+template <typename F>
+bool reported(Prompter& prompts, const char* context, const char* name, QString& statement, F&& work)
 {
     try {
         work();
         return true;
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), QLatin1String(context) + kCrLf + statement, procedure(name));
+        db_ReportError(prompts, e.number(), e.text(), QLatin1String(context) + kCrLf + statement, procedure(name));
     }
     return false;
 }
@@ -112,9 +113,9 @@ bool DeepSqlConnection::AC_CheckPanelTable()
 {
     if (DoesTableExist(AC_PanelTableName()))
         return true;
-    Prompt_Message(QStringLiteral("The Vudozera panelist info table does not exist please ensure the database has "
-                                  "been properly setup."),
-        QStringLiteral("Missing Table"), PromptIcon::Critical);
+    mPrompts.message({ QStringLiteral("The Vudozera panelist info table does not exist please ensure the database has "
+                                      "been properly setup."),
+        QStringLiteral("Missing Table"), PromptIcon::Critical });
     return false;
 }
 
@@ -123,7 +124,7 @@ bool DeepSqlConnection::AC_SurveyDeleted(Questionnaire& cQuestionnaire)
     bool deleted = false;
     QString statement = QLatin1String("SELECT * FROM ") + quoted(AC_PanelTableName())
         + QLatin1String(" WHERE survey_id = ? AND del_status = 1");
-    reported("Error checking deletion status.", "AC_SurveyDeleted", statement, [&] {
+    reported(mPrompts, "Error checking deletion status.", "AC_SurveyDeleted", statement, [&] {
         DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
         deleted = rows.next();
     });
@@ -146,7 +147,7 @@ std::optional<CoreCollection> DeepSqlConnection::panelists(Questionnaire& cQuest
     QString statement = QLatin1String("SELECT panelist_id FROM ") + quoted(AC_PanelTableName())
         + QLatin1String(" WHERE survey_id = ?")
         + (withoutPreviews ? QLatin1String(" AND del_status <> 2") : QLatin1String(""));
-    if (!reported("Error getting panelists.", "AC_GetPanelists", statement, [&] {
+    if (!reported(mPrompts, "Error getting panelists.", "AC_GetPanelists", statement, [&] {
             DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
             while (rows.next())
                 ids.Add(QVariant(db_ValueText(rows.value(0))));
@@ -161,7 +162,7 @@ std::optional<QString> DeepSqlConnection::AC_CheckDeployedCount(
     QString over;
     QString statement;
     try {
-        if (!reported("Error checking deployed counts.", "AC_CheckDeployedCount", statement, [&] {
+        if (!reported(mPrompts, "Error checking deployed counts.", "AC_CheckDeployedCount", statement, [&] {
                 // The active surveys of each listed panelist, a chunk of the list per statement;
                 // then the list in its order, an id listed twice named twice.
                 QHash<QString, int64_t> counts;
@@ -197,7 +198,7 @@ bool DeepSqlConnection::AC_AddPanelRecords(
 {
     QString statement;
     try {
-        return reported("Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
+        return reported(mPrompts, "Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
             const QString id = surveyId(cQuestionnaire);
             const QString language = languageCode(cQuestionnaire);
             const int type = scannerServices().SurveyType ? scannerServices().SurveyType(cQuestionnaire) : 0;
@@ -224,7 +225,7 @@ bool DeepSqlConnection::AC_AddPanelRecords(
 bool DeepSqlConnection::AC_AddXML(Questionnaire& cQuestionnaire)
 {
     QString statement;
-    return reported("Error adding xml to the table.", "AC_AddXML", statement, [&] {
+    return reported(mPrompts, "Error adding xml to the table.", "AC_AddXML", statement, [&] {
         const QString id = surveyId(cQuestionnaire);
         if (!scannerServices().AC_SaveXML || !scannerServices().AC_DeletionXML)
             throw AppError(
@@ -253,7 +254,7 @@ bool DeepSqlConnection::AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnair
 {
     QString statement = QLatin1String("DELETE FROM ") + quoted(AC_PanelTableName())
         + QLatin1String(" WHERE survey_id = ? AND del_status = 2");
-    return reported("Error adding panelist to panel table.", "AC_ClearPreviewPanelRecords", statement,
+    return reported(mPrompts, "Error adding panelist to panel table.", "AC_ClearPreviewPanelRecords", statement,
         [&] { ExecuteCommand(statement, { surveyId(cQuestionnaire) }); });
 }
 
@@ -262,23 +263,24 @@ bool DeepSqlConnection::AC_DeletePanelRecords(
 {
     QString statement;
     try {
-        return reported("Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
-            const QVariant id = surveyId(cQuestionnaire);
-            inTransaction([&] {
-                const int32_t count = PanelList.Rows();
-                for (int32_t first = 0; first < count; first += kChunk) {
-                    const int32_t last = std::min(count, first + kChunk);
-                    QVariantList values { id };
-                    for (int32_t row = first; row < last; ++row)
-                        values << PanelList.Cell(row, 0);
-                    statement = QLatin1String("UPDATE ") + quoted(AC_PanelTableName())
-                        + QLatin1String(" SET del_status = 1 WHERE survey_id = ? AND panelist_id IN (")
-                        + placeholders(1, last - first) + QLatin1Char(')');
-                    ExecuteCommand(statement, values);
-                    stepped(progress, last, count);
-                }
+        return reported(
+            mPrompts, "Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
+                const QVariant id = surveyId(cQuestionnaire);
+                inTransaction([&] {
+                    const int32_t count = PanelList.Rows();
+                    for (int32_t first = 0; first < count; first += kChunk) {
+                        const int32_t last = std::min(count, first + kChunk);
+                        QVariantList values { id };
+                        for (int32_t row = first; row < last; ++row)
+                            values << PanelList.Cell(row, 0);
+                        statement = QLatin1String("UPDATE ") + quoted(AC_PanelTableName())
+                            + QLatin1String(" SET del_status = 1 WHERE survey_id = ? AND panelist_id IN (")
+                            + placeholders(1, last - first) + QLatin1Char(')');
+                        ExecuteCommand(statement, values);
+                        stepped(progress, last, count);
+                    }
+                });
             });
-        });
     } catch (const Cancelled&) {
         return false;
     }
@@ -292,21 +294,22 @@ void DeepSqlConnection::AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& Pan
         // Named apart (not a structured binding) so that the statement's function below may use it.
         GridStore* const grid = entry.first;
         QString statement = QLatin1String("SELECT * FROM ") + quoted(entry.second);
-        const bool filled = reported("Error connecting to the admin tables.", "AC_FillAdminGrids", statement, [&] {
-            DbReader rows = connection().read(statement);
-            // Row 0 the column names, then every row; every column from 0.
-            GridStore result;
-            result.resize(1, rows.fieldCount());
-            for (int f = 0; f < rows.fieldCount(); ++f)
-                result.setText(0, f, rows.fieldName(f));
-            while (rows.next()) {
-                const int row = result.rows();
-                result.insertRow(row);
-                for (int f = 0; f < rows.fieldCount(); ++f)
-                    result.setText(row, f, db_ValueText(rows.value(f)));
-            }
-            *grid = std::move(result);
-        });
+        const bool filled
+            = reported(mPrompts, "Error connecting to the admin tables.", "AC_FillAdminGrids", statement, [&] {
+                  DbReader rows = connection().read(statement);
+                  // Row 0 the column names, then every row; every column from 0.
+                  GridStore result;
+                  result.resize(1, rows.fieldCount());
+                  for (int f = 0; f < rows.fieldCount(); ++f)
+                      result.setText(0, f, rows.fieldName(f));
+                  while (rows.next()) {
+                      const int row = result.rows();
+                      result.insertRow(row);
+                      for (int f = 0; f < rows.fieldCount(); ++f)
+                          result.setText(row, f, db_ValueText(rows.value(f)));
+                  }
+                  *grid = std::move(result);
+              });
         if (!filled)
             return;
     }
@@ -320,14 +323,14 @@ bool DeepSqlConnection::AC_CheckAdminTables()
         missing = missing || !DoesTableExist(table);
     if (!missing)
         return true;
-    if (Prompt_Message(QLatin1String("Missing one or more admin tables.") + kCrLf
+    if (mPrompts.message({ QLatin1String("Missing one or more admin tables.") + kCrLf
                 + QLatin1String("Do you wish to have them created?"),
-            QStringLiteral("Database Admin"), PromptIcon::None, PromptButtons::OkCancel)
+            QStringLiteral("Database Admin"), PromptIcon::None, PromptButtons::OkCancel })
         != PromptAnswer::Ok)
         return false;
     const QString kind = DbmsKind();
     QString statement;
-    return reported("Error creating the admin tables.", "AC_CheckAdminTables", statement, [&] {
+    return reported(mPrompts, "Error creating the admin tables.", "AC_CheckAdminTables", statement, [&] {
         const QString s = ShortTextType(kind), i = IntegerType(kind), l = LongTextType(kind);
         const QString statements[] = { ManagerTableStatement(kind, tables[0]),
             QLatin1String("CREATE TABLE ") + quoted(tables[1]) + QLatin1String(" (panelist_id ") + s

@@ -15,7 +15,7 @@
 
 #include <QStringList>
 
-void SaveGridAsMDB(Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename)
+void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename)
 {
     JetDataConnection store;
     if (!store.CreateDatabase(questionnaire, MdbFilename))
@@ -46,17 +46,24 @@ void SaveGridAsMDB(Questionnaire& questionnaire, GridStore& grid, const QString&
             throw AppError(kDbErrorNumber, QStringLiteral("The records could not be saved."));
     } catch (const AppError& e) {
         store.EndBatch();
-        db_ReportError(e.number(), e.text(), QStringLiteral("Saving database error."), QStringLiteral("SaveGridAsMDB"));
+        db_ReportError(
+            prompts, e.number(), e.text(), QStringLiteral("Saving database error."), QStringLiteral("SaveGridAsMDB"));
     } catch (const std::bad_alloc&) {
         store.EndBatch();
-        db_ReportError(7, Rt::errorText(7), QStringLiteral("Saving database error."), QStringLiteral("SaveGridAsMDB"));
+        db_ReportError(
+            prompts, 7, Rt::errorText(7), QStringLiteral("Saving database error."), QStringLiteral("SaveGridAsMDB"));
     }
     store.CloseConnection();
     if (refused > 0)
-        Prompt_Message(QString::number(refused)
+        prompts.message({ QString::number(refused)
                 + QLatin1String(refused == 1 ? " record could not be saved to " : " records could not be saved to ")
                 + MdbFilename + QLatin1String(". The other records were saved."),
-            QStringLiteral("Database"), PromptIcon::Warning);
+            QStringLiteral("Database"), PromptIcon::Warning });
+}
+
+void SaveGridAsMDB(Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename)
+{
+    SaveGridAsMDB(prompter(), questionnaire, grid, MdbFilename);
 }
 
 bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString& fileName, bool timeSubmitted)

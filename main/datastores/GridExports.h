@@ -9,13 +9,16 @@
 #include <QString>
 
 class GridStore;
+class Prompter;
 class Questionnaire;
 
 // Creates the response database `MdbFilename` for the questionnaire (JetDataConnection) and adds
 // one record per exported row, each column's key naming its field; the records go in one batch,
 // so the file holds whole records only. A creation failure ends the export quietly (the store has
 // shown it); any other failure, two columns with one key among them, shows "Saving database
-// error." ("Database Error") and keeps the records added before it.
+// error." ("Database Error") and keeps the records added before it. Told through the prompter.
+void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename);
+// Temporary, for the file stores, not yet handed a prompter: told through the installed one.
 void SaveGridAsMDB(Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename);
 
 // Writes the SPSS data file: the questions' variables (SaveRecordsAsSPSS), with the date-and-time

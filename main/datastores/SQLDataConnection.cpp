@@ -50,8 +50,14 @@ DbKind db_KindOfDbms(const QString& kind)
     return DbKind::Other;
 }
 
+SQLDataConnection::SQLDataConnection(Prompter& prompts)
+    : mPrompts(prompts)
+    , mConnection(std::make_shared<DbConnection>())
+{
+}
+
 SQLDataConnection::SQLDataConnection()
-    : mConnection(std::make_shared<DbConnection>())
+    : SQLDataConnection(prompter())
 {
 }
 
@@ -66,14 +72,14 @@ bool SQLDataConnection::OpenConnection(const QString& ConnectionString)
 {
     static const QString procedure = QStringLiteral("SQLDataConnection.OpenConnection");
     mOpen = false;
-    const std::optional<QStringList> parts = db_DescriptorParts(ConnectionString, procedure);
+    const std::optional<QStringList> parts = db_DescriptorParts(mPrompts, ConnectionString, procedure);
     if (!parts)
         return false;
     mDescriptor = ConnectionString;
     mCanReopen = true;
     if (mConnection.use_count() > 1) // given by SetConnection earlier: open one of our own
         mConnection = std::make_shared<DbConnection>();
-    const SqlOpening opening = db_OpenWithLogin(*mConnection, *parts, procedure);
+    const SqlOpening opening = db_OpenWithLogin(mPrompts, *mConnection, *parts, procedure);
     mDataSource = opening.dataSource;
     mDbmsKind = opening.dbmsKind;
     mSchemaName = opening.schema;
@@ -277,7 +283,8 @@ bool SQLDataConnection::CreateDataTable(const QString& TableName, Questionnaire&
                 QStringLiteral("OPEN") });
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QLatin1String("Error creating the data table.\r\n") + statement,
+        db_ReportError(mPrompts, error.number(), error.text(),
+            QLatin1String("Error creating the data table.\r\n") + statement,
             QStringLiteral("SQLDataConnection.CreateDataTable"));
         return false;
     }
@@ -291,7 +298,7 @@ bool SQLDataConnection::CreateRespondentTable(const QString& TableName)
         ExecuteCommand(statement);
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(),
+        db_ReportError(mPrompts, error.number(), error.text(),
             QLatin1String("Error creating the respondent table.\r\n") + statement,
             QStringLiteral("SQLDataConnection.CreateRespondentTable"));
         return false;
@@ -318,7 +325,7 @@ bool SQLDataConnection::CreateDataDictionary(const QString& TableName, Questionn
         rows.commit();
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(),
+        db_ReportError(mPrompts, error.number(), error.text(),
             QLatin1String("Error creating the data dictionary.\r\n") + statement,
             QStringLiteral("SQLDataConnection.CreateDataDictionary"));
         return false;
@@ -364,8 +371,8 @@ bool SQLDataConnection::OfferManagerTable(const QString& ManagerName)
     if (DoesTableExist(ManagerName))
         return true;
     App_RestoreCursor();
-    if (Prompt_Message(QStringLiteral("Missing one or more admin tables.\r\nDo you wish to have them created?"),
-            QStringLiteral("Database Admin"), PromptIcon::None, PromptButtons::OkCancel)
+    if (mPrompts.message({ QStringLiteral("Missing one or more admin tables.\r\nDo you wish to have them created?"),
+            QStringLiteral("Database Admin"), PromptIcon::None, PromptButtons::OkCancel })
         != PromptAnswer::Ok)
         return false;
     QString statement;
@@ -374,7 +381,8 @@ bool SQLDataConnection::OfferManagerTable(const QString& ManagerName)
         ExecuteCommand(statement);
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QLatin1String("Error creating the admin tables.\r\n") + statement,
+        db_ReportError(mPrompts, error.number(), error.text(),
+            QLatin1String("Error creating the admin tables.\r\n") + statement,
             QStringLiteral("SQLDataConnection.OfferManagerTable"));
         return false;
     }
@@ -470,7 +478,7 @@ int32_t SQLDataConnection::NextRecordNumber()
             if (error.number() == kDbErrorNumber && mConnection->transactionDepth() == 0
                 && ReopenAfterLostConnection(retries))
                 continue;
-            db_ReportError(error.number(), error.text(),
+            db_ReportError(mPrompts, error.number(), error.text(),
                 QLatin1String("Error updating accessing ") + SurveyTableManager(),
                 QStringLiteral("SQLDataConnection.NextRecordNumber"));
             return 0;

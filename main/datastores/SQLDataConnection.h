@@ -24,10 +24,15 @@
 #include <vector>
 
 class DbTransaction;
+class Prompter;
 class Questionnaire;
 
 class SQLDataConnection : public IDataConnection, public IRecordsByPosition {
 public:
+    // Every question and message of the store goes to `prompts`.
+    explicit SQLDataConnection(Prompter& prompts);
+    // Temporary, for the windows not yet handed a prompter (the data view's commands, the panel's
+    // administration, the invitations' panel): the prompter installed when the store is made.
     SQLDataConnection();
     ~SQLDataConnection();
     SQLDataConnection(const SQLDataConnection&) = delete;
@@ -265,6 +270,7 @@ private:
     QString col(const QString& name) const { return QuoteColumn(mDbmsKind, name); }
     int64_t recordKey(const QString& Key) const;
 
+    Prompter& mPrompts;
     std::shared_ptr<DbConnection> mConnection;
     QString mDataSource;
     QString mDbmsKind;

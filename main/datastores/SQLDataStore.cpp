@@ -115,24 +115,24 @@ bool SQLDataConnection::SetTableName(Questionnaire& questionnaire)
         mFieldMapping.clear();
         mInsertStatement.clear();
         if (!DoesTableExist(mTableName)) {
-            Prompt_Message(
-                QLatin1String("The table named ''") + mTableName + QLatin1String("'' does not exist in this database."),
-                QStringLiteral("Table Missing"), PromptIcon::Warning);
+            mPrompts.message({ QLatin1String("The table named ''") + mTableName
+                    + QLatin1String("'' does not exist in this database."),
+                QStringLiteral("Table Missing"), PromptIcon::Warning });
             CloseConnection();
             return false;
         }
         if (!HasRecordIdColumn(mTableName)) {
-            Prompt_Message(QLatin1String("This appears to be a Quorvex table from a previous version.") + kCrLf + kCrLf
-                    + QLatin1String("Please use that version of Quorvex to analyze and view the data ") + kCrLf
+            mPrompts.message({ QLatin1String("This appears to be a Quorvex table from a previous version.") + kCrLf
+                    + kCrLf + QLatin1String("Please use that version of Quorvex to analyze and view the data ") + kCrLf
                     + QLatin1String("or contact tech support for strategies on converting your data."),
-                QStringLiteral("Previous Version"), PromptIcon::Warning);
+                QStringLiteral("Previous Version"), PromptIcon::Warning });
             CloseConnection();
             return false;
         }
         CheckTableSize(mTableName);
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(),
+        db_ReportError(mPrompts, error.number(), error.text(),
             QStringLiteral("The following error occurred while connecting to a table: "), procedure("SetTableName"));
         CloseConnection();
         return false;
@@ -154,7 +154,7 @@ QString SQLDataConnection::PromptTableName()
             surveys.append({ name, db_ValueText(rows.value(0)) });
         }
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QStringLiteral("Error accessing the database."),
+        db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error accessing the database."),
             QStringLiteral("PromptTableName"));
         return QString();
     }
@@ -194,7 +194,7 @@ void SQLDataConnection::CheckTableSize(const QString& TableName)
         }
         throw AppError(3021, QLatin1String("The survey ") + TableName + QLatin1String(" has no row in ") + manager);
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QLatin1String("Error accessing the table: ") + manager,
+        db_ReportError(mPrompts, error.number(), error.text(), QLatin1String("Error accessing the table: ") + manager,
             procedure("CheckTableSize"));
         mWideTable = true;
     }
@@ -207,8 +207,8 @@ bool SQLDataConnection::IsWideSqlServerTable() const
 
 void SQLDataConnection::ShowWideTableLimit()
 {
-    Prompt_Message(QStringLiteral("Cannot perform this function on tables with more than 255 fields"),
-        QStringLiteral("SQL Server Limitation"), PromptIcon::Warning);
+    mPrompts.message({ QStringLiteral("Cannot perform this function on tables with more than 255 fields"),
+        QStringLiteral("SQL Server Limitation"), PromptIcon::Warning });
 }
 
 bool SQLDataConnection::IsDataField(const QString& name)
@@ -240,12 +240,12 @@ bool SQLDataConnection::DoesQuestionnaireMatchTable(Questionnaire& questionnaire
                 extra += name + kCrLf;
         }
         if (!extra.isEmpty()) {
-            Prompt_Message(QLatin1String("The table named ") + TableName
+            mPrompts.message({ QLatin1String("The table named ") + TableName
                     + QLatin1String(" does not match the questionnaire.") + kCrLf
                     + QLatin1String("The following fields were present in the table but missing from the "
                                     "questionnaire: ")
                     + kCrLf + kCrLf + extra,
-                QStringLiteral("Incorrect Questionnaire"), PromptIcon::Warning);
+                QStringLiteral("Incorrect Questionnaire"), PromptIcon::Warning });
             return false;
         }
         QString missing;
@@ -253,12 +253,12 @@ bool SQLDataConnection::DoesQuestionnaireMatchTable(Questionnaire& questionnaire
             if (!present.contains(fields->key(n).toUpper()))
                 missing += fields->key(n) + kCrLf;
         if (!missing.isEmpty()) {
-            Prompt_Message(QLatin1String("The questionnaire does not match the table named ") + TableName
+            mPrompts.message({ QLatin1String("The questionnaire does not match the table named ") + TableName
                     + QLatin1String(".") + kCrLf
                     + QLatin1String("The following fields were present in the questionnaire but missing from the "
                                     "table: ")
                     + kCrLf + kCrLf + missing,
-                QStringLiteral("Incorrect Questionnaire"), PromptIcon::Warning);
+                QStringLiteral("Incorrect Questionnaire"), PromptIcon::Warning });
             return false;
         }
         return true;
@@ -271,7 +271,7 @@ bool SQLDataConnection::DropDDTable(const QString& TableName)
         ExecuteCommand(QLatin1String("DROP TABLE ") + QuoteTableName(mDbmsKind, TableName));
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(),
+        db_ReportError(mPrompts, error.number(), error.text(),
             QLatin1String("Error deleting the table: ") + TableName + kCrLf
                 + QLatin1String("Verify that you have permission to delete tables."),
             procedure("DropDDTable"));
@@ -340,8 +340,8 @@ QString SQLDataConnection::AddBlankRecord()
         transaction.commit();
         return QString::number(number);
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QStringLiteral("Error adding a blank record to the database."),
-            procedure("AddBlankRecord"));
+        db_ReportError(mPrompts, error.number(), error.text(),
+            QStringLiteral("Error adding a blank record to the database."), procedure("AddBlankRecord"));
         return QString();
     }
 }
@@ -363,9 +363,9 @@ int SQLDataConnection::AddRespondentInfo(
             if (found < 0)
                 continue;
             if (keyNumber > 3) {
-                Prompt_Message(QLatin1String("There can only be three unique keys per record.") + kCrLf + field
+                mPrompts.message({ QLatin1String("There can only be three unique keys per record.") + kCrLf + field
                         + QLatin1String(" exceeds that limit."),
-                    QStringLiteral("Database Error"), PromptIcon::Warning);
+                    QStringLiteral("Database Error"), PromptIcon::Warning });
                 return 0;
             }
             const QString keyColumn = col(QLatin1String("user_key") + QString::number(keyNumber));
@@ -380,10 +380,10 @@ int SQLDataConnection::AddRespondentInfo(
                     + respondentTable() + QLatin1String(" WHERE ") + conditions.join(QLatin1String(" AND ")),
                 keyValues);
             if (existing.next()) {
-                const PromptAnswer answer = Prompt_Message(QLatin1String("The user key [")
+                const PromptAnswer answer = mPrompts.message({ QLatin1String("The user key [")
                         + shown.join(QLatin1String(", ")) + QLatin1String("] already exists in the database.") + kCrLf
                         + QLatin1String("Click OK to continue or Cancel to stop loading records."),
-                    QStringLiteral("Database Error"), PromptIcon::Warning, PromptButtons::OkCancel);
+                    QStringLiteral("Database Error"), PromptIcon::Warning, PromptButtons::OkCancel });
                 return answer == PromptAnswer::Ok ? 2 : 0;
             }
         }
@@ -912,8 +912,8 @@ bool SQLDataConnection::DeleteRecord(const QString& Key)
         transaction.commit();
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QStringLiteral("Error deleting a record in the database."),
-            procedure("DeleteRecord"));
+        db_ReportError(mPrompts, error.number(), error.text(),
+            QStringLiteral("Error deleting a record in the database."), procedure("DeleteRecord"));
         return false;
     }
 }
@@ -933,7 +933,7 @@ bool SQLDataConnection::UpdateField(const QString& Key, const QString& QstHeadin
             { value, id });
         return true;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(),
+        db_ReportError(mPrompts, error.number(), error.text(),
             QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed."),
             procedure("UpdateField"));
         return false;
@@ -1023,7 +1023,7 @@ CoreCollection SQLDataConnection::GetRecordData(const QString& Key)
         return values;
     } catch (const AppError& error) {
         db_ReportError(
-            error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetRecordData"));
+            mPrompts, error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetRecordData"));
         return CoreCollection();
     }
 }
@@ -1039,7 +1039,7 @@ QString SQLDataConnection::GetFieldValue(const QString& Key, const QString& Fiel
         return db_ValueText(rows.value(0));
     } catch (const AppError& error) {
         db_ReportError(
-            error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetFieldValue"));
+            mPrompts, error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetFieldValue"));
         return QString();
     }
 }
@@ -1075,7 +1075,7 @@ std::vector<double> SQLDataConnection::GetFieldDataAsDoubleArray(const QString& 
 
 int64_t SQLDataConnection::GetRecordCount()
 {
-    return ::GetRecordCount(*mConnection, mTableName);
+    return ::GetRecordCount(mPrompts, *mConnection, mTableName);
 }
 
 CoreCollection SQLDataConnection::DuplicateRecords()
@@ -1168,8 +1168,8 @@ void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
         for (const QVariant& id : doomed)
             deleteRecordRows(id);
         transaction.commit();
-        Prompt_Message(QLatin1String("Deleted duplicates: ") + QString::number(doomed.size()),
-            appEnv().productNameLong(), PromptIcon::None);
+        mPrompts.message({ QLatin1String("Deleted duplicates: ") + QString::number(doomed.size()),
+            appEnv().productNameLong(), PromptIcon::None });
         return true;
     });
     Q_UNUSED(done);
@@ -1186,7 +1186,7 @@ void SQLDataConnection::FillGrid(GridStore& flexGrid, Questionnaire* questionnai
         return;
     }
     logged("FillGrid", false, [&] {
-        AddTableToGrid(flexGrid, *mConnection, mTableName, kRecordId);
+        AddTableToGrid(mPrompts, flexGrid, *mConnection, mTableName, kRecordId);
         return true;
     });
 }
@@ -1226,8 +1226,8 @@ void SQLDataConnection::FillGridByColumn(GridStore& flexGrid)
                 break;
         }
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QLatin1String("Error loading the data table: ") + mTableName,
-            procedure("FillGridByColumn"));
+        db_ReportError(mPrompts, error.number(), error.text(),
+            QLatin1String("Error loading the data table: ") + mTableName, procedure("FillGridByColumn"));
     }
     progress.hide();
 }
@@ -1250,7 +1250,7 @@ void SQLDataConnection::SaveAs(const QString& FileName, const QString& Delimiter
 
 void SQLDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)
 {
-    SaveGridAsMDB(Questionnaire, flexGrid, MdbFilename);
+    SaveGridAsMDB(mPrompts, Questionnaire, flexGrid, MdbFilename);
 }
 
 void SQLDataConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)

@@ -7,6 +7,7 @@
 #include "datastores/SqlLogin.h"
 #include "files/AppProperties.h"
 #include "host/AppEnvironment.h"
+#include "host/Prompter.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ QString enterprise(const QString& key)
 
 } // namespace
 
-std::optional<QStringList> db_DescriptorParts(const QString& descriptor, const QString& procedure)
+std::optional<QStringList> db_DescriptorParts(Prompter& prompts, const QString& descriptor, const QString& procedure)
 {
     const QStringList parts = descriptor.split(u'|');
     if (descriptor.isEmpty() || parts.size() > 4) {
-        db_ReportError(3125,
+        db_ReportError(prompts, 3125,
             QStringLiteral("A connection to a database names its ODBC data source, then at most a user name, a "
                            "password and a schema, separated by \"|\"; a user name, password or schema may not "
                            "contain \"|\"."),
@@ -31,7 +32,8 @@ std::optional<QStringList> db_DescriptorParts(const QString& descriptor, const Q
     return parts;
 }
 
-SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, const QString& procedure)
+SqlOpening db_OpenWithLogin(
+    Prompter& prompts, DbConnection& connection, const QStringList& parts, const QString& procedure)
 {
     SqlOpening opening;
     opening.dataSource = parts.value(0);
@@ -56,7 +58,7 @@ SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, 
         try {
             connection.openDataSource(opening.dataSource, storedUser, storedPassword, kind);
         } catch (const AppError& error) {
-            db_ReportError(error.number(), error.text(),
+            db_ReportError(prompts, error.number(), error.text(),
                 QStringLiteral("Error connecting to the database using stored username/password values."), procedure);
             return opening;
         }
@@ -70,7 +72,7 @@ SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, 
     try {
         connection.openDataSource(opening.dataSource, login->user, login->password, kind);
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(),
+        db_ReportError(prompts, error.number(), error.text(),
             QLatin1String("Error connecting to the database using ") + opening.dataSource
                 + QLatin1String(" as the DSN."),
             procedure);
@@ -83,7 +85,8 @@ SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, 
             // A server without application roles refuses the statement (SQLSTATE 42000); that
             // is no reason to refuse the login.
             if (connection.lastSqlState() != QLatin1String("42000")) {
-                db_ReportError(error.number(), error.text(), QStringLiteral("Error setting an App Role."), procedure);
+                db_ReportError(
+                    prompts, error.number(), error.text(), QStringLiteral("Error setting an App Role."), procedure);
                 connection.close();
                 return opening;
             }
@@ -91,4 +94,14 @@ SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, 
     }
     opening.opened = true;
     return opening;
+}
+
+std::optional<QStringList> db_DescriptorParts(const QString& descriptor, const QString& procedure)
+{
+    return db_DescriptorParts(prompter(), descriptor, procedure);
+}
+
+SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, const QString& procedure)
+{
+    return db_OpenWithLogin(prompter(), connection, parts, procedure);
 }

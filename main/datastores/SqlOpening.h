@@ -17,6 +17,7 @@
 #include <optional>
 
 class DbConnection;
+class Prompter;
 
 struct SqlOpening {
     QString dataSource; // the descriptor's first part
@@ -25,10 +26,16 @@ struct SqlOpening {
     bool opened = false;
 };
 
-// The descriptor's parts; no value, after the message in the "Database Error" box reported under
-// `procedure`, when it has none or more than four.
-std::optional<QStringList> db_DescriptorParts(const QString& descriptor, const QString& procedure);
+// The descriptor's parts; no value, after the message in the "Database Error" box (through the
+// prompter) reported under `procedure`, when it has none or more than four.
+std::optional<QStringList> db_DescriptorParts(Prompter& prompts, const QString& descriptor, const QString& procedure);
 
 // Opens the connection with the parts' data source and the login above. Every failure but
-// Cancel is shown in the "Database Error" box under `procedure`; `opened` tells the outcome.
+// Cancel is shown in the "Database Error" box (through the prompter) under `procedure`; `opened`
+// tells the outcome.
+SqlOpening db_OpenWithLogin(
+    Prompter& prompts, DbConnection& connection, const QStringList& parts, const QString& procedure);
+
+// Temporary, for the panel store, not yet handed a prompter: the boxes through the installed one.
+std::optional<QStringList> db_DescriptorParts(const QString& descriptor, const QString& procedure);
 SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, const QString& procedure);

@@ -10,10 +10,12 @@
 #include <functional>
 #include <memory>
 
+class Prompter;
+
 // Makes the store for a descriptor: the scanner client's one-row-per-answer store or the wide one,
 // as the maker decides; null when it makes none.
 using SqlStoreMaker = std::function<std::unique_ptr<IDataConnection>()>;
 
 // A new, unopened store for a connection descriptor, made by the maker when it is given; null
-// when that maker made none.
-std::unique_ptr<IDataConnection> MakeSqlStore(const SqlStoreMaker& maker = {});
+// when that maker made none. The program's stores ask and tell through `prompts`.
+std::unique_ptr<IDataConnection> MakeSqlStore(Prompter& prompts, const SqlStoreMaker& maker = {});

@@ -9,7 +9,7 @@
 #include "model/Questionnaire.h"
 #include "websettings/WebProperties.h"
 
-bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnection& connection)
+bool db_CreateTablesWithConnection(Prompter& prompts, Questionnaire& questionnaire, SQLDataConnection& connection)
 {
     try {
         const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
@@ -25,16 +25,16 @@ bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnecti
         const QString existing = QStringLiteral("Existing Table");
         if (connection.DoesTableExist(T)) {
             App_RestoreCursor();
-            Prompt_Message(
-                QLatin1String("The data table named ") + T + QLatin1String(" already exists for this questionnaire."),
-                existing, PromptIcon::Critical);
+            prompts.message(
+                { QLatin1String("The data table named ") + T + QLatin1String(" already exists for this questionnaire."),
+                    existing, PromptIcon::Critical });
             return false;
         }
         if (connection.DoesTableExist(D)) {
             App_RestoreCursor();
-            Prompt_Message(QLatin1String("The data dictionary named ") + D
+            prompts.message({ QLatin1String("The data dictionary named ") + D
                     + QLatin1String(" already exists for this questionnaire."),
-                existing, PromptIcon::Critical);
+                existing, PromptIcon::Critical });
             return false;
         }
         bool made = connection.CreateDataTable(T, questionnaire);
@@ -59,8 +59,8 @@ bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnecti
             return false;
         }
         App_RestoreCursor();
-        Prompt_Message(QStringLiteral("The data tables were successfully created."),
-            QStringLiteral("Data Tables Created"), PromptIcon::Information);
+        prompts.message({ QStringLiteral("The data tables were successfully created."),
+            QStringLiteral("Data Tables Created"), PromptIcon::Information });
         if (properties)
             properties->TablesCreated = true;
         return true;
@@ -69,4 +69,9 @@ bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnecti
         Debug_Log(error.number(), error.text(), QStringLiteral("db_CreateTablesWithConnection"));
         return false;
     }
+}
+
+bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnection& connection)
+{
+    return db_CreateTablesWithConnection(prompter(), questionnaire, connection);
 }

@@ -7,10 +7,14 @@
 // and the manager row deleted), so the next attempt starts clean.
 #pragma once
 
+class Prompter;
 class Questionnaire;
 class SQLDataConnection;
 
-// The outcome, told to the user through the prompter: "Existing Table", the store's own
-// "Database Error", or "Data Tables Created" (and the questionnaire's tables marked created).
-// True when the tables were created.
+// The outcome, told to the user through `prompts`: "Existing Table", the store's own "Database
+// Error" (through the store's prompter), or "Data Tables Created" (and the questionnaire's tables
+// marked created). True when the tables were created.
+bool db_CreateTablesWithConnection(Prompter& prompts, Questionnaire& questionnaire, SQLDataConnection& connection);
+// Temporary, for the callers not yet handed a prompter (the data view's table creation, the
+// invitations' panel): told through the installed prompter.
 bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnection& connection);

@@ -78,7 +78,7 @@ bool VlmSurvey::Initialize(const QString& DataLocation)
 
 bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
 {
-    std::shared_ptr<IDataConnection> store = MakeSqlStore(mSqlStoreMaker);
+    std::shared_ptr<IDataConnection> store = MakeSqlStore(mPrompter, mSqlStoreMaker);
     if (!store || !store->OpenConnection(DataLocation))
         return false;
     auto questionnaire = std::make_shared<Questionnaire>();

@@ -105,7 +105,7 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
     const QString descriptor = mServices.login ? mServices.login() : QString();
     if (descriptor.isEmpty())
         return Outcome::Stopped;
-    DeepSqlConnection store;
+    DeepSqlConnection store(mPrompter);
     Closing closing { store };
     if (!store.OpenConnection(descriptor))
         return Outcome::Stopped;
@@ -206,7 +206,7 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
             return Outcome::Stopped;
         rows.commit();
     } catch (const AppError& e) {
-        db_ReportError(e.number(), e.text(), QStringLiteral("Error deploying the survey."),
+        db_ReportError(mPrompter, e.number(), e.text(), QStringLiteral("Error deploying the survey."),
             QStringLiteral("SQLDataConnection.AC_TransferToScanner"));
         return Outcome::Stopped;
     }

@@ -77,7 +77,7 @@ TEST_F(SharedRoutinesOnAFile, ATableLoadsIntoTheGridWithoutItsMetadataColumns)
     GridStore grid;
     grid.resize(7, 9); // whatever was there goes
     grid.setText(5, 5, QStringLiteral("old"));
-    AddTableToGrid(grid, db, QStringLiteral("Answers0"), QStringLiteral("RecordId"));
+    AddTableToGrid(prompts, grid, db, QStringLiteral("Answers0"), QStringLiteral("RecordId"));
     EXPECT_EQ(gridTexts(grid),
         (QList<QStringList> {
             { "", "RecordId", "Q1", "Q2" },
@@ -98,7 +98,7 @@ TEST_F(SharedRoutinesOnAFile, ATableLoadsIntoTheGridWithoutItsMetadataColumns)
 
     // Loading again gives the same grid.
     const QList<QStringList> first = gridTexts(grid);
-    AddTableToGrid(grid, db, QStringLiteral("Answers0"), QStringLiteral("RecordId"));
+    AddTableToGrid(prompts, grid, db, QStringLiteral("Answers0"), QStringLiteral("RecordId"));
     EXPECT_EQ(gridTexts(grid), first);
 }
 
@@ -107,14 +107,14 @@ TEST_F(SharedRoutinesOnAFile, CancelKeepsTheRowsLoadedSoFarAndAnEmptyTableItsHea
     makeAnswers(6);
     progress.cancelAfter(3);
     GridStore grid;
-    AddTableToGrid(grid, db, QStringLiteral("Answers0"), QStringLiteral("RecordId"));
+    AddTableToGrid(prompts, grid, db, QStringLiteral("Answers0"), QStringLiteral("RecordId"));
     EXPECT_EQ(grid.rows(), 1 + 3);
     EXPECT_EQ(grid.text(3, 1), QStringLiteral("3"));
     EXPECT_FALSE(progress.visible());
 
     progress.cancelAfter(-1);
     db.execute(QStringLiteral("DELETE FROM Answers0"));
-    AddTableToGrid(grid, db, QStringLiteral("Answers0"));
+    AddTableToGrid(prompts, grid, db, QStringLiteral("Answers0"));
     EXPECT_EQ(gridTexts(grid), (QList<QStringList> { { "", "RecordId", "Q1", "Q2" } }));
     EXPECT_TRUE(progress.fractions().isEmpty());
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -123,7 +123,7 @@ TEST_F(SharedRoutinesOnAFile, CancelKeepsTheRowsLoadedSoFarAndAnEmptyTableItsHea
 
 TEST_F(SharedRoutinesOnAFile, AMissingTableIsOneBoxForTheCountAndCountsNothing)
 {
-    EXPECT_EQ(GetRecordCount(db, QStringLiteral("Answers0")), 0);
+    EXPECT_EQ(GetRecordCount(prompts, db, QStringLiteral("Answers0")), 0);
     ASSERT_EQ(prompts.messages().size(), 1);
     const PromptMessage& box = prompts.messages().at(0);
     EXPECT_EQ(box.title, QStringLiteral("Database Error"));
@@ -137,7 +137,7 @@ TEST_F(SharedRoutinesOnAFile, AMissingTableIsOneBoxForTheCountAndCountsNothing)
         << log.toStdString();
 
     makeAnswers(3);
-    EXPECT_EQ(GetRecordCount(db, QStringLiteral("Answers0")), 3);
+    EXPECT_EQ(GetRecordCount(prompts, db, QStringLiteral("Answers0")), 3);
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(db_TableExists(db, QStringLiteral("answers0")));
     EXPECT_FALSE(db_TableExists(db, QStringLiteral("Answers1")));
@@ -146,7 +146,7 @@ TEST_F(SharedRoutinesOnAFile, AMissingTableIsOneBoxForTheCountAndCountsNothing)
 
     // Loading a missing table: the count's box, then the load's.
     GridStore grid;
-    AddTableToGrid(grid, db, QStringLiteral("Answers9"));
+    AddTableToGrid(prompts, grid, db, QStringLiteral("Answers9"));
     ASSERT_EQ(prompts.messages().size(), 3);
     EXPECT_TRUE(prompts.messages().at(2).text.startsWith(QStringLiteral("Error loading the data table: Answers9")));
     EXPECT_EQ(grid.rows(), 1);

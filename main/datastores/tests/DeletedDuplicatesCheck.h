@@ -73,7 +73,9 @@ inline void check(const StoreCase& store, std::shared_ptr<DbConnection> db, cons
     const auto col = [&](const char* name) { return SQLDataConnection::QuoteColumn(kind, QLatin1String(name)); };
     const QString survey = store.wide ? QStringLiteral("Survey1") : QStringLiteral("Survey2");
     const QString file = TestEnv::freshDir(QStringLiteral("duplicates")) + QLatin1String("/deleted.txt");
-    ScriptedPrompter prompter;
+    ScriptedPrompter prompter; // handed to the store
+    // Installed after it: a message that went around the store's own prompter would land here.
+    ScriptedPrompter installed;
     if (store.wide) {
         db->execute(QLatin1String("CREATE TABLE ") + table(survey) + QLatin1String(" (") + col("RecordId")
             + QLatin1String(" INTEGER, ") + col("time_submitted") + QLatin1String(" VARCHAR(40), ") + col("Q1")
@@ -93,7 +95,7 @@ inline void check(const StoreCase& store, std::shared_ptr<DbConnection> db, cons
         db->execute(QLatin1String("INSERT INTO ") + table(QStringLiteral("SURVEY_TABLE_MANAGER"))
                 + QLatin1String(" VALUES (?, 4)"),
             { survey });
-        SQLDataConnection sql;
+        SQLDataConnection sql(prompter);
         sql.SetConnection(db, kind);
         sql.ForceTableName(survey);
         sql.DeleteDuplicateRecords(file);
@@ -107,7 +109,7 @@ inline void check(const StoreCase& store, std::shared_ptr<DbConnection> db, cons
                     + QLatin1String(" (response_id, question_name, number_value, text_value, loop_iteration)"
                                     " VALUES (?, ?, ?, ?, ?)"),
                 row);
-        DeepSqlConnection deep;
+        DeepSqlConnection deep(prompter);
         deep.SetConnection(db, kind);
         deep.ForceTableName(survey);
         deep.DeleteDuplicateRecords(file);
@@ -117,6 +119,7 @@ inline void check(const StoreCase& store, std::shared_ptr<DbConnection> db, cons
         told.append(m.text);
     ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
     EXPECT_EQ(prompter.messages().at(0).text, "Deleted duplicates: 2");
+    EXPECT_TRUE(installed.messages().isEmpty());
 
     // The file of one record per line has no older form: it is read by RFC 4180 alone.
     const QString text = Win1252::decode(TestEnv::readBytes(file));

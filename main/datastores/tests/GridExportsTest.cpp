@@ -40,7 +40,7 @@ TEST_F(GridExports, AFilteredGridGivesTheRowsShownOrAllByTheAnswer)
     for (const auto& c : cases) {
         prompts().clear();
         prompts().queueAnswer(c.answer);
-        SaveGridAsMDB(doc(), grid, path(QLatin1String(c.file)));
+        SaveGridAsMDB(prompts(), doc(), grid, path(QLatin1String(c.file)));
         ASSERT_EQ(prompts().messages().size(), 1);
         EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Save Filtered Database"));
         EXPECT_EQ(recordsIn(path(QLatin1String(c.file))), c.records) << c.file;
@@ -67,7 +67,7 @@ TEST_F(GridExports, CancelAfterTheFifthRowKeepsFive)
     {
         ScriptedProgress progress;
         progress.cancelAfter(5);
-        SaveGridAsMDB(doc(), grid, path(QStringLiteral("five.mdb")));
+        SaveGridAsMDB(prompts(), doc(), grid, path(QStringLiteral("five.mdb")));
         ASSERT_FALSE(progress.openings().isEmpty());
         EXPECT_EQ(progress.openings().constLast().message, QStringLiteral("Saving to Access database..."));
     }
@@ -87,7 +87,7 @@ TEST_F(GridExports, TwoColumnsWithOneKeyStopTheDatabaseExport)
 {
     GridStore grid;
     fill(grid, { QStringLiteral("Q1"), QStringLiteral("q1") }, { { "10", "20" } });
-    SaveGridAsMDB(doc(), grid, path(QStringLiteral("twice.mdb")));
+    SaveGridAsMDB(prompts(), doc(), grid, path(QStringLiteral("twice.mdb")));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Database Error"));
     EXPECT_TRUE(prompts().messages().at(0).text.startsWith(QStringLiteral("Saving database error.\r\n\r\n")));
@@ -98,7 +98,7 @@ TEST_F(GridExports, ARefusedRecordIsToldAndTheOthersAreSaved)
 {
     GridStore grid;
     fill(grid, { QStringLiteral("Q4_1"), QStringLiteral("Q3") }, { { "1", "a" }, { "many", "b" }, { "3", "c" } });
-    SaveGridAsMDB(doc(), grid, path(QStringLiteral("refused.mdb")));
+    SaveGridAsMDB(prompts(), doc(), grid, path(QStringLiteral("refused.mdb")));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text,
         QLatin1String("1 record could not be saved to ") + path(QStringLiteral("refused.mdb"))

@@ -6,6 +6,7 @@
 #include "datastores/SQLDataConnection.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
 namespace {
@@ -109,7 +110,8 @@ TEST_F(SqlStatements, NamesTheKindCannotHoldAreRefused)
 
 TEST_F(SqlStatements, SchemaQualificationAndTheManagersName)
 {
-    SQLDataConnection store;
+    ScriptedPrompter quiet;
+    SQLDataConnection store(quiet);
     EXPECT_EQ(store.QualifiedTableName(QStringLiteral("Survey1")), "Survey1");
     EXPECT_EQ(store.SurveyTableManager(), "SURVEY_TABLE_MANAGER");
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("SURVEY_TBL_MGR"), QString()), "SURVEY_TABLE_MANAGER");

@@ -107,9 +107,9 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
     makeManagerTable();
     {
         ScriptedPrompter quiet;
-        SQLDataConnection maker;
+        SQLDataConnection maker(quiet);
         ASSERT_TRUE(maker.OpenConnection(descriptor()));
-        ASSERT_TRUE(db_CreateTablesWithConnection(doc(), maker));
+        ASSERT_TRUE(db_CreateTablesWithConnection(quiet, doc(), maker));
         ASSERT_TRUE(maker.SetTableName(doc()));
         const QString field = doc().FieldData()->key(1);
         for (const char* choice : { "1", "1", "2" }) {

@@ -63,9 +63,9 @@ protected:
         quePath = TestEnv::freshDir(QStringLiteral("que")) + QStringLiteral("/agree.que");
         ASSERT_TRUE(doc.XmlSave(quePath, false));
         makeManagerTable();
-        SQLDataConnection maker;
+        SQLDataConnection maker(prompter);
         ASSERT_TRUE(maker.OpenConnection(descriptor()));
-        ASSERT_TRUE(db_CreateTablesWithConnection(doc, maker));
+        ASSERT_TRUE(db_CreateTablesWithConnection(prompter, doc, maker));
         maker.CloseConnection();
         prompter.clear();
         // The new presentation's automatic wizard is the presentation tests' subject, not this one's.

@@ -205,7 +205,7 @@ TEST(DeepSqlStatements, EachDatabaseKindGetsItsOwnColumnTypes)
 
 TEST_F(DeepSql, TheMySqlStatementsRunOnMariaDbAndKeepFullPrecision)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     const QString kind = QStringLiteral("MySQL");
     for (const QString& sql :
@@ -234,7 +234,7 @@ TEST_F(DeepSql, CreationMakesTheManagerRowTablesGrantAndStoredQuestionnaire)
     db.execute(QStringLiteral("CREATE TABLE grants (t VARCHAR(255))"));
     appProperties().SetValue(
         QStringLiteral("Enterprise"), QStringLiteral("Grant"), QStringLiteral("INSERT INTO grants VALUES ('%table%')"));
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     store.ForceTableName(QStringLiteral("Other"));
     ASSERT_TRUE(store.CreateDatabase(doc()));
@@ -316,7 +316,7 @@ TEST_F(DeepSql, TheGrantTemplateRunsAsConfigured)
     makeDeepManager();
     db.execute(QStringLiteral("CREATE TABLE grants (t VARCHAR(255))"));
     addPages();
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grant);
@@ -349,7 +349,7 @@ TEST_F(DeepSql, AFailedStepLeavesNothingAndLongNamesAreCut)
     addPages(QString(70000, u'x'));
     appProperties().SetValue(QStringLiteral("Enterprise"), QStringLiteral("Grant"), QString());
     doc().Properties()->setTableName(QStringLiteral("Survey1"));
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     EXPECT_FALSE(store.CreateDatabase(doc()));
     ASSERT_FALSE(prompter().messages().isEmpty());
@@ -367,7 +367,7 @@ TEST_F(DeepSql, ALongSurveyNameGivesSideTablesOfItsFirstTwentySixCharacters)
     const QString name = QStringLiteral("Abcdefghij_Abcdefghij_Abcdefgh");
     ASSERT_EQ(name.size(), 30);
     doc().Properties()->setTableName(name);
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     EXPECT_EQ(store.RespondentTable(name), name.left(26) + "_RSP");
     EXPECT_EQ(store.QuestionnaireTable(QStringLiteral("S26_xxxxxxxxxxxxxxxxxxxxxx")), "S26_xxxxxxxxxxxxxxxxxxxxxx_XML");
@@ -381,7 +381,7 @@ TEST_F(DeepSql, ALongSurveyNameGivesSideTablesOfItsFirstTwentySixCharacters)
 
 TEST_F(DeepSql, RecordsBecomeAnswerRowsAndComeBackExactlyUnderAnyLocale)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -432,7 +432,7 @@ TEST_F(DeepSql, RecordsBecomeAnswerRowsAndComeBackExactlyUnderAnyLocale)
 
 TEST_F(DeepSql, ARecordIsWrittenWholeOrNotAtAll)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     // The server refuses one answer: neither the respondent nor its other answers stay.
     db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Survey1 FOR EACH ROW BEGIN IF "
@@ -462,7 +462,7 @@ TEST_F(DeepSql, ARecordIsWrittenWholeOrNotAtAll)
 // NumbersBeyondRangeTest.cpp.
 TEST_F(DeepSql, NumbersBeyondTheRangeOfADoubleAreRefusedNamingTheFieldAndTheValue)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     // clang-format off
     const struct { const char* value; const char* stored; } cases[] = {
@@ -507,7 +507,7 @@ TEST_F(DeepSql, NumbersBeyondTheRangeOfADoubleAreRefusedNamingTheFieldAndTheValu
 // counter does not move; a key another respondent holds gets a new number.
 TEST_F(DeepSql, ADeletedRespondentRestoredByUndoKeepsItsNumber)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     for (const char* name : { "Ann", "Bea", "Cid" })
         ASSERT_TRUE(store.AddRecord(record(fields, { "30", QString::fromLatin1(name), "Rome" })));
@@ -540,7 +540,7 @@ TEST_F(DeepSql, ADeletedRespondentRestoredByUndoKeepsItsNumber)
 // and stored once, its respondent row with it.
 TEST_F(DeepSql, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     int draws = 0;
     bool killNext = true;
@@ -569,7 +569,7 @@ TEST_F(DeepSql, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
 
 TEST_F(DeepSql, UpdatesInsertChangeAndDeleteAnswers)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     ASSERT_TRUE(store.AddRecord(record(fields, { "", "Ann", "" })));
     // A second row of the same field, as another program writes loop iterations.
@@ -605,7 +605,7 @@ TEST_F(DeepSql, UpdatesInsertChangeAndDeleteAnswers)
 
 TEST_F(DeepSql, TheGridJoinsRepeatedAnswersAndSkipsStrangeRows)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     ASSERT_TRUE(store.AddRecord(record(fields, { "30", "a", "" })));
     ASSERT_TRUE(store.AddRecord(record(fields, { "", "", "" })));
@@ -661,7 +661,7 @@ TEST_F(DeepSql, TheGridJoinsRepeatedAnswersAndSkipsStrangeRows)
 
 TEST_F(DeepSql, DuplicatesAreFoundByRespondentAndDeletedByRow)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     createSurvey(store);
     ASSERT_TRUE(store.AddRecord(record(fields, { "1", "Ann", "" })));
     ASSERT_TRUE(store.AddRecord(record(fields, { "1", "Bea", "" })));
@@ -748,7 +748,7 @@ TEST_F(DeepSql, TheScannerTransferKeepsItsPanelAndDocumentRowsPerSchema)
         ~DropSchema() { admin.execute(QLatin1String("DROP DATABASE IF EXISTS ") + name); }
     } dropSchema { admin, schema };
     FakeScanner scanner(QStringLiteral("S'7"));
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompter());
     ASSERT_TRUE(store.OpenConnection(descriptor() + u'|' + schema));
     EXPECT_EQ(store.AC_PanelTableName(), schema + ".ac_panelist_info");
 
@@ -829,7 +829,7 @@ TEST_F(DeepSql, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
 {
     FakeScanner scanner(QStringLiteral("S7"));
     {
-        DeepSqlConnection maker;
+        DeepSqlConnection maker(prompter());
         createSurvey(maker);
         prompter().queueAnswer(PromptAnswer::Ok);
         ASSERT_TRUE(maker.AC_CheckAdminTables()) << said();
@@ -923,7 +923,7 @@ TEST_F(DeepSql, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
         for (const char* table : { "Survey1", "Survey1_RSP", "ac_panelist_info", "ac_xml" })
             db.execute(QLatin1String("DELETE FROM ") + QLatin1String(table));
         entry.before();
-        DeepSqlConnection store;
+        DeepSqlConnection store(prompter());
         ASSERT_TRUE(store.OpenConnection(descriptor()));
         store.ForceTableName(QStringLiteral("Survey1"));
         const QString before = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);

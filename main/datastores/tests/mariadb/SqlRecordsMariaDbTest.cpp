@@ -99,9 +99,9 @@ protected:
         doc().Properties()->ProjectID = QStringLiteral("P1");
         makeManagerTable();
         ScriptedPrompter quiet;
-        SQLDataConnection maker;
+        SQLDataConnection maker(quiet);
         ASSERT_TRUE(maker.OpenConnection(descriptor()));
-        ASSERT_TRUE(db_CreateTablesWithConnection(doc(), maker));
+        ASSERT_TRUE(db_CreateTablesWithConnection(quiet, doc(), maker));
         maker.CloseConnection();
     }
     QString counter(const QString& table = QStringLiteral("Survey1"))
@@ -182,9 +182,9 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
         ASSERT_TRUE(rich.XmlLoad(path));
         rich.Properties()->setTableName(QStringLiteral("Survey1"));
         ScriptedPrompter quiet;
-        SQLDataConnection maker;
+        SQLDataConnection maker(quiet);
         ASSERT_TRUE(maker.OpenConnection(descriptor()));
-        ASSERT_TRUE(db_CreateTablesWithConnection(rich, maker)) << quiet.messages().value(0).text.toStdString();
+        ASSERT_TRUE(db_CreateTablesWithConnection(quiet, rich, maker)) << quiet.messages().value(0).text.toStdString();
     }
     ScriptedPrompter prompter;
     RecentFilesOpenDialog previous
@@ -235,7 +235,7 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
         SCOPED_TRACE(c.table.toStdString());
         prompter.clear();
         doc().Properties()->setTableName(c.table);
-        SQLDataConnection store;
+        SQLDataConnection store(prompter);
         ASSERT_TRUE(store.OpenConnection(c.schema.isEmpty() ? descriptor() : descriptor() + u'|' + c.schema));
         EXPECT_EQ(store.SetTableName(doc()), c.opens);
         EXPECT_EQ(store.isOpen(), c.opens);
@@ -271,9 +271,9 @@ TEST_F(SqlTableChoice, TheQuestionnaireMatchesATableOfExactlyItsFieldsInAnyCase)
         { QLatin1String("RecordId INT, q9 INT, ") + fields.mid(1).join(QLatin1String(" INT, ")) + QLatin1String(" INT"),
             false, QStringLiteral("\r\n\r\nQ9\r\n") },
     };
-    SQLDataConnection store;
-    ASSERT_TRUE(store.OpenConnection(descriptor()));
     ScriptedPrompter prompter;
+    SQLDataConnection store(prompter);
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns.toStdString());
@@ -303,7 +303,7 @@ TEST_F(SqlRecords, RecordsGoInWithTheirRespondentRowsAndComeOutAsWritten)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
 
@@ -425,7 +425,7 @@ TEST_F(SqlRecords, DuplicatesAreDeletedByExactValuesAndByOneField)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     // A, B, A, then a row that differs from A only by its essay's null.
@@ -460,7 +460,7 @@ TEST_F(SqlRecords, DeletedDuplicatesTakeTheirRespondentAndPanelStatusRowsWithThe
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     for (const QStringList& values :
@@ -507,7 +507,7 @@ TEST_F(SqlRecords, AFieldIsWrittenOnlyIntoTheColumnOfExactlyItsName)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     FieldDictionary r;
@@ -527,7 +527,7 @@ TEST_F(SqlRecords, NumbersBeyondTheRangeOfADoubleAreRefusedNamingTheFieldAndTheV
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     // clang-format off
@@ -588,7 +588,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
     createTables();
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     int draws = 0;
@@ -634,7 +634,7 @@ TEST_F(SqlRecords, AListMemberSurveyKeepsUpToThreeUserKeysAndAsksAboutARepeatedO
     doc().Properties()->SurveyType = WebProperties::SurveyListMember;
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     const QString rsp = QLatin1String("SELECT RecordId, user_key1, user_key2, user_key3, http_user_agent FROM ")
@@ -682,7 +682,7 @@ TEST_F(SqlRecords, WideTablesAreRefusedOnSqlServerAndLoadedColumnByColumnByKey)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     for (int id : { 9, 3, 7 })
@@ -714,7 +714,7 @@ TEST_F(SqlRecords, WideTablesAreRefusedOnSqlServerAndLoadedColumnByColumnByKey)
     EXPECT_EQ(grid.text(1, 3), "");
 
     // The same flag on SQL Server's kind: the whole-row operations refuse with the warning.
-    SQLDataConnection server;
+    SQLDataConnection server(prompter);
     server.SetConnection(store.GetConnection(), QStringLiteral("SQL Server"));
     server.ForceTableName(QStringLiteral("Survey1"));
     ASSERT_TRUE(server.IsWideSqlServerTable());
@@ -743,7 +743,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     createTables();
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     auto kill = [&] {
@@ -786,7 +786,7 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     ASSERT_GT(store.RecordsPerGroup(), 1u);
@@ -840,7 +840,7 @@ TEST_F(SqlRecords, GroupsOfRecordsSurviveAKilledConnectionOnce)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     const auto tables = store.InsertColumns(&doc());
@@ -899,7 +899,7 @@ TEST_F(SqlRecords, TheGridOfTheTableIsExportedToSpssAndToAResponseDatabase)
     addQuestions();
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     ASSERT_TRUE(store.AddRecord(record({ "1", "2.5", "Naïve", "long" })));
@@ -950,7 +950,7 @@ TEST_F(SqlRecords, AHundredThousandRecordsOfSeventyFiveFieldsGoInAndComeBack)
     ASSERT_EQ(fields.size(), 75);
     createTables();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     constexpr int kRecords = 100000;

@@ -42,7 +42,7 @@ TEST_F(SqlOpen, TheDescriptorsLoginOpensWithoutPromptOrRole)
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
     setEnterprise(QStringLiteral("EnableAppRole"), QStringLiteral("yes"));
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     EXPECT_TRUE(store.isOpen());
     EXPECT_EQ(store.DataSource(), "Sales");
@@ -65,7 +65,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
         ScriptedLogin login(std::nullopt);
         setEnterprise(QStringLiteral("Username"), user());
         setEnterprise(QStringLiteral("Password"), password());
-        SQLDataConnection store;
+        SQLDataConnection store(prompter);
         EXPECT_TRUE(store.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 0);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -75,7 +75,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
         ScriptedPrompter prompter;
         ScriptedLogin login(std::nullopt);
         setEnterprise(QStringLiteral("Password"), QStringLiteral("stored-but-wrong"));
-        SQLDataConnection store;
+        SQLDataConnection store(prompter);
         EXPECT_FALSE(store.OpenConnection(wrong));
         EXPECT_FALSE(store.isOpen());
         ASSERT_EQ(prompter.messages().size(), 1);
@@ -89,7 +89,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(std::nullopt); // Cancel
-        SQLDataConnection store;
+        SQLDataConnection store(prompter);
         EXPECT_FALSE(store.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 1);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -97,7 +97,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), password(), database });
-        SQLDataConnection store;
+        SQLDataConnection store(prompter);
         EXPECT_TRUE(store.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 1);
         EXPECT_EQ(store.SchemaName(), database);
@@ -107,7 +107,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
         // A typed login that is refused is reported with the data source.
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), QStringLiteral("typed-wrong"), QString() });
-        SQLDataConnection store;
+        SQLDataConnection store(prompter);
         EXPECT_FALSE(store.OpenConnection(wrong));
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(
@@ -121,7 +121,7 @@ TEST_F(SqlOpen, TheAppRoleAServerCannotSetIsNoReasonToRefuseATypedLogin)
     ScriptedPrompter prompter;
     ScriptedLogin login(SqlLogin { user(), password(), QString() });
     setEnterprise(QStringLiteral("EnableAppRole"), QStringLiteral("Yes"));
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     // MariaDB has no sp_setapprole: its syntax error is SQLSTATE 42000.
     EXPECT_TRUE(store.OpenConnection(QStringLiteral("Sales")));
     EXPECT_EQ(login.calls, 1);
@@ -133,7 +133,7 @@ TEST_F(SqlOpen, DescriptorsAndNamesThatCarryMoreThanALoginAreRefused)
 {
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     for (const QString& bad : { QStringLiteral("Sales|anna|x|dbo|extra"), QString() }) {
         prompter.clear();
         EXPECT_FALSE(store.OpenConnection(bad)) << bad.toStdString();
@@ -154,7 +154,8 @@ TEST_F(SqlOpen, DescriptorsAndNamesThatCarryMoreThanALoginAreRefused)
 
 TEST_F(SqlOpen, TextsAreReadAsWrittenAndValuesBound)
 {
-    SQLDataConnection store;
+    ScriptedPrompter quiet;
+    SQLDataConnection store(quiet);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     store.ExecuteCommand(QStringLiteral("CREATE TABLE t (body TEXT)"));
     // A bound text is the text: no character more, none less.
@@ -338,7 +339,8 @@ protected:
 TEST_F(SqlTables, TheMariaDbStatementsMakeTheColumnsAndTypesTheyName)
 {
     addQuestions();
-    SQLDataConnection store;
+    ScriptedPrompter quiet;
+    SQLDataConnection store(quiet);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.CreateDataTable(QStringLiteral("S1"), doc()) == false); // no manager table yet
     EXPECT_TRUE(store.DoesTableExist(QStringLiteral("S1"))); // the CREATE went through
@@ -375,9 +377,9 @@ TEST_F(SqlTables, CreationWritesThreeTablesAndTheManagerRowWithItsTextsKept)
     doc().Properties()->ProjectID = QStringLiteral("P'1");
     makeManagerTable();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor() + u'|' + database));
-    ASSERT_TRUE(db_CreateTablesWithConnection(doc(), store));
+    ASSERT_TRUE(db_CreateTablesWithConnection(prompter, doc(), store));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).title, "Data Tables Created");
     EXPECT_TRUE(doc().Properties()->TablesCreated);
@@ -396,13 +398,13 @@ TEST_F(SqlTables, CreationWritesThreeTablesAndTheManagerRowWithItsTextsKept)
 
     // A second run stops at the existing data table; with only the dictionary left, at that.
     prompter.clear();
-    EXPECT_FALSE(db_CreateTablesWithConnection(doc(), store));
+    EXPECT_FALSE(db_CreateTablesWithConnection(prompter, doc(), store));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).title, "Existing Table");
     EXPECT_EQ(prompter.messages().at(0).text, "The data table named " + T + " already exists for this questionnaire.");
     store.DropTable(T);
     prompter.clear();
-    EXPECT_FALSE(db_CreateTablesWithConnection(doc(), store));
+    EXPECT_FALSE(db_CreateTablesWithConnection(prompter, doc(), store));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).text,
         "The data dictionary named " + T + "_DD already exists for this questionnaire.");
@@ -414,12 +416,12 @@ TEST_F(SqlTables, AFailingDictionaryRowLeavesNoTableAndNoManagerRow)
     doc().Properties()->setTableName(QStringLiteral("Survey2"));
     makeManagerTable();
     ScriptedPrompter prompter;
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     // A body longer than a TEXT column holds: the server (strict, as it is by default) refuses
     // that dictionary row after the earlier rows went in.
     mQuestions->addEssay(QStringLiteral("5"), QString(70000, u'b'));
-    EXPECT_FALSE(db_CreateTablesWithConnection(doc(), store));
+    EXPECT_FALSE(db_CreateTablesWithConnection(prompter, doc(), store));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).title, "Database Error");
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error creating the data dictionary."));
@@ -450,7 +452,8 @@ protected:
 
 TEST_F(SqlNumbers, NumbersFollowOnAndTwoConnectionsNeverShareOne)
 {
-    SQLDataConnection store;
+    ScriptedPrompter quiet;
+    SQLDataConnection store(quiet);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     store.setTableName(QStringLiteral("S1"));
     EXPECT_EQ(store.NextRecordNumber(), 2);
@@ -463,7 +466,7 @@ TEST_F(SqlNumbers, NumbersFollowOnAndTwoConnectionsNeverShareOne)
     AppCon_GetStr(QStringLiteral("SURVEY_TBL_MGR"), QStringLiteral("SURVEY_TABLE_MANAGER")); // read before the threads
     QList<int32_t> drawn[2];
     auto draw = [&](int which) {
-        SQLDataConnection own;
+        SQLDataConnection own(quiet);
         if (!own.OpenConnection(descriptor()))
             return;
         own.setTableName(QStringLiteral("S1"));
@@ -486,7 +489,7 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
 {
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     store.setTableName(QStringLiteral("S1"));
     EXPECT_EQ(store.NextRecordNumber(), 2);
@@ -497,7 +500,7 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
     EXPECT_TRUE(prompter.messages().isEmpty());
 
     // With a schema, a row keyed without it (as a survey processor may write it) is found too.
-    SQLDataConnection withSchema;
+    SQLDataConnection withSchema(prompter);
     ASSERT_TRUE(withSchema.OpenConnection(descriptor() + u'|' + database));
     withSchema.setTableName(withSchema.QualifiedTableName(QStringLiteral("S1")));
     EXPECT_EQ(withSchema.NextRecordNumber(), 4);
@@ -513,7 +516,7 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
     // A store given its connection has nothing to open again: a lost connection is reported.
     auto shared = std::make_shared<DbConnection>();
     shared->openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
-    SQLDataConnection given;
+    SQLDataConnection given(prompter);
     given.SetConnection(shared, QStringLiteral("MySQL"));
     given.setTableName(QStringLiteral("S1"));
     EXPECT_EQ(given.NextRecordNumber(), 5);

@@ -81,14 +81,14 @@ TEST_F(JetStoreShell, TheExportWritesTheRowsAskedFor)
     for (int r : { 1, 2, 4, 5, 7, 8, 10 })
         grid.rowProps(r).hidden = true;
     prompts().queueAnswer(PromptAnswer::Yes);
-    SaveGridAsMDB(doc(), grid, path(QStringLiteral("shown.mdb")));
+    SaveGridAsMDB(prompts(), doc(), grid, path(QStringLiteral("shown.mdb")));
     prompts().queueAnswer(PromptAnswer::No);
-    SaveGridAsMDB(doc(), grid, path(QStringLiteral("all.mdb")));
+    SaveGridAsMDB(prompts(), doc(), grid, path(QStringLiteral("all.mdb")));
     {
         ScriptedProgress progress;
         progress.cancelAfter(5);
         prompts().queueAnswer(PromptAnswer::No);
-        SaveGridAsMDB(doc(), grid, path(QStringLiteral("five.mdb")));
+        SaveGridAsMDB(prompts(), doc(), grid, path(QStringLiteral("five.mdb")));
     }
     const QString count = QStringLiteral("SELECT count(*) FROM Answers0");
     EXPECT_EQ(Sqlite3Shell::query(path(QStringLiteral("shown.mdb")), count), QStringLiteral("3\n"));

@@ -93,9 +93,9 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     {
         ScriptedPrompter quiet;
         Prompter* before = setPrompter(&quiet);
-        SQLDataConnection maker;
+        SQLDataConnection maker(quiet);
         ASSERT_TRUE(maker.OpenConnection(descriptor()));
-        ASSERT_TRUE(db_CreateTablesWithConnection(doc(), maker));
+        ASSERT_TRUE(db_CreateTablesWithConnection(quiet, doc(), maker));
         ASSERT_TRUE(maker.SetTableName(doc()));
         for (const char* name : { "Ann", "Bob", "Cleo" }) {
             FieldDictionary record;

@@ -78,7 +78,7 @@ protected:
     // The three administration tables, made as the administration makes them.
     void adminTables(const QString& descriptor)
     {
-        DeepSqlConnection store;
+        DeepSqlConnection store(prompts());
         ASSERT_TRUE(store.OpenConnection(descriptor));
         prompts().queueAnswer(PromptAnswer::Ok);
         ASSERT_TRUE(store.AC_CheckAdminTables());
@@ -468,7 +468,7 @@ TEST_F(ScannerDeployment, ALongListShowsProgressAndCancelUndoesIt)
         VlmTable list;
         for (int n = 0; n < many.size(); ++n)
             list.SetCell(n, 0, many.at(n));
-        DeepSqlConnection store;
+        DeepSqlConnection store(prompts());
         ASSERT_TRUE(store.OpenConnection(Server::descriptor()));
         progress().cancelAfter(2);
         AppProgress window(QStringLiteral("Quorvexer"), QStringLiteral("Writing"));

@@ -105,9 +105,9 @@ protected:
         ASSERT_TRUE(questionnaire->XmlSave(quePath, false));
         makeManagerTable();
         {
-            SQLDataConnection maker;
+            SQLDataConnection maker(prompter);
             ASSERT_TRUE(maker.OpenConnection(descriptor()));
-            ASSERT_TRUE(db_CreateTablesWithConnection(*questionnaire, maker));
+            ASSERT_TRUE(db_CreateTablesWithConnection(prompter, *questionnaire, maker));
             maker.CloseConnection();
         }
         // Q1: Yes in records 1 to 5, No in 6 and 7.

@@ -86,12 +86,12 @@ TEST_F(SqlStatistics, ASurveyTableLinesUpItsReadsWithTheRecords)
                         "status VARCHAR(255), is_scanner INT, owner VARCHAR(255))"));
     ScriptedPrompter quiet;
     {
-        SQLDataConnection maker;
+        SQLDataConnection maker(quiet);
         ASSERT_TRUE(maker.OpenConnection(descriptor()));
-        ASSERT_TRUE(db_CreateTablesWithConnection(doc(), maker));
+        ASSERT_TRUE(db_CreateTablesWithConnection(quiet, doc(), maker));
         maker.CloseConnection();
     }
-    SQLDataConnection store;
+    SQLDataConnection store(quiet);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     check(store, true);
@@ -106,7 +106,7 @@ TEST_F(SqlStatistics, AOneRowPerAnswerSurveyLinesUpItsReadsWithTheRecords)
     sales.close();
     appProperties().SetValue(QStringLiteral("Enterprise"), QStringLiteral("Grant"), QString());
     ScriptedPrompter quiet;
-    DeepSqlConnection store;
+    DeepSqlConnection store(quiet);
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.CreateDatabase(doc()));
     store.ForceTableName(QStringLiteral("Survey1"));

@@ -227,7 +227,7 @@ TEST_F(PanelOpen, TheOpenConnectionIsLentToTheResponseStoreAndAdopted)
     open(panel);
     {
         // The response store makes a survey's respondent table on the panel's own connection.
-        SQLDataConnection store;
+        SQLDataConnection store(prompter);
         store.SetConnection(panel.GetConnection(), panel.GetDriverType());
         ASSERT_TRUE(store.isOpen());
         EXPECT_TRUE(store.CreateRespondentTable(QStringLiteral("Lent_RSP")));
@@ -998,9 +998,9 @@ TEST_F(SurveyManager, TheShippedScriptMakesEveryTableThePanelCommandsUse)
 
     Questionnaire questionnaire;
     questionnaire.Properties()->setTableName(QStringLiteral("Autumn"));
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     store.SetConnection(panel.GetConnection(), panel.GetDriverType());
-    ASSERT_TRUE(db_CreateTablesWithConnection(questionnaire, store));
+    ASSERT_TRUE(db_CreateTablesWithConnection(prompter, questionnaire, store));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).title, "Data Tables Created");
     prompter.clear();
@@ -1065,12 +1065,12 @@ TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
     open(panel);
     Questionnaire questionnaire;
     questionnaire.Properties()->setTableName(QStringLiteral("Spring"));
-    SQLDataConnection store;
+    SQLDataConnection store(prompter);
     store.SetConnection(panel.GetConnection(), panel.GetDriverType());
 
     // Declined: the survey's tables are not made either.
     prompter.queueAnswer(PromptAnswer::Cancel);
-    EXPECT_FALSE(db_CreateTablesWithConnection(questionnaire, store));
+    EXPECT_FALSE(db_CreateTablesWithConnection(prompter, questionnaire, store));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).title, "Database Admin");
     EXPECT_EQ(prompter.messages().at(0).text, "Missing one or more admin tables.\r\nDo you wish to have them created?");
@@ -1100,7 +1100,7 @@ TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
     // Accepted: the manager first, then the survey's three tables and its row.
     prompter.clear();
     prompter.queueAnswer(PromptAnswer::Ok);
-    EXPECT_TRUE(db_CreateTablesWithConnection(questionnaire, store));
+    EXPECT_TRUE(db_CreateTablesWithConnection(prompter, questionnaire, store));
     EXPECT_EQ(tables(), QStringList({ "SURVEY_TABLE_MANAGER", "Spring", "Spring_DD", "Spring_RSP" }));
     EXPECT_EQ(rowsOf(panelDb, QStringLiteral("SELECT survey_name, next_sequence, status FROM SURVEY_TABLE_MANAGER")),
         (QList<QStringList> { { "Spring", "1", "OPEN" } }));
@@ -1111,7 +1111,7 @@ TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
     panelDb.execute(QStringLiteral("DELETE FROM SURVEY_TABLE_MANAGER"));
     panelDb.execute(QStringLiteral("ALTER TABLE SURVEY_TABLE_MANAGER DROP COLUMN status"));
     prompter.clear();
-    EXPECT_FALSE(db_CreateTablesWithConnection(questionnaire, store));
+    EXPECT_FALSE(db_CreateTablesWithConnection(prompter, questionnaire, store));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Error creating the data table."));
     EXPECT_EQ(tables(), QStringList({ "SURVEY_TABLE_MANAGER" }));
