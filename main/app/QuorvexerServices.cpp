@@ -166,9 +166,9 @@ CommandBar* mainCommandBar()
     return main ? &main->commandBar() : nullptr;
 }
 
-QWidget* paneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics)
+QWidget* paneWindow(const QString& name, DataViewPanes& panes)
 {
-    if (QWidget* pane = DataView_PaneWindow(name, statistics, &mainCommandBar))
+    if (QWidget* pane = panes.paneWindow(name))
         return pane;
     return PropertyPane_Window(name);
 }
@@ -199,18 +199,20 @@ void openFindDialog(const QString& proposed)
     FindReplaceDialog_Open(proposed, dialogOwner(), &activeDocumentWindow);
 }
 
-// What the response data windows use: the docked panes, the find dialog, the location prompts.
-DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>& statistics,
+// What the response data windows use: the prompter, the docked panes, the find dialog, the
+// location prompts.
+DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_ptr<DataViewPanes>& panes,
     const InvitationServices& invitations, const PresentationWindowServices& presentations,
     DataViewCommandHooks commands, DBImport::Hooks importHooks)
 {
     return DatabaseViewServices {
-        .questionPane = &databaseQuestionPane,
-        .statPane = [statistics] { return databaseStatPane(statistics, &mainCommandBar); },
+        .prompter = &prompts,
+        .questionPane = [panes] { return panes->questionPane(); },
+        .statPane = [panes] { return panes->statPane(); },
         .findDialog = &openFindDialog,
         .promptLocation =
-            [](bool local) {
-                return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation();
+            [&prompts](bool local) {
+                return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation(prompts);
             },
         .printGrid = &DatabaseView_PrintGrid,
         .openPresentation
@@ -273,7 +275,7 @@ HandheldEntries handheldEntries()
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
-    services.panelLogin = &DbLoginDialog::Af_PromptLocation;
+    services.panelLogin = [] { return DbLoginDialog::Af_PromptLocation(prompter()); };
     return Handheld_Install(std::move(services), &dialogOwner, &Pane_Picture);
 }
 
@@ -328,7 +330,7 @@ InvitePane::Services invitePaneServices()
 PanelAdminServices panelAdminServices()
 {
     return PanelAdminServices {
-        .promptLocation = &DbLoginDialog::Af_PromptLocation,
+        .promptLocation = [] { return DbLoginDialog::Af_PromptLocation(prompter()); },
         .selectQuestionnaire = &SelectQuestionnaire,
         .makeMailSession = &newMailSession,
     };
@@ -339,6 +341,8 @@ PanelAdminServices panelAdminServices()
 QuorvexerServices::QuorvexerServices(Prompter& prompter)
     : mPrompts(prompter)
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
+    , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, mPaneStatistics, &mainCommandBar))
+    , mInterviewWindow(std::make_unique<InterviewWindow>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
     , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries()))
@@ -473,7 +477,7 @@ void QuorvexerServices::documentModel()
     keep([before = setRecentFilesAdd(&RecentFiles_Add)] { setRecentFilesAdd(before); });
 
     // The default web environment is set up on first use in the interview window.
-    keep([before = setEnvironmentSetupPage(&Interview_EnvironmentSetupPage())] { setEnvironmentSetupPage(before); });
+    keep([before = setEnvironmentSetupPage(&mInterviewWindow->setupPage())] { setEnvironmentSetupPage(before); });
 }
 
 // --- datastores -----------------------------------------------------------------------------------
@@ -486,7 +490,7 @@ void QuorvexerServices::responseStores()
     keep([before = setSqlTablePicker(&RUVTableSelector_Pick)]() mutable { setSqlTablePicker(std::move(before)); });
 
     // The record import's windows and sources, handed to the response data windows.
-    const DBImport::Hooks dataView = DataView_ImportHooks();
+    const DBImport::Hooks dataView = DataView_ImportHooks(mPrompts, *mInterviewWindow);
     const HandheldEntries& handheld = *mHandheld;
     mImportHooks = std::make_unique<DBImport::Hooks>(DBImport::Hooks {
         .multiFileOpen = dataView.multiFileOpen,
@@ -510,9 +514,9 @@ void QuorvexerServices::mainWindow()
     // The data-view commands: the dialogs and programs they use, and the windows of later work;
     // a new database opens in a response data window. Every response data window, and the
     // commands of the main window and the home page, take them from here.
-    const DataViewCommandHooks commands = dataViewCommandDefaults();
+    const DataViewCommandHooks commands = dataViewCommandDefaults(mPrompts);
     mDatabaseView = std::make_unique<DatabaseViewServices>(
-        databaseViewServices(mPaneStatistics, invitationServices(), presentationWindowServices(),
+        databaseViewServices(mPrompts, mDataViewPanes, invitationServices(), presentationWindowServices(),
             DataViewCommandHooks {
                 .saveFile = commands.saveFile,
                 .chooseRecent = commands.chooseRecent,
@@ -536,7 +540,7 @@ void QuorvexerServices::mainWindow()
         .helpInit = &HtmlHelp_Init,
         .showHomePage = [this] { mHomePage->showAfterFirstPaint(); },
         .paneWindow =
-            [this, statistics = mPaneStatistics,
+            [this, panes = mDataViewPanes,
                 invitePane = std::static_pointer_cast<InvitePaneLink>(mInvitationPane)](const QString& name) -> QWidget* {
             // The invitation windows' task pane, made once when the main window docks it.
             if (name == QLatin1String("InvitePane")) {
@@ -544,7 +548,7 @@ void QuorvexerServices::mainWindow()
                     invitePane->attach(new InvitePane(invitePaneServices()));
                 return invitePane->pane();
             }
-            return paneWindow(name, statistics);
+            return paneWindow(name, *panes);
         },
         .findReplaceDialog = &openFindDialog,
         .aboutBox = [] { AppDialogs_ShowAbout(dialogOwner()); },
@@ -552,7 +556,7 @@ void QuorvexerServices::mainWindow()
         .printDocument = [this](QWidget* control) { Designer_PrintDocument(*mDesignerServices, control); },
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
-        .createDatabase = [this] { VD_CreateDatabase(mDatabaseView->commands); },
+        .createDatabase = [this] { VD_CreateDatabase(mPrompts, mDatabaseView->commands); },
         .openDatabase = [this](bool local) { DatabaseView_PromptOpen(*mDatabaseView, local); },
         .newPresentation = [this](bool local) { Preso_NewWindow(presentationWindowServices())->Af_PromptOpen(local); },
         .options = &showOptions,
@@ -639,9 +643,9 @@ void QuorvexerServices::mainWindow()
         .createDatabase =
             [this](bool sqlServer) {
                 if (sqlServer)
-                    VD_CreateSqlDatabase(mDatabaseView->commands);
+                    VD_CreateSqlDatabase(mPrompts, mDatabaseView->commands);
                 else
-                    VD_CreateDatabase(mDatabaseView->commands);
+                    VD_CreateDatabase(mPrompts, mDatabaseView->commands);
             },
         .openDatabase = [this](bool local) -> QWidget* { return DatabaseView_PromptOpen(*mDatabaseView, local); },
         .addRecords =
@@ -713,8 +717,8 @@ void QuorvexerServices::designer()
         },
         // The interviewer's preview runs in the interview window of the response-data windows.
         .interviewWindow =
-            [](const InterviewWindowRequest& request) {
-                Interview_Preview(
+            [this](const InterviewWindowRequest& request) {
+                mInterviewWindow->preview(
                     request.firstPage, request.caption, request.fullScreen, request.heightTwips, request.widthTwips);
             },
         .validForPublishing = own.validForPublishing,
@@ -746,9 +750,10 @@ void QuorvexerServices::designer()
                     },
                     dialogOwner());
             },
-        .createTablesODBC = [](QuestionnaireDesigner& window) { db_CreateTablesODBC(*window.questionnaire()); },
+        .createTablesODBC
+        = [this](QuestionnaireDesigner& window) { db_CreateTablesODBC(mPrompts, *window.questionnaire()); },
         .createDataDictionaryHTTP
-        = [](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(*window.questionnaire()); },
+        = [this](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(mPrompts, *window.questionnaire()); },
         .transferToHandheld = onQuestionnaire(handheld.transferToHandheld),
         .transferToRDCHandheld = onQuestionnaire(handheld.transferToRDCHandheld),
         .transferToScanner =
@@ -800,7 +805,7 @@ void QuorvexerServices::designer()
             },
         // The panel-data placeholders log in to the panel database through the SQL login dialog
         // and list the panel's custom fields.
-        .panelLogin = &DbLoginDialog::Af_PromptLocation,
+        .panelLogin = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
         .panelConnection = [] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames()); },
     });
 
@@ -832,10 +837,11 @@ void QuorvexerServices::invitations()
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
-        .promptPanelLocation = &DbLoginDialog::Af_PromptLocation,
+        .promptPanelLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
         .choosePanelists = [](const CoreCollection& fields) { return FilterDialog::Af_Open(fields, dialogOwner()); },
         // The page that posts the tables to the survey processor, opened in the web browser.
-        .createTablesOnWeb = &db_CreateDataDictionaryHTTP,
+        .createTablesOnWeb
+        = [this](Questionnaire& questionnaire) { db_CreateDataDictionaryHTTP(mPrompts, questionnaire); },
         .runWizard =
             [](const QString& script, const QString& answers) {
                 bool finished = false;
@@ -845,7 +851,7 @@ void QuorvexerServices::invitations()
         .pane = mInvitationPane,
         .makeMailSession = &newMailSession,
         .analyzeWithExcel
-        = [](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults().openWithProgram); },
+        = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts).openWithProgram); },
         .commandBar = &mainCommandBar,
         .mainText = &mainText,
         .customizeToolbars =
@@ -884,10 +890,10 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .wizard = newPresentationWizard(),
         .wizards = AnalysisWizards_WindowServices(),
         .promptLocation =
-            [](bool local) {
+            [this](bool local) {
                 return local ? frmDataLocationDlg::Af_PromptLocation(
                            QStringLiteral("Enter the path to a database to use with the presentation."))
-                             : DbLoginDialog::Af_PromptLocation();
+                             : DbLoginDialog::Af_PromptLocation(mPrompts);
             },
         .outputs =
             [] {

@@ -20,10 +20,12 @@
 #include <vector>
 
 struct DBImportHooks;
+class DataViewPanes;
 struct DatabaseViewServices;
 struct DesignerServices;
 struct HandheldEntries;
 class IPaneStatistics;
+class InterviewWindow;
 class InvitationPane;
 class LibraryDialog;
 struct InvitationServices;
@@ -96,6 +98,11 @@ private:
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;
+    // The response data windows' question and statistics panes, docked by the main window.
+    std::shared_ptr<DataViewPanes> mDataViewPanes;
+    // The interview window: the record import's interviews, the designer's interview preview and
+    // the web environments' first-run set-up.
+    std::unique_ptr<InterviewWindow> mInterviewWindow;
     // The record import's dialogs and sources, bound whole (responseStores()).
     std::unique_ptr<DBImportHooks> mImportHooks;
     // What every response data window is made with, and the data-view commands it and the

@@ -49,7 +49,7 @@ template <typename F> void logged(const char* procedure, F&& work)
 
 } // namespace
 
-DataViewCommandHooks dataViewCommandDefaults()
+DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts)
 {
     DataViewCommandHooks hooks;
     hooks.saveFile = [](const QString& title, const QString& types, const QString& extension) {
@@ -60,25 +60,25 @@ DataViewCommandHooks dataViewCommandDefaults()
     };
     hooks.selectQuestionnaire
         = [](std::shared_ptr<Questionnaire>& questionnaire) { return SelectQuestionnaire(questionnaire); };
-    hooks.promptSqlLocation = [] { return DbLoginDialog::Af_PromptLocation(); };
-    hooks.openDatabaseWindow = [](const QString& location) {
+    hooks.promptSqlLocation = [&prompts] { return DbLoginDialog::Af_PromptLocation(prompts); };
+    hooks.openDatabaseWindow = [&prompts](const QString& location) {
         // The data's own window is not part of this version: the user learns where it is. A
         // database that was there before comes this way too, so nothing is said of making it.
         QString where = location.section(u'|', 0, 0); // never the login of a descriptor
-        Prompt_Message(QLatin1String("The response database is ready:") + kCrLf + where + kCrLf + kCrLf
+        prompts.message({ QLatin1String("The response database is ready:") + kCrLf + where + kCrLf + kCrLf
                 + QLatin1String("Open it from the response data view to add and look at responses."),
-            QStringLiteral("Response Database"), PromptIcon::Information);
+            QStringLiteral("Response Database"), PromptIcon::Information });
     };
     hooks.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
     hooks.programRegistered = [](const QString& extension) { return Desktop_HasProgramForExtension(extension); };
-    hooks.applyChartTemplate = [](ChartModel& chart, const QString& file) {
-        ChartOperations(prompter(), appData(), App_SetStatusText, MenuState::GetMenuPathText)
+    hooks.applyChartTemplate = [&prompts](ChartModel& chart, const QString& file) {
+        ChartOperations(prompts, appData(), App_SetStatusText, MenuState::GetMenuPathText)
             .cfx_ApplyTemplate(chart, file);
     };
     return hooks;
 }
 
-bool VD_CreateSqlDatabase(const DataViewCommandHooks& hooks)
+bool VD_CreateSqlDatabase(Prompter& /*prompts*/, const DataViewCommandHooks& hooks)
 {
     DeepSqlConnection store;
     const QString location = hooks.promptSqlLocation();
@@ -97,7 +97,7 @@ bool VD_CreateSqlDatabase(const DataViewCommandHooks& hooks)
     return true;
 }
 
-void VD_CreateDatabase(const DataViewCommandHooks& hooks)
+void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
 {
     logged("VD_CreateDatabase", [&] {
         std::unique_ptr<IDataConnection> store;
@@ -119,9 +119,9 @@ void VD_CreateDatabase(const DataViewCommandHooks& hooks)
             if (existing.isEmpty() && QFileInfo::exists(candidate))
                 existing = candidate;
         if (!existing.isEmpty()) {
-            if (Prompt_Message(QLatin1String("The database associated with that questionnaire file already exists.")
+            if (prompts.message({ QLatin1String("The database associated with that questionnaire file already exists.")
                         + kCrLf + QLatin1String("Would you like to view it now?"),
-                    QStringLiteral("Existing Database"), PromptIcon::Question, PromptButtons::YesNo)
+                    QStringLiteral("Existing Database"), PromptIcon::Question, PromptButtons::YesNo })
                 == PromptAnswer::Yes)
                 hooks.openDatabaseWindow(existing);
             return;
@@ -131,14 +131,14 @@ void VD_CreateDatabase(const DataViewCommandHooks& hooks)
     });
 }
 
-void VD_DeDup(IDataConnection& store, GridStore& grid)
+void VD_DeDup(Prompter& prompts, IDataConnection& store, GridStore& grid)
 {
-    if (Prompt_Message(QLatin1String("This will identify duplicate records in the database and highlight each "
-                                     "record's row in red.")
+    if (prompts.message({ QLatin1String("This will identify duplicate records in the database and highlight each "
+                                        "record's row in red.")
                 + kCrLf
                 + QLatin1String("(Note: Databases with a small number of fields could easily have respondents "
                                 "with identical responses.)"),
-            QStringLiteral("Idenitfy Duplicates"), PromptIcon::None, PromptButtons::OkCancel)
+            QStringLiteral("Idenitfy Duplicates"), PromptIcon::None, PromptButtons::OkCancel })
         != PromptAnswer::Ok)
         return;
     ResponseGrid rows(grid);
@@ -165,11 +165,11 @@ void VD_DeDup(IDataConnection& store, GridStore& grid)
         = String_Plural(count, QStringLiteral("duplicate record was"), QStringLiteral("duplicate records were"));
     if (!text.isEmpty())
         text[0] = text.at(0).toUpper();
-    Prompt_Message(text + QLatin1String(" identified in the database."), QStringLiteral("Duplicate Records"),
-        PromptIcon::Information);
+    prompts.message({ text + QLatin1String(" identified in the database."), QStringLiteral("Duplicate Records"),
+        PromptIcon::Information });
 }
 
-void VD_SaveAs(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid)
+void VD_SaveAs(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid)
 {
     const QString types
         = appBranding().IsVelmora() ? QStringLiteral("mdb|sav|tsv|csv|xlsx") : QStringLiteral("mdb|tsv|csv|xlsx");
@@ -196,9 +196,9 @@ void VD_SaveAs(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& 
             fg_FileExportXLS(grid, file);
         else {
             Debug_IllegalCase(file, QStringLiteral("Save As"));
-            Prompt_Message(QLatin1String("The responses cannot be saved as \"") + QFileInfo(file).fileName()
+            prompts.message({ QLatin1String("The responses cannot be saved as \"") + QFileInfo(file).fileName()
                     + QLatin1String("\": choose a file type (mdb, sav, tsv, txt, csv or xlsx)."),
-                QStringLiteral("Save As"), PromptIcon::Information);
+                QStringLiteral("Save As"), PromptIcon::Information });
         }
     } catch (const AppError& e) {
         Debug_ErrorDialog(e.number(), e.text(), QStringLiteral("exporting database"));
@@ -235,13 +235,14 @@ int VD_AccessVersion(const DataViewCommandHooks& hooks)
     }
 }
 
-void VD_ManageWithAccess(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid)
+void VD_ManageWithAccess(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid)
 {
     logged("VD_ManageWithAccess", [&] {
         if (VD_AccessVersion(hooks) < 9) {
-            Prompt_Message(QStringLiteral("No program for response database files (.mdb) is installed. Install one "
-                                          "(for example a database browser for SQLite files) to use this feature."),
-                QStringLiteral("Response Database Program"), PromptIcon::Information);
+            prompts.message({ QStringLiteral("No program for response database files (.mdb) is installed. Install "
+                                             "one (for example a database browser for SQLite files) to use this "
+                                             "feature."),
+                QStringLiteral("Response Database Program"), PromptIcon::Information });
             return;
         }
         const std::shared_ptr<IDataConnection>& store = survey.DataConnection();

@@ -18,6 +18,7 @@
 class ChartModel;
 class GridStore;
 class IDataConnection;
+class Prompter;
 class Questionnaire;
 class VlmSurvey;
 
@@ -38,33 +39,35 @@ struct DataViewCommandHooks {
     // Whether the desktop has a program registered for files with the extension ("mdb").
     std::function<bool(const QString& extension)> programRegistered;
     // Applies a chart format file to the chart of the active slide. Default: the chart
-    // operations' cfx_ApplyTemplate, over the program's prompter and application data.
+    // operations' cfx_ApplyTemplate, over the defaults' prompter and the application data.
     std::function<void(ChartModel& chart, const QString& formatFile)> applyChartTemplate;
 };
 
-// The working default of every hook (the composition root binds openDatabaseWindow to the
-// response data window).
-DataViewCommandHooks dataViewCommandDefaults();
+// The working default of every hook, asking through the prompter (the composition root binds
+// openDatabaseWindow to the response data window).
+DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts);
+
+// Each command asks and tells the user through the prompter it is handed.
 
 // Creates the survey's tables on a database server for a questionnaire the user chooses and
 // opens them; true when created. Failures of the store are reported by it; others reach the
 // caller.
-bool VD_CreateSqlDatabase(const DataViewCommandHooks& hooks);
+bool VD_CreateSqlDatabase(Prompter& prompts, const DataViewCommandHooks& hooks);
 // Creates the response database file beside a questionnaire the user chooses (its name with the
 // extension "MDB") and opens it; an existing database is offered for viewing, never replaced.
-void VD_CreateDatabase(const DataViewCommandHooks& hooks);
+void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks);
 // Colours red the grid rows (found by their exact record key in column 1) of the store's
 // duplicate records and tells how many there were.
-void VD_DeDup(IDataConnection& store, GridStore& grid);
+void VD_DeDup(Prompter& prompts, IDataConnection& store, GridStore& grid);
 // Saves the grid under the format of the extension the user gives: MDB, SAV, TSV/TXT (tabs),
 // CSV (comma and blank), XLSX or XLS (a workbook). Hidden rows and the heading row are written.
-void VD_SaveAs(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);
+void VD_SaveAs(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);
 // Writes the grid to a workbook in a temporary file and opens it with its registered program
 // (DataViewCommandHooks::openWithProgram).
 void VD_AnalyzeWithExcel(GridStore& grid, const std::function<bool(const QString& file)>& openWithProgram);
 // Opens the survey's response database file (or a copy of the grid in a new one, for stores that
 // are no such file) with the program registered for response databases.
-void VD_ManageWithAccess(const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);
+void VD_ManageWithAccess(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);
 // 9 when a program is registered for response database files (".mdb"), else 0.
 int VD_AccessVersion(const DataViewCommandHooks& hooks);
 // Asks for a chart format file and applies it to the chart.

@@ -3,31 +3,41 @@
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 
-#include <QPointer>
-
-DatabaseQuestionPane* databaseQuestionPane()
+DataViewPanes::DataViewPanes(
+    Prompter& prompter, std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar)
+    : mPrompts(prompter)
+    , mStatistics(std::move(statistics))
+    , mCommandBar(std::move(commandBar))
 {
-    static QPointer<DatabaseQuestionPane> pane;
-    if (!pane)
-        pane = new DatabaseQuestionPane();
-    return pane;
 }
 
-DatabaseStatPane* databaseStatPane(
-    const std::shared_ptr<IPaneStatistics>& statistics, const std::function<CommandBar*()>& commandBar)
+DataViewPanes::~DataViewPanes()
 {
-    static QPointer<DatabaseStatPane> pane;
-    if (!pane)
-        pane = new DatabaseStatPane(statistics, commandBar);
-    return pane;
+    if (mQuestionPane && !mQuestionPane->parent())
+        delete mQuestionPane.data();
+    if (mStatPane && !mStatPane->parent())
+        delete mStatPane.data();
 }
 
-QWidget* DataView_PaneWindow(const QString& name, const std::shared_ptr<IPaneStatistics>& statistics,
-    const std::function<CommandBar*()>& commandBar)
+DatabaseQuestionPane* DataViewPanes::questionPane()
+{
+    if (!mQuestionPane)
+        mQuestionPane = new DatabaseQuestionPane();
+    return mQuestionPane;
+}
+
+DatabaseStatPane* DataViewPanes::statPane()
+{
+    if (!mStatPane)
+        mStatPane = new DatabaseStatPane(mPrompts, mStatistics, mCommandBar);
+    return mStatPane;
+}
+
+QWidget* DataViewPanes::paneWindow(const QString& name)
 {
     if (name == QLatin1String("DatabaseQuestionPane"))
-        return databaseQuestionPane();
+        return questionPane();
     if (name == QLatin1String("DatabaseStatPane"))
-        return databaseStatPane(statistics, commandBar);
+        return statPane();
     return nullptr;
 }

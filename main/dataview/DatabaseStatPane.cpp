@@ -45,9 +45,10 @@ constexpr int kCellRoom = 16;
 
 } // namespace
 
-DatabaseStatPane::DatabaseStatPane(
-    std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar, QWidget* parent)
+DatabaseStatPane::DatabaseStatPane(Prompter& prompter, std::shared_ptr<IPaneStatistics> statistics,
+    std::function<CommandBar*()> commandBar, QWidget* parent)
     : QWidget(parent)
+    , mPrompts(prompter)
     , mStatistics(std::move(statistics))
     , mCommandBar(std::move(commandBar))
     , mLabel(new QLabel(QStringLiteral("Statistics"), this))
@@ -160,8 +161,7 @@ void DatabaseStatPane::StatGrid_DblClick()
         QList<QStringList> rows;
         for (int r = 1; r < mStatGrid->Rows(); ++r)
             rows.append({ mStatGrid->TextMatrix(r, 0), mStatGrid->TextMatrix(r, 1) });
-        prompter().editText(
-            PromptText { QStringLiteral("Statistics for ") + *heading, PaneStatisticsText(rows), 5000 });
+        mPrompts.editText(PromptText { QStringLiteral("Statistics for ") + *heading, PaneStatisticsText(rows), 5000 });
     });
 }
 

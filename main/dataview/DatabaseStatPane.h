@@ -15,6 +15,7 @@ class CommandBar;
 class Grid;
 class IPaneStatistics;
 class IQuestion;
+class Prompter;
 class QLabel;
 class QToolButton;
 
@@ -23,9 +24,10 @@ class DatabaseStatPane : public QWidget {
 public:
     // The pane computes its figures with the statistics engine it is given (null: none, and the
     // pane says the statistics are not available), and shows and hides its band on the main
-    // window's command bar (commandBar: null, or empty, while there is none).
-    explicit DatabaseStatPane(std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar = {},
-        QWidget* parent = nullptr);
+    // window's command bar (commandBar: null, or empty, while there is none). A double click shows
+    // the figures as text through the prompter.
+    DatabaseStatPane(Prompter& prompter, std::shared_ptr<IPaneStatistics> statistics,
+        std::function<CommandBar*()> commandBar = {}, QWidget* parent = nullptr);
     ~DatabaseStatPane() override;
 
     // Fills the pane for the current cell of the response grid, whose column belongs to the
@@ -64,6 +66,7 @@ private:
     void Form_Resize();
     void setBandVisible(bool on);
 
+    Prompter& mPrompts;
     std::shared_ptr<IPaneStatistics> mStatistics;
     std::function<CommandBar*()> mCommandBar;
     ActiveColumnHeading mActiveHeading;

@@ -17,8 +17,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-DatabaseTestDataDialog::DatabaseTestDataDialog(QWidget* parent)
+DatabaseTestDataDialog::DatabaseTestDataDialog(Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , mPrompts(prompter)
 {
     setObjectName(QStringLiteral("DatabaseTestDataDialog"));
     setWindowTitle(QLatin1String(kTestRecordsTitle));
@@ -75,7 +76,8 @@ void DatabaseTestDataDialog::OKButton_Click()
     guarded(QStringLiteral("OKButton_Click"), [&] {
         const std::optional<int> count = TestRecordCount(RecCountField->text());
         if (!count) {
-            Prompt_Message(QLatin1String(kTestRecordCountText), QLatin1String(kTestRecordsTitle), PromptIcon::Warning);
+            mPrompts.message(
+                { QLatin1String(kTestRecordCountText), QLatin1String(kTestRecordsTitle), PromptIcon::Warning });
             return;
         }
         IDataConnection* store = mSurvey ? mSurvey->DataConnection().get() : nullptr;
@@ -91,7 +93,7 @@ void DatabaseTestDataDialog::OKButton_Click()
         struct Restore {
             ~Restore() { App_RestoreCursor(); }
         } restore;
-        mMade = AddTestRecords(*store, *questionnaire, choice);
+        mMade = AddTestRecords(mPrompts, *store, *questionnaire, choice);
     });
     accept();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class Prompter;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -14,7 +15,8 @@ class VlmSurvey;
 class DatabaseTestDataDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DatabaseTestDataDialog(QWidget* parent = nullptr);
+    // A count refused is told through the prompter, as is a record the store refuses.
+    explicit DatabaseTestDataDialog(Prompter& prompter, QWidget* parent = nullptr);
 
     // Shows the dialog modally over the survey; the number of records made.
     int Af_Open(VlmSurvey& survey);
@@ -29,6 +31,7 @@ public:
 private:
     void OKButton_Click();
 
+    Prompter& mPrompts;
     VlmSurvey* mSurvey = nullptr;
     int mMade = 0;
 };

@@ -56,6 +56,7 @@ const QLatin1String kNoQuestion("[No Question associated with this column]");
 DatabaseView::DatabaseView(DatabaseViewServices services, QWidget* parent)
     : QWidget(parent)
     , mServices(std::move(services))
+    , mPrompts(*mServices.prompter)
     , mGrid(new Grid(this))
 {
     setObjectName(QStringLiteral("DatabaseView"));
@@ -173,7 +174,7 @@ bool DatabaseView::Af_OpenFile(const QString& DataLocation)
         struct Restore {
             ~Restore() { App_RestoreCursor(); }
         } restore;
-        mSurvey = std::make_shared<VlmSurvey>(prompter());
+        mSurvey = std::make_shared<VlmSurvey>(mPrompts);
         if (!mSurvey->Initialize(DataLocation)) {
             mSurvey.reset();
             return false;
@@ -193,7 +194,7 @@ bool DatabaseView::Form_Load()
     mIsLoading = true;
     const bool loaded = guarded(QStringLiteral("DatabaseView.Form_Load"), false, [&] {
         try {
-            mRules.emplace(mGrid->data(), mSurvey);
+            mRules.emplace(mPrompts, mGrid->data(), mSurvey);
             mGrid->setRedraw(false);
             App_SetStatusText(QStringLiteral("Opening Database"));
             if (mServices.statPane)
@@ -363,8 +364,8 @@ void DatabaseView::Rv_EditPaste()
     guarded(QStringLiteral("Rv_EditPaste"), [&] {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         if (!data || !data->hasText()) {
-            Prompt_Message(QStringLiteral("Only Text can be pasted into the grid."), QStringLiteral("Text Only"),
-                PromptIcon::Information);
+            mPrompts.message({ QStringLiteral("Only Text can be pasted into the grid."), QStringLiteral("Text Only"),
+                PromptIcon::Information });
             return;
         }
         mRules->Paste(mGrid->selection(), data->text());
@@ -532,13 +533,13 @@ bool DatabaseView::FileMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("FileMenuCommands"), true, [&] {
         const QString& name = Tool.name();
         if (name == QLatin1String("miFNewShortcut")) {
-            VD_CreateDatabase(mServices.commands);
+            VD_CreateDatabase(mPrompts, mServices.commands);
         } else if (name == QLatin1String("miFSave")) {
-            Prompt_Message(QStringLiteral("Databases are saved continuously as you make changes to them.\r\nChoose "
-                                          "Save As... if you want to save the database to a different format."),
-                QStringLiteral("File Save"), PromptIcon::Information);
+            mPrompts.message({ QStringLiteral("Databases are saved continuously as you make changes to them.\r\nChoose "
+                                              "Save As... if you want to save the database to a different format."),
+                QStringLiteral("File Save"), PromptIcon::Information });
         } else if (name == QLatin1String("miFSaveAs")) {
-            VD_SaveAs(mServices.commands, *mSurvey, mGrid->data());
+            VD_SaveAs(mPrompts, mServices.commands, *mSurvey, mGrid->data());
         } else if (name == QLatin1String("miFPrint")) {
             if (mServices.printGrid)
                 mServices.printGrid(*mGrid, windowTitle());
@@ -577,7 +578,7 @@ bool DatabaseView::EditMenuCommands(CommandBarTool& Tool)
         } else if (name == QLatin1String("miEFind") || name == QLatin1String("miEReplace")) {
             Rv_Find();
         } else if (name == QLatin1String("miEFindAgain")) {
-            Prompt_Message(QStringLiteral("Feature not implemented"), appEnv().productNameLong());
+            mPrompts.message({ QStringLiteral("Feature not implemented"), appEnv().productNameLong() });
         } else {
             Debug_IllegalCase(name, QStringLiteral("EditMenuCommands"));
         }
@@ -695,11 +696,11 @@ bool DatabaseView::ToolsMenuCommands(CommandBarTool& Tool)
         if (name == QLatin1String("miTAnalyzeWithExcel")) {
             VD_AnalyzeWithExcel(mGrid->data(), mServices.commands.openWithProgram);
         } else if (name == QLatin1String("miTManageWithAccess")) {
-            VD_ManageWithAccess(mServices.commands, *mSurvey, mGrid->data());
+            VD_ManageWithAccess(mPrompts, mServices.commands, *mSurvey, mGrid->data());
         } else if (name == QLatin1String("miTSpelling")) {
             CheckSpelling();
-            Prompt_Message(
-                QStringLiteral("Spelling check completed."), QStringLiteral("Spelling"), PromptIcon::Information);
+            mPrompts.message(
+                { QStringLiteral("Spelling check completed."), QStringLiteral("Spelling"), PromptIcon::Information });
         } else if (name == QLatin1String("miTThesaurus")) {
             CheckThesaurus();
         } else if (name == QLatin1String("miTPresentWithPowerPoint")) {
@@ -731,7 +732,7 @@ bool DatabaseView::RecordsMenuCommands(CommandBarTool& Tool)
         } else if (name == QLatin1String("miRDeleteRecord(s)")) {
             Rv_DeleteRecords();
         } else if (name == QLatin1String("miRIdentifyDuplicateRecords")) {
-            VD_DeDup(*mSurvey->DataConnection(), mGrid->data());
+            VD_DeDup(mPrompts, *mSurvey->DataConnection(), mGrid->data());
             showChanges();
         } else if (name == QLatin1String("miRProfileRecords")) {
             Rv_ProfileRecord(QString());
@@ -928,7 +929,7 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
         }
         if (key->key() == Qt::Key_F12 && mods == Qt::NoModifier) {
             if (mSurvey)
-                VD_SaveAs(mServices.commands, *mSurvey, mGrid->data());
+                VD_SaveAs(mPrompts, mServices.commands, *mSurvey, mGrid->data());
             return true;
         }
         if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {

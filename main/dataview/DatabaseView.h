@@ -26,10 +26,13 @@ class CommandBarTool;
 class DatabaseQuestionPane;
 class DatabaseStatPane;
 class Grid;
+class Prompter;
 class VlmSurvey;
 
 // What the window uses of the rest of the program, handed in by the composition root.
 struct DatabaseViewServices {
+    // Where the window and its commands ask and tell the user (the program's prompter).
+    Prompter* prompter = nullptr;
     // The docked panes (made on first use by the main window's pane band).
     std::function<DatabaseQuestionPane*()> questionPane;
     std::function<DatabaseStatPane*()> statPane;
@@ -176,9 +179,10 @@ private:
     bool RecordsMenuCommands(CommandBarTool& Tool);
     bool OtherMenuCommands(CommandBarTool& Tool);
     // The user is told the window is not in this version.
-    static void notAvailable(const QString& window);
+    void notAvailable(const QString& window);
 
     DatabaseViewServices mServices;
+    Prompter& mPrompts;
     QPointer<DatabaseStatPane> mHeadingPane;
     Grid* mGrid;
     std::shared_ptr<VlmSurvey> mSurvey;

@@ -122,8 +122,8 @@ void DatabaseView::Rv_Grid_ShowSpecificCols()
             if (mGrid->colHidden(c))
                 hidden.push_back(c);
         if (hidden.empty()) {
-            Prompt_Message(QStringLiteral("There are no hidden columns."), QStringLiteral("No Hidden Columns to Show"),
-                PromptIcon::Information);
+            mPrompts.message({ QStringLiteral("There are no hidden columns."),
+                QStringLiteral("No Hidden Columns to Show"), PromptIcon::Information });
             return;
         }
         CoreCollection headings;
@@ -233,7 +233,7 @@ void DatabaseView::Rv_NewRec(int RecordSource)
     if (!mSurvey)
         return;
     guarded(QStringLiteral("Rv_NewRecFile"), [&] {
-        DBImport import(prompter(), mServices.importHooks);
+        DBImport import(mPrompts, mServices.importHooks);
         import.AddRecords(*mSurvey, RecordSource);
     });
     Rv_Grid_Refresh();
@@ -244,7 +244,7 @@ void DatabaseView::Rv_InsertTestRecords()
     if (!mSurvey)
         return;
     guarded(QStringLiteral("Rv_InsertTestRecords"), [&] {
-        DatabaseTestDataDialog dialog(this);
+        DatabaseTestDataDialog dialog(mPrompts, this);
         dialog.Af_Open(*mSurvey);
     });
     Rv_Grid_Refresh();
@@ -262,14 +262,16 @@ void DatabaseView::Rv_DeleteRecords()
         const int lastCol = mGrid->Cols() - 1;
         const QString title = QStringLiteral("Delete Records");
         if (sel.col2 == lastCol && sel.row2 == lastRow && sel.row1 <= 1 && sel.col1 <= 1) {
-            if (Prompt_Message(QStringLiteral("This will delete all records in the database. Do you want to continue?"),
-                    title, PromptIcon::Critical, PromptButtons::YesNo)
+            if (mPrompts.message(
+                    { QStringLiteral("This will delete all records in the database. Do you want to continue?"), title,
+                        PromptIcon::Critical, PromptButtons::YesNo })
                 != PromptAnswer::Yes)
                 return;
         } else if (sel.row2 == lastRow && sel.row1 == 1 && mGrid->Rows() > 2) {
-            if (Prompt_Message(QStringLiteral("You can't delete columns from the underlying database, but you can hide "
-                                              "them.\r\nDo you want to hide the selected columns instead?"),
-                    title, PromptIcon::Critical, PromptButtons::YesNo)
+            if (mPrompts.message(
+                    { QStringLiteral("You can't delete columns from the underlying database, but you can hide "
+                                     "them.\r\nDo you want to hide the selected columns instead?"),
+                        title, PromptIcon::Critical, PromptButtons::YesNo })
                 == PromptAnswer::Yes)
                 Rv_Grid_HideCols();
             return;
@@ -312,8 +314,8 @@ void DatabaseView::Rv_ProfileRecord(const QString& FileName)
         // No current row: none at all, or no record to stand on (a store without records, every
         // record hidden or filtered out), or a current row among hidden ones only.
         if (mGrid->Row() == -1 || !anyShown(1, mGrid->Rows() - 1) || (mGrid->Row() > 0 && !anyShown(first, last))) {
-            Prompt_Message(QStringLiteral("At least one record must be selected."), QStringLiteral("Profile Record"),
-                PromptIcon::Information);
+            mPrompts.message({ QStringLiteral("At least one record must be selected."),
+                QStringLiteral("Profile Record"), PromptIcon::Information });
             return;
         }
         if (mGrid->Row() <= 0 || !mSurvey || !mSurvey->GetQuestionnaire())
@@ -361,8 +363,8 @@ void DatabaseView::Rv_DataEntry()
 
 void DatabaseView::notAvailable(const QString& window)
 {
-    Prompt_Message(QStringLiteral("The %1 is not available in this version.").arg(window), appEnv().productNameLong(),
-        PromptIcon::Information);
+    mPrompts.message({ QStringLiteral("The %1 is not available in this version.").arg(window),
+        appEnv().productNameLong(), PromptIcon::Information });
 }
 
 // --- Spelling and thesaurus -----------------------------------------------------------------------
@@ -403,10 +405,10 @@ void DatabaseView::CheckSpelling()
             return;
         SpellChecker& checker = spellChecker();
         if (!checker.hasMainDictionary()) {
-            Prompt_Message(
-                QStringLiteral("Spelling cannot be checked because no dictionary is chosen or the chosen one "
-                               "cannot be read. Choose a dictionary in the spelling options."),
-                QStringLiteral("Spelling"), PromptIcon::Warning);
+            mPrompts.message(
+                { QStringLiteral("Spelling cannot be checked because no dictionary is chosen or the chosen one "
+                                 "cannot be read. Choose a dictionary in the spelling options."),
+                    QStringLiteral("Spelling"), PromptIcon::Warning });
             return;
         }
         IDataConnection& store = *mSurvey->DataConnection();

@@ -37,8 +37,9 @@ QStringList machineDsnEntries()
 
 } // namespace
 
-DbLoginDialog::DbLoginDialog(QWidget* parent)
+DbLoginDialog::DbLoginDialog(Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , mPrompts(prompter)
 {
     setObjectName(QStringLiteral("DbLoginDialog"));
     setWindowTitle(QStringLiteral("Login"));
@@ -158,7 +159,7 @@ void DbLoginDialog::OKButton_Click()
 {
     const QString refused = DbLoginRules::refusal(typed());
     if (!refused.isEmpty()) {
-        Prompt_Message(refused, QStringLiteral("Login"), PromptIcon::Warning);
+        mPrompts.message({ refused, QStringLiteral("Login"), PromptIcon::Warning });
         return;
     }
     guarded(QStringLiteral("SaveDsnCollection"),
@@ -167,10 +168,10 @@ void DbLoginDialog::OKButton_Click()
     accept();
 }
 
-QString DbLoginDialog::Af_PromptLocation()
+QString DbLoginDialog::Af_PromptLocation(Prompter& prompts)
 {
     return guarded(QStringLiteral("Af_PromptLocation"), QString(), [&] {
-        DbLoginDialog dialog(QApplication::activeWindow());
+        DbLoginDialog dialog(prompts, QApplication::activeWindow());
         dialog.exec();
         if (dialog.cancelled())
             return QString();

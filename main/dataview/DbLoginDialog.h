@@ -16,14 +16,16 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Prompter;
 
 class DbLoginDialog : public QDialog {
 public:
-    explicit DbLoginDialog(QWidget* parent = nullptr);
+    // A refused login is told through the prompter.
+    explicit DbLoginDialog(Prompter& prompter, QWidget* parent = nullptr);
 
     // Shows the dialog modally; the descriptor, or "" after Cancel. Failures are reported as
     // "Af_PromptLocation" and give "".
-    static QString Af_PromptLocation();
+    static QString Af_PromptLocation(Prompter& prompts);
 
     bool cancelled() const { return mCancelled; }
     DbLoginRules::Typed typed() const;
@@ -45,6 +47,7 @@ private:
     QLineEdit* mSchemaField = nullptr;
     QPushButton* mOKButton = nullptr;
     QPushButton* mCancelButton = nullptr;
+    Prompter& mPrompts;
     QStringList mDsnList;
     bool mCancelled = true;
 };

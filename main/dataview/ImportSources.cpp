@@ -44,14 +44,18 @@ public:
 
 } // namespace
 
-DBImport::Hooks DataView_ImportHooks()
+DBImport::Hooks DataView_ImportHooks(Prompter& prompts, InterviewWindow& interviews)
 {
     DBImport::Hooks hooks;
     hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
         return Prompt_MulitFileOpen(title, extensions, folder);
     };
     hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
-    hooks.fromInterviews = [](DBImport& import) { AddFromInterview(import); };
+    hooks.fromInterviews = [&prompts, &interviews](DBImport& import) {
+        AddFromInterview(prompts, import, InterviewHooks { .webInterview = [&interviews](const QString& firstPage) {
+            return interviews.interview(firstPage);
+        } });
+    };
     hooks.mailInbox = []() -> std::unique_ptr<MailInbox> { return std::make_unique<LibraryInbox>(); };
     hooks.showWizard = [](const QString& script) {
         bool ok = false;

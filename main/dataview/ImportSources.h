@@ -6,4 +6,8 @@
 
 #include "datastores/DBImport.h"
 
-DBImport::Hooks DataView_ImportHooks();
+class InterviewWindow;
+class Prompter;
+
+// The interviewers ask through the prompter; the web-page one interviews in the window.
+DBImport::Hooks DataView_ImportHooks(Prompter& prompts, InterviewWindow& interviews);

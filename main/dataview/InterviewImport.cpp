@@ -21,27 +21,11 @@ namespace {
 constexpr int kInterviewHeight = 6300;
 constexpr int kInterviewWidth = 8970;
 
-HTMLWizard& interviewWindow()
+void tellTheInterviewer(Prompter& prompts)
 {
-    static HTMLWizard* window = nullptr;
-    if (!window)
-        window = new HTMLWizard();
-    return *window;
-}
-
-std::optional<FieldDictionary> interview(const InterviewHooks& hooks, const QString& firstPage)
-{
-    if (hooks.webInterview)
-        return hooks.webInterview(firstPage);
-    return interviewWindow().Af_Open(
-        firstPage, QStringLiteral("Interviewer"), false, nullptr, kInterviewHeight, kInterviewWidth);
-}
-
-void tellTheInterviewer()
-{
-    prompter().message({ QStringLiteral("The Interviewer module will continue adding records to your database until "
-                                        "you hit cancel.\r\nIf you hit cancel before you have completed an "
-                                        "interview, that interview will not be saved."),
+    prompts.message({ QStringLiteral("The Interviewer module will continue adding records to your database until "
+                                     "you hit cancel.\r\nIf you hit cancel before you have completed an "
+                                     "interview, that interview will not be saved."),
         QStringLiteral("Database Interviewer"), PromptIcon::Information, PromptButtons::Ok });
 }
 
@@ -55,13 +39,17 @@ Questionnaire& questionnaireOf(DBImport& import)
 // The environment set-up page shown in the interview window.
 class WindowSetupPage : public EnvironmentSetupPage {
 public:
+    explicit WindowSetupPage(std::function<HTMLWizard&()> window)
+        : mWindow(std::move(window))
+    {
+    }
     TextDictionary Run(const EnvironmentSetupRequest& request) override
     {
         FieldDictionary answers;
         for (const QString& key : request.prefill.Keys())
             answers.Add(key, request.prefill.Item(key));
         TextDictionary out;
-        const std::optional<FieldDictionary> result = interviewWindow().Af_Open(
+        const std::optional<FieldDictionary> result = mWindow().Af_Open(
             request.pagePath, request.caption, request.fullScreen, &answers, request.heightTwips, request.widthTwips);
         if (!result)
             return out;
@@ -69,16 +57,45 @@ public:
             out.Add(result->Keys().at(i), result->Items().at(i));
         return out;
     }
+
+private:
+    std::function<HTMLWizard&()> mWindow;
 };
 
 } // namespace
 
-void AddFromInterview(DBImport& import, const InterviewHooks& hooks)
+InterviewWindow::InterviewWindow()
+    : mSetupPage(std::make_unique<WindowSetupPage>([this]() -> HTMLWizard& { return window(); }))
+{
+}
+
+InterviewWindow::~InterviewWindow() = default;
+
+HTMLWizard& InterviewWindow::window()
+{
+    if (!mWindow)
+        mWindow = std::make_unique<HTMLWizard>();
+    return *mWindow;
+}
+
+std::optional<FieldDictionary> InterviewWindow::interview(const QString& firstPage)
+{
+    return window().Af_Open(
+        firstPage, QStringLiteral("Interviewer"), false, nullptr, kInterviewHeight, kInterviewWidth);
+}
+
+void InterviewWindow::preview(
+    const QString& firstPage, const QString& caption, bool fullScreen, int heightTwips, int widthTwips)
+{
+    window().Af_Open(firstPage, caption, fullScreen, nullptr, heightTwips, widthTwips);
+}
+
+void AddFromInterview(Prompter& prompts, DBImport& import, const InterviewHooks& hooks)
 {
     if (AppCon_IsYes(QStringLiteral("Use HTML Interview Wizard")))
-        AddFromInterview_Web(import, hooks);
+        AddFromInterview_Web(prompts, import, hooks);
     else
-        AddFromInterview_Wizard(import);
+        AddFromInterview_Wizard(prompts, import);
 }
 
 QString Interview_GeneratePages(Questionnaire& survey)
@@ -108,16 +125,16 @@ QString Interview_GeneratePages(Questionnaire& survey)
     return output.Pages->front()->SaveLocation();
 }
 
-void AddFromInterview_Web(DBImport& import, const InterviewHooks& hooks)
+void AddFromInterview_Web(Prompter& prompts, DBImport& import, const InterviewHooks& hooks)
 {
     guarded(QStringLiteral("DBImport.AddFromInterview"), [&] {
         Questionnaire& survey = questionnaireOf(import);
         const QString firstPage = Interview_GeneratePages(survey);
         if (firstPage.isEmpty())
             return;
-        tellTheInterviewer();
+        tellTheInterviewer(prompts);
         while (true) {
-            std::optional<FieldDictionary> answers = interview(hooks, firstPage);
+            std::optional<FieldDictionary> answers = hooks.webInterview(firstPage);
             if (!answers || answers->Count() == 0)
                 break;
             if (!import.AddRecordTable(*answers))
@@ -126,14 +143,14 @@ void AddFromInterview_Web(DBImport& import, const InterviewHooks& hooks)
     });
 }
 
-void AddFromInterview_Wizard(DBImport& import)
+void AddFromInterview_Wizard(Prompter& prompts, DBImport& import)
 {
     guarded(QStringLiteral("DBImport.AddFromInterview"), [&] {
         Questionnaire& survey = questionnaireOf(import);
         const DBImport::Hooks& hooks = import.hooks();
         if (!hooks.showWizard || !hooks.wizardExportNamVal)
             throw AppError(91, QStringLiteral("The wizard is not available in this installation."));
-        tellTheInterviewer();
+        tellTheInterviewer(prompts);
         const QString script = appData().TempFile(QStringLiteral("Interviewer.wzu"));
         if (!GenWizLang(survey, script, false))
             return;
@@ -151,16 +168,4 @@ void AddFromInterview_Wizard(DBImport& import)
         }
         QFile::remove(script);
     });
-}
-
-void Interview_Preview(
-    const QString& firstPage, const QString& caption, bool fullScreen, int heightTwips, int widthTwips)
-{
-    interviewWindow().Af_Open(firstPage, caption, fullScreen, nullptr, heightTwips, widthTwips);
-}
-
-EnvironmentSetupPage& Interview_EnvironmentSetupPage()
-{
-    static WindowSetupPage page;
-    return page;
 }

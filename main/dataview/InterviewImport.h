@@ -9,30 +9,50 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DBImport;
 class EnvironmentSetupPage;
+class HTMLWizard;
+class Prompter;
 class Questionnaire;
 
+// The program's interview window, made on first use and kept for the next interview. The
+// composition root makes one and hands it to the record import, the designer's preview and the
+// web environments' first-run set-up.
+class InterviewWindow {
+public:
+    InterviewWindow();
+    ~InterviewWindow();
+    InterviewWindow(const InterviewWindow&) = delete;
+    InterviewWindow& operator=(const InterviewWindow&) = delete;
+
+    // One interview of the record import over the pages: its answers, empty when cancelled.
+    std::optional<FieldDictionary> interview(const QString& firstPage);
+    // The window over the pages, its answers not used (the designer's interview preview).
+    void preview(const QString& firstPage, const QString& caption, bool fullScreen, int heightTwips, int widthTwips);
+    // The window as the first-run set-up page of the default web environment
+    // (setEnvironmentSetupPage).
+    EnvironmentSetupPage& setupPage() { return *mSetupPage; }
+
+private:
+    HTMLWizard& window();
+
+    std::unique_ptr<HTMLWizard> mWindow;
+    std::unique_ptr<EnvironmentSetupPage> mSetupPage;
+};
+
 struct InterviewHooks {
-    // One interview in the interview window (empty: HTMLWizard::Af_Open in the program's
-    // interview window).
+    // One interview in the interview window (InterviewWindow::interview of the program's window).
     std::function<std::optional<FieldDictionary>(const QString& firstPage)> webInterview;
 };
 
-void AddFromInterview(DBImport& import, const InterviewHooks& hooks = {});
-void AddFromInterview_Web(DBImport& import, const InterviewHooks& hooks = {});
+// The interviewer is told how the interviews end through the prompter.
+void AddFromInterview(Prompter& prompts, DBImport& import, const InterviewHooks& hooks);
+void AddFromInterview_Web(Prompter& prompts, DBImport& import, const InterviewHooks& hooks);
 // The web-page interviewer's pages of the survey in the program's temporary folder: a copy of
 // the questionnaire without a publish location, one question a page, written as a preview for
 // the interviewer. The first page's file; "" after a reported failure.
 QString Interview_GeneratePages(Questionnaire& survey);
-void AddFromInterview_Wizard(DBImport& import);
-
-// The interview window over the pages, its answers not used (the designer's interview preview).
-void Interview_Preview(
-    const QString& firstPage, const QString& caption, bool fullScreen, int heightTwips, int widthTwips);
-
-// The interview window as the first-run set-up page of the default web environment
-// (setEnvironmentSetupPage).
-EnvironmentSetupPage& Interview_EnvironmentSetupPage();
+void AddFromInterview_Wizard(Prompter& prompts, DBImport& import);

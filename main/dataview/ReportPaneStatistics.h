@@ -3,7 +3,7 @@
 // figure of the question slides), the numeric statistics through ResRpt_GenStat_Engine and
 // the display texts through Stat_Format. It keeps the engine's state for the pane's runs (each
 // computation of the pane starts one). The program gives it to the statistics pane when it makes
-// the pane (DataView_PaneWindow).
+// the pane (DataViewPanes).
 #pragma once
 
 #include "dataview/PaneStatistics.h"

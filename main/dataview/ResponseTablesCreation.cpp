@@ -24,14 +24,14 @@
 
 #include <QApplication>
 
-bool db_RequireTableName(Questionnaire& questionnaire)
+bool db_RequireTableName(Prompter& prompts, Questionnaire& questionnaire)
 {
     const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
     if (properties && !properties->TableName().isEmpty())
         return true;
-    Prompt_Message(QStringLiteral("In order to create the required tables you must specify the data table name.\r\n"
-                                  "You can set this in the Web Properties dialog."),
-        QStringLiteral("Store to Table"), PromptIcon::Information);
+    prompts.message({ QStringLiteral("In order to create the required tables you must specify the data table "
+                                     "name.\r\nYou can set this in the Web Properties dialog."),
+        QStringLiteral("Store to Table"), PromptIcon::Information });
     App_RestoreCursor();
     WebPropertiesDialog dialog;
     dialog.Af_Open(questionnaire, 0);
@@ -78,10 +78,10 @@ QString db_CreateTablesPage(Questionnaire& questionnaire, const QString& program
     return page.Text();
 }
 
-void db_CreateDataDictionaryHTTP(Questionnaire& questionnaire)
+void db_CreateDataDictionaryHTTP(Prompter& prompts, Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("db_CreateDataDictionaryHTTP"), [&] {
-        if (!db_RequireTableName(questionnaire))
+        if (!db_RequireTableName(prompts, questionnaire))
             return;
         const QString text = db_CreateTablesPage(questionnaire, appData().FormattedVersion());
         const QString file = appData().RandomFile(QStringLiteral("htm"));
@@ -92,12 +92,12 @@ void db_CreateDataDictionaryHTTP(Questionnaire& questionnaire)
     });
 }
 
-void db_CreateTablesODBC(Questionnaire& questionnaire)
+void db_CreateTablesODBC(Prompter& prompts, Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("db_CreateTablesODBC"), [&] {
-        if (!db_RequireTableName(questionnaire))
+        if (!db_RequireTableName(prompts, questionnaire))
             return;
-        const QString descriptor = DbLoginDialog::Af_PromptLocation();
+        const QString descriptor = DbLoginDialog::Af_PromptLocation(prompts);
         if (descriptor.isEmpty())
             return;
         SQLDataConnection connection;

@@ -5,11 +5,12 @@
 
 #include <QString>
 
+class Prompter;
 class Questionnaire;
 
-// True when the questionnaire names its data table; otherwise the user is told where to set it
-// and the survey properties open on their first tab.
-bool db_RequireTableName(Questionnaire& questionnaire);
+// True when the questionnaire names its data table; otherwise the user is told (through the
+// prompter) where to set it and the survey properties open on their first tab.
+bool db_RequireTableName(Prompter& prompts, Questionnaire& questionnaire);
 
 // The page that posts the table creation to the survey processor: the survey's names, the
 // response fields of every page ("VlmPageData001" ...) and the dictionary statements
@@ -18,6 +19,6 @@ QString db_CreateTablesPage(Questionnaire& questionnaire, const QString& program
 
 // Writes the page into the temporary folder and opens it in the web browser; the tables are then
 // marked created (the server's outcome cannot be known here).
-void db_CreateDataDictionaryHTTP(Questionnaire& questionnaire);
+void db_CreateDataDictionaryHTTP(Prompter& prompts, Questionnaire& questionnaire);
 // Asks for the data source, opens it and creates the tables (SurveyTables.h).
-void db_CreateTablesODBC(Questionnaire& questionnaire);
+void db_CreateTablesODBC(Prompter& prompts, Questionnaire& questionnaire);

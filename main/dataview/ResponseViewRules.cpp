@@ -57,8 +57,9 @@ QStringList clipLines(QString text)
 
 } // namespace
 
-ResponseViewRules::ResponseViewRules(GridStore& grid, std::shared_ptr<VlmSurvey> survey)
-    : mGrid(grid)
+ResponseViewRules::ResponseViewRules(Prompter& prompter, GridStore& grid, std::shared_ptr<VlmSurvey> survey)
+    : mPrompts(prompter)
+    , mGrid(grid)
     , mSurvey(std::move(survey))
 {
 }
@@ -206,11 +207,11 @@ GridRect ResponseViewRules::Paste(const GridRect& selection, const QString& clip
     guarded(QStringLiteral("Rv_EditPaste"), [&] {
         const QString title = QLatin1String(kPasteTitle);
         if (selection.col1 == kKeyColumn) {
-            Prompt_Message(QLatin1String(kKeyColumnText), title, PromptIcon::Warning);
+            mPrompts.message({ QLatin1String(kKeyColumnText), title, PromptIcon::Warning });
             return;
         }
         if (selection.row1 < 1 || selection.col1 < kFirstField) {
-            Prompt_Message(QLatin1String(kHeadingsText), title, PromptIcon::Warning);
+            mPrompts.message({ QLatin1String(kHeadingsText), title, PromptIcon::Warning });
             return;
         }
         if (clipText.isEmpty())
@@ -226,7 +227,7 @@ GridRect ResponseViewRules::Paste(const GridRect& selection, const QString& clip
         for (const QStringList& line : cells)
             sameShape = sameShape && line.size() == width;
         if (!sameShape) {
-            Prompt_Message(QLatin1String(kShapeText), title, PromptIcon::Information);
+            mPrompts.message({ QLatin1String(kShapeText), title, PromptIcon::Information });
             return;
         }
         // Every value is settled before anything is written.
@@ -243,10 +244,10 @@ GridRect ResponseViewRules::Paste(const GridRect& selection, const QString& clip
                 }
                 const std::optional<QString> value = ListValue(list, pasted);
                 if (!value) {
-                    Prompt_Message(QStringLiteral("\"%1\" is no choice of the column %2, so nothing was pasted "
-                                                  "(record %3).")
-                                       .arg(pasted, mGrid.column(cols[m]).key, RecordKey(rows[i])),
-                        title, PromptIcon::Warning);
+                    mPrompts.message({ QStringLiteral("\"%1\" is no choice of the column %2, so nothing was "
+                                                      "pasted (record %3).")
+                                           .arg(pasted, mGrid.column(cols[m]).key, RecordKey(rows[i])),
+                        title, PromptIcon::Warning });
                     return;
                 }
                 values[qsizetype(i)][qsizetype(m)] = *value;
@@ -288,7 +289,9 @@ bool ResponseViewRules::Clear(const GridRect& selection, bool prompt)
 {
     return guarded(QStringLiteral("Rv_ClearCells"), false, [&] {
         if (prompt
-            && Prompt_YesNo(QLatin1String(kClearQuestion), vbExclamation, vbNo, QLatin1String(kClearTitle)) != vbYes)
+            && mPrompts.message({ QLatin1String(kClearQuestion), QLatin1String(kClearTitle), PromptIcon::Warning,
+                   PromptButtons::YesNo, PromptAnswer::No })
+                == PromptAnswer::No)
             return false;
         GridRect block = selection;
         block.row1 = std::max(block.row1, 1);

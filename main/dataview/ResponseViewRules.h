@@ -27,6 +27,7 @@
 class IDataConnection;
 class IQuestion;
 class Questionnaire;
+class Prompter;
 class VlmSurvey;
 struct SearchDescription;
 
@@ -36,7 +37,8 @@ public:
     static constexpr int kTextLimit = 255;
     static constexpr int kNoLimit = 0;
 
-    ResponseViewRules(GridStore& grid, std::shared_ptr<VlmSurvey> survey);
+    // What the rules refuse is told through the prompter.
+    ResponseViewRules(Prompter& prompter, GridStore& grid, std::shared_ptr<VlmSurvey> survey);
 
     GridStore& grid() { return mGrid; }
     const std::shared_ptr<VlmSurvey>& survey() const { return mSurvey; }
@@ -133,6 +135,7 @@ private:
     // ReplaceCell into the undo record (without a record, none is kept).
     bool replaceInto(SearchDescription& search, int row, int col, DBEdit* edit);
 
+    Prompter& mPrompts;
     GridStore& mGrid;
     std::shared_ptr<VlmSurvey> mSurvey;
     std::vector<DBEdit> mUndo;

@@ -24,7 +24,8 @@ std::optional<int> TestRecordCount(const QString& text)
     return n;
 }
 
-int AddTestRecords(IDataConnection& store, Questionnaire& questionnaire, const TestRecordChoice& choice)
+int AddTestRecords(
+    Prompter& prompts, IDataConnection& store, Questionnaire& questionnaire, const TestRecordChoice& choice)
 {
     const std::shared_ptr<QuestionList> questions = questionnaire.Questions();
     const int questionCount = questions ? questions->Count() : 0;
@@ -42,11 +43,11 @@ int AddTestRecords(IDataConnection& store, Questionnaire& questionnaire, const T
     for (int i = 0; i < choice.count; ++i) {
         const QString key = store.AddBlankRecord();
         if (key.isEmpty()) {
-            Prompt_Message(QStringLiteral("The database refused to add another record. %1 of the %2 test records "
-                                          "were made; they are given their answers.")
-                               .arg(keys.Count())
-                               .arg(choice.count),
-                QLatin1String(kTestRecordsTitle), PromptIcon::Warning);
+            prompts.message({ QStringLiteral("The database refused to add another record. %1 of the %2 test records "
+                                             "were made; they are given their answers.")
+                                  .arg(keys.Count())
+                                  .arg(choice.count),
+                QLatin1String(kTestRecordsTitle), PromptIcon::Warning });
             break;
         }
         keys.Add(key);

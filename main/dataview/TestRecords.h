@@ -7,6 +7,7 @@
 #include <optional>
 
 class IDataConnection;
+class Prompter;
 class Questionnaire;
 
 struct TestRecordChoice {
@@ -21,9 +22,10 @@ constexpr int kMaxTestRecords = 32767;
 std::optional<int> TestRecordCount(const QString& text);
 
 // Makes the records and gives them their answers. The first record the store cannot add ends the
-// making with one message, and the questions get the records made before it. Cancel stops after
+// making with one message (through the prompter), and the questions get the records made before it. Cancel stops after
 // the record or question being written; what was made stays. The number of records made.
-int AddTestRecords(IDataConnection& store, Questionnaire& questionnaire, const TestRecordChoice& choice);
+int AddTestRecords(
+    Prompter& prompts, IDataConnection& store, Questionnaire& questionnaire, const TestRecordChoice& choice);
 
 // The texts the user reads.
 extern const char* const kTestRecordsTitle; // "Insert Test Records"

@@ -187,9 +187,9 @@ QStringList walk(bool empty)
 QStringList walkRoot(const QuorvexerServices& root)
 {
     SlotWalk w(true);
-    WALK(w, "DatabaseViewServices", root.dataViewServices(), questionPane, statPane, findDialog, promptLocation,
-        printGrid, openPresentation, presentWithSlides, openInvitations, commands, importHooks, commandBar,
-        addDocumentWindow, activateMainWindow);
+    WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, questionPane, statPane, findDialog,
+        promptLocation, printGrid, openPresentation, presentWithSlides, openInvitations, commands, importHooks,
+        commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
         showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
         newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
@@ -219,6 +219,7 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
         ASSERT_TRUE(services.designerSet());
         EXPECT_EQ(walkRoot(services), QStringList {}) << "members the composition root left empty";
+        EXPECT_EQ(services.dataViewServices().prompter, &prompts) << "the data windows ask the root's prompter";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }

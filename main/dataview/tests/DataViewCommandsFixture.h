@@ -37,6 +37,7 @@ protected:
     {
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
+        hooks = dataViewCommandDefaults(prompts());
         hooks.saveFile = [this](const QString& title, const QString& types, const QString&) {
             saveTitles.append(title + u'|' + types);
             return saveAnswer;
@@ -124,8 +125,9 @@ protected:
     QStringList programFiles;
     QList<QByteArray> programBytes;
     QStringList registered;
-    // What the commands are handed: the working defaults with the dialogs and programs scripted.
-    DataViewCommandHooks hooks = dataViewCommandDefaults();
+    // What the commands are handed: the working defaults (over the scripted prompter) with the
+    // dialogs and programs scripted.
+    DataViewCommandHooks hooks;
 
 private:
     std::optional<StoreTest::StoreClassRegistration> mClasses;

@@ -19,7 +19,7 @@ namespace {
 TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIsOfferedNeverReplaced)
 {
     recentAnswer = saveQuestionnaire(QStringLiteral("Survey.que"));
-    VD_CreateDatabase(hooks);
+    VD_CreateDatabase(prompts(), hooks);
     ASSERT_EQ(opened, QStringList { dir + "/Survey.MDB" });
     EXPECT_TRUE(prompts().messages().isEmpty());
     DbConnection db;
@@ -33,7 +33,7 @@ TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIs
         opened.clear();
         prompts().clear();
         prompts().queueAnswer(answer);
-        VD_CreateDatabase(hooks);
+        VD_CreateDatabase(prompts(), hooks);
         ASSERT_EQ(prompts().messages().size(), 1);
         EXPECT_EQ(prompts().messages().at(0).title, "Existing Database");
         EXPECT_EQ(prompts().messages().at(0).text,
@@ -48,7 +48,7 @@ TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIs
     prompts().clear();
     prompts().queueAnswer(PromptAnswer::Yes);
     opened.clear();
-    VD_CreateDatabase(hooks);
+    VD_CreateDatabase(prompts(), hooks);
     EXPECT_EQ(opened, QStringList { dir + "/Other.mdb" });
     EXPECT_EQ(TestEnv::readBytes(dir + "/Other.mdb"), "kept");
     EXPECT_FALSE(QFileInfo::exists(dir + "/Other.MDB"));
@@ -57,7 +57,7 @@ TEST_F(DataViewCommands, ADatabaseIsMadeBesideItsQuestionnaireAndAnExistingOneIs
     recentAnswer.clear();
     prompts().clear();
     opened.clear();
-    VD_CreateDatabase(hooks);
+    VD_CreateDatabase(prompts(), hooks);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
@@ -85,7 +85,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
         GridStore grid = gridOf(keys);
         prompts().clear();
         prompts().queueAnswer(PromptAnswer::Ok);
-        VD_DeDup(store, grid);
+        VD_DeDup(prompts(), store, grid);
         ASSERT_EQ(prompts().messages().size(), 2);
         EXPECT_EQ(prompts().messages().at(0).title, "Idenitfy Duplicates");
         EXPECT_EQ(prompts().messages().at(1).title, "Duplicate Records");
@@ -99,7 +99,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
     GridStore grid = gridOf(keys);
     prompts().clear();
     prompts().queueAnswer(PromptAnswer::Cancel);
-    VD_DeDup(store, grid);
+    VD_DeDup(prompts(), store, grid);
     EXPECT_EQ(prompts().messages().size(), 1);
     EXPECT_FALSE(red(grid, 1));
 }
@@ -131,7 +131,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
         SCOPED_TRACE(c.name);
         saveAnswer = dir + u'/' + QLatin1String(c.name);
         prompts().clear();
-        VD_SaveAs(hooks, survey, grid);
+        VD_SaveAs(prompts(), hooks, survey, grid);
         EXPECT_TRUE(TestEnv::readBytes(saveAnswer).startsWith(c.begins))
             << TestEnv::readBytes(saveAnswer).left(80).toStdString();
         for (const PromptMessage& m : prompts().messages())
@@ -145,7 +145,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
     // An extension of no format: told, nothing written.
     saveAnswer = dir + "/out.doc";
     prompts().clear();
-    VD_SaveAs(hooks, survey, grid);
+    VD_SaveAs(prompts(), hooks, survey, grid);
     EXPECT_FALSE(QFileInfo::exists(saveAnswer));
     ASSERT_FALSE(prompts().messages().isEmpty());
     EXPECT_TRUE(prompts().messages().last().text.contains(QLatin1String("out.doc")));
@@ -153,7 +153,7 @@ TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
     // Cancel: nothing.
     saveAnswer.clear();
     prompts().clear();
-    VD_SaveAs(hooks, survey, grid);
+    VD_SaveAs(prompts(), hooks, survey, grid);
     EXPECT_TRUE(prompts().messages().isEmpty());
     Q_UNUSED(que);
 }
@@ -181,7 +181,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     VlmSurvey survey(prompts());
     ASSERT_TRUE(survey.Initialize(mdb));
     prompts().clear();
-    VD_ManageWithAccess(hooks, survey, grid);
+    VD_ManageWithAccess(prompts(), hooks, survey, grid);
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_TRUE(prompts().messages().at(0).text.contains(QLatin1String("No program for response database files")));
     EXPECT_TRUE(programFiles.isEmpty());
@@ -193,7 +193,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     prompts().clear();
     GridStore shown;
     survey.DataConnection()->FillGrid(shown, survey.GetQuestionnaire().get());
-    VD_ManageWithAccess(hooks, survey, shown);
+    VD_ManageWithAccess(prompts(), hooks, survey, shown);
     EXPECT_EQ(saveTitles, QStringList { "Specify the local database filename|mdb" });
     EXPECT_EQ(programFiles, QStringList { saveAnswer });
     EXPECT_TRUE(programBytes.last().startsWith("SQLite format 3"));
@@ -226,6 +226,45 @@ TEST_F(DataViewCommands, ASavedChartFormatIsAppliedToTheChart)
     chart.setGallery(ChartGallery::Line);
     cfx_ApplyTemplate_Dlg(hooks, chart);
     EXPECT_EQ(chart.gallery(), ChartGallery::Line);
+}
+
+// The commands and their default dialogs ask the prompter they are handed, never the one
+// installed for the program.
+TEST_F(DataViewCommands, TheCommandsAskThePrompterTheyAreHanded)
+{
+    ScriptedPrompter handed;
+    const DataViewCommandHooks defaults = dataViewCommandDefaults(handed);
+    GivenDuplicates store;
+    GridStore grid = gridOf({ "1" });
+    VlmSurvey survey(handed);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString title;
+    };
+    const Case cases[] = {
+        { "a database made without its window",
+            [&] { defaults.openDatabaseWindow(QStringLiteral("Sales|anna|secret")); },
+            QStringLiteral("Response Database") },
+        { "identify duplicates, cancelled",
+            [&] {
+                handed.queueAnswer(PromptAnswer::Cancel);
+                VD_DeDup(handed, store, grid);
+            },
+            QStringLiteral("Idenitfy Duplicates") },
+        { "no program for response databases", [&] { VD_ManageWithAccess(handed, hooks, survey, grid); },
+            QStringLiteral("Response Database Program") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompter installed; // the program's, while the case runs
+        handed.clear();
+        c.act();
+        EXPECT_TRUE(installed.messages().isEmpty());
+        ASSERT_EQ(handed.messages().size(), 1);
+        EXPECT_EQ(handed.messages().first().title, c.title);
+        EXPECT_FALSE(handed.messages().first().text.contains(QLatin1String("secret")));
+    }
 }
 
 } // namespace

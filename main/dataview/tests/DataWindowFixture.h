@@ -27,7 +27,8 @@ protected:
         ResponseStoreFixture::SetUp();
         questionPane = std::make_unique<DatabaseQuestionPane>();
         statPane = std::make_unique<DatabaseStatPane>(
-            nullptr, [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
+            prompts, nullptr, [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
+        services.prompter = &prompts;
         services.questionPane = [this] { return questionPane.get(); };
         services.statPane = [this] { return statPane.get(); };
         services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
@@ -67,7 +68,7 @@ protected:
         QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
         lines << settings;
         program = std::make_unique<MainWindowTest::StartedProgram>(
-            lines, QStringList {}, MainWindowTest::madeWith(mainTargets));
+            lines, QStringList {}, MainWindowTest::madeWith(mainTargets), &prompts);
         DocumentWindows::registerKind(DocumentKind::ResponseData, DatabaseView_WindowKind(services));
     }
     QList<DatabaseView*> views() const
@@ -92,7 +93,7 @@ protected:
     QString statusText() { return tool("StatusLabel").caption(); }
 
     DatabaseViewServices services;
-    DataViewCommandHooks commands = dataViewCommandDefaults();
+    DataViewCommandHooks commands = dataViewCommandDefaults(prompts);
     std::unique_ptr<DatabaseQuestionPane> questionPane;
     std::unique_ptr<DatabaseStatPane> statPane;
     // The main window's services the program is started with.

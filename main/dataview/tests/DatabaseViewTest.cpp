@@ -269,6 +269,61 @@ TEST_F(DataWindow, ToolsAreRoutedByCategoryAndName)
     EXPECT_TRUE(tool("miERedo").enabled());
 }
 
+// The window, its rules and its commands put every question to the prompter the window is made
+// with: none reaches the prompter installed for the program.
+TEST_F(DataWindow, TheWindowAsksThePrompterItIsMadeWith)
+{
+    makeDatabase();
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    Grid& g = view->DataGrid();
+    const int name = g.colIndex(fieldNames().at(2));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString title; // of the one message
+    };
+    const Case cases[] = {
+        { "Save", [&] { click(*view, "miFSave"); }, QStringLiteral("File Save") },
+        { "identify duplicates, cancelled",
+            [&] {
+                prompts.queueAnswer(PromptAnswer::Cancel);
+                click(*view, "miRIdentifyDuplicateRecords");
+            },
+            QStringLiteral("Idenitfy Duplicates") },
+        { "clear, answered No",
+            [&] {
+                g.select(1, name, 1, name);
+                prompts.queueAnswer(PromptAnswer::No);
+                view->Rv_ClearCells(true);
+            },
+            QLatin1String(ResponseViewRules::kClearTitle) },
+        { "paste into the key column",
+            [&] {
+                g.select(1, 1, 1, 1);
+                QApplication::clipboard()->setText(QStringLiteral("9"));
+                view->Rv_EditPaste();
+            },
+            QLatin1String(ResponseViewRules::kPasteTitle) },
+        { "paste of no text",
+            [&] {
+                QApplication::clipboard()->clear();
+                view->Rv_EditPaste();
+            },
+            QStringLiteral("Text Only") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompter installed; // the program's, while the case runs
+        prompts.clear();
+        c.act();
+        EXPECT_TRUE(installed.messages().isEmpty());
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().first().title, c.title);
+    }
+}
+
 TEST_F(DataWindow, CtrlWClosesF2StartsAnEditAndF12SavesAs)
 {
     makeDatabase();

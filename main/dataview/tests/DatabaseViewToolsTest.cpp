@@ -456,7 +456,7 @@ TEST_F(DataWindowTools, AStoreThatStopsGivingKeysEndsTheTestRecordsWithOneMessag
     db.close();
     TestRecordChoice choice;
     choice.count = 10;
-    EXPECT_EQ(AddTestRecords(*survey->DataConnection(), *survey->GetQuestionnaire(), choice), 3);
+    EXPECT_EQ(AddTestRecords(told(), *survey->DataConnection(), *survey->GetQuestionnaire(), choice), 3);
     ASSERT_EQ(told().messages().size(), 1);
     EXPECT_EQ(told().messages().first().title, QStringLiteral("Insert Test Records"));
     survey->DataConnection()->CloseConnection();
@@ -479,7 +479,7 @@ TEST_F(DataWindowTools, CancelEndsTestRecordsAfterTheQuestionBeingWritten)
     progress.cancelAfter(21); // 20 records, then the first question
     TestRecordChoice choice;
     choice.count = 20;
-    EXPECT_EQ(AddTestRecords(*survey->DataConnection(), *survey->GetQuestionnaire(), choice), 20);
+    EXPECT_EQ(AddTestRecords(told(), *survey->DataConnection(), *survey->GetQuestionnaire(), choice), 20);
     ASSERT_FALSE(progress.openings().isEmpty());
     EXPECT_TRUE(progress.openings().first().allowCancel);
     survey->DataConnection()->CloseConnection();
@@ -560,7 +560,7 @@ TEST_F(DataWindowTools, CancelOfManyTestRecordsStopsAfterTheQuestionBeingWritten
     progress.cancelAfter(38); // 36 moves of the bar while the records are made, then two questions
     TestRecordChoice choice;
     choice.count = 5000;
-    EXPECT_EQ(AddTestRecords(store, questionnaire, choice), 5000);
+    EXPECT_EQ(AddTestRecords(told(), store, questionnaire, choice), 5000);
     store.CloseConnection();
     ASSERT_EQ(progress.openings().size(), 1);
     EXPECT_EQ(progress.openings().first().title, QStringLiteral("Insert Test Records"));

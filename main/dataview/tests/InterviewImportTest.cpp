@@ -52,7 +52,7 @@ TEST_F(Interviews, EachFinishedInterviewInTheWindowIsOneRecord)
         return answers; // the fourth is cancelled: empty
     };
     DBImport::Hooks importHooks;
-    importHooks.fromInterviews = [hooks](DBImport& import) { AddFromInterview(import, hooks); };
+    importHooks.fromInterviews = [this, hooks](DBImport& import) { AddFromInterview(prompts(), import, hooks); };
     DBImport import(prompts(), importHooks);
     import.AddRecords(*survey, DBImport::FromInterviews);
     EXPECT_EQ(records(),
@@ -70,7 +70,7 @@ TEST_F(Interviews, TheWizardInterviewerAddsARecordPerRunAndDeletesItsScript)
     AppCon_SetVal(kSetting, QStringLiteral("NO"));
     int runs = 0;
     DBImport::Hooks hooks;
-    hooks.fromInterviews = [](DBImport& import) { AddFromInterview(import); };
+    hooks.fromInterviews = [this](DBImport& import) { AddFromInterview(prompts(), import, {}); };
     hooks.showWizard = [&](const QString& script) {
         EXPECT_TRUE(QFile::exists(script));
         return ++runs <= 2;

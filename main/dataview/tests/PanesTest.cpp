@@ -123,7 +123,7 @@ TEST_F(Panes, TheStatisticsOfTheCurrentCell)
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QString::fromLatin1(kStatsSettingDefault));
     Grid data;
     fill(data, { "4", "2", "4", "0", "6", "8" }, 1);
-    DatabaseStatPane pane(statistics);
+    DatabaseStatPane pane(prompts, statistics);
     pane.CalculateStats(data, nullptr);
     QList<QStringList> rows = rowsOf(pane);
     ASSERT_EQ(rows.size(), 18);
@@ -174,7 +174,7 @@ TEST_F(Panes, AHiddenPaneIgnoresTheGridAndLargeGridsAreCounted)
     for (int n = 0; n < 40000; ++n)
         many.append(QString::number(n % 4));
     fill(data, many, 2);
-    DatabaseStatPane pane(statistics);
+    DatabaseStatPane pane(prompts, statistics);
     pane.CalculateStats(data, nullptr);
     QList<QStringList> rows = rowsOf(pane);
     ASSERT_GE(rows.size(), 4);
@@ -197,7 +197,7 @@ TEST_F(Panes, ADoubleClickShowsThePaneAsText)
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QStringLiteral("|avg=Average"));
     Grid data;
     fill(data, { "4", "2", "4", "0", "6", "8" }, 1);
-    DatabaseStatPane pane(statistics);
+    DatabaseStatPane pane(prompts, statistics);
     pane.CalculateStats(data, nullptr);
     pane.StatGrid_DblClick();
     EXPECT_TRUE(prompts.texts().isEmpty()) << "no response-data window is active";
@@ -215,7 +215,7 @@ TEST_F(Panes, WithoutTheStatisticsEngineThePaneSaysSo)
 {
     Grid data;
     fill(data, { "4", "2" }, 1);
-    DatabaseStatPane pane(nullptr);
+    DatabaseStatPane pane(prompts, nullptr);
     pane.CalculateStats(data, nullptr);
     EXPECT_EQ(rowsOf(pane), QList<QStringList>({ { "Statistics are not available in this version.", "" } }));
 }

@@ -17,7 +17,7 @@ protected:
         ResponseStoreFixture::SetUp();
         makeDatabase();
         open();
-        rules.emplace(grid, survey);
+        rules.emplace(prompts, grid, survey);
         rules->UpdateDataView(true);
         const QStringList names = fieldNames();
         choice = column(names.at(0));
@@ -213,7 +213,7 @@ TEST_F(ResponseRules, PasteWritesOnlyAWholeBlockOfTheSelectionsShape)
         SCOPED_TRACE(c.what);
         makeDatabase(5, QStringLiteral("paste.mdb"));
         open();
-        rules.emplace(grid, survey);
+        rules.emplace(prompts, grid, survey);
         rules->UpdateDataView(true);
         prompts.clear();
         for (const QString& row : c.hiddenRows)

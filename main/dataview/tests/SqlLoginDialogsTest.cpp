@@ -85,6 +85,8 @@ protected:
     }
 
     QString odbcDir;
+    // What the dialogs are handed (a test that watches the messages makes its own).
+    ScriptedPrompter prompts;
 
 private:
     QString mPreviousProperties;
@@ -125,7 +127,7 @@ TEST_F(SqlDialogs, TheLoginDialogMakesTheDescriptorOfWhatWasTyped)
             }
             child<QPushButton>(d, "OKButton")->click();
         });
-        EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), c.descriptor);
+        EXPECT_EQ(DbLoginDialog::Af_PromptLocation(prompts), c.descriptor);
         EXPECT_EQ(schemaShown, c.schema != nullptr);
         // The user name and schema are remembered, also with a trusted connection; never the
         // password.
@@ -149,7 +151,7 @@ TEST_F(SqlDialogs, CancelChangesNothingAndOkWaitsForADataSource)
         type(d, "UserField", QStringLiteral("someone else"));
         child<QPushButton>(d, "CancelButton")->click();
     });
-    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "");
+    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(prompts), "");
     EXPECT_FALSE(okAtFirst);
     EXPECT_TRUE(okTyped);
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("Database User Name"), QString()), "before");
@@ -169,7 +171,7 @@ TEST_F(SqlDialogs, CancelChangesNothingAndOkWaitsForADataSource)
         typeDsn(d, QStringLiteral("Oldest"));
         child<QPushButton>(d, "OKButton")->click();
     });
-    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "Oldest|before"); // the remembered user name
+    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(prompts), "Oldest|before"); // the remembered user name
     EXPECT_EQ(offered, (QStringList { "Older", "Oldest" }));
     EXPECT_EQ(DbLoginRules::BuildDsnCollection(), (QStringList { "Oldest", "Older" }));
 }
@@ -189,7 +191,7 @@ TEST_F(SqlDialogs, ABarInsideALoginIsRefusedBeforeAnyDescriptor)
         type(d, "PasswordField", QStringLiteral("password"));
         child<QPushButton>(d, "OKButton")->click();
     });
-    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "Sales|anna|password");
+    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(prompter), "Sales|anna|password");
 }
 
 TEST_F(SqlDialogs, BrowseListsTheDataSourcesOfTheMachine)
@@ -203,7 +205,7 @@ TEST_F(SqlDialogs, BrowseListsTheDataSourcesOfTheMachine)
         chosen = child<QComboBox>(d, "DsnCombo")->currentText();
         child<QPushButton>(d, "CancelButton")->click();
     });
-    DbLoginDialog::Af_PromptLocation();
+    DbLoginDialog::Af_PromptLocation(prompter);
     ASSERT_EQ(prompter.lists().size(), 1);
     EXPECT_EQ(prompter.lists().at(0).title, "Choose a DSN:");
     EXPECT_EQ(prompter.lists().at(0).choices, (QStringList { "Archive - MariaDB Unicode", "Sales - MariaDB Unicode" }));
@@ -237,7 +239,7 @@ TEST_F(SqlDialogs, TheDropDownOffersTheMachinesDataSourcesFromTheFirstUse)
             proposed = combo->currentText();
             child<QPushButton>(d, "CancelButton")->click();
         });
-        EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "");
+        EXPECT_EQ(DbLoginDialog::Af_PromptLocation(prompts), "");
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(proposed, QLatin1String(c.proposed));
         EXPECT_EQ(DbLoginRules::BuildDsnCollection(), c.remembered) << "only logins are remembered";
@@ -252,7 +254,7 @@ TEST_F(SqlDialogs, TheDropDownOffersTheMachinesDataSourcesFromTheFirstUse)
         combo->setCurrentIndex(sales);
         child<QPushButton>(d, sales >= 0 ? "OKButton" : "CancelButton")->click();
     });
-    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(), "Sales|anna");
+    EXPECT_EQ(DbLoginDialog::Af_PromptLocation(prompts), "Sales|anna");
     EXPECT_EQ(DbLoginRules::BuildDsnCollection(), QStringList { "Sales" });
 }
 
@@ -352,7 +354,7 @@ TEST_F(SqlDialogs, Pictures)
     setEnterprise(QStringLiteral("SchemaName"), QStringLiteral("dbo"));
     AppCon_SetVal(QStringLiteral("Database User Name"), QStringLiteral("anna"));
     DbLoginRules::SaveDsnCollection({ QStringLiteral("Sales") });
-    DbLoginDialog login;
+    DbLoginDialog login(prompts);
     DialogTest::expectLaidOut(login,
         { "DsnCombo", "BrowseButton", "TrustedCheck", "InfoFrame", "UserField", "PasswordField", "SchemaField",
             "OKButton", "CancelButton" });

@@ -112,11 +112,11 @@ protected:
         };
         // The rest as the program binds them; a test hands its own fake where it watches one.
         services.choosePanelists = [](const CoreCollection& fields) { return FilterDialog::Af_Open(fields, nullptr); };
-        services.createTablesOnWeb = &db_CreateDataDictionaryHTTP;
+        services.createTablesOnWeb = [this](Questionnaire& q) { db_CreateDataDictionaryHTTP(prompts, q); };
         services.runWizard = &runWizardWindow;
         services.makeMailSession = &mailLibrarySession;
         services.analyzeWithExcel
-            = [](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults().openWithProgram); };
+            = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(prompts).openWithProgram); };
         // The main window's parts, of the main window a test starts (none: no main window).
         services.commandBar = []() -> CommandBar* {
             frmMain* main = frmMain::current();

@@ -18,7 +18,7 @@ TEST_F(DataViewCommands, LibreOfficeReadsTheSavedWorkbooksCells)
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.xlsx";
-    VD_SaveAs(hooks, survey, grid);
+    VD_SaveAs(prompts(), hooks, survey, grid);
 
     QString log;
     // comma, double quote, UTF-8

@@ -121,6 +121,7 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     };
     ScriptedPrompter prompts;
     Prompter* before = setPrompter(&prompts);
+    services.prompter = &prompts;
     DatabaseView* view = DatabaseView_PromptOpen(services, false);
     setPrompter(before);
     setRecentFilesOpenDlg(previousDialog);

@@ -18,7 +18,7 @@ TEST_F(DataViewCommands, PsppReadsTheSavedGridsRecords)
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.sav";
-    VD_SaveAs(hooks, survey, grid);
+    VD_SaveAs(prompts(), hooks, survey, grid);
 
     QString log;
     const QString csv = SavTest::convertToCsv(saveAnswer, TestEnv::freshDir(QStringLiteral("pspp")), &log);

@@ -18,7 +18,7 @@ TEST_F(DataViewCommands, TheSqliteShellReadsTheSavedDatabasesRecords)
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.mdb";
-    VD_SaveAs(hooks, survey, grid);
+    VD_SaveAs(prompts(), hooks, survey, grid);
 
     EXPECT_EQ(
         Sqlite3Shell::query(saveAnswer, QStringLiteral("SELECT RecordId, QQ_1, QQ_2 FROM Answers0 ORDER BY RecordId")),

@@ -122,7 +122,8 @@ protected:
         PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar; };
         // The program's login dialog for an enterprise presentation.
-        services.promptLocation = [](bool local) { return local ? QString() : DbLoginDialog::Af_PromptLocation(); };
+        services.promptLocation
+            = [this](bool local) { return local ? QString() : DbLoginDialog::Af_PromptLocation(prompter); };
         // The automatic presentation's answers from an answer file.
         services.wizards.runWizard = [this](const QString&, const QString&) {
             int32_t error = 0;
