@@ -324,16 +324,6 @@ InvitePane::Services invitePaneServices()
     };
 }
 
-// The panel administration dialog: the enterprise database logs in through the SQL login dialog.
-PanelAdminServices panelAdminServices()
-{
-    return PanelAdminServices {
-        .promptLocation = &DbLoginDialog::Af_PromptLocation,
-        .selectQuestionnaire = &SelectQuestionnaire,
-        .makeMailSession = &newMailSession,
-    };
-}
-
 } // namespace
 
 QuorvexerServices::QuorvexerServices(Prompter& prompter)
@@ -829,11 +819,13 @@ const InvitationServices& QuorvexerServices::invitationServices() const
 void QuorvexerServices::invitations()
 {
     mInvitationServices = std::make_shared<const InvitationServices>(InvitationServices {
+        .prompter = &mPrompts,
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
         .promptPanelLocation = &DbLoginDialog::Af_PromptLocation,
-        .choosePanelists = [](const CoreCollection& fields) { return FilterDialog::Af_Open(fields, dialogOwner()); },
+        .choosePanelists
+        = [this](const CoreCollection& fields) { return FilterDialog::Af_Open(mPrompts, fields, dialogOwner()); },
         // The page that posts the tables to the survey processor, opened in the web browser.
         .createTablesOnWeb = &db_CreateDataDictionaryHTTP,
         .runWizard =
@@ -864,6 +856,17 @@ void QuorvexerServices::invitations()
         DocumentWindows::registerKind(DocumentKind::Invitations, before);
     });
     DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(invitationServices()));
+}
+
+// The panel administration dialog: the enterprise database logs in through the SQL login dialog.
+PanelAdminServices QuorvexerServices::panelAdminServices() const
+{
+    return PanelAdminServices {
+        .prompter = &mPrompts,
+        .promptLocation = &DbLoginDialog::Af_PromptLocation,
+        .selectQuestionnaire = &SelectQuestionnaire,
+        .makeMailSession = &newMailSession,
+    };
 }
 
 // --- presentations --------------------------------------------------------------------------------
