@@ -271,6 +271,7 @@ int run(const QStringList& args, const QString& scratch)
     ScriptedPrompter prompter;
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.
+    services.prompter = &prompter;
     services.pane = std::make_shared<InvitationPane>();
     services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
     services.promptPanelLocation = [] {

@@ -59,6 +59,7 @@ int main(int argc, char** argv)
 
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.
+    services.prompter = &prompter;
     services.pane = std::make_shared<InvitationPane>();
     services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
     InvitationManager window(services);

@@ -5,6 +5,7 @@
 // keeps its time; the import shows its own time as a share of it in the counter "vs_shell" (the
 // goal is 1.5 or less). The shell case is skipped where the sqlite3 shell is not installed.
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 #include "invitations/core/MailingListImport.h"
 
 #include <QDir>
@@ -78,6 +79,7 @@ void Sqlite3ShellImportsTheList(benchmark::State& state)
 void ImportTheListIntoTheGrid(benchmark::State& state)
 {
     const QString file = listFile();
+    ScriptedPrompter quiet;
     double seconds = 0;
     int runs = 0;
     for (auto _ : state) {
@@ -94,7 +96,7 @@ void ImportTheListIntoTheGrid(benchmark::State& state)
         MailingListImportServices services;
         services.mapFields = [&](const QStringList&, const QStringList&) { return std::optional(mapping); };
         const auto start = std::chrono::steady_clock::now();
-        MailingListImport import(list, columns, services);
+        MailingListImport import(quiet, list, columns, services);
         import.AddFileSeperated(file, false, false);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;

@@ -254,7 +254,7 @@ void PanelistImportThroughTheStore(benchmark::State& state)
         }
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        PanelistImport importer(store, fields, services);
+        PanelistImport importer(quiet, store, fields, services);
         const PanelistImportResult result
             = importer.AddFileSeperated(s.folder + QLatin1String("/panelists.csv"), false);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -3,6 +3,7 @@
 // from the first save on), and the file read from its save must save the same bytes.
 #include "FuzzSupport.h"
 #include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
 #include "invitations/core/SurveyInvite.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    ScriptedPrompter quiet; // no user: a save that fails is told to nobody
     SurveyInvite read;
     try {
         if (!read.XmlLoad(fuzz::writeInput(data, size, QStringLiteral("input.inv"))))
@@ -56,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QDir root(fuzz::root());
     const QString saved = root.filePath(QStringLiteral("saved.inv"));
-    fuzz::require(read.XmlSave(saved), "an invitation that was read can be saved");
+    fuzz::require(read.XmlSave(quiet, saved), "an invitation that was read can be saved");
     SurveyInvite again;
     fuzz::require(again.XmlLoad(saved), "a saved invitation reads again");
     fuzz::require(sameFields(read, again), "a saved invitation reads back with the same fields");
     if (read.DataSource != SurveyInvite::MasterPanel)
         fuzz::require(sameList(read, again), "a saved invitation reads back with the same list");
     const QString savedAgain = root.filePath(QStringLiteral("saved-again.inv"));
-    fuzz::require(again.XmlSave(savedAgain), "an invitation read from its save can be saved");
+    fuzz::require(again.XmlSave(quiet, savedAgain), "an invitation read from its save can be saved");
     fuzz::requireSameBytes(
         fileBytes(saved), fileBytes(savedAgain), "an invitation read from its save saves the same bytes");
     SurveyInvite third;

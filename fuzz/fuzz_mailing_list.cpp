@@ -3,6 +3,7 @@
 // adds at most one row per line, and excluding by the same file adds none.
 #include "FuzzSupport.h"
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 #include "invitations/core/InvitationLists.h"
 #include "invitations/core/MailingListImport.h"
 
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzz::bytesOf(data, size);
+    ScriptedPrompter quiet; // no user: every message is answered at once, a list's first item chosen
     qsizetype lines = bytes.count('\n') + 1;
     for (const bool tabs : { false, true }) {
         GridStore list = ownList();
@@ -39,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         services.mapFields = [](const QStringList& from, const QStringList& to) {
             return std::optional<FieldMapping>(MappedFields(to, AutoMapFields(from, to)));
         };
-        MailingListImport import(list, columns, services);
+        MailingListImport import(quiet, list, columns, services);
         import.AddTextBytes(bytes, QStringLiteral("list.csv"), tabs, false);
         fuzz::require(list.cols() == Invite_OwnListHeaders().size(), "the list keeps its columns");
         fuzz::require(list.rows() <= lines, "at most one row per line");
         const int added = list.rows() - 1;
-        // Excluding by the first mapped field (the silent prompter picks the first choice).
+        // Excluding by the first mapped field (the prompter picks the first choice).
         import.AddTextBytes(bytes, QStringLiteral("list.csv"), tabs, true);
         fuzz::require(list.rows() <= 1 + added, "exclusion adds no row");
     }

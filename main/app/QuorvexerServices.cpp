@@ -326,16 +326,6 @@ InvitePane::Services invitePaneServices()
     };
 }
 
-// The panel administration dialog: the enterprise database logs in through the SQL login dialog.
-PanelAdminServices panelAdminServices()
-{
-    return PanelAdminServices {
-        .promptLocation = [] { return DbLoginDialog::Af_PromptLocation(prompter()); },
-        .selectQuestionnaire = &SelectQuestionnaire,
-        .makeMailSession = &newMailSession,
-    };
-}
-
 } // namespace
 
 QuorvexerServices::QuorvexerServices(Prompter& prompter)
@@ -834,11 +824,13 @@ const InvitationServices& QuorvexerServices::invitationServices() const
 void QuorvexerServices::invitations()
 {
     mInvitationServices = std::make_shared<const InvitationServices>(InvitationServices {
+        .prompter = &mPrompts,
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
         .promptPanelLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
-        .choosePanelists = [](const CoreCollection& fields) { return FilterDialog::Af_Open(fields, dialogOwner()); },
+        .choosePanelists
+        = [this](const CoreCollection& fields) { return FilterDialog::Af_Open(mPrompts, fields, dialogOwner()); },
         // The page that posts the tables to the survey processor, opened in the web browser.
         .createTablesOnWeb
         = [this](Questionnaire& questionnaire) { db_CreateDataDictionaryHTTP(mPrompts, questionnaire); },
@@ -870,6 +862,17 @@ void QuorvexerServices::invitations()
         DocumentWindows::registerKind(DocumentKind::Invitations, before);
     });
     DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(invitationServices()));
+}
+
+// The panel administration dialog: the enterprise database logs in through the SQL login dialog.
+PanelAdminServices QuorvexerServices::panelAdminServices() const
+{
+    return PanelAdminServices {
+        .prompter = &mPrompts,
+        .promptLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
+        .selectQuestionnaire = &SelectQuestionnaire,
+        .makeMailSession = &newMailSession,
+    };
 }
 
 // --- presentations --------------------------------------------------------------------------------

@@ -29,6 +29,7 @@ class InterviewWindow;
 class InvitationPane;
 class LibraryDialog;
 struct InvitationServices;
+struct PanelAdminServices;
 class PresentationContext;
 class PresentationRegistry;
 struct PresentationWindowServices;
@@ -69,6 +70,8 @@ public:
 
     // What every invitation window is made with, made once by invitations().
     const InvitationServices& invitationServices() const;
+    // What the panel administration dialog is made with, every entry bound.
+    PanelAdminServices panelAdminServices() const;
     // What every presentation window is made with.
     PresentationWindowServices presentationWindowServices() const;
 

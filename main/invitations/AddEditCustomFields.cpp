@@ -15,8 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AddEditCustomFields::AddEditCustomFields(PanelConnection& Panel, QWidget* parent)
+AddEditCustomFields::AddEditCustomFields(Prompter& prompts, PanelConnection& Panel, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompts)
     , Panel_mo(Panel)
 {
     setObjectName(QStringLiteral("AddEditCustomFields"));
@@ -160,7 +161,7 @@ void AddEditCustomFields::cmdOK_Click()
     const QString name = mFieldName->text();
     const QString refused = refusal(name);
     if (!refused.isEmpty()) {
-        Prompt_Message(refused, windowTitle(), PromptIcon::Warning);
+        mPrompts.message({ refused, windowTitle(), PromptIcon::Warning });
         return;
     }
     CoreCollection values;

@@ -14,6 +14,7 @@
 #include <QString>
 
 class PanelConnection;
+class Prompter;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,7 +23,8 @@ class QPushButton;
 class AddEditCustomFields : public QDialog {
     Q_OBJECT
 public:
-    AddEditCustomFields(PanelConnection& Panel, QWidget* parent = nullptr);
+    // A field the panel refuses is told to `prompts`.
+    AddEditCustomFields(Prompter& prompts, PanelConnection& Panel, QWidget* parent = nullptr);
     ~AddEditCustomFields() override;
 
     // Shows the dialog modally; true when OK saved the field.
@@ -47,6 +49,7 @@ private:
     // The name's refusal, empty when OK may save it.
     QString refusal(const QString& name);
 
+    Prompter& mPrompts;
     PanelConnection& Panel_mo;
     bool EditMode_mb = false;
     bool Confirmed_mb = false;

@@ -38,9 +38,9 @@ void place(QWidget* widget, int left, int top, int width = 0)
 
 } // namespace
 
-FilterDialog::FilterDialog(const CoreCollection& Fields, QWidget* parent)
+FilterDialog::FilterDialog(Prompter& prompts, const CoreCollection& Fields, QWidget* parent)
     : QDialog(parent)
-    , mRules(Fields)
+    , mRules(prompts, Fields)
 {
     setObjectName(QStringLiteral("FilterDialog"));
     setWindowTitle(QStringLiteral("Select Survey Respondents Based on..."));
@@ -122,9 +122,9 @@ FilterDialog::FilterDialog(const CoreCollection& Fields, QWidget* parent)
 
 FilterDialog::~FilterDialog() = default;
 
-std::optional<PanelSample> FilterDialog::Af_Open(const CoreCollection& Fields, QWidget* parent)
+std::optional<PanelSample> FilterDialog::Af_Open(Prompter& prompts, const CoreCollection& Fields, QWidget* parent)
 {
-    FilterDialog dialog(Fields, parent);
+    FilterDialog dialog(prompts, Fields, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.sample();

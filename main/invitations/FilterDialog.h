@@ -14,6 +14,7 @@
 
 class CommandBar;
 class Grid;
+class Prompter;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,12 +25,14 @@ class QPushButton;
 class FilterDialog : public QDialog {
     Q_OBJECT
 public:
-    // `Fields`: the custom fields by name, each item its "|"-joined default values.
-    explicit FilterDialog(const CoreCollection& Fields, QWidget* parent = nullptr);
+    // `Fields`: the custom fields by name, each item its "|"-joined default values. The messages
+    // of OK go to `prompts`.
+    FilterDialog(Prompter& prompts, const CoreCollection& Fields, QWidget* parent = nullptr);
     ~FilterDialog() override;
 
     // Shows the dialog modally; the sample chosen with OK, nothing after Cancel or the close box.
-    static std::optional<PanelSample> Af_Open(const CoreCollection& Fields, QWidget* parent = nullptr);
+    static std::optional<PanelSample> Af_Open(
+        Prompter& prompts, const CoreCollection& Fields, QWidget* parent = nullptr);
 
     // What OK built; nothing before OK succeeded.
     const std::optional<PanelSample>& sample() const { return mSample; }

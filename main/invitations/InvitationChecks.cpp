@@ -39,7 +39,8 @@ void InvitationManager::CmdValidateAddresses()
 {
     guarded(QStringLiteral("Invites.CmdValidateAddresses"), [&] {
         if (ListSource == SurveyInvite::MasterPanel) {
-            Prompt_Message(QStringLiteral("Not Supported When Using a Master Panel"), appBranding().ProductNameBase);
+            mPrompts.message(
+                { QStringLiteral("Not Supported When Using a Master Panel"), appBranding().ProductNameBase });
             return;
         }
         Grid& grid = *mInvitePanel;
@@ -66,9 +67,9 @@ void InvitationManager::CmdValidateAddresses()
             }
             found = true;
         }
-        Prompt_Message(found ? QStringLiteral("One or more improperly formatted e-mail addresses found")
-                             : QStringLiteral("All e-mail addresses appear to be properly formatted"),
-            kSurveyInvites, PromptIcon::Information);
+        mPrompts.message({ found ? QStringLiteral("One or more improperly formatted e-mail addresses found")
+                                 : QStringLiteral("All e-mail addresses appear to be properly formatted"),
+            kSurveyInvites, PromptIcon::Information });
     });
 }
 
@@ -99,7 +100,7 @@ void InvitationManager::CmdFindDuplicates()
                                              : QString::number(repeats.size())
                 + QLatin1String(
                     " Duplicate Records Found\r\nClick the delete records icon to remove duplicate records");
-        Prompt_Message(text, kSurveyInvites, PromptIcon::Information);
+        mPrompts.message({ text, kSurveyInvites, PromptIcon::Information });
     });
 }
 

@@ -63,7 +63,7 @@ void InvitationManager::ImportFile(const QString& FileName, bool Exclude)
         };
         services.importWorkbook
             = [this, &running](const QString& file, bool exclude) { ImportExcel(file, exclude, *running); };
-        MailingListImport import(mInvitePanel->data(), FieldColumns, services);
+        MailingListImport import(mPrompts, mInvitePanel->data(), FieldColumns, services);
         running = &import;
         if (import.Import(FileName, Exclude))
             Invitation.IsDirty = true;
@@ -73,8 +73,8 @@ void InvitationManager::ImportFile(const QString& FileName, bool Exclude)
 
 void InvitationManager::ImportExcel(const QString& FileName, bool Exclude, MailingListImport& Import)
 {
-    const std::optional<WorksheetCells> cells
-        = Worksheet_Choose(FileName, { kMailingListImportTitle, QStringLiteral("The list is unchanged."), 0, 1 });
+    const std::optional<WorksheetCells> cells = Worksheet_Choose(
+        mPrompts, FileName, { kMailingListImportTitle, QStringLiteral("The list is unchanged."), 0, 1 });
     if (cells)
         Import.ImportWorksheet(*cells, FileName, Exclude);
 }

@@ -188,6 +188,7 @@ const QLatin1String InvitationManager::kCaption("Survey Invitation Manager");
 InvitationManager::InvitationManager(InvitationServices services, QWidget* parent)
     : QWidget(parent)
     , mServices(std::move(services))
+    , mPrompts(*mServices.prompter)
 {
     setWindowTitle(kCaption);
     mTabView = new AskingTabWidget(
@@ -362,8 +363,8 @@ bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Que
         } else if (const std::optional<RichTextFormat> format = messageFormat(ext)) {
             loadMessageFile(FileName, *format);
         } else if (!FileName.isEmpty()) {
-            Prompt_Message(
-                QStringLiteral("Unrecognized Format"), QStringLiteral("Open Invitation"), PromptIcon::Warning);
+            mPrompts.message(
+                { QStringLiteral("Unrecognized Format"), QStringLiteral("Open Invitation"), PromptIcon::Warning });
         }
 
         // A new invitation always belongs to a questionnaire.
@@ -540,10 +541,10 @@ void InvitationManager::convertOlderList()
     VlmTable_FillFlexGrid(Invitation.InviteList(), *mInvitePanel);
     fixHeaderRow();
     RefreshFieldList();
-    Prompt_Message(QStringLiteral("This invitation was written by an earlier version. Its respondent list has been "
-                                  "converted to the current columns, and the invitation will be saved in the "
-                                  "current format."),
-        QStringLiteral("Open Invitation"), PromptIcon::Information);
+    mPrompts.message({ QStringLiteral("This invitation was written by an earlier version. Its respondent list has been "
+                                      "converted to the current columns, and the invitation will be saved in the "
+                                      "current format."),
+        QStringLiteral("Open Invitation"), PromptIcon::Information });
 }
 
 void InvitationManager::fixHeaderRow()
@@ -598,7 +599,7 @@ bool InvitationManager::INV_FileSave(const QString& FilePath)
             VlmTable_LoadFlexGrid(list, mInvitePanel->store(), int16_t(IdColumn), int16_t(IdColumn));
             Invitation.setInviteList(std::move(list));
         }
-        if (Invitation.XmlSave(path)) {
+        if (Invitation.XmlSave(mPrompts, path)) {
             setCaption(path);
             RecentFiles_Add(path);
             Invitation.IsDirty = false;
@@ -741,8 +742,9 @@ void InvitationManager::TabView_BeforeSwitch(int OldTab, int NewTab, bool& Cance
             break;
         case ListTab:
             if (pSending) {
-                Prompt_Message(QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
-                    kInvitations, PromptIcon::Information);
+                mPrompts.message(
+                    { QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
+                        kInvitations, PromptIcon::Information });
                 Cancel = true;
                 return;
             }
@@ -981,8 +983,8 @@ void InvitationManager::Form_Unload(bool& Cancel)
         // A mailing under way waits for the mail server inside this window: the window and its
         // list stay until it has ended and the statuses are written (the exit waits too).
         if (pSending) {
-            Prompt_Message(QStringLiteral("Please wait till sending is complete before closing the invitation."),
-                kInvitations, PromptIcon::Information);
+            mPrompts.message({ QStringLiteral("Please wait till sending is complete before closing the invitation."),
+                kInvitations, PromptIcon::Information });
             Cancel = true;
             UnloadCancelled = true;
             return;
@@ -994,9 +996,9 @@ void InvitationManager::Form_Unload(bool& Cancel)
             TellStatusesPending(QStringLiteral("The invitation is being closed."));
         }
         if (Invitation.IsDirty || MessageChanged) {
-            switch (Prompt_Message(
-                QLatin1String("Do you want to save the changes you made to ") + caption() + QLatin1String("?"),
-                appBranding().ProductNameBase, PromptIcon::Warning, PromptButtons::YesNoCancel)) {
+            switch (mPrompts.message(
+                { QLatin1String("Do you want to save the changes you made to ") + caption() + QLatin1String("?"),
+                    appBranding().ProductNameBase, PromptIcon::Warning, PromptButtons::YesNoCancel })) {
             case PromptAnswer::Yes:
                 Cancel = !INV_FileSave(Invitation.INVFilePath);
                 break;

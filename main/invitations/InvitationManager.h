@@ -297,6 +297,7 @@ private:
     InvitationPane& pane();
 
     InvitationServices mServices;
+    Prompter& mPrompts;
     RichText mTXNormal;
     RichText mTXPreview;
     QTabWidget* mTabView = nullptr;

@@ -101,8 +101,8 @@ bool InvitationManager::OpenPanelConnection()
 
 bool InvitationManager::MakeSurveyTables()
 {
-    Prompt_Message(
-        QStringLiteral("Respondent Table Not Found."), QStringLiteral("Invitation Manager"), PromptIcon::Information);
+    mPrompts.message({ QStringLiteral("Respondent Table Not Found."), QStringLiteral("Invitation Manager"),
+        PromptIcon::Information });
     const int choice = ListDialog::GetChoiceIndex(QStringLiteral("using ODBC|using the Web"), 0,
         QStringLiteral("Do you want to create the tables now?"), 1, false);
     if (choice <= 0 || !SourceQuestionnaire)
@@ -185,12 +185,12 @@ void InvitationManager::TellStatusesPending(const QString& what)
     qsizetype count = 0;
     for (const PendingStatus& pending : Invitation.PendingStatuses)
         count += pending.ids.size();
-    Prompt_Message(what + kCrLf + QLatin1String("The status of ") + panelists(count)
+    mPrompts.message({ what + kCrLf + QLatin1String("The status of ") + panelists(count)
             + QLatin1String(" is in the list but not yet in the panel database:") + kCrLf + mPanelFailure + kCrLf
             + kCrLf
             + QLatin1String("It is written when you choose Refresh, before the next mailing and when the invitation "
                             "is closed. Saving the invitation keeps it until then."),
-        QStringLiteral("Survey Invitations"), PromptIcon::Warning);
+        QStringLiteral("Survey Invitations"), PromptIcon::Warning });
 }
 
 void InvitationManager::ShowPendingStatuses()
@@ -239,7 +239,8 @@ void InvitationManager::CmdAddFromMasterPanel()
 {
     guarded(QStringLiteral("Invites.CmdAddFromMasterPanel"), [&] {
         if (ListSource == SurveyInvite::OwnList) {
-            Prompt_Message(QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase);
+            mPrompts.message(
+                { QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase });
             return;
         }
         if (ListSource != SurveyInvite::MasterPanel || !Panel().isConnected())
@@ -289,7 +290,8 @@ void InvitationManager::CmdGeneratePasswords()
 {
     guarded(QStringLiteral("Invites.CmdGeneratePasswords"), [&] {
         if (!Invitation.UsesPassword && ListSource == SurveyInvite::OwnList) {
-            Prompt_Message(QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase);
+            mPrompts.message(
+                { QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase });
             return;
         }
         const int kind = ListDialog::GetChoiceIndex(QStringLiteral("Random Password|Same Password for all Panelists"),
@@ -480,10 +482,10 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
     }
     UpdateFileMenu();
     if (noResult) {
-        Prompt_Message(QStringLiteral("The invitations were not sent: the mail library ran into an error. "
-                                      "No status was changed.\r\nThe cause was written to the system log "
-                                      "(journalctl -t VlmMail)."),
-            QStringLiteral("Send Mail"), PromptIcon::Critical);
+        mPrompts.message({ QStringLiteral("The invitations were not sent: the mail library ran into an error. "
+                                          "No status was changed.\r\nThe cause was written to the system log "
+                                          "(journalctl -t VlmMail)."),
+            QStringLiteral("Send Mail"), PromptIcon::Critical });
         return false;
     }
     const int32_t now = TimeSinceEpoch();
@@ -503,7 +505,7 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
         return false;
     }
     if (DoSend)
-        Prompt_Message(QString::number(sentCount) + QLatin1String(" messages sent. "), QStringLiteral("Send Mail"),
-            PromptIcon::Information);
+        mPrompts.message({ QString::number(sentCount) + QLatin1String(" messages sent. "), QStringLiteral("Send Mail"),
+            PromptIcon::Information });
     return true;
 }

@@ -110,21 +110,21 @@ namespace {
 
 // While a mailing waits for the server its messages name their rows: the list keeps its rows
 // until the statuses are written.
-bool refusedWhileSending(bool sending)
+bool refusedWhileSending(Prompter& prompts, bool sending)
 {
     if (!sending)
         return false;
-    Prompt_Message(QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
-        QStringLiteral("Survey Invitations"), PromptIcon::Information);
+    prompts.message({ QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
+        QStringLiteral("Survey Invitations"), PromptIcon::Information });
     return true;
 }
 
 // The commands that add to the list work on the invitation's own list only.
-bool refusedForMasterPanel(int listSource)
+bool refusedForMasterPanel(Prompter& prompts, int listSource)
 {
     if (listSource != SurveyInvite::MasterPanel)
         return false;
-    Prompt_Message(QStringLiteral("Not Supported When Using a Master Panel"), appBranding().ProductNameBase);
+    prompts.message({ QStringLiteral("Not Supported When Using a Master Panel"), appBranding().ProductNameBase });
     return true;
 }
 
@@ -132,21 +132,21 @@ bool refusedForMasterPanel(int listSource)
 
 void InvitationManager::CmdSortAscending()
 {
-    if (refusedWhileSending(pSending))
+    if (refusedWhileSending(mPrompts, pSending))
         return;
     mInvitePanel->setSort(1);
 }
 
 void InvitationManager::CmdSortDescending()
 {
-    if (refusedWhileSending(pSending))
+    if (refusedWhileSending(mPrompts, pSending))
         return;
     mInvitePanel->setSort(2);
 }
 
 void InvitationManager::CmdAddField()
 {
-    if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
+    if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
         return;
     const QString name = InputBoxEx::Af_Open(QStringLiteral("Name"), QStringLiteral("New Field"), QString());
     if (!name.isEmpty()) {
@@ -156,9 +156,9 @@ void InvitationManager::CmdAddField()
         if (used) {
             // Each column's name is its merge field: a second column of one name could not be
             // told apart from the first.
-            Prompt_Message(QLatin1String("The list has a column named \"") + name
+            mPrompts.message({ QLatin1String("The list has a column named \"") + name
                     + QLatin1String("\" already. Please give the new column a name of its own."),
-                QStringLiteral("New Field"), PromptIcon::Information);
+                QStringLiteral("New Field"), PromptIcon::Information });
         } else {
             const int col = mInvitePanel->Cols();
             mInvitePanel->setCols(col + 1);
@@ -172,14 +172,14 @@ void InvitationManager::CmdAddField()
 
 void InvitationManager::CmdAppendRecord()
 {
-    if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
+    if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
         return;
     mInvitePanel->setRows(mInvitePanel->Rows() + 1);
 }
 
 void InvitationManager::CmdInsertRecord()
 {
-    if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
+    if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
         return;
     const int at = mInvitePanel->Row() <= 0 ? 1 : std::min(mInvitePanel->Row(), mInvitePanel->Rows());
     mInvitePanel->addItem(QString(), at);
@@ -188,7 +188,7 @@ void InvitationManager::CmdInsertRecord()
 void InvitationManager::CmdDeleteRecords()
 {
     try {
-        if (refusedWhileSending(pSending))
+        if (refusedWhileSending(mPrompts, pSending))
             return;
         // The rows selected now: those marked, and the data rows of the selected block.
         const int rows = mInvitePanel->Rows();
@@ -221,7 +221,7 @@ void InvitationManager::CmdDeleteRecords()
 void InvitationManager::CmdGenerateUserIDs()
 {
     try {
-        if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
+        if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
             return;
         const int kind = ListDialog::GetChoiceIndex(
             QStringLiteral("Random Number|Encrypted e-mail address"), 0, QStringLiteral("Select ID Type"), 1, false);
@@ -268,7 +268,7 @@ void InvitationManager::CmdGenerateUserIDs()
 void InvitationManager::CmdAddFromAddressBook()
 {
     try {
-        if (refusedWhileSending(pSending) || refusedForMasterPanel(ListSource))
+        if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
             return;
         const VlmObject sessionObject = mServices.makeMailSession();
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);

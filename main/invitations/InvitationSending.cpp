@@ -50,14 +50,15 @@ struct WaitCursor {
 bool InvitationManager::SendEmail(bool DoSend, int Kind)
 {
     if (pSending) {
-        Prompt_Message(QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
-            kInvitations, PromptIcon::Information);
+        mPrompts.message(
+            { QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
+                kInvitations, PromptIcon::Information });
         return false;
     }
     if (ListSource == SurveyInvite::NoSource || mInvitePanel->Rows() <= 1) {
-        Prompt_Message(
-            QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
-            kInvitations, PromptIcon::Warning);
+        mPrompts.message(
+            { QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
+                kInvitations, PromptIcon::Warning });
         return false;
     }
     // Set before anything lets the event loop run: a second Send Now, closing the window or
@@ -67,10 +68,11 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
         // Statuses of an earlier mailing that the panel database does not have yet go first: a
         // mailing without them would reach their panelists again.
         if (ListSource == SurveyInvite::MasterPanel && !WritePendingStatuses()) {
-            Prompt_Message(QStringLiteral("The mailing was not started: the statuses of an earlier mailing are not yet "
-                                          "in the panel database, and they still cannot be written:")
-                    + QLatin1String("\r\n") + panelFailure(),
-                kInvitations, PromptIcon::Warning);
+            mPrompts.message(
+                { QStringLiteral("The mailing was not started: the statuses of an earlier mailing are not yet "
+                                 "in the panel database, and they still cannot be written:")
+                        + QLatin1String("\r\n") + panelFailure(),
+                    kInvitations, PromptIcon::Warning });
             return false;
         }
         if (DoSend) {
@@ -79,8 +81,8 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
                     QStringLiteral("What is the link or web address where the survey can be found?"),
                     QStringLiteral("No URL Specified"), QString());
                 if (answer.isEmpty()) {
-                    Prompt_Message(QStringLiteral("No URL Specified\r\nPlease go back and correct."), kInvitations,
-                        PromptIcon::Warning);
+                    mPrompts.message({ QStringLiteral("No URL Specified\r\nPlease go back and correct."), kInvitations,
+                        PromptIcon::Warning });
                     return false;
                 }
                 Invitation.URL = answer;
@@ -139,10 +141,10 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
         }
         UpdateFileMenu();
         if (outcome.noResult) {
-            Prompt_Message(QStringLiteral("The invitations were not sent: the mail library ran into an error. "
-                                          "No status was changed.\r\nThe cause was written to the system log "
-                                          "(journalctl -t VlmMail)."),
-                QStringLiteral("Send Mail"), PromptIcon::Critical);
+            mPrompts.message({ QStringLiteral("The invitations were not sent: the mail library ran into an error. "
+                                              "No status was changed.\r\nThe cause was written to the system log "
+                                              "(journalctl -t VlmMail)."),
+                QStringLiteral("Send Mail"), PromptIcon::Critical });
             return false;
         }
         QString told = QString::number(outcome.sent) + QLatin1String(" messages sent. ");
@@ -152,7 +154,7 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
                                                 "formatted. Validate Email Addresses marks it.")
                                 : QLatin1String(" respondents were left out: their e-mail addresses are improperly "
                                                 "formatted. Validate Email Addresses marks them."));
-        Prompt_Message(told, QStringLiteral("Send Mail"), PromptIcon::Information);
+        mPrompts.message({ told, QStringLiteral("Send Mail"), PromptIcon::Information });
         return true;
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), QStringLiteral("Invites.SendEmail"));

@@ -15,6 +15,7 @@ class CommandBar;
 class CoreCollection;
 class GridStore;
 class InvitationManager;
+class Prompter;
 class Questionnaire;
 class QWidget;
 class RichText;
@@ -41,6 +42,8 @@ public:
 // Every member is bound: the program's composition root binds each to the program's service, and
 // tests hand fakes.
 struct InvitationServices {
+    // Where the window and the work it runs put their questions and messages (not owned).
+    Prompter* prompter = nullptr;
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;

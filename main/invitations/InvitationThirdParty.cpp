@@ -47,7 +47,7 @@ private:
 // The rows of the grid that are shown, as a workbook: the texts as the list shows them, every
 // column as text (ids keep their leading zeros). The workbook writer leaves out a grid's column
 // 0 as its row headers; in the list it is the status column, so the copy gets an empty one.
-bool saveShownRowsAsWorkbook(const GridStore& grid, const QString& fileName)
+bool saveShownRowsAsWorkbook(Prompter& prompts, const GridStore& grid, const QString& fileName)
 {
     try {
         GridStore shown;
@@ -72,9 +72,9 @@ bool saveShownRowsAsWorkbook(const GridStore& grid, const QString& fileName)
             return false;
         return excel.SaveAs(fileName);
     } catch (const AppError& e) {
-        Prompt_Message(
-            QLatin1String("Error saving ") + fileName + QLatin1String(" to Excel file format.\r\n\r\n") + e.text(),
-            QStringLiteral("Excel Save Error"), PromptIcon::Warning, PromptButtons::Ok);
+        prompts.message(
+            { QLatin1String("Error saving ") + fileName + QLatin1String(" to Excel file format.\r\n\r\n") + e.text(),
+                QStringLiteral("Excel Save Error"), PromptIcon::Warning, PromptButtons::Ok });
         Debug_Log(e.number(), e.text(), QStringLiteral("Invites.SendThirdParty"));
         return false;
     }
@@ -86,15 +86,16 @@ void InvitationManager::SendThirdParty()
 {
     if (pSending) {
         // The rows of the waiting mailing would be hidden and their statuses raised under it.
-        Prompt_Message(QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
-            QStringLiteral("Survey Invitations"), PromptIcon::Information);
+        mPrompts.message(
+            { QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
+                QStringLiteral("Survey Invitations"), PromptIcon::Information });
         return;
     }
     Grid& grid = *mInvitePanel;
     RowsShownAgain shownAgain(grid);
-    const auto failed = [] {
-        Prompt_Message(QStringLiteral("Error occurred exporting respondents, Please try again."),
-            appBranding().ProductNameShort, PromptIcon::Warning);
+    const auto failed = [this] {
+        mPrompts.message({ QStringLiteral("Error occurred exporting respondents, Please try again."),
+            appBranding().ProductNameShort, PromptIcon::Warning });
     };
     try {
         const QString script
@@ -133,11 +134,11 @@ void InvitationManager::SendThirdParty()
         if (format == ThirdPartyExport::CommaSeparated || format == ThirdPartyExport::TabSeparated)
             exported = fg_SaveAs(grid.store(), fileName, ThirdPartyExport::separator(format), 0, 0, true);
         else if (format == ThirdPartyExport::Workbook)
-            exported = saveShownRowsAsWorkbook(grid.store(), fileName);
+            exported = saveShownRowsAsWorkbook(mPrompts, grid.store(), fileName);
 
         if (exported && SendEmail(false, kind)) {
-            Prompt_Message(QString::number(count) + QLatin1String(" Respondents exported and updated."),
-                QStringLiteral("Invitation Export"), PromptIcon::Information);
+            mPrompts.message({ QString::number(count) + QLatin1String(" Respondents exported and updated."),
+                QStringLiteral("Invitation Export"), PromptIcon::Information });
             return;
         }
         failed();

@@ -305,8 +305,9 @@ void InvitePane::SetView(int view)
 void InvitePane::SetView(int view, bool switchTab)
 {
     if (mWindow && mWindow->pSending && view == 1) {
-        Prompt_Message(QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
-            QStringLiteral("Survey Invitations"), PromptIcon::Information);
+        mWindow->services().prompter->message(
+            { QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
+                QStringLiteral("Survey Invitations"), PromptIcon::Information });
         // A view tool ticks itself when chosen: the marks stay those of the current view.
         for (int v = 0; v < 2; ++v)
             tool(kViewTools[v])->setChecked(v == mView);

@@ -76,6 +76,7 @@ void sizePanelColumns(Grid& grid)
 PanelAdminDialog::PanelAdminDialog(PanelAdminServices services, QWidget* parent)
     : QDialog(parent)
     , mServices(std::move(services))
+    , mPrompts(*mServices.prompter)
 {
     setObjectName(QStringLiteral("PanelAdminDialog"));
     setWindowTitle(kCaption);
@@ -467,7 +468,7 @@ void PanelAdminDialog::runImport(const std::function<bool(PanelistImport&)>& imp
         };
         services.importWorkbook
             = [this](const QString& file, MailingListImport& reader) { importWorkbook(file, reader); };
-        PanelistImport importer(Panel_mo, PanelFieldNames(), services);
+        PanelistImport importer(mPrompts, Panel_mo, PanelFieldNames(), services);
         reload = import(importer);
     });
     if (reload)
@@ -506,8 +507,8 @@ void PanelAdminDialog::ImportFile(const QString& FileName)
 
 void PanelAdminDialog::importWorkbook(const QString& file, MailingListImport& reader)
 {
-    const std::optional<WorksheetCells> cells
-        = Worksheet_Choose(file, { kPanelistImportTitle, QStringLiteral("No panelist was imported."), 14, 0 });
+    const std::optional<WorksheetCells> cells = Worksheet_Choose(
+        mPrompts, file, { kPanelistImportTitle, QStringLiteral("No panelist was imported."), 14, 0 });
     if (cells)
         reader.ImportWorksheet(*cells, file, false);
 }
@@ -542,7 +543,7 @@ int PanelAdminDialog::selectedFieldRow() const
 
 void PanelAdminDialog::CmdAddField_Click()
 {
-    AddEditCustomFields dialog(Panel_mo, this);
+    AddEditCustomFields dialog(mPrompts, Panel_mo, this);
     if (dialog.Af_Open(QString(), QString(), false)) {
         RefreshTab(-1);
         RefreshTab(0);
@@ -553,10 +554,10 @@ void PanelAdminDialog::CmdEditField_Click()
 {
     const int row = selectedFieldRow();
     if (row == 0) {
-        Prompt_Message(QStringLiteral("No Row Selected"), kCaption, PromptIcon::Warning);
+        mPrompts.message({ QStringLiteral("No Row Selected"), kCaption, PromptIcon::Warning });
         return;
     }
-    AddEditCustomFields dialog(Panel_mo, this);
+    AddEditCustomFields dialog(mPrompts, Panel_mo, this);
     if (dialog.Af_Open(mCustomFieldGrid->TextMatrix(row, 0), mCustomFieldGrid->TextMatrix(row, 1), true))
         RefreshTab(-1);
 }
@@ -565,13 +566,13 @@ void PanelAdminDialog::CmdRemoveField_Click()
 {
     const int row = selectedFieldRow();
     if (row == 0) {
-        Prompt_Message(QStringLiteral("No Row Selected"), kCaption, PromptIcon::Warning);
+        mPrompts.message({ QStringLiteral("No Row Selected"), kCaption, PromptIcon::Warning });
         return;
     }
     const QString name = mCustomFieldGrid->TextMatrix(row, 0);
-    if (Prompt_Message(QStringLiteral("Warning, All data for column ") + name + QStringLiteral(" will be deleted.")
+    if (mPrompts.message({ QStringLiteral("Warning, All data for column ") + name + QStringLiteral(" will be deleted.")
                 + kCrLf + QStringLiteral("Do you wish to proceed?"),
-            kCaption, PromptIcon::Warning, PromptButtons::YesNo)
+            kCaption, PromptIcon::Warning, PromptButtons::YesNo })
         != PromptAnswer::Yes)
         return;
     Panel_mo.RemoveCustomField(name);
@@ -622,8 +623,8 @@ void PanelAdminDialog::AddDDButton_Click()
         store.SetConnection(Panel_mo.GetConnection(), Panel_mo.GetDriverType());
         const QString dictionary = db_DictionaryTableName(table);
         if (store.DoesTableExist(dictionary)) {
-            Prompt_Message(QStringLiteral("The data dictionary already exists for this questionnaire."),
-                QStringLiteral("Existing Table"), PromptIcon::Warning);
+            mPrompts.message({ QStringLiteral("The data dictionary already exists for this questionnaire."),
+                QStringLiteral("Existing Table"), PromptIcon::Warning });
         } else {
             std::shared_ptr<Questionnaire> questionnaire;
             App_RestoreCursor();
@@ -652,9 +653,9 @@ void PanelAdminDialog::DropDDButton_Click()
         SQLDataConnection store;
         store.SetConnection(Panel_mo.GetConnection(), Panel_mo.GetDriverType());
         const QString dictionary = db_DictionaryTableName(table);
-        if (Prompt_Message(QStringLiteral("WARNING: This will delete the table named ") + dictionary + kCrLf
+        if (mPrompts.message({ QStringLiteral("WARNING: This will delete the table named ") + dictionary + kCrLf
                     + QStringLiteral("This table can be recreated using a questionnaire."),
-                QStringLiteral("Delete Data Definition Table"), PromptIcon::None, PromptButtons::YesNo)
+                QStringLiteral("Delete Data Definition Table"), PromptIcon::None, PromptButtons::YesNo })
                 == PromptAnswer::Yes
             && store.DropDDTable(dictionary)) {
             mManagerGrid->setTextMatrix(row, 0, QStringLiteral("False"));

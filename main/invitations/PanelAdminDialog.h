@@ -20,6 +20,7 @@
 #include <optional>
 
 class Grid;
+class Prompter;
 class Questionnaire;
 class QCheckBox;
 class QFrame;
@@ -29,6 +30,8 @@ class QPushButton;
 class QTabWidget;
 
 struct PanelAdminServices {
+    // Where the dialog and the imports it runs put their questions and messages (not owned).
+    Prompter* prompter = nullptr;
     // The database to open: a connection descriptor, "" after Cancel (the program's: the login dialog).
     std::function<QString()> promptLocation;
     // Lets the user pick and open a questionnaire; false after Cancel.
@@ -105,6 +108,7 @@ private:
     int selectedFieldRow() const;
 
     PanelAdminServices mServices;
+    Prompter& mPrompts;
     PanelConnection Panel_mo;
     bool LoadPanelOnOpen_mb = false;
     bool PanelLoaded_mb = false;

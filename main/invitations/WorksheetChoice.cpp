@@ -8,7 +8,7 @@
 #include <QDir>
 #include <algorithm>
 
-std::optional<WorksheetCells> Worksheet_Choose(const QString& file, const WorksheetChoice& choice)
+std::optional<WorksheetCells> Worksheet_Choose(Prompter& prompts, const QString& file, const WorksheetChoice& choice)
 {
     VLMExcel excel;
     excel.OpenFile(file);
@@ -16,11 +16,11 @@ std::optional<WorksheetCells> Worksheet_Choose(const QString& file, const Worksh
     for (const QString& name : excel.WorkSheets())
         sheets.Add(name);
     if (sheets.Count() == 0) {
-        Prompt_Message(QDir::toNativeSeparators(file)
+        prompts.message({ QDir::toNativeSeparators(file)
                 + QStringLiteral(" cannot be read as a workbook: it is damaged, protected by a password or not a "
                                  "workbook. ")
                 + choice.unchanged,
-            choice.title, PromptIcon::Critical);
+            choice.title, PromptIcon::Critical });
         return std::nullopt;
     }
     const int index

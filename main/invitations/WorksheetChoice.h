@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class Prompter;
+
 struct WorksheetChoice {
     QString title; // of the message about a workbook that cannot be read
     QString unchanged; // its last sentence: what stayed as it was
@@ -15,5 +17,5 @@ struct WorksheetChoice {
 };
 
 // Opens the workbook and asks for the sheet; none after Cancel or when the workbook cannot be
-// read (the user was told, naming the file).
-std::optional<WorksheetCells> Worksheet_Choose(const QString& file, const WorksheetChoice& choice);
+// read (the user was told through `prompts`, naming the file).
+std::optional<WorksheetCells> Worksheet_Choose(Prompter& prompts, const QString& file, const WorksheetChoice& choice);

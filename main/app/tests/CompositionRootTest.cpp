@@ -26,6 +26,7 @@
 #include "host/gui/QtPrompter.h"
 #include "invitations/InvitationManager.h"
 #include "invitations/InvitationServices.h"
+#include "invitations/PanelAdminDialog.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
@@ -294,10 +295,15 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
-    WALK(unbound, "invitationServices", services.invitationServices(), askSaveName, promptPanelLocation,
+    WALK(unbound, "invitationServices", services.invitationServices(), prompter, askSaveName, promptPanelLocation,
         choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel, commandBar, mainText,
         customizeToolbars, addDocumentWindow);
+    const PanelAdminServices panelAdmin = services.panelAdminServices();
+    WALK(unbound, "panelAdminServices", panelAdmin, prompter, promptLocation, selectQuestionnaire, makeMailSession);
     EXPECT_EQ(unbound.found(), QStringList {});
+    // Their questions go to the prompter the program was made with.
+    EXPECT_EQ(services.invitationServices().prompter, &prompts);
+    EXPECT_EQ(panelAdmin.prompter, &prompts);
 }
 
 // The presentation windows are made with every main-window part bound (their questions go to the

@@ -71,9 +71,9 @@ QString fileName(const QString& file)
     return QFileInfo(file).fileName();
 }
 
-void tell(const QString& text, const QString& title, PromptIcon icon)
+void tell(Prompter& prompts, const QString& text, const QString& title, PromptIcon icon)
 {
-    Prompt_Message(text, title, icon);
+    prompts.message({ text, title, icon });
 }
 
 // "5, 9-10, 14": lines by their numbers, a record spanning lines as a range.
@@ -86,13 +86,13 @@ QString lineList(const std::vector<std::pair<int, int>>& spans)
 }
 
 // The list field the user picks to exclude by ("Exclude Field"); "" after Cancel.
-QString pickExcludeField(const FieldMapping& mapping)
+QString pickExcludeField(Prompter& prompts, const FieldMapping& mapping)
 {
     PromptList list;
     list.title = QStringLiteral("Exclude Field");
     for (const FieldMapPair& pair : mapping)
         list.choices << pair.listField;
-    return prompter().choose(list).text;
+    return prompts.choose(list).text;
 }
 
 } // namespace
@@ -161,8 +161,9 @@ private:
 };
 
 MailingListImport::MailingListImport(
-    GridStore& list, QHash<QString, int> fieldColumns, MailingListImportServices services)
-    : mList(list)
+    Prompter& prompts, GridStore& list, QHash<QString, int> fieldColumns, MailingListImportServices services)
+    : mPrompts(prompts)
+    , mList(list)
     , mFieldColumns(std::move(fieldColumns))
     , mServices(std::move(services))
 {
@@ -197,13 +198,14 @@ bool MailingListImport::Import(const QString& file, bool exclude)
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly)) {
             const AppError error = FileErrors::openError(file, false, errno);
-            tell(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), error.text()),
+            tell(mPrompts, QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), error.text()),
                 kMailingListImportTitle, PromptIcon::Critical);
             return false;
         }
         const QByteArray bytes = in.readAll();
         if (in.error() != QFileDevice::NoError) {
-            tell(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), in.errorString()),
+            tell(mPrompts,
+                QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), in.errorString()),
                 kMailingListImportTitle, PromptIcon::Critical);
             return false;
         }
@@ -215,7 +217,7 @@ bool MailingListImport::Import(const QString& file, bool exclude)
     } else if ((ext == QLatin1String("XLS") || ext == QLatin1String("XLSX")) && mServices.importWorkbook) {
         guarded(QStringLiteral("Invites.ImportExcel"), [&] { mServices.importWorkbook(file, exclude); });
     } else {
-        tell(QStringLiteral("Unknown File Type"), appBranding().ProductNameLong, PromptIcon::Information);
+        tell(mPrompts, QStringLiteral("Unknown File Type"), appBranding().ProductNameLong, PromptIcon::Information);
         return false;
     }
     return mList.rows() != rowsBefore;
@@ -226,7 +228,7 @@ void MailingListImport::AddFileSeperated(const QString& file, bool tabSeparated,
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         const AppError error = FileErrors::openError(file, false, errno);
-        tell(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), error.text()),
+        tell(mPrompts, QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), error.text()),
             kMailingListImportTitle, PromptIcon::Critical);
         return;
     }
@@ -313,7 +315,8 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
 
         QString header;
         if (!nextLine(header) || header.trimmed().isEmpty()) {
-            tell(QStringLiteral("No Fields found"), QStringLiteral("Import Mailing List"), PromptIcon::Critical);
+            tell(mPrompts, QStringLiteral("No Fields found"), QStringLiteral("Import Mailing List"),
+                PromptIcon::Critical);
             return;
         }
         const QStringList fields = headerFields(header);
@@ -323,7 +326,7 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
         if (!mapping)
             return;
         if (mapping->isEmpty()) {
-            tell(QStringLiteral("No Import fields have been selected"), QStringLiteral("Survey Invites"),
+            tell(mPrompts, QStringLiteral("No Import fields have been selected"), QStringLiteral("Survey Invites"),
                 PromptIcon::Information);
             return;
         }
@@ -340,9 +343,10 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
                 if (column < 0)
                     break;
                 if (fedBy.contains(column)) {
-                    tell(QStringLiteral("The column \"%1\" stands more than once in the header of %2, so its "
-                                        "values cannot be told apart. Nothing was imported.")
-                             .arg(fields.at(i), fileName(file)),
+                    tell(mPrompts,
+                        QStringLiteral("The column \"%1\" stands more than once in the header of %2, so its "
+                                       "values cannot be told apart. Nothing was imported.")
+                            .arg(fields.at(i), fileName(file)),
                         kMailingListImportTitle, PromptIcon::Warning);
                     return;
                 }
@@ -356,7 +360,7 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
         AppProgress progress(QStringLiteral("Importing Mailing List"), QStringLiteral("Importing Mailing List"));
         int excludeColumn = -1;
         if (exclude) {
-            const QString field = pickExcludeField(*mapping);
+            const QString field = pickExcludeField(mPrompts, *mapping);
             if (field.isEmpty())
                 return;
             excludeColumn = mFieldColumns.value(field, -1);
@@ -433,7 +437,7 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
                                     "was taken with its missing fields empty.")
                          .arg(*shortLast)
                          .arg(fileName(file));
-        tell(parts.join(QLatin1String("\n\n")), kMailingListImportTitle, PromptIcon::Information);
+        tell(mPrompts, parts.join(QLatin1String("\n\n")), kMailingListImportTitle, PromptIcon::Information);
     });
 }
 
@@ -448,9 +452,10 @@ void MailingListImport::ImportWorksheet(const WorksheetCells& sheet, const QStri
             if (name.isEmpty())
                 continue;
             if (fieldColumn.contains(name)) {
-                tell(QStringLiteral("The column \"%1\" stands more than once in the first row of %2, so its "
-                                    "values cannot be told apart. Nothing was imported.")
-                         .arg(name, fileName(file)),
+                tell(mPrompts,
+                    QStringLiteral("The column \"%1\" stands more than once in the first row of %2, so its "
+                                   "values cannot be told apart. Nothing was imported.")
+                        .arg(name, fileName(file)),
                     kMailingListImportTitle, PromptIcon::Warning);
                 return;
             }
@@ -458,7 +463,8 @@ void MailingListImport::ImportWorksheet(const WorksheetCells& sheet, const QStri
             fields << name;
         }
         if (fields.isEmpty()) {
-            tell(QStringLiteral("No Fields found"), QStringLiteral("Import Mailing List"), PromptIcon::Critical);
+            tell(mPrompts, QStringLiteral("No Fields found"), QStringLiteral("Import Mailing List"),
+                PromptIcon::Critical);
             return;
         }
         std::optional<FieldMapping> mapping;
@@ -467,7 +473,7 @@ void MailingListImport::ImportWorksheet(const WorksheetCells& sheet, const QStri
         if (!mapping)
             return;
         if (mapping->isEmpty()) {
-            tell(QStringLiteral("No Import fields have been selected"), QStringLiteral("Survey Invites"),
+            tell(mPrompts, QStringLiteral("No Import fields have been selected"), QStringLiteral("Survey Invites"),
                 PromptIcon::Information);
             return;
         }
@@ -480,7 +486,7 @@ void MailingListImport::ImportWorksheet(const WorksheetCells& sheet, const QStri
         }
         int excludeColumn = -1;
         if (exclude) {
-            const QString field = pickExcludeField(*mapping);
+            const QString field = pickExcludeField(mPrompts, *mapping);
             if (field.isEmpty())
                 return;
             excludeColumn = mFieldColumns.value(field, -1);

@@ -30,6 +30,7 @@
 #include <vector>
 
 class GridStore;
+class Prompter;
 
 // What the import asks of the window.
 struct MailingListImportServices {
@@ -56,8 +57,10 @@ using ImportRecord = std::vector<std::pair<int, QString>>;
 
 class MailingListImport {
 public:
-    // `fieldColumns`: the list's column names and their indexes (exact names).
-    MailingListImport(GridStore& list, QHash<QString, int> fieldColumns, MailingListImportServices services);
+    // `fieldColumns`: the list's column names and their indexes (exact names). The import's
+    // messages and the choice of the column to exclude by go to `prompts`.
+    MailingListImport(
+        Prompter& prompts, GridStore& list, QHash<QString, int> fieldColumns, MailingListImportServices services);
 
     // Reads the file by its extension (any case): "tsv" tab-separated, "csv" comma-separated,
     // "txt", "asc" and "utx" tab-separated when the first two lines hold more than three tabs
@@ -89,6 +92,7 @@ private:
     class Run;
     void runRows(const std::function<void()>& work);
 
+    Prompter& mPrompts;
     GridStore& mList;
     QHash<QString, int> mFieldColumns;
     MailingListImportServices mServices;

@@ -42,8 +42,9 @@ QString PanelFilterRules::ExpressionAsText(int32_t Expression)
     }
 }
 
-PanelFilterRules::PanelFilterRules(const CoreCollection& fields)
-    : mFields(fields)
+PanelFilterRules::PanelFilterRules(Prompter& prompts, const CoreCollection& fields)
+    : mPrompts(prompts)
+    , mFields(fields)
 {
     for (int i = 1; i <= fields.Count(); ++i)
         mFieldNames << fields.key(i);
@@ -179,7 +180,7 @@ void PanelFilterRules::shade()
 
 void PanelFilterRules::message(const QString& text) const
 {
-    Prompt_Message(text, appBranding().ProductNameLong, PromptIcon::Information);
+    mPrompts.message({ text, appBranding().ProductNameLong, PromptIcon::Information });
 }
 
 void PanelFilterRules::frame(int row, int col)

@@ -4,7 +4,7 @@
 // rows 1 to lastRow() the criteria in order; each has four cells: the field's name, the
 // expression (0 "Equals", 1 "Not Equal"), the value and the rule ("", 0: the statement ends,
 // 1: AND, 2: OR). The window shows all of this and passes the user's actions on; messages go
-// through the prompter, titled with the long product name.
+// to the prompter it was made with, titled with the long product name.
 #pragma once
 
 #include "host/CoreCollection.h"
@@ -21,6 +21,7 @@
 #include <utility>
 
 class Branch;
+class Prompter;
 
 class PanelFilterRules {
 public:
@@ -50,7 +51,7 @@ public:
 
     // `fields`: the panel's custom fields, keyed by name, each item its default values ("|"
     // between them; empty or null when the value is typed freely).
-    explicit PanelFilterRules(const CoreCollection& fields);
+    PanelFilterRules(Prompter& prompts, const CoreCollection& fields);
 
     // The field names sorted, and as the Field column's list.
     const QStringList& fieldNames() const { return mFieldNames; }
@@ -128,6 +129,7 @@ private:
     QString defaultsOf(const QString& field) const;
     bool closes(int row) const;
 
+    Prompter& mPrompts;
     CoreCollection mFields;
     QStringList mFieldNames;
     int mOption = 0;

@@ -39,8 +39,10 @@ const QStringList& PanelistImport::fixedFields()
     return names;
 }
 
-PanelistImport::PanelistImport(PanelConnection& panel, QStringList panelFields, PanelistImportServices services)
-    : mPanel(panel)
+PanelistImport::PanelistImport(
+    Prompter& prompts, PanelConnection& panel, QStringList panelFields, PanelistImportServices services)
+    : mPrompts(prompts)
+    , mPanel(panel)
     , mPanelFields(std::move(panelFields))
     , mServices(std::move(services))
 {
@@ -77,11 +79,11 @@ PanelistImportResult PanelistImport::read(const std::function<void(MailingListIm
     }
     const QString clash = clashingField();
     if (!clash.isEmpty()) {
-        Prompt_Message(QStringLiteral("The custom field \"%1\" bears the name of one of the panel's fixed fields, so "
-                                      "its values could not be told apart from them. Rename it under Demographic "
-                                      "Fields before importing. Nothing was imported.")
-                           .arg(clash),
-            kPanelistImportTitle, PromptIcon::Warning);
+        mPrompts.message({ QStringLiteral("The custom field \"%1\" bears the name of one of the panel's fixed fields, "
+                                          "so its values could not be told apart from them. Rename it under "
+                                          "Demographic Fields before importing. Nothing was imported.")
+                               .arg(clash),
+            kPanelistImportTitle, PromptIcon::Warning });
         return result;
     }
 
@@ -105,7 +107,7 @@ PanelistImportResult PanelistImport::read(const std::function<void(MailingListIm
     };
     if (mServices.importWorkbook)
         services.importWorkbook = [&](const QString& workbook, bool) { mServices.importWorkbook(workbook, *reader); };
-    MailingListImport import(records, columns, services);
+    MailingListImport import(mPrompts, records, columns, services);
     reader = &import;
     readInto(import);
     store(records, result, file);
@@ -425,6 +427,6 @@ void PanelistImport::store(const GridStore& records, PanelistImportResult& resul
                      .arg(plural(result.withoutEmail, "record", "records"), QDir::toNativeSeparators(source),
                          QLatin1String(result.withoutEmail == 1 ? "was" : "were"));
     if (!parts.isEmpty())
-        Prompt_Message(parts.join(QLatin1String("\n\n")), kPanelistImportTitle,
-            result.failed ? PromptIcon::Warning : PromptIcon::Information);
+        mPrompts.message({ parts.join(QLatin1String("\n\n")), kPanelistImportTitle,
+            result.failed ? PromptIcon::Warning : PromptIcon::Information });
 }

@@ -29,6 +29,7 @@
 
 class GridStore;
 class PanelConnection;
+class Prompter;
 
 struct PanelistImportServices {
     // The mapping dialog over the file's column names and the panel's fields; no value after Cancel.
@@ -52,8 +53,8 @@ public:
     static constexpr int kGroupSize = 5000;
 
     // `panelFields`: the panel's field names in grid order ("Email", "First Name", "Last Name",
-    // "Phone", then the custom fields).
-    PanelistImport(PanelConnection& panel, QStringList panelFields, PanelistImportServices services);
+    // "Phone", then the custom fields). The import's messages go to `prompts`.
+    PanelistImport(Prompter& prompts, PanelConnection& panel, QStringList panelFields, PanelistImportServices services);
 
     // Reads the file by its extension as the mailing list's import does ("tsv", "csv", "txt",
     // "asc", "utx", "xls", "xlsx"; any other: "Unknown File Type") and stores its records.
@@ -102,6 +103,7 @@ private:
     // One record through AddPanelistInfo; false when the store refused it (and said why).
     bool storeOne(const GridStore& records, int row);
 
+    Prompter& mPrompts;
     PanelConnection& mPanel;
     QStringList mPanelFields;
     PanelistImportServices mServices;

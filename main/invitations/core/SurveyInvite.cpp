@@ -164,7 +164,7 @@ XmlDocument SurveyInvite::toDocument()
     return document;
 }
 
-bool SurveyInvite::XmlSave(const QString& path)
+bool SurveyInvite::XmlSave(Prompter& prompts, const QString& path)
 {
     try {
         QByteArray bytes = toDocument().toBytes();
@@ -179,8 +179,8 @@ bool SurveyInvite::XmlSave(const QString& path)
             || !commitWhole(file))
             throw AppError(Rt::ErrDeviceIO, path + QLatin1String(": ") + file.errorString());
     } catch (const std::exception& e) {
-        Prompt_Message(QLatin1String("Error saving the questionnaire: ") + kCrLf + failureText(e),
-            QStringLiteral("Questionnaire Error"), PromptIcon::Critical);
+        prompts.message({ QLatin1String("Error saving the questionnaire: ") + kCrLf + failureText(e),
+            QStringLiteral("Questionnaire Error"), PromptIcon::Critical });
         return false;
     }
     INVFilePath = path;

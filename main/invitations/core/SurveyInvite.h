@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class Prompter;
 class XmlDocument;
 class XmlNode;
 
@@ -74,8 +75,9 @@ public:
     // On success INVFilePath is the path. IsDirty is left as it was.
     bool XmlLoad(const QString& path);
     // Writes the document to the path, replacing the file there only once the new one is whole.
-    // A failure is told ("Questionnaire Error") and gives false with INVFilePath as it was.
-    bool XmlSave(const QString& path);
+    // A failure is told to `prompts` ("Questionnaire Error") and gives false with INVFilePath as
+    // it was.
+    bool XmlSave(Prompter& prompts, const QString& path);
 
     // The document as XmlSave writes it; AppError when it cannot be built.
     XmlDocument toDocument();

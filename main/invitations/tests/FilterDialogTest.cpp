@@ -37,8 +37,8 @@ CoreCollection panelFields()
 // The dialog shown (not modally), driven through its controls.
 class Driver {
 public:
-    explicit Driver(const CoreCollection& fields = panelFields())
-        : dialog(fields)
+    explicit Driver(Prompter& prompts, const CoreCollection& fields = panelFields())
+        : dialog(prompts, fields)
     {
         dialog.show();
         QApplication::processEvents();
@@ -308,7 +308,7 @@ TEST(FilterDialog, OkGivesTheChosenSampleOrSaysWhatIsMissing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedPrompter prompter;
-        Driver d;
+        Driver d(prompter);
         c.act(d);
         d.ok();
         if (c.expected) {
@@ -335,7 +335,7 @@ TEST(FilterDialog, OkGivesTheChosenSampleOrSaysWhatIsMissing)
 TEST(FilterDialog, AMissingCellIsFramedInRedUntilTheNextOk)
 {
     ScriptedPrompter prompter;
-    Driver d;
+    Driver d(prompter);
     d.includeFilter();
     d.tool("miBAdd");
     ASSERT_TRUE(d.choose(1, PanelFilterRules::ColField, "City"));
@@ -355,7 +355,7 @@ TEST(FilterDialog, AMissingCellIsFramedInRedUntilTheNextOk)
 
     // Without custom fields a rule row can never be completed.
     ScriptedPrompter second;
-    Driver none { CoreCollection() };
+    Driver none { second, CoreCollection() };
     none.includeFilter();
     none.tool("miBAdd");
     EXPECT_EQ(none.offered(1, PanelFilterRules::ColField), QStringList());
@@ -367,7 +367,7 @@ TEST(FilterDialog, AMissingCellIsFramedInRedUntilTheNextOk)
 TEST(FilterDialog, EditingARuleRowFollowsItsField)
 {
     ScriptedPrompter prompter;
-    Driver d;
+    Driver d(prompter);
     d.includeFilter();
     d.tool("miBAdd");
     // The fields sorted; Value refused without a Field.
@@ -410,7 +410,7 @@ TEST(FilterDialog, EditingARuleRowFollowsItsField)
 TEST(FilterDialog, TheToolsFollowTheCurrentRowAndMoveWholeRows)
 {
     ScriptedPrompter prompter;
-    Driver d;
+    Driver d(prompter);
     auto* bar = d.dialog.findChild<QToolBar*>(QStringLiteral("tbMain"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->windowTitle(), "Main Toolbar");
@@ -474,7 +474,7 @@ TEST(FilterDialog, ShowsItsControlsInPlaceAndCancelOrTheCloseBoxGiveNothing)
 {
     ScriptedPrompter prompter;
     {
-        Driver d;
+        Driver d(prompter);
         EXPECT_EQ(d.dialog.windowTitle(), "Select Survey Respondents Based on...");
         EXPECT_EQ(d.dialog.size(), QSize(619, 429));
         auto* options = d.child<QComboBox>("CmbCriteria");
@@ -512,7 +512,7 @@ TEST(FilterDialog, ShowsItsControlsInPlaceAndCancelOrTheCloseBoxGiveNothing)
         EXPECT_FALSE(d.dialog.sample().has_value());
     }
     {
-        Driver d;
+        Driver d(prompter);
         d.option(1);
         d.limit("5");
         d.dialog.close();

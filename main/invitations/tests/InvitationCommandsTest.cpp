@@ -86,7 +86,7 @@ QStringList messageTexts(const ScriptedPrompter& prompts)
 
 TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
 {
-    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets), &prompts);
     int wizardRuns = 0;
     services.runWizard = [&](const QString&, const QString&) {
         ++wizardRuns;
@@ -387,7 +387,7 @@ TEST_F(InvitationCommandsTest, AFailureInsideAMenuIsReportedAndTheToolCountsAsHa
 
 TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
 {
-    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets), &prompts);
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
@@ -479,7 +479,7 @@ TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
 
 TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNextRefresh)
 {
-    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets), &prompts);
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
@@ -522,7 +522,7 @@ TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNext
 
 TEST_F(InvitationCommandsTest, TheMessageIsPrintedAndPreviewed)
 {
-    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets), &prompts);
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
     CommandBar& bar = program.window->commandBar();
@@ -603,7 +603,7 @@ TEST_F(InvitationCommandsTest, AMisspeltWordTypedInTheMessageTakesTheFirstSugges
     const QString hunspell = QStringLiteral("/usr/share/hunspell/en_US");
     if (!QFile::exists(hunspell + QLatin1String(".dic")))
         GTEST_SKIP() << "the en_US hunspell dictionary (hunspell-en-us) is not installed";
-    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets), &prompts);
     // The invitation's language names the system's dictionary.
     TestEnv::writeBytes(
         QDir(appData().DictionaryDir).filePath(QStringLiteral("English (U.K.).DCT")), hunspell.toUtf8() + "\r\n");

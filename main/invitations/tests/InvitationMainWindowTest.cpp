@@ -37,7 +37,7 @@ QList<InvitationManager*> invitationWindows(StartedProgram& program)
 
 TEST_F(InvitationMainWindowTest, InvitationsOpenFromTheMainWindowsCommands)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     DocumentWindows::registerKind(DocumentKind::Invitations, Invitations_WindowKind(services));
     program.mainServices->newInvitation = [this] { Invitations_OpenFile(services, QString()); };
 
@@ -67,7 +67,7 @@ TEST_F(InvitationMainWindowTest, InvitationsOpenFromTheMainWindowsCommands)
 
 TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelStopsIt)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
     w->txtSubject()->setText(QStringLiteral("Changed"));
@@ -106,7 +106,7 @@ TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelSt
 
 TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpellingChecker)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     CommandBar& bar = program.window->commandBar();
     for (bool taskPane : { true, false }) {
         SCOPED_TRACE(taskPane ? "with the task pane" : "without the task pane");
@@ -157,7 +157,7 @@ TEST_F(InvitationMainWindowTest, ShowingTheMessageTabKeepsTheMainWindowWithinThe
         }
         return link->pane();
     };
-    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets));
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, MainWindowTest::madeWith(mainTargets), &prompts);
     CommandBar& bar = program.window->commandBar();
     bar.tool(QStringLiteral("miVTaskPane")).setChecked(true);
     const QRect room = program.window->screen()->availableGeometry();
@@ -185,7 +185,7 @@ TEST_F(InvitationMainWindowTest, ShowingTheMessageTabKeepsTheMainWindowWithinThe
 
 TEST_F(InvitationMainWindowTest, TheRightButtonInTheMessageOpensTheEditMenu)
 {
-    StartedProgram program;
+    StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
     w->TXNormal().setText(QStringLiteral("Some text"));

@@ -100,6 +100,8 @@ protected:
             return chosenQuestionnaire;
         });
         RecentFiles_Clear();
+        // The window's questions go to the test's scripted prompter.
+        services.prompter = &prompts;
         services.pane = pane;
         services.askSaveName = [this](const QString& title, const QString& extension, const QString& name) {
             saveDialogs << title + u' ' + extension + u' ' + name;
@@ -111,7 +113,8 @@ protected:
             return QString();
         };
         // The rest as the program binds them; a test hands its own fake where it watches one.
-        services.choosePanelists = [](const CoreCollection& fields) { return FilterDialog::Af_Open(fields, nullptr); };
+        services.choosePanelists
+            = [this](const CoreCollection& fields) { return FilterDialog::Af_Open(prompts, fields, nullptr); };
         services.createTablesOnWeb = [this](Questionnaire& q) { db_CreateDataDictionaryHTTP(prompts, q); };
         services.runWizard = &runWizardWindow;
         services.makeMailSession = &mailLibrarySession;

@@ -212,7 +212,7 @@ TEST_F(InvitePaneTest, ALinkIsUnderlinedUnderTheMouseUntilTheMouseIsOverTheBackg
 
 TEST_F(InvitePaneTest, ALinkRunsTheWindowsOperationAndTheCloseToolHidesTheBand)
 {
-    MainWindowTest::StartedProgram program;
+    MainWindowTest::StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     bar = &program.window->commandBar();
     InvitationManager* w = ownList();
     ASSERT_NE(w, nullptr);
@@ -231,7 +231,7 @@ TEST_F(InvitePaneTest, ALinkRunsTheWindowsOperationAndTheCloseToolHidesTheBand)
 
 TEST_F(InvitePaneTest, AFailingLinkIsReportedUnderTheProgramsNameAndThePaneGoesOn)
 {
-    MainWindowTest::StartedProgram program;
+    MainWindowTest::StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     bar = &program.window->commandBar();
     InvitationManager* w = ownList();
     ASSERT_NE(w, nullptr);

@@ -4,6 +4,7 @@
 
 #include "host/CoreCollection.h"
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 #include "invitations/core/FieldMapping.h"
 #include "invitations/core/MailingListImport.h"
 #include "invitations/core/SurveyInvite.h"
@@ -163,7 +164,8 @@ TEST(InvitationMerge, ANameFromAListFileIsMergedWithItsQuotesAsTyped)
     };
     const QString file = TestEnv::freshDir(QStringLiteral("merge")) + QLatin1String("/list.csv");
     TestEnv::writeBytes(file, "Email,First Name,Last Name\njohn@example.org,\"John \"\"Jack\"\"\",Lee\n");
-    MailingListImport import(list, columns, services);
+    ScriptedPrompter prompts;
+    MailingListImport import(prompts, list, columns, services);
     ASSERT_TRUE(import.Import(file, false));
     ASSERT_EQ(list.rows(), 2);
     const InvitationMerge merge(list, QString(), QString());

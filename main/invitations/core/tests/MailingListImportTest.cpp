@@ -133,7 +133,7 @@ TEST(MailingListImport, TextFilesGiveTheseRowsAndChangedFlags)
         SCOPED_TRACE(c.what);
         ScriptedPrompter prompts;
         GridStore list = ownList();
-        MailingListImport import(list, columnsOf(list), guessedMapping());
+        MailingListImport import(prompts, list, columnsOf(list), guessedMapping());
         const QString path = fixture(QString::fromLatin1(c.file), c.bytes);
         EXPECT_EQ(import.Import(path, false), c.changed);
         EXPECT_EQ(rowsOf(list), c.rows);
@@ -151,7 +151,7 @@ TEST(MailingListImport, TheMismatchMessageNamesTheFileAndEveryLineLeftOut)
 {
     ScriptedPrompter prompts;
     GridStore list = ownList();
-    MailingListImport import(list, columnsOf(list), guessedMapping());
+    MailingListImport import(prompts, list, columnsOf(list), guessedMapping());
     const QString path = fixture(
         QStringLiteral("l.csv"), "Email,First\na@x.org,Ann,1\nb@x.org\n,Bo,2\nc@x.org,Cy\nd@x.org,Di,3\ne@x.org\n");
     EXPECT_TRUE(import.Import(path, false));
@@ -178,7 +178,7 @@ TEST(MailingListImport, TheMappingDecidesTheColumnsAndCancelOrNothingMappedAddsN
             EXPECT_EQ(from, (QStringList { "Mail", "Given" }));
             return std::optional<FieldMapping>(FieldMapping { { "Given", "Last Name" } });
         };
-        MailingListImport import(list, columnsOf(list), services);
+        MailingListImport import(prompts, list, columnsOf(list), services);
         EXPECT_TRUE(import.Import(fixture(QStringLiteral("m.csv"), bytes), false));
         EXPECT_EQ(offered, Invite_OwnListHeaders());
         EXPECT_EQ(rowsOf(list), QStringList { "||||Ann|" });
@@ -190,7 +190,7 @@ TEST(MailingListImport, TheMappingDecidesTheColumnsAndCancelOrNothingMappedAddsN
         services.mapFields = [&](const QStringList&, const QStringList&) {
             return cancel ? std::nullopt : std::optional<FieldMapping>(FieldMapping {});
         };
-        MailingListImport import(list, columnsOf(list), services);
+        MailingListImport import(prompts, list, columnsOf(list), services);
         EXPECT_FALSE(import.Import(fixture(QStringLiteral("m.csv"), bytes), false));
         EXPECT_TRUE(rowsOf(list).isEmpty());
         if (cancel) {
@@ -225,7 +225,7 @@ TEST(MailingListImport, ExclusionRemovesEveryRowOfAValueInAnyLetterCase)
         ScriptedProgress progress;
         prompts.queueChoice(c.choice);
         GridStore list = ownList(rows);
-        MailingListImport import(list, columnsOf(list), guessedMapping());
+        MailingListImport import(prompts, list, columnsOf(list), guessedMapping());
         EXPECT_EQ(import.Import(fixture(QStringLiteral("ex.csv"), c.bytes), true), c.changed);
         EXPECT_EQ(rowsOf(list), c.left);
         ASSERT_EQ(prompts.lists().size(), 1);
@@ -244,7 +244,7 @@ TEST(MailingListImport, CancelInTheProgressWindowKeepsTheRowsAdded)
     ScriptedProgress progress;
     progress.cancelAfter(10);
     GridStore list = ownList();
-    MailingListImport import(list, columnsOf(list), guessedMapping());
+    MailingListImport import(prompts, list, columnsOf(list), guessedMapping());
     EXPECT_TRUE(import.Import(fixture(QStringLiteral("long.csv"), bytes), false));
     EXPECT_EQ(list.rows(), 11);
     EXPECT_EQ(list.text(10, 2), QStringLiteral("p10@x.org"));
@@ -259,7 +259,7 @@ TEST(MailingListImport, AFileThatCannotBeReadIsNamedWithTheReason)
 {
     ScriptedPrompter prompts;
     GridStore list = ownList();
-    MailingListImport import(list, columnsOf(list), guessedMapping());
+    MailingListImport import(prompts, list, columnsOf(list), guessedMapping());
     const QString folder = TestEnv::freshDir(QStringLiteral("lists"));
     // A folder named as a list cannot be read as one.
     const QString path = QDir(folder).filePath(QStringLiteral("dir.csv"));
@@ -305,7 +305,7 @@ TEST(MailingListImport, AWorksheetIsReadToItsLastRowWithValuesAsTheyStand)
     ScriptedPrompter prompts;
     GridStore list = ownList();
     QStringList offered;
-    MailingListImport import(list, columnsOf(list), guessedMapping(&offered));
+    MailingListImport import(prompts, list, columnsOf(list), guessedMapping(&offered));
     import.ImportWorksheet(sheet.cellsView(), QStringLiteral("s.xlsx"), false);
     EXPECT_EQ(offered, (QStringList { "Email", "First" }));
     ASSERT_EQ(list.rows(), 15);
@@ -325,7 +325,7 @@ TEST(MailingListImport, AWorksheetExcludesByTheFieldPicked)
     ScriptedProgress progress;
     prompts.queueChoice(1);
     GridStore list = ownList({ "0|1|a@x.org|||", "0|2|b@x.org|||", "0|3|c@x.org|||", "0|4|B@X.ORG|||" });
-    MailingListImport import(list, columnsOf(list), guessedMapping());
+    MailingListImport import(prompts, list, columnsOf(list), guessedMapping());
     import.ImportWorksheet(sheet.cellsView(), QStringLiteral("s.xlsx"), true);
     EXPECT_EQ(rowsOf(list), QStringList { "0|1|a@x.org|||" });
     EXPECT_FALSE(progress.visible());
@@ -347,7 +347,7 @@ TEST(MailingListImport, AWorksheetWithoutHeadersOrWithOneTwiceAddsNothing)
         SCOPED_TRACE(c.what);
         ScriptedPrompter prompts;
         GridStore list = ownList();
-        MailingListImport import(list, columnsOf(list), guessedMapping());
+        MailingListImport import(prompts, list, columnsOf(list), guessedMapping());
         Sheet sheet { c.cells };
         import.ImportWorksheet(sheet.cellsView(), QStringLiteral("s.xls"), false);
         EXPECT_EQ(list.rows(), 1);

@@ -28,9 +28,10 @@ QString scratch(const QString& name)
 
 TEST(SurveyInviteFile, ANewInvitationWrittenAtOnceEqualsItsGoldenFile)
 {
+    ScriptedPrompter prompts;
     SurveyInvite invite;
     const QString path = scratch(QStringLiteral("new.inv"));
-    ASSERT_TRUE(invite.XmlSave(path));
+    ASSERT_TRUE(invite.XmlSave(prompts, path));
     EXPECT_TRUE(
         TestEnv::readBytes(path).startsWith("<?xml version='1.0' encoding='windows-1252'?>\r\n<SurveyInvites "));
     EXPECT_EQ(TestEnv::readBytes(path), TestEnv::readBytes(dataFile("new.inv")));
@@ -48,6 +49,7 @@ struct RoundTripCase {
 
 TEST(SurveyInviteFile, WhatIsSavedOpensAgainTheSame)
 {
+    ScriptedPrompter prompts;
     const QString crLf = QStringLiteral("\r\n");
     const RoundTripCase cases[] = {
         { "Windows-1252 letters as bytes, others as references",
@@ -110,7 +112,7 @@ TEST(SurveyInviteFile, WhatIsSavedOpensAgainTheSame)
         SurveyInvite written;
         c.fill(written);
         const QString path = scratch(QStringLiteral("round.inv"));
-        ASSERT_TRUE(written.XmlSave(path));
+        ASSERT_TRUE(written.XmlSave(prompts, path));
         const QByteArray bytes = TestEnv::readBytes(path);
         EXPECT_TRUE(bytes.contains(c.inFile)) << bytes.constData();
         SurveyInvite read;
@@ -118,7 +120,7 @@ TEST(SurveyInviteFile, WhatIsSavedOpensAgainTheSame)
         c.check(read);
         // Saved again, the same bytes.
         const QString again = scratch(QStringLiteral("again.inv"));
-        ASSERT_TRUE(read.XmlSave(again));
+        ASSERT_TRUE(read.XmlSave(prompts, again));
         EXPECT_EQ(TestEnv::readBytes(again), bytes);
     }
 }
@@ -143,6 +145,7 @@ TEST(SurveyInviteFile, AnotherRootIsReadWithItsDefaultsAndUnknownChildrenSkipped
 
 TEST(SurveyInviteFile, AMasterPanelDocumentKeepsOnlyTheIds)
 {
+    ScriptedPrompter prompts;
     SurveyInvite invite;
     invite.DataSource = SurveyInvite::MasterPanel;
     const QStringList header { "Invite Status", "Panel Id", "Email", "First Name" };
@@ -153,7 +156,7 @@ TEST(SurveyInviteFile, AMasterPanelDocumentKeepsOnlyTheIds)
     invite.InviteList().SetCell(1, 2, QStringLiteral("ann@example.org"));
     invite.InviteList().SetCell(2, 1, QStringLiteral("0000002B"));
     const QString path = scratch(QStringLiteral("panel.inv"));
-    ASSERT_TRUE(invite.XmlSave(path));
+    ASSERT_TRUE(invite.XmlSave(prompts, path));
     EXPECT_TRUE(TestEnv::readBytes(path).contains("<tr>\r\n      <th/>\r\n      <th>Panel Id</th>\r\n    </tr>"))
         << TestEnv::readBytes(path).constData();
     SurveyInvite read;
@@ -169,25 +172,25 @@ TEST(SurveyInviteFile, AMasterPanelDocumentKeepsOnlyTheIds)
 
 TEST(SurveyInviteFile, StatusesWaitingForThePanelAreKeptInTheirOwnElementInOrder)
 {
+    ScriptedPrompter prompts;
     SurveyInvite invite;
     invite.DataSource = SurveyInvite::MasterPanel;
     invite.InviteList().SetCell(0, 1, QStringLiteral("Panel Id"));
     invite.InviteList().SetCell(1, 1, QStringLiteral("0000002A"));
     invite.PendingStatuses = { { 1, 1765000000, { "0000002A", "0000002B" } }, { 51, -5, { "0000002A" } } };
     const QString path = scratch(QStringLiteral("pending.inv"));
-    ASSERT_TRUE(invite.XmlSave(path));
+    ASSERT_TRUE(invite.XmlSave(prompts, path));
     SurveyInvite read;
     ASSERT_TRUE(read.XmlLoad(path));
     EXPECT_EQ(read.PendingStatuses, invite.PendingStatuses);
     EXPECT_EQ(read.InviteList().Cell(1, 1), QStringLiteral("0000002A"));
     // Read over an invitation that had some, a file without the element leaves none.
     SurveyInvite none;
-    ASSERT_TRUE(none.XmlSave(path));
+    ASSERT_TRUE(none.XmlSave(prompts, path));
     ASSERT_TRUE(read.XmlLoad(path));
     EXPECT_TRUE(read.PendingStatuses.empty());
 
     // A waiting status that cannot be read makes the file unreadable rather than lost quietly.
-    ScriptedPrompter prompts;
     for (const char* element : { "<PendingStatus status=\"x\" date=\"1\"/>", "<PendingStatus status=\"1\"/>",
              "<PendingStatus status=\"99999\" date=\"1\"/>" }) {
         SCOPED_TRACE(element);
@@ -233,7 +236,7 @@ TEST(SurveyInviteFile, ASaveThatFailsIsToldAndLeavesTheOldFileWhole)
     const QString path = scratch(QStringLiteral("kept.inv"));
     SurveyInvite old;
     old.Subject = QStringLiteral("Old");
-    ASSERT_TRUE(old.XmlSave(path));
+    ASSERT_TRUE(old.XmlSave(prompts, path));
     const QByteArray before = TestEnv::readBytes(path);
 
     SurveyInvite invite;
@@ -242,7 +245,7 @@ TEST(SurveyInviteFile, ASaveThatFailsIsToldAndLeavesTheOldFileWhole)
     {
         // As on a full disk: the new file cannot be written whole (this holds for root too).
         TestEnv::FileSizeLimit full(4096);
-        EXPECT_FALSE(invite.XmlSave(path));
+        EXPECT_FALSE(invite.XmlSave(prompts, path));
     }
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Questionnaire Error"));

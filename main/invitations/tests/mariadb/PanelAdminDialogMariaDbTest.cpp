@@ -141,6 +141,7 @@ protected:
 TEST_F(PanelAdmin, ThePanelistsLoadOnTheirTabOnceAndNothingOpensWithoutADatabase)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     ScriptedProgress progress;
     {
         // Opened on the table tab: the panelists load when their tab is first shown, once.
@@ -228,6 +229,7 @@ TEST_F(PanelAdmin, ThePanelistsLoadOnTheirTabOnceAndNothingOpensWithoutADatabase
 TEST_F(PanelAdmin, TheTableManagementButtonsFollowTheSelectedSurvey)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     ScriptedProgress progress;
     // The questionnaire picked: one without questions, whose table holds only the record id.
     int questionnairesAsked = 0;
@@ -327,6 +329,7 @@ TEST_F(PanelAdmin, TheTableManagementButtonsFollowTheSelectedSurvey)
 TEST_F(PanelAdmin, PanelistsAreMarkedDeletedAfterYesAndExportedAsTheGridShowsThem)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     ScriptedProgress progress;
     PanelAdminDialog dialog(services);
     ASSERT_TRUE(dialog.prepare(0));
@@ -376,6 +379,7 @@ TEST_F(PanelAdmin, PanelistsAreMarkedDeletedAfterYesAndExportedAsTheGridShowsThe
 TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     PanelConnection panel;
     {
         ScriptedLogin none(std::nullopt);
@@ -389,7 +393,7 @@ TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
     };
     {
         // Add mode: a name differing only in letter case is refused, showing the typed name.
-        AddEditCustomFields dialog(panel);
+        AddEditCustomFields dialog(prompter, panel);
         dialog.prepare(QString(), QString(), false);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add Field"));
         EXPECT_FALSE(dialog.CmdRemoveValue().isEnabled());
@@ -426,7 +430,7 @@ TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
     {
         // Edit mode: the name fixed, "a||b" an empty entry between; an emptied list is stored as
         // an empty text, and "Remove Value" goes off with the last entry.
-        AddEditCustomFields dialog(panel);
+        AddEditCustomFields dialog(prompter, panel);
         dialog.prepare(QStringLiteral("Region"), QStringLiteral("a||b"), true);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Field"));
         EXPECT_FALSE(dialog.TxtFieldName().isEnabled());
@@ -446,7 +450,7 @@ TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
     }
     {
         // Esc cancels.
-        AddEditCustomFields dialog(panel);
+        AddEditCustomFields dialog(prompter, panel);
         DialogTest::whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
         EXPECT_FALSE(dialog.Af_Open(QStringLiteral("New"), QString(), false));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VLM_CUSTOM_FIELDS WHERE field_name = 'New'")), 0);
@@ -457,6 +461,7 @@ TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
 TEST_F(PanelAdmin, FieldCommandsReloadTheListAndThePanelists)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     ScriptedProgress progress;
     PanelAdminDialog dialog(services);
     ASSERT_TRUE(dialog.prepare(1));
@@ -499,6 +504,7 @@ TEST_F(PanelAdmin, FieldCommandsReloadTheListAndThePanelists)
 TEST_F(PanelAdmin, TheDemographicFieldsHeadersAreShownWhole)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     PanelAdminDialog dialog(services);
     ASSERT_TRUE(dialog.prepare(1));
     dialog.show();
@@ -523,6 +529,7 @@ TEST_F(PanelAdmin, TheDemographicFieldsHeadersAreShownWhole)
 TEST_F(PanelAdmin, AnImportLocksTheDialogAndReloadsThePanelists)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     ScriptedProgress progress;
     PanelAdminDialog dialog(services);
     ASSERT_TRUE(dialog.prepare(0));
@@ -558,6 +565,7 @@ TEST_F(PanelAdmin, AnImportLocksTheDialogAndReloadsThePanelists)
 TEST_F(PanelAdmin, WorkbooksAddressesAndACancelledMapping)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     ScriptedProgress progress;
     FakeSession session;
     services.makeMailSession = [&session] { return QSharedPointer<QObject>(&session, [](QObject*) {}); };
@@ -616,6 +624,7 @@ TEST_F(PanelAdmin, WorkbooksAddressesAndACancelledMapping)
 TEST_F(PanelAdmin, ThreeAddressesPickedInTheMailLibrarysAddressBookBecomeThreePanelists)
 {
     ScriptedPrompter prompter;
+    services.prompter = &prompter;
     ScriptedProgress progress;
     MailComponentGuard mailLibrary; // its classes leave the registry with the test
     services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };

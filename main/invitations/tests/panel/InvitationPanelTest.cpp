@@ -132,6 +132,8 @@ protected:
             return;
         survey.start();
         mStarted = true;
+        // The windows' questions go to the survey's prompter, which the tests script and read.
+        services.prompter = &prompter();
         tag = CoreRandom().RandomText(8);
         sales.openDataSource(QStringLiteral("Sales"), PanelDatabase::user(), PanelDatabase::password(), DbKind::MySql);
         makePanelTables(sales); // the survey table manager too

@@ -253,7 +253,7 @@ TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
 {
     const Server server;
     NEED_SMTP_SERVER(server);
-    MainWindowTest::StartedProgram program;
+    MainWindowTest::StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     saveAccount(server);
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
@@ -346,7 +346,7 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
 {
     const Server server;
     NEED_SMTP_SERVER(server);
-    MainWindowTest::StartedProgram program;
+    MainWindowTest::StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     saveAccount(server);
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
@@ -423,7 +423,7 @@ TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddres
 {
     const Server server;
     NEED_SMTP_SERVER(server);
-    MainWindowTest::StartedProgram program;
+    MainWindowTest::StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     saveAccount(server);
     program.window->show();
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));

@@ -45,8 +45,8 @@ protected:
     }
 
     // The importer with a mapping "dialog" that maps each file column to the panel field of the
-    // same name (or as `mapping` says when given), counting its calls.
-    PanelistImport importer(std::optional<FieldMapping> mapping = std::nullopt, bool cancel = false)
+    // same name (or as `mapping` says when given), counting its calls; its messages go to `prompts`.
+    PanelistImport importer(Prompter& prompts, std::optional<FieldMapping> mapping = std::nullopt, bool cancel = false)
     {
         PanelistImportServices services;
         services.mapFields
@@ -65,7 +65,7 @@ protected:
         };
         services.importWorkbook
             = [this](const QString& file, MailingListImport& reader) { reader.ImportWorksheet(sheet, file, false); };
-        return PanelistImport(panel, panelFields(), services);
+        return PanelistImport(prompts, panel, panelFields(), services);
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -115,7 +115,7 @@ TEST_F(PanelistImportDb, TextFilesAreStoredWithTheirBadInputToldAtTheEnd)
         "kept@example.org,,Changed,,Centre,x\n" // updates the panelist already there
         "o'neil@example.org,Eve,\"O''Neil\",557,North,x\n"
         "jack@example.org,\"John \"\"Jack\"\"\",\"Lee, Jr\",558,North,x\n"); // a double quote written twice
-    const PanelistImportResult result = importer().Import(file);
+    const PanelistImportResult result = importer(prompter).Import(file);
     EXPECT_TRUE(result.mapped);
     EXPECT_EQ(result.stored, 4);
     EXPECT_EQ(result.withoutEmail, 1);
@@ -146,7 +146,7 @@ TEST_F(PanelistImportDb, OnlyTheMappedFieldsAreStored)
         "a@example.org\tAl\tNorth\n"
         "b@example.org\tBo\tSouth\n");
     const PanelistImportResult result
-        = importer(FieldMapping { { QStringLiteral("Mail"), QStringLiteral("Email") } }).Import(file);
+        = importer(prompter, FieldMapping { { QStringLiteral("Mail"), QStringLiteral("Email") } }).Import(file);
     EXPECT_EQ(result.stored, 2);
     const QMap<QString, QString> expected {
         { QStringLiteral("a@example.org"), QStringLiteral("|||<null>|<null>") },
@@ -182,7 +182,7 @@ TEST_F(PanelistImportDb, InputThatCannotBeToldApartStoresNothing)
         }
         mappings = 0;
         const PanelistImportResult result
-            = importer(std::nullopt, c.cancel).Import(writeFile(QStringLiteral("x.csv"), c.text));
+            = importer(prompter, std::nullopt, c.cancel).Import(writeFile(QStringLiteral("x.csv"), c.text));
         EXPECT_EQ(mappings, c.mappingsShown);
         EXPECT_EQ(result.stored, 0);
         EXPECT_EQ(count(QStringLiteral("VLM_MASTER_PANEL")), 0);
@@ -208,7 +208,7 @@ TEST_F(PanelistImportDb, ARefusedRecordStopsTheImportAndKeepsTheOnesBefore)
         "one@example.org,North\n"
         "two@example.org,South\n"
             + tooLong + "@example.org,East\n" + "four@example.org,West\n");
-    const PanelistImportResult result = importer().Import(file);
+    const PanelistImportResult result = importer(prompter).Import(file);
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.stored, 2);
     EXPECT_EQ(result.notStored, 2);
@@ -265,7 +265,7 @@ TEST_F(PanelistImportDb, AddressesTwiceInTheFileOrAlreadyInThePanelUpdateOnePane
         ASSERT_NE(panel.AddPanelistInfo(QStringLiteral("kept@example.org"), QStringLiteral("Kept"), QString(),
                       QStringLiteral("111"), &old),
             0);
-        const PanelistImportResult result = importer().Import(writeFile(QStringLiteral("twice.csv"), c.text));
+        const PanelistImportResult result = importer(prompter).Import(writeFile(QStringLiteral("twice.csv"), c.text));
         EXPECT_FALSE(result.failed);
         EXPECT_EQ(result.notStored, 0);
         EXPECT_EQ(panelists(), c.expected);
@@ -283,7 +283,7 @@ TEST_F(PanelistImportDb, ARowRefusedAmongNewPanelistsIsToldForItsOwnRecord)
         text += "p" + QByteArray::number(i) + "@example.org," + QByteArray::number(i) + "\n";
     text += QByteArray(300, 'z') + "@example.org,0\n";
     text += "last@example.org,1\n";
-    const PanelistImportResult result = importer().Import(writeFile(QStringLiteral("refused.csv"), text));
+    const PanelistImportResult result = importer(prompter).Import(writeFile(QStringLiteral("refused.csv"), text));
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.stored, PanelistImport::kGroupSize + 2);
     EXPECT_EQ(result.notStored, 2);
@@ -317,7 +317,7 @@ TEST_F(PanelistImportDb, ACutConnectionLosesOnlyTheGroupItCutAndSaysSo)
             admin.execute(QLatin1String("KILL ") + QString::number(id.toLongLong()));
         }
     });
-    const PanelistImportResult result = importer().Import(file);
+    const PanelistImportResult result = importer(prompter).Import(file);
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.stored, PanelistImport::kGroupSize);
     EXPECT_EQ(result.notStored, 20);
@@ -341,7 +341,7 @@ TEST_F(PanelistImportDb, WorksheetValuesAreTakenAsTheyStand)
     };
     sheet.text = [cells](int row, int column) { return cells.value({ row, column }); };
     sheet.usedRows = { 1, 2, 3 };
-    const PanelistImportResult result = importer().Import(writeFile(QStringLiteral("book.xlsx"), "unused"));
+    const PanelistImportResult result = importer(prompter).Import(writeFile(QStringLiteral("book.xlsx"), "unused"));
     EXPECT_EQ(result.stored, 1);
     EXPECT_EQ(result.withoutEmail, 1);
     EXPECT_EQ(panelists().value(QStringLiteral("w@example.org")), QStringLiteral("|||<null>|Region=  padded "));
@@ -351,7 +351,7 @@ TEST_F(PanelistImportDb, PickedAddressesBecomePanelists)
 {
     ScriptedPrompter prompter;
     ScriptedProgress progress;
-    const PanelistImportResult result = importer().ImportAddresses(
+    const PanelistImportResult result = importer(prompter).ImportAddresses(
         { QStringLiteral("a@example.org"), QStringLiteral("b@example.org"), QStringLiteral("c@example.org") });
     EXPECT_EQ(result.stored, 3);
     EXPECT_EQ(panelists().keys(), QStringList({ "a@example.org", "b@example.org", "c@example.org" }));
