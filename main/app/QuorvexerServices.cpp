@@ -288,11 +288,14 @@ DesignerServices::Operation onQuestionnaire(std::function<void(Questionnaire&)> 
     };
 }
 
-// The designer's commands that open the dialogs of other folders on its questionnaire.
-template <typename Dialog> void openOnQuestionnaire(QuestionnaireDesigner& window)
+// The designer's commands that open the dialogs of other folders on its questionnaire, each made
+// with `with` (which outlive the designers) and the dialog owner.
+template <typename Dialog, typename... With> DesignerServices::Operation openOnQuestionnaire(With&... with)
 {
-    Dialog dialog(dialogOwner());
-    dialog.Af_Open(*window.questionnaire());
+    return [&with...](QuestionnaireDesigner& window) {
+        Dialog dialog(with..., dialogOwner());
+        dialog.Af_Open(*window.questionnaire());
+    };
 }
 
 // The main window's hidden text control as the invitation and presentation windows use it; none
@@ -341,6 +344,7 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter)
     applicationEnvironment();
     documentModel();
     responseStores();
+    textServices();
     // The invitation and presentation windows' services come before the main window's commands,
     // which open those windows.
     invitations();
@@ -494,6 +498,16 @@ void QuorvexerServices::responseStores()
         .wizardAnswer = dataView.wizardAnswer,
         .wizardExportNamVal = dataView.wizardExportNamVal,
         .handheldLink = handheld.handheldLink,
+    });
+}
+
+// --- richtext, richtextui, styledtext, ruledialogs, ruleedit ------------------------------------
+
+void QuorvexerServices::textServices()
+{
+    // The trigger's E-mail dialog picks its recipients in the mail library's address book.
+    mAddressBook = std::make_unique<const AddressBookService>(AddressBookService {
+        .pick = &MailServices_PickAddresses,
     });
 }
 
@@ -771,22 +785,22 @@ void QuorvexerServices::designer()
                 QdInsertTableQuestion dialog(dialogOwner());
                 return dialog.Af_Open(sides, categories, headings);
             },
-        .emailTriggers = &openOnQuestionnaire<EmailTriggerDialog>,
-        .branching = &openOnQuestionnaire<BranchingDialog>,
+        .emailTriggers = openOnQuestionnaire<EmailTriggerDialog>(mPrompts, *mAddressBook),
+        .branching = openOnQuestionnaire<BranchingDialog>(mPrompts),
         .questionLooping = onQuestionnaire(handheld.questionLooping),
         .webProperties =
             [](QuestionnaireDesigner& window, int tab) {
                 WebPropertiesDialog dialog(webEnvironments(), dialogOwner());
                 dialog.Af_Open(*window.questionnaire(), tab);
             },
-        .glossary = &openOnQuestionnaire<GlossaryDialog>,
+        .glossary = openOnQuestionnaire<GlossaryDialog>(mPrompts),
         .libraryQuestion =
             [this](QuestionnaireDesigner& window) {
                 if (!mLibraryDialog)
-                    mLibraryDialog = new LibraryDialog(dialogOwner());
+                    mLibraryDialog = new LibraryDialog(mPrompts, dialogOwner());
                 mLibraryDialog->Af_Open(window.TXNormal());
             },
-        .validationMessages = &openOnQuestionnaire<ValidationMessageDialog>,
+        .validationMessages = openOnQuestionnaire<ValidationMessageDialog>(),
         .rdcProperties = onQuestionnaire(handheld.rdcProperties),
         .scannerProperties =
             [properties = handheld.scannerProperties](QuestionnaireDesigner& window, int tab) {
@@ -806,12 +820,6 @@ void QuorvexerServices::designer()
         return shown && shown->questionnaire() ? shown->questionnaire()->QueFilepath : QString();
     };
     DocumentWindows::registerKind(DocumentKind::Questionnaire, designer);
-
-    // The trigger's E-mail dialog picks its recipients in the mail library's address book.
-    keepTable(addressBookService());
-    addressBookService() = AddressBookService {
-        .pick = &MailServices_PickAddresses,
-    };
 }
 
 // --- invitations ----------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+struct AddressBookService;
 struct DBImportHooks;
 class DataViewPanes;
 struct DatabaseViewServices;
@@ -68,6 +69,9 @@ public:
     // What every questionnaire designer is made with: one set for the program, every entry bound.
     const std::shared_ptr<const DesignerServices>& designerSet() const { return mDesignerServices; }
 
+    // The address book the rule dialogs pick e-mail recipients from.
+    const AddressBookService& addressBook() const { return *mAddressBook; }
+
     // What every invitation window is made with, made once by invitations().
     const InvitationServices& invitationServices() const;
     // What the panel administration dialog is made with, every entry bound.
@@ -81,6 +85,7 @@ private:
     void applicationEnvironment();
     void documentModel();
     void responseStores();
+    void textServices();
     void mainWindow();
     void designer();
     void invitations();
@@ -126,6 +131,8 @@ private:
     std::unique_ptr<HomePageWindow> mHomePage;
     // The handheld publishing's entries, made once over the dialogs they open.
     std::shared_ptr<const HandheldEntries> mHandheld;
+    // The address book of the rule dialogs (textServices()).
+    std::unique_ptr<const AddressBookService> mAddressBook;
     // What every designer is made with (the designer section makes it).
     std::shared_ptr<const DesignerServices> mDesignerServices;
     // The question library's dialog: one for the program's life, hidden between uses, so the

@@ -1,6 +1,6 @@
 // The address book the trigger's E-mail dialog picks recipients from. The rule dialogs link no
-// mail library: the program's composition root binds this entry to the mail library's address book
-// (MailServices_PickAddresses); tests install a fake and put back what was there.
+// mail library: the program's composition root makes this once, bound to the mail library's
+// address book (MailServices_PickAddresses), and hands it to the dialogs; tests hand a fake.
 #pragma once
 
 #include <QStringList>
@@ -10,8 +10,6 @@
 struct AddressBookService {
     // Shows the address book and gives the addresses the user picked, in order (empty when the
     // user picked nobody), or nothing when the address book could not be shown (the mail
-    // library has told the user why). Empty only in a test that clears it.
+    // library has told the user why).
     std::function<std::optional<QStringList>()> pick;
 };
-
-AddressBookService& addressBookService();

@@ -2,8 +2,8 @@
 
 #include "ruleedit/BranchingRules.h"
 
-BranchingDialog::BranchingDialog(QWidget* parent)
-    : RuleDialog(std::make_unique<BranchingRules>(),
+BranchingDialog::BranchingDialog(Prompter& prompts, QWidget* parent)
+    : RuleDialog(prompts, std::make_unique<BranchingRules>(),
         { QStringLiteral("BranchingDialog"), QStringLiteral("BranchingBar"), QStringLiteral("BranchList") }, parent)
 {
 }

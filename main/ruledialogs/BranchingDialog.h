@@ -8,7 +8,8 @@
 class BranchingDialog : public RuleDialog {
     Q_OBJECT
 public:
-    explicit BranchingDialog(QWidget* parent = nullptr);
+    // The grid's messages go to `prompts`, which must outlive the dialog.
+    explicit BranchingDialog(Prompter& prompts, QWidget* parent = nullptr);
     ~BranchingDialog() override;
 
     // Loads the questionnaire's rules and shows the dialog modally; returns when it has closed.

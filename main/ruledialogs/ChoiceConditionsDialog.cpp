@@ -1,6 +1,7 @@
 #include "ruledialogs/ChoiceConditionsDialog.h"
 
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "ruleedit/ConditionRules.h"
 
 #include <QGuiApplication>
@@ -15,13 +16,19 @@ std::unique_ptr<RuleFamily> rulesOver(const std::shared_ptr<ConditionTarget>& ta
 
 } // namespace
 
-ChoiceConditionsDialog::ChoiceConditionsDialog(QWidget* parent)
-    : ChoiceConditionsDialog(std::make_shared<ConditionTarget>(), parent)
+ChoiceConditionsDialog::ChoiceConditionsDialog(Prompter& prompts, QWidget* parent)
+    : ChoiceConditionsDialog(prompts, std::make_shared<ConditionTarget>(), parent)
 {
 }
 
-ChoiceConditionsDialog::ChoiceConditionsDialog(std::shared_ptr<ConditionTarget> target, QWidget* parent)
-    : RuleDialog(rulesOver(target),
+ChoiceConditionsDialog::ChoiceConditionsDialog(QWidget* parent)
+    : ChoiceConditionsDialog(prompter(), parent)
+{
+}
+
+ChoiceConditionsDialog::ChoiceConditionsDialog(
+    Prompter& prompts, std::shared_ptr<ConditionTarget> target, QWidget* parent)
+    : RuleDialog(prompts, rulesOver(target),
         { QStringLiteral("ChoiceConditionsDialog"), QStringLiteral("ConditionsBar"), QStringLiteral("ConditionList") },
         parent)
     , mTarget(std::move(target))

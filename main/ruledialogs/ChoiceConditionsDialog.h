@@ -15,6 +15,9 @@ struct ConditionTarget;
 class ChoiceConditionsDialog : public RuleDialog {
     Q_OBJECT
 public:
+    // The grid's messages go to `prompts`, which must outlive the dialog.
+    explicit ChoiceConditionsDialog(Prompter& prompts, QWidget* parent = nullptr);
+    // Temporary, for the property pane until it is handed a prompter: the installed prompter.
     explicit ChoiceConditionsDialog(QWidget* parent = nullptr);
     ~ChoiceConditionsDialog() override;
 
@@ -27,7 +30,7 @@ public:
     void ConditionsBar_ToolClick(const QString& tool) { toolClick(tool); }
 
 private:
-    ChoiceConditionsDialog(std::shared_ptr<ConditionTarget> target, QWidget* parent);
+    ChoiceConditionsDialog(Prompter& prompts, std::shared_ptr<ConditionTarget> target, QWidget* parent);
 
     std::shared_ptr<ConditionTarget> mTarget;
 };

@@ -3,9 +3,10 @@
 #include "ruledialogs/EmailTriggerMessage.h"
 #include "ruleedit/TriggerRules.h"
 
-EmailTriggerDialog::EmailTriggerDialog(QWidget* parent)
-    : RuleDialog(std::make_unique<TriggerRules>(),
+EmailTriggerDialog::EmailTriggerDialog(Prompter& prompts, AddressBookService addressBook, QWidget* parent)
+    : RuleDialog(prompts, std::make_unique<TriggerRules>(),
         { QStringLiteral("EmailTriggerDialog"), QStringLiteral("TriggerBar"), QStringLiteral("TriggerList") }, parent)
+    , mAddressBook(std::move(addressBook))
 {
 }
 
@@ -23,7 +24,7 @@ void EmailTriggerDialog::TriggerList_CellButtonClick(int row, int col)
         return;
     Questionnaire& questionnaire = grid->questionnaire();
     static_cast<const TriggerRules&>(family()).cellButtonClick(*grid, row, col, [&](QString& a, QString& m) {
-        EmailTriggerMessage message(this);
+        EmailTriggerMessage message(mAddressBook, this);
         message.Af_Open(questionnaire, a, m);
     });
     showRules();

@@ -5,12 +5,15 @@
 // (EmailTriggerMessage) on both texts of the row.
 #pragma once
 
+#include "ruledialogs/AddressBookService.h"
 #include "ruledialogs/RuleDialog.h"
 
 class EmailTriggerDialog : public RuleDialog {
     Q_OBJECT
 public:
-    explicit EmailTriggerDialog(QWidget* parent = nullptr);
+    // The grid's messages go to `prompts`, which must outlive the dialog; "To..." of the E-mail
+    // dialog picks in `addressBook`.
+    EmailTriggerDialog(Prompter& prompts, AddressBookService addressBook, QWidget* parent = nullptr);
     ~EmailTriggerDialog() override;
 
     // Loads the questionnaire's triggers and shows the dialog modally; returns when it has
@@ -25,4 +28,7 @@ public:
 
 protected:
     void cellButtonClick(int row, int col) override;
+
+private:
+    AddressBookService mAddressBook;
 };

@@ -1,9 +1,6 @@
 #include "ruledialogs/EmailTriggerMessage.h"
 
-#include "host/AppEnvironment.h"
 #include "host/Debug.h"
-#include "host/Prompter.h"
-#include "ruledialogs/AddressBookService.h"
 #include "ruleedit/TriggerTexts.h"
 
 #include <QKeyEvent>
@@ -48,8 +45,9 @@ bool isEnter(const QKeyEvent& key)
 
 } // namespace
 
-EmailTriggerMessage::EmailTriggerMessage(QWidget* parent)
+EmailTriggerMessage::EmailTriggerMessage(AddressBookService addressBook, QWidget* parent)
     : QDialog(parent)
+    , mAddressBook(std::move(addressBook))
 {
     setObjectName(QStringLiteral("EmailTriggerMessage"));
     setWindowTitle(QStringLiteral("E-mail"));
@@ -135,14 +133,8 @@ void EmailTriggerMessage::setBoxes(const QString& addresses, const QString& mess
 void EmailTriggerMessage::CmdTo_Click()
 {
     guarded(QStringLiteral("EmailTriggerMessage.CmdTo_Click"), [&] {
-        const AddressBookService& book = addressBookService();
-        if (!book.pick) {
-            Prompt_Message(QStringLiteral("The address book is not available yet."), appEnv().productNameLong(),
-                PromptIcon::Information);
-            return;
-        }
         // No list: the address book could not be shown and has said why.
-        const std::optional<QStringList> picked = book.pick();
+        const std::optional<QStringList> picked = mAddressBook.pick();
         if (!picked || picked->isEmpty())
             return;
         mTxtAddresses->setPlainText(toBox(TriggerTexts::AppendPickedAddresses(addressText(), *picked)));

@@ -1,10 +1,12 @@
 // The "E-mail" dialog: the recipient addresses and the message of an e-mail trigger. It takes
 // both texts in the form a trigger stores them, shows them for editing and gives them back
 // stored again after OK (TriggerTexts); after Cancel, Escape or the close box they stay exactly
-// as they were. "To..." appends addresses picked in the address book (addressBookService()).
+// as they were. "To..." appends addresses picked in the address book it is made with.
 // Enter in the address box never leaves a line break there: it removes the selection and
 // inserts nothing.
 #pragma once
+
+#include "ruledialogs/AddressBookService.h"
 
 #include <QDialog>
 
@@ -16,7 +18,7 @@ class Questionnaire;
 class EmailTriggerMessage : public QDialog {
     Q_OBJECT
 public:
-    explicit EmailTriggerMessage(QWidget* parent = nullptr);
+    explicit EmailTriggerMessage(AddressBookService addressBook, QWidget* parent = nullptr);
     ~EmailTriggerMessage() override;
 
     // Shows the dialog modally on the two texts, in their stored forms; after OK both hold the
@@ -39,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    AddressBookService mAddressBook;
     QPushButton* mCmdTo;
     QPlainTextEdit* mTxtAddresses;
     QLabel* mLabel1;

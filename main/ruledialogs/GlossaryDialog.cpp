@@ -30,8 +30,9 @@ const QString kCaption = QStringLiteral("Glossary (Fieldtally Only)");
 
 } // namespace
 
-GlossaryDialog::GlossaryDialog(QWidget* parent)
+GlossaryDialog::GlossaryDialog(Prompter& prompts, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompts)
 {
     setObjectName(QStringLiteral("GlossaryDialog"));
     setWindowTitle(kCaption);
@@ -169,10 +170,10 @@ bool GlossaryDialog::SaveGlossary()
     const GlossaryRows::SaveResult result = GlossaryRows::save(rows(), path);
     if (result.ok())
         return true;
-    Prompt_Message(QLatin1String("The glossary could not be saved to ") + path + QLatin1String(".\r\n\r\n")
+    mPrompts.message({ QLatin1String("The glossary could not be saved to ") + path + QLatin1String(".\r\n\r\n")
             + result.failure + QLatin1String("\r\n\r\nYour changes are still here: choose another file with Browse, ")
             + QLatin1String("or press Cancel to leave them."),
-        QStringLiteral("Saving Glossary"), PromptIcon::Warning);
+        QStringLiteral("Saving Glossary"), PromptIcon::Warning });
     return false;
 }
 
@@ -182,8 +183,8 @@ void GlossaryDialog::OKButton_Click()
         return;
     if (mFile->text().isEmpty()) {
         // Nothing is stored: the questionnaire keeps the glossary it had until a file is chosen.
-        Prompt_Message(QStringLiteral("You must specify a filename in order to save changes."),
-            QStringLiteral("Saving Glossary"), PromptIcon::None);
+        mPrompts.message({ QStringLiteral("You must specify a filename in order to save changes."),
+            QStringLiteral("Saving Glossary"), PromptIcon::None });
         return;
     }
     if (!SaveGlossary())

@@ -17,6 +17,7 @@ class Grid;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class Prompter;
 class Questionnaire;
 
 class GlossaryDialog : public QDialog {
@@ -25,7 +26,8 @@ public:
     // Grid columns.
     enum Column : int { ColMark = 0, ColTerm = 1, ColDefinition = 2, ColImages = 3 };
 
-    explicit GlossaryDialog(QWidget* parent = nullptr);
+    // Its messages go to `prompts`, which must outlive the dialog.
+    explicit GlossaryDialog(Prompter& prompts, QWidget* parent = nullptr);
     ~GlossaryDialog() override;
 
     // Shows the questionnaire's glossary modally; returns when the dialog has closed.
@@ -56,6 +58,7 @@ private:
     bool gridKey(QKeyEvent* key);
     void fitColumns();
 
+    Prompter& mPrompts;
     Questionnaire* mQuestionnaire = nullptr;
     QCheckBox* mUse;
     QLineEdit* mFile;

@@ -44,8 +44,9 @@ QLabel* stepLabel(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-LibraryDialog::LibraryDialog(QWidget* parent, PreviewMaker makePreview)
+LibraryDialog::LibraryDialog(Prompter& prompts, QWidget* parent, PreviewMaker makePreview)
     : QDialog(parent)
+    , mPrompts(prompts)
 {
     setObjectName(QStringLiteral("LibraryDialog"));
     setWindowTitle(kTitle);
@@ -129,7 +130,7 @@ bool LibraryDialog::OpenLibrary(RichText& target)
 bool LibraryDialog::prepare(RichText& target)
 {
     if (target.TableAtCaret() != 0) {
-        Prompt_Message(QStringLiteral("Can not insert question into table"), kTitle, PromptIcon::Information);
+        mPrompts.message({ QStringLiteral("Can not insert question into table"), kTitle, PromptIcon::Information });
         return false;
     }
     mTarget = &target;
@@ -137,7 +138,8 @@ bool LibraryDialog::prepare(RichText& target)
     mItems.clear();
     mList->clear();
     mCombo->clear();
-    mLibraries.open(appData().LibrariesDir, QDir(HostPaths::installDataDir()).filePath(QStringLiteral("Libraries")));
+    mLibraries.open(
+        mPrompts, appData().LibrariesDir, QDir(HostPaths::installDataDir()).filePath(QStringLiteral("Libraries")));
     for (const QuestionLibraries::Library& library : mLibraries.libraries())
         mCombo->addItem(library.name);
     mPreview->navigate(QUrl(QStringLiteral("about:blank")));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class Prompter;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -24,7 +25,8 @@ public:
     // Makes the preview control inside the dialog; empty: the program's browser.
     using PreviewMaker = std::function<std::unique_ptr<IHtmlPreview>(QWidget* parent)>;
 
-    explicit LibraryDialog(QWidget* parent = nullptr, PreviewMaker makePreview = {});
+    // Its messages go to `prompts`, which must outlive the dialog.
+    explicit LibraryDialog(Prompter& prompts, QWidget* parent = nullptr, PreviewMaker makePreview = {});
     ~LibraryDialog() override;
 
     // With the caret of the target in a table: "Can not insert question into table" and no
@@ -51,6 +53,7 @@ private:
     const QuestionLibraries::Item* selectedItem() const;
     void showItems(const QList<QuestionLibraries::Item>& items);
 
+    Prompter& mPrompts;
     QuestionLibraries mLibraries;
     int mCurrent = -1; // the current library's position, -1 for none
     QList<QuestionLibraries::Item> mItems;

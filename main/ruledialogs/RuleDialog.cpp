@@ -36,8 +36,9 @@ const QString kToolbar = QStringLiteral("tbMain");
 
 } // namespace
 
-RuleDialog::RuleDialog(std::unique_ptr<RuleFamily> family, const Names& names, QWidget* parent)
+RuleDialog::RuleDialog(Prompter& prompts, std::unique_ptr<RuleFamily> family, const Names& names, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompts)
     , mFamily(std::move(family))
 {
     setObjectName(names.window);
@@ -184,7 +185,7 @@ void RuleDialog::openModal(Questionnaire& questionnaire)
 
 void RuleDialog::openRules(Questionnaire& questionnaire)
 {
-    mRules = std::make_unique<RuleGrid>(questionnaire, *mFamily);
+    mRules = std::make_unique<RuleGrid>(mPrompts, questionnaire, *mFamily);
     mRules->load();
     showRules();
 }

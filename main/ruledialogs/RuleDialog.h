@@ -14,6 +14,7 @@
 #include <memory>
 
 class CommandBar;
+class Prompter;
 class Grid;
 class QFrame;
 class QGroupBox;
@@ -52,7 +53,8 @@ public:
     CommandBar& bar() const { return *mBar; }
 
 protected:
-    RuleDialog(std::unique_ptr<RuleFamily> family, const Names& names, QWidget* parent);
+    // The grid's messages go to `prompts`, which must outlive the dialog.
+    RuleDialog(Prompter& prompts, std::unique_ptr<RuleFamily> family, const Names& names, QWidget* parent);
 
     // The grid's cell button of the open edit was clicked; nothing unless the member has one.
     virtual void cellButtonClick(int row, int col);
@@ -71,6 +73,7 @@ private:
     void gridAfterEdit(int row, int col);
     void relayout();
 
+    Prompter& mPrompts;
     std::unique_ptr<RuleFamily> mFamily;
     std::unique_ptr<RuleGrid> mRules;
     bool mShowing = false;

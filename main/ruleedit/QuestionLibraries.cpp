@@ -56,7 +56,7 @@ bool isCurrentFormat(const QString& path)
 
 } // namespace
 
-void QuestionLibraries::open(const QString& userFolder, const QString& installFolder)
+void QuestionLibraries::open(Prompter& prompts, const QString& userFolder, const QString& installFolder)
 {
     mLibraries.clear();
     if (!userFolder.isEmpty() && !QFileInfo(userFolder).isDir())
@@ -86,8 +86,8 @@ void QuestionLibraries::open(const QString& userFolder, const QString& installFo
         if (!OpenQuestionnaire(library, opened) || !library) {
             if (!copy.isEmpty() && QFileInfo(copy).isFile())
                 QFile::remove(copy);
-            Prompt_Message(QFileInfo(listed).fileName() + QLatin1String(" Is not a valid question library file"),
-                QStringLiteral("Insert Library Question"), PromptIcon::Warning);
+            prompts.message({ QFileInfo(listed).fileName() + QLatin1String(" Is not a valid question library file"),
+                QStringLiteral("Insert Library Question"), PromptIcon::Warning });
             continue;
         }
         const QString title = library->Properties() ? library->Properties()->SurveyTitle : QString();

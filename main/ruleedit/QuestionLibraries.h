@@ -14,6 +14,7 @@
 #include <memory>
 
 class IQuestion;
+class Prompter;
 class Questionnaire;
 
 class QuestionLibraries {
@@ -31,8 +32,9 @@ public:
     // Opens every library of the two folders, listed by file name without regard to case. The
     // per-user folder is created when it is missing. A file that cannot be opened as a
     // questionnaire is told to the user ("<file name> Is not a valid question library file",
-    // "Insert Library Question") and left out; the questionnaire reader has told what was wrong.
-    void open(const QString& userFolder, const QString& installFolder);
+    // "Insert Library Question", through `prompts`) and left out; the questionnaire reader has
+    // told what was wrong.
+    void open(Prompter& prompts, const QString& userFolder, const QString& installFolder);
     const QList<Library>& libraries() const { return mLibraries; }
 
     // Every question of the library, in its order (the list sorts them).

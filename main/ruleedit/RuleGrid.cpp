@@ -49,8 +49,9 @@ bool isNumericFillInField(QFillIn& question, const QString& field)
 
 } // namespace
 
-RuleGrid::RuleGrid(Questionnaire& questionnaire, const RuleFamily& family)
-    : mQuestionnaire(questionnaire)
+RuleGrid::RuleGrid(Prompter& prompts, Questionnaire& questionnaire, const RuleFamily& family)
+    : mPrompts(prompts)
+    , mQuestionnaire(questionnaire)
     , mFamily(family)
 {
     Row header;
@@ -267,8 +268,8 @@ void RuleGrid::frame(int row, int col)
 
 void RuleGrid::message(const QString& first, const QString& second, bool exclamation) const
 {
-    Prompt_Message(second.isEmpty() ? first : first + QStringLiteral("\r\n") + second, appBranding().ProductNameLong,
-        exclamation ? PromptIcon::Warning : PromptIcon::Information);
+    mPrompts.message({ second.isEmpty() ? first : first + QStringLiteral("\r\n") + second,
+        appBranding().ProductNameLong, exclamation ? PromptIcon::Warning : PromptIcon::Information });
 }
 
 bool RuleGrid::checkParentheses() const

@@ -23,6 +23,7 @@
 #include <optional>
 #include <utility>
 
+class Prompter;
 class Questionnaire;
 
 class RuleGrid {
@@ -62,9 +63,9 @@ public:
     static inline const QString kMoveUp = QStringLiteral("miBMoveUp");
     static inline const QString kMoveDown = QStringLiteral("miBMoveDown");
 
-    // The grid of the family over the questionnaire, holding the header row alone. Both must
-    // outlive it.
-    RuleGrid(Questionnaire& questionnaire, const RuleFamily& family);
+    // The grid of the family over the questionnaire, holding the header row alone; its messages
+    // go to `prompts`. All three must outlive it.
+    RuleGrid(Prompter& prompts, Questionnaire& questionnaire, const RuleFamily& family);
 
     Questionnaire& questionnaire() const { return mQuestionnaire; }
     const RuleFamily& family() const { return mFamily; }
@@ -180,6 +181,7 @@ private:
     RuleEditStart startEdit(int row, int col);
     void endEdit(int row, int col, const QString& value);
 
+    Prompter& mPrompts;
     Questionnaire& mQuestionnaire;
     const RuleFamily& mFamily;
     QList<Row> mRows;

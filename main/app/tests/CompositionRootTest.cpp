@@ -153,7 +153,6 @@ QStringList walk(bool empty)
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
         AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
     WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
-    WALK(w, "addressBookService", addressBookService(), pick);
     WALK(w, "appUi", appUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
         progressCancelled, hideProgress, mainWindow, showHelpTopic);
     WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);
@@ -198,6 +197,7 @@ QStringList walkRoot(const QuorvexerServices& root)
     WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
+    WALK(w, "addressBook", root.addressBook(), pick);
     WALK(w, "designerServices", *root.designerSet(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView,
         askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser,
         textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb, writeHandheldFile,

@@ -233,7 +233,7 @@ TEST_F(BranchingDialogTest, ARefusedValueIsToldAndEmptiedAfterTheEditorCloses)
 TEST_F(BranchingDialogTest, OpenedModallyItReturnsWhenClosedAndLaysItselfOutAgainWhenResized)
 {
     mDocument = open(QStringLiteral("rules.que"));
-    BranchingDialog d;
+    BranchingDialog d(prompts());
     bool seen = false;
     DialogTest::whenModal([&](QWidget* w) {
         seen = w == &d;

@@ -24,7 +24,7 @@ protected:
     {
         mDocument = open(QStringLiteral("rules.que"));
         mQuestion = mDocument->GetQuestion(heading);
-        mDialog = std::make_unique<ChoiceConditionsDialog>();
+        mDialog = std::make_unique<ChoiceConditionsDialog>(prompts());
         EXPECT_TRUE(mDialog->OpenConditions(*mDocument, mQuestion, choice));
         mDialog->show();
         QApplication::processEvents();
@@ -107,7 +107,7 @@ TEST_F(ChoiceConditionsDialogTest, OpenedModallyItIsCentredOnTheScreenAndItsClos
     kept->Criteria().Add(std::make_shared<BranchCriteria>(c));
     choiceOf(2).Conditions()->Add(kept);
 
-    ChoiceConditionsDialog d;
+    ChoiceConditionsDialog d(prompts());
     bool seen = false;
     DialogTest::whenModal([&](QWidget* w) {
         seen = w == &d;
@@ -145,7 +145,7 @@ TEST_F(ChoiceConditionsDialogTest, AChoiceThatIsNotThereOpensNothing)
 {
     mDocument = open(QStringLiteral("rules.que"));
     const Debug_ReportCounter reports;
-    ChoiceConditionsDialog d;
+    ChoiceConditionsDialog d(prompts());
     EXPECT_FALSE(d.OpenConditions(*mDocument, mDocument->GetQuestion(QStringLiteral("9")), 7));
     EXPECT_FALSE(d.OpenConditions(*mDocument, nullptr, 1));
     EXPECT_EQ(d.rules(), nullptr);

@@ -26,6 +26,15 @@ constexpr int kSendResults = TriggerRules::ColSendResults;
 class EmailTriggerDialogTest : public RuleDialogTest::RuleDialogFixture<EmailTriggerDialog> {
 protected:
     EmailTriggerDialog& openDialog() { return RuleDialogFixture::openDialog(QStringLiteral("triggers.que")); }
+    // An address book nobody is picked from.
+    static AddressBookService addressBook()
+    {
+        return { [] { return std::optional<QStringList>(QStringList {}); } };
+    }
+    std::unique_ptr<EmailTriggerDialog> makeDialog() override
+    {
+        return std::make_unique<EmailTriggerDialog>(prompts(), addressBook());
+    }
 
     // The tick of a Send Results cell as the grid shows it.
     Qt::CheckState tick(int row)
@@ -222,7 +231,7 @@ TEST_F(EmailTriggerDialogTest, OkStoresTheTriggersAndCancelNothing)
 TEST_F(EmailTriggerDialogTest, OpenedModallyItReturnsWhenClosed)
 {
     mDocument = open(QStringLiteral("triggers.que"));
-    EmailTriggerDialog d;
+    EmailTriggerDialog d(prompts(), addressBook());
     bool seen = false;
     DialogTest::whenModal([&](QWidget* w) {
         seen = w == &d;

@@ -1,6 +1,6 @@
 // The "E-mail" dialog, offscreen: its controls and sizes, the two texts between their stored and
 // edited forms through the real boxes, Enter in the address box, Cancel, Escape and the close
-// box, and "To..." with a fake address book or none. QUORVEX_SCREENSHOT_DIR names a folder for a
+// box, and "To..." with a fake address book. QUORVEX_SCREENSHOT_DIR names a folder for a
 // picture of the dialog.
 #include "ruleedit/tests/RuleEditTestSupport.h"
 
@@ -20,12 +20,6 @@ using namespace RuleEditTest;
 
 namespace {
 
-// Whatever a test puts into the address-book entry goes again after it.
-const bool kAddressBookRestored = TestEnv::restoredAfterEveryTest([] {
-    auto saved = addressBookService().pick;
-    return [saved] { addressBookService().pick = saved; };
-});
-
 class EmailTriggerMessageTest : public RulesFixture {
 protected:
     void SetUp() override
@@ -36,11 +30,17 @@ protected:
     QPlainTextEdit* addresses(QWidget* d) { return DialogTest::child<QPlainTextEdit>(d, "TxtAddresses"); }
     QPlainTextEdit* message(QWidget* d) { return DialogTest::child<QPlainTextEdit>(d, "TxtMessage"); }
     void press(QWidget* d, const char* button) { DialogTest::child<QPushButton>(d, button)->click(); }
+    // The fake address book the dialogs are made with: each pick asks `mPick`.
+    AddressBookService addressBook()
+    {
+        return { [this] { return mPick(); } };
+    }
+    std::function<std::optional<QStringList>()> mPick = [] { return std::optional<QStringList>(QStringList {}); };
 
     // Af_Open on the two stored texts, with `act` done on the dialog once it is up.
     void openOn(QString& a, QString& m, const std::function<void(EmailTriggerMessage&)>& act)
     {
-        EmailTriggerMessage d;
+        EmailTriggerMessage d(addressBook());
         bool seen = false;
         DialogTest::whenModal([&](QWidget* w) {
             seen = w == &d;
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(EmailTriggerMessageTest, ShowsItsControlsInPlace)
 {
-    EmailTriggerMessage d;
+    EmailTriggerMessage d(addressBook());
     d.setBoxes(QStringLiteral("a@x.org,b@y.org"),
         QStringLiteral("Dear colleague,\r\n\r\nA respondent answered.\r\nSee the results."));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("E-mail"));
@@ -146,7 +146,7 @@ TEST_F(EmailTriggerMessageTest, TheTextsComeBackStoredAfterOk)
 
 TEST_F(EmailTriggerMessageTest, CancelEscapeAndTheCloseBoxGiveBothTextsBackExactly)
 {
-    addressBookService().pick = [] { return std::optional<QStringList>(QStringList { "c@z.org" }); };
+    mPick = [] { return std::optional<QStringList>(QStringList { "c@z.org" }); };
     const std::function<void(EmailTriggerMessage&)> ways[] = {
         [this](EmailTriggerMessage& d) { press(&d, "cmdCancel"); },
         [](EmailTriggerMessage& d) { QTest::keyClick(&d, Qt::Key_Escape); },
@@ -169,7 +169,7 @@ TEST_F(EmailTriggerMessageTest, CancelEscapeAndTheCloseBoxGiveBothTextsBackExact
 
 TEST_F(EmailTriggerMessageTest, EnterInTheAddressBoxInsertsNothing)
 {
-    EmailTriggerMessage d;
+    EmailTriggerMessage d(addressBook());
     d.setBoxes(QStringLiteral("a@x.org,b@y.org"), QString());
     d.show();
     QPlainTextEdit* box = addresses(&d);
@@ -211,11 +211,11 @@ TEST_F(EmailTriggerMessageTest, ToAppendsThePickedAddresses)
     };
     for (const Case& c : cases) {
         int shown = 0;
-        addressBookService().pick = [&] {
+        mPick = [&] {
             ++shown;
             return c.picked;
         };
-        EmailTriggerMessage d;
+        EmailTriggerMessage d(addressBook());
         d.setBoxes(c.box, QString());
         d.CmdTo_Click();
         EXPECT_EQ(shown, 1) << c.what;
@@ -226,10 +226,10 @@ TEST_F(EmailTriggerMessageTest, ToAppendsThePickedAddresses)
 
 TEST_F(EmailTriggerMessageTest, AFailingAddressBookIsReportedAndTheDialogStays)
 {
-    addressBookService().pick = []() -> std::optional<QStringList> {
+    mPick = []() -> std::optional<QStringList> {
         throw AppError(429, QStringLiteral("The mail library could not be loaded."));
     };
-    EmailTriggerMessage d;
+    EmailTriggerMessage d(addressBook());
     d.setBoxes(QStringLiteral("x@y.org"), QString());
     d.show();
     const QString reports = ModelTest::reportsOf([&] { d.CmdTo_Click(); });
@@ -237,19 +237,6 @@ TEST_F(EmailTriggerMessageTest, AFailingAddressBookIsReportedAndTheDialogStays)
     EXPECT_TRUE(reports.contains(QLatin1String("429"))) << reports.toStdString();
     EXPECT_EQ(d.addressText(), QStringLiteral("x@y.org"));
     EXPECT_TRUE(d.isVisible());
-}
-
-TEST_F(EmailTriggerMessageTest, WithoutAnAddressBookToSaysSoAndChangesNothing)
-{
-    addressBookService().pick = nullptr;
-    EmailTriggerMessage d;
-    d.setBoxes(QStringLiteral("x@y.org"), QString());
-    d.show();
-    QTest::mouseClick(DialogTest::child<QPushButton>(&d, "CmdTo"), Qt::LeftButton);
-    EXPECT_EQ(d.addressText(), QStringLiteral("x@y.org"));
-    EXPECT_EQ(messages(),
-        QStringList({ QStringLiteral("Quorvexer|%1|The address book is not available yet.")
-                          .arg(int(PromptIcon::Information)) }));
 }
 
 } // namespace

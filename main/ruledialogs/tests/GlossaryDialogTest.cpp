@@ -53,7 +53,7 @@ protected:
         properties().GlossaryPath = glossary;
         properties().UseGlossary = use;
         mDocument->IsDirty = false;
-        mDialog = std::make_unique<GlossaryDialog>();
+        mDialog = std::make_unique<GlossaryDialog>(prompts());
         mDialog->OpenGlossary(*mDocument);
         QApplication::processEvents();
         return *mDialog;

@@ -87,8 +87,8 @@ protected:
     LibraryDialog& dialog()
     {
         if (!mDialog)
-            mDialog = std::make_unique<LibraryDialog>(
-                nullptr, [this](QWidget* parent) { return std::make_unique<RecordingPreview>(parent, &mVisits); });
+            mDialog = std::make_unique<LibraryDialog>(prompts(), nullptr,
+                [this](QWidget* parent) { return std::make_unique<RecordingPreview>(parent, &mVisits); });
         return *mDialog;
     }
     QComboBox& combo() { return *child<QComboBox>(mDialog.get(), "cmbLibraries"); }

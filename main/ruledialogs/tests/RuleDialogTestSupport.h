@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <type_traits>
 
 namespace RuleDialogTest {
 
@@ -37,11 +38,20 @@ protected:
         mDocument = open(fixture);
         if (prepare)
             prepare(*mDocument);
-        mDialog = std::make_unique<Dialog>();
+        mDialog = makeDialog();
         mDialog->openRules(*mDocument);
         mDialog->show();
         QApplication::processEvents();
         return *mDialog;
+    }
+    // The dialog as the fixture makes it: with the fixture's prompter, and what else a member's
+    // dialog needs from its test.
+    virtual std::unique_ptr<Dialog> makeDialog()
+    {
+        if constexpr (std::is_constructible_v<Dialog, Prompter&>)
+            return std::make_unique<Dialog>(prompts());
+        else
+            return nullptr;
     }
     Dialog& dialog() { return *mDialog; }
     Grid& grid() { return mDialog->grid(); }

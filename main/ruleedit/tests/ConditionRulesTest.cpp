@@ -28,7 +28,7 @@ protected:
         mTarget->question = mDocument->GetQuestion(heading);
         EXPECT_TRUE(mTarget->question) << heading.toStdString();
         mTarget->choice = ConditionRules::ChoiceOf(*mTarget->question, choice);
-        mConditionGrid = std::make_unique<RuleGrid>(*mDocument, mConditions);
+        mConditionGrid = std::make_unique<RuleGrid>(prompts(), *mDocument, mConditions);
         return *mConditionGrid;
     }
     void TearDown() override

@@ -90,7 +90,7 @@ protected:
     {
         mGrid.reset();
         mDocument = open(name);
-        mGrid = std::make_unique<RuleGrid>(*mDocument, mFamily);
+        mGrid = std::make_unique<RuleGrid>(prompts(), *mDocument, mFamily);
         return *mGrid;
     }
     Questionnaire& document() { return *mDocument; }

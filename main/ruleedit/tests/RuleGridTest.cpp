@@ -274,7 +274,7 @@ TEST_F(RuleGridTest, TheFamilysDescriptionDecidesWhatClosesAStatementAndHowManyT
             { "2,5" } },
     };
     for (const Case& c : cases) {
-        RuleGrid g(document(), family);
+        RuleGrid g(prompts(), document(), family);
         for (const Row& r : c.rows)
             addRow(g, r);
         EXPECT_EQ(g.validate(), c.valid) << c.what;
@@ -282,7 +282,7 @@ TEST_F(RuleGridTest, TheFamilysDescriptionDecidesWhatClosesAStatementAndHowManyT
         EXPECT_EQ(framed(g), c.framed) << c.what;
     }
 
-    RuleGrid g(document(), family);
+    RuleGrid g(prompts(), document(), family);
     for (const Row& r : { joined(QStringLiteral("1")), jump, goTo() })
         addRow(g, r);
     g.shade();

@@ -26,7 +26,7 @@ protected:
     {
         mGrid.reset();
         mDocument = open(name);
-        mGrid = std::make_unique<RuleGrid>(*mDocument, mTriggers);
+        mGrid = std::make_unique<RuleGrid>(prompts(), *mDocument, mTriggers);
         return *mGrid;
     }
     // A complete row on question 1 with the rule and the texts of the trigger's own cells.

@@ -42,7 +42,7 @@ QVariant evaluate(QWebEngineView& view, const QString& script)
 TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
 {
     RichText target;
-    LibraryDialog dialog;
+    LibraryDialog dialog(prompts());
     ASSERT_TRUE(dialog.OpenLibrary(target));
     auto* browser = dialog.findChild<WebBrowser*>(QStringLiteral("HtmlPreview"));
     ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
@@ -90,7 +90,7 @@ TEST_F(LibraryPreviewInBrowserTest, WithoutTheEngineModuleThePreviewSaysWhy)
         ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
     } putBack;
     RichText target;
-    LibraryDialog dialog;
+    LibraryDialog dialog(prompts());
     ASSERT_TRUE(dialog.OpenLibrary(target));
     dialog.resize(900, 560);
     EXPECT_EQ(dialog.findChild<WebBrowser*>(), nullptr);

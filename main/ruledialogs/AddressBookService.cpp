@@ -1,7 +1,0 @@
-#include "ruledialogs/AddressBookService.h"
-
-AddressBookService& addressBookService()
-{
-    static AddressBookService service;
-    return service;
-}
