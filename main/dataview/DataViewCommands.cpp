@@ -78,9 +78,9 @@ DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts)
     return hooks;
 }
 
-bool VD_CreateSqlDatabase(Prompter& /*prompts*/, const DataViewCommandHooks& hooks)
+bool VD_CreateSqlDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
 {
-    DeepSqlConnection store;
+    DeepSqlConnection store(prompts);
     const QString location = hooks.promptSqlLocation();
     if (location.isEmpty())
         return false;

@@ -100,7 +100,7 @@ void db_CreateTablesODBC(Prompter& prompts, Questionnaire& questionnaire)
         const QString descriptor = DbLoginDialog::Af_PromptLocation(prompts);
         if (descriptor.isEmpty())
             return;
-        SQLDataConnection connection;
+        SQLDataConnection connection(prompts);
         if (!connection.OpenConnection(descriptor))
             return;
         db_CreateTablesWithConnection(questionnaire, connection);

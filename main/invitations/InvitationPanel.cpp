@@ -108,7 +108,7 @@ bool InvitationManager::MakeSurveyTables()
     if (choice <= 0 || !SourceQuestionnaire)
         return false;
     if (choice == 1) {
-        SQLDataConnection store;
+        SQLDataConnection store(mPrompts);
         store.SetConnection(Panel().GetConnection(), Panel().GetDriverType());
         store.setSchemaName(Panel().schemaName());
         const WaitCursor wait;

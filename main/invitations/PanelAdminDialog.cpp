@@ -619,7 +619,7 @@ void PanelAdminDialog::AddDDButton_Click()
     const int row = mManagerGrid->Row();
     App_ShowWaitCursor();
     try {
-        SQLDataConnection store;
+        SQLDataConnection store(mPrompts);
         store.SetConnection(Panel_mo.GetConnection(), Panel_mo.GetDriverType());
         const QString dictionary = db_DictionaryTableName(table);
         if (store.DoesTableExist(dictionary)) {
@@ -650,7 +650,7 @@ void PanelAdminDialog::DropDDButton_Click()
     const int row = mManagerGrid->Row();
     App_ShowWaitCursor();
     try {
-        SQLDataConnection store;
+        SQLDataConnection store(mPrompts);
         store.SetConnection(Panel_mo.GetConnection(), Panel_mo.GetDriverType());
         const QString dictionary = db_DictionaryTableName(table);
         if (mPrompts.message({ QStringLiteral("WARNING: This will delete the table named ") + dictionary + kCrLf
