@@ -40,8 +40,8 @@ inline constexpr double kNoNumericValue = std::bit_cast<double>(uint64_t(0x7FEFF
 // text.
 void db_ReportError(
     Prompter& prompts, int number, const QString& description, const QString& context, const QString& procedure);
-// Temporary, for the callers not yet handed a prompter (the file stores, the panel store, the
-// scanner deployment): the same box through the installed prompter.
+// Temporary, for the callers not yet handed a prompter (the file stores, the panel store and its
+// selections): the same box through the installed prompter.
 void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure);
 
 // Runs `work`; a failure is given to `report` (number, description, context, procedure) and

@@ -35,7 +35,8 @@ class VlmTable;
 
 class DeepSqlConnection : public IDataConnection {
 public:
-    // Every question and message of the store goes to `prompts`.
+    // The store's messages and questions go to `prompts` (the login prompt and the table picker
+    // are those of SqlLogin.h).
     explicit DeepSqlConnection(Prompter& prompts);
     // Temporary, for the windows not yet handed a prompter (the data view's commands, the scanner
     // panel's administration): the prompter installed when the store is made.

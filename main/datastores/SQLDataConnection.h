@@ -29,7 +29,8 @@ class Questionnaire;
 
 class SQLDataConnection : public IDataConnection, public IRecordsByPosition {
 public:
-    // Every question and message of the store goes to `prompts`.
+    // The store's messages and questions go to `prompts` (the login prompt and the table picker
+    // are those of SqlLogin.h).
     explicit SQLDataConnection(Prompter& prompts);
     // Temporary, for the windows not yet handed a prompter (the data view's commands, the panel's
     // administration, the invitations' panel): the prompter installed when the store is made.
