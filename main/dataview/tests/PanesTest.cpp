@@ -2,7 +2,8 @@
 // as written, the numeric list after a blank row 5 with the default setting, only rows 1 to 4 for
 // a choose-many column, an item without "=" with an empty caption, hidden rows left out, a
 // hidden pane that ignores the grid, a grid of 40 000 rows, the text of a double-click, and the
-// pane without an engine. Screenshots of both panes.
+// pane without an engine; the program's two panes, made once. Screenshots of both panes.
+#include "dataview/DataViewPanes.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/PaneStatistics.h"
@@ -238,6 +239,41 @@ TEST_F(Panes, TheQuestionPaneShowsTheColumnsQuestion)
     const int kept = text->height();
     pane.resize(400, label->height() - 2);
     EXPECT_EQ(text->height(), kept) << "a pane shorter than its label keeps the text box's height";
+}
+
+// The program's panes are made on first use and kept; one the main window let go is made again;
+// the statistics pane computes with the engine and asks the prompter the panes were made with.
+TEST_F(Panes, TheProgramsPanesAreMadeOnceAndAgainAfterTheyAreGone)
+{
+    ScriptedPrompter handed;
+    int barAsked = 0;
+    DataViewPanes panes(handed, statistics, [&barAsked]() -> CommandBar* {
+        ++barAsked;
+        return nullptr;
+    });
+    DatabaseQuestionPane* question = panes.questionPane();
+    DatabaseStatPane* stat = panes.statPane();
+    ASSERT_TRUE(question && stat);
+    EXPECT_EQ(panes.paneWindow(QStringLiteral("DatabaseQuestionPane")), question);
+    EXPECT_EQ(panes.paneWindow(QStringLiteral("DatabaseStatPane")), stat);
+    EXPECT_EQ(panes.paneWindow(QStringLiteral("InvitePane")), nullptr);
+
+    AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QStringLiteral("|avg=Average"));
+    Grid data;
+    fill(data, { "4", "2", "4", "0", "6", "8" }, 1);
+    stat->CalculateStats(data, nullptr);
+    EXPECT_EQ(rowsOf(*stat).mid(0, 4), kFrequencies);
+    stat->setActiveColumnHeading([] { return std::optional<QString>(QStringLiteral("Q1")); });
+    stat->StatGrid_DblClick();
+    EXPECT_EQ(handed.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    delete stat; // as the main window deletes its docked panes when it closes
+    DatabaseStatPane* again = panes.statPane();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(panes.statPane(), again);
+    again->ShowStats();
+    EXPECT_GT(barAsked, 0) << "the new pane shows its band on the command bar it was given";
 }
 
 } // namespace
