@@ -448,7 +448,8 @@ void QuorvexerServices::documentModel()
     // when they cannot.
     keepTable(olderFormatServices());
     olderFormatServices() = OlderFormatServices {
-        .convertQueToQml = &QSTYLE_CnvQUEToQML,
+        .convertQueToQml
+        = [this](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(mPrompts, que, qml); },
         .backupOldVersionFiles = &BackupOldVersionFiles,
         .fileSave = &Prompt_FileSave,
     };
@@ -577,7 +578,7 @@ void QuorvexerServices::mainWindow()
         .scannerAdministration = mHandheld->scannerAdministration,
         .scannerParameters = mHandheld->scannerParameters,
         .mailSetup = &MailServices_Setup,
-        .autoCorrectEdit = [] { AutoCorrect_Edit(dialogOwner()); },
+        .autoCorrectEdit = [this] { AutoCorrect_Edit(mPrompts, dialogOwner()); },
         // The New Questionnaire dialog opens its template in a designer and previews a template's
         // RTF in a rich-text copy.
         .newQuestionnaire = {
@@ -589,11 +590,14 @@ void QuorvexerServices::mainWindow()
             .zoom = onControl(&TX9_ViewZoom),
             .insertSymbol = onControl(&TX9_InsertSymbol),
             .insertDateTime = onControl([](RichText& tx) { TX9_InsertDateTime(tx); }),
-            .insertFile = onControl(&TX9_InsertFile),
-            .insertImage = onControl(&TX9_InsertImage),
+            .insertFile = onControl([this](RichText& tx) { TX9_InsertFile(mPrompts, tx); }),
+            .insertImage = onControl([this](RichText& tx) { TX9_InsertImage(mPrompts, tx); }),
             .insertPageBreak = onControl(&TX9_InsertPageBreak),
-            .calculator = [](QWidget* control) { Calculator::Af_Open(TxEditing_ControlOf(control), dialogOwner()); },
-            .spellCheck = &TX9_SpellCheckDialog,
+            .calculator =
+                [this](QWidget* control) {
+                    Calculator::Af_Open(mPrompts, TxEditing_ControlOf(control), dialogOwner());
+                },
+            .spellCheck = [this](QWidget* control) { TX9_SpellCheckDialog(mPrompts, control); },
             .thesaurus = &ThesaurusDialog,
             .publishWithWord = onControl(&TX9_PublishWithWord),
         },

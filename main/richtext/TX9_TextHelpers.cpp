@@ -71,20 +71,25 @@ void TX9_InsertHTML(RichText& tx, const QString& fragment)
     TX9_ResetFont(tx);
 }
 
-void TX9_SetFontSize(RichText& tx, const QString& typed)
+void TX9_SetFontSize(Prompter& prompts, RichText& tx, const QString& typed)
 {
     const QString title = appBranding().ProductNameLong;
     if (!Rt::isNumeric(typed)) {
-        Prompt_Message(QStringLiteral("This is not a valid number."), title, PromptIcon::Warning);
+        prompts.message({ QStringLiteral("This is not a valid number."), title, PromptIcon::Warning });
         return;
     }
     // Compared as a number, so a size of any magnitude gets the range message.
     const double size = Rt::roundHalfEven(Rt::valUnbounded(QString(typed).remove(u',')));
     if (!(size >= 1 && size <= 1638)) {
-        Prompt_Message(QStringLiteral("The number must be between 1 and 1638."), title, PromptIcon::Warning);
+        prompts.message({ QStringLiteral("The number must be between 1 and 1638."), title, PromptIcon::Warning });
         return;
     }
     tx.setFontSize(int(size));
+}
+
+void TX9_SetFontSize(RichText& tx, const QString& typed)
+{
+    TX9_SetFontSize(prompter(), tx, typed);
 }
 
 void TX9_TableFitColumns(RichText& tx, int tableId)

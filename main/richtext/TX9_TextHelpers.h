@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class Prompter;
 class RichText;
 
 // The paragraph TX9_GetLineText read.
@@ -38,7 +39,10 @@ void TX9_InsertPageBreak(RichText& tx);
 void TX9_InsertHTML(RichText& tx, const QString& fragment);
 // The font size typed into the size box: a number is rounded half to even and taken when it
 // lies in 1 to 1638; otherwise a warning ("This is not a valid number." or "The number must be
-// between 1 and 1638.") and the size stays.
+// between 1 and 1638.", told through `prompts`) and the size stays.
+void TX9_SetFontSize(Prompter& prompts, RichText& tx, const QString& typed);
+// Temporary, for the designer's font-size box until the designer is handed a prompter: the
+// installed prompter.
 void TX9_SetFontSize(RichText& tx, const QString& typed);
 // Gives every column of the table the same width, together filling the page's text width less
 // the caret paragraph's indents (the view width stands for the page width when that is 0), and

@@ -36,35 +36,35 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-void tellWordNeedsOffice(const QString& path)
+void tellWordNeedsOffice(Prompter& prompts, const QString& path)
 {
-    Prompt_Message(QLatin1String("The file ") + path
+    prompts.message({ QLatin1String("The file ") + path
             + QLatin1String(" is a Word document. Word documents open here only when LibreOffice is installed.\r\r"
                             "Save the document in your word processor as RTF (Rich Text Format); an RTF copy "
                             "opens everywhere."),
-        kOpenFile, PromptIcon::Warning);
+        kOpenFile, PromptIcon::Warning });
 }
 
-void tellEarlierEditor(const QString& path)
+void tellEarlierEditor(Prompter& prompts, const QString& path)
 {
-    Prompt_Message(QLatin1String("The file ") + path
+    prompts.message({ QLatin1String("The file ") + path
             + QLatin1String(" was saved by an earlier version of the questionnaire editor, whose document "
                             "format this version cannot read. It was not opened.\r\r"
                             "Open it in the earlier version and save it as RTF (Rich Text Format); the RTF "
                             "file opens here."),
-        kOpenFile, PromptIcon::Warning);
+        kOpenFile, PromptIcon::Warning });
 }
 
-void tellLaterVersion(const QString& path)
+void tellLaterVersion(Prompter& prompts, const QString& path)
 {
-    Prompt_Message(QLatin1String("The file ") + path
+    prompts.message({ QLatin1String("The file ") + path
             + QLatin1String(" was saved by a later version of this program and cannot be opened here."),
-        kOpenFile, PromptIcon::Warning);
+        kOpenFile, PromptIcon::Warning });
 }
 
 } // namespace
 
-bool tx_FileOpen(RichText& tx, const QString& path)
+bool tx_FileOpen(Prompter& prompts, RichText& tx, const QString& path)
 {
     return guarded(QStringLiteral("tx_FileOpen"), false, [&] {
         if (!File_CheckExists(path))
@@ -78,7 +78,7 @@ bool tx_FileOpen(RichText& tx, const QString& path)
             PromptInput request;
             request.prompt = QStringLiteral("Please enter the decryption code:");
             request.title = QStringLiteral("File Open");
-            const std::optional<QString> code = prompter().input(request);
+            const std::optional<QString> code = prompts.input(request);
             const bool right = code && code->trimmed().toUpper() == QLatin1String("POLKAN");
             // The diagnostics file is written plain (the error channel never scrambles it): with
             // the code it opens as it is. The wizard and template files are unscrambled into a
@@ -92,11 +92,11 @@ bool tx_FileOpen(RichText& tx, const QString& path)
                 file = plain;
             }
         }
-        return tx_FileOpen_Engine(file, extension, tx);
+        return tx_FileOpen_Engine(prompts, file, extension, tx);
     });
 }
 
-bool tx_FileOpen_Engine(const QString& path, const QString& extension, RichText& tx)
+bool tx_FileOpen_Engine(Prompter& prompts, const QString& path, const QString& extension, RichText& tx)
 {
     if (!File_CheckExists(path))
         return false;
@@ -110,18 +110,18 @@ bool tx_FileOpen_Engine(const QString& path, const QString& extension, RichText&
             if (!loaded || tx.TextLength() == 0) {
                 if (!loaded)
                     tx.clearDocument();
-                Prompt_Message(QLatin1String("The file ") + path
+                prompts.message({ QLatin1String("The file ") + path
                         + QLatin1String(" was either empty or not in the RTF format.  It was not opened."),
-                    kOpenFile, PromptIcon::Information);
+                    kOpenFile, PromptIcon::Information });
                 return false;
             }
             if (path.toLower() != appData().ReservedFile(QFileInfo(path).fileName()).toLower())
-                Prompt_Message(QLatin1String("The file has been translated into ") + appBranding().ProductNameLong
+                prompts.message({ QLatin1String("The file has been translated into ") + appBranding().ProductNameLong
                         + QLatin1String(" format and has been opened into a new, untitled window.  You should save "
                                         "it here if you plan on using it primarily in this application.  If you will "
                                         "be saving it for use by another word processor, you should again save it "
                                         "with the RTF extension."),
-                    kOpenFile, PromptIcon::Information);
+                    kOpenFile, PromptIcon::Information });
             return true;
         }
         static const QStringList native = { "TXM", "TEM", "RDR", "ZBW", "CDE", "REP", "QUE" };
@@ -138,27 +138,27 @@ bool tx_FileOpen_Engine(const QString& path, const QString& extension, RichText&
             if (!loaded) {
                 // A document of the earlier editor, or a damaged one: never an empty questionnaire.
                 if (withHeader && loaded.error == RichText::LoadError::NotThisFormat)
-                    tellEarlierEditor(path);
+                    tellEarlierEditor(prompts, path);
                 else if (loaded.error == RichText::LoadError::EarlierEditor)
-                    tellEarlierEditor(path);
+                    tellEarlierEditor(prompts, path);
                 else if (loaded.error == RichText::LoadError::LaterVersion)
-                    tellLaterVersion(path);
+                    tellLaterVersion(prompts, path);
                 else
                     throw AppError(Rt::ErrPathFileAccess, loaded.detail);
                 return false;
             }
             if (tx.TextLength() == 0 && extension != QLatin1String("TEM") && extension != QLatin1String("QUE")) {
-                Prompt_Message(QLatin1String("The file ") + path
+                prompts.message({ QLatin1String("The file ") + path
                         + QLatin1String(" is not in the proper format or has been corrupted in some way.\r\r"
                                         "It is being opened as a text file.  You may have lost formatting information "
                                         "(bold, italic, underline, etc.) and may need to re-format the file."),
-                    kOpenFile, PromptIcon::Warning);
+                    kOpenFile, PromptIcon::Warning });
                 tx.setFontSize(9);
                 tx_TextImport(tx, path);
             }
             if (extension == QLatin1String("RDR")) {
-                Prompt_Message(QStringLiteral("This file is read only and its text cannot be changed."),
-                    appBranding().ProductNameLong, PromptIcon::Warning);
+                prompts.message({ QStringLiteral("This file is read only and its text cannot be changed."),
+                    appBranding().ProductNameLong, PromptIcon::Warning });
                 tx.setReadOnly(true);
             }
             return true;
@@ -166,7 +166,7 @@ bool tx_FileOpen_Engine(const QString& path, const QString& extension, RichText&
         if (extension == QLatin1String("DOC")) {
             const RichText::LoadResult loaded = tx.Load(path, 0, RichTextFormat::Word);
             if (loaded.error == RichText::LoadError::NeedsOffice) {
-                tellWordNeedsOffice(path);
+                tellWordNeedsOffice(prompts, path);
                 return false;
             }
             if (!loaded)
@@ -180,10 +180,10 @@ bool tx_FileOpen_Engine(const QString& path, const QString& extension, RichText&
         const qint64 bytes = QFileInfo(path).size();
         const int characters = tx.TextLength();
         if (characters <= 32767 && double(bytes) * 0.8 > characters) {
-            Prompt_Message(QLatin1String("The file ") + path
+            prompts.message({ QLatin1String("The file ") + path
                     + QLatin1String(
                         " does not appear to be an ASCII text file. The data in it could not be imported as is."),
-                kOpenFile, PromptIcon::Warning);
+                kOpenFile, PromptIcon::Warning });
             return false;
         }
         return true;

@@ -14,13 +14,15 @@
 
 #include <QString>
 
+class Prompter;
 class RichText;
 
-// True when the file was loaded into the control. Failures are reported as "tx_FileOpen".
-bool tx_FileOpen(RichText& tx, const QString& path);
+// True when the file was loaded into the control; what the user is told or asked goes to
+// `prompts`. Failures are reported as "tx_FileOpen".
+bool tx_FileOpen(Prompter& prompts, RichText& tx, const QString& path);
 // The loader behind tx_FileOpen for a path and its (possibly replaced) extension; true when
 // loaded. An error goes to the error dialog and gives false.
-bool tx_FileOpen_Engine(const QString& path, const QString& extension, RichText& tx);
+bool tx_FileOpen_Engine(Prompter& prompts, const QString& path, const QString& extension, RichText& tx);
 // True when the control was saved. Failures are reported as "tx_FileSave", shown in the error
 // dialog, and give false; the previous file stays whole.
 bool tx_FileSave(RichText& tx, const QString& path);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <cstdint>
 
+class Prompter;
 class QWidget;
 class TextSelection;
 
@@ -87,8 +88,8 @@ bool AutoCorrect_WritePairs(const QString& path, const QList<AutoCorrectPair>& p
 
 // Loads the switches into the engine and hands the pairs of the file to the spelling checker.
 void AutoCorrect_UpdateGrid();
-// The options dialog, modal over `parent`.
-void AutoCorrect_Edit(QWidget* parent = nullptr);
+// The options dialog, modal over `parent`; its warnings go to `prompts`.
+void AutoCorrect_Edit(Prompter& prompts, QWidget* parent = nullptr);
 // The engine's key press on a control that offers its selection (TextSelection::of); other
 // controls and a code of 0 are left alone. Errors are reported, never thrown.
 void AutoCorrect_TextBox_KeyPress(QWidget* control, int keyCode);

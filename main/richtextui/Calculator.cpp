@@ -28,7 +28,7 @@ QString procedure(const char* handler)
 
 } // namespace
 
-Calculator::Calculator(QWidget* parent)
+Calculator::Calculator(Prompter& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     guarded(procedure("Form_Load"), [&] {
@@ -118,8 +118,9 @@ Calculator::Calculator(QWidget* parent)
         all->addLayout(commands);
         all->setSizeConstraint(QLayout::SetFixedSize);
 
-        mKeys.message
-            = [](const QString& text) { Prompt_Message(text, QStringLiteral("Calculator"), PromptIcon::Warning); };
+        mKeys.message = [prompts = &prompts](const QString& text) {
+            prompts->message({ text, QStringLiteral("Calculator"), PromptIcon::Warning });
+        };
         mKeys.focusInsert = [this] { mInsert->setFocus(); };
         showReadout();
     });
@@ -266,7 +267,12 @@ void Calculator::reject()
 
 void Calculator::Af_Open(RichText& tx, QWidget* parent)
 {
-    Calculator calculator(parent);
+    Af_Open(prompter(), tx, parent);
+}
+
+void Calculator::Af_Open(Prompter& prompts, RichText& tx, QWidget* parent)
+{
+    Calculator calculator(prompts, parent);
     if (tx.SelLength() == 0) {
         calculator.mReplace->setEnabled(false);
     } else {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class Prompter;
 class QLabel;
 class QPushButton;
 class RichText;
@@ -15,11 +16,14 @@ class RichText;
 class Calculator final : public QDialog {
     Q_OBJECT
 public:
-    explicit Calculator(QWidget* parent = nullptr);
+    // Its warnings go to `prompts`, which must outlive it.
+    explicit Calculator(Prompter& prompts, QWidget* parent = nullptr);
 
     // Runs the whole calculator on the control and returns once it has closed and its result,
     // if any, is in the control. A selection of fewer than 15000 characters is offered as a
     // calculation first (the input box); without a selection Replace is disabled.
+    static void Af_Open(Prompter& prompts, RichText& tx, QWidget* parent = nullptr);
+    // Temporary, for the windows not yet handed a prompter: the installed prompter.
     static void Af_Open(RichText& tx, QWidget* parent = nullptr);
 
     // The buttons of the window; each ends the modal showing.

@@ -95,7 +95,13 @@ QString ImageProperties::targetCode(const QString& name)
 }
 
 ImageProperties::ImageProperties(QWidget* parent)
+    : ImageProperties(prompter(), parent)
+{
+}
+
+ImageProperties::ImageProperties(Prompter& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , mPrompts(prompts)
 {
     setObjectName(QStringLiteral("ImageProperties"));
     setWindowTitle(tr("Picture Properties"));
@@ -283,8 +289,8 @@ void ImageProperties::cmdOK_Click()
         const double value = std::nearbyint(delayText.toDouble());
         if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
             TabStrip->setCurrentIndex(1);
-            Prompt_Message(tr("The loop delay must be a whole number of milliseconds no greater than 2147483647."),
-                appBranding().ProductNameShort, PromptIcon::Warning);
+            mPrompts.message({ tr("The loop delay must be a whole number of milliseconds no greater than 2147483647."),
+                appBranding().ProductNameShort, PromptIcon::Warning });
             TxtLoopDelay->setFocus();
             TxtLoopDelay->selectAll();
             return;
@@ -337,7 +343,7 @@ void ImageProperties::editImage()
     if (!file.isEmpty() && QFileInfo(file).isFile())
         Shell_EditFile(file);
     else
-        Prompt_Message(tr("File Not Found") + u'\n' + file, appBranding().ProductNameShort, PromptIcon::Critical);
+        mPrompts.message({ tr("File Not Found") + u'\n' + file, appBranding().ProductNameShort, PromptIcon::Critical });
 }
 
 void ImageProperties::chooseTarget()

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class Prompter;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,9 @@ class SurveyImage;
 class ImageProperties final : public QDialog {
     Q_OBJECT
 public:
+    // Its messages go to `prompts`, which must outlive it.
+    explicit ImageProperties(Prompter& prompts, QWidget* parent = nullptr);
+    // Temporary, for the designer until it is handed a prompter: the installed prompter.
     explicit ImageProperties(QWidget* parent = nullptr);
 
     // Shows the dialog on the questionnaire's image of the path and gives that image back,
@@ -55,6 +59,7 @@ public:
     QPushButton* cmdCancel;
 
 private:
+    Prompter& mPrompts;
     void fill(const SurveyImage& image);
     void cmdOK_Click();
     void browseImage();

@@ -114,6 +114,12 @@ QTextDocument* documentOf(QWidget* control)
 
 // --- Check as the user types ----------------------------------------------------------------
 
+SpellAsYouType::SpellAsYouType(Prompter& prompts, QWidget* control, SpellChecker* checker)
+    : SpellAsYouType(control, checker)
+{
+    mPrompts = &prompts;
+}
+
 SpellAsYouType::SpellAsYouType(QWidget* control, SpellChecker* checker)
     : QObject(control)
     , mControl(control)
@@ -130,6 +136,11 @@ SpellAsYouType::SpellAsYouType(QWidget* control, SpellChecker* checker)
 SpellChecker& SpellAsYouType::checker() const
 {
     return mChecker ? *mChecker : spellChecker();
+}
+
+Prompter& SpellAsYouType::prompts() const
+{
+    return mPrompts ? *mPrompts : prompter();
 }
 
 bool SpellAsYouType::eventFilter(QObject* watched, QEvent* event)
@@ -258,10 +269,10 @@ bool SpellAsYouType::addSpellingChoices(QMenu& menu, int position)
     });
     connect(add(QStringLiteral("&Add to Dictionary")), &QAction::triggered, this, [this, marked] {
         if (!checker().addToCustomDictionary(marked->word))
-            Prompt_Message(QStringLiteral("\"%1\" could not be added to your word list (%2). It is accepted until the "
-                                          "program ends.")
-                               .arg(marked->word, checker().customDictionary()),
-                appBranding().ProductNameBase, PromptIcon::Warning);
+            prompts().message({ QStringLiteral("\"%1\" could not be added to your word list (%2). It is accepted "
+                                               "until the program ends.")
+                                    .arg(marked->word, checker().customDictionary()),
+                appBranding().ProductNameBase, PromptIcon::Warning });
         mHighlighter->rehighlight();
     });
     if (before)
@@ -269,11 +280,11 @@ bool SpellAsYouType::addSpellingChoices(QMenu& menu, int position)
     return true;
 }
 
-SpellAsYouType* SpellCheck_Hook(QWidget* control)
+SpellAsYouType* SpellCheck_Hook(Prompter& prompts, QWidget* control)
 {
     if (!TextSelection::of(control))
         return nullptr;
-    auto* watcher = new SpellAsYouType(control);
+    auto* watcher = new SpellAsYouType(prompts, control);
     QObject::connect(watcher, &SpellAsYouType::typingError, watcher,
         [watcher](TypingError& error, bool& handled) { SpellCheckTypingError(watcher->control(), error, handled); });
     return watcher;
@@ -301,7 +312,13 @@ void SpellCheckTypingError(QWidget* control, TypingError& error, bool& handled)
 // --- The spelling dialog ----------------------------------------------------------------------
 
 SpellingDialog::SpellingDialog(TextSelection& control, SpellChecker& checker, QWidget* parent)
+    : SpellingDialog(prompter(), control, checker, parent)
+{
+}
+
+SpellingDialog::SpellingDialog(Prompter& prompts, TextSelection& control, SpellChecker& checker, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , mPrompts(prompts)
     , mControl(control)
     , mChecker(checker)
 {
@@ -358,10 +375,10 @@ SpellingDialog::SpellingDialog(TextSelection& control, SpellChecker& checker, QW
     });
     connect(cmdAdd, &QPushButton::clicked, this, [this] {
         if (!mChecker.addToCustomDictionary(mWord))
-            Prompt_Message(QStringLiteral("\"%1\" could not be added to your word list (%2). It is accepted until the "
-                                          "program ends.")
-                               .arg(mWord, mChecker.customDictionary()),
-                windowTitle(), PromptIcon::Warning);
+            mPrompts.message({ QStringLiteral("\"%1\" could not be added to your word list (%2). It is accepted "
+                                              "until the program ends.")
+                                   .arg(mWord, mChecker.customDictionary()),
+                windowTitle(), PromptIcon::Warning });
         next(mStart + int(mWord.size()));
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -426,6 +443,11 @@ void SpellingDialog::next(int from)
 
 void TX9_SpellCheckDialog(QWidget* control)
 {
+    TX9_SpellCheckDialog(prompter(), control);
+}
+
+void TX9_SpellCheckDialog(Prompter& prompts, QWidget* control)
+{
     guarded(QStringLiteral("Ex_TxControl9.TX9_SpellCheckDialog"), [&] {
         const std::unique_ptr<TextSelection> sel = TextSelection::of(control);
         if (!sel)
@@ -433,19 +455,18 @@ void TX9_SpellCheckDialog(QWidget* control)
         const QString title = appBranding().ProductNameBase;
         SpellChecker& checker = spellChecker();
         if (!checker.hasMainDictionary()) {
-            Prompt_Message(
-                QStringLiteral("Spelling cannot be checked because no dictionary is chosen or the chosen one "
-                               "cannot be read. Choose a dictionary in the spelling options."),
-                title, PromptIcon::Warning);
+            prompts.message({ QStringLiteral("Spelling cannot be checked because no dictionary is chosen or the "
+                                             "chosen one cannot be read. Choose a dictionary in the spelling options."),
+                title, PromptIcon::Warning });
             return;
         }
         const int caret = sel->SelStart();
-        SpellingDialog dialog(*sel, checker, control ? control->window() : nullptr);
+        SpellingDialog dialog(prompts, *sel, checker, control ? control->window() : nullptr);
         if (dialog.findNext(0))
             dialog.exec();
         else
             sel->setSelStart(caret);
-        Prompt_Message(QStringLiteral("Spelling check complete."), title, PromptIcon::Information);
+        prompts.message({ QStringLiteral("Spelling check complete."), title, PromptIcon::Information });
     });
 }
 

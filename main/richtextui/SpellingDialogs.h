@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class Prompter;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -39,6 +40,9 @@ class SpellAsYouType : public QObject {
     Q_OBJECT
 public:
     // Watches the control (a RichTextView, QLineEdit, QTextEdit or QPlainTextEdit); owned by it.
+    // What it tells the user goes to `prompts`, which must outlive it.
+    SpellAsYouType(Prompter& prompts, QWidget* control, SpellChecker* checker = nullptr);
+    // Temporary, for the windows not yet handed a prompter: the prompter installed when it tells.
     explicit SpellAsYouType(QWidget* control, SpellChecker* checker = nullptr);
     QWidget* control() const { return mControl; }
     // The check of the word that ends at the caret, as when a delimiter is typed there (before
@@ -68,6 +72,8 @@ protected:
 private:
     void keyTyped(int code);
     SpellChecker& checker() const;
+    Prompter& prompts() const;
+    Prompter* mPrompts = nullptr; // null: the installed prompter (the temporary constructor)
     QPointer<QWidget> mControl;
     SpellChecker* mChecker;
     QSyntaxHighlighter* mHighlighter = nullptr;
@@ -79,6 +85,9 @@ private:
 class SpellingDialog : public QDialog {
     Q_OBJECT
 public:
+    // What it tells the user goes to `prompts`, which must outlive it.
+    SpellingDialog(Prompter& prompts, TextSelection& control, SpellChecker& checker, QWidget* parent = nullptr);
+    // Temporary, for the response data window until it is handed a prompter: the installed one.
     SpellingDialog(TextSelection& control, SpellChecker& checker, QWidget* parent = nullptr);
     // Moves to the next misspelt word from `from`; false when there is none.
     bool findNext(int from);
@@ -97,6 +106,7 @@ public:
 private:
     void change(bool all);
     void next(int from);
+    Prompter& mPrompts;
     TextSelection& mControl;
     SpellChecker& mChecker;
     QString mWord;
@@ -127,7 +137,10 @@ private:
     QString mReplacement;
 };
 
-// Dialog check of the control's whole text, then "Spelling check complete.".
+// Dialog check of the control's whole text, then "Spelling check complete.", told through
+// `prompts`.
+void TX9_SpellCheckDialog(Prompter& prompts, QWidget* control);
+// Temporary, for the windows not yet handed a prompter: the installed prompter.
 void TX9_SpellCheckDialog(QWidget* control);
 // The window's handler of a typing error: with "SpellCheck.Use Suggestions" 1 and result 1, the
 // first suggestion replaces the word and handled becomes true. The setting is 0 unless the user
@@ -145,6 +158,7 @@ void ThesaurusDialog(QWidget* control);
 using ThesaurusAsk = std::function<QString(QWidget* parent, const QString& word)>;
 ThesaurusAsk& thesaurusAsk();
 
-// Checks the control as the user types and passes its typing errors to SpellCheckTypingError.
-// Returns the watcher (owned by the control), nullptr for a control without a selection.
-SpellAsYouType* SpellCheck_Hook(QWidget* control);
+// Checks the control as the user types and passes its typing errors to SpellCheckTypingError;
+// the watcher tells the user through `prompts`. Returns the watcher (owned by the control),
+// nullptr for a control without a selection.
+SpellAsYouType* SpellCheck_Hook(Prompter& prompts, QWidget* control);

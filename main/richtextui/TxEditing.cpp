@@ -99,7 +99,7 @@ QString chooseInsertFile()
     return Prompt_FileOpen(QStringLiteral("Insert File"), QStringLiteral("doc|htm|rtf|txt"), QString());
 }
 
-void tellNotLoaded(const QString& path, const RichText::LoadResult& result)
+void tellNotLoaded(Prompter& prompts, const QString& path, const RichText::LoadResult& result)
 {
     QString why;
     switch (result.error) {
@@ -116,9 +116,9 @@ void tellNotLoaded(const QString& path, const RichText::LoadResult& result)
         why = QStringLiteral("Its content is not in the format its name says.");
         break;
     }
-    Prompt_Message(
-        QStringLiteral("The file ") + QFileInfo(path).fileName() + QStringLiteral(" could not be inserted.\n") + why,
-        appBranding().ProductNameShort, PromptIcon::Warning);
+    prompts.message(
+        { QStringLiteral("The file ") + QFileInfo(path).fileName() + QStringLiteral(" could not be inserted.\n") + why,
+            appBranding().ProductNameShort, PromptIcon::Warning });
 }
 
 void selectCellRange(RichText& tx, int id, int row, int fromColumn, int toColumn)
@@ -171,6 +171,11 @@ void TX9_EditCopy(RichText& tx)
 
 void TX9_EditPaste(RichText& tx)
 {
+    TX9_EditPaste(prompter(), tx);
+}
+
+void TX9_EditPaste(Prompter& prompts, RichText& tx)
+{
     if (!tx.CanPaste() && !clipboardHasBitmap())
         return;
     RichTextBracket bracket(tx);
@@ -181,8 +186,8 @@ void TX9_EditPaste(RichText& tx)
         if (file.isEmpty())
             return;
         if (image.isNull() || !saveBitmap(image, file)) {
-            Prompt_Message(QStringLiteral("The picture could not be saved as ") + file + u'.',
-                appBranding().ProductNameShort, PromptIcon::Warning);
+            prompts.message({ QStringLiteral("The picture could not be saved as ") + file + u'.',
+                appBranding().ProductNameShort, PromptIcon::Warning });
             return;
         }
         tx.ImageInsert(file, 100, 100);
@@ -323,6 +328,11 @@ void TX9_InsertHyperlink(RichText& tx)
 
 bool TX9_InsertImage(RichText& tx)
 {
+    return TX9_InsertImage(prompter(), tx);
+}
+
+bool TX9_InsertImage(Prompter& prompts, RichText& tx)
+{
     CommonDialog& dlg = CmnDlg();
     dlg.DialogTitle = QStringLiteral("Insert Image");
     dlg.FileName = QString();
@@ -336,9 +346,9 @@ bool TX9_InsertImage(RichText& tx)
     if (dlg.FileName.isEmpty())
         return false;
     if (!tx.ImageInsert(dlg.FileName, 100, 100)) {
-        Prompt_Message(QStringLiteral("The file ") + QFileInfo(dlg.FileName).fileName()
+        prompts.message({ QStringLiteral("The file ") + QFileInfo(dlg.FileName).fileName()
                 + QStringLiteral(" is not a picture this program can show."),
-            appBranding().ProductNameShort, PromptIcon::Warning);
+            appBranding().ProductNameShort, PromptIcon::Warning });
         return false;
     }
     return true;
@@ -360,6 +370,11 @@ int TX9_InsertFileFormat(const QString& path)
 
 bool TX9_InsertFile(RichText& tx)
 {
+    return TX9_InsertFile(prompter(), tx);
+}
+
+bool TX9_InsertFile(Prompter& prompts, RichText& tx)
+{
     const QString path = chooseInsertFile();
     if (path.isEmpty())
         return false;
@@ -368,11 +383,16 @@ bool TX9_InsertFile(RichText& tx)
         return false;
     const RichText::LoadResult result = tx.Load(path, 0, RichTextFormat(format), true);
     if (!result)
-        tellNotLoaded(path, result);
+        tellNotLoaded(prompts, path, result);
     return bool(result);
 }
 
 bool TX9_InsertFileText(RichText& tx)
+{
+    return TX9_InsertFileText(prompter(), tx);
+}
+
+bool TX9_InsertFileText(Prompter& prompts, RichText& tx)
 {
     const QString path = chooseInsertFile();
     if (path.isEmpty())
@@ -395,7 +415,7 @@ bool TX9_InsertFileText(RichText& tx)
     if (result)
         tx.setText(work->Text());
     else
-        tellNotLoaded(path, result);
+        tellNotLoaded(prompts, path, result);
     TX9_ClearAll(*work);
     work->setPageSize(width, height);
     work->setPageMargins(left, top, right, bottom);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class Prompter;
 class QWidget;
 class RichText;
 
@@ -35,7 +36,8 @@ void TX9_EditCut(RichText& tx);
 void TX9_EditCopy(RichText& tx);
 // A bitmap on the clipboard is saved as a bitmap file the save dialog asks for and inserted as
 // a picture from it (nothing without a name); anything else is pasted as the control pastes.
-void TX9_EditPaste(RichText& tx);
+// A picture that cannot be saved is told through `prompts`.
+void TX9_EditPaste(Prompter& prompts, RichText& tx);
 // The clipboard's plain text replaces the selection.
 void TX9_EditPasteSpecial(RichText& tx);
 void TX9_EditClear(RichText& tx);
@@ -55,15 +57,23 @@ void TX9_InsertSymbol(RichText& tx);
 // --- Hyperlinks, pictures, files ---------------------------------------------------------------
 // Edits the link at the caret, or inserts a new one (blue, underlined) in place of the selection.
 void TX9_InsertHyperlink(RichText& tx);
-// A picture file chosen in the open dialog, at the caret at 100 %; false when cancelled.
-bool TX9_InsertImage(RichText& tx);
+// A picture file chosen in the open dialog, at the caret at 100 %; false when cancelled. A file
+// that is no picture is told through `prompts`.
+bool TX9_InsertImage(Prompter& prompts, RichText& tx);
 // The load format of an Insert File name by its extension (any case): DOC/WRD Word, HTM/HTML
 // HTML, RTF, TXT/ASC plain text; 0 for any other.
 int TX9_InsertFileFormat(const QString& path);
 // A file chosen in the open dialog loaded into the selection; false when cancelled, of another
-// kind or not loaded (the user is told why).
-bool TX9_InsertFile(RichText& tx);
+// kind or not loaded (the user is told why, through `prompts`).
+bool TX9_InsertFile(Prompter& prompts, RichText& tx);
 // A chosen file's plain text in place of the control's whole text, every format dropped.
+bool TX9_InsertFileText(Prompter& prompts, RichText& tx);
+
+// Temporary, for the windows not yet handed a prompter: the operations above with the
+// installed prompter.
+void TX9_EditPaste(RichText& tx);
+bool TX9_InsertImage(RichText& tx);
+bool TX9_InsertFile(RichText& tx);
 bool TX9_InsertFileText(RichText& tx);
 
 // --- Character and paragraph format ------------------------------------------------------------

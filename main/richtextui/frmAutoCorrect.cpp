@@ -71,10 +71,11 @@ struct WaitCursor {
 
 } // namespace
 
-frmAutoCorrect::frmAutoCorrect(QWidget* parent)
+frmAutoCorrect::frmAutoCorrect(Prompter& prompts, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
+    , mPrompts(prompts)
 {
     setObjectName(QStringLiteral("frmAutoCorrect"));
     setWindowTitle(QStringLiteral("AutoCorrect"));
@@ -351,7 +352,7 @@ void frmAutoCorrect::refuseUnstorable(QLineEdit* box, const QString& before)
         const QSignalBlocker block(box);
         box->setText(before);
     }
-    Prompt_Message(why, windowTitle(), PromptIcon::Warning);
+    mPrompts.message({ why, windowTitle(), PromptIcon::Warning });
 }
 
 void frmAutoCorrect::cmdAddClick()
@@ -417,10 +418,10 @@ void frmAutoCorrect::cmdOKClick()
         accept();
 }
 
-void AutoCorrect_Edit(QWidget* parent)
+void AutoCorrect_Edit(Prompter& prompts, QWidget* parent)
 {
     guarded(QStringLiteral("Autocorx.AutoCorrect_Edit"), [&] {
-        frmAutoCorrect dialog(parent);
+        frmAutoCorrect dialog(prompts, parent);
         dialog.exec();
     });
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class Grid;
+class Prompter;
 class QCheckBox;
 class QFrame;
 class QLineEdit;
@@ -17,7 +18,8 @@ class QTabWidget;
 class frmAutoCorrect : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAutoCorrect(QWidget* parent = nullptr);
+    // Its warnings go to `prompts`, which must outlive it.
+    explicit frmAutoCorrect(Prompter& prompts, QWidget* parent = nullptr);
 
     // The controls, by the names the dialog gives them.
     QTabWidget* TabOne1 = nullptr;
@@ -43,6 +45,7 @@ public:
     bool pairsChanged() const { return mPairsChanged; }
 
 private:
+    Prompter& mPrompts;
     void formLoad();
     void fillGrid();
     void addDefaultPairs();

@@ -421,7 +421,7 @@ QmlConversionResult QSTYLE_ConvertHtmlLines(StrList html, const QString& qmlPath
     return result;
 }
 
-void QSTYLE_CnvHTMToQML(const QString& htmPath, StrList& lines, bool& ok, const QString& qmlPath)
+void QSTYLE_CnvHTMToQML(Prompter& prompts, const QString& htmPath, StrList& lines, bool& ok, const QString& qmlPath)
 {
     const QString name = QStringLiteral("QSTYLE_CnvHTMToQML");
     if (!QFileInfo(htmPath).isFile()) {
@@ -447,20 +447,20 @@ void QSTYLE_CnvHTMToQML(const QString& htmPath, StrList& lines, bool& ok, const 
     report.replace(u'\t', QLatin1String("     "));
     report.replace(QLatin1String(" m "), QLatin1String(" ( ) "));
     report.replace(QLatin1String(" q "), QLatin1String(" [ ] "));
-    prompter().editText({ QStringLiteral("Further Questionnaire Editing Required"),
+    prompts.editText({ QStringLiteral("Further Questionnaire Editing Required"),
         QLatin1String("The following question or questions require further editing:") + kCrLf + kCrLf + report, 3000 });
 }
 
-bool QSTYLE_CnvQUEToQML(const QString& quePath, const QString& qmlPath)
+bool QSTYLE_CnvQUEToQML(Prompter& prompts, const QString& quePath, const QString& qmlPath)
 {
     return guarded(QStringLiteral("QSTYLE_CnvQUEToQML"), false, [&] {
         QSTYLE_Init();
         const QString htmPath = siblingWithExtension(quePath, QStringLiteral("HTM"));
-        if (!tx_ConvertQueToHTML(quePath, htmPath))
+        if (!tx_ConvertQueToHTML(prompts, quePath, htmPath))
             return false;
         StrList lines;
         bool ok = false;
-        QSTYLE_CnvHTMToQML(htmPath, lines, ok, qmlPath);
+        QSTYLE_CnvHTMToQML(prompts, htmPath, lines, ok, qmlPath);
         return Lst_Write(qmlPath, true, lines, false, QString(), ListFormatLines) == 0;
     });
 }

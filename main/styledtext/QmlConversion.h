@@ -24,6 +24,8 @@
 #include <QString>
 #include <optional>
 
+class Prompter;
+
 // ---- Paragraph classification ------------------------------------------------------------------
 
 // The kinds of paragraph, numbered as the style table numbers them.
@@ -192,14 +194,16 @@ struct QmlConversionResult {
 QmlConversionResult QSTYLE_ConvertHtmlLines(StrList html, const QString& qmlPath);
 
 // Stages 2 and 3 from the HTML file: `lines` must arrive empty; `ok` is true when no problem was
-// reported. qmlPath only locates the QUW file. The report, when there is one, is shown.
-void QSTYLE_CnvHTMToQML(const QString& htmPath, StrList& lines, bool& ok, const QString& qmlPath);
+// reported. qmlPath only locates the QUW file. The report, when there is one, is shown through
+// `prompts`.
+void QSTYLE_CnvHTMToQML(Prompter& prompts, const QString& htmPath, StrList& lines, bool& ok, const QString& qmlPath);
 
-// Stage 1: the QUE document saved as HTML in the older editor's dialect; true when saved.
-bool tx_ConvertQueToHTML(const QString& quePath, const QString& htmPath);
+// Stage 1: the QUE document saved as HTML in the older editor's dialect; true when saved. What
+// the opening of the document tells the user goes to `prompts`.
+bool tx_ConvertQueToHTML(Prompter& prompts, const QString& quePath, const QString& htmPath);
 
 // The whole conversion; true when the QML file was written (the HTM file stays beside the QUE).
-bool QSTYLE_CnvQUEToQML(const QString& quePath, const QString& qmlPath);
+bool QSTYLE_CnvQUEToQML(Prompter& prompts, const QString& quePath, const QString& qmlPath);
 
 class RichText;
 // The control's paragraphs as the older editor wrote them in HTML: the head lines "<HTML>",

@@ -159,12 +159,12 @@ StrList tx_OlderDialectHtml(RichText& tx)
     return lines;
 }
 
-bool tx_ConvertQueToHTML(const QString& quePath, const QString& htmPath)
+bool tx_ConvertQueToHTML(Prompter& prompts, const QString& quePath, const QString& htmPath)
 {
     Debug_Assert(QFileInfo(quePath).isFile(), QStringLiteral("tx_ConvertQueToHTML"));
     try {
         RichText tx;
-        if (!tx_FileOpen(tx, quePath))
+        if (!tx_FileOpen(prompts, tx, quePath))
             return false;
         const StrList html = tx_OlderDialectHtml(tx);
         const int status = Lst_Write(htmPath, true, html, false, QString(), ListFormatLines);

@@ -85,15 +85,15 @@ void collectItems(RichText& tx, int start, const QString& text, QList<Item>& ite
     }
 }
 
-void refuse(const QuickStyle& target, const QString& why)
+void refuse(Prompter& prompts, const QuickStyle& target, const QString& why)
 {
-    Prompt_Message(QStringLiteral("The style ") + target.Name + QStringLiteral(" can not be applied to the ") + why,
-        QStringLiteral("Apply Style"), PromptIcon::Information);
+    prompts.message({ QStringLiteral("The style ") + target.Name + QStringLiteral(" can not be applied to the ") + why,
+        QStringLiteral("Apply Style"), PromptIcon::Information });
 }
 
 } // namespace
 
-void QStyleEx_Apply(RichText& tx, int style)
+void QStyleEx_Apply(Prompter& prompts, RichText& tx, int style)
 {
     guarded(QStringLiteral("QStyle_ExQStyleEx_Apply"), [&] {
         if (style < 0 || style >= kQuickStyleSlots)
@@ -114,7 +114,7 @@ void QStyleEx_Apply(RichText& tx, int style)
         case QuickStyleNo::Comment:
             break;
         default:
-            refuse(target, QStringLiteral("selected text"));
+            refuse(prompts, target, QStringLiteral("selected text"));
             return;
         }
 
@@ -137,7 +137,7 @@ void QStyleEx_Apply(RichText& tx, int style)
 
         if ((style == QuickStyleNo::SectionHeading || style == QuickStyleNo::QuestionHeading) && items.size() != 1) {
             tx.select(selStart, selLength);
-            refuse(target, QStringLiteral("multiple lines"));
+            refuse(prompts, target, QStringLiteral("multiple lines"));
             return;
         }
 
@@ -170,4 +170,9 @@ void QStyleEx_Apply(RichText& tx, int style)
         else
             tx.setSelStart(end);
     });
+}
+
+void QStyleEx_Apply(RichText& tx, int style)
+{
+    QStyleEx_Apply(prompter(), tx, style);
 }

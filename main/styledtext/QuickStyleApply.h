@@ -2,6 +2,7 @@
 // quick style, keeping what each line says and its character formatting.
 #pragma once
 
+class Prompter;
 class RichText;
 
 // Re-styles every paragraph the selection touches (from the one holding its start to the one
@@ -14,5 +15,7 @@ class RichText;
 // applied ("The style <name> can not be applied to the selected text"); both are information
 // messages titled "Apply Style" and leave the text as it was. The bracket switch is on while it
 // works and is put back as it was on every way out. Failures are reported as
-// "QStyle_ExQStyleEx_Apply".
+// "QStyle_ExQStyleEx_Apply". The messages go to `prompts`.
+void QStyleEx_Apply(Prompter& prompts, RichText& tx, int style);
+// Temporary, for the designer until it is handed a prompter: the installed prompter.
 void QStyleEx_Apply(RichText& tx, int style);

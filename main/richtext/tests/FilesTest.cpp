@@ -117,7 +117,7 @@ TEST_F(Files, OpenRoutesByExtension)
         const QString path = file(c.name, c.bytes);
         RichText tx;
         ScriptedPrompter prompts;
-        EXPECT_EQ(tx_FileOpen(tx, path), c.result);
+        EXPECT_EQ(tx_FileOpen(prompts, tx, path), c.result);
         EXPECT_EQ(tx.Text(), c.text);
         EXPECT_EQ(tx.ReadOnly(), c.readOnly);
         EXPECT_EQ(tx.Formatted(), c.formatted);
@@ -139,7 +139,8 @@ TEST_F(Files, OpenedBoldStaysBold)
 {
     const QString path = file(QStringLiteral("bold.que"), native(QStringLiteral("Bold and plain")));
     RichText tx;
-    ASSERT_TRUE(tx_FileOpen(tx, path));
+    ScriptedPrompter prompts;
+    ASSERT_TRUE(tx_FileOpen(prompts, tx, path));
     tx.select(0, 4);
     EXPECT_EQ(tx.FontBold(), 1);
     tx.select(5, 3);
@@ -150,7 +151,7 @@ TEST_F(Files, AMissingFileIsToldByItsCheckAlone)
 {
     RichText tx;
     ScriptedPrompter prompts;
-    EXPECT_FALSE(tx_FileOpen(tx, mDir + QLatin1String("/missing.que")));
+    EXPECT_FALSE(tx_FileOpen(prompts, tx, mDir + QLatin1String("/missing.que")));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().title, "File Not Found");
 }
@@ -169,7 +170,7 @@ TEST_F(Files, TextThatIsNoTextIsRefused)
         const QString path = file(QStringLiteral("data.txt"), bytes);
         RichText tx;
         ScriptedPrompter prompts;
-        EXPECT_EQ(tx_FileOpen(tx, path), c.accepted) << c.nuls;
+        EXPECT_EQ(tx_FileOpen(prompts, tx, path), c.accepted) << c.nuls;
         EXPECT_EQ(tx.TextLength(), 10000 - c.nuls);
         EXPECT_EQ(prompts.messages().size(), c.accepted ? 0 : 1) << c.nuls;
         if (!c.accepted) {
@@ -184,7 +185,7 @@ TEST_F(Files, TextThatIsNoTextIsRefused)
         large[i * 3] = '\x01';
     RichText tx;
     ScriptedPrompter prompts;
-    EXPECT_TRUE(tx_FileOpen(tx, file(QStringLiteral("large.txt"), large)));
+    EXPECT_TRUE(tx_FileOpen(prompts, tx, file(QStringLiteral("large.txt"), large)));
     EXPECT_EQ(tx.TextLength(), 40000);
 }
 
@@ -224,7 +225,7 @@ TEST_F(Files, ScrambledFilesAskForTheAccessCode)
         ScriptedPrompter prompts;
         if (c.asked)
             prompts.queueInput(c.code);
-        EXPECT_TRUE(tx_FileOpen(tx, c.path));
+        EXPECT_TRUE(tx_FileOpen(prompts, tx, c.path));
         EXPECT_EQ(tx.Text(), c.text);
         ASSERT_EQ(prompts.inputs().size(), c.asked ? 1 : 0);
         if (c.asked) {
@@ -276,7 +277,8 @@ TEST_F(Files, SaveRoutesByExtensionAndTheFormattingSwitch)
     }
     // A plain-text import turns the switch off: saved as RTF, the file is plain text.
     RichText imported;
-    ASSERT_TRUE(tx_FileOpen(imported, file(QStringLiteral("report.htm"), "<b>source</b>")));
+    ScriptedPrompter prompts;
+    ASSERT_TRUE(tx_FileOpen(prompts, imported, file(QStringLiteral("report.htm"), "<b>source</b>")));
     ASSERT_TRUE(tx_FileSave(imported, mDir + QLatin1String("/report.htm")));
     EXPECT_EQ(TestEnv::readBytes(mDir + QLatin1String("/report.htm")), "<b>source</b>");
     ASSERT_TRUE(tx_FileSave(imported, mDir + QLatin1String("/report.rtf")));
@@ -326,7 +328,7 @@ TEST_F(Files, WordDocumentsNeedLibreOffice)
     RichText tx;
     tx.setText(QStringLiteral("kept"));
     ScriptedPrompter prompts;
-    EXPECT_FALSE(tx_FileOpen(tx, path));
+    EXPECT_FALSE(tx_FileOpen(prompts, tx, path));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().text,
         "The file " + path

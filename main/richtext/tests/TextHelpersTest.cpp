@@ -124,7 +124,7 @@ TEST(TextHelpers, TypedFontSizes)
         tx.select(0, -1);
         tx.setFontSize(9);
         ScriptedPrompter prompts;
-        TX9_SetFontSize(tx, QString::fromLatin1(c.typed));
+        TX9_SetFontSize(prompts, tx, QString::fromLatin1(c.typed));
         EXPECT_EQ(tx.FontSize(), c.size) << c.typed;
         if (c.message) {
             ASSERT_EQ(prompts.messages().size(), 1) << c.typed;

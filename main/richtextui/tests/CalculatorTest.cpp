@@ -35,7 +35,7 @@ struct CalculatorRun {
 };
 
 // Opens the calculator on the control, types the keys into the window, then presses `button`.
-CalculatorRun runCalculator(RichText& tx, const QString& keys, const char* button)
+CalculatorRun runCalculator(Prompter& prompts, RichText& tx, const QString& keys, const char* button)
 {
     CalculatorRun run;
     DialogTest::whenModal([&](QWidget* w) {
@@ -47,7 +47,7 @@ CalculatorRun runCalculator(RichText& tx, const QString& keys, const char* butto
         else
             buttonOf(w, button)->click();
     });
-    Calculator::Af_Open(tx);
+    Calculator::Af_Open(prompts, tx);
     return run;
 }
 
@@ -79,7 +79,7 @@ TEST(Calculator, InsertReplaceAndCancelOnAControl)
         tx.setText(QString::fromLatin1(c.text));
         tx.setSelStart(c.start);
         tx.setSelLength(c.length);
-        const CalculatorRun run = runCalculator(tx, QString::fromLatin1(c.keys), c.button);
+        const CalculatorRun run = runCalculator(prompter, tx, QString::fromLatin1(c.keys), c.button);
         EXPECT_EQ(tx.Text(), QString::fromLatin1(c.after));
         EXPECT_EQ(run.readoutAtOpen, QString::fromLatin1(c.readoutAtOpen));
         EXPECT_EQ(run.replaceEnabled, c.replaceEnabled);
@@ -112,7 +112,7 @@ TEST(Calculator, ASelectionIsOfferedAsACalculationAndWorkedOut)
         tx.setText(QLatin1String("<") + c.selected + QLatin1String(">"));
         tx.setSelStart(1);
         tx.setSelLength(int(c.selected.size()));
-        const CalculatorRun run = runCalculator(tx, QString(), "cmdReplace");
+        const CalculatorRun run = runCalculator(prompter, tx, QString(), "cmdReplace");
         EXPECT_EQ(run.readoutAtOpen, QString::fromLatin1(c.readoutAtOpen));
         EXPECT_TRUE(run.replaceEnabled);
         if (QLatin1String(c.offered) == QLatin1String("-")) {
@@ -137,7 +137,7 @@ TEST(Calculator, DivisionByZeroIsRefusedWithAMessage)
 {
     ScriptedPrompter prompter;
     RichText tx;
-    runCalculator(tx, QStringLiteral("5/0="), "cmdInsert");
+    runCalculator(prompter, tx, QStringLiteral("5/0="), "cmdInsert");
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().text, "Can't divide by zero");
     EXPECT_EQ(prompter.messages().first().title, "Calculator");
@@ -147,7 +147,8 @@ TEST(Calculator, DivisionByZeroIsRefusedWithAMessage)
 
 TEST(Calculator, TheWindowSeesKeysBeforeItsButtons)
 {
-    Calculator calculator;
+    ScriptedPrompter prompter;
+    Calculator calculator(prompter);
     calculator.show();
     QPushButton* clear = buttonOf(&calculator, "Cancel");
     QTest::keyClicks(&calculator, QStringLiteral("58"));
@@ -176,7 +177,8 @@ TEST(Calculator, HoverTextsGoToTheStatusLine)
     const auto saved = appUi().setStatusMessage;
     appUi().setStatusMessage = [&](const QString& text) { shown << text; };
     {
-        Calculator calculator;
+        ScriptedPrompter prompter;
+        Calculator calculator(prompter);
         calculator.show();
         QTest::keyClicks(&calculator, QStringLiteral("60"));
         const auto hover = [&](QWidget* w) {

@@ -121,7 +121,7 @@ TEST_F(Spelling, WhileTypingAPairReplacesItsWordAndATypoIsCorrectedOrUnderlined)
     AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
     RichText control;
     RichTextView view(&control);
-    ASSERT_NE(SpellCheck_Hook(&view), nullptr);
+    ASSERT_NE(SpellCheck_Hook(prompter, &view), nullptr);
     view.show();
     view.setFocus();
     const auto type = [&](const char* text) {
@@ -154,7 +154,7 @@ TEST_F(Spelling, AMarkedWordChangesOnlyByTheUsersChoice)
     spellChecker().setCheckAsYouType(true);
     RichText control;
     RichTextView view(&control);
-    SpellAsYouType* watcher = SpellCheck_Hook(&view);
+    SpellAsYouType* watcher = SpellCheck_Hook(prompter, &view);
     ASSERT_NE(watcher, nullptr);
     view.show();
     view.setFocus();
@@ -216,7 +216,7 @@ TEST_F(Spelling, TheDialogCheckCorrectsWordsAsTheUserChooses)
         dialog->lstSuggestions->setCurrentRow(0);
         QTest::mouseClick(dialog->cmdChangeAll, Qt::LeftButton);
     });
-    TX9_SpellCheckDialog(&box);
+    TX9_SpellCheckDialog(prompter, &box);
     EXPECT_EQ(box.text(), QStringLiteral("The question, qstn and qstn; the survey survey"));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().text, QStringLiteral("Spelling check complete."));
@@ -228,7 +228,7 @@ TEST_F(Spelling, AnEmptyOrCorrectControlEndsAtOnceWithTheMessage)
     for (const QString& text : { QString(), QStringLiteral("the survey") }) {
         prompter.clear();
         QLineEdit box(text);
-        TX9_SpellCheckDialog(&box);
+        TX9_SpellCheckDialog(prompter, &box);
         EXPECT_EQ(box.text(), text);
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages().first().text, QStringLiteral("Spelling check complete."));
@@ -239,7 +239,7 @@ TEST_F(Spelling, WithoutADictionaryTheCheckSaysSo)
 {
     spellChecker().reset();
     QLineEdit box(QStringLiteral("teh"));
-    TX9_SpellCheckDialog(&box);
+    TX9_SpellCheckDialog(prompter, &box);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().first().text.contains(QStringLiteral("no dictionary")));
 }

@@ -156,7 +156,7 @@ protected:
     AnswerClasses classes;
     ScriptedPrompter prompts;
     std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
-    ImageProperties dialog;
+    ImageProperties dialog { prompts };
 
     std::shared_ptr<SurveyImage> stored(const QString& path)
     {

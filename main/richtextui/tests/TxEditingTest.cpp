@@ -295,7 +295,7 @@ TEST_F(TxEditingTest, InsertFileLoadsByTheExtensionInAnyCase)
         tx.setText(QStringLiteral("<>"));
         tx.setSelStart(1);
         chooseFile(writeFile(QString::fromLatin1(c.name), c.bytes));
-        EXPECT_EQ(TX9_InsertFile(tx), c.loaded);
+        EXPECT_EQ(TX9_InsertFile(prompts, tx), c.loaded);
         EXPECT_EQ(tx.Text(), QString::fromUtf8(c.text));
     }
     EXPECT_EQ(TX9_InsertFileFormat(QStringLiteral("a.DoC")), int(RichTextFormat::Word));
@@ -303,7 +303,7 @@ TEST_F(TxEditingTest, InsertFileLoadsByTheExtensionInAnyCase)
     EXPECT_EQ(TX9_InsertFileFormat(QStringLiteral("a.asc")), int(RichTextFormat::Plain));
     EXPECT_EQ(TX9_InsertFileFormat(QStringLiteral("noext")), 0);
     cancelFileDialog();
-    EXPECT_FALSE(TX9_InsertFile(tx));
+    EXPECT_FALSE(TX9_InsertFile(prompts, tx));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -321,7 +321,7 @@ TEST_F(TxEditingTest, InsertFileTextLeavesThePlainTextOnlyAndTheWorkingControlsP
     const QString path = writeFile(QStringLiteral("message.rtf"),
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Dear {\\b respondent},\\par please answer.\\par}");
     chooseFile(path);
-    EXPECT_TRUE(TX9_InsertFileText(tx));
+    EXPECT_TRUE(TX9_InsertFileText(prompts, tx));
     EXPECT_EQ(tx.Text(), QStringLiteral("Dear respondent,\nplease answer.\n"));
     tx.select(0, -1);
     EXPECT_EQ(tx.FontBold(), 0);
@@ -331,7 +331,7 @@ TEST_F(TxEditingTest, InsertFileTextLeavesThePlainTextOnlyAndTheWorkingControlsP
     EXPECT_EQ(working.PageMarginL(), 1440);
 
     chooseFile(writeFile(QStringLiteral("book.xls"), "x"));
-    EXPECT_FALSE(TX9_InsertFileText(tx));
+    EXPECT_FALSE(TX9_InsertFileText(prompts, tx));
     EXPECT_EQ(tx.Text(), QStringLiteral("Dear respondent,\nplease answer.\n"));
 }
 
@@ -345,13 +345,13 @@ TEST_F(TxEditingTest, APastedBitmapBecomesAPictureFileChosenInTheSaveDialog)
     QGuiApplication::clipboard()->setImage(image);
     tx.setSelStart(1);
     cancelFileDialog();
-    TX9_EditPaste(tx);
+    TX9_EditPaste(prompts, tx);
     EXPECT_TRUE(tx.Images().isEmpty());
     EXPECT_EQ(tx.Text(), QStringLiteral("ab"));
 
     const QString file = dir + QStringLiteral("/pasted.bmp");
     chooseFile(file);
-    TX9_EditPaste(tx);
+    TX9_EditPaste(prompts, tx);
     ASSERT_EQ(tx.Images().size(), 1);
     EXPECT_EQ(tx.Images().at(0).file, file);
     EXPECT_EQ(tx.Images().at(0).position, 1);
@@ -366,7 +366,7 @@ TEST_F(TxEditingTest, APastedBitmapBecomesAPictureFileChosenInTheSaveDialog)
     QGuiApplication::clipboard()->setMimeData(data);
     tx.setText(QStringLiteral("[]"));
     tx.setSelStart(1);
-    TX9_EditPaste(tx);
+    TX9_EditPaste(prompts, tx);
     EXPECT_TRUE(tx.Text().startsWith(QStringLiteral("[rich")));
     tx.setText(QStringLiteral("[]"));
     tx.setSelStart(1);
@@ -385,7 +385,7 @@ TEST_F(TxEditingTest, TheEditFamilyActsOnlyWhenItsGuardHolds)
     TX9_EditCopy(tx); // nothing selected: the clipboard stays empty
     TX9_EditCut(tx);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
-    TX9_EditPaste(tx);
+    TX9_EditPaste(prompts, tx);
     TX9_EditPasteSpecial(tx);
     EXPECT_EQ(tx.Text(), QStringLiteral("abc"));
 
@@ -397,7 +397,7 @@ TEST_F(TxEditingTest, TheEditFamilyActsOnlyWhenItsGuardHolds)
     EXPECT_EQ(tx.Text(), QStringLiteral("abc"));
     TX9_EditRedo(tx);
     EXPECT_EQ(tx.Text(), QString());
-    TX9_EditPaste(tx);
+    TX9_EditPaste(prompts, tx);
     EXPECT_EQ(tx.Text(), QStringLiteral("abc"));
     tx.select(0, 2);
     TX9_EditClear(tx);
@@ -662,13 +662,13 @@ TEST_F(TxEditingTest, InsertImageTakesAPictureFileAtFullScale)
     tx.setText(QStringLiteral("ab"));
     tx.setSelStart(1);
     chooseFile(file);
-    EXPECT_TRUE(TX9_InsertImage(tx));
+    EXPECT_TRUE(TX9_InsertImage(prompts, tx));
     ASSERT_EQ(tx.Images().size(), 1);
     EXPECT_EQ(tx.Images().at(0).file, file);
     EXPECT_EQ(CmnDlg().Flags, 0x1804);
     EXPECT_TRUE(CmnDlg().Filter.startsWith(QStringLiteral("All Images (")));
     cancelFileDialog();
-    EXPECT_FALSE(TX9_InsertImage(tx));
+    EXPECT_FALSE(TX9_InsertImage(prompts, tx));
     EXPECT_EQ(tx.Images().size(), 1);
 }
 

@@ -37,7 +37,7 @@ protected:
 
     void open()
     {
-        dialog = std::make_unique<frmAutoCorrect>();
+        dialog = std::make_unique<frmAutoCorrect>(prompter);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }

@@ -64,7 +64,7 @@ TEST(QmlConversion, AnOlderDialectDocumentBecomesItsQmlFileAndReport)
     TestEnv::writeBytes(htm, TestEnv::readBytes(dataFile("older-dialect.htm")));
     StrList lines;
     bool ok = true;
-    QSTYLE_CnvHTMToQML(htm, lines, ok, folder + QLatin1String("/survey.QML"));
+    QSTYLE_CnvHTMToQML(prompts, htm, lines, ok, folder + QLatin1String("/survey.QML"));
     EXPECT_FALSE(ok);
     EXPECT_EQ(lines.toStringList(), fileLines(dataFile("older-dialect.qml")));
     ASSERT_EQ(prompts.texts().size(), 1);
@@ -134,7 +134,7 @@ TEST(QmlConversion, TheFirstBodyParagraphOnTheLastLineIsConverted)
     TestEnv::writeBytes(htm, "<HTML>\r\n<BODY>\r\n<P>\r\nm Yes m No<P></BODY></HTML>\r\n");
     StrList lines;
     bool ok = false;
-    QSTYLE_CnvHTMToQML(htm, lines, ok, folder + QLatin1String("/one.QML"));
+    QSTYLE_CnvHTMToQML(prompts, htm, lines, ok, folder + QLatin1String("/one.QML"));
     EXPECT_TRUE(ok);
     EXPECT_EQ(lines.toStringList().mid(0, 5),
         QStringList({ "^TITLE \"\"", "^QUESTION Untitled1", "^FORMAT BREAK \"|<BR>|\"", "^FORMAT CHOICE \"Yes|No|\"",
@@ -181,7 +181,9 @@ protected:
     {
         MatrixTest::MatrixFixture::SetUp();
         mServices = olderFormatServices();
-        olderFormatServices().convertQueToQml = QSTYLE_CnvQUEToQML;
+        // The conversion asks the prompter of the test that runs it.
+        olderFormatServices().convertQueToQml
+            = [](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(prompter(), que, qml); };
     }
     void TearDown() override
     {
@@ -331,7 +333,7 @@ TEST_F(QueDocumentTest, ADocumentOfTheEarlierEditorIsRefusedWithoutAQmlFile)
     const QString que = folder + QLatin1String("/old.que");
     TestEnv::writeBytes(que, QByteArray("VELMORA TX5 FILE FORMAT") + QByteArray("\x03\x00\x17\xff binary", 12));
     ScriptedPrompter prompts;
-    EXPECT_FALSE(QSTYLE_CnvQUEToQML(que, folder + QLatin1String("/old.QML")));
+    EXPECT_FALSE(QSTYLE_CnvQUEToQML(prompts, que, folder + QLatin1String("/old.QML")));
     EXPECT_FALSE(QFileInfo(folder + QLatin1String("/old.QML")).exists());
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(prompts.messages().at(0).text.contains(QLatin1String("earlier")))

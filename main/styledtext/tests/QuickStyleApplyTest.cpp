@@ -26,17 +26,18 @@ void writeChoices(RichText& tx)
 
 TEST(QuickStyleApply, ChoicesTakeAnotherStyleWithTheirTextsAndBold)
 {
+    ScriptedPrompter prompts;
     RichText tx;
     writeChoices(tx);
     ASSERT_EQ(fontRuns(tx), "\\t{Wingdings|m}\\tRed\n\\t{Wingdings|m}\\t{b|Green}\n\\t{Wingdings|m}\\tBlue");
     tx.select(0, tx.TextLength());
-    QStyleEx_Apply(tx, QuickStyleNo::ChooseMany);
+    QStyleEx_Apply(prompts, tx, QuickStyleNo::ChooseMany);
     EXPECT_EQ(fontRuns(tx), "\\t{Wingdings|q}\\tRed\n\\t{Wingdings|q}\\t{b|Green}\n\\t{Wingdings|q}\\tBlue");
     EXPECT_FALSE(tx.Bracket());
 
     // A selection inside the second line alone re-styles that line only.
     tx.select(tx.Text().indexOf(QLatin1String("Green")) + 1, 2);
-    QStyleEx_Apply(tx, QuickStyleNo::Comment);
+    QStyleEx_Apply(prompts, tx, QuickStyleNo::Comment);
     EXPECT_EQ(fontRuns(tx), "\\t{Wingdings|q}\\tRed\n;{b|Green}\n\\t{Wingdings|q}\\tBlue");
 
     // Plain text lines become choices whole; a specify choice gives up its text without the
@@ -44,7 +45,7 @@ TEST(QuickStyleApply, ChoicesTakeAnotherStyleWithTheirTextsAndBold)
     RichText plain;
     plain.setSelText(QStringLiteral("Often\n\tm\tOther ___________"));
     plain.select(0, plain.TextLength());
-    QStyleEx_Apply(plain, QuickStyleNo::ChooseOne);
+    QStyleEx_Apply(prompts, plain, QuickStyleNo::ChooseOne);
     EXPECT_EQ(fontRuns(plain), "\\t{Wingdings|m}\\tOften\n\\t{Wingdings|m}\\tOther");
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
 }
@@ -71,7 +72,7 @@ TEST(QuickStyleApply, StylesThatCannotTakeTheLinesAreRefused)
     for (const Case& c : cases) {
         prompts.clear();
         tx.select(0, tx.Text().indexOf(QLatin1String("Green")));
-        QStyleEx_Apply(tx, c.style);
+        QStyleEx_Apply(prompts, tx, c.style);
         ASSERT_EQ(prompts.messages().size(), 1) << c.style;
         EXPECT_EQ(prompts.messages().at(0).text, c.message);
         EXPECT_EQ(prompts.messages().at(0).title, "Apply Style");
@@ -84,6 +85,7 @@ TEST(QuickStyleApply, StylesThatCannotTakeTheLinesAreRefused)
 
 TEST(QuickStyleApply, AHeadingKeepsWhatItSaysThroughAnotherStyle)
 {
+    ScriptedPrompter prompts;
     struct Case {
         QString line;
         int style;
@@ -102,7 +104,7 @@ TEST(QuickStyleApply, AHeadingKeepsWhatItSaysThroughAnotherStyle)
         RichText tx;
         tx.setSelText(c.line);
         tx.setSelStart(2);
-        QStyleEx_Apply(tx, c.style);
+        QStyleEx_Apply(prompts, tx, c.style);
         EXPECT_EQ(tx.Text(), c.result) << c.line.toStdString();
     }
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
@@ -112,6 +114,7 @@ TEST(QuickStyleApply, AHeadingKeepsWhatItSaysThroughAnotherStyle)
 // placeholder selected in a new line is still selected once the line is a heading.
 TEST(QuickStyleApply, TheSelectionStaysOnWhatItHeld)
 {
+    ScriptedPrompter prompts;
     struct Case {
         QString what;
         int lineStyle; // the line written as an item of this style, or -1 for plain text
@@ -134,7 +137,7 @@ TEST(QuickStyleApply, TheSelectionStaysOnWhatItHeld)
         else
             tx.setSelText(c.line);
         tx.select(int(tx.Text().indexOf(c.selected)), int(c.selected.size()));
-        QStyleEx_Apply(tx, c.style);
+        QStyleEx_Apply(prompts, tx, c.style);
         EXPECT_EQ(tx.Text(), c.result) << c.what.toStdString();
         EXPECT_EQ(tx.SelText(), c.selected) << c.what.toStdString();
         EXPECT_EQ(tx.SelStart(), tx.Text().indexOf(c.selected)) << c.what.toStdString();
@@ -148,7 +151,7 @@ TEST(QuickStyleApply, TheSelectionStaysOnWhatItHeld)
     RichText tx;
     writeChoices(tx);
     tx.select(1, tx.TextLength() - 2);
-    QStyleEx_Apply(tx, QuickStyleNo::ChooseMany);
+    QStyleEx_Apply(prompts, tx, QuickStyleNo::ChooseMany);
     EXPECT_EQ(tx.SelStart(), tx.Text().indexOf(QLatin1String("Red")));
     EXPECT_EQ(tx.SelStart() + tx.SelLength(), tx.TextLength());
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
@@ -156,13 +159,14 @@ TEST(QuickStyleApply, TheSelectionStaysOnWhatItHeld)
 
 TEST(QuickStyleApply, TheBracketSwitchComesBackAfterAFailure)
 {
+    ScriptedPrompter prompts;
     RichText tx;
     tx.setSelText(QStringLiteral("text"));
     tx.setBracket(false);
-    QStyleEx_Apply(tx, 40);
+    QStyleEx_Apply(prompts, tx, 40);
     EXPECT_FALSE(tx.Bracket());
     tx.setBracket(true);
-    QStyleEx_Apply(tx, -1);
+    QStyleEx_Apply(prompts, tx, -1);
     EXPECT_TRUE(tx.Bracket());
     EXPECT_EQ(TestEnv::diagnostics().count(QLatin1String("QStyle_ExQStyleEx_Apply")), 2);
     EXPECT_EQ(tx.Text(), "text");

@@ -89,7 +89,7 @@ TEST(OfficeExchange, WhatLibreOfficeWroteOpensHere)
         SCOPED_TRACE(file.toStdString());
         RichText tx;
         ScriptedPrompter prompts;
-        ASSERT_TRUE(tx_FileOpen(tx, file));
+        ASSERT_TRUE(tx_FileOpen(prompts, tx, file));
         EXPECT_EQ(tx.Text().trimmed(), expected);
         tx.select(0, 6);
         EXPECT_EQ(tx.FontBold(), 1);
