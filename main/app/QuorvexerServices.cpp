@@ -226,7 +226,7 @@ DatabaseViewServices databaseViewServices(const std::shared_ptr<IPaneStatistics>
                     QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")), desktop.programRegistered,
                     desktop.openWithProgram };
                 ReportRun run;
-                PowerPoint_PresentWith(*survey, run, services);
+                PowerPoint_PresentWith(prompter(), *survey, run, services);
             },
         .openInvitations =
             [invitations](const std::shared_ptr<VlmSurvey>& survey) {
@@ -264,8 +264,9 @@ DesignerParse parseStyledText(RichText& text, Questionnaire* previous)
 }
 
 // The handheld publishing's entries: its transfers open the survey properties and the Options
-// dialog over the main window, and the Pocket PC is the device folder of the settings.
-HandheldEntries handheldEntries()
+// dialog over the main window, and the Pocket PC is the device folder of the settings; they ask
+// through the program's prompter.
+HandheldEntries handheldEntries(Prompter& prompter)
 {
     HandheldTransferServices services;
     services.webProperties = [](Questionnaire& questionnaire, int tab) {
@@ -274,7 +275,7 @@ HandheldEntries handheldEntries()
     };
     services.options = &showOptions;
     services.panelLogin = &DbLoginDialog::Af_PromptLocation;
-    return Handheld_Install(std::move(services), &dialogOwner, &Pane_Picture);
+    return Handheld_Install(prompter, std::move(services), &dialogOwner, &Pane_Picture);
 }
 
 // A designer command on the designer's questionnaire; nothing while the designer holds none.
@@ -341,7 +342,7 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter)
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
-    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries()))
+    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries(prompter)))
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -875,12 +876,11 @@ std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::n
 
 PresentationWindowServices QuorvexerServices::presentationWindowServices() const
 {
-    // The questions of a window and of its chart operations go to the prompter installed when the
-    // window is made (a test's scripted one over the program's).
+    // The questions of a window and of its chart operations go to the program's prompter.
     return PresentationWindowServices {
         .registry = mPresentations,
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
-        .prompter = nullptr, // the program's
+        .prompter = &mPrompts,
         .wizard = newPresentationWizard(),
         .wizards = AnalysisWizards_WindowServices(),
         .promptLocation =
