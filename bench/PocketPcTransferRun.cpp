@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     questionnaire->Properties()->ProjectID = QStringLiteral("P");
 
     AppCon_SetVal(kPocketPcDeviceFolderKey, args.at(2));
-    HandheldTransferCommands({}).QD_TransferToPPC(*questionnaire);
+    HandheldTransferCommands(prompter, {}).QD_TransferToPPC(*questionnaire);
     for (const PromptMessage& m : prompter.messages())
         std::fprintf(stderr, "told: %s | %s\n", qPrintable(m.title), qPrintable(m.text));
     return prompter.messages().isEmpty() ? 0 : 1;

@@ -260,9 +260,10 @@ void BM_ListBuilderImport(benchmark::State& state)
     double import = 0;
     double table = 0;
     bool ok = true;
+    ScriptedPrompter quiet;
     for (auto _ : state) {
         state.PauseTiming();
-        ListBuilder builder(ListFileDialogs {});
+        ListBuilder builder(quiet, ListFileDialogs {});
         builder.openList(QString(), *definition);
         state.ResumeTiming();
         import += timed(

@@ -253,7 +253,7 @@ void ScannerSendVsLoadData(benchmark::State& state)
         start = std::chrono::steady_clock::now();
         {
             ScriptedPrompter quiet;
-            AC_TransferToScanner(*s.survey, QStringLiteral("Send"), services);
+            AC_TransferToScanner(quiet, *s.survey, QStringLiteral("Send"), services);
             if (quiet.messages().size() != 1
                 || quiet.messages().at(0).text != QLatin1String("Survey Successfully Transferred")) {
                 QStringList told;

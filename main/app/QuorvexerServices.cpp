@@ -228,7 +228,7 @@ DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_p
                     QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")), desktop.programRegistered,
                     desktop.openWithProgram };
                 ReportRun run;
-                PowerPoint_PresentWith(*survey, run, services);
+                PowerPoint_PresentWith(prompter(), *survey, run, services);
             },
         .openInvitations =
             [invitations](const std::shared_ptr<VlmSurvey>& survey) {
@@ -266,8 +266,9 @@ DesignerParse parseStyledText(RichText& text, Questionnaire* previous)
 }
 
 // The handheld publishing's entries: its transfers open the survey properties and the Options
-// dialog over the main window, and the Pocket PC is the device folder of the settings.
-HandheldEntries handheldEntries()
+// dialog over the main window, and the Pocket PC is the device folder of the settings; they ask
+// through the program's prompter.
+HandheldEntries handheldEntries(Prompter& prompter)
 {
     HandheldTransferServices services;
     services.webProperties = [](Questionnaire& questionnaire, int tab) {
@@ -275,8 +276,8 @@ HandheldEntries handheldEntries()
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
-    services.panelLogin = [] { return DbLoginDialog::Af_PromptLocation(prompter()); };
-    return Handheld_Install(std::move(services), &dialogOwner, &Pane_Picture);
+    services.panelLogin = [&prompter] { return DbLoginDialog::Af_PromptLocation(prompter); };
+    return Handheld_Install(prompter, std::move(services), &dialogOwner, &Pane_Picture);
 }
 
 // A designer command on the designer's questionnaire; nothing while the designer holds none.
@@ -338,7 +339,7 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter)
     , mInterviewWindow(std::make_unique<InterviewWindow>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
-    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries()))
+    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries(prompter)))
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -896,12 +897,11 @@ std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::n
 
 PresentationWindowServices QuorvexerServices::presentationWindowServices() const
 {
-    // The questions of a window and of its chart operations go to the prompter installed when the
-    // window is made (a test's scripted one over the program's).
+    // The questions of a window and of its chart operations go to the program's prompter.
     return PresentationWindowServices {
         .registry = mPresentations,
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
-        .prompter = nullptr, // the program's
+        .prompter = &mPrompts,
         .wizard = newPresentationWizard(),
         .wizards = AnalysisWizards_WindowServices(),
         .promptLocation =

@@ -9,31 +9,32 @@
 #include "handhelddialogs/ScannerTransfer.h"
 #include "host/Prompter.h"
 
-HandheldEntries Handheld_Install(
-    HandheldTransferServices services, std::function<QWidget*()> dialogOwner, std::function<QIcon(int)> questionPicture)
+HandheldEntries Handheld_Install(Prompter& prompter, HandheldTransferServices services,
+    std::function<QWidget*()> dialogOwner, std::function<QIcon(int)> questionPicture)
 {
-    auto rdcProperties = [dialogOwner](Questionnaire& questionnaire) {
-        RUVRdcPropertiesDialog dialog(dialogOwner ? dialogOwner() : nullptr);
+    auto rdcProperties = [&prompter, dialogOwner](Questionnaire& questionnaire) {
+        RUVRdcPropertiesDialog dialog(prompter, dialogOwner ? dialogOwner() : nullptr);
         dialog.Af_Open(questionnaire);
     };
     if (!services.rdcProperties)
         services.rdcProperties = rdcProperties;
     if (!services.pocketPcLink)
-        services.pocketPcLink = [] { return FieldtallyLink::fromSettings(prompter()); };
-    const auto transfer = std::make_shared<HandheldTransferCommands>(services);
+        services.pocketPcLink = [&prompter] { return FieldtallyLink::fromSettings(prompter); };
+    const auto transfer = std::make_shared<HandheldTransferCommands>(prompter, services);
     return HandheldEntries {
         .transferToHandheld = [transfer](Questionnaire& q) { transfer->QD_TransferToHandheld(q); },
         .transferToRDCHandheld = [transfer](Questionnaire& q) { transfer->QD_TransferToRDCHandheld(q); },
         .rdcProperties = rdcProperties,
         .scannerProperties =
-            [dialogOwner](Questionnaire& questionnaire, int tab) {
-                RUVScannerDialog dialog(dialogOwner ? dialogOwner() : nullptr);
+            [&prompter, dialogOwner](Questionnaire& questionnaire, int tab) {
+                RUVScannerDialog dialog(prompter, dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open(questionnaire, tab);
             },
-        .transferToScanner = [scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner }](
-                                 Questionnaire& questionnaire,
-                                 const QString& action) { AC_TransferToScanner(questionnaire, action, scanner); },
-        .choosePlatform = [](const QString& title) { return Handheld_ChoosePlatform(title, prompter()); },
+        .transferToScanner
+        = [&prompter, scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner }](
+              Questionnaire& questionnaire,
+              const QString& action) { AC_TransferToScanner(prompter, questionnaire, action, scanner); },
+        .choosePlatform = [&prompter](const QString& title) { return Handheld_ChoosePlatform(title, prompter); },
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },
         .questionLooping =
             [dialogOwner, questionPicture](Questionnaire& questionnaire) {
@@ -41,8 +42,8 @@ HandheldEntries Handheld_Install(
                 dialog.Af_Open(questionnaire);
             },
         .scannerParameters =
-            [dialogOwner, options = services.options] {
-                RUVConfigurableParameters dialog(options, dialogOwner ? dialogOwner() : nullptr);
+            [&prompter, dialogOwner, options = services.options] {
+                RUVConfigurableParameters dialog(prompter, options, dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open();
             },
         .scannerAdministration =

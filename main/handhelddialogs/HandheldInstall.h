@@ -12,6 +12,7 @@
 #include <memory>
 
 class HandheldLink;
+class Prompter;
 class QWidget;
 
 struct HandheldEntries {
@@ -34,9 +35,10 @@ struct HandheldEntries {
     std::function<void()> scannerAdministration;
 };
 
-// The entries over the services given; the dialogs open over the window `dialogOwner` gives (none:
+// The entries over the services given, asking through `prompter` (which must outlive them); the
+// dialogs open over the window `dialogOwner` gives (none:
 // a window of their own), and the transfers open the scanner project id dialog too unless
 // `services.rdcProperties` is set. The looping dialog shows each question type's picture by
 // `questionPicture` (none: no pictures).
-HandheldEntries Handheld_Install(HandheldTransferServices services, std::function<QWidget*()> dialogOwner = {},
-    std::function<QIcon(int)> questionPicture = {});
+HandheldEntries Handheld_Install(Prompter& prompter, HandheldTransferServices services,
+    std::function<QWidget*()> dialogOwner = {}, std::function<QIcon(int)> questionPicture = {});

@@ -78,8 +78,9 @@ private:
 
 } // namespace
 
-HandheldTransferCommands::HandheldTransferCommands(HandheldTransferServices services)
-    : mServices(std::move(services))
+HandheldTransferCommands::HandheldTransferCommands(Prompter& prompter, HandheldTransferServices services)
+    : mPrompts(prompter)
+    , mServices(std::move(services))
 {
 }
 
@@ -104,7 +105,7 @@ bool HandheldTransferCommands::projectIdGiven(Questionnaire& questionnaire)
 {
     if (HandheldProjectIdUsable(questionnaire.Properties()->ProjectID))
         return true;
-    Prompt_Message(QStringLiteral("Please specify a Project ID"), programTitle(), PromptIcon::Information);
+    mPrompts.message({ QStringLiteral("Please specify a Project ID"), programTitle(), PromptIcon::Information });
     if (mServices.webProperties)
         mServices.webProperties(questionnaire, 0);
     return HandheldProjectIdUsable(questionnaire.Properties()->ProjectID);
@@ -113,7 +114,7 @@ bool HandheldTransferCommands::projectIdGiven(Questionnaire& questionnaire)
 void HandheldTransferCommands::QD_TransferToHandheld(Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("frmQstWri_Ex.QD_TransferToHandheld"), [&] {
-        switch (Handheld_ChoosePlatform(QStringLiteral("Transfer to Handheld"), prompter())) {
+        switch (Handheld_ChoosePlatform(QStringLiteral("Transfer to Handheld"), mPrompts)) {
         case 1:
             QD_TransferToPalm(questionnaire);
             break;
@@ -130,9 +131,9 @@ void HandheldTransferCommands::QD_TransferToPalm(Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("frmQstWri_Ex.QD_TransferToPalm"), [&] {
         if (!appData().IsFieldtallyInstalled()) {
-            Prompt_Message(
-                QStringLiteral("Please ensure that Fieldtally and your Palm desktop have been properly installed."),
-                QStringLiteral("Fieldtally Error"), PromptIcon::Critical);
+            mPrompts.message(
+                { QStringLiteral("Please ensure that Fieldtally and your Palm desktop have been properly installed."),
+                    QStringLiteral("Fieldtally Error"), PromptIcon::Critical });
             return;
         }
         const QString palmFolder = appData().FieldtallyDir(true);
@@ -142,18 +143,18 @@ void HandheldTransferCommands::QD_TransferToPalm(Questionnaire& questionnaire)
             return;
         const QString name = questionnaire.Properties()->ProjectID + QLatin1String(".PML");
         const TransferFolder folder;
-        if (!GenFieldtally(questionnaire, folder.file(name), prompter()))
+        if (!GenFieldtally(questionnaire, folder.file(name), mPrompts))
             return;
         if (QFileInfo(folder.file(name)).size() <= kPalmLimit) {
             copyReplacing(folder.file(name), QDir(palmFolder).filePath(name));
-            Prompt_Message(
-                QStringLiteral(
-                    "The Questionnaire will be uploaded to your Palm-Powered handheld during your next HotSync."),
-                kTransferTitle, PromptIcon::Information);
+            mPrompts.message(
+                { QStringLiteral(
+                      "The Questionnaire will be uploaded to your Palm-Powered handheld during your next HotSync."),
+                    kTransferTitle, PromptIcon::Information });
         } else {
-            Prompt_Message(QStringLiteral("This survey exceeds the size allowed by the Palm Operating System.\r\n"
-                                          "Try reducing question count or glossary entries."),
-                QStringLiteral("Transfer Failed"), PromptIcon::Warning);
+            mPrompts.message({ QStringLiteral("This survey exceeds the size allowed by the Palm Operating System.\r\n"
+                                              "Try reducing question count or glossary entries."),
+                QStringLiteral("Transfer Failed"), PromptIcon::Warning });
         }
     });
 }
@@ -165,12 +166,12 @@ void HandheldTransferCommands::QD_TransferToPPC(Questionnaire& questionnaire)
             return;
         const TransferFolder folder;
         if (!GenFieldtally(
-                questionnaire, folder.file(questionnaire.Properties()->ProjectID + QLatin1String(".PML")), prompter()))
+                questionnaire, folder.file(questionnaire.Properties()->ProjectID + QLatin1String(".PML")), mPrompts))
             return;
         AppProgress progress(kTransferTitle, QStringLiteral("Connecting to Pocket PC"), true);
         QCoreApplication::processEvents();
         const std::shared_ptr<FieldtallyLink> link
-            = mServices.pocketPcLink ? mServices.pocketPcLink() : FieldtallyLink::fromSettings(prompter());
+            = mServices.pocketPcLink ? mServices.pocketPcLink() : FieldtallyLink::fromSettings(mPrompts);
         if (!link)
             throw AppError(91, QStringLiteral("No link to the Pocket PC is installed."));
         {
@@ -200,20 +201,20 @@ void HandheldTransferCommands::QD_TransferToRDCHandheld(Questionnaire& questionn
     guarded(QStringLiteral("frmQstWri_Ex.QD_TransferToRDCHandheld"), [&] {
         const QString folder = AppCon_GetStr(QStringLiteral("AC Scanner Publishing Directory"), QString());
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            Prompt_Message(QLatin1String("Can not find Handheld Publishing Directory\r\n") + folder,
-                QStringLiteral("Folder Does Not Exist"), PromptIcon::Information);
+            mPrompts.message({ QLatin1String("Can not find Handheld Publishing Directory\r\n") + folder,
+                QStringLiteral("Folder Does Not Exist"), PromptIcon::Information });
             if (mServices.options)
                 mServices.options(7);
             return;
         }
         const QString projectId = questionnaire.Properties()->ProjectID;
         if (!ScannerProjectIdValid(projectId)) {
-            Prompt_Message(QStringLiteral("RDC Properties Not Set"), programTitle(), PromptIcon::Information);
+            mPrompts.message({ QStringLiteral("RDC Properties Not Set"), programTitle(), PromptIcon::Information });
             if (mServices.rdcProperties)
                 mServices.rdcProperties(questionnaire);
             return;
         }
-        if (GenFieldtally(questionnaire, QDir(folder).filePath(ScannerFileName(projectId)), prompter()))
-            Prompt_Message(QStringLiteral("Survey Successfully Transferred"), programTitle(), PromptIcon::None);
+        if (GenFieldtally(questionnaire, QDir(folder).filePath(ScannerFileName(projectId)), mPrompts))
+            mPrompts.message({ QStringLiteral("Survey Successfully Transferred"), programTitle(), PromptIcon::None });
     });
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class FieldtallyLink;
+class Prompter;
 class Questionnaire;
 
 // What the transfers open of other windows, and the link to the Pocket PC.
@@ -29,7 +30,8 @@ struct HandheldTransferServices {
 
 class HandheldTransferCommands {
 public:
-    explicit HandheldTransferCommands(HandheldTransferServices services);
+    // The transfers' questions and messages go to `prompter`.
+    HandheldTransferCommands(Prompter& prompter, HandheldTransferServices services);
 
     // Asks for the platform ("Transfer to Handheld") and transfers to it; nothing after Cancel.
     void QD_TransferToHandheld(Questionnaire& questionnaire);
@@ -47,5 +49,6 @@ public:
 private:
     // The project id can name the files, or the user was asked for it and gave one.
     bool projectIdGiven(Questionnaire& questionnaire);
+    Prompter& mPrompts;
     HandheldTransferServices mServices;
 };

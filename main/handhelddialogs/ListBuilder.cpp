@@ -42,8 +42,9 @@ QString folderOf(const QString& fileName)
 
 } // namespace
 
-ListBuilder::ListBuilder(ListFileDialogs dialogs, QWidget* parent)
+ListBuilder::ListBuilder(Prompter& prompter, ListFileDialogs dialogs, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompter)
     , mDialogs(std::move(dialogs))
 {
     setObjectName(QStringLiteral("ListBuilder"));
@@ -210,7 +211,8 @@ bool ListBuilder::AddFileSeperated(const QString& fileName, const QString& separ
 {
     if (!mDefinition)
         return false;
-    const std::optional<QList<QStringList>> rows = ListBuilderRules::importRecords(fileName, *mDefinition, separator);
+    const std::optional<QList<QStringList>> rows
+        = ListBuilderRules::importRecords(mPrompts, fileName, *mDefinition, separator);
     if (!rows)
         return false;
     appendRecords(*rows);
@@ -269,8 +271,8 @@ bool ListBuilder::Validate()
         }
         if (empty.isEmpty())
             return true;
-        Prompt_Message(
-            QStringLiteral("One or more values required"), QStringLiteral("List Builder"), PromptIcon::Information);
+        mPrompts.message(
+            { QStringLiteral("One or more values required"), QStringLiteral("List Builder"), PromptIcon::Information });
         return false;
     });
 }
@@ -296,10 +298,10 @@ bool ListBuilder::FileSave(const QString& fileName)
             const int row = cell->y() + 1;
             mGrid->select(row, cell->x(), row, cell->x());
             mGrid->showCell(row, cell->x());
-            Prompt_Message(QLatin1String("Row ") + QString::number(row) + QLatin1String(", column \"")
+            mPrompts.message({ QLatin1String("Row ") + QString::number(row) + QLatin1String(", column \"")
                     + mGrid->TextMatrix(0, cell->x())
                     + QLatin1String("\" holds a character that a list file cannot hold. Please replace it."),
-                QStringLiteral("List Builder"), PromptIcon::Information);
+                QStringLiteral("List Builder"), PromptIcon::Information });
             return false;
         }
         QString separator = mDefinition->Seperator;
@@ -313,9 +315,9 @@ bool ListBuilder::FileSave(const QString& fileName)
         // The writer reports why a file was not written (a full disk with a message of its own);
         // the user is told in any case that the edits are still here, and the window stays open.
         if (!File_Output(target, ListBuilderRules::listFileText(rows, separator), true)) {
-            Prompt_Message(QLatin1String("The list could not be saved to ") + target
+            mPrompts.message({ QLatin1String("The list could not be saved to ") + target
                     + QLatin1String(". Your changes are still in the List Builder."),
-                QStringLiteral("List Builder"), PromptIcon::Warning);
+                QStringLiteral("List Builder"), PromptIcon::Warning });
             return false;
         }
         mFileName = target;
@@ -341,8 +343,8 @@ void ListBuilder::toolClick(const QString& tool)
 void ListBuilder::cmdOK_Click()
 {
     const QString shown = mFileName.isEmpty() ? QStringLiteral("Untitled") : mFileName;
-    const PromptAnswer answer = Prompt_Message(QLatin1String("Do you wish to save your changes to ") + shown + u'?',
-        QStringLiteral("Save Changes"), PromptIcon::Question, PromptButtons::YesNoCancel);
+    const PromptAnswer answer = mPrompts.message({ QLatin1String("Do you wish to save your changes to ") + shown + u'?',
+        QStringLiteral("Save Changes"), PromptIcon::Question, PromptButtons::YesNoCancel });
     if (answer == PromptAnswer::No)
         reject();
     else if (answer == PromptAnswer::Yes && FileSave(mFileName))
@@ -375,8 +377,8 @@ void ListBuilder::gridAfterEdit(int row, int col)
                 mGrid->setCellBorder(row, col, row, col, 0, 0);
                 return;
             }
-            Prompt_Message(
-                QStringLiteral("Invalid Value"), QStringLiteral("Validation Failed"), PromptIcon::Information);
+            mPrompts.message(
+                { QStringLiteral("Invalid Value"), QStringLiteral("Validation Failed"), PromptIcon::Information });
             mGrid->setTextMatrix(row, col, QString());
         },
         Qt::QueuedConnection);

@@ -12,6 +12,7 @@
 
 class CommandBar;
 class Grid;
+class Prompter;
 class ListBuilderDefinition;
 class QMainWindow;
 class QPushButton;
@@ -19,7 +20,9 @@ class QPushButton;
 class ListBuilder : public QDialog {
     Q_OBJECT
 public:
-    explicit ListBuilder(ListFileDialogs dialogs = ListFileDialogs::common(), QWidget* parent = nullptr);
+    // The window's questions and messages go to `prompter`.
+    explicit ListBuilder(
+        Prompter& prompter, ListFileDialogs dialogs = ListFileDialogs::common(), QWidget* parent = nullptr);
     ~ListBuilder() override;
 
     // Opens the editor on the file (which may be empty: an untitled list) under the definition,
@@ -69,6 +72,7 @@ private:
     // separator in `separator`.
     QString askSaveName(const QString& startFolder, QString& separator);
 
+    Prompter& mPrompts;
     ListFileDialogs mDialogs;
     ListBuilderDefinition* mDefinition = nullptr;
     QString mFileName;

@@ -105,7 +105,7 @@ QString listFileText(const QList<QStringList>& rows, const QString& separator)
 }
 
 std::optional<QList<QStringList>> importRecords(
-    const QString& fileName, const ListBuilderDefinition& definition, const QString& separator)
+    Prompter& prompter, const QString& fileName, const ListBuilderDefinition& definition, const QString& separator)
 {
     return guarded(QStringLiteral("ListBuilder.AddFileSeperated"), std::optional<QList<QStringList>>(), [&] {
         ListRecords records;
@@ -122,16 +122,17 @@ std::optional<QList<QStringList>> importRecords(
         case ListRecords::Stop::Cancelled:
             return std::optional<QList<QStringList>>();
         case ListRecords::Stop::TooManyFields:
-            Prompt_Message(QLatin1String("File does not match required format.") + kCrLf + fileName,
-                QStringLiteral("Import to List Builder"), PromptIcon::Information);
+            prompter.message({ QLatin1String("File does not match required format.") + kCrLf + fileName,
+                QStringLiteral("Import to List Builder"), PromptIcon::Information });
             return std::optional<QList<QStringList>>();
         case ListRecords::Stop::FixedValueDiffers:
-            Prompt_Message(QLatin1String("Invalid File.") + kCrLf + QLatin1String("Validation fields do not match."),
-                appBranding().ProductNameLong, PromptIcon::Information);
+            prompter.message(
+                { QLatin1String("Invalid File.") + kCrLf + QLatin1String("Validation fields do not match."),
+                    appBranding().ProductNameLong, PromptIcon::Information });
             return std::optional<QList<QStringList>>();
         case ListRecords::Stop::InvalidValue:
-            Prompt_Message(QLatin1String("Invalid File.") + kCrLf + invalidData, appBranding().ProductNameLong,
-                PromptIcon::Critical);
+            prompter.message({ QLatin1String("Invalid File.") + kCrLf + invalidData, appBranding().ProductNameLong,
+                PromptIcon::Critical });
             return std::optional<QList<QStringList>>();
         }
         QList<QStringList> rows;

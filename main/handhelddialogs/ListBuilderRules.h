@@ -11,6 +11,7 @@
 #include <optional>
 
 class ListBuilderDefinition;
+class Prompter;
 
 namespace ListBuilderRules {
 
@@ -39,10 +40,10 @@ QString separatorForName(const QString& fileName, const QString& definitionSepar
 QString listFileText(const QList<QStringList>& rows, const QString& separator);
 
 // The records of a list file read for the List Builder with the separator, each as its trimmed
-// fields, or no value when the reading stopped: a fault (shown here with its message), a press of
+// fields, or no value when the reading stopped: a fault (shown to `prompter` with its message), a press of
 // the progress window's Cancel, or a file that cannot be read (reported as
 // "ListBuilder.AddFileSeperated").
 std::optional<QList<QStringList>> importRecords(
-    const QString& fileName, const ListBuilderDefinition& definition, const QString& separator);
+    Prompter& prompter, const QString& fileName, const ListBuilderDefinition& definition, const QString& separator);
 
 } // namespace ListBuilderRules

@@ -34,8 +34,10 @@ constexpr int kFirstTriggerOnly = 6; // the UPC and store fields
 
 } // namespace
 
-RUVConfigurableParameters::RUVConfigurableParameters(std::function<void(int tab)> options, QWidget* parent)
+RUVConfigurableParameters::RUVConfigurableParameters(
+    Prompter& prompter, std::function<void(int tab)> options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , mPrompts(prompter)
     , mOptions(std::move(options))
     , mParams(std::make_unique<ACConfigParams>())
 {
@@ -87,12 +89,12 @@ bool RUVConfigurableParameters::load()
 {
     mFile = AppCon_GetStr(QStringLiteral("AC Configurable Parameters File"), QString());
     if (mFile.isEmpty() || !QFileInfo(mFile).isFile()) {
-        Prompt_Message(QStringLiteral("Configurable Parameters File Not Found"), QString());
+        mPrompts.message({ QStringLiteral("Configurable Parameters File Not Found"), QString() });
         if (mOptions)
             mOptions(7);
         return false;
     }
-    if (!mParams->XmlLoad(mFile, prompter()))
+    if (!mParams->XmlLoad(mFile, mPrompts))
         return false;
     mSurveyType->clear();
     mSurveyType->addItems(ACConfigParams::SurveyTypeNames());

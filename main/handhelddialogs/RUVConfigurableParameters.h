@@ -11,6 +11,7 @@
 #include <memory>
 
 class ACConfigParams;
+class Prompter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,8 +20,9 @@ class QPushButton;
 class RUVConfigurableParameters : public QDialog {
     Q_OBJECT
 public:
-    // `options` opens the Options dialog on a tab, for a file that is not found.
-    explicit RUVConfigurableParameters(std::function<void(int tab)> options, QWidget* parent = nullptr);
+    // `options` opens the Options dialog on a tab, for a file that is not found; the messages go to
+    // `prompter`.
+    RUVConfigurableParameters(Prompter& prompter, std::function<void(int tab)> options, QWidget* parent = nullptr);
     ~RUVConfigurableParameters() override;
 
     // Loads the file the settings name and shows the dialog modally; nothing is shown when the
@@ -38,6 +40,7 @@ public:
 private:
     void cmdOK_Click();
 
+    Prompter& mPrompts;
     std::function<void(int)> mOptions;
     QString mFile;
     std::unique_ptr<ACConfigParams> mParams;

@@ -47,8 +47,9 @@ private:
 
 } // namespace
 
-RUVRdcPropertiesDialog::RUVRdcPropertiesDialog(QWidget* parent)
+RUVRdcPropertiesDialog::RUVRdcPropertiesDialog(Prompter& prompter, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompter)
     , mAlpha(new QLineEdit(this))
     , mNumeric(new QSpinBox(this))
     , mCycle(new QComboBox(this))
@@ -152,10 +153,10 @@ void RUVRdcPropertiesDialog::jumpClicked(bool checked)
 {
     if (!checked || mLoading)
         return;
-    const PromptAnswer answer
-        = Prompt_Message(QStringLiteral("By enabling the Jump Button, you are not guaranteed a valid result set.\r\n"
-                                        "Do you wish to proceed?"),
-            QStringLiteral("Warning"), PromptIcon::Warning, PromptButtons::YesNo);
+    const PromptAnswer answer = mPrompts.message(
+        { QStringLiteral("By enabling the Jump Button, you are not guaranteed a valid result set.\r\n"
+                         "Do you wish to proceed?"),
+            QStringLiteral("Warning"), PromptIcon::Warning, PromptButtons::YesNo });
     if (answer != PromptAnswer::Yes)
         mShowJump->setChecked(false);
 }
@@ -163,7 +164,7 @@ void RUVRdcPropertiesDialog::jumpClicked(bool checked)
 void RUVRdcPropertiesDialog::okClicked()
 {
     const auto refuse = [&](const QString& text, QWidget* control) {
-        Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information);
+        mPrompts.message({ text, appEnv().productNameLong(), PromptIcon::Information });
         control->setFocus();
     };
     if (mAlpha->text().size() != 2)

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class Prompter;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,7 +17,8 @@ class Questionnaire;
 class RUVRdcPropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit RUVRdcPropertiesDialog(QWidget* parent = nullptr);
+    // The dialog's questions and messages go to `prompter`.
+    explicit RUVRdcPropertiesDialog(Prompter& prompter, QWidget* parent = nullptr);
 
     // Fills the controls from the questionnaire and shows the dialog modally.
     void Af_Open(Questionnaire& questionnaire);
@@ -32,6 +34,7 @@ private:
     void jumpClicked(bool checked);
     void okClicked();
 
+    Prompter& mPrompts;
     Questionnaire* mQuestionnaire = nullptr;
     bool mLoading = false;
     bool mCleaning = false;

@@ -62,19 +62,20 @@ QList<QRadioButton*> optionGroup(QWidget* owner, const QString& name, const QStr
 
 } // namespace
 
-RUVScannerDialog::RUVScannerDialog(QWidget* parent)
-    : RUVScannerDialog(Services { .dialogs = ListFileDialogs::common(), .editList = {} }, parent)
+RUVScannerDialog::RUVScannerDialog(Prompter& prompter, QWidget* parent)
+    : RUVScannerDialog(prompter, Services { .dialogs = ListFileDialogs::common(), .editList = {} }, parent)
 {
 }
 
-RUVScannerDialog::RUVScannerDialog(Services services, QWidget* parent)
+RUVScannerDialog::RUVScannerDialog(Prompter& prompter, Services services, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompter)
     , mServices(std::move(services))
 {
     if (!mServices.editList) {
-        mServices.editList = [dialogs = mServices.dialogs](
+        mServices.editList = [&prompts = mPrompts, dialogs = mServices.dialogs](
                                  QWidget* owner, const QString& fileName, ListBuilderDefinition& definition) {
-            ListBuilder builder(dialogs, owner);
+            ListBuilder builder(prompts, dialogs, owner);
             return builder.Af_Open(fileName, definition);
         };
     }
@@ -445,7 +446,7 @@ void RUVScannerDialog::listBrowse(ListKind kind)
     const ListControls& controls = mLists[size_t(kind)];
     guarded(QString::fromLatin1(controls.browseHandler), [&] {
         const QString chosen = mServices.dialogs.open(QStringLiteral("Select File"), kExtensions, {});
-        if (!chosen.isEmpty() && definition(kind)->ValidateFile(chosen, prompter()))
+        if (!chosen.isEmpty() && definition(kind)->ValidateFile(chosen, mPrompts))
             controls.name->setText(chosen);
         ConfigureEditButtons();
     });
@@ -506,7 +507,8 @@ void RUVScannerDialog::Save_Settings()
 void RUVScannerDialog::cmdOK_Click()
 {
     if (mTitle->text().isEmpty()) {
-        Prompt_Message(QStringLiteral("Please specify a title for your survey"), QString(), PromptIcon::Information);
+        mPrompts.message(
+            { QStringLiteral("Please specify a title for your survey"), QString(), PromptIcon::Information });
         mTabs->setCurrentIndex(0);
         mTitle->setFocus();
         return;

@@ -16,6 +16,7 @@
 
 class ACScannerProperties;
 class ListBuilderDefinition;
+class Prompter;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -40,9 +41,10 @@ public:
         std::function<QString(QWidget* owner, const QString& fileName, ListBuilderDefinition& definition)> editList;
     };
 
-    // The common file dialogs and the List Builder.
-    explicit RUVScannerDialog(QWidget* parent = nullptr);
-    RUVScannerDialog(Services services, QWidget* parent);
+    // The common file dialogs and the List Builder. The dialog's questions and messages, and the
+    // List Builder's it opens, go to `prompter`.
+    explicit RUVScannerDialog(Prompter& prompter, QWidget* parent = nullptr);
+    RUVScannerDialog(Prompter& prompter, Services services, QWidget* parent);
     ~RUVScannerDialog() override;
 
     // Shows the questionnaire's settings on the tab (0 to 2) modally; the outcome is in the
@@ -86,6 +88,7 @@ private:
     static void select(const QList<QRadioButton*>& group, int code);
     static std::unique_ptr<ListBuilderDefinition> definition(ListKind kind);
 
+    Prompter& mPrompts;
     Services mServices;
     Questionnaire* mQuestionnaire = nullptr;
     std::shared_ptr<ACScannerProperties> mSettings;

@@ -8,15 +8,16 @@
 #include <memory>
 
 class ACConfigParams;
+class Prompter;
 class Questionnaire;
 
 // The file named by the setting "AC Configurable Parameters File", loaded. A missing file is told
 // and the Options dialog opens on its scanner tab (`options` with 7); a file that cannot be
 // loaded is told after the loader's own message. Null in both cases, and after a failure
-// reported as "frmQstWri_Ex.AC_LoadConfigParams".
-std::unique_ptr<ACConfigParams> AC_LoadConfigParams(const std::function<void(int tab)>& options);
+// reported as "frmQstWri_Ex.AC_LoadConfigParams". The messages go to `prompter`.
+std::unique_ptr<ACConfigParams> AC_LoadConfigParams(Prompter& prompter, const std::function<void(int tab)>& options);
 
 // True when the questionnaire keeps every limit of its survey type. Otherwise the problems are
 // shown in the text window "Survey Contains Errors" and the result is false; so it is when the
 // limits cannot be loaded, or one of them cannot be read (reported as "frmQstWri_Ex.AC_Validate").
-bool AC_Validate(Questionnaire& questionnaire, const std::function<void(int tab)>& options);
+bool AC_Validate(Prompter& prompter, Questionnaire& questionnaire, const std::function<void(int tab)>& options);

@@ -6,19 +6,20 @@
 #include "handhelddialogs/ScannerLimits.h"
 #include "host/Prompter.h"
 
-void AC_TransferToScanner(Questionnaire& questionnaire, const QString& action, const ScannerTransferServices& services)
+void AC_TransferToScanner(
+    Prompter& prompter, Questionnaire& questionnaire, const QString& action, const ScannerTransferServices& services)
 {
-    ScannerDeployment deployment(ScannerDeploymentServices {
-                                     .validate = [&](Questionnaire& q) { return AC_Validate(q, services.options); },
-                                     .loadLimits = [&] { return AC_LoadConfigParams(services.options); },
-                                     .settings =
-                                         [&](Questionnaire& q, int tab) {
-                                             RUVScannerDialog dialog(
-                                                 services.dialogOwner ? services.dialogOwner() : nullptr);
-                                             dialog.Af_Open(q, tab);
-                                         },
-                                     .login = services.login,
-                                 },
-        prompter());
+    ScannerDeployment deployment(
+        ScannerDeploymentServices {
+            .validate = [&](Questionnaire& q) { return AC_Validate(prompter, q, services.options); },
+            .loadLimits = [&] { return AC_LoadConfigParams(prompter, services.options); },
+            .settings =
+                [&](Questionnaire& q, int tab) {
+                    RUVScannerDialog dialog(prompter, services.dialogOwner ? services.dialogOwner() : nullptr);
+                    dialog.Af_Open(q, tab);
+                },
+            .login = services.login,
+        },
+        prompter);
     deployment.AC_TransferToScanner(questionnaire, action);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Prompter;
 class Questionnaire;
 class QWidget;
 
@@ -20,5 +21,7 @@ struct ScannerTransferServices {
 };
 
 // "Send", "Preview" or "Delete" the questionnaire, which has been parsed; the user is told the
-// outcome. Failures are reported under "frmQstWri_Ex.AC_TransferToScanner".
-void AC_TransferToScanner(Questionnaire& questionnaire, const QString& action, const ScannerTransferServices& services);
+// outcome through `prompter`, which the settings dialog asks through too. Failures are reported under
+// "frmQstWri_Ex.AC_TransferToScanner".
+void AC_TransferToScanner(
+    Prompter& prompter, Questionnaire& questionnaire, const QString& action, const ScannerTransferServices& services);

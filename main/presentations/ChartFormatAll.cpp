@@ -26,7 +26,7 @@ std::optional<double> whole(const std::optional<double>& value)
 void Preso_FmtAllCht(const PresentationContext& p)
 {
     guarded(QStringLiteral("Preso_FmtAllCht"), [&] {
-        const PromptAnswer answer = p.prompter().message(
+        const PromptAnswer answer = p.prompts().message(
             { QStringLiteral("Are you sure you want to change the format of every chart to resemble this one in "
                              "color, 3D effects, line patterns, etc.?  (This action cannot be undone.)"),
                 QStringLiteral("Format All Charts Like This One"), PromptIcon::Question, PromptButtons::YesNo,
@@ -35,7 +35,7 @@ void Preso_FmtAllCht(const PresentationContext& p)
         if (answer != PromptAnswer::Yes) {
             if (!charts.cfx_FormatPaintcan(p.views().chart()))
                 return;
-            p.prompter().message(
+            p.prompts().message(
                 { QStringLiteral("The format of this chart has just been copied (which you can do yourself by "
                                  "selecting Fill Format Paint Can from the Format menu).  You can copy this "
                                  "chart's format individually to another chart by viewing that chart and "

@@ -268,7 +268,7 @@ MultiSlideServices MultiSlide_ProgramServices(QWidget* window, RichText& mainTX)
 void Preso_Multi_DeleteSelectedSlides(const PresentationContext& p, const MultiSlideServices& services)
 {
     guarded(QStringLiteral("Preso_Multi_DeleteSelectedSlides"), [&] {
-        const PromptAnswer answer = p.prompter().message({
+        const PromptAnswer answer = p.prompts().message({
             QStringLiteral("Are you sure you want to delete the selected slides?  (This action cannot be undone.)"),
             QStringLiteral("Delete Slides"),
             PromptIcon::Question,

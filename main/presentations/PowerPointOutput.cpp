@@ -23,9 +23,9 @@
 
 namespace {
 
-void tell(const QString& text)
+void tell(Prompter& prompter, const QString& text)
 {
-    Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+    prompter.message({ text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok });
 }
 
 // The codes of the slides, in the order given, for the slide show. A text slide without markup of
@@ -66,12 +66,12 @@ QStringList slideShowCodes(const PresentationContext& p, const QList<int>& slide
 
 } // namespace
 
-bool PowerPoint_SaveAsPPT(const QString& fileName, const QStringList& markups, bool showOnly,
+bool PowerPoint_SaveAsPPT(Prompter& prompter, const QString& fileName, const QStringList& markups, bool showOnly,
     const std::optional<PowerPointOverview>& overview, const WorkbookDesktop& desktop, int slideChoice)
 {
     return guarded(QStringLiteral("POWERPOINT.PowerPoint_SaveAsPPT"), false, [&] {
         if (showOnly && (!desktop.programRegistered || !desktop.programRegistered(QStringLiteral("pptx")))) {
-            tell(QStringLiteral("Microsoft PowerPoint must be installed to use this feature"));
+            tell(prompter, QStringLiteral("Microsoft PowerPoint must be installed to use this feature"));
             return false;
         }
         Pptx::Presentation presentation;
@@ -100,7 +100,7 @@ bool PowerPoint_SaveAsPPT(const QString& fileName, const QStringList& markups, b
             Pptx::write(presentation, path);
         } catch (const AppError& error) {
             Debug_Log(error.number(), error.text(), QStringLiteral("POWERPOINT.PowerPoint_SaveAsPPT"));
-            tell(QStringLiteral("The Destination File is in use by another applciation"));
+            tell(prompter, QStringLiteral("The Destination File is in use by another applciation"));
             return false;
         }
         if (showOnly && !desktop.openWithProgram(path))
@@ -118,7 +118,7 @@ void Preso_PresentWithPowerPoint(const PresentationContext& p, const WorkbookDes
             { QStringLiteral("All Slides"), QStringLiteral("Current Slide") }, 0, 1 };
         if (!marked.empty())
             list.choices << QStringLiteral("Selected Slides");
-        const int choice = p.prompter().choose(list).index;
+        const int choice = p.prompts().choose(list).index;
         if (choice == 0)
             return;
         QList<int> slides;
@@ -132,11 +132,12 @@ void Preso_PresentWithPowerPoint(const PresentationContext& p, const WorkbookDes
                 slides << row + 1;
         }
         const QStringList chosen = slideShowCodes(p, slides, QStringLiteral("Preso_PresentWithPowerPoint"));
-        PowerPoint_SaveAsPPT(QString(), chosen, true, std::nullopt, desktop);
+        PowerPoint_SaveAsPPT(p.prompts(), QString(), chosen, true, std::nullopt, desktop);
     });
 }
 
-void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services)
+void PowerPoint_PresentWith(
+    Prompter& prompter, VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services)
 {
     guarded(QStringLiteral("POWERPOINT.PowerPoint_PresentWith"), [&] {
         if (!services.wizards.runWizard || !services.wizards.runWizard(services.script, services.answers))
@@ -158,7 +159,7 @@ void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointP
         overview.title = WizardAnswer(QStringLiteral("Title"), 1);
         overview.recordCount = PowerPoint_RecordCount(survey);
         overview.date = services.wizards.today ? services.wizards.today() : QDate::currentDate();
-        PowerPoint_SaveAsPPT(QString(), *evaluated, true, overview,
+        PowerPoint_SaveAsPPT(prompter, QString(), *evaluated, true, overview,
             WorkbookDesktop { services.programRegistered, services.openWithProgram }, slideChoice);
     });
 }
@@ -169,8 +170,8 @@ bool Preso_SaveSlideShow(const PresentationContext& p, const QString& path)
         QList<int> slides;
         for (int n = 1; n <= p.state().SlideCount; ++n)
             slides << n;
-        return PowerPoint_SaveAsPPT(path, slideShowCodes(p, slides, QStringLiteral("Preso_FileSavePPT")), false,
-            std::nullopt, WorkbookDesktop {});
+        return PowerPoint_SaveAsPPT(p.prompts(), path, slideShowCodes(p, slides, QStringLiteral("Preso_FileSavePPT")),
+            false, std::nullopt, WorkbookDesktop {});
     });
 }
 

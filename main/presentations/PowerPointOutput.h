@@ -12,6 +12,7 @@
 #include "reports/AnalysisWizards.h"
 
 class PresentationContext;
+class Prompter;
 struct WorkbookDesktop;
 class ReportRun;
 class VlmSurvey;
@@ -22,8 +23,8 @@ class VlmSurvey;
 // built whole and then saved or shown. Cancel saves and shows nothing. Without a program for
 // .pptx files the user is told "Microsoft PowerPoint must be installed to use this feature"; a
 // file that cannot be written "The Destination File is in use by another applciation" (the file
-// that was there stays whole); both titled with the product's long name.
-bool PowerPoint_SaveAsPPT(const QString& fileName, const QStringList& markups, bool showOnly,
+// that was there stays whole); both told through `prompter`, titled with the product's long name.
+bool PowerPoint_SaveAsPPT(Prompter& prompter, const QString& fileName, const QStringList& markups, bool showOnly,
     const std::optional<PowerPointOverview>& overview, const WorkbookDesktop& desktop, int slideChoice = 0);
 
 // Asks which slides ("All Slides", "Current Slide", and "Selected Slides" when slides are marked
@@ -46,7 +47,8 @@ struct PowerPointPresentServices {
 // every question, evaluates them in one run of the statistics engine under the progress window
 // ("Presentation", "Generating Slide Data...", with Cancel), and shows them after an overview
 // slide (the wizard's title, the record count and today's date) with the desktop's program.
-void PowerPoint_PresentWith(VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services);
+void PowerPoint_PresentWith(
+    Prompter& prompter, VlmSurvey& survey, ReportRun& run, const PowerPointPresentServices& services);
 
 // Save As of a presentation as a slide show (".pptx", and ".ppt" written as ".pptx"): the codes
 // of every slide, saved under the name, without an overview slide.

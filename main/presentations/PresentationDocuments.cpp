@@ -294,7 +294,7 @@ void Preso_PublishWithWord(
     guarded(procedure, [&] {
         const PromptList list { QStringLiteral("Publish With Word..."),
             { QStringLiteral("All Slides"), QStringLiteral("Current Slide") }, 0, 14 };
-        const int choice = p.prompter().choose(list).index;
+        const int choice = p.prompts().choose(list).index;
         if (choice == 0)
             return;
         Preso_SaveCurSld(p);

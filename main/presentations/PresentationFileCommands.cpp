@@ -30,7 +30,7 @@ bool written(
     const PresentationContext& p, const PresentationOutputs::Writer& writer, const QString& path, const QString& kind)
 {
     if (!writer) {
-        p.prompter().message({ QStringLiteral("This version of the program cannot write a presentation as ") + kind
+        p.prompts().message({ QStringLiteral("This version of the program cannot write a presentation as ") + kind
                 + QStringLiteral(" yet, so ") + path + QStringLiteral(" was not written."),
             kSaveAs, PromptIcon::Information });
         return false;

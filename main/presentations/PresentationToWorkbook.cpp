@@ -34,7 +34,7 @@ void Preso_AnalyzeWithExcel(const PresentationContext& p, const WorkbookDesktop&
             if (last >= 1 && last <= state.SlideCount && Preso_IsTableCode(codes[last]))
                 list.choices << QStringLiteral("Selected Table Slides");
         }
-        const int choice = p.prompter().choose(list).index;
+        const int choice = p.prompts().choose(list).index;
         if (choice == 0)
             return;
 
@@ -51,7 +51,7 @@ void Preso_AnalyzeWithExcel(const PresentationContext& p, const WorkbookDesktop&
                     chosen << codes[row + 1];
         }
         if (std::none_of(chosen.cbegin(), chosen.cend(), Preso_IsTableCode)) {
-            p.prompter().message({ QStringLiteral("No Table Slides Found"), QStringLiteral("Presentation Error"),
+            p.prompts().message({ QStringLiteral("No Table Slides Found"), QStringLiteral("Presentation Error"),
                 PromptIcon::Information, PromptButtons::Ok });
             return;
         }

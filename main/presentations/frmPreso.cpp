@@ -49,7 +49,7 @@ QString procedure(const char* name)
 
 PresentationServices windowServices(const PresentationWindowServices& services)
 {
-    return PresentationServices { services.prompter ? *services.prompter : prompter(), appData(), *services.charts };
+    return PresentationServices { *services.prompter, appData(), *services.charts };
 }
 
 // Copies the texts, values and formats of one store into another, without the row marks.

@@ -43,7 +43,7 @@ struct PresentationWindowServices {
     // The run's presentations; outlives every window.
     std::shared_ptr<PresentationRegistry> registry;
     std::shared_ptr<const ChartOperations> charts;
-    // Every question and message of the window's presentation; none: the program's prompter.
+    // Every question and message of the window's presentation (not owned; always bound).
     Prompter* prompter = nullptr;
     // The automatic presentation on a new presentation of a survey (none: no wizard).
     PresentationWizard wizard;

@@ -260,7 +260,7 @@ void frmPreso::updateCurrentSlide(const PresentationContext& p, const QString& t
     Debug_ReportCounter reports;
     if (Preso_UpdCurSld(p, run, *mSurvey) && !reports.any())
         return;
-    p.prompter().message({
+    p.prompts().message({
         QStringLiteral("This slide could not be recalculated completely and keeps what it showed where it failed."),
         title,
         PromptIcon::Warning,

@@ -193,9 +193,9 @@ void Preso_BannerWizard(
         Questionnaire& questionnaire = questionnaireOf(survey);
         const CoreCollection banners = ResRpt_QuestionListForWizard(questionnaire, kBannerTypes, kBannerChoiceLimit);
         if (banners.Count() == 0) {
-            p.prompter().message({ QStringLiteral("There does not appear to be any questions that can be used as "
-                                                  "banners.\r\nOnly questions with 30 or fewer choices are "
-                                                  "applicable for banners."),
+            p.prompts().message({ QStringLiteral("There does not appear to be any questions that can be used as "
+                                                 "banners.\r\nOnly questions with 30 or fewer choices are "
+                                                 "applicable for banners."),
                 QStringLiteral("No Valid Questions"), PromptIcon::Information });
             return;
         }
@@ -241,9 +241,9 @@ void Preso_CrossTabWizard(
         Questionnaire& questionnaire = questionnaireOf(survey);
         const CoreCollection banners = ResRpt_QuestionListForWizard(questionnaire, kBannerTypes, kBannerChoiceLimit);
         if (banners.Count() == 0) {
-            p.prompter().message({ QStringLiteral("There does not appear to be any questions that can be used as a "
-                                                  "banner for the crosstab.\r\nOnly questions with 30 or fewer "
-                                                  "choices are applicable for banners."),
+            p.prompts().message({ QStringLiteral("There does not appear to be any questions that can be used as a "
+                                                 "banner for the crosstab.\r\nOnly questions with 30 or fewer "
+                                                 "choices are applicable for banners."),
                 QStringLiteral("No Valid Questions"), PromptIcon::Warning });
             return;
         }
@@ -289,7 +289,7 @@ QString ResRpt_RegressionWiz(const PresentationContext& p, VlmSurvey& survey, co
         Questionnaire& questionnaire = questionnaireOf(survey);
         const CoreCollection questions = ResRpt_QuestionListForWizard(questionnaire, QStringLiteral("single"), 0);
         if (questions.Count() == 0) {
-            p.prompter().message({ QStringLiteral("There are not any questions that can be used for regression."),
+            p.prompts().message({ QStringLiteral("There are not any questions that can be used for regression."),
                 QStringLiteral("No Valid Questions"), PromptIcon::Warning });
             return;
         }
@@ -327,8 +327,8 @@ void Preso_BuildRegressionSlide(const PresentationContext& p, VlmSurvey& survey,
         if (table.isEmpty() || table == QLatin1String("Canceled"))
             return;
         if (table == QLatin1String("No data found")) {
-            p.prompter().message({ QStringLiteral("Either one or both of the questions does not contain enough "
-                                                  "numeric data to form a correlation."),
+            p.prompts().message({ QStringLiteral("Either one or both of the questions does not contain enough "
+                                                 "numeric data to form a correlation."),
                 QStringLiteral("No correlation"), PromptIcon::Information });
             return;
         }
@@ -355,7 +355,7 @@ void Preso_BuildRegressionSlide(const PresentationContext& p, VlmSurvey& survey,
 void Preso_BuildGapSlides(const PresentationContext& p, ReportRun& run, VlmSurvey& survey)
 {
     guarded(QStringLiteral("Preso_BuildGapSlides"), [&] {
-        const PromptChoice choice = p.prompter().choose({ QStringLiteral("Type of Gap Slides..."),
+        const PromptChoice choice = p.prompts().choose({ QStringLiteral("Type of Gap Slides..."),
             { QStringLiteral("Both"), QStringLiteral("Chart Slides Only"), QStringLiteral("Table Slides Only") }, -1,
             1 });
         if (choice.index < 1 || choice.index > 3)

@@ -45,7 +45,7 @@ public:
     PresentationRegistry& registry() const { return mRegistry; }
     PresentationView& view() const { return mView; }
     SlideViews& views() const { return mViews; }
-    Prompter& prompter() const { return mServices.prompter; }
+    Prompter& prompts() const { return mServices.prompter; }
     ApplicationData& appData() const { return mServices.appData; }
     const ChartOperations& charts() const { return mServices.charts; }
     const PresentationServices& services() const { return mServices; }

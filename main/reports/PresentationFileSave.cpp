@@ -94,7 +94,7 @@ bool Preso_FileOpen(const PresentationContext& p, const QString& path)
     return guarded(QStringLiteral("Preso_FileOpen"), false, [&] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            p.prompter().message({ QStringLiteral("The presentation ") + path + QStringLiteral(" could not be opened: ")
+            p.prompts().message({ QStringLiteral("The presentation ") + path + QStringLiteral(" could not be opened: ")
                     + file.errorString() + u'.',
                 kPresentationError, PromptIcon::Critical });
             return false;
@@ -106,20 +106,19 @@ bool Preso_FileOpen(const PresentationContext& p, const QString& path)
         case PresentationFileStatus::Read:
             break;
         case PresentationFileStatus::EarlierVersion:
-            p.prompter().message(
+            p.prompts().message(
                 { QStringLiteral("This presentation was created in an earlier version of Quorvex.\r\n\r\n"
                                  "Please rerun VodoDodezor against the original database to create a "
                                  "new Presentation."),
                     QStringLiteral("Previous Presentation Format"), PromptIcon::Warning });
             return false;
         case PresentationFileStatus::NotAPresentation:
-            p.prompter().message(
-                { QStringLiteral("This does not appear to be a Quorvex Presentation, please verify you "
-                                 "selected the correct file."),
-                    kPresentationError, PromptIcon::Critical });
+            p.prompts().message({ QStringLiteral("This does not appear to be a Quorvex Presentation, please verify you "
+                                                 "selected the correct file."),
+                kPresentationError, PromptIcon::Critical });
             return false;
         case PresentationFileStatus::Damaged:
-            p.prompter().message({ QStringLiteral("The presentation ") + path
+            p.prompts().message({ QStringLiteral("The presentation ") + path
                     + QStringLiteral(" is damaged and cannot be opened. ") + read.problem,
                 kPresentationError, PromptIcon::Critical });
             return false;
@@ -184,7 +183,7 @@ bool Preso_FileSave(const PresentationContext& p, const QString& path)
         }
         const PresentationFileEncoded encoded = PresentationFile_Encode(content);
         if (!encoded.ok) {
-            p.prompter().message({ QStringLiteral("The presentation was not saved to ") + path + QStringLiteral(": ")
+            p.prompts().message({ QStringLiteral("The presentation was not saved to ") + path + QStringLiteral(": ")
                     + encoded.problem + QStringLiteral(" The file was not changed."),
                 kSaveTitle, PromptIcon::Critical });
             return false;
@@ -196,7 +195,7 @@ bool Preso_FileSave(const PresentationContext& p, const QString& path)
             || !commitWhole(out)) {
             const QString reason = out.errorString();
             out.cancelWriting();
-            p.prompter().message({ QStringLiteral("The presentation could not be saved to ") + path
+            p.prompts().message({ QStringLiteral("The presentation could not be saved to ") + path
                     + QStringLiteral(" (the disk may be full, or the folder not writable: ") + reason
                     + QStringLiteral("). The file as it was before is unchanged."),
                 kSaveTitle, PromptIcon::Critical });
@@ -219,7 +218,7 @@ bool Preso_FileSave(const PresentationContext& p, const QString& path)
             notes.append(QStringLiteral("The contents of slides ") + numbers(missing)
                 + QStringLiteral(" could not be found and were saved empty."));
         if (!notes.isEmpty())
-            p.prompter().message({ notes.join(QStringLiteral("\r\n\r\n")), kSaveTitle, PromptIcon::Warning });
+            p.prompts().message({ notes.join(QStringLiteral("\r\n\r\n")), kSaveTitle, PromptIcon::Warning });
         return true;
     });
 }
@@ -231,7 +230,7 @@ bool Preso_FileSave_Dlg(const PresentationContext& p)
             return Preso_FileSave(p, p.state().Path);
         if (p.services().saveAs)
             return p.services().saveAs(p);
-        p.prompter().message({
+        p.prompts().message({
             QStringLiteral("This presentation has not been saved to a file yet. Use Save As to choose its file; it "
                            "stays open."),
             kSaveTitle,

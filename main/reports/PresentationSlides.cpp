@@ -80,7 +80,7 @@ bool Preso_AddNewSlide(const PresentationContext& p, SlideKind kind, const QStri
     return guarded(QStringLiteral("Preso_AddNewSlide"), false, [&] {
         PresentationState& state = p.state();
         if (state.SlideCount >= PresentationState::kMaxSlides) {
-            p.prompter().message({
+            p.prompts().message({
                 QStringLiteral("This presentation already holds 999 slides, the most a presentation can hold.  "
                                "Delete a slide before you add another one."),
                 QStringLiteral("Insert Slide"),
@@ -117,7 +117,7 @@ bool Preso_DelSlide(const PresentationContext& p, bool confirm)
         if (n < 1 || n > state.SlideCount)
             throw AppError(Rt::ErrSubscript);
         if (state.SlideCount == 1) {
-            p.prompter().message({
+            p.prompts().message({
                 QStringLiteral("This presentation contains only one slide.  You cannot delete the last slide from a "
                                "presentation.\r\rIf you selected Cut (Ctrl+X), the contents of this slide have still "
                                "been copied to the Clipboard."),
@@ -127,7 +127,7 @@ bool Preso_DelSlide(const PresentationContext& p, bool confirm)
             return false;
         }
         if (confirm) {
-            const PromptAnswer answer = p.prompter().message({
+            const PromptAnswer answer = p.prompts().message({
                 QStringLiteral("Are you sure you want to delete the current slide?  (This action cannot be undone.)"),
                 kDeleteSlide,
                 PromptIcon::Information,
@@ -312,7 +312,7 @@ void Preso_EditTitle(const PresentationContext& p)
         PresentationState& state = p.state();
         SlideSlot& slot = state.slide(state.CurrentSlide);
         const std::optional<QString> answer
-            = p.prompter().input({ QStringLiteral("Enter new title"), QStringLiteral("Edit title"), slot.Title });
+            = p.prompts().input({ QStringLiteral("Enter new title"), QStringLiteral("Edit title"), slot.Title });
         if (!answer || answer->isEmpty())
             return;
         slot.Title = *answer;
@@ -330,7 +330,7 @@ void Preso_Close(const PresentationContext& p, bool& cancel)
     guarded(QStringLiteral("Preso_Close"), [&] {
         const PresentationState& state = p.state();
         if (state.Modified) {
-            const PromptAnswer answer = p.prompter().message({
+            const PromptAnswer answer = p.prompts().message({
                 QStringLiteral("Do you want to save this file before closing?"),
                 QStringLiteral("Presentation Save"),
                 PromptIcon::Warning,

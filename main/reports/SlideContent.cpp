@@ -101,7 +101,7 @@ QString textLoadProblem(const QString& path, const RichText::LoadResult& loaded)
 
 void tellInsertFromFile(const PresentationContext& p, const QString& text)
 {
-    p.prompter().message({ text, kInsertFromFile, PromptIcon::Information });
+    p.prompts().message({ text, kInsertFromFile, PromptIcon::Information });
 }
 
 void swapInPlace(const PresentationContext& p, int a, int b)

@@ -171,7 +171,7 @@ bool Preso_UpdCurSld(const PresentationContext& p, ReportRun& run, VlmSurvey& su
 void Preso_UpdAllSlds(const PresentationContext& p, ReportRun& run, VlmSurvey& survey)
 {
     guarded(QStringLiteral("Preso_UpdAllSlds"), [&] {
-        const PromptAnswer answer = p.prompter().message({
+        const PromptAnswer answer = p.prompts().message({
             QStringLiteral("Are you sure you want to recalculate every slide from the current results in the "
                            "database?  (This action cannot be undone.)"),
             QStringLiteral("Update All Slides"),
@@ -206,7 +206,7 @@ void Preso_UpdAllSlds(const PresentationContext& p, ReportRun& run, VlmSurvey& s
         }
         returnTo(p, remembered);
         if (!failed.empty()) {
-            p.prompter().message({
+            p.prompts().message({
                 QStringLiteral("These slides could not be recalculated completely and keep what they showed where "
                                "they failed: ")
                     + slideList(failed) + QStringLiteral(". Every other slide was updated."),
@@ -225,7 +225,7 @@ void Preso_UpdateBannerSlides(const PresentationContext& p)
         list.choices = { QStringLiteral("% of Row"), QStringLiteral("% of Column"), QStringLiteral("% of Total") };
         list.current = std::clamp(int(p.registry().BannerPercentage), 1, 3) - 1;
         list.picture = 21;
-        const PromptChoice choice = p.prompter().choose(list);
+        const PromptChoice choice = p.prompts().choose(list);
         if (choice.index < 1 || choice.index > 3)
             return;
         p.registry().BannerPercentage = int16_t(choice.index);
@@ -301,7 +301,7 @@ int Preso_InsXMLSlds(
             }
         }
         if (!failed.empty()) {
-            p.prompter().message({
+            p.prompts().message({
                 QStringLiteral("These slides could not be computed completely: ") + slideList(failed)
                     + QStringLiteral(". The other slides were inserted."),
                 QStringLiteral("Auto Present"),

@@ -238,6 +238,20 @@ TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("survey.pml")));
 }
 
+// The handheld publishing's entries ask through the prompter the program was made with, not
+// through whichever prompter is installed when they run.
+TEST(CompositionRoot, TheHandheldEntriesAskThroughTheProgramsPrompter)
+{
+    ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts);
+    prompts.queueChoice(0); // Cancel
+    const ScriptedPrompter installedLater;
+    EXPECT_EQ(services.dataViewServices().importHooks.choosePlatform(QStringLiteral("Import from Handheld")), 0);
+    ASSERT_EQ(prompts.lists().size(), 1);
+    EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Import from Handheld"));
+    EXPECT_TRUE(installedLater.lists().isEmpty());
+}
+
 // Presentation files open in the presentation window.
 TEST(CompositionRoot, PresentationFilesOpenInThePresentationWindow)
 {
@@ -306,8 +320,8 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     EXPECT_EQ(panelAdmin.prompter, &prompts);
 }
 
-// The presentation windows are made with every main-window part bound (their questions go to the
-// prompter installed when a window is made).
+// The presentation windows are made with every main-window part bound, and ask through the
+// prompter the program was made with.
 TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
 {
     ScriptedPrompter prompts;
@@ -324,6 +338,7 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
         addDocumentWindow, findInText, replaceInText, replaceAllInText);
     WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, today);
     EXPECT_EQ(unbound.found(), QStringList {});
+    EXPECT_EQ(handedPrompter, &prompts);
 }
 
 // The scanner survey's facts and documents come from each questionnaire's own settings.

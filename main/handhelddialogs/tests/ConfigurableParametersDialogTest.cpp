@@ -35,7 +35,7 @@ protected:
         TestEnv::writeBytes(file, bytes);
         AppCon_SetVal(QStringLiteral("AC Configurable Parameters File"), file);
         dialog = std::make_unique<RUVConfigurableParameters>(
-            [this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); });
+            prompts(), [this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); });
         if (!dialog->load())
             return false;
         dialog->show();
@@ -140,7 +140,8 @@ TEST_F(ConfigurableParameters, CancelWritesNothingAndAFailedSaveKeepsTheDialogOp
 TEST_F(ConfigurableParameters, AFileThatIsMissingOrInvalidShowsNoDialog)
 {
     AppCon_SetVal(QStringLiteral("AC Configurable Parameters File"), path(QStringLiteral("none.xml")));
-    RUVConfigurableParameters missing([this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); });
+    RUVConfigurableParameters missing(
+        prompts(), [this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); });
     EXPECT_FALSE(missing.load());
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text, QLatin1String("Configurable Parameters File Not Found"));

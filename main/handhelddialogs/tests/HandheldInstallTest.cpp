@@ -34,7 +34,7 @@ protected:
         QDir().mkpath(appData().TempDir);
         doc().Properties()->ProjectID = QStringLiteral("P7");
         mDevice = dir + QStringLiteral("/device");
-        const HandheldEntries entries = Handheld_Install({});
+        const HandheldEntries entries = Handheld_Install(prompts(), {});
         DBImport::Hooks hooks;
         hooks.choosePlatform = entries.choosePlatform;
         hooks.handheldLink = entries.handheldLink;

@@ -135,7 +135,7 @@ const char kSurveyFolder[] = "My Documents/My Surveys/";
 // to the Palm folder, and the temporary folder never stays behind.
 TEST_F(HandheldTransfer, ThePalmFolderTakesAFileUpToItsLimit)
 {
-    const auto transfer = [&] { HandheldTransferCommands(services).QD_TransferToPalm(doc()); };
+    const auto transfer = [&] { HandheldTransferCommands(prompts(), services).QD_TransferToPalm(doc()); };
     // A survey padded to a handheld file of exactly the limit.
     auto question = one("1", "x", { "A" });
     ASSERT_TRUE(GenFieldtally(doc(), path("measure.PML"), prompts()));
@@ -223,7 +223,7 @@ TEST_F(HandheldTransfer, ThePocketPcReceivesTheSurveyAndItsPictures)
 {
     surveyWithPictures();
     ScriptedProgress progress;
-    HandheldTransferCommands(services).QD_TransferToPPC(doc());
+    HandheldTransferCommands(prompts(), services).QD_TransferToPPC(doc());
     EXPECT_EQ(told(), QStringList());
     const QString folder = onDevice(QString::fromLatin1(kSurveyFolder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList { "P.PML", "P001.gif", "P002.png" }));
@@ -242,7 +242,7 @@ TEST_F(HandheldTransfer, ThePocketPcReceivesTheSurveyAndItsPictures)
 
     // A survey path without its closing backslash is joined to the names as it stands.
     AppCon_SetVal(kPocketPcSurveyPathKey, QStringLiteral("\\Surveys"));
-    HandheldTransferCommands(services).QD_TransferToPPC(doc());
+    HandheldTransferCommands(prompts(), services).QD_TransferToPPC(doc());
     EXPECT_EQ(told(), QStringList());
     EXPECT_TRUE(QFileInfo(onDevice("Surveys")).isDir());
     EXPECT_EQ(TestEnv::readBytes(onDevice("SurveysP001.gif")), pattern(3000, 1));
@@ -294,7 +294,7 @@ TEST_F(HandheldTransfer, TheCopyingEndsCleanlyHoweverItStops)
         newDevice();
         ScriptedProgress progress;
         c.arrange(progress);
-        HandheldTransferCommands(services).QD_TransferToPPC(doc());
+        HandheldTransferCommands(prompts(), services).QD_TransferToPPC(doc());
         EXPECT_EQ(told(), c.told) << c.name;
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), c.onDevice) << c.name;
         if (c.check)
@@ -312,7 +312,7 @@ TEST_F(HandheldTransfer, TheScannerFolderTakesTheShortNameOfAValidProjectId)
 {
     surveyWithPictures();
     const QString scanner = TestEnv::freshDir(QStringLiteral("scanner"));
-    const auto transfer = [&] { HandheldTransferCommands(services).QD_TransferToRDCHandheld(doc()); };
+    const auto transfer = [&] { HandheldTransferCommands(prompts(), services).QD_TransferToRDCHandheld(doc()); };
 
     doc().Properties()->ProjectID = QStringLiteral("AB12301A");
     AppCon_SetVal(QStringLiteral("AC Scanner Publishing Directory"), scanner + QStringLiteral("/gone"));
@@ -346,19 +346,19 @@ TEST_F(HandheldTransfer, ThePlatformChoiceLeadsToItsTransfer)
     plainOne("1");
     const QString palm = installPalm();
     prompts().queueChoice(0);
-    HandheldTransferCommands(services).QD_TransferToHandheld(doc());
+    HandheldTransferCommands(prompts(), services).QD_TransferToHandheld(doc());
     ASSERT_EQ(prompts().lists().size(), 1);
     EXPECT_EQ(prompts().lists().at(0).title, "Transfer to Handheld");
     EXPECT_EQ(told(), QStringList());
     EXPECT_FALSE(AppCon_IsPresent(QStringLiteral("MobileSolution")));
 
     prompts().queueChoice(2);
-    HandheldTransferCommands(services).QD_TransferToHandheld(doc());
+    HandheldTransferCommands(prompts(), services).QD_TransferToHandheld(doc());
     EXPECT_EQ(told().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(palm + "/P.PML"));
 
     AppCon_SetVal(QStringLiteral("MobileSolution"), QStringLiteral("2"));
-    HandheldTransferCommands(services).QD_TransferToHandheld(doc());
+    HandheldTransferCommands(prompts(), services).QD_TransferToHandheld(doc());
     EXPECT_TRUE(prompts().lists().isEmpty());
     EXPECT_EQ(told(), QStringList());
     EXPECT_TRUE(QFileInfo::exists(onDevice(QString::fromLatin1(kSurveyFolder) + "P.PML")));

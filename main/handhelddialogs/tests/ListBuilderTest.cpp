@@ -34,7 +34,7 @@ protected:
     ::ListBuilder& open(const QString& fileName, std::unique_ptr<ListBuilderDefinition> definition)
     {
         mDefinition = std::move(definition);
-        mBuilder = std::make_unique<::ListBuilder>(mDialogs.dialogs());
+        mBuilder = std::make_unique<::ListBuilder>(prompts(), mDialogs.dialogs());
         mBuilder->openList(fileName, *mDefinition);
         mBuilder->show();
         QApplication::processEvents();
@@ -73,7 +73,7 @@ TEST_F(ListBuilder, OpensOnTheFileItIsGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto definition = ACScannerProperties::UPCListDef();
-        ::ListBuilder builder(mDialogs.dialogs());
+        ::ListBuilder builder(prompts(), mDialogs.dialogs());
         QString caption;
         int rows = -1;
         QTimer::singleShot(0, &builder, [&] {
@@ -371,7 +371,7 @@ TEST_F(ListBuilder, AnUnreadFileIsNotReplaced)
     const QString file = path(QStringLiteral("bad.txt"));
     TestEnv::writeBytes(file, bad);
     auto definition = ACScannerProperties::UPCListDef();
-    ::ListBuilder builder(mDialogs.dialogs());
+    ::ListBuilder builder(prompts(), mDialogs.dialogs());
     const QString other = path(QStringLiteral("good.csv"));
     QTimer::singleShot(0, &builder, [&] {
         EXPECT_EQ(builder.grid().Rows(), 1);

@@ -27,7 +27,7 @@ protected:
         doc->Properties()->ProjectID = projectId;
         doc->Labels()->ShowJumpButton = showJump;
         doc->IsDirty = false;
-        dialog = std::make_unique<RUVRdcPropertiesDialog>();
+        dialog = std::make_unique<RUVRdcPropertiesDialog>(prompts);
         dialog->LoadFormData(*doc);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));

@@ -72,8 +72,9 @@ TEST_F(ScannerDeployment, TheDesignersSendSurveyParsesAndSends)
         asked << QString::number(w->questionnaire()->PageElements()->Count());
         return QString(); // Cancel: nothing is written
     };
-    const auto transfer
-        = Handheld_Install(services, [this]() -> QWidget* { return program->window.get(); }).transferToScanner;
+    const auto transfer = Handheld_Install(program->prompts, services, [this]() -> QWidget* {
+        return program->window.get();
+    }).transferToScanner;
     QStringList sent;
     this->services().transferToScanner = [&](QuestionnaireDesigner& window, const QString& action) {
         sent << action + QLatin1String(" ") + QString::number(window.questionnaire()->ScannerProperties() != nullptr);

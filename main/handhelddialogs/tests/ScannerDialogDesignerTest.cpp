@@ -44,9 +44,9 @@ TEST_F(ScannerDialogFromDesigner, OpensOnTheGeneralTabAndOkIsSaved)
     QuestionnaireDesigner* w = start();
     // The program's start-up reads the variant from the installation.
     appData().IsDOZedorid = true;
-    services().scannerProperties
-        = [properties = Handheld_Install({}, [this]() -> QWidget* { return program->window.get(); }).scannerProperties](
-              QuestionnaireDesigner& window, int tab) { properties(*window.questionnaire(), tab); };
+    services().scannerProperties = [properties = Handheld_Install(program->prompts, {}, [this]() -> QWidget* {
+        return program->window.get();
+    }).scannerProperties](QuestionnaireDesigner& window, int tab) { properties(*window.questionnaire(), tab); };
 
     int tab = -1;
     QString surveyId;

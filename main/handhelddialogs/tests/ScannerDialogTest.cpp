@@ -52,7 +52,7 @@ protected:
                 edits << fileName + QLatin1String(" / ") + definition.Columns()->Item(1)->Heading;
                 return editResult;
             } };
-        mDialog = std::make_unique<RUVScannerDialog>(services, nullptr);
+        mDialog = std::make_unique<RUVScannerDialog>(prompts(), services, nullptr);
         mDialog->openSettings(*mQuestionnaire, tab);
         mDialog->show();
         QApplication::processEvents();
@@ -347,7 +347,7 @@ TEST_F(ScannerDialog, EditOpensTheListBuilder)
     mSettings->setTrigger(ACScannerProperties::kStore);
     mSettings->StoreListFile = list;
     mDialog = std::make_unique<RUVScannerDialog>(
-        RUVScannerDialog::Services { .dialogs = mDialogs.dialogs(), .editList = {} }, nullptr);
+        prompts(), RUVScannerDialog::Services { .dialogs = mDialogs.dialogs(), .editList = {} }, nullptr);
     mDialog->openSettings(*mQuestionnaire, 1);
     mDialog->show();
     QApplication::processEvents();

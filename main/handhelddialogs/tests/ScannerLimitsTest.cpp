@@ -76,12 +76,12 @@ TEST_F(ScannerValidation, ALimitsFileThatCannotBeUsedIsToldAndStopsTheCheck)
         if (c.bytes)
             TestEnv::writeBytes(file, c.bytes);
         AppCon_SetVal(QStringLiteral("AC Configurable Parameters File"), file);
-        EXPECT_EQ(AC_LoadConfigParams(options()), nullptr);
+        EXPECT_EQ(AC_LoadConfigParams(prompts(), options()), nullptr);
         QStringList shown = told();
         if (c.told.first().isEmpty() && !shown.isEmpty()) // the loader's own box, whatever its text
             shown.first().clear();
         EXPECT_EQ(shown, c.told);
-        EXPECT_FALSE(AC_Validate(*q, options()));
+        EXPECT_FALSE(AC_Validate(prompts(), *q, options()));
         told();
         EXPECT_TRUE(prompts().texts().isEmpty());
     }
@@ -103,7 +103,7 @@ TEST_F(ScannerValidation, ProblemsAreShownInTheTextWindowAndGiveFalse)
         auto q = survey(c.body);
         prompts().clear();
         TestEnv::clearDiagnostics();
-        EXPECT_EQ(AC_Validate(*q, options()), c.passes);
+        EXPECT_EQ(AC_Validate(prompts(), *q, options()), c.passes);
         if (c.shown) {
             ASSERT_EQ(prompts().texts().size(), 1);
             EXPECT_EQ(prompts().texts().at(0).title, QLatin1String("Survey Contains Errors"));

@@ -111,9 +111,10 @@ TEST_F(PowerPointOutputTest, NoProgramUnwritableFileAndCancel)
     const QString folder = TestEnv::freshDir(QStringLiteral("ppt"));
     const QString path = folder + QStringLiteral("/show.pptx");
     const QStringList codes { tableCode(QStringLiteral("Saved")) };
-    ASSERT_TRUE(PowerPoint_SaveAsPPT(path, codes, false, std::nullopt, desktop()));
+    ASSERT_TRUE(PowerPoint_SaveAsPPT(prompter, path, codes, false, std::nullopt, desktop()));
     EXPECT_EQ(titlesOf(path), QStringList { "Saved" });
-    EXPECT_FALSE(PowerPoint_SaveAsPPT(path + QStringLiteral("/inside.pptx"), codes, false, std::nullopt, desktop()));
+    EXPECT_FALSE(
+        PowerPoint_SaveAsPPT(prompter, path + QStringLiteral("/inside.pptx"), codes, false, std::nullopt, desktop()));
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages().at(1).text, QStringLiteral("The Destination File is in use by another applciation"));
     EXPECT_EQ(titlesOf(path), QStringList { "Saved" });
@@ -121,8 +122,8 @@ TEST_F(PowerPointOutputTest, NoProgramUnwritableFileAndCancel)
     // Cancel in the progress window saves nothing.
     ScriptedProgress progress;
     progress.cancelAfter(0);
-    EXPECT_FALSE(
-        PowerPoint_SaveAsPPT(folder + QStringLiteral("/cancelled.pptx"), codes, false, std::nullopt, desktop()));
+    EXPECT_FALSE(PowerPoint_SaveAsPPT(
+        prompter, folder + QStringLiteral("/cancelled.pptx"), codes, false, std::nullopt, desktop()));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/cancelled.pptx")));
     ASSERT_FALSE(progress.openings().isEmpty());
     EXPECT_EQ(progress.openings().at(0).title, QStringLiteral("Presentation"));

@@ -88,7 +88,7 @@ private:
 TEST_F(PowerPointPresentWith, TheSurveysSlidesFollowTheOverviewSlide)
 {
     answer(QStringLiteral("Results <2026> & more"), QStringLiteral("0"));
-    PowerPoint_PresentWith(survey, slidesRun, services);
+    PowerPoint_PresentWith(prompts(), survey, slidesRun, services);
     EXPECT_EQ(runs, QStringList { "autopres.wzu" });
     ASSERT_EQ(shown.size(), 1);
     const QString path = shown.at(0);
@@ -106,7 +106,7 @@ TEST_F(PowerPointPresentWith, TheSurveysSlidesFollowTheOverviewSlide)
 TEST_F(PowerPointPresentWith, NothingIsShownWithoutAProgramAFinishedWizardOrWhenCancelled)
 {
     // The wizard not finished: no message, nothing shown.
-    PowerPoint_PresentWith(survey, slidesRun, services);
+    PowerPoint_PresentWith(prompts(), survey, slidesRun, services);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(prompts().messages().isEmpty());
 
@@ -114,14 +114,14 @@ TEST_F(PowerPointPresentWith, NothingIsShownWithoutAProgramAFinishedWizardOrWhen
     {
         ScriptedProgress progress;
         progress.cancelAfter(1);
-        PowerPoint_PresentWith(survey, slidesRun, services);
+        PowerPoint_PresentWith(prompts(), survey, slidesRun, services);
         EXPECT_TRUE(shown.isEmpty());
         ASSERT_EQ(progress.openings().size(), 1) << "the export's own window never opens";
         EXPECT_EQ(progress.openings().at(0).message, QStringLiteral("Generating Slide Data..."));
     }
 
     registered = false;
-    PowerPoint_PresentWith(survey, slidesRun, services);
+    PowerPoint_PresentWith(prompts(), survey, slidesRun, services);
     EXPECT_TRUE(shown.isEmpty());
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(

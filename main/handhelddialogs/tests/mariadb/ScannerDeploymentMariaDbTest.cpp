@@ -149,7 +149,7 @@ protected:
             }
         });
         watch.start(0);
-        AC_TransferToScanner(on ? *on : *q, action, services);
+        AC_TransferToScanner(prompts(), on ? *on : *q, action, services);
         watch.stop();
         QStringList texts;
         for (const PromptMessage& m : prompts().messages()) {
