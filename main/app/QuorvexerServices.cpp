@@ -276,7 +276,7 @@ HandheldEntries handheldEntries(Prompter& prompter)
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
-    services.panelLogin = [&prompter] { return DbLoginDialog::Af_PromptLocation(prompter); };
+    services.panelLogin = [prompts = &prompter] { return DbLoginDialog::Af_PromptLocation(*prompts); };
     return Handheld_Install(prompter, std::move(services), &dialogOwner, &Pane_Picture);
 }
 
