@@ -70,6 +70,7 @@
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "model/ScannerServices.h"
+#include "panerules/IDesignerHost.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/IDocumentCalls.h"
@@ -82,6 +83,7 @@
 #include "presentations/PowerPointOutput.h"
 #include "presentations/PresentationDocuments.h"
 #include "presentations/frmPreso.h"
+#include "propertypane/PropertyPaneServices.h"
 #include "propertypane/QuestionPropertyPane.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
@@ -168,9 +170,7 @@ CommandBar* mainCommandBar()
 
 QWidget* paneWindow(const QString& name, DataViewPanes& panes)
 {
-    if (QWidget* pane = panes.paneWindow(name))
-        return pane;
-    return PropertyPane_Window(name);
+    return panes.paneWindow(name);
 }
 
 // The options dialog clears the recent files and asks the active document window to re-apply its
@@ -366,8 +366,16 @@ frmMain* QuorvexerServices::mainFrame() const
     return mMainWindow.data();
 }
 
+QuestionPropertyPane* QuorvexerServices::propertyPane()
+{
+    if (!mPropertyPane)
+        mPropertyPane = new QuestionPropertyPane(*mPropertyPaneServices);
+    return mPropertyPane;
+}
+
 QuorvexerServices::~QuorvexerServices()
 {
+    delete mPropertyPane.data();
     delete mLibraryDialog.data();
     for (auto it = mRestore.rbegin(); it != mRestore.rend(); ++it)
         (*it)();
@@ -554,6 +562,9 @@ void QuorvexerServices::mainWindow()
                     invitePane->attach(new InvitePane(invitePaneServices()));
                 return invitePane->pane();
             }
+            // The designers' property pane.
+            if (name == QLatin1String("QuestionPropertyPane"))
+                return propertyPane();
             return paneWindow(name, *panes);
         },
         .findReplaceDialog = &openFindDialog,
@@ -709,16 +720,27 @@ void QuorvexerServices::designer()
     keep([before = registered ? *registered : DocumentWindowKind {}] {
         DocumentWindows::registerKind(DocumentKind::Questionnaire, before);
     });
+    // The property pane calls the main window's active designer, hides its band through the main
+    // window's command bar and opens the Options dialog; the style-sheet editor is the desktop's.
+    mPropertyPaneServices = std::make_unique<PropertyPaneServices>(PropertyPaneServices {
+        .designerHost = [this]() -> IDesignerHost* {
+            frmMain* main = mainFrame();
+            return main ? dynamic_cast<IDesignerHost*>(main->activeChildWindow()) : nullptr;
+        },
+        .mainBar = [this]() -> CommandBar* { return mainFrame() ? &mainFrame()->commandBar() : nullptr; },
+        .options = &showOptions,
+        .styleEditor = PropertyPane_StyleEditorStarter(),
+    });
+
     const DesignerServices own = Designer_OwnServices();
-    const DesignerServices pane = PropertyPane_DesignerServices();
     const HandheldEntries& handheld = *mHandheld;
     mDesignerServices = std::make_shared<const DesignerServices>(DesignerServices {
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
-        .paneConnect = pane.paneConnect,
-        .paneUpdate = pane.paneUpdate,
-        .paneSetView = pane.paneSetView,
-        .paneCurrentView = pane.paneCurrentView,
+        .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },
+        .paneUpdate = [this] { propertyPane()->Af_Update(); },
+        .paneSetView = [this](int view) { propertyPane()->SetView(view); },
+        .paneCurrentView = [this] { return propertyPane()->CurrentView; },
         .askSaveName = own.askSaveName,
         // The Web and XML views are browsers.
         .makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
@@ -816,6 +838,36 @@ void QuorvexerServices::designer()
         // and list the panel's custom fields.
         .panelLogin = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
         .panelConnection = [] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames()); },
+        // The main window the root made: its command bar, its document area, its Customize
+        // Toolbars dialog and its progress bar.
+        .mainBar = [this]() -> CommandBar* { return mainFrame() ? &mainFrame()->commandBar() : nullptr; },
+        .addDocumentWindow =
+            [this](QWidget* window) {
+                if (frmMain* main = mainFrame())
+                    main->addDocumentWindow(window);
+            },
+        .customizeToolbars =
+            [this] {
+                frmMain* main = mainFrame();
+                if (!main)
+                    throw AppError(Rt::ErrObjectNotSet);
+                CommandBar_Customize(*main);
+            },
+        .showProgress =
+            [this](const QString& caption) {
+                if (frmMain* main = mainFrame())
+                    main->ShowProgressBar(caption);
+            },
+        .setProgress =
+            [this](float fraction) {
+                if (frmMain* main = mainFrame())
+                    main->SetProgressBar(fraction);
+            },
+        .hideProgress =
+            [this] {
+                if (frmMain* main = mainFrame())
+                    main->HideProgressBar();
+            },
     });
 
     // One designer per questionnaire file: opening it again brings its window forward.

@@ -34,6 +34,8 @@ struct PanelAdminServices;
 class PresentationContext;
 class PresentationRegistry;
 struct PresentationWindowServices;
+struct PropertyPaneServices;
+class QuestionPropertyPane;
 class QtPrintSurface;
 class Prompter;
 class VlmSurvey;
@@ -68,6 +70,8 @@ public:
 
     // What every questionnaire designer is made with: one set for the program, every entry bound.
     const std::shared_ptr<const DesignerServices>& designerSet() const { return mDesignerServices; }
+    // What the designers' property pane is made with, every entry bound.
+    const PropertyPaneServices& propertyPaneServices() const { return *mPropertyPaneServices; }
 
     // The address book the rule dialogs pick e-mail recipients from.
     const AddressBookService& addressBook() const { return *mAddressBook; }
@@ -93,6 +97,8 @@ private:
 
     // The main window made by makeMainWindow while it exists, else nullptr.
     frmMain* mainFrame() const;
+    // The designers' property pane, made on first use (and again after its window was deleted).
+    QuestionPropertyPane* propertyPane();
 
     // Remembers how to put back what the next change replaces.
     void keep(std::function<void()> restore);
@@ -135,6 +141,10 @@ private:
     std::unique_ptr<const AddressBookService> mAddressBook;
     // What every designer is made with (the designer section makes it).
     std::shared_ptr<const DesignerServices> mDesignerServices;
+    // What the property pane is made with (the designer section makes it), and the program's one
+    // pane, docked in the main window's band.
+    std::unique_ptr<PropertyPaneServices> mPropertyPaneServices;
+    QPointer<QuestionPropertyPane> mPropertyPane;
     // The question library's dialog: one for the program's life, hidden between uses, so the
     // keyword stays.
     QPointer<LibraryDialog> mLibraryDialog;

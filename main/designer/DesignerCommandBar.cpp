@@ -14,7 +14,6 @@
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/QuickStyleCombo.h"
-#include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "platform/CommonDialogs.h"
 #include "platform/TextSelection.h"
@@ -84,10 +83,9 @@ void QuestionnaireDesigner::releaseSpelling()
     gSpellingOwner = nullptr;
 }
 
-CommandBar* QuestionnaireDesigner::bar()
+CommandBar* QuestionnaireDesigner::bar() const
 {
-    frmMain* main = frmMain::current();
-    return main ? &main->commandBar() : nullptr;
+    return mServices->mainBar();
 }
 
 void QuestionnaireDesigner::setTool(const char* name, const std::function<void(CommandBarTool&)>& apply)

@@ -14,9 +14,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
-#include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/InstallationFacts.h"
-#include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "platform/ClipboardViewer.h"
 #include "richtextui/RichTextView.h"
@@ -224,10 +222,7 @@ bool QuestionnaireDesigner::MenuCommands_View(CommandBarTool& Tool)
             if (CommandBar* b = bar())
                 b->band(QStringLiteral("tbQstProp")).setVisible(Tool.checked());
         } else if (is(Tool, "miVToolbars")) {
-            frmMain* main = frmMain::current();
-            if (!main)
-                throw AppError(Rt::ErrObjectNotSet);
-            CommandBar_Customize(*main);
+            mServices->customizeToolbars();
         } else if (is(Tool, "miVRuler")) {
             Tool.setChecked(!Tool.checked());
             setRulerShown(Tool.checked());

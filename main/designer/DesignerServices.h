@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CommandBar;
 class Questionnaire;
 class QuestionnaireDesigner;
 class QWidget;
@@ -169,6 +170,17 @@ struct DesignerServices {
     // after Cancel) and a new, unopened connection (null when there is none: no login is asked).
     std::function<QString()> panelLogin;
     std::function<std::unique_ptr<DesignerPanelConnection>()> panelConnection;
+
+    // What the designer reaches of the main window: its command bar (null while there is none),
+    // a new designer window added to its document area, the Customize Toolbars dialog over it
+    // (throws AppError without a main window), and its progress bar: shown with a caption, set to
+    // a fraction done, hidden (each does nothing without a main window).
+    std::function<CommandBar*()> mainBar;
+    std::function<void(QWidget* window)> addDocumentWindow;
+    std::function<void()> customizeToolbars;
+    std::function<void(const QString& caption)> showProgress;
+    std::function<void(float fraction)> setProgress;
+    std::function<void()> hideProgress;
 };
 
 // The entries the designer fills with its own operations, for the program's composition root:

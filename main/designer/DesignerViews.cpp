@@ -110,7 +110,7 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
             QD_Parse();
             const QString page = writeSinglePage();
             if (!page.isEmpty() && QFileInfo::exists(page)) {
-                TX_LoadHighlightedHTML(mTXSource, page);
+                TX_LoadHighlightedHTML(mTXSource, page, *mServices);
             } else {
                 RichTextBracket quiet(mTXSource);
                 mTXSource.setText(QString());

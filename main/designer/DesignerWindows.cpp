@@ -1,17 +1,15 @@
 #include "DesignerWindows.h"
 
 #include "QuestionnaireDesigner.h"
-#include "mainwindow/frmMain.h"
 
 #include <QPointer>
 
 QuestionnaireDesigner* Designer_OpenFile(
     std::shared_ptr<const DesignerServices> services, const QString& fileName, bool asTemplate)
 {
-    auto* designer = new QuestionnaireDesigner(std::move(services));
+    auto* designer = new QuestionnaireDesigner(services);
     QPointer<QuestionnaireDesigner> guard(designer);
-    if (frmMain* main = frmMain::current())
-        main->addDocumentWindow(designer);
+    services->addDocumentWindow(designer);
     if (!designer->Af_OpenFile(fileName, asTemplate))
         return nullptr;
     return guard.data();
@@ -20,9 +18,8 @@ QuestionnaireDesigner* Designer_OpenFile(
 QuestionnaireDesigner* Designer_OpenQuestionnaire(
     std::shared_ptr<const DesignerServices> services, std::shared_ptr<Questionnaire> questionnaire)
 {
-    auto* designer = new QuestionnaireDesigner(std::move(services));
-    if (frmMain* main = frmMain::current())
-        main->addDocumentWindow(designer);
+    auto* designer = new QuestionnaireDesigner(services);
+    services->addDocumentWindow(designer);
     designer->Af_Open(std::move(questionnaire), false);
     return designer;
 }

@@ -10,7 +10,6 @@
 #include "host/Prompter.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/RecentFiles.h"
-#include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "richtext/RichTextProperties.h"

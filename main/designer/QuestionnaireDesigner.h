@@ -11,8 +11,8 @@
 #pragma once
 
 #include "designer/DesignerServices.h"
-#include "designer/IDesignerHost.h"
 #include "mainwindow/IWindow.h"
+#include "panerules/IDesignerHost.h"
 #include "platform/IDocumentCalls.h"
 #include "richtext/RichText.h"
 
@@ -288,7 +288,7 @@ private:
     // The question places of the text as it is (parsing a copy when none were recorded).
     const QList<DesignerHeadingPlace>& headingPlaces();
     // The main window's command bar, or null.
-    static CommandBar* bar();
+    CommandBar* bar() const;
     // Lets go of the spelling checker; the checker leaves the Normal view when it followed it.
     void releaseSpelling();
     // Follows the MDI area's activation once the window is a child of one.

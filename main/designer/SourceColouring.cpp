@@ -1,7 +1,7 @@
 #include "SourceColouring.h"
+#include "DesignerServices.h"
 
 #include "files/File_ReadWrite.h"
-#include "mainwindow/frmMain.h"
 #include "richtext/RichText.h"
 #include "textlib/String_Escape.h"
 
@@ -46,26 +46,16 @@ QString HighlightedHtml(const QString& source, const std::function<void(double)>
     return text;
 }
 
-void TX_LoadHighlightedHTML(RichText& Tx, const QString& FileName)
+void TX_LoadHighlightedHTML(RichText& Tx, const QString& FileName, const DesignerServices& services)
 {
     const QString source = File_Read(FileName);
-    frmMain* main = frmMain::current();
-    auto progress = [main](double value) {
-        if (main)
-            main->SetProgressBar(float(value));
-    };
-    if (main) {
-        main->ShowProgressBar(QStringLiteral("Processing"));
-        main->SetProgressBar(0.125f);
-    }
+    auto progress = [&services](double value) { services.setProgress(float(value)); };
+    services.showProgress(QStringLiteral("Processing"));
+    services.setProgress(0.125f);
     struct HideBar {
-        frmMain* main;
-        ~HideBar()
-        {
-            if (main)
-                main->HideProgressBar();
-        }
-    } hide { main };
+        const DesignerServices& services;
+        ~HideBar() { services.hideProgress(); }
+    } hide { services };
     RichTextMemory memory;
     memory.format = RichTextFormat::Html;
     memory.text = HighlightedHtml(source, progress);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+struct DesignerServices;
 class RichText;
 
 // The source as an HTML document that shows it as text: the source escaped (less-than,
@@ -16,5 +17,6 @@ class RichText;
 QString HighlightedHtml(const QString& source, const std::function<void(double)>& progress = {});
 
 // Loads the file's source into the control, coloured, in Courier; the main window's progress bar
-// shows "Processing" while it works. Throws what reading the file throws.
-void TX_LoadHighlightedHTML(RichText& Tx, const QString& FileName);
+// (the services' progress entries) shows "Processing" while it works. Throws what reading the
+// file throws.
+void TX_LoadHighlightedHTML(RichText& Tx, const QString& FileName, const DesignerServices& services);

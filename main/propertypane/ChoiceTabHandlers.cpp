@@ -1,13 +1,13 @@
 #include "ChoiceTabHandlers.h"
 #include "QuestionPropertyPane.h"
 
-#include "designer/IDesignerHost.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "model/IQuestion.h"
 #include "model/IQuestionPane.h"
 #include "model/Questionnaire.h"
 #include "panerules/ChoiceTabEdits.h"
+#include "panerules/IDesignerHost.h"
 #include "ruledialogs/ChoiceConditionsDialog.h"
 
 #include <QCheckBox>

@@ -4,7 +4,6 @@
 #include "QuestionPropertyPane.h"
 
 #include "appenv/ApplicationData.h"
-#include "designer/IDesignerHost.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
@@ -14,6 +13,7 @@
 #include "model/IQuestionPane.h"
 #include "model/Questionnaire.h"
 #include "panerules/FieldBounds.h"
+#include "panerules/IDesignerHost.h"
 #include "platform/ListDialog.h"
 #include "websettings/WebProperties.h"
 

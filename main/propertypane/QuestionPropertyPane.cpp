@@ -5,8 +5,6 @@
 #include "appenv/ApplicationData.h"
 #include "appenv/EnterpriseFiles.h"
 #include "appenv/HtmlHelp.h"
-#include "designer/DesignerServices.h"
-#include "designer/IDesignerHost.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
@@ -15,13 +13,12 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/OutlineTree.h"
-#include "mainwindow/MainWindowServices.h"
-#include "mainwindow/frmMain.h"
 #include "model/IQuestion.h"
 #include "model/IQuestionPane.h"
 #include "model/PaneViewParts.h"
 #include "model/QuestionBase.h"
 #include "model/Questionnaire.h"
+#include "panerules/IDesignerHost.h"
 #include "panerules/NewQuestionForm.h"
 #include "panerules/PaneAllRow.h"
 #include "panerules/PaneFilter.h"
@@ -43,7 +40,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -79,17 +75,9 @@ QuestionPropertyPane::Loading::~Loading()
     mPane.IsLoading = mBefore;
 }
 
-QuestionPropertyPane::QuestionPropertyPane(QWidget* parent)
+QuestionPropertyPane::QuestionPropertyPane(PropertyPaneServices services, QWidget* parent)
     : QWidget(parent)
-    , designerHost(&activeDesignerHost)
-    , mainBar([]() -> CommandBar* {
-        frmMain* main = frmMain::current();
-        return main ? &main->commandBar() : nullptr;
-    })
-    , options([this](int tab) {
-        if (frmMain* main = frmMain::containing(this))
-            main->services().options(tab);
-    })
+    , mServices(std::move(services))
 {
     setObjectName(QStringLiteral("QuestionPropertyPane"));
     setStyleSheet(QString::fromLatin1(kPaneStyle));
@@ -157,7 +145,7 @@ void QuestionPropertyPane::Form_Load()
 
 IDesignerHost* QuestionPropertyPane::host() const
 {
-    return designerHost ? designerHost() : nullptr;
+    return mServices.designerHost();
 }
 
 QAction* QuestionPropertyPane::tool(const QString& name) const
@@ -520,29 +508,6 @@ void QuestionPropertyPane::SetAllQuestions()
 
 // ---- Tools and views.
 
-QWidget* PropertyPane_Window(const QString& name)
-{
-    return name == QLatin1String("QuestionPropertyPane") ? questionPropertyPane() : nullptr;
-}
-
-DesignerServices PropertyPane_DesignerServices()
-{
-    DesignerServices services;
-    services.paneConnect = [](Questionnaire& questionnaire) { questionPropertyPane()->Af_Connect(questionnaire); };
-    services.paneUpdate = [] { questionPropertyPane()->Af_Update(); };
-    services.paneSetView = [](int view) { questionPropertyPane()->SetView(view); };
-    services.paneCurrentView = [] { return questionPropertyPane()->CurrentView; };
-    return services;
-}
-
-QuestionPropertyPane* questionPropertyPane()
-{
-    static QPointer<QuestionPropertyPane> pane;
-    if (!pane)
-        pane = new QuestionPropertyPane();
-    return pane;
-}
-
 void QuestionPropertyPane::FilterBar_ToolClick(const QString& name)
 {
     guarded(QStringLiteral("FilterBar_ToolClick"), [&] {
@@ -577,7 +542,7 @@ void QuestionPropertyPane::TaskBar_ToolClick(const QString& name)
         if (name == QLatin1String("miVFoward"))
             return SetView(CurrentView + 1);
         if (name == QLatin1String("miVClose")) {
-            CommandBar* bar = mainBar ? mainBar() : nullptr;
+            CommandBar* bar = mServices.mainBar();
             if (!bar)
                 return;
             bar->tool(QStringLiteral("miVTaskPane")).setChecked(false);

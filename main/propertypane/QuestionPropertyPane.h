@@ -4,8 +4,10 @@
 // questions' appearance and the new-question form. The question classes fill the tabs through the
 // pane's IPaneView (controls by objectName); the pane calls the active designer through
 // IDesignerHost. Handlers hang on user signals; code that fills controls holds the loading flag.
+// What it takes from outside its folder it is made with (PropertyPaneServices).
 #pragma once
 
+#include "PropertyPaneServices.h"
 #include "model/IPaneView.h"
 #include "model/PaneRowList.h"
 
@@ -15,8 +17,6 @@
 #include <memory>
 
 class ChoiceTabHandlers;
-class CommandBar;
-struct DesignerServices;
 class IDesignerHost;
 class IQuestion;
 class IQuestionPane;
@@ -45,7 +45,8 @@ enum class QuestionTabBox;
 class QuestionPropertyPane : public QWidget, public IPaneView {
     Q_OBJECT
 public:
-    explicit QuestionPropertyPane(QWidget* parent = nullptr);
+    // The services are the program's (tests hand fakes); every member is bound.
+    explicit QuestionPropertyPane(PropertyPaneServices services, QWidget* parent = nullptr);
     ~QuestionPropertyPane() override;
 
     // ---- Operations for the designer and the main window.
@@ -124,12 +125,8 @@ public:
     bool IsLoading = false;
     QString FilterType;
 
-    // The designer the pane calls (the main window's active one); tests put a recording one in.
-    std::function<IDesignerHost*()> designerHost;
-    // The main window's command bar (miVTaskPane, tbQstProp).
-    std::function<CommandBar*()> mainBar;
-    // The options dialog on its tab: the one of the main window the pane is docked in.
-    std::function<void(int tab)> options;
+    // What the pane was made with.
+    const PropertyPaneServices& services() const { return mServices; }
     PaneTableHooks tableHooks;
     // The table appearance view (view 2), which fills tableHooks.
     TableAppearanceView& tableView() const { return *mTableView; }
@@ -225,6 +222,8 @@ private:
     QWidget& control(const QString& name) const;
     template <class W> W& controlAs(const QString& name) const;
 
+    const PropertyPaneServices mServices;
+
     QToolBar* mTaskBar = nullptr;
     QToolButton* mCaption = nullptr;
     QMenu* mDropDown = nullptr;
@@ -244,16 +243,6 @@ private:
     std::unique_ptr<TableAppearanceView> mTableView;
     std::unique_ptr<ChoiceTabHandlers> mChoiceTab;
 };
-
-// The program's one pane, made on first use and kept until the program ends (or its window is
-// deleted, when the next use makes a new one).
-QuestionPropertyPane* questionPropertyPane();
-// The pane as the main window's band asks for it: the pane for "QuestionPropertyPane", else
-// nullptr (paneWindow of the main window's services).
-QWidget* PropertyPane_Window(const QString& name);
-// The pane entries of the designer's services (connect, update, set and read the view) over the
-// program's pane; every other entry is empty.
-DesignerServices PropertyPane_DesignerServices();
 
 // The pane's pictures (ImageList1), by position from 1: choose one, choose many, fill in, essay,
 // matrix, shopper, bar code, refresh.

@@ -5,7 +5,6 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
-#include "designer/IDesignerHost.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
@@ -13,6 +12,7 @@
 #include "model/IQuestion.h"
 #include "model/IQuestionPane.h"
 #include "model/Questionnaire.h"
+#include "panerules/IDesignerHost.h"
 #include "panerules/QuestionTabEdits.h"
 #include "platform/ListDialog.h"
 

@@ -1,6 +1,7 @@
 // How the property pane starts the style-sheet editor: a program started with its arguments
 // without waiting for it (never through a shell, so blanks in a path are safe), and a file
-// opened with the desktop's editor. Tests replace both and put the previous ones back.
+// opened with the desktop's editor. The pane is handed one (PropertyPaneServices); tests hand a
+// recording one.
 #pragma once
 
 #include <QString>
@@ -14,7 +15,5 @@ struct StyleEditorStarter {
     std::function<bool(const QString& file)> editFile;
 };
 
-// The starter in use; the default one starts programs detached and edits through the desktop.
-StyleEditorStarter& styleEditorStarter();
-// The default starter, for putting it back.
-StyleEditorStarter defaultStyleEditorStarter();
+// The desktop's starter: programs started detached, files edited through the desktop.
+StyleEditorStarter PropertyPane_StyleEditorStarter();

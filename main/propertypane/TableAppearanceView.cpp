@@ -1,13 +1,13 @@
 #include "TableAppearanceView.h"
 
 #include "QuestionPropertyPane.h"
-#include "designer/IDesignerHost.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "model/IQuestion.h"
 #include "model/IQuestionPane.h"
 #include "model/PaneViewParts.h"
 #include "model/Questionnaire.h"
+#include "panerules/IDesignerHost.h"
 #include "panerules/PaneTableAppearance.h"
 
 #include <QCheckBox>
@@ -215,7 +215,7 @@ void TableAppearanceView::markChanged()
     if (!mPane.CurrentQuestionnaire)
         return;
     mPane.CurrentQuestionnaire->IsDirty = true;
-    if (IDesignerHost* designer = mPane.designerHost ? mPane.designerHost() : nullptr)
+    if (IDesignerHost* designer = mPane.host())
         designer->UpdateFileMenu();
 }
 

@@ -6,7 +6,6 @@
 #include "StyleEditorStarter.h"
 
 #include "appenv/ApplicationData.h"
-#include "designer/IDesignerHost.h"
 #include "files/Shell_Execute.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
@@ -14,6 +13,7 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "model/Questionnaire.h"
+#include "panerules/IDesignerHost.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
 
@@ -39,7 +39,7 @@ template <class W> W& as(QWidget& widget)
 
 } // namespace
 
-StyleEditorStarter defaultStyleEditorStarter()
+StyleEditorStarter PropertyPane_StyleEditorStarter()
 {
     StyleEditorStarter starter;
     starter.start = [](const QString& program, const QStringList& arguments) {
@@ -50,12 +50,6 @@ StyleEditorStarter defaultStyleEditorStarter()
         return false;
     };
     starter.editFile = [](const QString& file) { return Shell_EditFile(file); };
-    return starter;
-}
-
-StyleEditorStarter& styleEditorStarter()
-{
-    static StyleEditorStarter starter = defaultStyleEditorStarter();
     return starter;
 }
 
@@ -180,7 +174,7 @@ void QuestionPropertyPane::LaunchStyleEditor()
             program = appData().DefaultStyleEditor();
         const QString file
             = appData().StyleFile(CurrentQuestionnaire->Properties()->StyleSheet + QStringLiteral(".css"));
-        StyleEditorStarter& starter = styleEditorStarter();
+        const StyleEditorStarter& starter = mServices.styleEditor;
         if (program.isEmpty()) {
             // No editor is set and none is installed with the program: the desktop's editor.
             starter.editFile(file);
@@ -199,6 +193,6 @@ void QuestionPropertyPane::LaunchStyleEditor()
             QStringLiteral(
                 "The CSS editor you specifed was not found. Please edit the location in the Options dialog."),
             QStringLiteral("Missing CSS Editor"), PromptIcon::Information);
-        options(1);
+        mServices.options(1);
     });
 }

@@ -38,7 +38,7 @@
 #include "model/ScannerServices.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
-#include "propertypane/StyleEditorStarter.h"
+#include "propertypane/PropertyPaneServices.h"
 
 #include "questions/WizLangServices.h"
 #include "richtextui/SpellingDialogs.h"
@@ -81,6 +81,8 @@ public:
             walkDataViewCommands(name, slot);
         } else if constexpr (std::is_same_v<Slot, DBImport::Hooks>) {
             walkImportHooks(name, slot);
+        } else if constexpr (std::is_same_v<Slot, StyleEditorStarter>) {
+            walkStyleEditor(name, slot);
         } else {
             if (static_cast<bool>(slot) != mEmpty)
                 mFound << name;
@@ -90,6 +92,7 @@ public:
     void walkNewQuestionnaire(const QString& name, const NewQuestionnaireServices& services);
     void walkDataViewCommands(const QString& name, const DataViewCommandHooks& hooks);
     void walkImportHooks(const QString& name, const DBImport::Hooks& hooks);
+    void walkStyleEditor(const QString& name, const StyleEditorStarter& starter);
     const QStringList& found() const { return mFound; }
 
 private:
@@ -130,6 +133,12 @@ void SlotWalk::walkImportHooks(const QString& name, const DBImport::Hooks& hooks
         fromInterviews, mailInbox, showWizard, wizardAnswer, wizardExportNamVal, handheldLink);
 }
 
+void SlotWalk::walkStyleEditor(const QString& name, const StyleEditorStarter& starter)
+{
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), starter, start, editFile);
+}
+
 // What an installer took the place of, read by installing it again.
 template <typename T> T* installed(T* (*install)(T*))
 {
@@ -158,8 +167,6 @@ QStringList walk(bool empty)
     WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);
     WALK(w, "answerParts", QuestionRegistry::answerParts(), readInputTypes, writeInputTypes, readImage, writeImage,
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
-    // The seams a folder fills with its own services at first use, for its tests to replace.
-    WALK(w, "styleEditorStarter", styleEditorStarter(), start, editFile);
 
     // The single hooks and installed objects.
     w.note(QStringLiteral("frmWizard::autoCorrectHook"), frmWizard::autoCorrectHook());
@@ -205,7 +212,9 @@ QStringList walkRoot(const QuorvexerServices& root)
         createDataDictionaryHTTP, transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow,
         wizardAnswer, surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog,
         tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion,
-        validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
+        validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow,
+        customizeToolbars, showProgress, setProgress, hideProgress);
+    WALK(w, "propertyPaneServices", root.propertyPaneServices(), designerHost, mainBar, options, styleEditor);
     return w.found();
 }
 

@@ -41,6 +41,8 @@ protected:
         };
         InstallationFacts::install(&facts);
         mRdc = appData().IsDOZedoridRDC;
+        // The designers reach the started program's main window.
+        reachMainWindow([this]() -> frmMain* { return program ? program->window.get() : nullptr; });
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 // The designer's services as the tests hand them to a designer: every entry bound to a fake that
 // notes its name in the log and gives the answer of a user who cancels (no questionnaire from the
 // parse, no browser, Cancel in every dialog, no name to save under, a publishing check that
-// stops, no panel database). A test changes the entries it is about; the designers made with the
+// stops, no panel database, no main window). A test changes the entries it is about; the designers made with the
 // set see the change at once.
 #pragma once
 
@@ -111,6 +111,13 @@ inline std::shared_ptr<DesignerServices> recordingServices(std::shared_ptr<QStri
         note("panelConnection");
         return nullptr;
     };
+    // No main window: no command bar, and its progress bar is nowhere to be seen.
+    s.mainBar = []() -> CommandBar* { return nullptr; };
+    s.addDocumentWindow = [note](QWidget*) { note("addDocumentWindow"); };
+    s.customizeToolbars = [note] { note("customizeToolbars"); };
+    s.showProgress = [](const QString&) {};
+    s.setProgress = [](float) {};
+    s.hideProgress = [] {};
     return services;
 }
 

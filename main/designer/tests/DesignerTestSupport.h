@@ -12,7 +12,9 @@
 #include "designer/QuestionnaireDesigner.h"
 #include "designer/SourceColouring.h"
 #include "designer/tests/DesignerTestServices.h"
+#include "mainwindow/CommandBarCustomize.h"
 #include "mainwindow/RecentFiles.h"
+#include "mainwindow/frmMain.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
@@ -185,6 +187,29 @@ protected:
 
     // The services every designer of the test is made with; a test changes what it is about.
     DesignerServices& services() { return *mServices; }
+    // The designers' main-window entries bound to the main window `main` gives (none: they do
+    // nothing), as the program binds them to its own.
+    void reachMainWindow(std::function<frmMain*()> main)
+    {
+        services().mainBar = [main]() -> CommandBar* { return main() ? &main()->commandBar() : nullptr; };
+        services().addDocumentWindow = [main](QWidget* window) {
+            if (frmMain* m = main())
+                m->addDocumentWindow(window);
+        };
+        services().customizeToolbars = [main] { CommandBar_Customize(*main()); };
+        services().showProgress = [main](const QString& caption) {
+            if (frmMain* m = main())
+                m->ShowProgressBar(caption);
+        };
+        services().setProgress = [main](float fraction) {
+            if (frmMain* m = main())
+                m->SetProgressBar(fraction);
+        };
+        services().hideProgress = [main] {
+            if (frmMain* m = main())
+                m->HideProgressBar();
+        };
+    }
     const std::shared_ptr<DesignerServices>& sharedServices() const { return mServices; }
 
     // The entries of the services' fakes that were called, by name.

@@ -18,6 +18,7 @@
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 #include "propertypane/QuestionPropertyPane.h"
+#include "propertypane/tests/ProgramPaneSupport.h"
 #include "richtextui/RichTextView.h"
 
 #include <QAbstractItemView>
@@ -58,12 +59,10 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        mainTargets.paneWindow = &PropertyPane_Window;
-        const DesignerServices pane = PropertyPane_DesignerServices();
-        services().paneConnect = pane.paneConnect;
-        services().paneUpdate = pane.paneUpdate;
-        services().paneSetView = pane.paneSetView;
-        services().paneCurrentView = pane.paneCurrentView;
+        programPane = std::make_unique<PaneTest::ProgramPane>(
+            [this]() -> frmMain* { return program ? program->window.get() : nullptr; });
+        mainTargets.paneWindow = [this](const QString& name) { return programPane->window(name); };
+        programPane->bindDesigners(services());
         // The designer's own printing, as the program binds it.
         const DesignerServices own = Designer_OwnServices();
         services().pageSetup = own.pageSetup;
@@ -72,6 +71,7 @@ protected:
         services().textPageSetup = own.textPageSetup;
         services().textPrintPreview = own.textPrintPreview;
         services().textPrint = own.textPrint;
+        reachMainWindow([this]() -> frmMain* { return program ? program->window.get() : nullptr; });
         program = std::make_unique<MainWindowTest::StartedProgram>(
             MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets));
         program->window->resize(1200, 800);
@@ -82,7 +82,7 @@ protected:
     void TearDown() override
     {
         program.reset();
-        delete questionPropertyPane();
+        programPane.reset();
         DesignerFixture::TearDown();
     }
     // The Customer Satisfaction template opened as a new user opens it.
@@ -95,7 +95,7 @@ protected:
         return w;
     }
     CommandBar& bar() { return program->window->commandBar(); }
-    QuestionPropertyPane* pane() { return questionPropertyPane(); }
+    QuestionPropertyPane* pane() { return programPane->pane(); }
     // The texts the pane's question list shows, in order.
     QStringList listed()
     {
@@ -143,6 +143,8 @@ protected:
     // The main window's services the program is started with.
     MainWindowTest::ScriptedMainWindowServices mainTargets;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
+    // The program's one property pane.
+    std::unique_ptr<PaneTest::ProgramPane> programPane;
 
 private:
 };

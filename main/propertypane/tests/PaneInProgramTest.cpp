@@ -11,6 +11,7 @@
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
 #include "propertypane/QuestionPropertyPane.h"
+#include "propertypane/tests/ProgramPaneSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,17 +32,16 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        mainTargets.paneWindow = &PropertyPane_Window;
-        const DesignerServices pane = PropertyPane_DesignerServices();
-        services().paneConnect = pane.paneConnect;
-        services().paneUpdate = pane.paneUpdate;
-        services().paneSetView = pane.paneSetView;
-        services().paneCurrentView = pane.paneCurrentView;
+        programPane = std::make_unique<PaneTest::ProgramPane>(
+            [this]() -> frmMain* { return program ? program->window.get() : nullptr; });
+        mainTargets.paneWindow = [this](const QString& name) { return programPane->window(name); };
+        programPane->bindDesigners(services());
+        reachMainWindow([this]() -> frmMain* { return program ? program->window.get() : nullptr; });
     }
     void TearDown() override
     {
         program.reset();
-        delete questionPropertyPane();
+        programPane.reset();
         DesignerFixture::TearDown();
     }
     QuestionnaireDesigner* start()
@@ -68,6 +68,8 @@ protected:
     // The main window's services the program is started with.
     MainWindowTest::ScriptedMainWindowServices mainTargets;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
+    // The program's one property pane.
+    std::unique_ptr<PaneTest::ProgramPane> programPane;
 
 private:
 };
@@ -75,7 +77,7 @@ private:
 TEST_F(PaneInProgramTest, TwoDesignersEachKeepTheirOwnViewAcrossActivation)
 {
     QuestionnaireDesigner* first = start();
-    QuestionPropertyPane* pane = questionPropertyPane();
+    QuestionPropertyPane* pane = programPane->pane();
     // The Task Pane tool shows the pane band, and its dock holds the pane.
     CommandBarBand& band = bar().band(QStringLiteral("tbQstProp"));
     if (!band.visible())
@@ -105,7 +107,7 @@ TEST_F(PaneInProgramTest, TwoDesignersEachKeepTheirOwnViewAcrossActivation)
 TEST_F(PaneInProgramTest, AQuestionRowMovesTheActiveDesignersCaret)
 {
     QuestionnaireDesigner* w = start();
-    QuestionPropertyPane* pane = questionPropertyPane();
+    QuestionPropertyPane* pane = programPane->pane();
     w->TXNormal().setSelStart(0);
     // The last question row of the list.
     int last = -1;
@@ -128,7 +130,7 @@ TEST_F(PaneInProgramTest, CloseToolHidesThePaneBandAndUnticksTheTaskPaneTool)
     start();
     bar().band(QStringLiteral("tbQstProp")).setVisible(true);
     bar().tool(QStringLiteral("miVTaskPane")).setChecked(true);
-    questionPropertyPane()->tool(QStringLiteral("miVClose"))->trigger();
+    programPane->pane()->tool(QStringLiteral("miVClose"))->trigger();
     EXPECT_FALSE(bar().tool(QStringLiteral("miVTaskPane")).checked());
     EXPECT_FALSE(bar().band(QStringLiteral("tbQstProp")).visible());
 }
@@ -136,7 +138,7 @@ TEST_F(PaneInProgramTest, CloseToolHidesThePaneBandAndUnticksTheTaskPaneTool)
 TEST_F(PaneInProgramTest, TheNewQuestionViewAppendsToTheActiveDesignersText)
 {
     QuestionnaireDesigner* w = start();
-    QuestionPropertyPane* pane = questionPropertyPane();
+    QuestionPropertyPane* pane = programPane->pane();
     const int questionsBefore = w->questionnaire()->Questions()->Count();
     // The caret at the start: the question goes to the end all the same.
     w->TXNormal().setSelStart(0);

@@ -1,12 +1,12 @@
 // Shared by the property pane's tests: a designer that records what the pane calls on it, a
-// fixture with the real question classes and a pane bound to nothing yet, and the pane as a user
-// sees it (its pictures compared with what each view must show, and saved to
+// fixture with the real question classes and a pane bound to nothing yet (made with recording
+// services), and the pane as a user sees it (its pictures compared with what each view must show, and saved to
 // QUORVEX_SCREENSHOT_DIR).
 #pragma once
 
 #include "matrix/tests/MatrixTestSupport.h"
 
-#include "designer/IDesignerHost.h"
+#include "panerules/IDesignerHost.h"
 #include "propertypane/QuestionPropertyPane.h"
 #include "richtext/RichText.h"
 
@@ -64,10 +64,31 @@ protected:
     void SetUp() override
     {
         MatrixTest::MatrixFixture::SetUp();
-        pane = std::make_unique<QuestionPropertyPane>();
-        pane->designerHost = [this] { return &host; };
-        pane->mainBar = [] { return nullptr; };
+        pane = std::make_unique<QuestionPropertyPane>(recordingServices());
         pane->resize(260, 620);
+    }
+    // The pane's services: the recording designer, no main window, the Options dialog and the
+    // style-sheet editor noted in `events` (the arguments of each program started in `started`).
+    PropertyPaneServices recordingServices()
+    {
+        return PropertyPaneServices {
+            .designerHost = [this] { return &host; },
+            .mainBar = [] { return nullptr; },
+            .options = [this](int tab) { events << QStringLiteral("options %1").arg(tab); },
+            .styleEditor = {
+                .start =
+                    [this](const QString& program, const QStringList& arguments) {
+                        events << QStringLiteral("start ") + program;
+                        started << arguments;
+                        return true;
+                    },
+                .editFile =
+                    [this](const QString& file) {
+                        events << QStringLiteral("edit ") + file;
+                        return true;
+                    },
+            },
+        };
     }
     void TearDown() override
     {
@@ -175,6 +196,8 @@ protected:
     }
 
     RecordingHost host;
+    QStringList events;
+    QList<QStringList> started;
     std::unique_ptr<QuestionPropertyPane> pane;
 
 private:

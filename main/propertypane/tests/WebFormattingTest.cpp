@@ -7,7 +7,6 @@
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
 #include "host/ScriptedPrompter.h"
-#include "propertypane/StyleEditorStarter.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -27,26 +26,10 @@ protected:
     void SetUp() override
     {
         PaneFixture::SetUp();
-        pane->options = [this](int tab) { events << QStringLiteral("options %1").arg(tab); };
-        StyleEditorStarter& starter = styleEditorStarter();
-        starter.start = [this](const QString& program, const QStringList& arguments) {
-            events << QStringLiteral("start ") + program;
-            started << arguments;
-            return true;
-        };
-        starter.editFile = [this](const QString& file) {
-            events << QStringLiteral("edit ") + file;
-            return true;
-        };
         added(fillIn({ "Name" }), QStringLiteral("1"));
         pane->Af_Connect(doc());
         pane->SetView(1);
         host.calls.clear();
-    }
-    void TearDown() override
-    {
-        styleEditorStarter() = defaultStyleEditorStarter();
-        PaneFixture::TearDown();
     }
     // The user types into the box, replacing its text.
     void typeInto(const char* box, const QString& text)
@@ -60,9 +43,6 @@ protected:
         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
         QApplication::sendEvent(&the<QLineEdit>(box), &out);
     }
-
-    QStringList events;
-    QList<QStringList> started;
 };
 
 TEST_F(WebFormattingTest, TextsAreStoredAtOnceAndCompletedWhenTheBoxIsLeft)

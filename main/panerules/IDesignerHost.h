@@ -1,7 +1,7 @@
-// What the property pane and the dialogs call on the active questionnaire designer: its file
-// tools, its parse and refresh, the caret sent to a question heading, the piped panel-field
-// prompt, and its two text controls (the Normal view and the hidden working copy). The designer
-// window implements it; activeDesignerHost() finds the main window's active one.
+// What the property pane calls on the designer it is bound to: its file tools, its parse and
+// refresh, the caret sent to a question heading, the piped panel-field prompt, and its two text
+// controls (the Normal view and the hidden working copy). The designer window implements it; the
+// program hands the pane the main window's active one.
 #pragma once
 
 #include <QString>
@@ -26,7 +26,3 @@ public:
     virtual RichText& TXNormal() = 0;
     virtual RichText& TXTemp() = 0;
 };
-
-// The main window's active document window as a designer, or nullptr when the active window is
-// no designer or there is none.
-IDesignerHost* activeDesignerHost();

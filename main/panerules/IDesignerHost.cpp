@@ -1,0 +1,3 @@
+#include "IDesignerHost.h"
+
+IDesignerHost::~IDesignerHost() = default;
