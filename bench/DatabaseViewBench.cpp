@@ -18,6 +18,7 @@
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/DatabaseView.h"
 #include "host/GridStore.h"
+#include "host/Prompter.h"
 #include "host/gui/Grid.h"
 #include "matrix/MatrixClasses.h"
 #include "model/FieldDictionary.h"
@@ -44,7 +45,7 @@ constexpr int kRecords = 100000;
 void setUpOnce()
 {
     static const bool done = [] {
-        appBranding().LoadBrandingXML();
+        appBranding().LoadBrandingXML(prompter());
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -15,6 +15,7 @@
 #include "appenv/ApplicationData.h"
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "host/Prompter.h"
 #include "host/Win1252.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -41,7 +42,7 @@ namespace {
 void setUpOnce()
 {
     static const bool done = [] {
-        appBranding().LoadBrandingXML();
+        appBranding().LoadBrandingXML(prompter());
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

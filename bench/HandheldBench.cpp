@@ -34,7 +34,7 @@ QString benchRoot()
 std::shared_ptr<Questionnaire> handheldQuestionnaire(int questions)
 {
     static const bool ready = [] {
-        appBranding().LoadBrandingXML();
+        appBranding().LoadBrandingXML(prompter());
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -29,7 +29,7 @@ namespace {
 void setUpOnce()
 {
     static const bool done = [] {
-        appBranding().LoadBrandingXML();
+        appBranding().LoadBrandingXML(prompter());
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -266,7 +266,7 @@ int run(const QStringList& args, const QString& scratch)
     else
         emptySurvey();
 
-    appBranding().LoadBrandingXML();
+    appBranding().LoadBrandingXML(prompter());
     appData().Initialize();
     ScriptedPrompter prompter;
     InvitationServices services;

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int count = args.at(4).toInt();
-    appBranding().LoadBrandingXML();
+    appBranding().LoadBrandingXML(prompter());
     appData().Initialize();
     ScriptedPrompter prompter;
 

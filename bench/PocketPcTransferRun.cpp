@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         std::fputs("usage: quorvex_ppc_transfer <pictures folder> <device folder>\n", stderr);
         return 2;
     }
-    appBranding().LoadBrandingXML();
+    appBranding().LoadBrandingXML(prompter());
     appData().Initialize();
     registerAnswerClasses();
     registerQuestionClasses();

@@ -31,7 +31,7 @@ namespace {
 QString benchRoot()
 {
     static const QString root = [] {
-        appBranding().LoadBrandingXML();
+        appBranding().LoadBrandingXML(prompter());
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -7,6 +7,7 @@
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "host/Prompter.h"
 #include "host/xml/XmlDocument.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -25,7 +26,7 @@ namespace {
 const QString& questionnaireFile()
 {
     static const QString path = [] {
-        appBranding().LoadBrandingXML();
+        appBranding().LoadBrandingXML(prompter());
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -43,7 +43,7 @@ std::shared_ptr<Questionnaire> scannerSurvey(int questions)
     auto& q = made[questions];
     if (q)
         return q;
-    appBranding().LoadBrandingXML();
+    appBranding().LoadBrandingXML(prompter());
     appData().Initialize();
     registerAnswerClasses();
     registerQuestionClasses();

@@ -104,7 +104,7 @@ const Setup& setup()
         qputenv("ODBCSYSINI", s.folder.toLocal8Bit());
         qputenv("ODBCINI", (s.folder + QLatin1String("/odbc.ini")).toLocal8Bit());
 
-        appBranding().LoadBrandingXML();
+        appBranding().LoadBrandingXML(prompter());
         appData().Initialize();
         appData().IsDOZedorid = true;
         registerAnswerClasses();

@@ -144,7 +144,7 @@ int writeSyntax(const QString& folder)
 
 int update(const QString& database, const QString& presentationPath)
 {
-    appBranding().LoadBrandingXML();
+    appBranding().LoadBrandingXML(prompter());
     appData().Initialize();
     const SpssBenchSurvey bench;
     const Markup m = markupOf(bench);

@@ -3,6 +3,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
+#include "host/Prompter.h"
 #include "reports/PresentationSlides.h"
 #include "reports/SlideContent.h"
 
@@ -14,7 +15,7 @@ namespace fuzz {
 
 void initializePresentations()
 {
-    if (!appBranding().LoadBrandingXML()) {
+    if (!appBranding().LoadBrandingXML(prompter())) {
         std::fprintf(stderr, "the branding file of the installation cannot be read\n");
         std::abort();
     }

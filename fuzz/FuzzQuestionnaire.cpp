@@ -4,6 +4,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
+#include "host/Prompter.h"
 #include "host/xml/XmlDocument.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -18,7 +19,7 @@ namespace fuzz {
 
 void initializeQuestionnaires()
 {
-    if (!appBranding().LoadBrandingXML()) {
+    if (!appBranding().LoadBrandingXML(prompter())) {
         std::fprintf(stderr, "the branding file of the installation cannot be read\n");
         std::abort();
     }

@@ -1,6 +1,7 @@
 // The installation's branding file (XML).
 #include "FuzzSupport.h"
 #include "appenv/ApplicationBranding.h"
+#include "host/Prompter.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeInput(data, size, QStringLiteral("branding.xml"));
     ApplicationBranding branding;
-    branding.LoadBrandingXML(path);
+    branding.LoadBrandingXML(prompter(), path);
     branding.IsBranded();
     branding.PerlPath();
     return 0;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 
+class ComponentRegistrar;
 class CoreCollection;
 class Prompter;
 
@@ -260,10 +261,11 @@ template <class Interface> Interface* VlmMail_cast(const VlmObject& object)
     return object ? qobject_cast<Interface*>(object.data()) : nullptr;
 }
 
-// The library's second entry point beside DllRegisterServer and DllUnregisterServer: the library
-// carries its own copy of the base layer, so the program hands it the way to its prompter, which
-// the library's dialogs then ask (the prompter installed at the moment of each question).
-// Returns 0.
-using VlmMailHostPrompter = Prompter& (*)();
-using VlmMailUseHostEntry = int (*)(VlmMailHostPrompter hostPrompter);
+// The library's second entry point beside DllRegisterServer and DllUnregisterServer.
+// DllRegisterServer registers the two classes that ask the user nothing (VlmMessage,
+// VlmMailSettings); this one registers the two that do (Mail, VlmMailSession), every object of
+// them made with `host`, the program's prompter, which their windows and senders ask. The
+// prompter is not owned: it must outlive the registration (DllUnregisterServer removes all four).
+// Returns 0, or 5 without a registrar or a prompter.
+using VlmMailUseHostEntry = int (*)(ComponentRegistrar* registrar, Prompter* host);
 inline constexpr char kVlmMailUseHostEntry[] = "VlmMailUseHost";

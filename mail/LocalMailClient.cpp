@@ -108,8 +108,9 @@ private:
 
 class Messages final : public MapiMessagesControl {
 public:
-    explicit Messages(std::shared_ptr<State> state)
-        : mState(std::move(state))
+    Messages(Prompter& prompts, std::shared_ptr<State> state)
+        : mPrompts(prompts)
+        , mState(std::move(state))
     {
     }
 
@@ -135,7 +136,7 @@ public:
             list.title = QStringLiteral("Check Names");
             for (const AddressBookEntry& e : found)
                 list.choices << e.name + QLatin1String(" <") + e.address + u'>';
-            const PromptChoice choice = prompter().choose(list);
+            const PromptChoice choice = mPrompts.choose(list);
             if (choice.index < 1)
                 throw AppError(MapiError::UserAbort, QStringLiteral("User cancelled process"));
             chosen = choice.index - 1;
@@ -296,14 +297,14 @@ private:
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
         if (program.isEmpty()) {
-            Prompt_Message(QStringLiteral("Your desktop mail program cannot be opened: xdg-email (from the package "
-                                          "xdg-utils) is not installed.\r\n\r\n")
+            mPrompts.message({ QStringLiteral("Your desktop mail program cannot be opened: xdg-email (from the package "
+                                              "xdg-utils) is not installed.\r\n\r\n")
                     + chooseSmtpText(),
-                QStringLiteral("Mail Manager"), PromptIcon::Information);
+                QStringLiteral("Mail Manager"), PromptIcon::Information });
             throw AppError(MapiError::Failure, QStringLiteral("xdg-email is not installed"));
         }
         if (desktopMailProgram().isEmpty()) {
-            Prompt_Message(noDesktopMailProgramText(), QStringLiteral("Mail Manager"), PromptIcon::Information);
+            mPrompts.message({ noDesktopMailProgramText(), QStringLiteral("Mail Manager"), PromptIcon::Information });
             throw AppError(MapiError::Failure, QStringLiteral("no desktop mail program is set up"));
         }
         QStringList arguments { QStringLiteral("--utf8") };
@@ -327,6 +328,7 @@ private:
             throw AppError(MapiError::Failure, QStringLiteral("The desktop's mail program could not be started."));
     }
 
+    Prompter& mPrompts;
     std::shared_ptr<State> mState;
 };
 
@@ -337,9 +339,9 @@ std::unique_ptr<MapiSessionControl> session(std::shared_ptr<State> state)
     return std::make_unique<Session>(std::move(state));
 }
 
-std::unique_ptr<MapiMessagesControl> messages(std::shared_ptr<State> state)
+std::unique_ptr<MapiMessagesControl> messages(Prompter& prompts, std::shared_ptr<State> state)
 {
-    return std::make_unique<Messages>(std::move(state));
+    return std::make_unique<Messages>(prompts, std::move(state));
 }
 
 QString maildirOf(const QString& profile)
@@ -371,9 +373,9 @@ QString sendmailProgram()
 
 } // namespace LocalMailClient
 
-MapiControls MapiControls::local()
+MapiControls MapiControls::local(Prompter& prompts)
 {
     auto state = std::make_shared<LocalMailClient::State>();
     return { [state] { return LocalMailClient::session(state); },
-        [state] { return LocalMailClient::messages(state); } };
+        [state, &prompts] { return LocalMailClient::messages(prompts, state); } };
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <memory>
 
+class Prompter;
+
 namespace LocalMailClient {
 
 // What the two controls of one client share: the folder signed on to.
@@ -21,7 +23,9 @@ struct State {
 };
 
 std::unique_ptr<MapiSessionControl> session(std::shared_ptr<State> state);
-std::unique_ptr<MapiMessagesControl> messages(std::shared_ptr<State> state);
+// `prompts` hears the choice among names that match several entries and what keeps the desktop
+// composer from opening.
+std::unique_ptr<MapiMessagesControl> messages(Prompter& prompts, std::shared_ptr<State> state);
 
 // The Maildir of a profile ("Default": $HOME/Maildir); empty when the profile has none.
 QString maildirOf(const QString& profile);

@@ -8,18 +8,24 @@
 #include "mail/core/Helpers.h"
 #include "mail/core/VlmMessage.h"
 
-Mail* Mail::make(MailProviders providers)
+Mail* Mail::make(Prompter& prompts)
 {
-    return new ComObject<Mail, _Mail>(std::move(providers));
+    return new ComObject<Mail, _Mail>(prompts, MailProviders::standard(prompts));
 }
 
-QSharedPointer<Mail> Mail::create(MailProviders providers)
+QSharedPointer<Mail> Mail::create(Prompter& prompts)
 {
-    return QSharedPointer<Mail>(make(std::move(providers)));
+    return QSharedPointer<Mail>(make(prompts));
 }
 
-Mail::Mail(MailProviders providers)
-    : mProviders(std::move(providers))
+QSharedPointer<Mail> Mail::create(Prompter& prompts, MailProviders providers)
+{
+    return QSharedPointer<Mail>(new ComObject<Mail, _Mail>(prompts, std::move(providers)));
+}
+
+Mail::Mail(Prompter& prompts, MailProviders providers)
+    : mPrompts(prompts)
+    , mProviders(std::move(providers))
 {
 }
 
@@ -37,18 +43,18 @@ void Mail::Mail_SendDialog(
             for (const QString& path : Attachments.split(u'|'))
                 message->Attachments()->Add(path);
         }
-        VlmMailSession::create(mProviders)->SendDialog(message);
+        VlmMailSession::create(mPrompts, mProviders)->SendDialog(message);
     });
 }
 
 void Mail::Mail_CheckNow()
 {
-    mailGuarded(QStringLiteral("Mail.CheckNow"), [&] { VlmMailSession::create(mProviders)->CheckNow(); });
+    mailGuarded(QStringLiteral("Mail.CheckNow"), [&] { VlmMailSession::create(mPrompts, mProviders)->CheckNow(); });
 }
 
 void Mail::Mail_Setup()
 {
-    mailGuarded(QStringLiteral("Mail.Setup"), [&] { VlmMailSession::create(mProviders)->Setup(); });
+    mailGuarded(QStringLiteral("Mail.Setup"), [&] { VlmMailSession::create(mPrompts, mProviders)->Setup(); });
 }
 
 VlmCollection Mail::Mail_Subjects(const VlmCollection& Messages)

@@ -7,14 +7,19 @@
 
 #include <QObject>
 
+class Prompter;
+
 class Mail : public QObject, public _Mail {
     Q_OBJECT
     Q_INTERFACES(_Mail)
 
 public:
-    static QSharedPointer<Mail> create(MailProviders providers = MailProviders::standard());
+    // `prompts` goes to every session it makes; without providers they use the library's own
+    // (MailProviders::standard).
+    static QSharedPointer<Mail> create(Prompter& prompts);
+    static QSharedPointer<Mail> create(Prompter& prompts, MailProviders providers);
     // The same as a bare object the caller owns (the class registry's factories).
-    static Mail* make(MailProviders providers = MailProviders::standard());
+    static Mail* make(Prompter& prompts);
 
     void Mail_SendDialog(const QString& Address = QString(), const QString& Subject = QString(),
         const QString& Body = QString(), const QString& Attachments = QString()) override;
@@ -23,8 +28,9 @@ public:
     VlmCollection Mail_Subjects(const VlmCollection& Messages) override;
 
 protected:
-    explicit Mail(MailProviders providers);
+    Mail(Prompter& prompts, MailProviders providers);
 
 private:
-    MailProviders mProviders; // for the sessions it makes
+    Prompter& mPrompts; // for the sessions it makes
+    MailProviders mProviders;
 };

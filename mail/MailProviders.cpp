@@ -6,12 +6,15 @@
 #include "mail/frmCompose.h"
 #include "mail/frmStatus.h"
 
-MailProviders MailProviders::standard()
+MailProviders MailProviders::standard(Prompter& prompts)
 {
     MailProviders providers;
-    providers.mapi = [] { return std::make_unique<VlmMAPI>(); };
-    providers.smtp = [] { return std::make_unique<VlmSMTP>(VlmSMTP::Options { frmStatus::jobs(), {} }); };
-    providers.notes = [] { return std::make_unique<VlmNotes>(); };
-    providers.compose = [](_VlmMessage& message, const QString& from) { return frmCompose::Af_Open(message, from); };
+    providers.mapi = [&prompts] { return std::make_unique<VlmMAPI>(prompts); };
+    providers.smtp = [&prompts] {
+        return std::make_unique<VlmSMTP>(prompts, VlmSMTP::Options { frmStatus::jobs(), {} });
+    };
+    providers.notes = [&prompts] { return std::make_unique<VlmNotes>(prompts); };
+    providers.compose
+        = [&prompts](_VlmMessage& message, const QString& from) { return frmCompose::Af_Open(prompts, message, from); };
     return providers;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class Prompter;
+
 struct MailProviders {
     std::function<std::unique_ptr<iMailClient>()> mapi;
     std::function<std::unique_ptr<iSendMail>()> smtp;
@@ -17,6 +19,7 @@ struct MailProviders {
     // frmCompose.
     std::function<bool(_VlmMessage& message, const QString& from)> compose;
 
-    // The library's own senders; the SMTP sender shows each job in a status window of its own.
-    static MailProviders standard();
+    // The library's own senders, each telling and asking through `prompts`; the SMTP sender shows
+    // each job in a status window of its own.
+    static MailProviders standard(Prompter& prompts);
 };

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class Prompter;
+
 namespace MapiError {
 constexpr int NoMailClient = 30000;
 constexpr int UserAbort = 32001;
@@ -156,6 +158,7 @@ struct MapiControls {
     std::function<std::unique_ptr<MapiSessionControl>()> session;
     std::function<std::unique_ptr<MapiMessagesControl>()> messages;
 
-    // The local layer: Maildir, sendmail, xdg-email and the vCard address book.
-    static MapiControls local();
+    // The local layer: Maildir, sendmail, xdg-email and the vCard address book; `prompts` hears
+    // what its messages control asks and tells.
+    static MapiControls local(Prompter& prompts);
 };

@@ -26,13 +26,14 @@ VlmCollection listOf(const VlmCollection& list)
 
 } // namespace
 
-VlmMAPI::VlmMAPI()
-    : VlmMAPI(Options {})
+VlmMAPI::VlmMAPI(Prompter& prompts)
+    : VlmMAPI(prompts, Options { MapiControls::local(prompts) })
 {
 }
 
-VlmMAPI::VlmMAPI(Options options)
-    : mOptions(std::move(options))
+VlmMAPI::VlmMAPI(Prompter& prompts, Options options)
+    : mPrompts(prompts)
+    , mOptions(std::move(options))
 {
     mailGuarded(QStringLiteral("VlmMAPI.Initialize"), [&] {
         if (mOptions.controls.session)
@@ -91,10 +92,11 @@ bool VlmMAPI::Logon(bool DownloadMail)
         case 48389:
             return false;
         case MapiError::NoMailClient:
-            Prompt_Message(noMailClientText(), kTitle, PromptIcon::Information);
+            mPrompts.message({ noMailClientText(), kTitle, PromptIcon::Information });
             return false;
         default:
-            Prompt_Message(QString::number(e.number()) + QLatin1String(": ") + e.text(), kTitle, PromptIcon::Critical);
+            mPrompts.message(
+                { QString::number(e.number()) + QLatin1String(": ") + e.text(), kTitle, PromptIcon::Critical });
             return false;
         }
     }

@@ -13,17 +13,19 @@
 #include <QPointer>
 #include <memory>
 
+class Prompter;
 class _VlmMessage;
 
 class VlmMAPI : public iMailClient {
 public:
     struct Options {
-        MapiControls controls = MapiControls::local();
+        MapiControls controls; // the local layer: MapiControls::local
         MailTrayFactory tray = systemMailTray();
     };
 
-    VlmMAPI();
-    explicit VlmMAPI(Options options);
+    // Over the local layer. `prompts` hears what the sender tells and asks.
+    explicit VlmMAPI(Prompter& prompts);
+    VlmMAPI(Prompter& prompts, Options options);
     ~VlmMAPI() override;
 
     void Register(iMailSenderSession* Parent) override;
@@ -45,6 +47,7 @@ private:
     void AddRecipient(const QString& Address, int32_t RecipientType);
     QString profile() const;
 
+    Prompter& mPrompts;
     Options mOptions;
     std::unique_ptr<MapiSessionControl> SessionControl;
     std::unique_ptr<MapiMessagesControl> MessagesControl;

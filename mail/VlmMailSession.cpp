@@ -17,18 +17,25 @@ constexpr int kUnknownProvider = 101;
 
 } // namespace
 
-VlmMailSession* VlmMailSession::make(MailProviders providers)
+VlmMailSession* VlmMailSession::make(Prompter& prompts)
 {
-    return new ComObject<VlmMailSession, _VlmMailSession>(std::move(providers));
+    return new ComObject<VlmMailSession, _VlmMailSession>(prompts, MailProviders::standard(prompts));
 }
 
-QSharedPointer<VlmMailSession> VlmMailSession::create(MailProviders providers)
+QSharedPointer<VlmMailSession> VlmMailSession::create(Prompter& prompts)
 {
-    return QSharedPointer<VlmMailSession>(make(std::move(providers)));
+    return QSharedPointer<VlmMailSession>(make(prompts));
 }
 
-VlmMailSession::VlmMailSession(MailProviders providers)
-    : mProviders(std::move(providers))
+QSharedPointer<VlmMailSession> VlmMailSession::create(Prompter& prompts, MailProviders providers)
+{
+    return QSharedPointer<VlmMailSession>(
+        new ComObject<VlmMailSession, _VlmMailSession>(prompts, std::move(providers)));
+}
+
+VlmMailSession::VlmMailSession(Prompter& prompts, MailProviders providers)
+    : mPrompts(prompts)
+    , mProviders(std::move(providers))
 {
 }
 
@@ -169,8 +176,8 @@ QVariant VlmMailSession::SendDialog(const VlmObject& Message)
             QString from = settings->SMTPEmailAddress();
             if (!settings->SMTPDisplayName().isEmpty() && !from.isEmpty())
                 from = settings->SMTPDisplayName() + QLatin1String(" <") + from + u'>';
-            const bool send
-                = mProviders.compose ? mProviders.compose(*message, from) : frmCompose::Af_Open(*message, from);
+            const bool send = mProviders.compose ? mProviders.compose(*message, from)
+                                                 : frmCompose::Af_Open(mPrompts, *message, from);
             if (send)
                 sender().Send(messages, false);
         } else {
@@ -223,5 +230,5 @@ void VlmMailSession::CheckNow()
 
 void VlmMailSession::Setup()
 {
-    mailGuarded(kClass + QLatin1String("Setup"), [&] { frmSetup::Af_Open(); });
+    mailGuarded(kClass + QLatin1String("Setup"), [&] { frmSetup::Af_Open(mPrompts); });
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <memory>
 
+class Prompter;
 class VlmMailSettings;
 
 class VlmMailSession : public QObject, public _VlmMailSession, public iMailSenderSession {
@@ -19,9 +20,12 @@ class VlmMailSession : public QObject, public _VlmMailSession, public iMailSende
     Q_INTERFACES(_VlmMailSession)
 
 public:
-    static QSharedPointer<VlmMailSession> create(MailProviders providers = MailProviders::standard());
+    // `prompts` hears what the session and its senders tell and ask; without providers the
+    // session uses the library's own (MailProviders::standard).
+    static QSharedPointer<VlmMailSession> create(Prompter& prompts);
+    static QSharedPointer<VlmMailSession> create(Prompter& prompts, MailProviders providers);
     // The same as a bare object the caller owns (the class registry's factories).
-    static VlmMailSession* make(MailProviders providers = MailProviders::standard());
+    static VlmMailSession* make(Prompter& prompts);
     ~VlmMailSession() override;
 
     void Setup() override;
@@ -41,7 +45,7 @@ public:
     QString SMTPPasswordBase64() const override;
 
 protected:
-    explicit VlmMailSession(MailProviders providers);
+    VlmMailSession(Prompter& prompts, MailProviders providers);
 
 private:
     void Logon();
@@ -52,6 +56,7 @@ private:
     iMailClient& mailClient() const;
     QVariant sendResult(bool sent) const;
 
+    Prompter& mPrompts;
     MailProviders mProviders;
     VlmObject mSettings;
     std::unique_ptr<iMailClient> mMapi;

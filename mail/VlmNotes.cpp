@@ -13,13 +13,14 @@
 
 const QString VlmNotes::kOpeningText = QStringLiteral("Sending Messages to Notes Client");
 
-VlmNotes::VlmNotes()
-    : VlmNotes(Options {})
+VlmNotes::VlmNotes(Prompter& prompts)
+    : VlmNotes(prompts, Options {})
 {
 }
 
-VlmNotes::VlmNotes(Options options)
-    : mOptions(std::move(options))
+VlmNotes::VlmNotes(Prompter& prompts, Options options)
+    : mPrompts(prompts)
+    , mOptions(std::move(options))
 {
     try {
         if (!mOptions.sessions)
@@ -29,7 +30,8 @@ VlmNotes::VlmNotes(Options options)
             throw AppError(Rt::ErrCannotCreateObject);
     } catch (const AppError& e) {
         if (e.number() == Rt::ErrCannotCreateObject)
-            Prompt_Message(QStringLiteral("Lotus Notes Not Found"), QStringLiteral("Mailer"), PromptIcon::Warning);
+            mPrompts.message(
+                { QStringLiteral("Lotus Notes Not Found"), QStringLiteral("Mailer"), PromptIcon::Warning });
         else
             WriteEventLog(e.number(), e.text(), QStringLiteral("VlmNotes.Initialize"));
     }
@@ -130,8 +132,8 @@ VlmCollection VlmNotes::GetMessages(bool, bool, bool)
 VlmCollection VlmNotes::AddressBook()
 {
     return mailGuarded(QStringLiteral("VlmNotes.AddressBook"), VlmCollection(), [&] {
-        Prompt_Message(
-            QStringLiteral("Not Currently Support for Lotus Notes"), QStringLiteral("Mailer"), PromptIcon::Information);
+        mPrompts.message({ QStringLiteral("Not Currently Support for Lotus Notes"), QStringLiteral("Mailer"),
+            PromptIcon::Information });
         return VlmCollection(std::make_shared<CoreCollection>());
     });
 }

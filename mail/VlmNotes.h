@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <memory>
 
+class Prompter;
 class _VlmMessage;
 
 class VlmNotes : public iMailClient {
@@ -22,8 +23,9 @@ public:
         MailTrayFactory tray = systemMailTray();
     };
 
-    VlmNotes();
-    explicit VlmNotes(Options options);
+    // `prompts` hears what the sender tells.
+    explicit VlmNotes(Prompter& prompts);
+    VlmNotes(Prompter& prompts, Options options);
     ~VlmNotes() override;
 
     void Register(iMailSenderSession* Parent) override;
@@ -46,6 +48,7 @@ private:
     bool Logon();
     void sendMemo(_VlmMessage& Message);
 
+    Prompter& mPrompts;
     Options mOptions;
     std::unique_ptr<NotesSession> Session;
     std::shared_ptr<NotesDatabase> MailDatabase;

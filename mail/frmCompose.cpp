@@ -47,8 +47,9 @@ VlmCollection collectionOf(const QStringList& texts)
 
 } // namespace
 
-frmCompose::frmCompose(const QString& from, QWidget* parent)
+frmCompose::frmCompose(Prompter& prompts, const QString& from, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , mPrompts(prompts)
     , TxtTo(named(new QLineEdit, "TxtTo"))
     , TxtCc(named(new QLineEdit, "TxtCc"))
     , TxtSubject(named(new QLineEdit, "TxtSubject"))
@@ -140,26 +141,26 @@ void frmCompose::CmdSend_Click()
 {
     const QStringList to = addressesOf(TxtTo->text());
     if (to.isEmpty()) {
-        Prompt_Message(
-            QStringLiteral("Please enter the address the message goes to."), kTitle, PromptIcon::Information);
+        mPrompts.message(
+            { QStringLiteral("Please enter the address the message goes to."), kTitle, PromptIcon::Information });
         TxtTo->setFocus();
         return;
     }
     for (const QString& address : to + addressesOf(TxtCc->text())) {
         if (!MailMessageText::isAcceptableAddress(address) || !address.contains(u'@')) {
-            Prompt_Message(QLatin1String("\"") + address
+            mPrompts.message({ QLatin1String("\"") + address
                     + QLatin1String("\" is not an e-mail address. Please enter addresses such as name@example.org, "
                                     "separated by \";\"."),
-                kTitle, PromptIcon::Information);
+                kTitle, PromptIcon::Information });
             return;
         }
     }
     accept();
 }
 
-bool frmCompose::Af_Open(_VlmMessage& message, const QString& from)
+bool frmCompose::Af_Open(Prompter& prompts, _VlmMessage& message, const QString& from)
 {
-    frmCompose dialog(from, QApplication::activeWindow());
+    frmCompose dialog(prompts, from, QApplication::activeWindow());
     dialog.load(message);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QStringList>
 
+class Prompter;
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,13 +21,14 @@ class frmCompose : public QDialog {
 
 public:
     // `from` is the sender as the mail settings name it ("Ann Lee <ann@example.org>").
-    frmCompose(const QString& from, QWidget* parent);
+    // `prompts` hears the checks of Send.
+    frmCompose(Prompter& prompts, const QString& from, QWidget* parent);
     ~frmCompose() override;
 
     // Shows the message modally over the active window. On Send the edited recipients, subject
     // and text go into the message and the result is true; Cancel (or the close box) leaves the
     // message as it was and gives false.
-    static bool Af_Open(_VlmMessage& message, const QString& from);
+    static bool Af_Open(Prompter& prompts, _VlmMessage& message, const QString& from);
 
     // The addresses of a recipients box: separated by ";" or ",", blanks around them dropped.
     static QStringList addressesOf(const QString& text);
@@ -35,6 +38,8 @@ public:
 
 private:
     void CmdSend_Click();
+
+    Prompter& mPrompts;
 
     QLineEdit* TxtTo;
     QLineEdit* TxtCc;

@@ -45,19 +45,20 @@ QLabel* label(const char* name, const QString& text, QWidget* buddy = nullptr)
 
 } // namespace
 
-void frmSetup::Af_Open()
+void frmSetup::Af_Open(Prompter& prompts)
 {
-    mailGuarded(QStringLiteral("frmSetup.Af_Open"), [] {
+    mailGuarded(QStringLiteral("frmSetup.Af_Open"), [&] {
         auto settings = VlmMailSettings::create();
         settings->LoadFromRegistry();
-        frmSetup dialog(settings, QApplication::activeWindow());
+        frmSetup dialog(prompts, settings, QApplication::activeWindow());
         dialog.LoadSettings();
         dialog.exec();
     });
 }
 
-frmSetup::frmSetup(QSharedPointer<VlmMailSettings> settings, QWidget* parent)
+frmSetup::frmSetup(Prompter& prompts, QSharedPointer<VlmMailSettings> settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , mPrompts(prompts)
     , mSettings(std::move(settings))
 {
     setObjectName(QStringLiteral("frmSetup"));
@@ -252,7 +253,7 @@ void frmSetup::CmdOK_Click()
 {
     if (const auto message = MailSetupRules::refusal(
             OptSMTP->isChecked(), TxtEmailAddress->text(), TxtSMTPServer->text(), TxtSMTPPort->text())) {
-        prompter().message({ *message, MailSetupRules::kMessageTitle });
+        mPrompts.message({ *message, MailSetupRules::kMessageTitle });
         return;
     }
     SaveSettings();

@@ -13,6 +13,7 @@ class QLineEdit;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+class Prompter;
 class VlmMailSettings;
 
 class frmSetup : public QDialog {
@@ -20,10 +21,11 @@ class frmSetup : public QDialog {
 
 public:
     // Loads the user's settings, shows the dialog modally over the active window and returns when
-    // it has closed. Whether the user saved shows only in the registry.
-    static void Af_Open();
+    // it has closed. Whether the user saved shows only in the registry. `prompts` hears the
+    // checks of OK.
+    static void Af_Open(Prompter& prompts);
 
-    frmSetup(QSharedPointer<VlmMailSettings> settings, QWidget* parent);
+    frmSetup(Prompter& prompts, QSharedPointer<VlmMailSettings> settings, QWidget* parent);
     ~frmSetup() override;
 
     // Fills the controls from the settings.
@@ -40,6 +42,7 @@ private:
     void EnableControls();
     void build();
 
+    Prompter& mPrompts;
     QSharedPointer<VlmMailSettings> mSettings;
     QTabWidget* TabOne1 = nullptr;
     QRadioButton* OptSMTP = nullptr;

@@ -9,11 +9,11 @@ namespace CommonRoutines {
 
 const QString kProgramName = QStringLiteral("Sendwright");
 
-void ShowErrorMessage(int32_t number, const QString& text, const QString& procedure)
+void ShowErrorMessage(Prompter& prompts, int32_t number, const QString& text, const QString& procedure)
 {
-    Prompt_Message(QStringLiteral("Error ") + QString::number(number) + QLatin1String(", ") + text
+    prompts.message({ QStringLiteral("Error ") + QString::number(number) + QLatin1String(", ") + text
             + QLatin1String(", encountered in ") + procedure + u'.',
-        kProgramName, PromptIcon::Critical, PromptButtons::Ok);
+        kProgramName, PromptIcon::Critical, PromptButtons::Ok });
 }
 
 QString FileNameFromPath(const QString& path)

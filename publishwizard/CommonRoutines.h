@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+class Prompter;
+
 namespace CommonRoutines {
 
 // The program's one name: the window's caption, the title of every box it shows and the name its
@@ -13,8 +15,8 @@ namespace CommonRoutines {
 extern const QString kProgramName; // "Sendwright"
 
 // "Error <number>, <text>, encountered in <procedure>." with the stop icon, titled with the
-// program's name.
-void ShowErrorMessage(int32_t number, const QString& text, const QString& procedure);
+// program's name, told through `prompts`.
+void ShowErrorMessage(Prompter& prompts, int32_t number, const QString& text, const QString& procedure);
 
 // The text after the last "/" or "\"; the whole text when there is none.
 QString FileNameFromPath(const QString& path);

@@ -103,8 +103,9 @@ QLineEdit* namedEdit(const char* name)
 
 } // namespace
 
-SendwrightForm::SendwrightForm(QWidget* parent)
+SendwrightForm::SendwrightForm(Prompter& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , mPrompts(prompts)
 {
     setObjectName(QStringLiteral("SendwrightForm"));
     setWindowTitle(kProgramName);
@@ -344,7 +345,7 @@ QString SendwrightForm::ftpLogPath()
 
 void SendwrightForm::message(const QString& text, int icon)
 {
-    Prompt_Message(text, kProgramName, PromptIcon(icon), PromptButtons::Ok);
+    mPrompts.message({ text, kProgramName, PromptIcon(icon), PromptButtons::Ok });
 }
 
 bool SendwrightForm::Form_Load(const QString& commandLine)
@@ -361,14 +362,14 @@ bool SendwrightForm::Form_Load(const QString& commandLine)
         goTo(1);
         return true;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("Form_Load"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("Form_Load"));
         return false;
     }
 }
 
 void SendwrightForm::LoadServerProfiles()
 {
-    mServerProfiles = ServerProfileStore::load();
+    mServerProfiles = ServerProfileStore::load(mPrompts);
     WebServerCombo->clear();
     for (const auto& profile : mServerProfiles)
         WebServerCombo->addItem(profile->Label());
@@ -424,7 +425,7 @@ void SendwrightForm::UpdatePanel()
             break;
         }
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("UpdatePanel"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("UpdatePanel"));
     }
 }
 
@@ -475,7 +476,7 @@ QStringList SendwrightForm::otherLabels() const
 
 void SendwrightForm::CmdAddServer_Click()
 {
-    mNewProfile = std::make_unique<WebServerObject>();
+    mNewProfile = std::make_unique<WebServerObject>(mPrompts);
     mCurrentProfile = mNewProfile.get();
     mEditingProfile = false;
     ShowServerProfile();
@@ -574,7 +575,7 @@ void SendwrightForm::CmdNext_Click()
             break;
         }
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("CmdNext_Click"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("CmdNext_Click"));
     }
 }
 
@@ -602,7 +603,7 @@ void SendwrightForm::CmdBack_Click()
             break;
         }
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("CmdBack_Click"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("CmdBack_Click"));
     }
 }
 
@@ -704,19 +705,19 @@ SendwrightForm::FolderOffer SendwrightForm::offerMissingFolder(WebServerObject& 
 {
     if (profile.lastConnectFailure() != WebServerObject::ConnectFailure::FolderMissing || mEndAfterPublication)
         return FolderOffer::NotOffered;
-    const PromptAnswer answer = Prompt_Message(QStringLiteral("The folder ") + profile.DefaultDirectory()
-            + QLatin1String(" does not exist on ") + profile.ServerName()
-            + QLatin1String(".\r\n\r\nCreate it and publish the survey there?"),
-        kProgramName, PromptIcon::Question, PromptButtons::YesNo);
+    const PromptAnswer answer = mPrompts.message(
+        { QStringLiteral("The folder ") + profile.DefaultDirectory() + QLatin1String(" does not exist on ")
+                + profile.ServerName() + QLatin1String(".\r\n\r\nCreate it and publish the survey there?"),
+            kProgramName, PromptIcon::Question, PromptButtons::YesNo });
     if (answer == PromptAnswer::Yes && profile.CreateDefaultDirectory())
         return FolderOffer::Made;
     profile.Disconnect();
     if (answer == PromptAnswer::Yes)
-        Prompt_Message(QStringLiteral("The folder ") + profile.DefaultDirectory()
+        mPrompts.message({ QStringLiteral("The folder ") + profile.DefaultDirectory()
                 + QLatin1String(" could not be created on ") + profile.ServerName()
                 + QLatin1String(". The server's answer is in the communications log. Check the folder in the server's "
                                 "settings (Back), or ask the server's administrator."),
-            kProgramName, PromptIcon::Warning, PromptButtons::Ok);
+            kProgramName, PromptIcon::Warning, PromptButtons::Ok });
     return FolderOffer::Declined;
 }
 
@@ -776,7 +777,8 @@ void SendwrightForm::ConnectAndAct()
                 return;
             }
             if (folder == FolderOffer::NotOffered)
-                Prompt_Message(connectFailureText(*profile), kProgramName, PromptIcon::Warning, PromptButtons::Ok);
+                mPrompts.message(
+                    { connectFailureText(*profile), kProgramName, PromptIcon::Warning, PromptButtons::Ok });
             CmdBack->setEnabled(true);
             return;
         }
@@ -787,8 +789,8 @@ void SendwrightForm::ConnectAndAct()
         SaveFtpLog();
         if (published) {
             mLog.AddLogLine(QStringLiteral("All files were published successfully."));
-            Prompt_Message(QStringLiteral("All files were published successfully."), kProgramName,
-                PromptIcon::Information, PromptButtons::Ok);
+            mPrompts.message({ QStringLiteral("All files were published successfully."), kProgramName,
+                PromptIcon::Information, PromptButtons::Ok });
             endProgram();
             return;
         }
@@ -797,14 +799,14 @@ void SendwrightForm::ConnectAndAct()
             endProgram();
             return;
         }
-        Prompt_Message(QStringLiteral("Your survey was NOT successfully published. See the communications log for more "
-                                      "details."),
-            kProgramName, PromptIcon::Warning, PromptButtons::Ok);
+        mPrompts.message({ QStringLiteral("Your survey was NOT successfully published. See the communications log "
+                                          "for more details."),
+            kProgramName, PromptIcon::Warning, PromptButtons::Ok });
         CmdBack->setEnabled(true);
     } catch (const AppError& e) {
         mPublishing = false;
         // Back stays disabled: Cancel is the way out.
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("ConnectAndAct"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("ConnectAndAct"));
         if (mEndAfterPublication)
             endProgram();
     }

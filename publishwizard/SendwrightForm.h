@@ -22,12 +22,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class Prompter;
 class WebServerObject;
 
 class SendwrightForm : public QDialog {
     Q_OBJECT
 public:
-    explicit SendwrightForm(QWidget* parent = nullptr);
+    // `prompts` hears every message and question of the window and of its profiles.
+    explicit SendwrightForm(Prompter& prompts, QWidget* parent = nullptr);
     ~SendwrightForm() override;
 
     // Checks the command line's folder and loads the profiles; false when the program is to end
@@ -80,6 +82,7 @@ private:
     void refuse(const SendwrightRules::Refusal& refusal);
     void message(const QString& text, int icon);
 
+    Prompter& mPrompts;
     int32_t mCurrentPanel = 1;
     bool mEditingProfile = false;
     bool mPublishing = false;

@@ -47,7 +47,7 @@ QString boolText(bool on)
 
 } // namespace
 
-std::vector<std::unique_ptr<WebServerObject>> load()
+std::vector<std::unique_ptr<WebServerObject>> load(Prompter& prompts)
 {
     std::vector<std::unique_ptr<WebServerObject>> profiles;
     RegAccess root;
@@ -57,7 +57,7 @@ std::vector<std::unique_ptr<WebServerObject>> load()
         RegAccess key;
         key.Root(RegAccess::HKEY_CURRENT_USER);
         key.Key(kKey + u'\\' + label);
-        auto profile = std::make_unique<WebServerObject>();
+        auto profile = std::make_unique<WebServerObject>(prompts);
         profile->setLabel(label);
         profile->setServerName(key.Value(QStringLiteral("Server Name")));
         profile->setDefaultDirectory(key.Value(QStringLiteral("Default Directory")));

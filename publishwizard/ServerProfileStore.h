@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class Prompter;
 class WebServerObject;
 
 namespace ServerProfileStore {
@@ -19,8 +20,8 @@ extern const QString kKey; // "Software\Velmora\Sendwright"
 
 // Every stored profile, in the order the registry lists its keys. A value that cannot be read
 // (a switch that is no boolean word or number, a number outside 1 to 32767) keeps the profile's
-// default.
-std::vector<std::unique_ptr<WebServerObject>> load();
+// default. Each profile tells and asks through `prompts`.
+std::vector<std::unique_ptr<WebServerObject>> load(Prompter& prompts);
 // Writes the profile's values under its label (empty values are not written).
 void save(const WebServerObject& profile);
 // Deletes the profile's key with its values; false when there was none.

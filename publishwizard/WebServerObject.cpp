@@ -63,15 +63,16 @@ QString stateText(int32_t state)
     }
 }
 
-bool askYesNo(const QString& text, const QString& title, PromptIcon icon)
+bool askYesNo(Prompter& prompts, const QString& text, const QString& title, PromptIcon icon)
 {
-    return Prompt_Message(text, title, icon, PromptButtons::YesNo) == PromptAnswer::Yes;
+    return prompts.message({ text, title, icon, PromptButtons::YesNo }) == PromptAnswer::Yes;
 }
 
 } // namespace
 
-WebServerObject::WebServerObject(WaitClock* clock, QObject* parent)
+WebServerObject::WebServerObject(Prompter& prompts, WaitClock* clock, QObject* parent)
     : QObject(parent)
+    , mPrompts(prompts)
     , mFtpConnection(std::make_unique<CFtpConnection>(clock))
 {
     mFtpConnection->setTimeout(60);
@@ -212,7 +213,8 @@ bool WebServerObject::connectAndLogIn()
     if (mFtpConnection->FtpGetLastError() != FtpErrors::kCertificateRefused || refused.isEmpty() || mCancelled)
         return false;
     AddLogLine(lastErrorText());
-    if (!askYesNo(lastErrorText() + QLatin1String("\r\n\r\nDo you want to accept this certificate for ") + ServerName()
+    if (!askYesNo(mPrompts,
+            lastErrorText() + QLatin1String("\r\n\r\nDo you want to accept this certificate for ") + ServerName()
                 + QLatin1String(" from now on and connect?"),
             kProgramName, PromptIcon::Warning))
         return false;
@@ -272,7 +274,7 @@ bool WebServerObject::Connect()
         Disconnect();
         return false;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("Connect"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("Connect"));
         return false;
     }
 }
@@ -313,7 +315,7 @@ bool WebServerObject::CreateDefaultDirectory()
         mConnectFailure = ConnectFailure::None;
         return true;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("CreateDefaultDirectory"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("CreateDefaultDirectory"));
         return false;
     }
 }
@@ -327,7 +329,7 @@ bool WebServerObject::Disconnect()
             + QLatin1String(" failed.  The connection may have already been closed."));
         return false;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("Disconnect"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("Disconnect"));
         return false;
     }
 }
@@ -356,7 +358,8 @@ bool WebServerObject::ArchiveFiles(const QStringList& FileList_ac)
                     break;
                 AddLogLine(QStringLiteral("Error Archiving File: ") + name + QLatin1String(". ") + lastErrorText());
                 if (mCancelled
-                    || !askYesNo(QStringLiteral("An Error occurred while archiving the file:") + name
+                    || !askYesNo(mPrompts,
+                        QStringLiteral("An Error occurred while archiving the file:") + name
                             + QLatin1String(". Would you like to retry archiving that file?"),
                         kProgramName, PromptIcon::Critical))
                     return false;
@@ -365,7 +368,7 @@ bool WebServerObject::ArchiveFiles(const QStringList& FileList_ac)
         }
         return true;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("ArchiveFiles"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("ArchiveFiles"));
         return false;
     }
 }
@@ -393,7 +396,8 @@ bool WebServerObject::UnarchiveFiles(const QStringList& FileList_ac)
                 lastRenamed = false;
                 AddLogLine(QStringLiteral("An error occurred while unarchiving the file: ") + name
                     + QLatin1String(". The file was not unarchived"));
-                if (!askYesNo(QStringLiteral("An error occurred while unarchiving the file ") + name
+                if (!askYesNo(mPrompts,
+                        QStringLiteral("An error occurred while unarchiving the file ") + name
                             + QLatin1String(". Would you like to try unarchiving it again?"),
                         kProgramName, PromptIcon::Information))
                     break;
@@ -406,10 +410,10 @@ bool WebServerObject::UnarchiveFiles(const QStringList& FileList_ac)
             return true;
         const QString text = QStringLiteral("Not all the files could be unarchived.");
         AddLogLine(text);
-        Prompt_Message(text, kProgramName, PromptIcon::Critical, PromptButtons::Ok);
+        mPrompts.message({ text, kProgramName, PromptIcon::Critical, PromptButtons::Ok });
         return false;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("UnarchiveFiles"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("UnarchiveFiles"));
         return false;
     }
 }
@@ -427,7 +431,8 @@ bool WebServerObject::DeleteFiles(
                 if (mFtpConnection->FtpGetLastError() == kFileUnavailable && !ReportFileNotFound_zb)
                     break;
                 AddLogLine(QStringLiteral("Error deleting file ") + name);
-                if (!askYesNo(QStringLiteral("An error occurred while deleting the file ") + name
+                if (!askYesNo(mPrompts,
+                        QStringLiteral("An error occurred while deleting the file ") + name
                             + QLatin1String(". Would you like to try deleting it again?"),
                         kProgramName, PromptIcon::Information))
                     return false;
@@ -436,7 +441,7 @@ bool WebServerObject::DeleteFiles(
         }
         return true;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("DeleteFiles"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("DeleteFiles"));
         return false;
     }
 }
@@ -457,10 +462,10 @@ bool WebServerObject::DeleteArchiveFiles(const QStringList& FileList_ac)
             + QLatin1String(" Archive files have the suffix \".archive\"; you can try deleting them by republishing "
                             "the survey or manually deleting them using FTP.");
         AddLogLine(text);
-        Prompt_Message(text, kProgramName, PromptIcon::Information, PromptButtons::Ok);
+        mPrompts.message({ text, kProgramName, PromptIcon::Information, PromptButtons::Ok });
         return false;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("DeleteArchiveFiles"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("DeleteArchiveFiles"));
         return false;
     }
 }
@@ -486,7 +491,7 @@ int16_t WebServerObject::CountFilesPresent(const QStringList& FileList_ac, const
         AddLogLine(LogMessage_zs);
         return count;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("CountFilesPresent"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("CountFilesPresent"));
         return 0;
     }
 }
@@ -513,8 +518,9 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
             archived = ArchiveFiles(FileList_ac);
             if (!archived
                 && (mCancelled
-                    || !askYesNo(QStringLiteral("Archiving Files failed. Would you like to continue and try publishing "
-                                                "your files to the web?"),
+                    || !askYesNo(mPrompts,
+                        QStringLiteral("Archiving Files failed. Would you like to continue and try publishing "
+                                       "your files to the web?"),
                         kProgramName, PromptIcon::Warning))) {
                 // Nothing of this run was uploaded: what it moved aside comes back without a further
                 // question, so the survey on the server stays as it was.
@@ -537,14 +543,15 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
                 } catch (const AppError& e) {
                     // An error of the session: shown, then the publication fails as a whole (so
                     // the files already moved aside can still come back).
-                    ShowErrorMessage(e.number(), e.text(), QStringLiteral("PublishFiles"));
+                    ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("PublishFiles"));
                     break;
                 }
                 if (sent)
                     break;
                 AddLogLine(QStringLiteral("Error publishing file: ") + item + QLatin1String(". ") + lastErrorText());
                 if (mCancelled
-                    || !askYesNo(QStringLiteral("An error occurred while publishing the file ") + item
+                    || !askYesNo(mPrompts,
+                        QStringLiteral("An error occurred while publishing the file ") + item
                             + QLatin1String(". Would you like to try publishing it again?"),
                         kProgramName, PromptIcon::Information))
                     break;
@@ -559,8 +566,9 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
             AddLogLine(
                 QStringLiteral("An error occurred while publishing files. The operation could not be completed"));
             if (ArchiveFilesFirst && !mArchivedThisRun.isEmpty()
-                && askYesNo(QStringLiteral("Publishing was unsuccessful.  Would you like to restore all files to their "
-                                           "original version proir to this publishing attempt?"),
+                && askYesNo(mPrompts,
+                    QStringLiteral("Publishing was unsuccessful.  Would you like to restore all files to their "
+                                   "original version proir to this publishing attempt?"),
                     kProgramName, PromptIcon::Question)
                 && !UnarchiveFiles(FileList_ac))
                 AddLogLine(QStringLiteral(
@@ -573,7 +581,7 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
         }
         return result;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.number(), e.text(), QStringLiteral("PublishFiles"));
+        ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("PublishFiles"));
         return false;
     }
 }

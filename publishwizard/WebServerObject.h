@@ -25,13 +25,15 @@
 #include <cstdint>
 #include <memory>
 
+class Prompter;
 class PublishLog;
 
 class WebServerObject : public QObject {
     Q_OBJECT
 public:
-    // The clock the connection measures its time-outs on (not owned); none: the system's.
-    explicit WebServerObject(WaitClock* clock = nullptr, QObject* parent = nullptr);
+    // `prompts` hears the profile's errors and questions. The clock the connection measures its
+    // time-outs on (not owned); none: the system's.
+    explicit WebServerObject(Prompter& prompts, WaitClock* clock = nullptr, QObject* parent = nullptr);
     ~WebServerObject() override;
 
     QString Label() const { return mLabel; }
@@ -120,6 +122,7 @@ private:
     // Logs in; asks to accept a certificate that does not verify (once).
     bool connectAndLogIn();
 
+    Prompter& mPrompts;
     QString mLabel;
     QString mDefaultDirectory;
     bool mLogFTPMessages = false;

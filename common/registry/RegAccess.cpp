@@ -203,8 +203,8 @@ void RegAccess::clearCache()
 
 void RegAccess::ShowError(const QString& text) const
 {
-    if (mOptions & OptShowErrors)
-        Prompt_Message(text, QStringLiteral("Registry Error"), PromptIcon::Warning, PromptButtons::Ok);
+    if ((mOptions & OptShowErrors) && mErrorPrompts)
+        mErrorPrompts->message({ text, QStringLiteral("Registry Error"), PromptIcon::Warning, PromptButtons::Ok });
 }
 
 QVariant RegAccess::cachedForm(const RegistryValue& v) const

@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+
+class Prompter;
 #include <utility>
 
 class RegAccess {
@@ -25,7 +27,7 @@ public:
     static constexpr int32_t OptNumbersAsText = 1; // a numeric text replaces a DWORD as text
     static constexpr int32_t OptMultiAsArray = 2; // REG_MULTI_SZ reads as a QStringList
     static constexpr int32_t OptExpandOnRead = 4; // REG_EXPAND_SZ reads expanded
-    static constexpr int32_t OptShowErrors = 8; // failures shown in a "Registry Error" box
+    static constexpr int32_t OptShowErrors = 8; // failures shown in a "Registry Error" box (ShowErrorsTo)
 
     // Access masks as the registry spells them; an operation asks for the one it needs and the
     // key is opened again when that differs from the one it was opened with.
@@ -43,6 +45,8 @@ public:
     void Root(uint32_t lProp);
     void Key(const QString& strProp);
     void Options(int32_t lProp);
+    // The prompter that shows the boxes of OptShowErrors (not owned); none: they are not shown.
+    void ShowErrorsTo(Prompter* prompts) { mErrorPrompts = prompts; }
 
     // Writes the value (empty name: the key's default value). An existing value keeps its type:
     // a DWORD takes the number the text reads as (AppError 13 for a text that is no number, 6
@@ -95,6 +99,7 @@ private:
     uint32_t mRoot = HKEY_CURRENT_USER;
     QString mKeyPath;
     int32_t mOptions = 0;
+    Prompter* mErrorPrompts = nullptr;
     uint32_t mRequestedAccess = KEY_READ;
     uint32_t mOpenAccess = 0;
     std::unique_ptr<Handle> mHandle;

@@ -90,13 +90,14 @@ VlmCollection listOf(const VlmCollection& list)
 
 } // namespace
 
-VlmSMTP::VlmSMTP()
-    : VlmSMTP(Options {})
+VlmSMTP::VlmSMTP(Prompter& prompts)
+    : VlmSMTP(prompts, Options {})
 {
 }
 
-VlmSMTP::VlmSMTP(Options options)
-    : mOptions(std::move(options))
+VlmSMTP::VlmSMTP(Prompter& prompts, Options options)
+    : mPrompts(prompts)
+    , mOptions(std::move(options))
     , mOwnClock(mOptions.clock ? nullptr : std::make_unique<SteadyWaitClock>())
     , mClock(mOptions.clock ? mOptions.clock : mOwnClock.get())
 {
@@ -281,9 +282,10 @@ bool VlmSMTP::open(const QString& host)
             return false;
         auto* settings = Parent && Parent->Settings() ? dynamic_cast<VlmMailSettings*>(Parent->Settings()) : nullptr;
         if (!settings
-            || Prompt_Message(mCertificateProblem + QLatin1String("\r\n\r\nDo you want to accept this certificate for ")
-                       + mServer + QLatin1String(" from now on and send the messages?"),
-                   QStringLiteral("Mail Manager"), PromptIcon::Warning, PromptButtons::YesNo)
+            || mPrompts.message(
+                   { mCertificateProblem + QLatin1String("\r\n\r\nDo you want to accept this certificate for ")
+                           + mServer + QLatin1String(" from now on and send the messages?"),
+                       QStringLiteral("Mail Manager"), PromptIcon::Warning, PromptButtons::YesNo })
                 != PromptAnswer::Yes)
             return false;
         settings->AcceptSMTPCertificate(mRefusedCertificate);

@@ -30,6 +30,7 @@
 
 class QSslSocket;
 class QSslError;
+class Prompter;
 class _VlmMessage;
 
 class VlmSMTP : public QObject, public iSendMail {
@@ -42,8 +43,9 @@ public:
         QList<QByteArray> authorities = {}; // PEM: certificate authorities trusted besides the system's
     };
 
-    VlmSMTP();
-    explicit VlmSMTP(Options options);
+    // `prompts` hears whether a certificate the server showed is to be accepted.
+    explicit VlmSMTP(Prompter& prompts);
+    VlmSMTP(Prompter& prompts, Options options);
     ~VlmSMTP() override;
 
     void Register(iMailSenderSession* Parent) override;
@@ -96,6 +98,7 @@ private:
     QString socketErrorText(int error) const;
     bool cancelled() const;
 
+    Prompter& mPrompts;
     Options mOptions;
     std::unique_ptr<WaitClock> mOwnClock;
     WaitClock* mClock;

@@ -99,7 +99,7 @@ void writeAddressBook()
 TEST(LocalMailClientTest, TheInboxOfAMaildir)
 {
     useFixtureMaildir();
-    const auto session = VlmMailSession::create();
+    const auto session = VlmMailSession::create(prompter());
     const VlmCollection plain = session->GetMessages();
     ASSERT_TRUE(plain);
     ASSERT_EQ(plain->Count(), 3) << "new and cur, in the order of delivery; tmp is not read";
@@ -117,7 +117,7 @@ TEST(LocalMailClientTest, TheInboxOfAMaildir)
         QDateTime::fromSecsSinceEpoch(1709644029).toString(QStringLiteral("yyyy/MM/dd hh:mm")));
 
     // With attachments: the file's text after the body. Its name stays inside the temporary folder.
-    const VlmCollection full = VlmMailSession::create()->GetMessages(false, true);
+    const VlmCollection full = VlmMailSession::create(prompter())->GetMessages(false, true);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->object<VlmMessage>(2)->Body(), QStringLiteral("See the file.\r\nQ1: no\r\nQ2: 7\r\n"));
     QDirIterator saved(
@@ -126,7 +126,7 @@ TEST(LocalMailClientTest, TheInboxOfAMaildir)
     EXPECT_TRUE(saved.next().startsWith(HostPaths::tempDir() + u'/'));
 
     // Headers only.
-    const VlmCollection headers = VlmMailSession::create()->GetMessageHeaders();
+    const VlmCollection headers = VlmMailSession::create(prompter())->GetMessageHeaders();
     ASSERT_TRUE(headers);
     EXPECT_EQ(headers->object<VlmMessage>(1)->Body(), QString());
 }
@@ -143,7 +143,7 @@ TEST(LocalMailClientTest, ASilentBatchGoesToSendmail)
     const QString dir = TestEnv::freshDir(QStringLiteral("files"));
     TestEnv::writeBytes(dir + QLatin1String("/data.csv"), "a;b\r\n");
     m->Attachments()->Add(dir + QLatin1String("/data.csv"));
-    EXPECT_EQ(VlmMailSession::create()->SendMessage(m), QVariant(int32_t(SEND_SUCCESS)));
+    EXPECT_EQ(VlmMailSession::create(prompter())->SendMessage(m), QVariant(int32_t(SEND_SUCCESS)));
     EXPECT_TRUE(m->Sent());
     EXPECT_EQ(
         sendmail.arguments(), (QStringList { "-oi", "--", "ann@example.com", "cy@example.com", "hidden@example.com" }));
@@ -169,7 +169,7 @@ TEST(LocalMailClientTest, ARefusingSendmailGivesAnErrorLine)
     StandIn sendmail(QStringLiteral("sendmail"), 67, "sendmail: unknown user");
     const auto messages = collectionOf({ message("One", { "ann@example.com" }), message("Two", { "bo@example.com" }) });
     // The batch ran to its end: each message tells its own fate.
-    EXPECT_EQ(VlmMailSession::create()->SendMessages(messages), QVariant(int32_t(SEND_SUCCESS)));
+    EXPECT_EQ(VlmMailSession::create(prompter())->SendMessages(messages), QVariant(int32_t(SEND_SUCCESS)));
     EXPECT_FALSE(messages->object<VlmMessage>(1)->Sent());
     QWidget* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -192,8 +192,9 @@ TEST(LocalMailClientTest, TheSendDialogOpensTheDesktopsComposer)
     StandIn composer(QStringLiteral("xdg-email"));
     const QString dir = TestEnv::freshDir(QStringLiteral("files"));
     TestEnv::writeBytes(dir + QLatin1String("/a.txt"), "a");
-    Mail::create()->Mail_SendDialog(QStringLiteral("ann@example.com"), QStringLiteral("Subject"),
-        QStringLiteral("Body"), dir + QLatin1String("/a.txt|"));
+    Mail::create(prompter())
+        ->Mail_SendDialog(QStringLiteral("ann@example.com"), QStringLiteral("Subject"), QStringLiteral("Body"),
+            dir + QLatin1String("/a.txt|"));
     // The empty piece after the bar is left out.
     EXPECT_EQ(composer.arguments(),
         (QStringList {
@@ -213,7 +214,7 @@ TEST(LocalMailClientTest, TheDesktopMailProgramGetsOneLineEndPerLine)
         const TestDesktop desktop(true);
         EXPECT_EQ(LocalMailClient::desktopMailProgram(), QStringLiteral("testmail.desktop"));
         ScriptedPrompter prompts;
-        Mail::create()->Mail_SendDialog(QStringLiteral("ann@example.com"), QStringLiteral("Travel"),
+        Mail::create(prompts)->Mail_SendDialog(QStringLiteral("ann@example.com"), QStringLiteral("Travel"),
             QStringLiteral("Line one\r\nLine two\r\n\r\nLast line"), QString());
         const QString address = desktop.address();
         EXPECT_TRUE(address.startsWith(QLatin1String("mailto:ann@example.com?"))) << address.toStdString();
@@ -226,7 +227,7 @@ TEST(LocalMailClientTest, TheDesktopMailProgramGetsOneLineEndPerLine)
         const TestDesktop desktop(false);
         EXPECT_EQ(LocalMailClient::desktopMailProgram(), QString());
         ScriptedPrompter prompts;
-        Mail::create()->Mail_SendDialog(
+        Mail::create(prompts)->Mail_SendDialog(
             QStringLiteral("ann@example.com"), QStringLiteral("Travel"), QStringLiteral("Hi"), QString());
         ASSERT_EQ(prompts.messages().size(), 1);
         const QString told = prompts.messages().first().text;
@@ -262,7 +263,7 @@ TEST(LocalMailClientTest, NamesResolveThroughTheAddressBook)
             prompts.queueChoice(c.choice);
         StandIn sendmail(QStringLiteral("sendmail"));
         auto m = message("x", { c.name });
-        VlmMailSession::create()->SendMessage(m);
+        VlmMailSession::create(prompts)->SendMessage(m);
         EXPECT_EQ(prompts.lists().size(), c.choice >= 0 ? 1 : 0);
         if (c.recipients.isEmpty()) {
             EXPECT_FALSE(m->Sent());
@@ -290,12 +291,12 @@ TEST(LocalMailClientTest, TheAddressBookDialogGivesThePickedAddresses)
         screenshot(*w, QStringLiteral("mail-address-book.png"));
         child<QPushButton>(w, "CmdOK")->click();
     });
-    const VlmCollection addresses = VlmMailSession::create()->AddressBook();
+    const VlmCollection addresses = VlmMailSession::create(prompter())->AddressBook();
     ASSERT_TRUE(addresses);
     EXPECT_EQ(addresses->toStringList(), (QStringList { "ann@example.com", "cy@example.com" }));
 
     whenModal([](QWidget* w) { child<QPushButton>(w, "CmdCancel")->click(); });
-    EXPECT_EQ(VlmMailSession::create()->AddressBook()->Count(), 0);
+    EXPECT_EQ(VlmMailSession::create(prompter())->AddressBook()->Count(), 0);
 }
 
 TEST(LocalMailClientTest, WithoutAnyMailSystemSigningOnIsTold)
@@ -308,13 +309,13 @@ TEST(LocalMailClientTest, WithoutAnyMailSystemSigningOnIsTold)
     TestEnv::ScopedEnv home("HOME", TestEnv::freshDir(QStringLiteral("home")));
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("MAPI"));
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Profile"), QStringLiteral("Default"));
-    EXPECT_EQ(VlmMailSession::create()->GetMessages(), nullptr);
+    EXPECT_EQ(VlmMailSession::create(prompts)->GetMessages(), nullptr);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().text, VlmMAPI::noMailClientText());
     // A profile that names no folder is told by its number.
     prompts.clear();
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Profile"), QStringLiteral("Gone"));
-    EXPECT_EQ(VlmMailSession::create()->AddressBook(), nullptr);
+    EXPECT_EQ(VlmMailSession::create(prompts)->AddressBook(), nullptr);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().text, QStringLiteral("32011: The mail profile 'Gone' names no mail folder"));
 }

@@ -18,14 +18,14 @@ using namespace MailTest;
 namespace {
 
 struct Client {
-    explicit Client(const QString& profile = QStringLiteral("Default"))
+    explicit Client(const QString& profile = QStringLiteral("Default"), Prompter& prompts = prompter())
         : script(std::make_shared<FakeMapiScript>())
         , settings(VlmMailSettings::create())
-        , session(VlmMailSession::create(MailProviders {}))
+        , session(VlmMailSession::create(prompts, MailProviders {}))
     {
         settings->setMAPIProfile(profile);
         session->setSettings(settings);
-        mapi = std::make_unique<VlmMAPI>(VlmMAPI::Options { fakeMapi(script), tray.factory() });
+        mapi = std::make_unique<VlmMAPI>(prompts, VlmMAPI::Options { fakeMapi(script), tray.factory() });
         mapi->Register(session.data());
     }
     ~Client()
@@ -93,7 +93,7 @@ TEST(VlmMAPITest, SignOnErrorsAreToldByNumber)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         ScriptedPrompter prompts;
-        Client client;
+        Client client(QStringLiteral("Default"), prompts);
         client.script->signOnError = c.error;
         EXPECT_FALSE(client.mapi->Send(collectionOf({ message("x", { "ann@example.com" }) }), false));
         EXPECT_EQ(client.mapi->GetMessages(false, false, true), nullptr);

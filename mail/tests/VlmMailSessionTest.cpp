@@ -3,6 +3,7 @@
 // registry read per session, settings handed in, and the shortcuts of the global object.
 #include "mail/VlmMailSession.h"
 #include "MailTestSupport.h"
+#include "host/Prompter.h"
 #include "mail/Mail.h"
 #include "mail/core/EventLog.h"
 #include "mail/core/VlmMailSettings.h"
@@ -34,7 +35,7 @@ TEST(VlmMailSessionTest, SendsGoToTheProvidersSender)
         SCOPED_TRACE(c.provider);
         CapturedEventLog log;
         auto behaviour = std::make_shared<FakeBehaviour>();
-        const auto session = VlmMailSession::create(fakeProviders(behaviour));
+        const auto session = VlmMailSession::create(prompter(), fakeProviders(behaviour));
         session->setSettings(settingsFor(c.provider));
         const QVariant result = session->SendMessages(collectionOf({ message("a"), message("b") }));
         EXPECT_EQ(result, QVariant(int32_t(SEND_SUCCESS)));
@@ -58,7 +59,7 @@ TEST(VlmMailSessionTest, SendsGoToTheProvidersSender)
 TEST(VlmMailSessionTest, AnUnknownProviderIsReportedTwiceAndGivesNoResult)
 {
     CapturedEventLog log;
-    const auto session = VlmMailSession::create(fakeProviders());
+    const auto session = VlmMailSession::create(prompter(), fakeProviders());
     session->setSettings(settingsFor(9));
     const QVariant result = session->SendMessages(collectionOf({ message("a") }));
     EXPECT_FALSE(result.isValid());
@@ -93,7 +94,7 @@ TEST(VlmMailSessionTest, ReadingAndTheAddressBookUseTheMailClientWhateverTheProv
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CapturedEventLog log;
-        const auto session = VlmMailSession::create(fakeProviders(behaviour));
+        const auto session = VlmMailSession::create(prompter(), fakeProviders(behaviour));
         session->setSettings(settingsFor(PROVIDER_SMTP));
         c.call(*session);
         EXPECT_EQ(calls(), (QStringList { "mapi Register", "smtp Register", c.clientCall }));
@@ -124,7 +125,7 @@ TEST(VlmMailSessionTest, FailuresGiveTheNeutralResultAndAnEntryEach)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CapturedEventLog log;
-        const auto session = VlmMailSession::create(none);
+        const auto session = VlmMailSession::create(prompter(), none);
         session->setSettings(settingsFor(PROVIDER_MAPI));
         c.call(*session);
         EXPECT_EQ(log.entries(),
@@ -133,7 +134,7 @@ TEST(VlmMailSessionTest, FailuresGiveTheNeutralResultAndAnEntryEach)
     }
     // A list that is not there.
     CapturedEventLog log;
-    const auto session = VlmMailSession::create(fakeProviders());
+    const auto session = VlmMailSession::create(prompter(), fakeProviders());
     session->setSettings(settingsFor(PROVIDER_SMTP));
     EXPECT_FALSE(session->SendMessages(nullptr).isValid());
     EXPECT_EQ(log.entries().size(), 1);
@@ -142,7 +143,7 @@ TEST(VlmMailSessionTest, FailuresGiveTheNeutralResultAndAnEntryEach)
 TEST(VlmMailSessionTest, TheRegistryIsReadOncePerSessionUnlessSettingsWereHandedIn)
 {
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("SMTP"));
-    const auto session = VlmMailSession::create(fakeProviders());
+    const auto session = VlmMailSession::create(prompter(), fakeProviders());
     session->SendMessages(collectionOf({ message("a") }));
     EXPECT_EQ(calls().last(), QStringLiteral("smtp Send 1 dialog=0"));
 
@@ -151,7 +152,7 @@ TEST(VlmMailSessionTest, TheRegistryIsReadOncePerSessionUnlessSettingsWereHanded
     calls().clear();
     session->SendMessages(collectionOf({ message("a") }));
     EXPECT_EQ(calls().last(), QStringLiteral("smtp Send 1 dialog=0"));
-    const auto fresh = VlmMailSession::create(fakeProviders());
+    const auto fresh = VlmMailSession::create(prompter(), fakeProviders());
     fresh->SendMessages(collectionOf({ message("a") }));
     EXPECT_EQ(calls().last(), QStringLiteral("notes Send 1 dialog=0"));
 
@@ -161,7 +162,7 @@ TEST(VlmMailSessionTest, TheRegistryIsReadOncePerSessionUnlessSettingsWereHanded
     wipe.Root(RegAccess::HKEY_CURRENT_USER);
     wipe.Key(QStringLiteral("Software\\Velmora"));
     wipe.DeleteKey();
-    const auto preset = VlmMailSession::create(fakeProviders());
+    const auto preset = VlmMailSession::create(prompter(), fakeProviders());
     preset->setSettings(settingsFor(PROVIDER_SMTP));
     preset->SendMessages(collectionOf({ message("a") }));
     EXPECT_EQ(calls().last(), QStringLiteral("smtp Send 1 dialog=0"));
@@ -209,8 +210,8 @@ TEST(VlmMailSessionTest, TheSendDialogShortcutBuildsItsMessage)
         // The desktop mail program chosen: its own send window takes the message.
         setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("MAPI"));
         CapturedEventLog log;
-        Mail::create(providers)->Mail_SendDialog(
-            c.address, QStringLiteral("Subject"), QStringLiteral("Body"), c.attachments);
+        Mail::create(prompter(), providers)
+            ->Mail_SendDialog(c.address, QStringLiteral("Subject"), QStringLiteral("Body"), c.attachments);
         ASSERT_TRUE(given);
         ASSERT_EQ(given->Count(), 1);
         const auto m = given->object<VlmMessage>(1);
@@ -252,8 +253,9 @@ TEST(VlmMailSessionTest, TheSendDialogGoesThroughTheProviderChosen)
             return c.send;
         };
         CapturedEventLog log;
-        Mail::create(providers)->Mail_SendDialog(
-            QString(), QStringLiteral("Travel survey"), QStringLiteral("1. How often?"), QStringLiteral("/tmp/a.htm"));
+        Mail::create(prompter(), providers)
+            ->Mail_SendDialog(QString(), QStringLiteral("Travel survey"), QStringLiteral("1. How often?"),
+                QStringLiteral("/tmp/a.htm"));
         if (QLatin1String(c.provider) == QLatin1String("MAPI")) {
             EXPECT_TRUE(composed.isEmpty()) << "the desktop program has a window of its own";
         } else {
@@ -272,7 +274,7 @@ TEST(VlmMailSessionTest, TheSendDialogGoesThroughTheProviderChosen)
 
 TEST(VlmMailSessionTest, SubjectsAreDistinctAndSorted)
 {
-    const auto mail = Mail::create(fakeProviders());
+    const auto mail = Mail::create(prompter(), fakeProviders());
     const VlmCollection subjects = mail->Mail_Subjects(collectionOf({ message("b"), message("a"), message("b") }));
     ASSERT_TRUE(subjects);
     EXPECT_EQ(subjects->toStringList(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
@@ -290,7 +292,7 @@ TEST(VlmMailSessionTest, SubjectsAreDistinctAndSorted)
 TEST(VlmMailSessionTest, CheckNowShortcutUsesTheMailClient)
 {
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("MAPI"));
-    Mail::create(fakeProviders())->Mail_CheckNow();
+    Mail::create(prompter(), fakeProviders())->Mail_CheckNow();
     EXPECT_EQ(calls(), (QStringList { QStringLiteral("mapi Register"), QStringLiteral("mapi CheckNow") }));
 }
 

@@ -2,6 +2,7 @@
 // message is gone, the older interface ids, and values outside the enumeration kept unchanged.
 #include "mail/core/VlmMessage.h"
 #include "MailTestSupport.h"
+#include "host/Prompter.h"
 #include "mail/Mail.h"
 #include "mail/VlmMailSession.h"
 #include "mail/core/VlmMailSettings.h"
@@ -59,10 +60,10 @@ TEST(VlmMessageTest, OlderInterfaceIdsGiveTheCurrentInterface)
     const Case cases[] = {
         { "message", VlmMessage::create(), VlmMailIds::kVlmMessageInterface,
             { VlmMailIds::kVlmMessage_v0, VlmMailIds::kVlmMessage_v1 } },
-        { "session", VlmMailSession::create(), VlmMailIds::kVlmMailSessionInterface,
+        { "session", VlmMailSession::create(prompter()), VlmMailIds::kVlmMailSessionInterface,
             { VlmMailIds::kVlmMailSession_v0 } },
         { "settings", VlmMailSettings::create(), VlmMailIds::kVlmMailSettingsInterface, {} },
-        { "mail", Mail::create(), VlmMailIds::kMailInterface, {} },
+        { "mail", Mail::create(prompter()), VlmMailIds::kMailInterface, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -117,11 +117,11 @@ private:
 };
 
 struct Notes {
-    explicit Notes(NotesSessionFactory sessions = {})
+    explicit Notes(NotesSessionFactory sessions = {}, Prompter& prompts = prompter())
     {
         if (!sessions)
             sessions = [r = record] { return std::make_unique<RecordingSession>(r); };
-        notes = std::make_unique<VlmNotes>(VlmNotes::Options { sessions, tray.factory() });
+        notes = std::make_unique<VlmNotes>(prompts, VlmNotes::Options { sessions, tray.factory() });
     }
     ~Notes()
     {
@@ -215,7 +215,7 @@ TEST(VlmNotesTest, WithoutNotesTheBatchFailsAndSaysSo)
 {
     ScriptedPrompter prompts;
     // No drop folder named.
-    Notes n(NotesDropFolder::factory());
+    Notes n(NotesDropFolder::factory(), prompts);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().text, QStringLiteral("Lotus Notes Not Found"));
     EXPECT_EQ(prompts.messages().first().title, QStringLiteral("Mailer"));
@@ -226,7 +226,7 @@ TEST(VlmNotesTest, WithoutNotesTheBatchFailsAndSaysSo)
 
     // The reader's operations say what they cannot do.
     prompts.clear();
-    Notes fake;
+    Notes fake({}, prompts);
     const VlmCollection book = fake.notes->AddressBook();
     ASSERT_TRUE(book);
     EXPECT_EQ(book->Count(), 0);
@@ -243,7 +243,7 @@ TEST(VlmNotesTest, TheSessionTakesNotesThroughItsProvider)
     // A session with the Notes provider whose drop folder is missing: told once, and no result.
     ScriptedPrompter prompts;
     setHiveValue(VlmMailSettings::kKey, QStringLiteral("Provider"), QStringLiteral("NOTES"));
-    const auto session = VlmMailSession::create();
+    const auto session = VlmMailSession::create(prompts);
     EXPECT_EQ(
         session->SendMessages(collectionOf({ message("x", { "a@example.com" }) })), QVariant(int32_t(SEND_FAILURE)));
     EXPECT_EQ(prompts.messages().size(), 1);

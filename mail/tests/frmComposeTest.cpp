@@ -28,7 +28,8 @@ QSharedPointer<VlmMessage> prepared()
 TEST(frmComposeTest, TheMessageIsSentOnlyToProperAddresses)
 {
     const auto m = prepared();
-    frmCompose window(QStringLiteral("Survey Team <team@example.org>"), nullptr);
+    ScriptedPrompter prompts;
+    frmCompose window(prompts, QStringLiteral("Survey Team <team@example.org>"), nullptr);
     window.load(*m);
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("New Message"));
@@ -49,7 +50,7 @@ TEST(frmComposeTest, TheMessageIsSentOnlyToProperAddresses)
     // clang-format on
     for (const auto& c : refused) {
         SCOPED_TRACE(c.to);
-        ScriptedPrompter prompts;
+        prompts.clear();
         child<QLineEdit>(&window, "TxtTo")->setText(QLatin1String(c.to));
         child<QLineEdit>(&window, "TxtCc")->setText(QLatin1String(c.cc));
         child<QPushButton>(&window, "CmdSend")->click();
@@ -81,7 +82,7 @@ TEST(frmComposeTest, CancelLeavesTheMessageAsItWas)
         child<QLineEdit>(w, "TxtSubject")->setText(QStringLiteral("changed"));
         child<QPushButton>(w, "CmdCancel")->click();
     });
-    EXPECT_FALSE(frmCompose::Af_Open(*m, QString()));
+    EXPECT_FALSE(frmCompose::Af_Open(prompter(), *m, QString()));
     EXPECT_EQ(m->Subject(), QStringLiteral("Travel survey"));
     EXPECT_EQ(m->TORecipients()->Count(), 0);
 }

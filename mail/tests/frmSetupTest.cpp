@@ -53,11 +53,11 @@ void addProfile(const QString& name)
 
 // The dialog over the stored settings, loaded as it opens.
 struct OpenDialog {
-    OpenDialog()
+    explicit OpenDialog(Prompter& prompts = prompter())
         : settings(VlmMailSettings::create())
     {
         settings->LoadFromRegistry();
-        dialog = std::make_unique<frmSetup>(settings, nullptr);
+        dialog = std::make_unique<frmSetup>(prompts, settings, nullptr);
         dialog->LoadSettings();
         dialog->show();
     }
@@ -109,7 +109,7 @@ TEST(frmSetupTest, OkRefusesAnIncompleteSmtpAccountInOrder)
 {
     storeSmtpAccount();
     ScriptedPrompter prompts;
-    OpenDialog d;
+    OpenDialog d(prompts);
     d.get<QLineEdit>("TxtEmailAddress")->clear();
     d.get<QLineEdit>("TxtSMTPServer")->clear();
     d.get<QLineEdit>("TxtSMTPPort")->setText(QStringLiteral("abc"));
@@ -157,7 +157,7 @@ TEST(frmSetupTest, WithTheMailClientOkSavesWithoutChecks)
     addProfile(QStringLiteral("Office"));
     setHiveValue(key(), QStringLiteral("Profile"), QStringLiteral("Retired"));
     ScriptedPrompter prompts;
-    OpenDialog d;
+    OpenDialog d(prompts);
     // Notes shows as the mail client; a stored profile that is gone shows as "Default".
     EXPECT_TRUE(d.get<QRadioButton>("OptMAPI")->isChecked());
     EXPECT_EQ(d.get<QComboBox>("CmbProfiles")->currentText(), QStringLiteral("Default"));
@@ -289,7 +289,7 @@ TEST(frmSetupTest, CancelWritesNothing)
         child<QRadioButton>(w, "OptMAPI")->click();
         child<QPushButton>(w, "CmdCancel")->click();
     });
-    frmSetup::Af_Open();
+    frmSetup::Af_Open(prompts);
     EXPECT_EQ(TestEnv::readBytes(hive), before);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "mail/frmStatus.h"
 #include "FakeTray.h"
 #include "MailTestSupport.h"
+#include "host/Prompter.h"
 #include "mail/core/VlmSMTP.h"
 #include "mail/core/tests/ScriptedSmtpServer.h"
 #include "mail/frmSysTray.h"
@@ -296,7 +297,7 @@ TEST(frmStatusTest, TheSmtpSendersJobsShowInWindowsOfTheirOwn)
     settings->setSMTPEmailAddress(QStringLiteral("team@example.com"));
     SettingsSession session(settings);
     FakeTray tray;
-    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
+    VlmSMTP sender(prompter(), VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
     sender.Register(&session);
 
     EXPECT_TRUE(sender.Send(

@@ -191,7 +191,7 @@ void showOptions(int tab)
                 Debug_Log(e.number(), e.text(), QStringLiteral("cmdOK_Click"));
         }
     };
-    AppDialogs_ShowOptions(tab, std::move(hooks), dialogOwner());
+    AppDialogs_ShowOptions(prompter(), tab, std::move(hooks), dialogOwner());
 }
 
 void openFindDialog(const QString& proposed)
@@ -316,7 +316,7 @@ void addDocumentWindow(QWidget* window)
 // A new session of the mail library, for a mailing or its address book.
 QSharedPointer<QObject> newMailSession()
 {
-    return MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+    return MailComponent_Create(prompter(), VlmMailIds::kVlmMailSessionClass);
 }
 
 // The invitation windows' task pane: the main window's command bar and the desktop's handler of
@@ -410,7 +410,7 @@ void QuorvexerServices::hostAndPlatform()
         .progressCancelled = platform.progressCancelled,
         .hideProgress = platform.hideProgress,
         .mainWindow = {},
-        .showHelpTopic = &HtmlHelp_Show,
+        .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, topic); },
     };
 
     // Text printing goes to the printer the print dialogs set up, made when first printed to.
@@ -568,8 +568,8 @@ void QuorvexerServices::mainWindow()
             return paneWindow(name, *panes);
         },
         .findReplaceDialog = &openFindDialog,
-        .aboutBox = [] { AppDialogs_ShowAbout(dialogOwner()); },
-        .enterpriseSettings = [] { AppDialogs_GetEnterpriseSettings(dialogOwner()); },
+        .aboutBox = [this] { AppDialogs_ShowAbout(mPrompts, dialogOwner()); },
+        .enterpriseSettings = [this] { AppDialogs_GetEnterpriseSettings(mPrompts, dialogOwner()); },
         .printDocument = [this](QWidget* control) { Designer_PrintDocument(*mDesignerServices, control); },
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
@@ -640,7 +640,7 @@ void QuorvexerServices::mainWindow()
         AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
     };
     keepTable(frmWizard::aboutHook());
-    frmWizard::aboutHook() = [] { AppDialogs_ShowAbout(QApplication::activeWindow()); };
+    frmWizard::aboutHook() = [this] { AppDialogs_ShowAbout(mPrompts, QApplication::activeWindow()); };
 
     // The home page's commands: the main window's dialogs, publishing and previewing a
     // questionnaire of the user's choice, new response databases (a file beside the

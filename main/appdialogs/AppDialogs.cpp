@@ -2,14 +2,14 @@
 
 #include "appdialogs/WebUpdates.h"
 
-void AppDialogs_ShowAbout(QWidget* parent)
+void AppDialogs_ShowAbout(Prompter& prompts, QWidget* parent)
 {
-    WebUpdates window(parent);
+    WebUpdates window(prompts, parent);
     window.Af_Open(2, 5730, 5910);
 }
 
-void AppDialogs_GetEnterpriseSettings(QWidget* parent)
+void AppDialogs_GetEnterpriseSettings(Prompter& prompts, QWidget* parent)
 {
-    WebUpdates window(parent);
+    WebUpdates window(prompts, parent);
     window.Af_Open(1, 3570, 4770);
 }

@@ -2,9 +2,11 @@
 // the enterprise-settings download and the help window.
 #pragma once
 
+class Prompter;
 class QWidget;
 
-// The About box (mode 2 of WebUpdates), modal.
-void AppDialogs_ShowAbout(QWidget* parent = nullptr);
-// The enterprise settings download (mode 1 of WebUpdates), modal.
-void AppDialogs_GetEnterpriseSettings(QWidget* parent = nullptr);
+// The About box (mode 2 of WebUpdates), modal; `prompts` tells what keeps it from showing.
+void AppDialogs_ShowAbout(Prompter& prompts, QWidget* parent = nullptr);
+// The enterprise settings download (mode 1 of WebUpdates), modal; `prompts` tells what keeps it
+// from starting.
+void AppDialogs_GetEnterpriseSettings(Prompter& prompts, QWidget* parent = nullptr);

@@ -36,8 +36,9 @@ int twipsToPixels(int twips, double dpi)
 
 } // namespace
 
-WebUpdates::WebUpdates(QWidget* parent)
+WebUpdates::WebUpdates(Prompter& prompts, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompts)
 {
     setObjectName(QStringLiteral("WebUpdates"));
     setWindowTitle(QStringLiteral("WebUpdates"));
@@ -95,18 +96,20 @@ bool WebUpdates::prepare(int Mode, int Height, int Width)
         case 1: {
             setWindowTitle(QStringLiteral("Retrieving Enterprise Settings"));
             if (!EnterpriseServiceConfigured()) {
-                Prompt_Message(QStringLiteral("Enterprise settings cannot be retrieved: no enterprise settings service "
-                                              "is set up for this installation.\r\n\r\nYour administrator can name "
-                                              "the address of your organisation's service as the installation's "
-                                              "setting \"EnterpriseUpdateService\"."),
-                    appBranding().ProductNameLong, PromptIcon::Information);
+                mPrompts.message(
+                    { QStringLiteral("Enterprise settings cannot be retrieved: no enterprise settings service "
+                                     "is set up for this installation.\r\n\r\nYour administrator can name "
+                                     "the address of your organisation's service as the installation's "
+                                     "setting \"EnterpriseUpdateService\"."),
+                        appBranding().ProductNameLong, PromptIcon::Information });
                 return false;
             }
             if (!browser()) {
-                Prompt_Message(QLatin1String("Enterprise settings cannot be retrieved, because the built-in browser "
-                                             "could not start.\r\n\r\n")
+                mPrompts.message({ QLatin1String(
+                                       "Enterprise settings cannot be retrieved, because the built-in browser "
+                                       "could not start.\r\n\r\n")
                         + (BrowserEngine::problem().isEmpty() ? WebBrowser::moduleProblem() : BrowserEngine::problem()),
-                    appBranding().ProductNameLong, PromptIcon::Warning);
+                    appBranding().ProductNameLong, PromptIcon::Warning });
                 return false;
             }
             const ApplicationData& data = appData();
@@ -140,8 +143,8 @@ bool WebUpdates::LoadLocalFile(const QString& Path)
 {
     return guarded(QStringLiteral("LoadLocalFile"), false, [&] {
         if (!QFileInfo(Path).isFile()) {
-            Prompt_Message(
-                Path + QLatin1String("\r\nFile Not Found"), appBranding().ProductNameBase, PromptIcon::Warning);
+            mPrompts.message(
+                { Path + QLatin1String("\r\nFile Not Found"), appBranding().ProductNameBase, PromptIcon::Warning });
             close();
             return false;
         }

@@ -22,12 +22,14 @@
 #include <QDialog>
 
 class QTextBrowser;
+class Prompter;
 class WebBrowser;
 
 class WebUpdates : public QDialog {
     Q_OBJECT
 public:
-    explicit WebUpdates(QWidget* parent = nullptr);
+    // `prompts` tells the user what keeps a mode from starting.
+    explicit WebUpdates(Prompter& prompts, QWidget* parent = nullptr);
 
     // Sizes the window (twips), sets the caption, starts the mode's page and shows the window
     // modally; returns when it is closed.
@@ -58,6 +60,7 @@ signals:
     void stylesChanged();
 
 private:
+    Prompter& mPrompts;
     void WebBrowser1_DocumentComplete(bool ok);
     // The browser, made on first use when the engine can start (else nullptr).
     WebBrowser* browser();

@@ -103,8 +103,9 @@ template <typename Signal, typename Sender> void frmOptions::marks(Sender* sende
     connect(sender, signal, this, [this, tab] { mark(tab); });
 }
 
-frmOptions::frmOptions(OptionsDialogHooks hooks, QWidget* parent)
+frmOptions::frmOptions(Prompter& prompts, OptionsDialogHooks hooks, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompts)
     , mHooks(std::move(hooks))
 {
     if (!mHooks.chooseFile)
@@ -827,7 +828,7 @@ void frmOptions::cmdOK_Click()
         // The response stores split their tables by this number: refuse anything but a positive
         // whole number before anything is saved.
         if (mTabChanged[kDatabase] && !OptionsSettings::IsTableSplit(mTextMaxNumFields->text())) {
-            prompter().message({ QStringLiteral("\"Maximum Fields Per Table\" must be a whole number of at least 1."),
+            mPrompts.message({ QStringLiteral("\"Maximum Fields Per Table\" must be a whole number of at least 1."),
                 QStringLiteral("Options"), PromptIcon::Warning });
             mTabs->setCurrentIndex(kDatabase);
             mTextMaxNumFields->setFocus();
@@ -871,7 +872,7 @@ QString frmOptions::pickProgram(const QString& caption)
         return QString();
     const QFileInfo file(chosen);
     if (!file.isFile() || !file.isExecutable()) {
-        prompter().message({ QLatin1String("The file ") + chosen
+        mPrompts.message({ QLatin1String("The file ") + chosen
                 + QLatin1String(" is not a program that can be run. Please choose the program itself."),
             caption, PromptIcon::Warning });
         return QString();
@@ -944,7 +945,7 @@ void frmOptions::CmdAddDropDown_Click()
             return;
         // The name becomes a file of the Auto Dropdown folder: a path would create files elsewhere.
         if (!OptionsSettings::IsBareListName(name)) {
-            prompter().message({ QLatin1String("\"") + name
+            mPrompts.message({ QLatin1String("\"") + name
                     + QLatin1String("\" cannot be the name of an AutoDropdown list. Please use a name without \"/\", "
                                     "\"\\\", \":\" or \"..\"."),
                 QStringLiteral("AutoDropdown"), PromptIcon::Warning });
@@ -952,7 +953,7 @@ void frmOptions::CmdAddDropDown_Click()
         }
         const QString file = appData().AutoDropdownFile(name + QLatin1String(".TXT"));
         if (QFileInfo::exists(file)) {
-            prompter().message({ QStringLiteral("AutoDropdown Already exists"), QStringLiteral("AutoDropdown") });
+            mPrompts.message({ QStringLiteral("AutoDropdown Already exists"), QStringLiteral("AutoDropdown") });
             return;
         }
         QSaveFile out(file);
@@ -1017,8 +1018,8 @@ void frmOptions::updateFieldtallyAvailable()
         missing->setVisible(!handheld);
 }
 
-void AppDialogs_ShowOptions(int tab, OptionsDialogHooks hooks, QWidget* parent)
+void AppDialogs_ShowOptions(Prompter& prompts, int tab, OptionsDialogHooks hooks, QWidget* parent)
 {
-    frmOptions dialog(std::move(hooks), parent);
+    frmOptions dialog(prompts, std::move(hooks), parent);
     dialog.Af_Open(tab);
 }

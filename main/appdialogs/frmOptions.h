@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class Prompter;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -47,7 +48,8 @@ struct OptionsDialogHooks {
 class frmOptions final : public QDialog {
     Q_OBJECT
 public:
-    explicit frmOptions(OptionsDialogHooks hooks = {}, QWidget* parent = nullptr);
+    // `prompts` tells the user what the dialog refuses.
+    explicit frmOptions(Prompter& prompts, OptionsDialogHooks hooks = {}, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     // Selects the tab (0 to 7) and shows the dialog modally; returns when it closes.
@@ -98,6 +100,7 @@ private:
     void updateFieldtallyAvailable();
     void fillAutoDropdowns(const QString& select);
 
+    Prompter& mPrompts;
     OptionsDialogHooks mHooks;
     OptionsSettings mSettings;
     std::array<bool, OptionsSettings::kTabCount> mTabChanged {};
@@ -157,4 +160,4 @@ private:
 };
 
 // The options dialog on the tab, modal (the main window's services' options).
-void AppDialogs_ShowOptions(int tab, OptionsDialogHooks hooks, QWidget* parent = nullptr);
+void AppDialogs_ShowOptions(Prompter& prompts, int tab, OptionsDialogHooks hooks, QWidget* parent = nullptr);

@@ -6,12 +6,12 @@
 
 #include <QCoreApplication>
 
-void ParseCommandLine(CommandLineHandler& handler)
+void ParseCommandLine(Prompter& prompts, CommandLineHandler& handler)
 {
-    ParseCommandLine(handler, QCoreApplication::arguments().mid(1));
+    ParseCommandLine(prompts, handler, QCoreApplication::arguments().mid(1));
 }
 
-void ParseCommandLine(CommandLineHandler& handler, const QStringList& arguments)
+void ParseCommandLine(Prompter& prompts, CommandLineHandler& handler, const QStringList& arguments)
 {
     guarded(QStringLiteral("ParseCommandLine"), [&] {
         if (arguments.join(u' ').isEmpty())
@@ -35,9 +35,9 @@ void ParseCommandLine(CommandLineHandler& handler, const QStringList& arguments)
             QString reason = e.text().isEmpty() ? Rt::errorText(e.number()) : e.text();
             if (reason.endsWith(u'.'))
                 reason.chop(1);
-            Prompt_Message(QLatin1String("The file ") + file + QLatin1String(" cannot be printed (") + reason
+            prompts.message({ QLatin1String("The file ") + file + QLatin1String(" cannot be printed (") + reason
                     + QLatin1String(")."),
-                QStringLiteral("Cannot Print"), PromptIcon::Warning);
+                QStringLiteral("Cannot Print"), PromptIcon::Warning });
             handler.endProgram(1);
             return;
         }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class Prompter;
+
 class CommandLineHandler {
 public:
     virtual ~CommandLineHandler() = default;
@@ -27,5 +29,6 @@ public:
 // be opened ends it after the opening's own message, a document that cannot be printed after
 // the message "The file <name> cannot be printed (<reason>)." (also reported as
 // "ParseCommandLine"), both with exit code 1. Other failures are reported as "ParseCommandLine".
-void ParseCommandLine(CommandLineHandler& handler);
-void ParseCommandLine(CommandLineHandler& handler, const QStringList& arguments);
+// `prompts` tells the user why a document cannot be printed.
+void ParseCommandLine(Prompter& prompts, CommandLineHandler& handler);
+void ParseCommandLine(Prompter& prompts, CommandLineHandler& handler, const QStringList& arguments);

@@ -30,9 +30,9 @@ const QString kMissingTitle = QStringLiteral("Missing Component Detected");
 // The maker's page about the components the program needs.
 const QString kRequiredComponentsPage = QStringLiteral("https://www.velmora.example/support/components.htm");
 
-bool missingComponent(const QString& text)
+bool missingComponent(Prompter& prompts, const QString& text)
 {
-    Prompt_Message(text, kMissingTitle, PromptIcon::Information);
+    prompts.message({ text, kMissingTitle, PromptIcon::Information });
     Shell_OpenURL(kRequiredComponentsPage);
     return false;
 }
@@ -45,7 +45,7 @@ template <typename F> void step(F&& f)
 
 } // namespace
 
-bool App_CheckComponents()
+bool App_CheckComponents(Prompter& prompts)
 {
     const QString scriptRuntime = QStringLiteral("This Product requires the Microsoft Script Runtime");
     bool works = false;
@@ -54,7 +54,7 @@ bool App_CheckComponents()
     } catch (...) {
     }
     if (!works)
-        return missingComponent(scriptRuntime);
+        return missingComponent(prompts, scriptRuntime);
 
     works = false;
     try {
@@ -63,7 +63,7 @@ bool App_CheckComponents()
     } catch (...) {
     }
     if (!works)
-        return missingComponent(scriptRuntime);
+        return missingComponent(prompts, scriptRuntime);
 
     works = false;
     try {
@@ -72,7 +72,8 @@ bool App_CheckComponents()
     } catch (...) {
     }
     if (!works)
-        return missingComponent(QStringLiteral("This Product requires the Microsoft XML Parser 3.0 Service Pack 2"));
+        return missingComponent(
+            prompts, QStringLiteral("This Product requires the Microsoft XML Parser 3.0 Service Pack 2"));
     return true;
 }
 

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+class Prompter;
+
 // Whether the components the program is built on (file system, regular expressions, XML parser)
 // work. When one does not, the user is told which, the maker's page about required components is
-// opened, and the result is false.
-bool App_CheckComponents();
+// opened, and the result is false. `prompts` tells the user.
+bool App_CheckComponents(Prompter& prompts);
 // Readies the program: the quote character, the enterprise settings object bound to the per-user
 // "enterprise.ini", the settings store filled from QUORVEXA.INI, the default font, and the trace
 // lines "App_Init" and "Version: ...". Each step that fails is reported as

@@ -70,12 +70,12 @@ QString ApplicationBranding::brandingFilePath()
     return HostPaths::installDataDir() + QLatin1String("/appbranding.xml");
 }
 
-bool ApplicationBranding::LoadBrandingXML()
+bool ApplicationBranding::LoadBrandingXML(Prompter& prompts)
 {
-    return LoadBrandingXML(brandingFilePath());
+    return LoadBrandingXML(prompts, brandingFilePath());
 }
 
-bool ApplicationBranding::LoadBrandingXML(const QString& path)
+bool ApplicationBranding::LoadBrandingXML(Prompter& prompts, const QString& path)
 {
     *this = ApplicationBranding();
     return guarded(QStringLiteral("LoadBrandingXML"), false, [&] {
@@ -86,14 +86,16 @@ bool ApplicationBranding::LoadBrandingXML(const QString& path)
         XmlDocument doc;
         if (!doc.load(file)) {
             const XmlParseError& e = doc.parseError();
-            Prompt_Message(file + QLatin1String(" is not a valid xml file.") + kCrLf + kCrLf + QString::number(e.code)
-                    + kCrLf + e.reason + kCrLf + QLatin1String("Position: ") + e.positionText(),
-                kFileError, PromptIcon::Warning);
+            prompts.message(
+                { file + QLatin1String(" is not a valid xml file.") + kCrLf + kCrLf + QString::number(e.code) + kCrLf
+                        + e.reason + kCrLf + QLatin1String("Position: ") + e.positionText(),
+                    kFileError, PromptIcon::Warning });
             return false;
         }
         const XmlNode root = doc.documentElement();
         if (root.name() != QLatin1String("Branding")) {
-            Prompt_Message(QStringLiteral("This file is not a valid branding file."), kFileError, PromptIcon::Warning);
+            prompts.message(
+                { QStringLiteral("This file is not a valid branding file."), kFileError, PromptIcon::Warning });
             return false;
         }
 
@@ -134,9 +136,9 @@ bool ApplicationBranding::LoadBrandingXML(const QString& path)
         };
         for (const QString& problem : problems) {
             if (!problem.isEmpty()) {
-                Prompt_Message(
-                    QLatin1String("This file is not a valid branding file.") + kCrLf + kCrLf + file + kCrLf + problem,
-                    kFileError, PromptIcon::Warning);
+                prompts.message(
+                    { QLatin1String("This file is not a valid branding file.") + kCrLf + kCrLf + file + kCrLf + problem,
+                        kFileError, PromptIcon::Warning });
                 return false;
             }
         }

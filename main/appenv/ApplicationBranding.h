@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class Prompter;
+
 class ApplicationBranding {
 public:
     // Every field is empty until LoadBrandingXML has run.
@@ -33,10 +35,10 @@ public:
     // Reads the installation's branding file. True when it was read completely and names the
     // company and product with plain folder names. A missing file gives false without a message
     // (the caller tells the user and ends the program); a file that is not XML, has another root
-    // or lacks a usable short name shows a "File Error" box; other failures are reported as
+    // or lacks a usable short name shows a "File Error" box through `prompts`; other failures are reported as
     // "LoadBrandingXML". Fields read before a failure keep their values.
-    bool LoadBrandingXML();
-    bool LoadBrandingXML(const QString& path);
+    bool LoadBrandingXML(Prompter& prompts);
+    bool LoadBrandingXML(Prompter& prompts, const QString& path);
 
     // Where the installation keeps the branding file.
     static QString brandingFilePath();

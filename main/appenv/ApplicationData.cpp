@@ -331,6 +331,11 @@ QString ApplicationData::UserFile(const QString& fileName)
 
 bool ApplicationData::IsMdacInstalled()
 {
+    return IsMdacInstalled(prompter());
+}
+
+bool ApplicationData::IsMdacInstalled(Prompter& prompts)
+{
     return guarded(QStringLiteral("IsMdacInstalled"), false, [&] {
         // Both settings are read, so both reach the settings file.
         const bool reported = AppCon_GetStr(QStringLiteral("Reported Missing MDAC"), QStringLiteral("NO")).toUpper()
@@ -343,9 +348,9 @@ bool ApplicationData::IsMdacInstalled()
             AppCon_SetVal(QStringLiteral("Verified MDAC"), QStringLiteral("YES"));
             return true;
         }
-        Prompt_Message(
-            QStringLiteral("This Product requires the Qt SQLite database driver (Debian package libqt6sql6-sqlite)."),
-            QStringLiteral("Missing Component Detected"), PromptIcon::Information);
+        prompts.message(
+            { QStringLiteral("This Product requires the Qt SQLite database driver (Debian package libqt6sql6-sqlite)."),
+                QStringLiteral("Missing Component Detected"), PromptIcon::Information });
         AppCon_SetVal(QStringLiteral("Reported Missing MDAC"), QStringLiteral("YES"));
         return false;
     });
@@ -374,6 +379,11 @@ QString ApplicationData::FieldtallyMissingReason()
 
 QString ApplicationData::FieldtallyDir(bool displayWarning)
 {
+    return FieldtallyDir(prompter(), displayWarning);
+}
+
+QString ApplicationData::FieldtallyDir(Prompter& prompts, bool displayWarning)
+{
     return guarded(QStringLiteral("DuduviDuzirDir"), QString(), [&] {
         RegAccess key;
         key.Root(RegAccess::HKEY_CURRENT_USER);
@@ -381,9 +391,9 @@ QString ApplicationData::FieldtallyDir(bool displayWarning)
         QString palm = key.Value(QStringLiteral("Path"));
         if (palm.isEmpty()) {
             if (displayWarning)
-                Prompt_Message(QLatin1String("Quorvex could not determine the location of your Palm software.") + kCrLf
-                        + QLatin1String("Please ensure you that you have a properly installed Palm desktop"),
-                    kHandheldErrorTitle, PromptIcon::Critical);
+                prompts.message({ QLatin1String("Quorvex could not determine the location of your Palm software.")
+                        + kCrLf + QLatin1String("Please ensure you that you have a properly installed Palm desktop"),
+                    kHandheldErrorTitle, PromptIcon::Critical });
             return QString();
         }
         palm.replace(u'\\', u'/');
@@ -393,11 +403,11 @@ QString ApplicationData::FieldtallyDir(bool displayWarning)
         if (QFileInfo(dir).isDir())
             return dir;
         if (displayWarning)
-            Prompt_Message(QLatin1String("Quorvex could not determine the location of your Fieldtally software.")
-                    + kCrLf
-                    + QLatin1String(
-                        "Please ensure that Fieldtally and your Palm desktop have been properly installed."),
-                kHandheldErrorTitle, PromptIcon::Critical);
+            prompts.message(
+                { QLatin1String("Quorvex could not determine the location of your Fieldtally software.") + kCrLf
+                        + QLatin1String(
+                            "Please ensure that Fieldtally and your Palm desktop have been properly installed."),
+                    kHandheldErrorTitle, PromptIcon::Critical });
         return QString();
     });
 }

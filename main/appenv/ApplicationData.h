@@ -27,6 +27,7 @@
 
 class CopyTempFolder;
 class SettingsFileStore;
+class Prompter;
 
 class ApplicationData : public AppEnvironment {
 public:
@@ -97,7 +98,9 @@ public:
     QString UserFile(const QString& fileName);
     // Whether the database components are there (here: Qt's SQLite driver). True at once when the
     // setting "Reported Missing MDAC" or "Verified MDAC" is YES; a pass sets "Verified MDAC", a
-    // failure tells the user once and sets "Reported Missing MDAC".
+    // failure tells the user once through `prompts` and sets "Reported Missing MDAC".
+    bool IsMdacInstalled(Prompter& prompts);
+    // The same with the installed prompter, for the callers that are not handed one yet.
     bool IsMdacInstalled();
     // The handheld product counts as installed when the registry value "Fieldtally" is
     // "Installed" (an installation that set it), or when the setting "Pocket PC Device Folder"
@@ -114,7 +117,9 @@ public:
     static QString FieldtallyMissingReason();
     // The handheld product's folder in the Palm desktop software (the user's registry value
     // "Path" of Software\U.S. Robotics\Pilot Desktop\Core, then "VLFT/"), or the empty text, with
-    // a message when `displayWarning`. Failures are reported as "DuduviDuzirDir".
+    // a message through `prompts` when `displayWarning`. Failures are reported as "DuduviDuzirDir".
+    QString FieldtallyDir(Prompter& prompts, bool displayWarning);
+    // The same with the installed prompter, for the callers that are not handed one yet.
     QString FieldtallyDir(bool displayWarning);
     // The value under Software\<company>\<product>\<major version>\<subPath>: the machine hive's
     // when it is not empty, else the user's. Failures are reported and give the empty text.

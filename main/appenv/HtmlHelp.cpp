@@ -132,22 +132,27 @@ void HtmlHelp_Reset()
     state().map.clear();
 }
 
-void HtmlHelp_F1Show(int16_t KeyCode, const QString& Topic)
+void HtmlHelp_F1Show(Prompter& prompts, int16_t KeyCode, const QString& Topic)
 {
     constexpr int16_t kF1 = 112;
     guarded(QStringLiteral("HtmlHelp_F1Show"), [&] {
         if (KeyCode != kF1)
             return;
         if (Topic.isEmpty()) {
-            HtmlHelp_Show(QString::fromLatin1(kHelpNoTopic));
+            HtmlHelp_Show(prompts, QString::fromLatin1(kHelpNoTopic));
             const QString caption = state().viewer ? state().viewer->activeFormCaption() : QString();
             Debug_Programmer(QLatin1String("F1 help was desired for the form ") + caption
                     + QLatin1String(" but none was specified by the programmer."),
                 QStringLiteral("HtmlHelp_F1Show"));
             return;
         }
-        HtmlHelp_Show(Topic);
+        HtmlHelp_Show(prompts, Topic);
     });
+}
+
+void HtmlHelp_F1Show(int16_t KeyCode, const QString& Topic)
+{
+    HtmlHelp_F1Show(prompter(), KeyCode, Topic);
 }
 
 void Help_OnHelp()
@@ -157,29 +162,35 @@ void Help_OnHelp()
 
 void HtmlHelp_Show(const QString& Topic)
 {
+    HtmlHelp_Show(prompter(), Topic);
+}
+
+void HtmlHelp_Show(Prompter& prompts, const QString& Topic)
+{
     guarded(QStringLiteral("HtmlHelp_Show"), [&] {
         HelpState& s = state();
         // The viewer is part of the program; what can be missing is the pages.
         if (s.helpFile.isEmpty() || !QFileInfo(s.helpFile).isFile()) {
-            Prompt_Message(QStringLiteral("Missing help file. Please ensure that you have installed all of the files."),
-                QStringLiteral("Help Error"), PromptIcon::Critical);
+            prompts.message(
+                { QStringLiteral("Missing help file. Please ensure that you have installed all of the files."),
+                    QStringLiteral("Help Error"), PromptIcon::Critical });
             return;
         }
         if (s.map.isEmpty()) {
             const QString mapFile = appData().ReservedFile(QStringLiteral("Help System.xml"));
             if (!QFileInfo(mapFile).isFile()) {
-                Prompt_Message(QLatin1String("The file ") + mapFile.toUpper()
+                prompts.message({ QLatin1String("The file ") + mapFile.toUpper()
                         + QLatin1String(" needs to be present to complete this action.\r\rYou will need to re-install "
                                         "the program before you can perform this action."),
-                    appBranding().ProductNameLong, PromptIcon::Warning);
+                    appBranding().ProductNameLong, PromptIcon::Warning });
                 return;
             }
             StrList lines;
             const int status = Lst_Read(mapFile, lines);
             if (status != 0) {
-                Prompt_Message(
-                    QLatin1String("Error reading the Help System specification file.\r\n\r\n") + Rt::errorText(status),
-                    appBranding().ProductNameLong, PromptIcon::Critical);
+                prompts.message({ QLatin1String("Error reading the Help System specification file.\r\n\r\n")
+                        + Rt::errorText(status),
+                    appBranding().ProductNameLong, PromptIcon::Critical });
             }
             s.map.clear();
             // The list reader ends lines at CR; a map written with LF line ends is split here too,

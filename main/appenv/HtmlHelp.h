@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class Prompter;
+
 // Shows help pages. The help window implements it; tests record the calls.
 class HelpViewer {
 public:
@@ -51,14 +53,19 @@ void HtmlHelp_Init(const QString& HelpFile);
 // The contents page bound by HtmlHelp_Init; empty when none.
 QString HtmlHelp_File();
 // F1 (key code 112) shows the topic; an empty topic shows "XX/H//No Help Topic" and reports a
-// programmer error naming the active form. Any other key does nothing.
+// programmer error naming the active form. Any other key does nothing. `prompts` tells what is
+// missing (HtmlHelp_Show).
+void HtmlHelp_F1Show(Prompter& prompts, int16_t KeyCode, const QString& Topic);
+// The same with the installed prompter, for the callers that are not handed one yet.
 void HtmlHelp_F1Show(int16_t KeyCode, const QString& Topic);
 // Shows the page on using the help window.
 void Help_OnHelp();
 // Shows the topic: its context number's page; "Answer Search" opens the search; "XX/H/Using
 // Help" the page on using help; any other topic the contents. Without installed pages the user
 // is told "Missing help file ..." under "Help Error". An unreadable help map is told to the user
-// with the reader's error.
+// with the reader's error, both through `prompts`.
+void HtmlHelp_Show(Prompter& prompts, const QString& Topic);
+// The same with the installed prompter, for the callers that are not handed one yet.
 void HtmlHelp_Show(const QString& Topic);
 // Forgets the help file and the map (the next request reads the map again).
 void HtmlHelp_Reset();

@@ -18,8 +18,8 @@ const QString kProcedure = QStringLiteral("MailComponent_Register");
 QString gLibraryPath; // empty: the program's folder
 VlmObject gMail;
 
-// Hands the library the way to the program's prompter.
-bool useHostPrompter(const QString& path, QString& errorText)
+// Registers the library's classes that ask the user, made with `prompts`.
+bool useHostPrompter(const QString& path, Prompter& prompts, QString& errorText)
 {
     QLibrary library(path);
     const auto entry = reinterpret_cast<VlmMailUseHostEntry>(library.resolve(kVlmMailUseHostEntry));
@@ -27,14 +27,14 @@ bool useHostPrompter(const QString& path, QString& errorText)
         errorText = library.errorString();
         return false;
     }
-    return entry(&prompter) == 0;
+    return entry(&ClassRegistry::instance(), &prompts) == 0;
 }
 
-void tellUser(const QString& path, const QString& why)
+void tellUser(Prompter& prompts, const QString& path, const QString& why)
 {
-    Prompt_Message(QLatin1String("Mail cannot be sent or set up: the mail component could not be loaded.\r\n\r\n")
+    prompts.message({ QLatin1String("Mail cannot be sent or set up: the mail component could not be loaded.\r\n\r\n")
             + path + (why.isEmpty() ? QString() : QLatin1String("\r\n") + why),
-        appEnv().productNameLong(), PromptIcon::Warning);
+        appEnv().productNameLong(), PromptIcon::Warning });
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void MailComponent_SetLibraryPath(const QString& path)
     gLibraryPath = path;
 }
 
-bool MailComponent_Register()
+bool MailComponent_Register(Prompter& prompts)
 {
     if (ClassRegistry::instance().isRegistered(QLatin1String(VlmMailIds::kMailClass)))
         return true;
@@ -59,7 +59,7 @@ bool MailComponent_Register()
     int32_t number = 0;
     QString why;
     bool registered = RegisterComEx(path, number, why);
-    if (registered && !useHostPrompter(path, why)) {
+    if (registered && !useHostPrompter(path, prompts, why)) {
         registered = false;
         int32_t ignored = 0;
         QString alsoIgnored;
@@ -71,7 +71,7 @@ bool MailComponent_Register()
         QLatin1String("The mail component ") + path + QLatin1String(" could not be registered")
             + (why.isEmpty() ? QString() : QLatin1String(": ") + why),
         kProcedure);
-    tellUser(path, why);
+    tellUser(prompts, path, why);
     return false;
 }
 
@@ -85,20 +85,30 @@ void MailComponent_Unregister()
     UnregisterComEx(MailComponent_LibraryPath(), number, why);
 }
 
-VlmObject MailComponent_Create(const char* classId)
+VlmObject MailComponent_Create(Prompter& prompts, const char* classId)
 {
-    if (!MailComponent_Register())
+    if (!MailComponent_Register(prompts))
         throw AppError(Rt::ErrCannotCreateObject);
     return VlmObject(ClassRegistry::instance().create(QLatin1String(classId)).release());
 }
 
-_Mail* MailComponent_Mail()
+VlmObject MailComponent_Create(const char* classId)
+{
+    return MailComponent_Create(prompter(), classId);
+}
+
+_Mail* MailComponent_Mail(Prompter& prompts)
 {
     if (!gMail) {
-        if (!MailComponent_Register())
+        if (!MailComponent_Register(prompts))
             return nullptr;
         gMail = guarded(QStringLiteral("MailComponent_Mail"), VlmObject(),
-            [] { return MailComponent_Create(VlmMailIds::kMailClass); });
+            [&] { return MailComponent_Create(prompts, VlmMailIds::kMailClass); });
     }
     return VlmMail_cast<_Mail>(gMail);
+}
+
+_Mail* MailComponent_Mail()
+{
+    return MailComponent_Mail(prompter());
 }

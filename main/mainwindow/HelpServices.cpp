@@ -7,6 +7,7 @@
 #include "files/Shell_Execute.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "host/SettingsStore.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
@@ -41,7 +42,7 @@ void HowDo_ShowTB(CommandBar& bar, const QString& FilePath, int16_t Index)
         } else if (Index > n) {
             band.popup(QCursor::pos());
         } else if (Index > 0) {
-            HtmlHelp_Show(topics.at(Index).trimmed());
+            HtmlHelp_Show(prompter(), topics.at(Index).trimmed());
         }
         return 0;
     });
@@ -75,7 +76,7 @@ QString TechSupportPage_Fill(QString page)
     replaceWith(page, "%QVWindows%", [] { return QString::number(Windows_Version()); });
     replaceWith(page, "%QVInstallDir%", [] { return QCoreApplication::applicationDirPath(); });
     replaceWith(page, "%QVDuduviDuzir%", [] { return boolText(appData().IsFieldtallyInstalled()); });
-    replaceWith(page, "%QVMDAC%", [] { return boolText(appData().IsMdacInstalled()); });
+    replaceWith(page, "%QVMDAC%", [] { return boolText(appData().IsMdacInstalled(prompter())); });
     replaceWith(page, "%QVCustomerName%", [] { return appData().CustomerName; });
     replaceWith(page, "%QVCompanyName%", [] { return appData().CustomerCompany; });
     const QString ini = QStringLiteral("%QVZINIFile%");

@@ -2,20 +2,21 @@
 
 #include "appenv/MailComponent.h"
 #include "host/CoreCollection.h"
+#include "host/Prompter.h"
 #include "host/VlmMailApi.h"
 
 void MailServices_Setup()
 {
-    if (_Mail* mail = MailComponent_Mail())
+    if (_Mail* mail = MailComponent_Mail(prompter()))
         mail->Mail_Setup();
 }
 
 std::optional<QStringList> MailServices_PickAddresses()
 {
     // A library that cannot be loaded has told the user so.
-    if (!MailComponent_Register())
+    if (!MailComponent_Register(prompter()))
         return std::nullopt;
-    const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+    const VlmObject object = MailComponent_Create(prompter(), VlmMailIds::kVlmMailSessionClass);
     auto* session = VlmMail_cast<_VlmMailSession>(object);
     if (!session)
         return std::nullopt;
@@ -32,6 +33,6 @@ std::optional<QStringList> MailServices_PickAddresses()
 void MailServices_SendDialog(
     const QString& address, const QString& subject, const QString& body, const QStringList& attachments)
 {
-    if (_Mail* mail = MailComponent_Mail())
+    if (_Mail* mail = MailComponent_Mail(prompter()))
         mail->Mail_SendDialog(address, subject, body, attachments.join(QLatin1Char('|')));
 }

@@ -232,10 +232,10 @@ frmMain::LoadResult frmMain::MDIForm_Load()
     // The suite's own icon for every window, the first message boxes included.
     QGuiApplication::setWindowIcon(ApplicationIcon());
     try {
-        if (!App_CheckComponents())
+        if (!App_CheckComponents(prompter()))
             return end(1); // the check told the user
         ApplicationBranding& branding = appBranding();
-        if (!branding.LoadBrandingXML()) {
+        if (!branding.LoadBrandingXML(prompter())) {
             Prompt_Message(QLatin1String("The application is missing one or more files.\r\n")
                     + QLatin1String("You may need to repair or reinstall the installation."),
                 QStringLiteral("Missing File"), PromptIcon::Critical);
@@ -274,7 +274,7 @@ frmMain::LoadResult frmMain::MDIForm_Load()
         services.helpInit(branding.HelpFile);
         setUpMainTX();
         SetSpellCheck();
-        ParseCommandLine(*this, mArguments);
+        ParseCommandLine(prompter(), *this, mArguments);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), proc);
         if (!mShown) {

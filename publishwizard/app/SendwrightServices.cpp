@@ -23,6 +23,13 @@ SendwrightServices::~SendwrightServices()
     setPrompter(mBefore);
 }
 
+Prompter& SendwrightServices::prompts() const
+{
+    if (mScript)
+        return *mScript;
+    return *mBoxes;
+}
+
 void SendwrightServices::drive(QWidget* window) const
 {
     if (mScript)

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     const SendwrightServices services;
-    SendwrightForm form;
+    SendwrightForm form(services.prompts());
     services.drive(&form);
     QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit);
     int status = 0;

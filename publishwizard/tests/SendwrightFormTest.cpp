@@ -85,7 +85,7 @@ protected:
     static void storeProfile(const QString& label, const QString& server, int16_t port,
         const QString& password = QStringLiteral("secret"), bool passive = true, const QString& directory = QString())
     {
-        WebServerObject profile;
+        WebServerObject profile(prompter());
         profile.setDefaultDirectory(directory);
         profile.setLabel(label);
         profile.setServerName(server);
@@ -121,7 +121,7 @@ TEST_F(SendwrightFormTest, ACommandLineWithoutAFolderEndsTheProgramWithItsMessag
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         ScriptedPrompter prompter;
-        SendwrightForm form;
+        SendwrightForm form(prompter);
         EXPECT_FALSE(form.Form_Load(c.line));
         EXPECT_FALSE(form.isVisible());
         ASSERT_EQ(prompter.messages().size(), 1);
@@ -134,7 +134,7 @@ TEST_F(SendwrightFormTest, ACommandLineWithoutAFolderEndsTheProgramWithItsMessag
 TEST_F(SendwrightFormTest, WithoutProfilesPanelTwoOffersOnlyAdd)
 {
     ScriptedPrompter prompter;
-    SendwrightForm form;
+    SendwrightForm form(prompter);
     ASSERT_TRUE(form.Form_Load(commandLine()));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Sendwright"));
     EXPECT_EQ(form.filesToPublish(),
@@ -160,7 +160,7 @@ TEST_F(SendwrightFormTest, WithoutProfilesPanelTwoOffersOnlyAdd)
 TEST_F(SendwrightFormTest, BackAndNextByPanel)
 {
     ScriptedPrompter prompter;
-    SendwrightForm form;
+    SendwrightForm form(prompter);
     ASSERT_TRUE(form.Form_Load(commandLine()));
     press(form, "CmdNext");
     press(form, "CmdAddServer");
@@ -227,7 +227,7 @@ TEST_F(SendwrightFormTest, TheRefusalsOfPanelsThreeToFivePointAtTheirField)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value.toStdString());
         ScriptedPrompter prompter;
-        SendwrightForm form;
+        SendwrightForm form(prompter);
         ASSERT_TRUE(form.Form_Load(commandLine()));
         press(form, "CmdNext");
         press(form, "CmdAddServer");
@@ -263,7 +263,7 @@ TEST_F(SendwrightFormTest, ProfilesAddedEditedAndRemovedAreWhatTheNextRunFinds)
     const QString password = QStringLiteral("Ha\u0142as \u20ac!");
     {
         ScriptedPrompter prompter;
-        SendwrightForm form;
+        SendwrightForm form(prompter);
         ASSERT_TRUE(form.Form_Load(commandLine()));
         press(form, "CmdNext");
         addProfile(form, QStringLiteral("Office"), QStringLiteral("127.0.0.1"), closedPort, password);
@@ -296,7 +296,7 @@ TEST_F(SendwrightFormTest, ProfilesAddedEditedAndRemovedAreWhatTheNextRunFinds)
     }
     {
         ScriptedPrompter prompter;
-        SendwrightForm form;
+        SendwrightForm form(prompter);
         ASSERT_TRUE(form.Form_Load(commandLine()));
         ASSERT_EQ(form.serverProfiles().size(), 2u);
         press(form, "CmdNext");
@@ -335,7 +335,7 @@ TEST_F(SendwrightFormTest, ProfilesAddedEditedAndRemovedAreWhatTheNextRunFinds)
     }
     {
         ScriptedPrompter prompter;
-        SendwrightForm form;
+        SendwrightForm form(prompter);
         ASSERT_TRUE(form.Form_Load(commandLine()));
         ASSERT_EQ(form.serverProfiles().size(), 1u);
         const WebServerObject& branch = *form.serverProfiles()[0];
@@ -362,7 +362,7 @@ TEST_F(SendwrightFormTest, AGoodConnectionReplacesFtpLogBeforeTheFirstArchive)
     storeProfile(QStringLiteral("Scripted"), QStringLiteral("127.0.0.1"), server.port());
     ScriptedPrompter prompter;
     QByteArray logAtFirstRename;
-    SendwrightForm form;
+    SendwrightForm form(prompter);
     ASSERT_TRUE(form.Form_Load(commandLine()));
     // Cancel once the first rename waits.
     QTimer poll;
@@ -440,7 +440,7 @@ TEST_F(SendwrightFormTest, EachWayAConnectionFailsIsToldInItsOwnWords)
         storeProfile(QStringLiteral("Office"), c.host, port, QStringLiteral("secret"), true, c.directory);
         ScriptedPrompter prompter;
         prompter.queueAnswer(PromptAnswer::No);
-        SendwrightForm form;
+        SendwrightForm form(prompter);
         ASSERT_TRUE(form.Form_Load(commandLine()));
         press(form, "CmdNext");
         press(form, "CmdNext");
@@ -476,7 +476,7 @@ TEST_F(SendwrightFormTest, CancelDuringAnUploadOffersTheRestoreThenEndsTheProgra
     storeProfile(QStringLiteral("Scripted"), QStringLiteral("127.0.0.1"), server.port());
     ScriptedPrompter prompter;
     prompter.queueAnswer(PromptAnswer::No); // restore? (the test of the restore itself runs against a server)
-    SendwrightForm form;
+    SendwrightForm form(prompter);
     ASSERT_TRUE(form.Form_Load(commandLine()));
     QTimer poll;
     bool cancelled = false;
@@ -526,7 +526,7 @@ TEST_F(SendwrightFormTest, AnArchiveFailureTheUserStopsAtRenamesBackAndEndsWithT
     ScriptedPrompter prompter;
     prompter.queueAnswer(PromptAnswer::No); // retry archiving survey.htm?
     prompter.queueAnswer(PromptAnswer::No); // go on without the archives?
-    SendwrightForm form;
+    SendwrightForm form(prompter);
     ASSERT_TRUE(form.Form_Load(commandLine()));
     press(form, "CmdNext");
     press(form, "CmdNext");
@@ -550,7 +550,7 @@ TEST_F(SendwrightFormTest, PicturesOfThePanels)
 {
     storeProfile(QStringLiteral("Survey server"), QStringLiteral("ftp.example.com"), 21);
     ScriptedPrompter prompter;
-    SendwrightForm form;
+    SendwrightForm form(prompter);
     ASSERT_TRUE(form.Form_Load(commandLine()));
     WizardTest::screenshot(form, QStringLiteral("sendwright-panel1.png"));
     press(form, "CmdNext");

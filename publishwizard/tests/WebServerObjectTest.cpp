@@ -61,7 +61,8 @@ protected:
     }
     QStringList logLines() const { return log.text().split(QLatin1String("\r\n")); }
 
-    WebServerObject profile;
+    ScriptedPrompter prompter;
+    WebServerObject profile { prompter };
     PublishLog log;
 };
 
@@ -71,7 +72,6 @@ TEST_F(SessionTest, ARefusedRenameOverAnOlderArchiveIsAnArchiveFailure)
         { QStringLiteral("RNFR index.htm"), { QStringLiteral("350 Ready\r\n") } },
         { QStringLiteral("RNTO index.htm.archive"), { QStringLiteral("550 File exists\r\n") } },
     }));
-    ScriptedPrompter prompter;
     prompter.queueAnswer(PromptAnswer::No); // retry archiving?
     prompter.queueAnswer(PromptAnswer::No); // go on without archives?
     ASSERT_TRUE(profile.Connect());
@@ -102,7 +102,6 @@ TEST_F(SessionTest, WhenTheUserStopsAfterAFailedArchiveTheArchivesOfThisRunComeB
         { QStringLiteral("RNFR a.htm.archive"), { QStringLiteral("350 Ready\r\n") } },
         { QStringLiteral("RNTO a.htm"), { QStringLiteral("250 Renamed\r\n") } },
     }));
-    ScriptedPrompter prompter;
     prompter.queueAnswer(PromptAnswer::No); // retry archiving b.htm?
     prompter.queueAnswer(PromptAnswer::No); // go on without archives?
     ASSERT_TRUE(profile.Connect());
@@ -122,7 +121,6 @@ TEST_F(SessionTest, WhenTheUserStopsAfterAFailedArchiveTheArchivesOfThisRunComeB
 TEST_F(SessionTest, AFileNameWithALineBreakIsRefusedBeforeAnyCommandOnOneLogLine)
 {
     auto server = serve(loggedIn({}));
-    ScriptedPrompter prompter;
     ASSERT_TRUE(profile.Connect());
     const QStringList before = server->received();
     const QStringList list = files({ QStringLiteral("index.htm"), QStringLiteral("evil\r\nDELE index.htm") });
@@ -151,7 +149,6 @@ TEST_F(SessionTest, AnArchiveThatCannotBeDeletedIsCountedAndTold)
         { QStringLiteral("LIST"), { QStringLiteral("150 Listing\r\n") }, After::SendData, listing,
             QStringLiteral("226 Done\r\n") },
     }));
-    ScriptedPrompter prompter;
     prompter.queueAnswer(PromptAnswer::No); // retry deleting?
     ASSERT_TRUE(profile.Connect());
     // The publication itself succeeded.

@@ -308,6 +308,7 @@ TEST_F(RegAccessTest, MachineHiveIsReadOnly)
     reg.Root(RegAccess::HKEY_LOCAL_MACHINE);
     reg.Key(QStringLiteral("Software\\Velmora\\Quorvexer"));
     reg.Options(RegAccess::OptShowErrors);
+    reg.ShowErrorsTo(&prompts);
     EXPECT_EQ(reg.Value(QStringLiteral("FIELDTALLY")), QStringLiteral("Installed"));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -339,6 +340,7 @@ TEST_F(RegAccessTest, ErrorsAreShownOnlyWithOption8)
         ScriptedPrompter prompts;
         RegAccess reg;
         reg.Options(c.options);
+        reg.ShowErrorsTo(&prompts);
         EXPECT_EQ(reg.Value(QStringLiteral("X")), QString());
         ASSERT_EQ(prompts.messages().size(), c.messages);
         if (c.messages) {
@@ -352,6 +354,7 @@ TEST_F(RegAccessTest, ErrorsAreShownOnlyWithOption8)
     reg.Key(kKey);
     reg.Options(16); // out of range: ignored
     reg.Options(8);
+    reg.ShowErrorsTo(&prompts);
     reg.Value(QStringLiteral("Blob"), QStringLiteral("x"));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text,
@@ -457,6 +460,7 @@ TEST_F(RegAccessTest, AKeyPathDeeperThanTheLimitIsRefusedClearly)
         ScriptedPrompter prompts;
         RegAccess reg;
         reg.Options(RegAccess::OptShowErrors);
+        reg.ShowErrorsTo(&prompts);
         reg.Key(pathOf(depth));
         EXPECT_EQ(reg.Value(QStringLiteral("V")), QString());
         reg.Value(QStringLiteral("V"), QStringLiteral("x")); // refused, nothing written

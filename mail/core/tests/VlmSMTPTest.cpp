@@ -8,6 +8,7 @@
 #include "mail/core/VlmSMTP.h"
 #include "MailCoreTestSupport.h"
 #include "ScriptedSmtpServer.h"
+#include "host/Prompter.h"
 #include "mail/core/EventLog.h"
 #include "mail/core/Helpers.h"
 #include "mail/core/VlmMailSettings.h"
@@ -37,7 +38,7 @@ struct Batch {
         settings->setSMTPUseAuth(login);
         settings->setSMTPUserName(QStringLiteral("team"));
         settings->setSMTPPassword(QStringLiteral("secret"));
-        sender = std::make_unique<VlmSMTP>(VlmSMTP::Options { status.factory(), &clock });
+        sender = std::make_unique<VlmSMTP>(prompter(), VlmSMTP::Options { status.factory(), &clock });
         sender->Register(&session);
     }
 

@@ -65,9 +65,9 @@ TEST(SmtpServerTest, ABatchWithARefusedRecipientGoesOnAfterIt)
     Server server;
     NEED_SMTP_SERVER(server);
     FakeTray tray;
-    const auto session = VlmMailSession::create(MailProviders {});
+    const auto session = VlmMailSession::create(prompter(), MailProviders {});
     session->setSettings(account(server));
-    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
+    VlmSMTP sender(prompter(), VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
     sender.Register(session.data());
     const QString first = recipient("batch", "first");
     const QString third = recipient("batch", "third");
@@ -120,10 +120,10 @@ TEST(SmtpServerTest, WhatArrivesReadsBackWhole)
     m->Attachments()->Add(named);
     m->setPriority(PRIORITY_LOWEST);
 
-    const auto session = VlmMailSession::create(MailProviders {});
+    const auto session = VlmMailSession::create(prompter(), MailProviders {});
     session->setSettings(account(server));
     FakeTray tray;
-    VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
+    VlmSMTP sender(prompter(), VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
     sender.Register(session.data());
     ASSERT_TRUE(sender.Send(collectionOf({ m }), false));
     EXPECT_TRUE(m->Sent());
@@ -179,12 +179,12 @@ TEST(SmtpServerTest, TheProgramSendsThroughTheBuiltLibrary)
         const auto stored = account(server);
         stored->SaveToRegistry();
     }
-    const VlmObject session = MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+    const VlmObject session = MailComponent_Create(prompter(), VlmMailIds::kVlmMailSessionClass);
     ASSERT_TRUE(session);
     auto list = std::make_shared<CoreCollection>();
     QList<VlmObject> messages;
     for (int i = 1; i <= 3; ++i) {
-        const VlmObject m = MailComponent_Create(VlmMailIds::kVlmMessageClass);
+        const VlmObject m = MailComponent_Create(prompter(), VlmMailIds::kVlmMessageClass);
         auto* message = VlmMail_cast<_VlmMessage>(m);
         message->setSubject(QStringLiteral("From the program %1").arg(i));
         message->TORecipients()->Add(recipient("module", QStringLiteral("to%1").arg(i)));
@@ -208,10 +208,10 @@ TEST(SmtpServerTest, SubjectsAndNamesOfAnyLengthArriveWhole)
         const QString to = recipient(QStringLiteral("long"), QString::fromLatin1(c.what).left(5).remove(u' '));
         auto settings = account(server);
         settings->setSMTPDisplayName(c.displayName);
-        const auto session = VlmMailSession::create(MailProviders {});
+        const auto session = VlmMailSession::create(prompter(), MailProviders {});
         session->setSettings(settings);
         FakeTray tray;
-        VlmSMTP sender(VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
+        VlmSMTP sender(prompter(), VlmSMTP::Options { frmStatus::jobs(tray.factory()), {} });
         sender.Register(session.data());
         auto m = message(c.subject, { to });
         ASSERT_TRUE(sender.Send(collectionOf({ m }), false));
@@ -342,12 +342,13 @@ struct EncryptedServer {
 
 // Sends one message to `to` with the account; the error lines the batch showed.
 QStringList sendOne(const QSharedPointer<VlmMailSettings>& settings, const TestCertificates::Files& certificates,
-    const QString& to, bool* sent)
+    const QString& to, bool* sent, Prompter& prompts = prompter())
 {
-    const auto session = VlmMailSession::create(MailProviders {});
+    const auto session = VlmMailSession::create(prompts, MailProviders {});
     session->setSettings(settings);
     RecordingStatus status;
-    VlmSMTP sender(VlmSMTP::Options { status.factory(), nullptr, { TestEnv::readBytes(certificates.authority) } });
+    VlmSMTP sender(
+        prompts, VlmSMTP::Options { status.factory(), nullptr, { TestEnv::readBytes(certificates.authority) } });
     sender.Register(session.data());
     auto m = message(QStringLiteral("Encrypted"), { to });
     *sent = sender.Send(collectionOf({ m }), false);
@@ -383,7 +384,7 @@ TEST(SmtpServerTest, ACertificateForAnotherNameStopsTheBatchUnlessItIsTheOneAcce
         ScriptedPrompter prompter;
         prompter.queueAnswer(PromptAnswer::No); // accept the certificate?
         bool sent = true;
-        const QStringList errors = sendOne(settings, server.certificates, to, &sent);
+        const QStringList errors = sendOne(settings, server.certificates, to, &sent, prompter);
         EXPECT_FALSE(sent);
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors.first().startsWith(QLatin1String("The certificate of localhost could not be verified: ")))
@@ -399,7 +400,7 @@ TEST(SmtpServerTest, ACertificateForAnotherNameStopsTheBatchUnlessItIsTheOneAcce
         ScriptedPrompter prompter;
         prompter.queueAnswer(PromptAnswer::Yes);
         bool sent = false;
-        EXPECT_EQ(sendOne(settings, server.certificates, to, &sent), QStringList());
+        EXPECT_EQ(sendOne(settings, server.certificates, to, &sent, prompter), QStringList());
         EXPECT_TRUE(sent);
         EXPECT_EQ(settings->SMTPAcceptedCertificate(), server.fingerprint());
         const auto reloaded = VlmMailSettings::create();
@@ -410,7 +411,7 @@ TEST(SmtpServerTest, ACertificateForAnotherNameStopsTheBatchUnlessItIsTheOneAcce
         // The account's acceptance lets it through without a question.
         ScriptedPrompter prompter;
         bool sent = false;
-        EXPECT_EQ(sendOne(settings, server.certificates, to, &sent), QStringList());
+        EXPECT_EQ(sendOne(settings, server.certificates, to, &sent, prompter), QStringList());
         EXPECT_TRUE(sent);
         EXPECT_TRUE(prompter.messages().isEmpty());
     }

@@ -74,7 +74,7 @@ class AppDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         appData().Initialize();
         AppCon_Init();
         mName = appData().CustomerName;
@@ -120,7 +120,7 @@ TEST_F(AppDialogs, EnterpriseDownloadStoresThePagesFiles)
     appData().CustomerCompany = "Q+A #1";
     const QString program = HostPaths::userDataDir() + '/';
 
-    WebUpdates window;
+    WebUpdates window(prompter);
     QSignalSpy stored(&window, &WebUpdates::filesStored);
     QSignalSpy styles(&window, &WebUpdates::stylesChanged);
     ASSERT_TRUE(window.prepare(1, 3570, 4770));
@@ -151,7 +151,7 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 {
     appData().CustomerName = "<b>Ann</b> & Co";
     appData().CustomerCompany = "Survey Works";
-    WebUpdates window;
+    WebUpdates window(prompter);
     ASSERT_TRUE(window.prepare(2, 5730, 5910));
     EXPECT_EQ(window.windowTitle(), "About Quorvex");
     EXPECT_EQ(window.WebBrowser1, nullptr);
@@ -175,7 +175,7 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 // service is not set up, and no window shows.
 TEST_F(AppDialogs, EnterpriseDownloadWithoutAServiceSaysSo)
 {
-    WebUpdates window;
+    WebUpdates window(prompter);
     EXPECT_FALSE(window.prepare(1, 3570, 4770));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.contains("no enterprise settings service is set up"))
@@ -192,7 +192,7 @@ TEST_F(AppDialogs, EnterpriseServiceOutOfReachIsToldPlainly)
     const QString base = "http://127.0.0.1:" + QString::number(closed.serverPort());
     closed.close(); // nothing answers there now
     ASSERT_EQ(appData().SetRegistryValue("EnterpriseUpdateService", base, true, ""), "True");
-    WebUpdates window;
+    WebUpdates window(prompter);
     ASSERT_TRUE(window.prepare(1, 3570, 4770));
     QSignalSpy complete(window.WebBrowser1, &WebBrowser::documentComplete);
     window.show();
@@ -216,13 +216,13 @@ TEST_F(AppDialogs, WithoutTheBrowserEngineTheDownloadSaysWhy)
     struct PutBack {
         ~PutBack() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
     } putBack;
-    WebUpdates download;
+    WebUpdates download(prompter);
     EXPECT_FALSE(download.prepare(1, 3570, 4770));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.contains("the built-in browser could not start"));
     EXPECT_TRUE(prompter.messages().at(0).text.contains("The engine said no."));
     EXPECT_EQ(download.WebBrowser1, nullptr);
-    WebUpdates about;
+    WebUpdates about(prompter);
     ASSERT_TRUE(about.prepare(2, 5730, 5910));
     ASSERT_NE(about.TextViewer, nullptr);
     EXPECT_TRUE(about.TextViewer->toPlainText().contains(appData().FormattedVersion()));
@@ -230,7 +230,7 @@ TEST_F(AppDialogs, WithoutTheBrowserEngineTheDownloadSaysWhy)
 
 TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
 {
-    WebUpdates window;
+    WebUpdates window(prompter);
     {
         const TestEnv::ScopedEnv emptyInstall("QUORVEX_DATA_DIR", TestEnv::freshDir("empty install"));
         appData().Initialize();
@@ -245,10 +245,10 @@ TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
 
 TEST_F(AppDialogs, ModesSetTheirCaptions)
 {
-    WebUpdates updates;
+    WebUpdates updates(prompter);
     EXPECT_TRUE(updates.prepare(0, 3000, 3000));
     EXPECT_EQ(updates.windowTitle(), "Velmora Quorvex Updates");
-    WebUpdates other;
+    WebUpdates other(prompter);
     TestEnv::clearDiagnostics();
     EXPECT_TRUE(other.prepare(7, 3000, 3000));
     EXPECT_EQ(other.windowTitle(), "WebUpdates");
@@ -263,23 +263,23 @@ TEST_F(AppDialogs, HelpWindowShowsPagesSearchesAndExplainsItself)
     HelpWindow window;
     HelpViewer* previous = setHelpViewer(&window);
 
-    HtmlHelp_Show("XX/I/Table");
+    HtmlHelp_Show(prompter, "XX/I/Table");
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.browser()->source().toString().endsWith("inserttable.htm"));
     EXPECT_TRUE(window.browser()->toPlainText().contains("columns"));
     saveScreenshot(window, "help-window");
 
-    HtmlHelp_Show("Answer Search");
+    HtmlHelp_Show(prompter, "Answer Search");
     EXPECT_EQ(window.search("rows COLUMNS"), QStringList { "Inserting a table" });
     EXPECT_EQ(window.findChild<QListWidget*>("lstResults")->count(), 1);
     EXPECT_TRUE(window.search("no such words anywhere").isEmpty());
 
-    HtmlHelp_Show("XX/H/Using Help");
+    HtmlHelp_Show(prompter, "XX/H/Using Help");
     EXPECT_TRUE(window.browser()->toPlainText().contains("Using Help"));
 
-    HtmlHelp_Show("Not a topic");
+    HtmlHelp_Show(prompter, "Not a topic");
     EXPECT_TRUE(window.browser()->source().toString().endsWith("index.htm"));
-    HtmlHelp_F1Show(112, "");
+    HtmlHelp_F1Show(prompter, 112, "");
     EXPECT_TRUE(window.browser()->source().toString().endsWith("nohelptopic.htm"));
     setHelpViewer(previous);
     HtmlHelp_Reset();
@@ -291,7 +291,7 @@ TEST_F(AppDialogs, TopicsReachTheHelpWindowThroughTheProgramsServices)
     HtmlHelp_Init(appBranding().HelpFile);
     const auto previousTopic = appUi().showHelpTopic;
     HelpViewer* previous = setHelpViewer(&HelpWindow_Viewer());
-    appUi().showHelpTopic = &HtmlHelp_Show;
+    appUi().showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(prompter, topic); };
     appUi().showHelpTopic("QD/P/Question Properties");
     HelpWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -430,9 +430,9 @@ TEST(ApplicationData, FieldtallyFolderIsFoundOrExplained)
     ScriptedPrompter prompts;
     ApplicationData data;
     data.Initialize();
-    EXPECT_EQ(data.FieldtallyDir(false), "");
+    EXPECT_EQ(data.FieldtallyDir(prompts, false), "");
     EXPECT_TRUE(prompts.messages().isEmpty());
-    EXPECT_EQ(data.FieldtallyDir(true), "");
+    EXPECT_EQ(data.FieldtallyDir(prompts, true), "");
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0].title, "DuduviDuzir Error");
     EXPECT_TRUE(
@@ -443,11 +443,11 @@ TEST(ApplicationData, FieldtallyFolderIsFoundOrExplained)
     key.Root(RegAccess::HKEY_CURRENT_USER);
     key.Key("Software\\U.S. Robotics\\Pilot Desktop\\Core");
     key.Value("Path", palm);
-    EXPECT_EQ(data.FieldtallyDir(true), "");
+    EXPECT_EQ(data.FieldtallyDir(prompts, true), "");
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_TRUE(prompts.messages()[1].text.contains("Fieldtally software."));
     QDir().mkpath(palm + "/VLFT");
-    EXPECT_EQ(data.FieldtallyDir(true), palm + "/VLFT/");
+    EXPECT_EQ(data.FieldtallyDir(prompts, true), palm + "/VLFT/");
 }
 
 TEST(ApplicationData, DatabaseComponentsAreCheckedOnceThenTrusted)
@@ -455,13 +455,13 @@ TEST(ApplicationData, DatabaseComponentsAreCheckedOnceThenTrusted)
     ScriptedPrompter prompts;
     ApplicationData data;
     data.Initialize();
-    EXPECT_TRUE(data.IsMdacInstalled()); // Qt's SQLite driver is installed
+    EXPECT_TRUE(data.IsMdacInstalled(prompts)); // Qt's SQLite driver is installed
     EXPECT_EQ(AppCon_GetStr("Verified MDAC", ""), "YES");
     EXPECT_EQ(AppCon_GetStr("Reported Missing MDAC", ""), "NO");
 
     AppCon_SetVal("Verified MDAC", "NO");
     AppCon_SetVal("Reported Missing MDAC", "yes");
-    EXPECT_TRUE(data.IsMdacInstalled());
+    EXPECT_TRUE(data.IsMdacInstalled(prompts));
     EXPECT_EQ(AppCon_GetStr("Verified MDAC", ""), "NO");
     EXPECT_TRUE(prompts.messages().isEmpty());
 }

@@ -42,7 +42,7 @@ TEST(Branding, ShippedFileNamesTheMakersBuild)
     b = ApplicationBranding(); // as before any load in this process
     EXPECT_EQ(fieldsOf(b).values(), QStringList(11, QString())); // nothing before the load
     ASSERT_TRUE(QFile::exists(ApplicationBranding::brandingFilePath()));
-    ASSERT_TRUE(b.LoadBrandingXML());
+    ASSERT_TRUE(b.LoadBrandingXML(prompts));
     const QMap<QString, QString> expected = {
         { "AffiliateEmail", "" },
         { "CompanyNameShort", "Velmora" },
@@ -112,7 +112,7 @@ TEST(Branding, FixturesGiveTheirResultAndMessage)
         TestEnv::clearDiagnostics();
         ScriptedPrompter prompts;
         ApplicationBranding b;
-        EXPECT_EQ(b.LoadBrandingXML(kDir + QLatin1String(c.file)), c.result) << c.file;
+        EXPECT_EQ(b.LoadBrandingXML(prompts, kDir + QLatin1String(c.file)), c.result) << c.file;
         const QMap<QString, QString> actual = fieldsOf(b);
         for (auto it = c.fields.cbegin(); it != c.fields.cend(); ++it)
             EXPECT_EQ(actual.value(it.key()), it.value()) << c.file << " " << it.key().toStdString();
@@ -133,7 +133,7 @@ TEST(Branding, FixturesGiveTheirResultAndMessage)
 TEST(Branding, PartnerBuildIsBrandedAndNamesItsPropertyFiles)
 {
     ApplicationBranding b;
-    ASSERT_TRUE(b.LoadBrandingXML(kDir + QLatin1String("partner.xml")));
+    ASSERT_TRUE(b.LoadBrandingXML(prompter(), kDir + QLatin1String("partner.xml")));
     EXPECT_TRUE(b.IsBranded());
     EXPECT_FALSE(b.IsVelmora());
 

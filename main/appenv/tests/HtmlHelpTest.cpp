@@ -110,7 +110,7 @@ TEST_F(HelpFixture, TopicsOpenTheirPagesOrTheContents)
     // clang-format on
     for (const auto& [topic, shown] : cases) {
         viewer.shown.clear();
-        HtmlHelp_Show(topic);
+        HtmlHelp_Show(prompter, topic);
         EXPECT_EQ(viewer.shown, QStringList { shown }) << topic.toStdString();
     }
     EXPECT_TRUE(prompter.messages().isEmpty());
@@ -118,17 +118,17 @@ TEST_F(HelpFixture, TopicsOpenTheirPagesOrTheContents)
 
 TEST_F(HelpFixture, FOneShowsTheTopicAndOnlyForFOne)
 {
-    HtmlHelp_F1Show(113, "XX/I/Table");
-    HtmlHelp_F1Show(13, "");
+    HtmlHelp_F1Show(prompter, 113, "XX/I/Table");
+    HtmlHelp_F1Show(prompter, 13, "");
     EXPECT_TRUE(viewer.shown.isEmpty());
-    HtmlHelp_F1Show(112, "XX/I/Table");
+    HtmlHelp_F1Show(prompter, 112, "XX/I/Table");
     EXPECT_EQ(viewer.shown, QStringList { "page table.htm" });
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
 }
 
 TEST_F(HelpFixture, FOneWithoutATopicShowsNoHelpTopicAndReportsTheForm)
 {
-    HtmlHelp_F1Show(112, "");
+    HtmlHelp_F1Show(prompter, 112, "");
     EXPECT_EQ(viewer.shown, QStringList { "page nohelp.htm" });
     EXPECT_TRUE(TestEnv::diagnostics().contains(
         "F1 help was desired for the form Insert Table but none was specified by the programmer."));
@@ -140,7 +140,7 @@ TEST_F(HelpFixture, MissingPagesAreToldToTheUser)
     HtmlHelp_Init("Help/missing.htm");
     EXPECT_TRUE(TestEnv::diagnostics().contains("HtmlHelp_Init"));
     EXPECT_TRUE(HtmlHelp_File().isEmpty());
-    HtmlHelp_Show("XX/I/Table");
+    HtmlHelp_Show(prompter, "XX/I/Table");
     EXPECT_TRUE(viewer.shown.isEmpty());
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(
@@ -156,6 +156,6 @@ TEST_F(HelpFixture, AMapWithLineFeedsReadsLineByLine)
     TestEnv::writeBytes(appData().ReservedDir + "Help System.xml",
         "<Help>\n<Topic helptopic=\"First\" contextid=\"1001\" page=\"nohelp.htm\"/>\n"
         "<Topic helptopic=\"XX/I/Table\" contextid=\"1201\" page=\"table.htm\"/>\n</Help>\n");
-    HtmlHelp_Show("XX/I/Table");
+    HtmlHelp_Show(prompter, "XX/I/Table");
     EXPECT_EQ(viewer.shown, QStringList { "page table.htm" });
 }

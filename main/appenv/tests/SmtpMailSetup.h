@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appenv/MailComponent.h"
+#include "host/Prompter.h"
 #include "host/VlmMailApi.h"
 #include "testsupport/SmtpTestServer.h"
 
@@ -12,7 +13,7 @@
 inline void SaveSmtpMailSetup(
     const SmtpTestServer& server, const QString& displayName, const QString& address, int port = 0)
 {
-    const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
+    const VlmObject object = MailComponent_Create(prompter(), VlmMailIds::kVlmMailSettingsClass);
     auto* settings = VlmMail_cast<_VlmMailSettings>(object);
     ASSERT_NE(settings, nullptr) << "the mail library did not load";
     settings->setProvider(PROVIDER_SMTP);

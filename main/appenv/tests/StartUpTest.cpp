@@ -60,7 +60,7 @@ TEST(StartUp, AppInitCarriesOnPastAFailedStep)
 TEST(StartUp, ComponentsTheProgramNeedsAreThere)
 {
     ScriptedPrompter prompts;
-    EXPECT_TRUE(App_CheckComponents());
+    EXPECT_TRUE(App_CheckComponents(prompts));
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_FALSE(App_InDevelopmentMode());
 }
@@ -108,7 +108,7 @@ TEST(CommandLine, OpensOrPrintsWhatTheArgumentsName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join('|').toStdString());
         RecordingHandler handler;
-        ParseCommandLine(handler, c.arguments);
+        ParseCommandLine(prompter(), handler, c.arguments);
         EXPECT_EQ(handler.calls, c.calls);
     }
 }
@@ -135,7 +135,7 @@ TEST(CommandLine, APrintRunEndsTheProgramWhenTheFileCannotBePrinted)
         RecordingHandler handler;
         handler.opens = c.opens;
         handler.hasDocument = c.hasDocument;
-        ParseCommandLine(handler, { "/p", "notes.txt" });
+        ParseCommandLine(prompts, handler, { "/p", "notes.txt" });
         EXPECT_EQ(handler.calls, c.calls);
         QStringList told;
         for (const PromptMessage& m : prompts.messages())
@@ -347,8 +347,8 @@ void oneRun(const QByteArray& step)
 {
     TestEnv::ScopedEnv runRoot("QUORVEX_ROOT", qgetenv("QUORVEX_RUN_ROOT"));
     ScriptedPrompter prompts;
-    ASSERT_TRUE(App_CheckComponents());
-    ASSERT_TRUE(appBranding().LoadBrandingXML());
+    ASSERT_TRUE(App_CheckComponents(prompts));
+    ASSERT_TRUE(appBranding().LoadBrandingXML(prompts));
     appData().Initialize();
     App_Init();
     if (step == "change") {

@@ -92,7 +92,7 @@ protected:
     void SetUp() override
     {
         // Questionnaires are made from the installation's defaults.
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
         appData().Initialize();
         folder = TestEnv::freshDir(QStringLiteral("invitations"));
         mDialogBefore = setRecentFilesOpenDlg([this](const QString&, const QString& extension, const QString& title) {

@@ -2,6 +2,7 @@
 // captions of untitled documents and the arranging of the windows.
 #include "MainWindowTestSupport.h"
 #include "appenv/ApplicationBranding.h"
+#include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 
@@ -177,7 +178,7 @@ TEST(DocumentWindows, APartnersQuestionnaireExtensionOpensInTheDesigner)
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Branding fileextension=\"svy\">"
         "<CompanyNameShort>Partner</CompanyNameShort><ProductNameShort>Surveyor</ProductNameShort>"
         "<ProductNameLong>Partner Surveyor</ProductNameLong></Branding>\r\n");
-    ASSERT_TRUE(appBranding().LoadBrandingXML(branding));
+    ASSERT_TRUE(appBranding().LoadBrandingXML(prompter(), branding));
     EXPECT_EQ(DocumentWindows::kindOfExtension("SVY"), DocumentKind::Questionnaire);
     EXPECT_EQ(DocumentWindows::kindOfExtension("que"), DocumentKind::Questionnaire);
     EXPECT_EQ(Win_FileOpenExtensions(), "vlm|svy|mdb|pre|doc|txt|rtf|inv");

@@ -129,7 +129,7 @@ class QuestionnaireFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
         appData().Initialize();
         mVariant = appData().IsDOZedorid;
         mVariantRdc = appData().IsDOZedoridRDC;

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         SlideTest::SurveyFixture::SetUp();
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         appData().Initialize();
         mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
         wizardTable().clear();

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         SlideTest::SurveyFixture::SetUp();
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         appData().Initialize();
         appData().seedRandom(112);
         TestEnv::clearDiagnostics();

@@ -76,7 +76,7 @@ class Fixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         appData().Initialize();
         TestEnv::clearDiagnostics();
     }

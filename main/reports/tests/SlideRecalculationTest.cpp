@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         SlideTest::SurveyFixture::SetUp();
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         appData().Initialize();
         appData().seedRandom(111);
         TestEnv::clearDiagnostics();

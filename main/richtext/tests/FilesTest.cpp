@@ -29,7 +29,7 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
         appData().Initialize();
         mDir = TestEnv::freshDir(QStringLiteral("documents"));
     }

@@ -53,9 +53,9 @@ protected:
 
     // A profile for the test's folder, through the relay's port when one is given, its time-outs
     // on the clock when one is given.
-    WebServerObject& makeProfile(int16_t port = 0, WaitClock* clock = nullptr)
+    WebServerObject& makeProfile(Prompter& prompts, int16_t port = 0, WaitClock* clock = nullptr)
     {
-        profile = std::make_unique<WebServerObject>(clock);
+        profile = std::make_unique<WebServerObject>(prompts, clock);
         profile->setServerName(server.host);
         profile->setPortNumber(port ? port : server.port);
         profile->setUserName(server.user);
@@ -104,7 +104,7 @@ protected:
 TEST_F(SessionServerTest, AFirstPublicationIntoAnEmptyFolder)
 {
     ScriptedPrompter prompter;
-    WebServerObject& p = makeProfile();
+    WebServerObject& p = makeProfile(prompter);
     ASSERT_TRUE(p.Connect());
     ASSERT_TRUE(p.PublishFiles(version("v1"), true));
     EXPECT_TRUE(prompter.messages().isEmpty());
@@ -137,7 +137,7 @@ TEST_F(SessionServerTest, AMissingFolderIsMadeWhereTheServerLooksForIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WebServerObject& p = makeProfile();
+        WebServerObject& p = makeProfile(prompter);
         p.setDefaultDirectory(c.path);
         ASSERT_FALSE(p.Connect());
         EXPECT_EQ(p.lastConnectFailure(), WebServerObject::ConnectFailure::FolderMissing);
@@ -158,7 +158,7 @@ TEST_F(SessionServerTest, ARepublicationArchivesTheOlderVersionThenDeletesTheArc
     ScriptedPrompter prompter;
     for (const bool messages : { false, true }) {
         SCOPED_TRACE(messages ? "with the protocol" : "without the protocol");
-        WebServerObject& p = makeProfile();
+        WebServerObject& p = makeProfile(prompter);
         p.setLogFTPMessages(messages);
         ASSERT_TRUE(p.Connect());
         ASSERT_TRUE(p.PublishFiles(version(messages ? "v3" : "v2"), true));
@@ -186,7 +186,7 @@ protected:
     {
         {
             ScriptedPrompter quiet;
-            WebServerObject& first = makeProfile();
+            WebServerObject& first = makeProfile(quiet);
             ASSERT_TRUE(first.Connect());
             ASSERT_TRUE(first.PublishFiles(version("old"), true));
             first.Disconnect();
@@ -202,7 +202,7 @@ protected:
         ScriptedPrompter prompter;
         prompter.queueAnswer(PromptAnswer::No); // publish the file again?
         prompter.queueAnswer(restore ? PromptAnswer::Yes : PromptAnswer::No); // restore?
-        WebServerObject& second = makeProfile(relay.port(), &clock);
+        WebServerObject& second = makeProfile(prompter, relay.port(), &clock);
         ASSERT_TRUE(second.Connect());
         EXPECT_FALSE(second.PublishFiles(version("new"), true));
         EXPECT_TRUE(trickle ? relay.trickled() > 0 : relay.cut());
@@ -286,7 +286,7 @@ TEST(SessionTlsTest, TheUserAcceptsACertificateForTheProfileOrTheLogInStops)
         ScriptedPrompter prompter;
         prompter.queueAnswer(accept ? PromptAnswer::Yes : PromptAnswer::No);
         PublishLog log;
-        WebServerObject profile;
+        WebServerObject profile(prompter);
         profile.setServerName(QStringLiteral("localhost"));
         profile.setPortNumber(server.info()->port);
         profile.setUserName(server.info()->user);

@@ -8,6 +8,7 @@
 #include "designer/tests/DesignerCommandBarSupport.h"
 
 #include "designer/DesignerWebBrowser.h"
+#include "host/Prompter.h"
 #include "host/SettingsStore.h"
 #include "host/web/WebBrowser.h"
 #include "host/web/tests/EngineTestProcess.h"
@@ -257,7 +258,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     QFile::setPermissions(copier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     appData().settings().setVal(QStringLiteral("Web Formatting Postprocessor"), copier);
     appData().settings().setVal(QStringLiteral("Web Publishing Option"), QStringLiteral("0"));
-    WebServerObject profile;
+    WebServerObject profile(prompter());
     profile.setLabel(QStringLiteral("Test server"));
     profile.setServerName(server.host);
     profile.setPortNumber(server.port);

@@ -86,7 +86,7 @@ protected:
                 return std::nullopt;
             return frmLogin_AskLogin();
         });
-        ASSERT_TRUE(appBranding().LoadBrandingXML());
+        ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         bar->loadFile(HostPaths::installDataDir() + QStringLiteral("/commandbars.txt"));
         // The installed automatic-presentation script, in an installation of the test's own.
         const QString installation = TestEnv::freshDir(QStringLiteral("installation"));

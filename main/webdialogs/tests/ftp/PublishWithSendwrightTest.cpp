@@ -8,6 +8,7 @@
 #include "webgen/tests/PageTestSupport.h"
 
 #include "host/HostPaths.h"
+#include "host/Prompter.h"
 #include "host/SettingsStore.h"
 #include "model/Questionnaire.h"
 #include "publishwizard/CommonRoutines.h"
@@ -93,7 +94,7 @@ TEST_F(PublishWithSendwright, TheGeneratedSurveyArrivesOnTheServerAsItWasWritten
     appData().settings().setVal(QStringLiteral("Web Publishing Option"), QStringLiteral("0"));
 
     // The stored profile (passive mode), and the user's part.
-    WebServerObject profile;
+    WebServerObject profile(prompter());
     profile.setLabel(QStringLiteral("Test server"));
     profile.setServerName(server.host);
     profile.setPortNumber(server.port);
@@ -151,7 +152,7 @@ TEST_F(PublishWithSendwright, AMissingFolderIsNamedAndMadeWhenTheUserSaysYes)
     doc().QueFilepath = TestEnv::root() + QLatin1String("/rich.que");
     appData().settings().setVal(QStringLiteral("Web Publishing Option"), QStringLiteral("0"));
     const QString missing = folder + QLatin1String("/surveys/travel");
-    WebServerObject profile;
+    WebServerObject profile(prompter());
     profile.setLabel(QStringLiteral("Test server"));
     profile.setServerName(server.host);
     profile.setPortNumber(server.port);
