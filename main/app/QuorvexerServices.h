@@ -35,6 +35,7 @@ class Prompter;
 class VlmSurvey;
 class frmMain;
 struct MainWindowServices;
+struct WizardWindowServices;
 struct HomePageTargets;
 class HomePageWindow;
 
@@ -69,6 +70,8 @@ public:
     const InvitationServices& invitationServices() const;
     // What every presentation window is made with.
     PresentationWindowServices presentationWindowServices() const;
+    // What every run of the wizard window is made with, every entry bound.
+    const std::shared_ptr<const WizardWindowServices>& wizardWindowServices() const { return mWizardWindow; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -93,6 +96,8 @@ private:
 
     // The prompter the root was made with.
     Prompter& mPrompts;
+    // What every run of the wizard window is made with: its boxes go to mPrompts.
+    std::shared_ptr<const WizardWindowServices> mWizardWindow;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;

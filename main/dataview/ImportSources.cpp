@@ -14,6 +14,7 @@
 #include "platform/CommonDialogs.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardRun.h"
+#include "wizard/WizardWindowServices.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ public:
 
 } // namespace
 
-DBImport::Hooks DataView_ImportHooks()
+DBImport::Hooks DataView_ImportHooks(std::shared_ptr<const WizardWindowServices> wizard)
 {
     DBImport::Hooks hooks;
     hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
@@ -53,9 +54,9 @@ DBImport::Hooks DataView_ImportHooks()
     hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
     hooks.fromInterviews = [](DBImport& import) { AddFromInterview(import); };
     hooks.mailInbox = []() -> std::unique_ptr<MailInbox> { return std::make_unique<LibraryInbox>(); };
-    hooks.showWizard = [](const QString& script) {
+    hooks.showWizard = [wizard](const QString& script) {
         bool ok = false;
-        Wizard_Show(script, QString(), ok);
+        Wizard_Show(*wizard, script, QString(), ok);
         return ok;
     };
     hooks.wizardAnswer = [](const QString& question, int which) { return Wizard_GetAns(question, int16_t(which)); };

@@ -6,4 +6,9 @@
 
 #include "datastores/DBImport.h"
 
-DBImport::Hooks DataView_ImportHooks();
+#include <memory>
+
+struct WizardWindowServices;
+
+// Wizard: the wizard window's services the import's wizard runs are made with.
+DBImport::Hooks DataView_ImportHooks(std::shared_ptr<const WizardWindowServices> wizard);

@@ -45,7 +45,7 @@
 #include "ruledialogs/AddressBookService.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
-#include "wizard/frmWizard.h"
+#include "wizard/WizardWindowServices.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -162,8 +162,6 @@ QStringList walk(bool empty)
     WALK(w, "styleEditorStarter", styleEditorStarter(), start, editFile);
 
     // The single hooks and installed objects.
-    w.note(QStringLiteral("frmWizard::autoCorrectHook"), frmWizard::autoCorrectHook());
-    w.note(QStringLiteral("frmWizard::aboutHook"), frmWizard::aboutHook());
     w.note(QStringLiteral("wizardAnswerLookup"), wizardAnswerLookup());
     w.note(QStringLiteral("thesaurusAsk"), thesaurusAsk());
     w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
@@ -205,6 +203,7 @@ QStringList walkRoot(const QuorvexerServices& root)
         wizardAnswer, surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog,
         tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion,
         validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection);
+    WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
     return w.found();
 }
 
