@@ -118,7 +118,7 @@
 #include "websettings/WebEnvironment.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardRun.h"
-#include "wizard/frmWizard.h"
+#include "wizard/WizardWindowServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -219,11 +219,11 @@ DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_p
         = [presentations](
               const std::shared_ptr<VlmSurvey>& survey) { Preso_NewWindow(presentations)->Af_OpenConnection(survey); },
         .presentWithSlides =
-            [](const std::shared_ptr<VlmSurvey>& survey) {
+            [wizards = presentations.wizards](const std::shared_ptr<VlmSurvey>& survey) {
                 if (!survey)
                     return;
                 const WorkbookDesktop desktop = WorkbookDesktop::system();
-                const PowerPointPresentServices services { AnalysisWizards_WindowServices(),
+                const PowerPointPresentServices services { wizards,
                     appData().ReservedFile(QStringLiteral("autopres.wzu")),
                     QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")), desktop.programRegistered,
                     desktop.openWithProgram };
@@ -272,12 +272,35 @@ HandheldEntries handheldEntries(Prompter& prompter)
 {
     HandheldTransferServices services;
     services.webProperties = [](Questionnaire& questionnaire, int tab) {
-        WebPropertiesDialog dialog(webEnvironments(), dialogOwner());
+        WebPropertiesDialog dialog(prompter(), webEnvironments(), dialogOwner());
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
     services.panelLogin = [prompts = &prompter] { return DbLoginDialog::Af_PromptLocation(*prompts); };
     return Handheld_Install(prompter, std::move(services), &dialogOwner, &Pane_Picture);
+}
+
+// The wizard window's services: its boxes go to the program's prompter, its answer boxes are
+// corrected as the user types, its About button shows the About window over it, and Browse
+// offers the main window's recent files.
+WizardWindowServices wizardWindow(Prompter& prompts)
+{
+    return WizardWindowServices {
+        .prompter = &prompts,
+        .showAbout = [p = &prompts] { AppDialogs_ShowAbout(*p, QApplication::activeWindow()); },
+        .autoCorrect = [](QWidget* box, int key,
+                           const QString& text) { AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text)); },
+        .chooseRecent = &RecentFiles_OpenDlg,
+    };
+}
+
+// A run of the wizard window made with the services; true when the user finished it.
+bool runWizard(const std::shared_ptr<const WizardWindowServices>& wizard, const QString& script, const QString& output,
+    const QString& answers)
+{
+    bool finished = false;
+    Wizard_ShowWithAnswers(*wizard, script, output, answers, finished);
+    return finished;
 }
 
 // A designer command on the designer's questionnaire; nothing while the designer holds none.
@@ -334,6 +357,7 @@ InvitePane::Services invitePaneServices()
 
 QuorvexerServices::QuorvexerServices(Prompter& prompter)
     : mPrompts(prompter)
+    , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter)))
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, mPaneStatistics, &mainCommandBar))
     , mInterviewWindow(std::make_unique<InterviewWindow>())
@@ -459,7 +483,7 @@ void QuorvexerServices::documentModel()
     olderFormatServices() = OlderFormatServices {
         .convertQueToQml
         = [this](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(mPrompts, que, qml); },
-        .backupOldVersionFiles = &BackupOldVersionFiles,
+        .backupOldVersionFiles = [this](const QString& path) { return BackupOldVersionFiles(mPrompts, path); },
         .fileSave = &Prompt_FileSave,
     };
 
@@ -494,7 +518,7 @@ void QuorvexerServices::responseStores()
     keep([before = setSqlTablePicker(&RUVTableSelector_Pick)]() mutable { setSqlTablePicker(std::move(before)); });
 
     // The record import's windows and sources, handed to the response data windows.
-    const DBImport::Hooks dataView = DataView_ImportHooks(mPrompts, *mInterviewWindow);
+    const DBImport::Hooks dataView = DataView_ImportHooks(mPrompts, *mInterviewWindow, mWizardWindow);
     const HandheldEntries& handheld = *mHandheld;
     mImportHooks = std::make_unique<DBImport::Hooks>(DBImport::Hooks {
         .multiFileOpen = dataView.multiFileOpen,
@@ -578,8 +602,8 @@ void QuorvexerServices::mainWindow()
         .newPresentation = [this](bool local) { Preso_NewWindow(presentationWindowServices())->Af_PromptOpen(local); },
         .options = &showOptions,
         .environmentEditor =
-            [](const QString& environmentName) {
-                EnvironmentEditor editor(webEnvironments(), dialogOwner());
+            [this](const QString& environmentName) {
+                EnvironmentEditor editor(mPrompts, webEnvironments(), dialogOwner());
                 editor.Af_Open(environmentName);
             },
         .panelAdministration =
@@ -633,15 +657,6 @@ void QuorvexerServices::mainWindow()
         .workingControl = [this]() -> RichText* { return mainFrame() ? mainFrame()->mainTX() : nullptr; },
     };
 
-    // The wizard's answer boxes are corrected as the user types; its About button shows the About
-    // window over it.
-    keepTable(frmWizard::autoCorrectHook());
-    frmWizard::autoCorrectHook() = [](QWidget* box, int key, const QString& text) {
-        AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text));
-    };
-    keepTable(frmWizard::aboutHook());
-    frmWizard::aboutHook() = [this] { AppDialogs_ShowAbout(mPrompts, QApplication::activeWindow()); };
-
     // The home page's commands: the main window's dialogs, publishing and previewing a
     // questionnaire of the user's choice, new response databases (a file beside the
     // questionnaire, or the scanner client's survey tables on a database server).
@@ -658,8 +673,8 @@ void QuorvexerServices::mainWindow()
         .statusText = [](const QString& text) { App_SetStatusText(text); },
         .openQuestionnaire
         = [this](const QString& file) { mMainWindowServices->newQuestionnaire.openInDesigner(file, false); },
-        .previewQuestionnaire = &PreviewChosenQuestionnaire,
-        .publishQuestionnaire = &QD_PublishChosenQuestionnaire,
+        .previewQuestionnaire = [this] { PreviewChosenQuestionnaire(mPrompts); },
+        .publishQuestionnaire = [this] { QD_PublishChosenQuestionnaire(mPrompts); },
         .createDatabase =
             [this](bool sqlServer) {
                 if (sqlServer)
@@ -755,15 +770,16 @@ void QuorvexerServices::designer()
         .validForPublishing = own.validForPublishing,
         .publish = own.publish,
         .validForPreviewing = own.validForPreviewing,
-        .previewInBrowser = [](QuestionnaireDesigner& window,
-                                bool chooseBrowser) { PreviewInBrowser(*window.questionnaire(), chooseBrowser); },
+        .previewInBrowser
+        = [this](QuestionnaireDesigner& window,
+              bool chooseBrowser) { PreviewInBrowser(mPrompts, *window.questionnaire(), chooseBrowser); },
         .textPageSetup = own.textPageSetup,
         .textPrintPreview = own.textPrintPreview,
         .textPrint = own.textPrint,
         .pageSetup = own.pageSetup,
         .printPreview = own.printPreview,
         .print = own.print,
-        .publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); },
+        .publishToWeb = [this](QuestionnaireDesigner& window) { QD_PublishToWeb(mPrompts, *window.questionnaire()); },
         // The writer tells the user itself why a file was not written.
         .writeHandheldFile = [this](Questionnaire& questionnaire,
                                  const QString& path) { return GenFieldtally(questionnaire, path, mPrompts); },
@@ -773,9 +789,9 @@ void QuorvexerServices::designer()
         .publishWithWord = own.publishWithWord,
         .formatWithWebEditor = own.formatWithWebEditor,
         .versionsDialog =
-            [](QuestionnaireDesigner& window) {
+            [this](QuestionnaireDesigner& window) {
                 AppDialogs_ShowQuestionnaireVersions(
-                    *window.questionnaire(),
+                    mPrompts, *window.questionnaire(),
                     [services = window.sharedServices()](std::shared_ptr<Questionnaire> version) {
                         Designer_OpenQuestionnaire(services, std::move(version));
                     },
@@ -795,7 +811,8 @@ void QuorvexerServices::designer()
         // Find and replace: each command opens a new modeless dialog that searches the active
         // window.
         .findReplace = [](QuestionnaireDesigner&, const QString& proposed) { openFindDialog(proposed); },
-        .wizardShow = own.wizardShow,
+        .wizardShow = [wizard = mWizardWindow](const QString& script,
+                          const QString& output) { return runWizard(wizard, script, output, QString()); },
         .wizardAnswer = own.wizardAnswer,
         .surveyWizard = own.surveyWizard,
         .questionWizard = own.questionWizard,
@@ -816,8 +833,8 @@ void QuorvexerServices::designer()
         .branching = openOnQuestionnaire<BranchingDialog>(mPrompts),
         .questionLooping = onQuestionnaire(handheld.questionLooping),
         .webProperties =
-            [](QuestionnaireDesigner& window, int tab) {
-                WebPropertiesDialog dialog(webEnvironments(), dialogOwner());
+            [this](QuestionnaireDesigner& window, int tab) {
+                WebPropertiesDialog dialog(mPrompts, webEnvironments(), dialogOwner());
                 dialog.Af_Open(*window.questionnaire(), tab);
             },
         .glossary = openOnQuestionnaire<GlossaryDialog>(mPrompts),
@@ -899,12 +916,8 @@ void QuorvexerServices::invitations()
         // The page that posts the tables to the survey processor, opened in the web browser.
         .createTablesOnWeb
         = [this](Questionnaire& questionnaire) { db_CreateDataDictionaryHTTP(mPrompts, questionnaire); },
-        .runWizard =
-            [](const QString& script, const QString& answers) {
-                bool finished = false;
-                Wizard_ShowWithAnswers(script, QString(), answers, finished);
-                return finished;
-            },
+        .runWizard = [wizard = mWizardWindow](const QString& script,
+                         const QString& answers) { return runWizard(wizard, script, QString(), answers); },
         .pane = mInvitationPane,
         .makeMailSession = &newMailSession,
         .analyzeWithExcel
@@ -944,7 +957,7 @@ PanelAdminServices QuorvexerServices::panelAdminServices() const
 
 std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::newPresentationWizard() const
 {
-    return AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
+    return AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices(mWizardWindow));
 }
 
 PresentationWindowServices QuorvexerServices::presentationWindowServices() const
@@ -955,7 +968,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
         .prompter = &mPrompts,
         .wizard = newPresentationWizard(),
-        .wizards = AnalysisWizards_WindowServices(),
+        .wizards = AnalysisWizards_WindowServices(mWizardWindow),
         .promptLocation =
             [this](bool local) {
                 return local ? frmDataLocationDlg::Af_PromptLocation(

@@ -41,6 +41,7 @@ class Prompter;
 class VlmSurvey;
 class frmMain;
 struct MainWindowServices;
+struct WizardWindowServices;
 struct HomePageTargets;
 class HomePageWindow;
 
@@ -82,6 +83,8 @@ public:
     PanelAdminServices panelAdminServices() const;
     // What every presentation window is made with.
     PresentationWindowServices presentationWindowServices() const;
+    // What every run of the wizard window is made with, every entry bound.
+    const std::shared_ptr<const WizardWindowServices>& wizardWindowServices() const { return mWizardWindow; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -109,6 +112,8 @@ private:
 
     // The prompter the root was made with.
     Prompter& mPrompts;
+    // What every run of the wizard window is made with: its boxes go to mPrompts.
+    std::shared_ptr<const WizardWindowServices> mWizardWindow;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;

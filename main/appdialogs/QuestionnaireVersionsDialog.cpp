@@ -21,10 +21,10 @@ constexpr int kHeight = 5280 / 15;
 
 } // namespace
 
-QuestionnaireVersionsDialog::QuestionnaireVersionsDialog(OpenVersion openVersion, QWidget* parent)
+QuestionnaireVersionsDialog::QuestionnaireVersionsDialog(Prompter& prompts, OpenVersion openVersion, QWidget* parent)
     : QDialog(parent)
     , mOpenVersion(std::move(openVersion))
-    , mVersions(std::make_unique<QuestionnaireVersions>())
+    , mVersions(std::make_unique<QuestionnaireVersions>(prompts))
 {
     setObjectName(QStringLiteral("QuestionnaireVersionsDialog"));
     setWindowTitle(QStringLiteral("Questionnaire Versions"));
@@ -111,9 +111,9 @@ bool QuestionnaireVersionsDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void AppDialogs_ShowQuestionnaireVersions(
-    const Questionnaire& questionnaire, QuestionnaireVersionsDialog::OpenVersion openVersion, QWidget* parent)
+void AppDialogs_ShowQuestionnaireVersions(Prompter& prompts, const Questionnaire& questionnaire,
+    QuestionnaireVersionsDialog::OpenVersion openVersion, QWidget* parent)
 {
-    QuestionnaireVersionsDialog dialog(std::move(openVersion), parent);
+    QuestionnaireVersionsDialog dialog(prompts, std::move(openVersion), parent);
     dialog.Af_Open(questionnaire);
 }

@@ -13,6 +13,7 @@
 class Grid;
 class QPushButton;
 class Questionnaire;
+class Prompter;
 class QuestionnaireVersions;
 
 class QuestionnaireVersionsDialog final : public QDialog {
@@ -21,7 +22,7 @@ public:
     // Opens a version in a new designer window, without parsing it again.
     using OpenVersion = std::function<void(std::shared_ptr<Questionnaire>)>;
 
-    explicit QuestionnaireVersionsDialog(OpenVersion openVersion, QWidget* parent = nullptr);
+    explicit QuestionnaireVersionsDialog(Prompter& prompts, OpenVersion openVersion, QWidget* parent = nullptr);
     ~QuestionnaireVersionsDialog() override;
 
     // Lists the versions of the questionnaire's file and shows the dialog modally; returns when
@@ -49,5 +50,5 @@ private:
 };
 
 // Shows the dialog for the questionnaire (the designer's File > Versions command).
-void AppDialogs_ShowQuestionnaireVersions(
-    const Questionnaire& questionnaire, QuestionnaireVersionsDialog::OpenVersion openVersion, QWidget* parent);
+void AppDialogs_ShowQuestionnaireVersions(Prompter& prompts, const Questionnaire& questionnaire,
+    QuestionnaireVersionsDialog::OpenVersion openVersion, QWidget* parent);

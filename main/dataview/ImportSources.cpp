@@ -14,6 +14,7 @@
 #include "platform/CommonDialogs.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardRun.h"
+#include "wizard/WizardWindowServices.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ public:
 
 } // namespace
 
-DBImport::Hooks DataView_ImportHooks(Prompter& prompts, InterviewWindow& interviews)
+DBImport::Hooks DataView_ImportHooks(
+    Prompter& prompts, InterviewWindow& interviews, std::shared_ptr<const WizardWindowServices> wizard)
 {
     DBImport::Hooks hooks;
     hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
@@ -57,9 +59,9 @@ DBImport::Hooks DataView_ImportHooks(Prompter& prompts, InterviewWindow& intervi
         } });
     };
     hooks.mailInbox = []() -> std::unique_ptr<MailInbox> { return std::make_unique<LibraryInbox>(); };
-    hooks.showWizard = [](const QString& script) {
+    hooks.showWizard = [wizard](const QString& script) {
         bool ok = false;
-        Wizard_Show(script, QString(), ok);
+        Wizard_Show(*wizard, script, QString(), ok);
         return ok;
     };
     hooks.wizardAnswer = [](const QString& question, int which) { return Wizard_GetAns(question, int16_t(which)); };

@@ -6,8 +6,13 @@
 
 #include "datastores/DBImport.h"
 
+#include <memory>
+
 class InterviewWindow;
 class Prompter;
+struct WizardWindowServices;
 
-// The interviewers ask through the prompter; the web-page one interviews in the window.
-DBImport::Hooks DataView_ImportHooks(Prompter& prompts, InterviewWindow& interviews);
+// The interviewers ask through the prompter; the web-page one interviews in the window. The
+// import's wizard runs are made with the wizard window's services.
+DBImport::Hooks DataView_ImportHooks(
+    Prompter& prompts, InterviewWindow& interviews, std::shared_ptr<const WizardWindowServices> wizard);

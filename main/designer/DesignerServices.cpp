@@ -3,7 +3,6 @@
 #include "DesignerOutput.h"
 #include "QuestionnaireDesigner.h"
 #include "wizard/WizardAnswers.h"
-#include "wizard/WizardRun.h"
 
 DesignerBrowser::~DesignerBrowser() = default;
 DesignerPanelConnection::~DesignerPanelConnection() = default;
@@ -24,11 +23,6 @@ DesignerServices Designer_OwnServices()
     own.formatWithWebEditor = [](D& d) { d.QD_FormatWithFrontpage(); };
     own.surveyWizard = [](D& d) { d.QD_SurveyWizard(); };
     own.questionWizard = [](D& d) { d.QD_QuestionWizard(); };
-    own.wizardShow = [](const QString& script, const QString& output) {
-        bool finished = false;
-        Wizard_Show(script, output, finished);
-        return finished;
-    };
     own.wizardAnswer = [](const QString& question) { return Wizard_GetAns(question, 1); };
     own.renumberQuestions = [](D& d) { d.QD_RenumberQuestions(); };
     own.removeBreaks = [](D& d) { d.QD_RemoveBreaks(); };

@@ -185,8 +185,9 @@ struct DesignerServices {
 
 // The entries the designer fills with its own operations, for the program's composition root:
 // the checks before publishing and previewing, publishing, sending by mail, the two office tools,
-// page set-up, print preview and printing, the two wizards and the wizard engine they run in,
-// renumbering, removing the page breaks and the name to save under. Every other entry is empty.
+// page set-up, print preview and printing, the two wizards and the answers of the wizard engine
+// they run in (the run itself, in the wizard window, is the program's), renumbering, removing the
+// page breaks and the name to save under. Every other entry is empty.
 DesignerServices Designer_OwnServices();
 
 // Fills the own entries of page setup, print preview and printing on a view's control with the

@@ -25,17 +25,17 @@ bool QuestionnaireVersions::Read(const QString& questionnairePath)
         if (!questionnairePath.isEmpty())
             mFile = Questionnaire::BackupFile(questionnairePath);
         if (mFile.isEmpty() || !QFileInfo(mFile).isFile()) {
-            Prompt_Message(
-                QStringLiteral("No previous versions found."), appEnv().productNameLong(), PromptIcon::Information);
+            mPrompts.message(
+                { QStringLiteral("No previous versions found."), appEnv().productNameLong(), PromptIcon::Information });
             return false;
         }
         XmlNode root;
         if (!XML_LoadRootElement(mFile, root))
             return false;
         if (root.name() != QLatin1String("Backup")) {
-            Prompt_Message(QLatin1String("This file is not a valid Quorvex backup file.") + kCrLf + kCrLf
+            mPrompts.message({ QLatin1String("This file is not a valid Quorvex backup file.") + kCrLf + kCrLf
                     + QLatin1String("Missing root Backup element."),
-                QStringLiteral("File Error"), PromptIcon::Warning);
+                QStringLiteral("File Error"), PromptIcon::Warning });
             return false;
         }
         mElements = root.childElements(QStringLiteral("Version"));
@@ -61,8 +61,8 @@ std::shared_ptr<Questionnaire> QuestionnaireVersions::Load(int number) const
         // questionnaire, and nothing is opened.
         const XmlNode saved = mElements.at(number - 1).firstChildElement();
         if (!saved || !saved.isElement(QStringLiteral("Questionnaire"))) {
-            Prompt_Message(QStringLiteral("Version %1 holds no questionnaire, so it cannot be opened.").arg(number),
-                appEnv().productNameLong(), PromptIcon::Warning);
+            mPrompts.message({ QStringLiteral("Version %1 holds no questionnaire, so it cannot be opened.").arg(number),
+                appEnv().productNameLong(), PromptIcon::Warning });
             return std::shared_ptr<Questionnaire>();
         }
         // A document of its own, so that the opened questionnaire shares nothing with the

@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 
+class Prompter;
 class Questionnaire;
 
 class QuestionnaireVersions {
@@ -19,6 +20,12 @@ public:
         int number; // 1 for the oldest
         QString date; // the "date" attribute as written
     };
+
+    // What the user is told goes to `prompts`.
+    explicit QuestionnaireVersions(Prompter& prompts)
+        : mPrompts(prompts)
+    {
+    }
 
     // Reads the backup file of the questionnaire file at the path. False, after telling the
     // user, when there is nothing to list: no path or no backup file ("No previous versions
@@ -40,6 +47,7 @@ public:
     std::shared_ptr<Questionnaire> Load(int number) const;
 
 private:
+    Prompter& mPrompts;
     QString mFile;
     QList<XmlNode> mElements; // the "Version" elements; they keep their document alive
 };

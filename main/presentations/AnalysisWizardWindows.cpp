@@ -4,15 +4,16 @@
 #include "reports/ReportStatistics.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardRun.h"
+#include "wizard/WizardWindowServices.h"
 
 #include <QFileInfo>
 
-bool AnalysisWizards_RunInWindow(const QString& script, const QString& answers)
+bool AnalysisWizards_RunInWindow(const WizardWindowServices& wizard, const QString& script, const QString& answers)
 {
     return guarded(QStringLiteral("AnalysisWizards_RunInWindow"), false, [&] {
         const QString preloaded = !answers.isEmpty() && QFileInfo(answers).isFile() ? answers : QString();
         bool finished = false;
-        Wizard_ShowWithAnswers(script, QString(), preloaded, finished);
+        Wizard_ShowWithAnswers(wizard, script, QString(), preloaded, finished);
         if (finished && !answers.isEmpty()) {
             int32_t error = 0;
             Wizard_SaveAns(answers, error); // a failure is logged there
@@ -21,10 +22,12 @@ bool AnalysisWizards_RunInWindow(const QString& script, const QString& answers)
     });
 }
 
-AnalysisWizardServices AnalysisWizards_WindowServices()
+AnalysisWizardServices AnalysisWizards_WindowServices(std::shared_ptr<const WizardWindowServices> wizard)
 {
     AnalysisWizardServices services;
-    services.runWizard = &AnalysisWizards_RunInWindow;
+    services.runWizard = [wizard](const QString& script, const QString& answers) {
+        return AnalysisWizards_RunInWindow(*wizard, script, answers);
+    };
     return services;
 }
 

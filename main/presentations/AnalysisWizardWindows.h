@@ -8,14 +8,18 @@
 #include "reports/PresentationFileSave.h"
 
 #include <QString>
+#include <memory>
+
+struct WizardWindowServices;
 
 // Shows the wizard window over the script, with the answers of the file preloaded when the file
 // exists (none given: the script's own). After Finish the answers are written to the file (a
 // failure is logged; the run still counts as finished). True when the user finished the run.
-bool AnalysisWizards_RunInWindow(const QString& script, const QString& answers);
+bool AnalysisWizards_RunInWindow(const WizardWindowServices& wizard, const QString& script, const QString& answers);
 
-// The wizards' services over the wizard window and today's date.
-AnalysisWizardServices AnalysisWizards_WindowServices();
+// The wizards' services over the wizard window (made with the services handed in) and today's
+// date.
+AnalysisWizardServices AnalysisWizards_WindowServices(std::shared_ptr<const WizardWindowServices> wizard);
 
 // What a new presentation of a survey runs: the automatic presentation with the services, the
 // slides computed in a report run of their own.

@@ -80,7 +80,7 @@ void moveFile(const QString& from, const QString& to)
 
 } // namespace
 
-bool BackupOldVersionFiles(const QString& Path)
+bool BackupOldVersionFiles(Prompter& prompts, const QString& Path)
 {
     try {
         const QFileInfo info(Path);
@@ -93,9 +93,9 @@ bool BackupOldVersionFiles(const QString& Path)
             if (!source.isEmpty())
                 moveFile(source, QDir(backup).filePath(base + QLatin1Char('.') + ext));
         }
-        Prompt_Message(
-            QStringLiteral("The previous version files have been moved to: \n") + QDir::toNativeSeparators(backup),
-            QStringLiteral("Survey Converted"), PromptIcon::Information);
+        prompts.message(
+            { QStringLiteral("The previous version files have been moved to: \n") + QDir::toNativeSeparators(backup),
+                QStringLiteral("Survey Converted"), PromptIcon::Information });
         return true;
     } catch (const std::exception&) {
         return false;

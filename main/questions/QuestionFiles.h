@@ -6,6 +6,7 @@
 #include <QString>
 
 class ChoiceList;
+class Prompter;
 
 // For a line that begins (exact case) with "^GET MULTITEXT": each double-quoted item after the
 // command word, split at ", " outside double quotes, that equals a choice's label (ignoring case)
@@ -22,6 +23,6 @@ QString CreateBackupFolder(const QString& Name);
 // Moves the files base.QUE, base.QML, base.QUW and base.XML (base: the file name of the path
 // without folder and extension; the extension matched in any letter case) from the path's folder
 // into a new backup folder named after the base, each under its base name and upper-case
-// extension, then tells the user where they went ("Survey Converted"). False, without a message,
-// after any failure; files moved before it stay moved.
-bool BackupOldVersionFiles(const QString& Path);
+// extension, then tells the user where they went ("Survey Converted", to `prompts`). False,
+// without a message, after any failure; files moved before it stay moved.
+bool BackupOldVersionFiles(Prompter& prompts, const QString& Path);

@@ -70,7 +70,7 @@ QString PreviewFramePage(const QString& firstPage, const QString& navigationPage
         + QLatin1Char('\n');
 }
 
-void PreviewInBrowser(Questionnaire& questionnaire, bool ShowDialog)
+void PreviewInBrowser(Prompter& prompts, Questionnaire& questionnaire, bool ShowDialog)
 {
     guarded(QStringLiteral("PreviewInBrowser"), 0, [&] {
         const QString output = appData().RandomFile(QStringLiteral("htm"));
@@ -80,9 +80,9 @@ void PreviewInBrowser(Questionnaire& questionnaire, bool ShowDialog)
         if (!result.Pages)
             throw AppError(5, QStringLiteral("The web survey could not be generated."));
         if (!result.Complete)
-            Prompt_Message(QStringLiteral("Some parts of the web survey could not be generated; the preview may be "
-                                          "incomplete. The problems have been written to the diagnostics file."),
-                appData().productNameLong(), PromptIcon::Warning, PromptButtons::Ok);
+            prompts.message({ QStringLiteral("Some parts of the web survey could not be generated; the preview may "
+                                             "be incomplete. The problems have been written to the diagnostics file."),
+                appData().productNameLong(), PromptIcon::Warning, PromptButtons::Ok });
         const HtmlPageList& pages = *result.Pages;
         const QString first = pages.front()->SaveLocation();
         if (pages.size() == 1) {
@@ -96,11 +96,11 @@ void PreviewInBrowser(Questionnaire& questionnaire, bool ShowDialog)
     });
 }
 
-void PreviewChosenQuestionnaire()
+void PreviewChosenQuestionnaire(Prompter& prompts)
 {
     std::shared_ptr<Questionnaire> questionnaire;
     if (SelectQuestionnaire(questionnaire))
-        PreviewInBrowser(*questionnaire, true);
+        PreviewInBrowser(prompts, *questionnaire, true);
 }
 
 void GenHtml_ProfileRecord(Questionnaire& questionnaire)

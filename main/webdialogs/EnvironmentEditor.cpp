@@ -27,10 +27,11 @@ constexpr int kShownOrder[] = { 0, 2, 3, 1 };
 
 } // namespace
 
-EnvironmentEditor::EnvironmentEditor(WebEnvironmentManager& manager, QWidget* parent)
+EnvironmentEditor::EnvironmentEditor(Prompter& prompts, WebEnvironmentManager& manager, QWidget* parent)
     : QDialog(parent ? parent : FormSupport_MainWindow())
+    , mPrompts(prompts)
     , mManager(manager)
-    , mRules(std::make_unique<EnvironmentEditing>(manager, QString()))
+    , mRules(std::make_unique<EnvironmentEditing>(prompts, manager, QString()))
 {
     setObjectName(QStringLiteral("EnvironmentEditor"));
     setWindowTitle(EnvironmentEditing::baseCaption());
@@ -121,7 +122,7 @@ void EnvironmentEditor::Af_Open(const QString& name)
 
 void EnvironmentEditor::Form_Load(const QString& name)
 {
-    mRules = std::make_unique<EnvironmentEditing>(mManager, name);
+    mRules = std::make_unique<EnvironmentEditing>(mPrompts, mManager, name);
     mCmbWebEnvironment->clear();
     mCmbWebEnvironment->addItems(mRules->names());
     mFrmDBConfig->setVisible(EnvironmentEditing::databaseSettingsVisible());

@@ -22,7 +22,8 @@ class QRadioButton;
 class EnvironmentEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit EnvironmentEditor(WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
+    explicit EnvironmentEditor(
+        Prompter& prompts, WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
     ~EnvironmentEditor() override;
 
     // Readies the editor for the environment of that name (empty: all) and shows it modally;
@@ -53,6 +54,7 @@ private:
     void EnableEnvironmentEditing(bool enabled);
     void applyResponseRule();
 
+    Prompter& mPrompts;
     WebEnvironmentManager& mManager;
     std::unique_ptr<EnvironmentEditing> mRules;
     bool mLoading = false;

@@ -46,17 +46,17 @@ int publishingOption()
     return ok && option >= 0 && option <= 2 ? option : 0;
 }
 
-void tellBusy()
+void tellBusy(Prompter& prompts)
 {
-    Prompt_Message(QStringLiteral("A questionnaire is being published. Please finish that publication first."),
-        appData().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+    prompts.message({ QStringLiteral("A questionnaire is being published. Please finish that publication first."),
+        appData().productNameLong(), PromptIcon::Information, PromptButtons::Ok });
 }
 
 // After a tool that did not run: nothing was published, and the user is told why.
-void tellNotPublished(const QString& why)
+void tellNotPublished(Prompter& prompts, const QString& why)
 {
-    Prompt_Message(QLatin1String("The survey was not published.\r\n\r\n") + why, appData().productNameLong(),
-        PromptIcon::Warning, PromptButtons::Ok);
+    prompts.message({ QLatin1String("The survey was not published.\r\n\r\n") + why, appData().productNameLong(),
+        PromptIcon::Warning, PromptButtons::Ok });
 }
 
 // Removes the generated folder with every file in it.
@@ -113,10 +113,10 @@ void PublishWithFtpClient(Questionnaire& questionnaire, const QString& folder)
     Shell_ExecuteWait(client, QStringList { QStringLiteral("Macro=") + macro }, SW_SHOWNORMAL);
 }
 
-void QD_PublishToWeb(Questionnaire& questionnaire)
+void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire)
 {
     if (gBusy) {
-        tellBusy();
+        tellBusy(prompts);
         return;
     }
     gBusy = true;
@@ -128,9 +128,9 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
         const MultiPageOutput output = GenHtml_MultiPage(questionnaire,
             folder + QLatin1Char('/') + (base.isEmpty() ? QStringLiteral("survey") : base) + ".htm", false, false);
         if (!output.Pages || !output.Complete) {
-            Prompt_Message(QStringLiteral("The web survey could not be generated completely, so it was not "
-                                          "published. The problems have been written to the diagnostics file."),
-                appData().productNameLong(), PromptIcon::Warning, PromptButtons::Ok);
+            prompts.message({ QStringLiteral("The web survey could not be generated completely, so it was not "
+                                             "published. The problems have been written to the diagnostics file."),
+                appData().productNameLong(), PromptIcon::Warning, PromptButtons::Ok });
             removeFolder(folder);
             return 0;
         }
@@ -142,16 +142,18 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
             // lost it) nothing is published, and the user is told so plainly.
             const QString wizard = toolFolder() + QStringLiteral("/sendwright");
             if (!QFileInfo(wizard).isFile()) {
-                tellNotPublished(QLatin1String("The publishing wizard, which uploads a survey to your web server, is "
-                                               "missing: it was not found at ")
-                    + wizard
-                    + QLatin1String(". Reinstall the program to get it back. Meanwhile a survey can be looked at in "
-                                    "your browser with \"Preview a questionnaire in your browser\" on the Survey "
-                                    "Home Page."));
+                tellNotPublished(prompts,
+                    QLatin1String("The publishing wizard, which uploads a survey to your web server, is "
+                                  "missing: it was not found at ")
+                        + wizard
+                        + QLatin1String(
+                            ". Reinstall the program to get it back. Meanwhile a survey can be looked at in "
+                            "your browser with \"Preview a questionnaire in your browser\" on the Survey "
+                            "Home Page."));
                 break;
             }
             if (!Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL))
-                tellNotPublished(
+                tellNotPublished(prompts,
                     QLatin1String("The publishing wizard ") + wizard + QLatin1String(" could not be started."));
             break;
         }
@@ -165,7 +167,7 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
                 return 0;
             }
             if (!Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL))
-                tellNotPublished(
+                tellNotPublished(prompts,
                     QLatin1String("The web publishing wizard ") + wizard + QLatin1String(" could not be started."));
             break;
         }
@@ -179,18 +181,18 @@ void QD_PublishToWeb(Questionnaire& questionnaire)
     gBusy = false;
 }
 
-void QD_PublishChosenQuestionnaire()
+void QD_PublishChosenQuestionnaire(Prompter& prompts)
 {
     // Refused before the choice, so that the user does not pick a file for nothing.
     if (gBusy) {
-        tellBusy();
+        tellBusy(prompts);
         return;
     }
     std::shared_ptr<Questionnaire> questionnaire;
     // A survey whose answers would go to an example address is set up first, or not published.
     if (SelectQuestionnaire(questionnaire)
         && CheckPublishTarget(*questionnaire->Properties()) != PublishTarget::NotSetUp)
-        QD_PublishToWeb(*questionnaire);
+        QD_PublishToWeb(prompts, *questionnaire);
 }
 
 frmCuteFTP::frmCuteFTP(QWidget* parent)

@@ -98,7 +98,13 @@ void enable(std::initializer_list<QWidget*> widgets, bool enabled)
 } // namespace
 
 WebPropertiesDialog::WebPropertiesDialog(WebEnvironmentManager& manager, QWidget* parent)
+    : WebPropertiesDialog(prompter(), manager, parent)
+{
+}
+
+WebPropertiesDialog::WebPropertiesDialog(Prompter& prompts, WebEnvironmentManager& manager, QWidget* parent)
     : QDialog(parent ? parent : FormSupport_MainWindow())
+    , mPrompts(prompts)
     , mManager(manager)
 {
     setObjectName(QStringLiteral("WebPropertiesDialog"));
@@ -539,11 +545,11 @@ bool WebPropertiesDialog::Save_Settings()
     const WebPropertiesForm values = form();
     // A line break would start a line of its own in the server's configuration file.
     if (const QString field = values.fieldWithLineBreak(); !field.isEmpty()) {
-        Prompt_Message(QLatin1String("The ") + field + QLatin1String(" cannot contain a line break."),
-            QStringLiteral("Web Properties"), PromptIcon::Information);
+        mPrompts.message({ QLatin1String("The ") + field + QLatin1String(" cannot contain a line break."),
+            QStringLiteral("Web Properties"), PromptIcon::Information });
         return false;
     }
-    return values.Save_Settings(*mQuestionnaire, mManager);
+    return values.Save_Settings(mPrompts, *mQuestionnaire, mManager);
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -608,7 +614,7 @@ void WebPropertiesDialog::CmdEditEnvironment_Click()
         if (!added)
             return;
     }
-    EnvironmentEditor editor(mManager, this);
+    EnvironmentEditor editor(mPrompts, mManager, this);
     editor.Af_Open(name);
     // After Cancel the editor has read the file again: an environment added above is gone, and
     // the button offers "Add" once more. The rules follow the environment selected in the list,

@@ -34,6 +34,10 @@ public:
     // The tabs of PropertyTab, by index.
     enum Tab { General = 0, SurveyOperation, SubmissionPage, WebPageSettings, RespondentEmail, HandheldOptions };
 
+    explicit WebPropertiesDialog(
+        Prompter& prompts, WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
+    // Temporary, for the one caller that has no prompter handed to it yet (the response tables'
+    // creation): the installed prompter.
     explicit WebPropertiesDialog(WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
     ~WebPropertiesDialog() override;
 
@@ -78,6 +82,7 @@ private:
     void UpdateRespondentEmail();
     void EnvironmentRule();
 
+    Prompter& mPrompts;
     WebEnvironmentManager& mManager;
     Questionnaire* mQuestionnaire = nullptr;
     int32_t mHandling = 0;

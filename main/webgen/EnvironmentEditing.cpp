@@ -17,8 +17,9 @@ bool containsLineBreak(const QString& text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
-EnvironmentEditing::EnvironmentEditing(WebEnvironmentManager& manager, const QString& name)
-    : mManager(manager)
+EnvironmentEditing::EnvironmentEditing(Prompter& prompts, WebEnvironmentManager& manager, const QString& name)
+    : mPrompts(prompts)
+    , mManager(manager)
     , mName(name)
 {
 }
@@ -134,7 +135,7 @@ bool EnvironmentEditing::deleteShown()
         return false;
     }
     const PromptAnswer answer
-        = prompter().message(PromptMessage { QStringLiteral("Are you sure you wish to delete this Web Environment?"),
+        = mPrompts.message(PromptMessage { QStringLiteral("Are you sure you wish to delete this Web Environment?"),
             caption(), PromptIcon::None, PromptButtons::YesNo });
     if (answer != PromptAnswer::Yes)
         return false;
@@ -155,10 +156,9 @@ bool EnvironmentEditing::accept(const EnvironmentFields& typed)
         return false;
     if (mManager.XmlSave())
         return true;
-    prompter().message(
-        PromptMessage { QLatin1String("The Web Environments could not be saved to ") + mManager.filePath()
-                + QLatin1String(".\r\nYour changes are kept while this window stays open; Cancel discards them."),
-            caption(), PromptIcon::Warning, PromptButtons::Ok });
+    mPrompts.message(PromptMessage { QLatin1String("The Web Environments could not be saved to ") + mManager.filePath()
+            + QLatin1String(".\r\nYour changes are kept while this window stays open; Cancel discards them."),
+        caption(), PromptIcon::Warning, PromptButtons::Ok });
     return false;
 }
 
@@ -170,5 +170,5 @@ void EnvironmentEditing::discard()
 
 void EnvironmentEditing::inform(const QString& text) const
 {
-    prompter().message(PromptMessage { text, caption(), PromptIcon::Information, PromptButtons::Ok });
+    mPrompts.message(PromptMessage { text, caption(), PromptIcon::Information, PromptButtons::Ok });
 }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <optional>
 
+class Prompter;
+
 // The values of the editing controls.
 struct EnvironmentFields {
     // The selected response option (a WebResponseHandling code); -1 when none is selected.
@@ -31,7 +33,8 @@ struct EnvironmentFields {
 class EnvironmentEditing {
 public:
     // `name` is the one environment to offer (the survey properties' choice); empty offers all.
-    EnvironmentEditing(WebEnvironmentManager& manager, const QString& name);
+    // Every message goes to `prompts`.
+    EnvironmentEditing(Prompter& prompts, WebEnvironmentManager& manager, const QString& name);
 
     static QString baseCaption() { return QStringLiteral("Web Environment Editor"); }
     // "Web Environment Editor", or "Web Environment Editor [name]" for one environment.
@@ -106,6 +109,7 @@ public:
 private:
     void inform(const QString& text) const;
 
+    Prompter& mPrompts;
     WebEnvironmentManager& mManager;
     QString mName;
     WebEnvironmentPtr mShown;

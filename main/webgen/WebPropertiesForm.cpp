@@ -87,7 +87,8 @@ QString WebPropertiesForm::fieldWithLineBreak() const
     return QString();
 }
 
-bool WebPropertiesForm::Save_Settings(Questionnaire& questionnaire, const WebEnvironmentManager& manager) const
+bool WebPropertiesForm::Save_Settings(
+    Prompter& prompts, Questionnaire& questionnaire, const WebEnvironmentManager& manager) const
 {
     questionnaire.IsDirty = true;
     const bool saved = guarded(QStringLiteral("Save_Settings"), false, [&] {
@@ -139,8 +140,8 @@ bool WebPropertiesForm::Save_Settings(Questionnaire& questionnaire, const WebEnv
     const WebProperties& p = *questionnaire.Properties();
     if (p.StoreToTable || p.StoreToTSV || p.SendEmailResponse)
         return true;
-    return prompter().message(PromptMessage { QStringLiteral("You have not selected any response options\r\n"
-                                                             "Do you wish to proceed without collecting results?"),
+    return prompts.message(PromptMessage { QStringLiteral("You have not selected any response options\r\n"
+                                                          "Do you wish to proceed without collecting results?"),
                QStringLiteral("Web Properties"), PromptIcon::Information, PromptButtons::YesNo })
         == PromptAnswer::Yes;
 }

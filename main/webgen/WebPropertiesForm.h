@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class Prompter;
+
 class Questionnaire;
 
 struct WebPropertiesForm {
@@ -80,5 +82,5 @@ struct WebPropertiesForm {
     // selection (its stored index had no button) keeps the stored index. A failure is reported as
     // "Save_Settings" (what was written stays) and gives false. With no response collected at
     // all the user is asked whether to go on; No gives false with the values stored.
-    bool Save_Settings(Questionnaire& questionnaire, const WebEnvironmentManager& manager) const;
+    bool Save_Settings(Prompter& prompts, Questionnaire& questionnaire, const WebEnvironmentManager& manager) const;
 };

@@ -28,8 +28,8 @@ void refreshActiveChild()
 
 } // namespace
 
-void Wizard_ShowCustom(
-    const QString& ScriptFile, const QString& OutputFile, const QString& AnswerFile, bool ShowAbout, bool& OK)
+void Wizard_ShowCustom(const WizardWindowServices& services, const QString& ScriptFile, const QString& OutputFile,
+    const QString& AnswerFile, bool ShowAbout, bool& OK)
 {
     guarded(QStringLiteral("Wizard_ShowCustom"), [&] {
         WizardRunParams& run = wizardRun();
@@ -37,7 +37,7 @@ void Wizard_ShowCustom(
         run.OutputFile = OutputFile;
         run.AnswerFile = AnswerFile;
         QWidget* parent = QApplication::activeWindow();
-        frmWizard window(parent);
+        frmWizard window(services, parent);
         window.cmdAbout->setVisible(ShowAbout);
         if (!window.Form_Load())
             return;
@@ -47,17 +47,19 @@ void Wizard_ShowCustom(
     });
 }
 
-void Wizard_ShowWithAnswers(const QString& ScriptFile, const QString& OutputFile, const QString& AnswerFile, bool& OK)
+void Wizard_ShowWithAnswers(const WizardWindowServices& services, const QString& ScriptFile, const QString& OutputFile,
+    const QString& AnswerFile, bool& OK)
 {
-    Wizard_ShowCustom(ScriptFile, OutputFile, AnswerFile, false, OK);
+    Wizard_ShowCustom(services, ScriptFile, OutputFile, AnswerFile, false, OK);
 }
 
-void Wizard_Show(const QString& ScriptFile, const QString& OutputFile, bool& OK)
+void Wizard_Show(const WizardWindowServices& services, const QString& ScriptFile, const QString& OutputFile, bool& OK)
 {
-    Wizard_ShowWithAnswers(ScriptFile, OutputFile, QString(), OK);
+    Wizard_ShowWithAnswers(services, ScriptFile, OutputFile, QString(), OK);
 }
 
-void Wizard_ShowOrLoad(const QString& ScriptFile, const QString& AnswerFile, bool& OK)
+void Wizard_ShowOrLoad(
+    const WizardWindowServices& services, const QString& ScriptFile, const QString& AnswerFile, bool& OK)
 {
     Debug_Assert(QFileInfo(ScriptFile).isFile(), QStringLiteral("Wizard_ShowOrLoad"));
     OK = false;
@@ -73,6 +75,6 @@ void Wizard_ShowOrLoad(const QString& ScriptFile, const QString& AnswerFile, boo
     // The answers of the previous finished run: the user's, else those shipped beside the script.
     const QString own = Wizard_AnswerFileOf(ScriptFile);
     const QString beside = Wizard_ChangeExtension(ScriptFile, QStringLiteral("wzf"));
-    Wizard_ShowWithAnswers(
-        ScriptFile, QString(), QFileInfo(own).isFile() ? own : (QFileInfo(beside).isFile() ? beside : QString()), OK);
+    Wizard_ShowWithAnswers(services, ScriptFile, QString(),
+        QFileInfo(own).isFile() ? own : (QFileInfo(beside).isFile() ? beside : QString()), OK);
 }

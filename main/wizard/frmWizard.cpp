@@ -8,7 +8,6 @@
 #include "host/Debug.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
-#include "mainwindow/RecentFiles.h"
 #include "platform/ControlHelpers.h"
 #include "platform/InputBoxEx.h"
 #include "textlib/Lst_Parse.h"
@@ -103,20 +102,10 @@ bool readRange(const QString& series, float& minimum, float& maximum)
 
 } // namespace
 
-std::function<void()>& frmWizard::aboutHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-std::function<void(QWidget*, int, const QString&)>& frmWizard::autoCorrectHook()
-{
-    static std::function<void(QWidget*, int, const QString&)> hook;
-    return hook;
-}
-
-frmWizard::frmWizard(QWidget* parent)
+frmWizard::frmWizard(WizardWindowServices services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , mServices(std::move(services))
+    , mPrompts(*mServices.prompter)
 {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(QStringLiteral("Customized Wizard"));
@@ -245,19 +234,19 @@ bool frmWizard::Form_Load()
     App_ShowWaitCursor(kPleaseWait);
     if (!QFileInfo(run.ScriptFile).isFile()) {
         App_RestoreCursor();
-        Prompt_Message(QStringLiteral("This wizard requires file ") + run.ScriptFile
+        mPrompts.message({ QStringLiteral("This wizard requires file ") + run.ScriptFile
                 + QStringLiteral(" to operate.  Please re-install the application from the installation disks."),
-            QStringLiteral("Missing Wizard File"), PromptIcon::Warning);
+            QStringLiteral("Missing Wizard File"), PromptIcon::Warning });
         closeWindow(false);
         return false;
     }
     mScriptText = Wizard_ReadText(run.ScriptFile);
     if (mScriptText.isEmpty()) {
         App_RestoreCursor();
-        Prompt_Message(QStringLiteral("The file ") + run.ScriptFile
+        mPrompts.message({ QStringLiteral("The file ") + run.ScriptFile
                 + QStringLiteral(" is empty or in use or otherwise unavailable.  Please re-install it from the "
                                  "installation disks."),
-            QStringLiteral("Unavailable Wizard File"), PromptIcon::Warning);
+            QStringLiteral("Unavailable Wizard File"), PromptIcon::Warning });
         closeWindow(false);
         return false;
     }
@@ -571,8 +560,8 @@ void frmWizard::cmdNext_Click()
         QString message;
         CurQst_Store(accepted, message);
         if (!accepted) {
-            Prompt_Message(
-                message + QStringLiteral(" before you can go on to the next question."), title(), PromptIcon::Warning);
+            mPrompts.message({ message + QStringLiteral(" before you can go on to the next question."), title(),
+                PromptIcon::Warning });
             return;
         }
         const WizardQuestion& q = wizardTable().at(mCurrent);
@@ -635,8 +624,8 @@ void frmWizard::cmdFinish_Click()
         CurQst_Store(accepted, message);
         if (!accepted) {
             App_RestoreCursor();
-            Prompt_Message(
-                message + QStringLiteral(" before you can complete the wizard."), title(), PromptIcon::Warning);
+            mPrompts.message(
+                { message + QStringLiteral(" before you can complete the wizard."), title(), PromptIcon::Warning });
             return;
         }
         const WizardRunParams& run = wizardRun();
@@ -652,10 +641,10 @@ void frmWizard::cmdFinish_Click()
             if (!GenWizFil(mCount, problem)) {
                 // The caller uses the output as complete: without it the run is not finished.
                 App_RestoreCursor();
-                Prompt_Message(QStringLiteral("The wizard could not write the file ") + run.OutputFile
-                        + QStringLiteral(".  ") + problem
-                        + QStringLiteral(".  Nothing was written and the wizard has not been completed."),
-                    title().isEmpty() ? windowTitle() : title(), PromptIcon::Warning);
+                mPrompts.message(
+                    { QStringLiteral("The wizard could not write the file ") + run.OutputFile + QStringLiteral(".  ")
+                            + problem + QStringLiteral(".  Nothing was written and the wizard has not been completed."),
+                        title().isEmpty() ? windowTitle() : title(), PromptIcon::Warning });
                 closeWindow(false);
                 return;
             }
@@ -677,7 +666,7 @@ void frmWizard::cmdBrowse_Click()
         const WizardQuestion& q = wizardTable().at(mCurrent);
         const QString list = q.ChoiceSer.chopped(q.ChoiceSer.isEmpty() ? 0 : 1).toLower();
         if (list != QLatin1String("exe|") && list.count(u'|') <= 1) {
-            const QString chosen = RecentFiles_OpenDlg(
+            const QString chosen = mServices.chooseRecent(
                 QStringLiteral("document"), list.chopped(list.isEmpty() ? 0 : 1), QStringLiteral("Open Recent File"));
             if (!chosen.isEmpty()) {
                 // The exact path is the answer; the display form is only a hint.
@@ -692,8 +681,7 @@ void frmWizard::cmdBrowse_Click()
 
 void frmWizard::cmdAbout_Click()
 {
-    if (aboutHook())
-        aboutHook()();
+    mServices.showAbout();
 }
 
 void frmWizard::reject()
@@ -714,11 +702,10 @@ void frmWizard::closeEvent(QCloseEvent* event)
 
 bool frmWizard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == txtOneAnswer || watched == txtMulAnswer)
-        && autoCorrectHook()) {
+    if (event->type() == QEvent::KeyPress && (watched == txtOneAnswer || watched == txtMulAnswer)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         try {
-            autoCorrectHook()(static_cast<QWidget*>(watched), key->key(), key->text());
+            mServices.autoCorrect(static_cast<QWidget*>(watched), key->key(), key->text());
         } catch (...) {
         }
     }

@@ -1,12 +1,13 @@
 // The modal wizard window: asks the questions of a script one at a time, follows the script's
 // navigation on Next, walks the path taken on Back, and on Finish saves the answers beside the
-// script and writes the output file. Every box goes through the prompter.
+// script and writes the output file. Every box goes through the prompter it was handed.
 #pragma once
+
+#include "wizard/WizardWindowServices.h"
 
 #include <QDialog>
 #include <QString>
 #include <QVector>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -17,7 +18,7 @@ class QPushButton;
 
 class frmWizard : public QDialog {
 public:
-    explicit frmWizard(QWidget* parent = nullptr);
+    explicit frmWizard(WizardWindowServices services, QWidget* parent = nullptr);
     ~frmWizard() override;
 
     // Loads the script named by the run parameters, preloads the answer file and shows the first
@@ -58,11 +59,6 @@ public:
     QPushButton* cmdNext;
     QPushButton* cmdFinish;
 
-    // The About window behind cmdAbout; empty: the button does nothing.
-    static std::function<void()>& aboutHook();
-    // The autocorrect of text boxes, given every key press of the two answer boxes; empty: none.
-    static std::function<void(QWidget* box, int key, const QString& text)>& autoCorrectHook();
-
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +71,8 @@ private:
     void setDefaultButton(QPushButton* button);
     QString title() const;
 
+    WizardWindowServices mServices;
+    Prompter& mPrompts;
     QString mName;
     QString mScriptText;
     int mCount = 0;

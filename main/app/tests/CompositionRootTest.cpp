@@ -46,7 +46,7 @@
 #include "ruledialogs/AddressBookService.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
-#include "wizard/frmWizard.h"
+#include "wizard/WizardWindowServices.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -169,8 +169,6 @@ QStringList walk(bool empty)
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
 
     // The single hooks and installed objects.
-    w.note(QStringLiteral("frmWizard::autoCorrectHook"), frmWizard::autoCorrectHook());
-    w.note(QStringLiteral("frmWizard::aboutHook"), frmWizard::aboutHook());
     w.note(QStringLiteral("wizardAnswerLookup"), wizardAnswerLookup());
     w.note(QStringLiteral("thesaurusAsk"), thesaurusAsk());
     w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
@@ -215,6 +213,7 @@ QStringList walkRoot(const QuorvexerServices& root)
         validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow,
         customizeToolbars, showProgress, setProgress, hideProgress);
     WALK(w, "propertyPaneServices", root.propertyPaneServices(), designerHost, mainBar, options, styleEditor);
+    WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
     return w.found();
 }
 

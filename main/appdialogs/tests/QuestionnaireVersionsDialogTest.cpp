@@ -63,7 +63,7 @@ TEST_F(QuestionnaireVersionsDialogTest, ListsTheSavedVersionsAndOpensTheChosenOn
 {
     const std::shared_ptr<Questionnaire> q = savedThrice();
     ASSERT_EQ(mDates.size(), 3);
-    QuestionnaireVersionsDialog dialog(designer());
+    QuestionnaireVersionsDialog dialog(prompts(), designer());
     EXPECT_EQ(dialog.windowTitle(), "Questionnaire Versions");
     EXPECT_EQ(dialog.OKButton()->text(), "Open Previous Version");
     EXPECT_EQ(dialog.CancelButton()->text(), "Cancel");
@@ -124,7 +124,7 @@ TEST_F(QuestionnaireVersionsDialogTest, NothingToListOrToOpenTellsTheUser)
     auto unsaved = blank();
     ASSERT_TRUE(unsaved->XmlSave(path("Plain.que"), false));
     unsaved->QueFilepath = path("Plain.que");
-    QuestionnaireVersionsDialog dialog(designer());
+    QuestionnaireVersionsDialog dialog(prompts(), designer());
     dialog.Af_Open(*unsaved);
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text, "No previous versions found.");

@@ -7,12 +7,15 @@
 #include "designer/DesignerWizards.h"
 #include "host/AppCon.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
 #include "matrix/ChoiceTable.h"
 #include "matrix/QMatrix.h"
 #include "richtextui/SpellingDialogs.h"
 #include "wizard/WizardQuestion.h"
+#include "wizard/WizardRun.h"
 #include "wizard/WizardScript.h"
+#include "wizard/WizardWindowServices.h"
 #include "wizard/frmWizard.h"
 
 #include <QApplication>
@@ -608,7 +611,11 @@ protected:
     {
         DesignerWizards::SetUp();
         // The program's own engine, over the shipped scripts in the reserved folder of the test.
-        services().wizardShow = mProgramEngine.wizardShow;
+        services().wizardShow = [this](const QString& script, const QString& output) {
+            bool finished = false;
+            Wizard_Show(mWizardWindow, script, output, finished);
+            return finished;
+        };
         services().wizardAnswer = mProgramEngine.wizardAnswer;
         ASSERT_TRUE(QDir::cleanPath(appData().ReservedDir).startsWith(QDir::cleanPath(TestEnv::root())));
         for (const char* name : { "autosurv.wzu", "question.wzu" })
@@ -636,6 +643,10 @@ protected:
     }
 
     const DesignerServices mProgramEngine = Designer_OwnServices();
+    const WizardWindowServices mWizardWindow { .prompter = &prompter(),
+        .showAbout = [] {},
+        .autoCorrect = [](QWidget*, int, const QString&) {},
+        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } };
 };
 
 TEST_F(DesignerWizardsInTheWindow, TheSurveyWizardsChosenPartsBecomeQuestions)

@@ -12,6 +12,7 @@
 #include "dataview/ResponseTablesCreation.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/ScriptedPrompter.h"
 #include "host/VlmMailApi.h"
@@ -28,6 +29,7 @@
 #include "websettings/WebEnvironment.h"
 #include "websettings/WebProperties.h"
 #include "wizard/WizardRun.h"
+#include "wizard/WizardWindowServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +79,11 @@ inline std::shared_ptr<Questionnaire> makeQuestionnaire(const QuestionnaireFacts
 inline bool runWizardWindow(const QString& script, const QString& answers)
 {
     bool finished = false;
-    Wizard_ShowWithAnswers(script, QString(), answers, finished);
+    const WizardWindowServices window { .prompter = &prompter(),
+        .showAbout = [] {},
+        .autoCorrect = [](QWidget*, int, const QString&) {},
+        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } };
+    Wizard_ShowWithAnswers(window, script, QString(), answers, finished);
     return finished;
 }
 

@@ -396,7 +396,8 @@ TEST_F(OlderFormatsTest, OpeningAnOlderFileConvertsIt)
 {
     copySet();
     TestEnv::writeBytes(path("survey.que"), "{\\rtf1 the styled document}");
-    olderFormatServices().backupOldVersionFiles = BackupOldVersionFiles;
+    olderFormatServices().backupOldVersionFiles
+        = [this](const QString& p) { return BackupOldVersionFiles(prompts(), p); };
     auto callers = blank();
     const auto before = callers;
 

@@ -88,7 +88,7 @@ TEST_F(QuestionnaireVersionsTest, NothingToListTellsTheUserWhy)
             TestEnv::writeBytes(backup(), c.backupBytes);
         }
         prompts().clear();
-        QuestionnaireVersions versions;
+        QuestionnaireVersions versions(prompts());
         EXPECT_FALSE(versions.Read(c.withPath ? survey() : QString())) << c.what;
         EXPECT_EQ(versions.count(), 0) << c.what;
         const QStringList shown = messages();
@@ -110,7 +110,7 @@ TEST_F(QuestionnaireVersionsTest, SavedVersionsListInOrderAndOneOpensAsADocument
     for (const XmlNode& v : file.documentElement().childElements("Version"))
         dates << *v.attribute("date");
 
-    QuestionnaireVersions versions;
+    QuestionnaireVersions versions(prompts());
     ASSERT_TRUE(versions.Read(survey()));
     EXPECT_EQ(versions.backupFile(), backup());
     ASSERT_EQ(versions.count(), 3);
@@ -144,7 +144,7 @@ TEST_F(QuestionnaireVersionsTest, AVersionWithoutAQuestionnaireOpensNothing)
     insertIntoBackup(1, "<Version date=\"empty\"/>");
     insertIntoBackup(2, "<Version date=\"other\"><Survey/></Version>");
     insertIntoBackup(3, "<Version date=\"newer\"><Questionnaire version=\"9\"/></Version>");
-    QuestionnaireVersions versions;
+    QuestionnaireVersions versions(prompts());
     ASSERT_TRUE(versions.Read(survey()));
     ASSERT_EQ(versions.count(), 6);
     struct Case {

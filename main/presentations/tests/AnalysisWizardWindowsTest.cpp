@@ -93,7 +93,11 @@ private:
 TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWizardWindow)
 {
     ScriptedProgress progress;
-    const PresentationWizard wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
+    const PresentationWizard wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices(
+        std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
+            .showAbout = [] {},
+            .autoCorrect = [](QWidget*, int, const QString&) {},
+            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } })));
     QStringList firstPage;
     whenWizard([&](frmWizard& w) {
         firstPage << w.lblQuestion->text();

@@ -203,7 +203,11 @@ protected:
             prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
         services.prompter = &prompter;
         PresentationsTest::handMainWindow(services);
-        services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices());
+        services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices(
+            std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
+                .showAbout = [] {},
+                .autoCorrect = [](QWidget*, int, const QString&) {},
+                .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } })));
     }
     void TearDown() override
     {

@@ -45,7 +45,7 @@ TEST_F(Conversion, TwiceGivesTwoNumberedFolders)
         SCOPED_TRACE(run);
         writeOldFiles();
         prompts().clear();
-        ASSERT_TRUE(BackupOldVersionFiles(QDir(mOld).filePath(QStringLiteral("Survey.que"))));
+        ASSERT_TRUE(BackupOldVersionFiles(prompts(), QDir(mOld).filePath(QStringLiteral("Survey.que"))));
         const QString folder = QDir(appData().BackupDir).filePath(QStringLiteral("Survey-%1").arg(run));
         ASSERT_TRUE(QFileInfo(folder).isDir());
         EXPECT_EQ(filesIn(folder), QStringList({ "Survey.QML", "Survey.QUE", "Survey.QUW", "Survey.XML" }));
@@ -66,7 +66,7 @@ TEST_F(Conversion, AFolderThatCannotBeMadeGivesFalseSilently)
     TestEnv::writeBytes(blocker, QByteArray("x"));
     appData().BackupDir = blocker;
     prompts().clear();
-    EXPECT_FALSE(BackupOldVersionFiles(QDir(mOld).filePath(QStringLiteral("Survey.que"))));
+    EXPECT_FALSE(BackupOldVersionFiles(prompts(), QDir(mOld).filePath(QStringLiteral("Survey.que"))));
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(filesIn(mOld).size(), 6);
 }

@@ -19,7 +19,7 @@ class EditorTest : public WebGenTest::Fixture {
 protected:
     EnvironmentEditor& open(const QString& name = QString())
     {
-        mEditor = std::make_unique<EnvironmentEditor>(manager());
+        mEditor = std::make_unique<EnvironmentEditor>(prompts(), manager());
         mEditor->Form_Load(name);
         mEditor->show();
         return *mEditor;
@@ -371,7 +371,7 @@ TEST_F(EditorTest, ModalOpeningAndPictures)
     DialogTest::screenshot(one, QStringLiteral("EnvironmentEditor-named.png"));
 
     // Af_Open waits for the window; Escape cancels.
-    EnvironmentEditor modal(manager());
+    EnvironmentEditor modal(prompts(), manager());
     bool seen = false;
     DialogTest::whenModal([&](QWidget* w) {
         seen = w == &modal;

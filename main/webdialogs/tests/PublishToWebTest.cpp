@@ -154,7 +154,7 @@ TEST_F(Publish, TheWizardProgramGetsTheFolderUnchangedAndTheFolderGoes)
         if (*option)
             set("Web Publishing Option", QString::fromLatin1(option));
         ScriptedPrompter prompter;
-        QD_PublishToWeb(doc());
+        QD_PublishToWeb(prompter, doc());
         EXPECT_TRUE(prompter.messages().isEmpty()) << TestEnv::diagnostics().toStdString();
         const QStringList lines = log();
         ASSERT_GE(lines.size(), 2);
@@ -182,9 +182,9 @@ TEST_F(Publish, ASecondPublicationWhileTheToolRunsIsRefused)
     bool busyMeanwhile = false;
     whileTheToolRuns([&] {
         busyMeanwhile = QD_PublishBusy();
-        QD_PublishToWeb(doc());
+        QD_PublishToWeb(prompter, doc());
     });
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompter, doc());
     EXPECT_TRUE(busyMeanwhile);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith(QStringLiteral("A questionnaire is being published")));
@@ -198,7 +198,7 @@ TEST_F(Publish, AMissingWizardProgramIsToldAndTheFolderStillGoes)
 {
     ScriptedPrompter prompter;
     set("Web Publishing Option", QStringLiteral("0"));
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompter, doc());
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith(
         QStringLiteral("The survey was not published.\r\n\r\nThe publishing wizard, which uploads a survey to "
@@ -208,7 +208,7 @@ TEST_F(Publish, AMissingWizardProgramIsToldAndTheFolderStillGoes)
 
     prompter.clear();
     TestEnv::writeBytes(mTools + QLatin1String("/sendwright"), "not a program");
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompter, doc());
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages().at(0).text, QStringLiteral("Unable to launch application ") + mTools + "/sendwright");
     EXPECT_EQ(prompter.messages().at(1).text,
@@ -224,7 +224,7 @@ TEST_F(Publish, AFailedGenerationStartsNoToolAndRemovesTheFolder)
     failing->report = true;
     doc().AddQuestion(failing);
     ScriptedPrompter prompter;
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompter, doc());
     EXPECT_EQ(log(), QStringList());
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.contains(QStringLiteral("not published")));
@@ -249,7 +249,7 @@ TEST_F(Publish, TheFtpClientGetsTheMacroOfTheFolder)
         return true;
     });
     ScriptedPrompter prompter;
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompter, doc());
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(offeredSite, QStringLiteral("intranet.example"));
     const QStringList lines = log();
@@ -279,7 +279,7 @@ TEST_F(Publish, CancelInTheFtpDialogStartsNothing)
     set("CuteFTP Path", standIn(mTools + QLatin1String("/cuteftp")));
     frmCuteFTP::setAnswerer([](QString&, QString&) { return false; });
     const QStringList before = QDir(appData().TempDir).entryList(QStringList { "*.mcr" }, QDir::Files);
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompter(), doc());
     EXPECT_EQ(log(), QStringList());
     EXPECT_EQ(QDir(appData().TempDir).entryList(QStringList { "*.mcr" }, QDir::Files), before);
     EXPECT_EQ(leftFolders(), QStringList());
@@ -296,7 +296,7 @@ TEST_F(Publish, AMissingPlatformWizardShowsTheComponentPageAndKeepsTheFolder)
         return true;
     });
     ScriptedPrompter prompter;
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompter, doc());
     Shell_SetUrlOpener(previous);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.at(0).toString().endsWith(QStringLiteral("/Missing Web Publishing Wizard.htm")))
@@ -326,7 +326,7 @@ TEST_F(Publish, AThreePagePreviewOpensTheFramePage)
     set("Web Browser", standIn(mTools + QLatin1String("/browser")));
     ScriptedPrompter prompter;
     const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
-    PreviewInBrowser(doc(), false);
+    PreviewInBrowser(prompter, doc(), false);
     const QStringList lines = waitForLog();
     ASSERT_EQ(lines.size(), 1);
     const QString frameUrl = lines.at(0).mid(4);
@@ -397,7 +397,7 @@ TEST_F(Publish, AnIncompletePreviewWarnsAndStillOpens)
         ScriptedPrompter prompter;
         bool browserBeforeWarning = false;
         prompter.onMessage([&](const PromptMessage&) { browserBeforeWarning = QFileInfo::exists(mLog); });
-        PreviewInBrowser(doc(), false);
+        PreviewInBrowser(prompter, doc(), false);
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages().at(0).icon, PromptIcon::Warning);
         EXPECT_TRUE(prompter.messages().at(0).text.contains(QStringLiteral("incomplete")))
@@ -449,7 +449,7 @@ TEST_F(Publish, AOnePagePreviewOpensThePageItself)
     doc().AddQuestion(essay(QStringLiteral("9"), QStringLiteral("Question nine")));
     set("Web Browser", standIn(mTools + QLatin1String("/browser")));
     const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
-    PreviewInBrowser(doc(), false);
+    PreviewInBrowser(prompter(), doc(), false);
     const QStringList lines = waitForLog();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(TestEnv::readBytes(QUrl(lines.at(0).mid(4)).toLocalFile()).contains("Question nine"));
@@ -531,9 +531,9 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
         prompter.queueAnswer(PromptAnswer::No); // no set-up now
         ChosenFile chosen(c.chosen);
         if (c.command == Command::Publish)
-            QD_PublishChosenQuestionnaire();
+            QD_PublishChosenQuestionnaire(prompter);
         else
-            PreviewChosenQuestionnaire();
+            PreviewChosenQuestionnaire(prompter);
 
         EXPECT_EQ(chosen.asked, QStringList { QStringLiteral("Select a Questionnaire") });
         QStringList messages;
@@ -577,8 +577,8 @@ TEST_F(Publish, TheHomePagesPublishCommandIsRefusedBeforeTheChoiceWhileAPublicat
 {
     ScriptedPrompter prompter;
     ChosenFile chosen(QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que"));
-    whileTheToolRuns([&] { QD_PublishChosenQuestionnaire(); });
-    QD_PublishToWeb(doc());
+    whileTheToolRuns([&] { QD_PublishChosenQuestionnaire(prompter); });
+    QD_PublishToWeb(prompter, doc());
     EXPECT_EQ(chosen.asked, QStringList());
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith(QStringLiteral("A questionnaire is being published")));

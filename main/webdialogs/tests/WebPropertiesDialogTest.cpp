@@ -39,7 +39,7 @@ protected:
     }
     WebPropertiesDialog& open(int tab = 0)
     {
-        mDialog = std::make_unique<WebPropertiesDialog>(manager());
+        mDialog = std::make_unique<WebPropertiesDialog>(prompts(), manager());
         mDialog->Form_Load(doc(), tab);
         mDialog->show();
         return *mDialog;
@@ -490,7 +490,7 @@ TEST_F(PropertiesDialogTest, EveryTabLaidOutAndPictured)
     DialogTest::screenshot(partner, QStringLiteral("WebPropertiesDialog-partner-3.png"));
 
     // Af_Open waits for the window.
-    WebPropertiesDialog modal(manager());
+    WebPropertiesDialog modal(prompts(), manager());
     DialogTest::whenModal([&](QWidget* w) { click(*w, "cmdOK"); });
     modal.Af_Open(doc(), WebPropertiesDialog::General);
     EXPECT_EQ(modal.result(), QDialog::Accepted);

@@ -9,7 +9,7 @@ namespace {
 
 class PropertiesForm : public WebGenTest::Fixture {
 protected:
-    bool save(const WebPropertiesForm& f) { return f.Save_Settings(doc(), manager()); }
+    bool save(const WebPropertiesForm& f) { return f.Save_Settings(prompts(), doc(), manager()); }
     WebPropertiesForm loaded()
     {
         WebPropertiesForm f;

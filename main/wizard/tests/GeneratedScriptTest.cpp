@@ -63,7 +63,7 @@ TEST_F(GeneratedScript, LoadsWithoutProgrammerErrorsAndEveryJumpNamesAStep)
 TEST_F(GeneratedScript, SpecifyChoicesLeadToTheirStepsThenToTheNextQuestion)
 {
     ScriptedPrompter prompts;
-    frmWizard w;
+    frmWizard w(windowServices(prompts));
     ASSERT_TRUE(w.Form_Load());
     w.show();
     ASSERT_EQ(current(w), QStringLiteral("Q1"));

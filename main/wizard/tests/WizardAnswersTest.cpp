@@ -126,7 +126,7 @@ TEST_F(WizardAnswers, AnswersOfAnotherScriptAreSetAside)
             = writeScript(dir, QStringLiteral("two.wzu"), { "Q:First", "A:TEXT", "V:fresh", "Q:Second", "A:TEXT" });
         wizardRun().AnswerFile = dir + QStringLiteral("/two.wzf");
         TestEnv::writeBytes(wizardRun().AnswerFile, c.answers);
-        frmWizard window;
+        frmWizard window(windowServices());
         ASSERT_TRUE(window.Form_Load());
         EXPECT_FALSE(QFile::exists(wizardRun().AnswerFile));
         EXPECT_EQ(TestEnv::readBytes(dir + QStringLiteral("/two.wze")), c.answers);
@@ -143,7 +143,7 @@ TEST_F(WizardAnswers, MatchingAnswersArePreloaded)
     wizardRun().ScriptFile = writeScript(dir, QStringLiteral("one.wzu"), { "Q:First", "A:TEXT", "V:fresh" });
     wizardRun().AnswerFile = dir + QStringLiteral("/one.wzf");
     TestEnv::writeBytes(wizardRun().AnswerFile, "[Question 1]\r\nQstNam=first\r\nAnsTxt=kept\r\nAnsTyp= 1\r\n");
-    frmWizard window;
+    frmWizard window(windowServices());
     ASSERT_TRUE(window.Form_Load());
     EXPECT_TRUE(QFile::exists(wizardRun().AnswerFile));
     EXPECT_EQ(window.txtOneAnswer->text(), QStringLiteral("kept"));
@@ -240,7 +240,7 @@ TEST_F(WizardAnswers, ShowOrLoadReadsAnExistingFileWithoutAWindow)
     const QString script = writeScript(dir, QStringLiteral("s.wzu"), { "Q:First", "A:TEXT" });
     TestEnv::writeBytes(dir + "/s.wzf", "[Question 1]\r\nQstNam=First\r\nAnsTxt=stored\r\n");
     bool ok = false;
-    Wizard_ShowOrLoad(script, dir + "/s.wzf", ok);
+    Wizard_ShowOrLoad(windowServices(), script, dir + "/s.wzf", ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(Wizard_GetAns(QStringLiteral("First"), 1), QStringLiteral("stored"));
 }

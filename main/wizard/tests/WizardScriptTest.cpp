@@ -80,7 +80,7 @@ TEST_F(WizardLoad, FixtureScriptsLoadAsTheLinesSay)
         freshDiagnostics();
         resetSettings({ QStringLiteral("Colour=Green") });
         wizardRun().ScriptFile = writeScript(TestEnv::root() + "/load", QStringLiteral("case.wzu"), c.lines);
-        frmWizard window;
+        frmWizard window(windowServices());
         ASSERT_TRUE(window.Form_Load());
         EXPECT_TRUE(wizardRun().Cancelled);
         EXPECT_EQ(window.questionCount(), c.count);
@@ -103,7 +103,7 @@ TEST_F(WizardLoad, NameCaptionQuestionTextAndPlaceholders)
     wizardRun().ScriptFile = writeScript(TestEnv::root() + "/load", QStringLiteral("names.wzu"),
         { "N:Demo Wizard", "Q: Q1 ", "V:one", "A:TEXT", "Q:Q10", "V:ten", "A:TEXT",
             "E:End.  Then^pline^tTab ^q_Q10^q & _AppTtlAbr / _AppTtl", "J:Q1" });
-    frmWizard window;
+    frmWizard window(windowServices());
     ASSERT_TRUE(window.Form_Load());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Demo Wizard"));
     EXPECT_EQ(wizardTable().at(1).QstNam, QStringLiteral("Q1"));
@@ -148,7 +148,7 @@ TEST_F(WizardLoad, ScriptsThatCannotRunEndTheRunNotFinished)
             TestEnv::writeBytes(path, c.lines.isEmpty() ? QByteArray() : Win1252::encode(crlf(c.lines)));
         wizardRun().ScriptFile = path;
         ScriptedPrompter prompts;
-        frmWizard window;
+        frmWizard window(windowServices(prompts));
         EXPECT_FALSE(window.Form_Load());
         EXPECT_TRUE(wizardRun().Cancelled);
         if (QString(c.title).isEmpty()) {

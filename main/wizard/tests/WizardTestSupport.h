@@ -4,11 +4,13 @@
 
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "host/SettingsStore.h"
 #include "host/Win1252.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 #include "wizard/WizardQuestion.h"
+#include "wizard/WizardWindowServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,19 @@
 #include <gtest/gtest.h>
 
 namespace WizardTest {
+
+// The wizard window's services for a test: its boxes go to the prompter given (the test's
+// scripted one), About and the autocorrect do nothing, Browse's recent-files dialog chooses
+// nothing.
+inline WizardWindowServices windowServices(Prompter& prompts = prompter())
+{
+    return WizardWindowServices {
+        .prompter = &prompts,
+        .showAbout = [] {},
+        .autoCorrect = [](QWidget*, int, const QString&) {},
+        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+    };
+}
 
 // The script's lines joined with CR LF (a final CR LF after the last line).
 inline QString crlf(const QStringList& lines)

@@ -61,7 +61,7 @@ TEST_F(WizardWindow, JumpsToUnknownQuestionsGoOnToTheNext)
         { "N:Unknown", "Q:First", "A:TEXT", "J:Nowhere", "Q:Second", "A:TEXT", "M:Missing", "J1:Third", "Q:Fourth",
             "A:TEXT", "Q:Third", "A:TEXT" });
     ScriptedPrompter prompts;
-    frmWizard w;
+    frmWizard w(windowServices(prompts));
     ASSERT_TRUE(w.Form_Load());
     w.txtOneAnswer->setText(QStringLiteral("kept"));
     w.cmdNext->click();
@@ -77,7 +77,7 @@ TEST_F(WizardWindow, JumpsToUnknownQuestionsGoOnToTheNext)
 TEST_F(WizardWindow, JumpScriptRunToFinish)
 {
     ScriptedPrompter prompts;
-    frmWizard w;
+    frmWizard w(windowServices(prompts));
     ASSERT_TRUE(w.Form_Load());
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Jump Demo"));
@@ -185,7 +185,7 @@ TEST_F(WizardWindow, BackStoresARefusedNumberUnaccepted)
     resetSettings({ QStringLiteral("HowMany=3") });
     wizardRun().ScriptFile = writeScript(dir, QStringLiteral("num.wzu"),
         { "Q:Intro", "A:CHOOSEALL", "C:a", "C:b", "Q:Count", "A:FILLNUMBER", "V:$HowMany", "C:1", "C:10", "Q:End" });
-    frmWizard w;
+    frmWizard w(windowServices(prompts));
     ASSERT_TRUE(w.Form_Load());
     // Choose-all is accepted with nothing ticked.
     w.cmdNext->click();
@@ -234,7 +234,7 @@ TEST_F(WizardWindow, PasswordConfirmation)
         ScriptedPrompter prompts;
         for (const auto& r : c.replies)
             prompts.queueInput(r);
-        frmWizard w;
+        frmWizard w(windowServices(prompts));
         ASSERT_TRUE(w.Form_Load());
         EXPECT_EQ(w.txtOneAnswer->echoMode(), QLineEdit::Password);
         wizardTable().at(1).AnsTxt = c.stored;
@@ -259,7 +259,7 @@ TEST_F(WizardWindow, PasswordConfirmation)
 TEST_F(WizardWindow, CancelWritesNothing)
 {
     ScriptedPrompter prompts;
-    frmWizard w;
+    frmWizard w(windowServices(prompts));
     ASSERT_TRUE(w.Form_Load());
     w.show();
     w.cmdNext->click();
@@ -280,7 +280,7 @@ TEST_F(WizardWindow, FailingOutputEndsTheRunUnfinished)
     ScriptedPrompter prompts;
     wizardRun().ScriptFile = writeScript(dir, QStringLiteral("big.wzu"),
         { "N:Big", "Q:Text", "A:TEXT", "W:_Text", "W:_Text", "W:_Text", "W:_Text", "W:_Text" });
-    frmWizard w;
+    frmWizard w(windowServices(prompts));
     ASSERT_TRUE(w.Form_Load());
     w.show();
     w.txtOneAnswer->setText(QString(400, u'x'));
@@ -312,7 +312,9 @@ TEST_F(WizardWindow, FileAnswerKeepsTheExactPath)
     RecentFiles_Add(file);
     wizardRun().ScriptFile = writeScript(dir, QStringLiteral("file.wzu"), { "Q:Doc", "A:FILENAME", "C:que|" });
     wizardRun().OutputFile.clear();
-    frmWizard w;
+    WizardWindowServices services = windowServices(prompts);
+    services.chooseRecent = &RecentFiles_OpenDlg;
+    frmWizard w(services);
     ASSERT_TRUE(w.Form_Load());
     EXPECT_TRUE(w.cmdBrowse->isVisibleTo(&w));
     // An empty box names no file.
@@ -341,13 +343,13 @@ TEST_F(WizardWindow, ModalRunsReportWhetherTheUserFinished)
         });
         QFile::remove(dir + QStringLiteral("/one.wzf"));
         bool ok = !finish;
-        Wizard_Show(one, QString(), ok);
+        Wizard_Show(windowServices(prompts), one, QString(), ok);
         EXPECT_EQ(ok, finish);
         EXPECT_EQ(QFile::exists(dir + QStringLiteral("/one.wzf")), finish);
     }
     // A script that cannot load leaves OK as passed.
     bool ok = false;
-    Wizard_Show(dir + QStringLiteral("/missing.wzu"), QString(), ok);
+    Wizard_Show(windowServices(prompts), dir + QStringLiteral("/missing.wzu"), QString(), ok);
     EXPECT_FALSE(ok);
     ASSERT_FALSE(prompts.messages().isEmpty());
     EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Missing Wizard File"));
@@ -357,13 +359,13 @@ TEST_F(WizardWindow, ModalRunsReportWhetherTheUserFinished)
         if (auto* w = dynamic_cast<frmWizard*>(QApplication::activeModalWidget()))
             w->cmdFinish->click();
     });
-    Wizard_ShowOrLoad(one, QString(), ok);
+    Wizard_ShowOrLoad(windowServices(prompts), one, QString(), ok);
     EXPECT_TRUE(ok);
 }
 
 TEST_F(WizardWindow, Screenshot)
 {
-    frmWizard w;
+    frmWizard w(windowServices());
     ASSERT_TRUE(w.Form_Load());
     w.show();
     w.cmdAbout->show();
@@ -386,8 +388,8 @@ TEST_F(WizardWindow, AboutButtonOnlyWhenAskedAndBehindItsHook)
     ScriptedPrompter prompts;
     const QString one = writeScript(dir, QStringLiteral("about.wzu"), { "Q:Only" });
     int abouts = 0;
-    const auto saved = frmWizard::aboutHook();
-    frmWizard::aboutHook() = [&abouts] { ++abouts; };
+    WizardWindowServices services = windowServices(prompts);
+    services.showAbout = [&abouts] { ++abouts; };
     for (const bool show : { true, false }) {
         SCOPED_TRACE(show);
         bool visible = false;
@@ -400,12 +402,11 @@ TEST_F(WizardWindow, AboutButtonOnlyWhenAskedAndBehindItsHook)
             }
         });
         bool ok = true;
-        Wizard_ShowCustom(one, QString(), QString(), show, ok);
+        Wizard_ShowCustom(services, one, QString(), QString(), show, ok);
         EXPECT_FALSE(ok);
         EXPECT_EQ(visible, show);
     }
     EXPECT_EQ(abouts, 1);
-    frmWizard::aboutHook() = saved;
 }
 
 } // namespace
@@ -442,7 +443,7 @@ TEST_F(WizardWindow, AScriptOfTheInstallationKeepsItsAnswersInTheUsersFolder)
     // First run: the installation's answers are offered; the user's go to the user's folder.
     finishWith(QStringLiteral("Ann"));
     bool ok = false;
-    Wizard_ShowOrLoad(shipped, QString(), ok);
+    Wizard_ShowOrLoad(windowServices(prompts), shipped, QString(), ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(offered, QStringLiteral("from the installation"));
     EXPECT_EQ(TestEnv::readBytes(install + QStringLiteral("/Reserved/shipped.wzf")), shippedAnswers);
@@ -453,7 +454,7 @@ TEST_F(WizardWindow, AScriptOfTheInstallationKeepsItsAnswersInTheUsersFolder)
 
     // Next run: the user's own answers.
     finishWith(QStringLiteral("Bea"));
-    Wizard_ShowOrLoad(shipped, QString(), ok);
+    Wizard_ShowOrLoad(windowServices(prompts), shipped, QString(), ok);
     EXPECT_EQ(offered, QStringLiteral("Ann"));
     EXPECT_TRUE(TestEnv::readBytes(own).contains("AnsTxt=Bea\r\n"));
 
@@ -461,7 +462,7 @@ TEST_F(WizardWindow, AScriptOfTheInstallationKeepsItsAnswersInTheUsersFolder)
     QFile::remove(own);
     TestEnv::writeBytes(install + QStringLiteral("/Reserved/shipped.wzf"), "[Question 1]\r\nQstNam=Other\r\n");
     finishWith(QStringLiteral("Cy"));
-    Wizard_ShowOrLoad(shipped, QString(), ok);
+    Wizard_ShowOrLoad(windowServices(prompts), shipped, QString(), ok);
     EXPECT_EQ(offered, QString());
     EXPECT_FALSE(QFile::exists(install + QStringLiteral("/Reserved/shipped.wze")));
     EXPECT_TRUE(QFile::exists(install + QStringLiteral("/Reserved/shipped.wzf")));

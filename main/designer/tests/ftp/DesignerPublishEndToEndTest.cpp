@@ -97,10 +97,10 @@ protected:
             return std::make_unique<DesignerWebBrowser>(parent);
         };
         s.webProperties = [](QuestionnaireDesigner& window, int tab) {
-            WebPropertiesDialog dialog(webEnvironments(), frmMain::current());
+            WebPropertiesDialog dialog(prompter(), webEnvironments(), frmMain::current());
             dialog.Af_Open(*window.questionnaire(), tab);
         };
-        s.publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(*window.questionnaire()); };
+        s.publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(prompter(), *window.questionnaire()); };
     }
 
     void TearDown() override

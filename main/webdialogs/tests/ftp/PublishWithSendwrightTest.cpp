@@ -108,7 +108,7 @@ TEST_F(PublishWithSendwright, TheGeneratedSurveyArrivesOnTheServerAsItWasWritten
     TestEnv::writeBytes(script, "press CmdNext\npress CmdNext\nanswer Ok\n");
     TestEnv::ScopedEnv env("QUORVEX_UI_SCRIPT", script);
 
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompts(), doc());
 
     // Published, and told so once.
     EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(script + QLatin1String(".log"))),
@@ -168,7 +168,7 @@ TEST_F(PublishWithSendwright, AMissingFolderIsNamedAndMadeWhenTheUserSaysYes)
     TestEnv::writeBytes(script, "press CmdNext\npress CmdNext\nanswer Yes\nanswer Ok\npress CmdCancel\n");
     TestEnv::ScopedEnv env("QUORVEX_UI_SCRIPT", script);
 
-    QD_PublishToWeb(doc());
+    QD_PublishToWeb(prompts(), doc());
 
     EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(script + QLatin1String(".log"))),
         QStringLiteral("Sendwright | The folder ") + missing + QLatin1String(" does not exist on ") + server.host
