@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationData.h"
+#include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireVersions.h"
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         file.write(fuzz::bytesOf(data, size));
     }
-    QuestionnaireVersions versions;
+    ScriptedPrompter quiet;
+    QuestionnaireVersions versions(quiet);
     if (!versions.Read(gSurvey))
         return 0;
     for (const QuestionnaireVersions::Version& v : versions.versions())

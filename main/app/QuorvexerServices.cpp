@@ -271,8 +271,8 @@ DesignerParse parseStyledText(RichText& text, Questionnaire* previous)
 HandheldEntries handheldEntries(Prompter& prompter)
 {
     HandheldTransferServices services;
-    services.webProperties = [](Questionnaire& questionnaire, int tab) {
-        WebPropertiesDialog dialog(prompter(), webEnvironments(), dialogOwner());
+    services.webProperties = [prompts = &prompter](Questionnaire& questionnaire, int tab) {
+        WebPropertiesDialog dialog(*prompts, webEnvironments(), dialogOwner());
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
