@@ -19,6 +19,7 @@
 #include "dataview/DatabaseView.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
+#include "host/ScriptedPrompter.h"
 #include "host/gui/Grid.h"
 #include "matrix/MatrixClasses.h"
 #include "model/FieldDictionary.h"
@@ -126,9 +127,11 @@ void DatabaseViewOpensWideStore(benchmark::State& state)
         state.SkipWithError("the store did not open");
         return;
     }
+    ScriptedPrompter quiet;
     DatabaseQuestionPane questionPane;
-    DatabaseStatPane statPane(nullptr);
+    DatabaseStatPane statPane(quiet, nullptr);
     DatabaseViewServices services;
+    services.prompter = &quiet;
     services.questionPane = [&] { return &questionPane; };
     services.statPane = [&] { return &statPane; };
     // One opening untimed, so the first one measured does not carry what the program does once

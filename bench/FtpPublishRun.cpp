@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     }
     ScriptedPrompter prompter;
     PublishLog log;
-    WebServerObject profile(prompter());
+    WebServerObject profile(prompter);
     profile.setServerName(args.at(1));
     profile.setPortNumber(int16_t(args.at(2).toInt()));
     profile.setUserName(args.at(3));

@@ -12,6 +12,7 @@
 #include "datastores/DbReader.h"
 #include "datastores/JetDataConnection.h"
 #include "dataview/TestRecords.h"
+#include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
 
 #include <QDir>
@@ -98,9 +99,10 @@ const Files& files()
         }
         if (!store.OpenConnection(recorded))
             return f;
+        ScriptedPrompter quiet; // no user: the finishing message goes nowhere
         TestRecordChoice choice;
         choice.count = kRecords;
-        AddTestRecords(store, survey().questionnaire(), choice);
+        AddTestRecords(quiet, store, survey().questionnaire(), choice);
         store.CloseConnection();
         f.script = f.folder + QLatin1String("/updates.sql");
         QFile out(f.script);
@@ -153,9 +155,10 @@ void TestRecordsIntoTheStore(benchmark::State& state)
             state.SkipWithError("the store did not open");
             return;
         }
+        ScriptedPrompter quiet; // no user: the finishing message goes nowhere
         TestRecordChoice choice;
         choice.count = kRecords;
-        const int made = AddTestRecords(store, survey().questionnaire(), choice);
+        const int made = AddTestRecords(quiet, store, survey().questionnaire(), choice);
         store.CloseConnection();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;

@@ -160,7 +160,6 @@ GLOBAL_LOOKUPS = [
 STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'bench/DatabaseViewBench.cpp': {'prompter()': 1},
     'bench/DesignerOpenBench.cpp': {'prompter()': 1},
-    'bench/FtpPublishRun.cpp': {'prompter()': 1},
     'bench/HandheldBench.cpp': {'prompter()': 1},
     'bench/InputShapeBench.cpp': {'prompter()': 1},
     'bench/InvitationPanelSendRun.cpp': {'prompter()': 1},
