@@ -353,6 +353,15 @@ InvitePane::Services invitePaneServices()
     };
 }
 
+// Replace or Replace All in the main window's text; false while there is no main window.
+bool replaceInMainText(void (frmMain::*replace)(SearchDescription&), SearchDescription& search)
+{
+    frmMain* main = frmMain::current();
+    if (main)
+        (main->*replace)(search);
+    return main != nullptr;
+}
+
 } // namespace
 
 QuorvexerServices::QuorvexerServices(Prompter& prompter)
@@ -996,20 +1005,9 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .addDocumentWindow = &addDocumentWindow,
         .findInText
         = [](SearchDescription& search) { return frmMain::current() ? frmMain::current()->Af_Find(search) : -1; },
-        .replaceInText =
-            [](SearchDescription& search) {
-                frmMain* main = frmMain::current();
-                if (main)
-                    main->Af_Replace(search);
-                return main != nullptr;
-            },
-        .replaceAllInText =
-            [](SearchDescription& search) {
-                frmMain* main = frmMain::current();
-                if (main)
-                    main->Af_ReplaceAll(search);
-                return main != nullptr;
-            },
+        .replaceInText = [](SearchDescription& search) { return replaceInMainText(&frmMain::Af_Replace, search); },
+        .replaceAllInText
+        = [](SearchDescription& search) { return replaceInMainText(&frmMain::Af_ReplaceAll, search); },
     };
 }
 
