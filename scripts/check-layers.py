@@ -114,7 +114,7 @@ LAYERS = [
                                              ["richtextui", "hostgui", "model", "websettings", "appenv", "files", "host", "wizard", "webgen", "datastores"]),
     Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS], ["handheld", "hostgui", "platform", "model", "websettings", "appenv", "host", "files"]),
     Layer("main/app",         "quorvexerapp", ["Qt6::Core"], ["host", "hostgui", "hostweb", "platform", "appenv", "files", "richtext", "model",
-                                                  "answers", "questions", "matrix", "handheld", "handhelddialogs", "webgen", "websettings", "styledtext",
+                                                  "answers", "questions", "matrix", "handheld", "handhelddialogs", "websettings", "styledtext",
                                                   "datastores", "webdialogs", "appdialogs", "mainwindow", "richtextui", "wizard",
                                                   "dataview", "homepage", "designer", "ruledialogs", "propertypane", "invitations", "invitepanel",
                                                   "presentations", WIDGETS],

@@ -87,7 +87,6 @@
 #include "propertypane/QuestionPropertyPane.h"
 #include "questions/QuestionClasses.h"
 #include "questions/QuestionFiles.h"
-#include "questions/WizLangServices.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationRegistry.h"
 #include "reports/ReportStatistics.h"
@@ -114,7 +113,6 @@
 #include "webdialogs/EnvironmentEditor.h"
 #include "webdialogs/PublishToWeb.h"
 #include "webdialogs/WebPropertiesDialog.h"
-#include "webgen/WizLangOutput.h"
 #include "websettings/WebEnvironment.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardRun.h"
@@ -501,12 +499,6 @@ void QuorvexerServices::documentModel()
     // documents for the designer's XML view and the panel store.
     keepTable(scannerServices());
     scannerServices() = ScannerPublishingServices();
-
-    // The questions' interview-script jumps resolve their destinations through the outputs.
-    keepTable(wizLangServices());
-    wizLangServices() = WizLangServices {
-        .GetWizlangDestination = &GetWizlangDestination,
-    };
 
     // Choosing a questionnaire to open goes through the main window's recent-files dialog, and a
     // questionnaire chosen to preview or publish joins the recent files, as one opened does.

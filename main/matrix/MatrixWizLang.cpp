@@ -84,7 +84,8 @@ void appendGroupStep(CoreStringBuilder& Buffer, const GroupSteps& group, const Q
 
 } // namespace
 
-void QMatrix::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir)
+void QMatrix::GenerateWizLang(
+    CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices&, bool ForDuduviDuzir)
 {
     guarded(QStringLiteral("QMatrix.GenerateWizLang"), [&] {
         const TextDictionary none;

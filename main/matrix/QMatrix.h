@@ -190,7 +190,8 @@ public:
     // to the column groups in column order, the wizard steps with the questionnaire's validation
     // messages. Wizard failures are reported as "QMatrix.GenerateWizLang"; the markup's go to the
     // caller.
-    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
+        bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     // Scanner markup: a matrix has no scanner element.
     ::XmlNode ACXmlNode(XmlDocument&, Questionnaire&) override { return {}; }

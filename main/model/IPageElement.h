@@ -13,6 +13,7 @@ class CoreCollection;
 class CoreStringBuilder;
 class TextDictionary;
 class XmlDocument;
+struct WizLangServices;
 
 class IPageElement {
 public:
@@ -34,7 +35,10 @@ public:
     // Both leave the caret after what they inserted, which ends with a line end.
     virtual void GenerateTxFormat(RichText& txControl) = 0;
     virtual void GenerateTxPaper(RichText& txControl, Questionnaire& mQuestionnaire) = 0;
-    virtual void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) = 0;
+    // Services: what the script writer resolves for the element (the steps jumps lead to).
+    virtual void GenerateWizLang(
+        CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services, bool ForDuduviDuzir)
+        = 0;
     // Images and Headings are the handheld file's lists (their Join is written into the file);
     // TextBlockCount counts the text-block screens so far.
     virtual void GenerateDuduviDuzir(CoreStringBuilder& Buffer, Glossary& mGlossary, CoreCollection& Images,

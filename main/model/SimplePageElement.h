@@ -21,7 +21,7 @@ public:
     // The paper form shows a simple element as the Normal view does (PageElementsTx.cpp).
     // Errors go to the calling generator.
     void GenerateTxPaper(RichText& txControl, Questionnaire&) override { GenerateTxFormat(txControl); }
-    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, const WizLangServices&, bool) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
 
 private:

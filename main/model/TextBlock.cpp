@@ -35,7 +35,7 @@ void TextBlock::GenerateText(CoreStringBuilder& Buffer, const TextDictionary&, b
     Buffer.AppendLine(DisplayText());
 }
 
-void TextBlock::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire&, bool)
+void TextBlock::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire&, const WizLangServices&, bool)
 {
     if (Body.isEmpty())
         return;

@@ -22,7 +22,8 @@ public:
     void GenerateTxFormat(RichText& txControl) override;
     // Lines "Q:", "E:" with the plain text (line ends written "^p^p"), "A:"; nothing for an
     // empty body.
-    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
+        bool ForDuduviDuzir) override;
     // A screen of the handheld survey keyed "T" and the running count of text-block screens,
     // unless the block holds no text besides pictures. Its key replaces every "%NQ%" already in
     // the buffer (the placeholder an earlier element left for the screen that follows it).

@@ -76,7 +76,8 @@ public:
     // ("M:" tests the question's answer again); choice destinations are not written. Markup: "MM:"
     // and the text, then "A:" per choice. Scanner: "q" of type "MCMA" with the choices' "ans"
     // elements. Failures are reported as "QChooseMany." and the operation's name.
-    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
+        bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
     // Handheld form (QuestionHandheld.cpp): nothing for a hidden question; otherwise the question's

@@ -80,7 +80,8 @@ public:
     // specify steps. Markup: "MD:" (drop-down box) or "MS:" and the text, then "A:" per choice.
     // Scanner: "q" of type "FIXED" with the choices' "ans" elements. Failures are reported as
     // "QChooseOne." and the operation's name.
-    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
+        bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
     // Handheld form (QuestionHandheld.cpp): nothing for a hidden question; otherwise the question's

@@ -93,7 +93,8 @@ public:
     // variants when the question is. Markup: "OE:" and the text, then "A:" alone. Scanner: "q" of
     // type "OPEN" with its next question. Failures are reported as "QEssay." and the operation's
     // name.
-    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
+        bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
     // The designer's rich text (QuestionTx.cpp): the heading line and text, then Rows lines of a

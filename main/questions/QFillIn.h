@@ -129,7 +129,8 @@ public:
     // "E:" (one e-mail field) or "T:" and the text, then "A:" per field. Scanner: "q" with the
     // type of its scanner question type, the loop exit at a loop start and its next question.
     // Failures are reported as "QFillIn." and the operation's name.
-    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir) override;
+    void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
+        bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
     ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
     // The designer's rich text (QuestionTx.cpp): the heading line and text, then the fields, each

@@ -44,7 +44,8 @@ void appendChoices(CoreStringBuilder& Buffer, ::ChoiceList& List)
 
 } // namespace
 
-void QChooseOne::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir)
+void QChooseOne::GenerateWizLang(
+    CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services, bool ForDuduviDuzir)
 {
     guarded(QStringLiteral("QChooseOne.GenerateWizLang"), [&] {
         const QString heading = XmlHeading();
@@ -69,7 +70,7 @@ void QChooseOne::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& quest
             // After the choice (or its specify step): its destination, else the next question.
             const QString after = choice.Destination.isEmpty()
                 ? kNextQuestion
-                : WizLang_DestinationStep(questionnaire, choice.Destination, ForDuduviDuzir);
+                : WizLang_DestinationStep(questionnaire, services, choice.Destination, ForDuduviDuzir);
             if (!choice.HasTextField()) {
                 Buffer.AppendLine(jump + after);
                 continue;
@@ -83,7 +84,8 @@ void QChooseOne::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& quest
     });
 }
 
-void QChooseMany::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir)
+void QChooseMany::GenerateWizLang(
+    CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices&, bool ForDuduviDuzir)
 {
     guarded(QStringLiteral("QChooseMany.GenerateWizLang"), [&] {
         const QString heading = XmlHeading();
@@ -128,7 +130,8 @@ void QChooseMany::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& ques
     });
 }
 
-void QEssay::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir)
+void QEssay::GenerateWizLang(
+    CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices&, bool ForDuduviDuzir)
 {
     guarded(QStringLiteral("QEssay.GenerateWizLang"), [&] {
         const QString heading = XmlHeading();
@@ -151,7 +154,8 @@ QString QFillIn::WizLangFirstStep(bool ForDuduviDuzir)
     return FieldCount() > 0 ? heading + QLatin1String("_1") : QStringLiteral("%NQ%");
 }
 
-void QFillIn::GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool ForDuduviDuzir)
+void QFillIn::GenerateWizLang(
+    CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices&, bool ForDuduviDuzir)
 {
     guarded(QStringLiteral("QFillIn.GenerateWizLang"), [&] {
         const QString heading = XmlHeading();

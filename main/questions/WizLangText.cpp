@@ -4,7 +4,7 @@
 #include "host/CoreStringBuilder.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
-#include "questions/WizLangServices.h"
+#include "model/WizLangServices.h"
 #include "textlib/HtmlFragment.h"
 #include "textlib/String_Html.h"
 
@@ -54,9 +54,10 @@ QString WizLang_RequiredMessage(const TextDictionary* Messages, const QString& S
     return WizLang_LineText(message.replace(QLatin1String("%Q"), Step));
 }
 
-QString WizLang_DestinationStep(Questionnaire& questionnaire, const QString& Destination, bool ForDuduviDuzir)
+QString WizLang_DestinationStep(
+    Questionnaire& questionnaire, const WizLangServices& services, const QString& Destination, bool ForDuduviDuzir)
 {
-    const auto& resolve = wizLangServices().GetWizlangDestination;
+    const auto& resolve = services.GetWizlangDestination;
     if (!resolve)
         throw AppError(Rt::ErrObjectNotSet, QStringLiteral("No wizard-language destinations are installed."));
     const QString step = resolve(questionnaire, Destination, ForDuduviDuzir);

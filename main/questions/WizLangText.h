@@ -11,6 +11,7 @@
 class CoreStringBuilder;
 class Questionnaire;
 class TextDictionary;
+struct WizLangServices;
 
 // Every "%NQ%" already in the builder becomes FirstStep, the name of the first step the caller
 // is about to write, so that jumps "to the next question" written earlier land on it.
@@ -33,8 +34,9 @@ QString WizLang_PlainText(const QString& html);
 // of losing the rule.
 QString WizLang_RequiredMessage(const TextDictionary* Messages, const QString& Step);
 
-// The step a skip destination (a question's heading or "End") leads to, through the installed
-// resolver (GetWizlangDestination of the questionnaire's outputs). A destination that names no
-// step (the resolver reported it and gave the empty text) continues with the next question:
-// "%NQ%". Throws AppError 91 when no resolver is installed.
-QString WizLang_DestinationStep(Questionnaire& questionnaire, const QString& Destination, bool ForDuduviDuzir);
+// The step a skip destination (a question's heading or "End") leads to, through the resolver the
+// script writer handed in (GetWizlangDestination of the questionnaire's outputs). A destination
+// that names no step (the resolver reported it and gave the empty text) continues with the next
+// question: "%NQ%". Throws AppError 91 when the services hold no resolver.
+QString WizLang_DestinationStep(
+    Questionnaire& questionnaire, const WizLangServices& services, const QString& Destination, bool ForDuduviDuzir);

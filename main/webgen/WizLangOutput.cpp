@@ -9,8 +9,8 @@
 #include "matrix/TableElementCore.h"
 #include "model/IPageElement.h"
 #include "model/Questionnaire.h"
+#include "model/WizLangServices.h"
 #include "questions/QFillIn.h"
-#include "questions/WizLangServices.h"
 #include "questions/WizLangText.h"
 #include "websettings/WebLabels.h"
 
@@ -76,8 +76,10 @@ QString WizLangScript(Questionnaire& questionnaire, bool ForDuduviDuzir)
 {
     CoreStringBuilder buffer;
     buffer.AppendLine(QStringLiteral("N:Interactive Survey"));
+    // The elements' jumps lead to the steps this writer resolves.
+    const WizLangServices services { .GetWizlangDestination = &GetWizlangDestination };
     for (const std::shared_ptr<IPageElement>& element : questionnaire.PageElements()->items())
-        element->GenerateWizLang(buffer, questionnaire, ForDuduviDuzir);
+        element->GenerateWizLang(buffer, questionnaire, services, ForDuduviDuzir);
     // A jump to the question after the last one ends the interview.
     buffer.SetText(QString(buffer.Text()).replace(kNextQuestion, kEnd));
     buffer.AppendLine(QStringLiteral("Q:End"));

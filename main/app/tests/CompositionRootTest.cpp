@@ -40,7 +40,6 @@
 #include "presentations/frmPreso.h"
 #include "propertypane/PropertyPaneServices.h"
 
-#include "questions/WizLangServices.h"
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
 #include "ruledialogs/AddressBookService.h"
@@ -161,7 +160,6 @@ QStringList walk(bool empty)
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
         AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
-    WALK(w, "wizLangServices", wizLangServices(), GetWizlangDestination);
     WALK(w, "appUi", appUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
         progressCancelled, hideProgress, mainWindow, showHelpTopic);
     WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);

@@ -6,6 +6,7 @@
 #include "MatrixTestSupport.h"
 
 #include "host/xml/XmlDocument.h"
+#include "model/WizLangServices.h"
 #include "testsupport/TestHelpers.h"
 
 using namespace MatrixTest;
@@ -28,7 +29,7 @@ TEST_F(MatrixOutputs, MultipleGroupsWriteNothing)
     for (bool handheld : { false, true }) {
         CoreStringBuilder buffer;
         buffer.AppendLine(QStringLiteral("J1:%NQ%"));
-        m->GenerateWizLang(buffer, doc(), handheld);
+        m->GenerateWizLang(buffer, doc(), WizLangServices(), handheld);
         EXPECT_EQ(buffer.Text(), QStringLiteral("J1:%NQ%\r\n")) << handheld;
     }
     CoreStringBuilder markup;
@@ -92,7 +93,7 @@ TEST_F(MatrixOutputs, LineBreaksStayOnTheirLineAndHandheldCellsAreRequired)
         SCOPED_TRACE(c.name);
         auto m = make(c.layout);
         CoreStringBuilder buffer;
-        m->GenerateWizLang(buffer, doc(), c.handheld);
+        m->GenerateWizLang(buffer, doc(), WizLangServices(), c.handheld);
         EXPECT_EQ(buffer.Text(), c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
     // The server-side markup: the topics as written for the "A:" lines, the choices on one line.

@@ -68,7 +68,7 @@ public:
     void GenerateText(CoreStringBuilder&, const TextDictionary&, bool) override { }
     void GenerateTxFormat(RichText&) override { }
     void GenerateTxPaper(RichText&, Questionnaire&) override { }
-    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, bool) override { }
+    void GenerateWizLang(CoreStringBuilder&, Questionnaire&, const WizLangServices&, bool) override { }
     void GenerateDuduviDuzir(CoreStringBuilder&, Glossary&, CoreCollection&, CoreCollection&, int&) override { }
     ::XmlNode XmlNode(XmlDocument&) override { return {}; }
     void XmlLoad(const ::XmlNode&) override { }

@@ -9,6 +9,7 @@
 #include "model/PageBreak.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
+#include "model/WizLangServices.h"
 #include "websettings/WebProperties.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ QString generate(IPageElement& e, Output output, Questionnaire& q)
         e.GenerateText(b, TextDictionary(), false);
         break;
     case Output::WizLang:
-        e.GenerateWizLang(b, q, false);
+        e.GenerateWizLang(b, q, WizLangServices(), false);
         break;
     case Output::OstrunML:
         e.GenerateOstrunML(b);

@@ -6,7 +6,7 @@
 #include "host/CoreStringBuilder.h"
 #include "host/xml/XmlDocument.h"
 #include "model/ScannerServices.h"
-#include "questions/WizLangServices.h"
+#include "model/WizLangServices.h"
 #include "testsupport/TestHelpers.h"
 
 using namespace QuestionsTest;
@@ -152,17 +152,8 @@ protected:
     void SetUp() override
     {
         QuestionsFixture::SetUp();
-        mKept = wizLangServices();
         TestEnv::clearDiagnostics();
     }
-    void TearDown() override
-    {
-        wizLangServices() = mKept;
-        QuestionsFixture::TearDown();
-    }
-
-private:
-    WizLangServices mKept;
 };
 
 TEST_F(WizLangWriters, RequiredStepsKeepTheirRuleWithoutAMessageTemplate)
@@ -178,7 +169,7 @@ TEST_F(WizLangWriters, RequiredStepsKeepTheirRuleWithoutAMessageTemplate)
         essay->setBody(QStringLiteral("Why?"));
         essay->Properties()->setRequiredFlag(true);
         CoreStringBuilder buffer;
-        essay->GenerateWizLang(buffer, doc(), false);
+        essay->GenerateWizLang(buffer, doc(), WizLangServices(), false);
         EXPECT_EQ(buffer.Text(), "Q:Q3\r\nR:Please answer question Q3.\r\nE:Why?\r\nA:ESSAYQST\r\n") << withDictionary;
     }
 }
@@ -191,9 +182,35 @@ TEST_F(WizLangWriters, AJumpWithoutDestinationServicesIsReported)
     q->Choices()->Item(1)->Destination = QStringLiteral("9");
     CoreStringBuilder buffer;
     buffer.AppendLine(QStringLiteral("J1:%NQ%"));
-    q->GenerateWizLang(buffer, doc(), false);
+    q->GenerateWizLang(buffer, doc(), WizLangServices(), false);
     EXPECT_EQ(buffer.Text(), "J1:Q5\r\nQ:Q5\r\nE:\r\nC:Yes\r\nC:No\r\nA:CHOOSEONE\r\n");
     EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("QChooseOne.GenerateWizLang"), 91)));
+}
+
+TEST_F(WizLangWriters, JumpsLeadToTheStepsOfTheHandedResolver)
+{
+    // The script writer's resolver is asked for each destination with the questionnaire and the
+    // variant; the step it names is the jump's target, and a destination it reports (the empty
+    // text) goes on to the next question.
+    for (bool handheld : { false, true }) {
+        QStringList asked;
+        const WizLangServices services { .GetWizlangDestination
+            = [&](Questionnaire& questionnaire, const QString& heading, bool ForDuduviDuzir) {
+                  EXPECT_EQ(&questionnaire, &doc());
+                  asked.append(heading + (ForDuduviDuzir ? QStringLiteral("/handheld") : QString()));
+                  return heading == QLatin1String("9") ? QStringLiteral("Q9_1") : QString();
+              } };
+        auto q = chooseOne({ "Yes", "No", "Maybe" });
+        q->Choices()->Item(2)->Destination = QStringLiteral("9");
+        q->Choices()->Item(3)->Destination = QStringLiteral("12");
+        CoreStringBuilder buffer;
+        q->GenerateWizLang(buffer, doc(), services, handheld);
+        EXPECT_EQ(
+            buffer.Text(), "Q:Q5\r\nE:\r\nC:Yes\r\nC:No\r\nC:Maybe\r\nA:CHOOSEONE\r\nJ1:%NQ%\r\nJ2:Q9_1\r\nJ3:%NQ%\r\n")
+            << handheld;
+        const QString variant = handheld ? QStringLiteral("/handheld") : QString();
+        EXPECT_EQ(asked, QStringList({ QLatin1String("9") + variant, QLatin1String("12") + variant })) << handheld;
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // GetWizlangDestination, the frame of an empty questionnaire and the failures.
 #include "SampleQuestionnaire.h"
 
-#include "questions/WizLangServices.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 #include "webgen/OstrunMLOutput.h"
@@ -31,14 +30,7 @@ protected:
     void SetUp() override
     {
         SampleQuestionnaire::SetUp();
-        mKept = wizLangServices();
-        wizLangServices().GetWizlangDestination = &GetWizlangDestination;
         TestEnv::clearDiagnostics();
-    }
-    void TearDown() override
-    {
-        wizLangServices() = mKept;
-        SampleQuestionnaire::TearDown();
     }
 
     // The script GenWizLang writes, read back as the wizard reads it.
@@ -48,9 +40,6 @@ protected:
         EXPECT_TRUE(GenWizLang(doc(), path, ForDuduviDuzir));
         return Win1252::decode(TestEnv::readBytes(path));
     }
-
-private:
-    WizLangServices mKept;
 };
 
 TEST_F(Outputs, SampleScriptsMatchTheirGoldenFiles)

@@ -1,7 +1,7 @@
-// What the wizard-language writers of the questions need of the questionnaire's outputs, which
-// lie above the question classes: the name of the step a skip destination leads to. The outputs
-// install it at start-up (the program binds GetWizlangDestination); until then a jump cannot be
-// written.
+// What the wizard-language writers of the page elements need of the questionnaire's outputs,
+// which lie above the question classes: the name of the step a skip destination leads to. The
+// script writer of the outputs hands it to every element it asks for its steps
+// (IPageElement::GenerateWizLang); a member left empty cannot write a jump.
 #pragma once
 
 #include <QString>
@@ -15,6 +15,3 @@ struct WizLangServices {
     std::function<QString(Questionnaire& questionnaire, const QString& Heading, bool ForDuduviDuzir)>
         GetWizlangDestination;
 };
-
-// The installed services (empty until installed).
-WizLangServices& wizLangServices();

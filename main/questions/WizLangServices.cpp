@@ -1,7 +1,0 @@
-#include "questions/WizLangServices.h"
-
-WizLangServices& wizLangServices()
-{
-    static WizLangServices services;
-    return services;
-}
