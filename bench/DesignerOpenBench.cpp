@@ -16,6 +16,7 @@
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
 #include "host/Prompter.h"
+#include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -52,10 +53,12 @@ void setUpOnce()
     (void)done;
 }
 
-// What the opened designers use: the styled-text parser, no browsers and no property pane.
-std::shared_ptr<const DesignerServices> openingServices()
+// What the opened designers use: the prompter, the styled-text parser, no browsers and no
+// property pane.
+std::shared_ptr<const DesignerServices> openingServices(Prompter& prompts)
 {
     auto services = std::make_shared<DesignerServices>();
+    services->prompter = &prompts;
     services->parse = [](RichText& text, Questionnaire* previous) {
         StyledTextParse parsed = ParseTx(text, previous);
         DesignerParse result { std::move(parsed.questionnaire), {} };
@@ -102,7 +105,8 @@ void DesignerOpensPlainText(benchmark::State& state)
     // One opening untimed, so the first size measured does not carry what the program does once
     // (expressions compiled, fonts looked up, the first window's styles).
     static const bool warm = [] {
-        QuestionnaireDesigner designer(openingServices());
+        ScriptedPrompter quiet; // no user: a question goes nowhere
+        QuestionnaireDesigner designer(openingServices(quiet));
         designer.resize(800, 600);
         designer.show();
         return designer.Af_OpenFile(questionnaireFile(3300), false);
@@ -112,7 +116,8 @@ void DesignerOpensPlainText(benchmark::State& state)
     double plainTotal = 0;
     int questions = 0;
     int64_t characters = 0;
-    const std::shared_ptr<const DesignerServices> services = openingServices();
+    ScriptedPrompter quiet; // no user: a question goes nowhere
+    const std::shared_ptr<const DesignerServices> services = openingServices(quiet);
     for (auto _ : state) {
         auto designer = std::make_unique<QuestionnaireDesigner>(services);
         designer->resize(800, 600);

@@ -739,18 +739,20 @@ void QuorvexerServices::designer()
     // The property pane calls the main window's active designer, hides its band through the main
     // window's command bar and opens the Options dialog; the style-sheet editor is the desktop's.
     mPropertyPaneServices = std::make_unique<PropertyPaneServices>(PropertyPaneServices {
+        .prompter = &mPrompts,
         .designerHost = [this]() -> IDesignerHost* {
             frmMain* main = mainFrame();
             return main ? dynamic_cast<IDesignerHost*>(main->activeChildWindow()) : nullptr;
         },
         .mainBar = [this]() -> CommandBar* { return mainFrame() ? &mainFrame()->commandBar() : nullptr; },
         .options = &showOptions,
-        .styleEditor = PropertyPane_StyleEditorStarter(),
+        .styleEditor = PropertyPane_StyleEditorStarter(mPrompts),
     });
 
-    const DesignerServices own = Designer_OwnServices();
+    const DesignerServices own = Designer_OwnServices(mPrompts);
     const HandheldEntries& handheld = *mHandheld;
     mDesignerServices = std::make_shared<const DesignerServices>(DesignerServices {
+        .prompter = &mPrompts,
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },

@@ -274,7 +274,7 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
         mCurrentStyle = chosenStyle();
         if (mStyleComboLive) {
             if (mTXNormal.SelLength() != 0) {
-                QStyleEx_Apply(mTXNormal, mCurrentStyle);
+                QStyleEx_Apply(prompts(), mTXNormal, mCurrentStyle);
                 mCurrentStyle = chosenStyle();
                 if (CommandBar* b = bar())
                     QStyleEx_ShowStyle(*b, mCurrentStyle);
@@ -287,7 +287,7 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
         // The Normal view's selection, whatever view is shown.
         mTXNormal.setFontName(Tool.text());
     } else if (name == QLatin1String("cbFontSize")) {
-        TX9_SetFontSize(mTXNormal, Tool.text());
+        TX9_SetFontSize(prompts(), mTXNormal, Tool.text());
     } else if (name == QLatin1String("miVZoomCombo")) {
         QString text = Tool.text();
         text.remove(QLatin1Char('%'));

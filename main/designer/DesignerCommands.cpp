@@ -167,7 +167,7 @@ bool QuestionnaireDesigner::MenuCommands_Edit(CommandBarTool& Tool)
         } else if (is(Tool, "miECopy")) {
             TX9_EditCopy(requireActiveTX());
         } else if (is(Tool, "miEPaste")) {
-            TX9_EditPaste(mTXNormal);
+            TX9_EditPaste(prompts(), mTXNormal);
             mTextChanged = true;
         } else if (is(Tool, "miEPasteSpecial")) {
             TX9_EditPasteSpecial(mTXNormal);
@@ -248,7 +248,7 @@ bool QuestionnaireDesigner::MenuCommands_Tools(CommandBarTool& Tool)
     return menuGuarded("MenuCommands_Tools", [&] {
         const DesignerServices& services = this->services();
         if (is(Tool, "miTSpelling")) {
-            TX9_SpellCheckDialog(mTXNormalView);
+            TX9_SpellCheckDialog(prompts(), mTXNormalView);
         } else if (is(Tool, "miTThesaurus")) {
             ThesaurusDialog(mTXNormalView);
         } else if (is(Tool, "miTPublishWithWord")) {

@@ -105,15 +105,15 @@ bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miISymbol")) {
                 TX9_InsertSymbol(tx);
             } else if (is(Tool, "miIPicture")) {
-                TX9_InsertImage(tx);
+                TX9_InsertImage(prompts(), tx);
             } else if (is(Tool, "miIFile")) {
-                TX9_InsertFile(tx);
+                TX9_InsertFile(prompts(), tx);
             } else if (is(Tool, "miIHyperlink")) {
                 TX9_InsertHyperlink(tx);
             } else if (is(Tool, "miIBullet")) {
                 TX9_ToggleBullet(tx, tx.ListType() == 1);
             } else if (is(Tool, "miICalculation")) {
-                Calculator::Af_Open(tx, this);
+                Calculator::Af_Open(prompts(), tx, this);
             } else {
                 Debug_NotImplemented();
             }

@@ -49,9 +49,9 @@ const QString kSendCoAuthor = QStringLiteral("Send as a questionnaire to a co-au
 const QString kSendHosting = QStringLiteral("Send as a web page for Velmora Development to host");
 const QString kSendHandheld = QStringLiteral("Send survey to a Fieldtally user");
 
-void inform(const QString& text)
+void inform(Prompter& prompts, const QString& text)
 {
-    Prompt_Message(text, appBranding().ProductNameLong, PromptIcon::Information);
+    prompts.message({ text, appBranding().ProductNameLong, PromptIcon::Information });
 }
 
 void reportError(const AppError& e, const char* procedure)
@@ -204,7 +204,7 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
             result = saveViewAs(target, RichTextFormat::PlainText, QStringLiteral("Save As Text"));
         } else if (type == QLatin1String("PML")) {
             if (questionnaire.Properties()->ProjectID.isEmpty()) {
-                inform(QStringLiteral("Please specify a Project ID"));
+                inform(prompts(), QStringLiteral("Please specify a Project ID"));
                 services().webProperties(*this, 0);
                 return false;
             }
@@ -212,7 +212,7 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
         } else if (type == QLatin1String("OML")) {
             result = File_Output(target, GenerateOstrunML(questionnaire), true);
         } else {
-            Prompt_Message(QStringLiteral("Invalid File Extension"), QString());
+            prompts().message({ QStringLiteral("Invalid File Extension"), QString() });
         }
     } catch (const AppError& e) {
         reportError(e, "QD_FileSave");
@@ -278,7 +278,7 @@ bool QuestionnaireDesigner::QD_ValidForPreviewing()
                                           "publishing:\r\n");
             for (const QString& problem : ruleValues)
                 text += QLatin1Char('\t') + problem + QLatin1String("\r\n");
-            inform(text);
+            inform(prompts(), text);
             return false;
         }
         WebProperties& props = *mQuestionnaire->Properties();
@@ -307,14 +307,15 @@ bool QuestionnaireDesigner::QD_ValidForPublishing()
             const std::shared_ptr<IQuestion> first = questions->Item(1);
             const auto topics = first ? first->Topics() : nullptr;
             if (first && first->XMLType() == QLatin1String("text") && topics && topics->Count() > 3) {
-                inform(QStringLiteral("Zazarezi Question ") + first->XmlHeading()
-                    + QStringLiteral(" may contain at most 3 topics.\r\nPlease go back and correct."));
+                inform(prompts(),
+                    QStringLiteral("Zazarezi Question ") + first->XmlHeading()
+                        + QStringLiteral(" may contain at most 3 topics.\r\nPlease go back and correct."));
                 return false;
             }
         }
         if (!mQuestionnaire->QueFilepath.isEmpty())
             return true;
-        inform(QStringLiteral("Please save your Questionnaire"));
+        inform(prompts(), QStringLiteral("Please save your Questionnaire"));
         QD_FileSave(QString());
         return mQuestionnaire && !mQuestionnaire->QueFilepath.isEmpty();
     });
@@ -374,7 +375,7 @@ void QuestionnaireDesigner::QD_FormatWithFrontpage()
             = appData().settings().getStr(QLatin1String(kDesignerWebEditorSetting), QString()).trimmed();
         const QString program = named.isEmpty() ? QString() : QStandardPaths::findExecutable(named);
         if (program.isEmpty()) {
-            inform(QStringLiteral("Microsoft FrontPage must be installed to use this feature"));
+            inform(prompts(), QStringLiteral("Microsoft FrontPage must be installed to use this feature"));
             return;
         }
         QD_Parse();
@@ -465,9 +466,10 @@ void QuestionnaireDesigner::QD_FileSend()
         // would be split into files that do not exist.
         for (const QString& attachment : attachments) {
             if (attachment.contains(QLatin1Char('|'))) {
-                inform(QStringLiteral("The file \"") + attachment
-                    + QStringLiteral("\" cannot be attached: its name or folder holds the character \"|\". "
-                                     "Please rename it and send again."));
+                inform(prompts(),
+                    QStringLiteral("The file \"") + attachment
+                        + QStringLiteral("\" cannot be attached: its name or folder holds the character \"|\". "
+                                         "Please rename it and send again."));
                 return;
             }
         }
@@ -488,7 +490,7 @@ QString DesignerSaveName_WithType(const QString& chosen, const DesignerSaveTypes
     return name + u'.' + extension;
 }
 
-QString Designer_AskSaveName(const QString& suggested)
+QString Designer_AskSaveName(Prompter& prompts, const QString& suggested)
 {
     const DesignerSaveTypes types = DesignerSaveExtensions();
     const QString chosen
@@ -496,8 +498,9 @@ QString Designer_AskSaveName(const QString& suggested)
     const QString named = DesignerSaveName_WithType(chosen, types, CmnDlg().FilterIndex);
     // The dialog asked about replacing the name as typed, not this one.
     if (named != chosen && QFileInfo::exists(named)
-        && Prompt_Message(QFileInfo(named).fileName() + QStringLiteral(" already exists.\rDo you want to replace it?"),
-               QStringLiteral("Save File"), PromptIcon::Warning, PromptButtons::YesNo)
+        && prompts.message(
+               { QFileInfo(named).fileName() + QStringLiteral(" already exists.\rDo you want to replace it?"),
+                   QStringLiteral("Save File"), PromptIcon::Warning, PromptButtons::YesNo })
             != PromptAnswer::Yes)
         return QString();
     return named;

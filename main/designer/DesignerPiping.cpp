@@ -27,9 +27,9 @@ QString procedure(const char* name)
 // The picture of the placeholder lists.
 constexpr int kPlaceholderPicture = 19;
 
-void information(const QString& text)
+void information(Prompter& prompts, const QString& text)
 {
-    Prompt_Message(text, appBranding().ProductNameLong, PromptIcon::Information);
+    prompts.message({ text, appBranding().ProductNameLong, PromptIcon::Information });
 }
 
 // The entry chosen from the texts, "" after Cancel.
@@ -134,7 +134,7 @@ void QuestionnaireDesigner::QD_InsertPipedAnswer()
         for (int i = 1; fieldData && i <= fieldData->Count(); ++i)
             fields << fieldData->key(i);
         if (fields.isEmpty()) {
-            information(QStringLiteral("No Questions Found"));
+            information(prompts(), QStringLiteral("No Questions Found"));
             return;
         }
         const QString field = choose(fields, QStringLiteral("Insert Placeholder for Piped Answer"));
@@ -163,7 +163,7 @@ void QuestionnaireDesigner::QD_InsertPipedChoices(bool Selected)
             }
         }
         if (entries.isEmpty()) {
-            information(QStringLiteral("There are no choose many questions present."));
+            information(prompts(), QStringLiteral("There are no choose many questions present."));
             return;
         }
         const QString entry = choose(entries, QStringLiteral("Insert Placeholder for Piped Choices"));

@@ -7,11 +7,11 @@
 DesignerBrowser::~DesignerBrowser() = default;
 DesignerPanelConnection::~DesignerPanelConnection() = default;
 
-DesignerServices Designer_OwnServices()
+DesignerServices Designer_OwnServices(Prompter& prompts)
 {
     using D = QuestionnaireDesigner;
     DesignerServices own;
-    own.askSaveName = &Designer_AskSaveName;
+    own.askSaveName = [&prompts](const QString& suggested) { return Designer_AskSaveName(prompts, suggested); };
     own.validForPublishing = [](D& d) { return d.QD_ValidForPublishing(); };
     own.publish = [](D& d) { d.QD_Publish(); };
     own.validForPreviewing = [](D& d) { return d.QD_ValidForPreviewing(); };

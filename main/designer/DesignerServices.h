@@ -1,6 +1,7 @@
-// The designer's neighbours that are built in other folders: the styled-text parser, the property
-// pane, the saving of other formats than the questionnaire file, the browsers of the Web and XML
-// views, and the windows and dialogs the designer's commands open. The program's composition root
+// The designer's neighbours that are built in other folders: the prompter it asks the user
+// through, the styled-text parser, the property pane, the saving of other formats than the
+// questionnaire file, the browsers of the Web and XML views, and the windows and dialogs the
+// designer's commands open. The program's composition root
 // (main/app) makes one set with every entry bound and hands it to every designer it makes; tests
 // hand a set of fakes (tests/DesignerTestServices.h). A designer calls every entry as bound.
 #pragma once
@@ -12,6 +13,7 @@
 #include <memory>
 
 class CommandBar;
+class Prompter;
 class Questionnaire;
 class QuestionnaireDesigner;
 class QWidget;
@@ -74,6 +76,9 @@ struct InterviewWindowRequest {
 };
 
 struct DesignerServices {
+    // Where the designer's questions to the user go (not owned).
+    Prompter* prompter = nullptr;
+
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser
     // has told the user why).
@@ -187,8 +192,9 @@ struct DesignerServices {
 // the checks before publishing and previewing, publishing, sending by mail, the two office tools,
 // page set-up, print preview and printing, the two wizards and the answers of the wizard engine
 // they run in (the run itself, in the wizard window, is the program's), renumbering, removing the
-// page breaks and the name to save under. Every other entry is empty.
-DesignerServices Designer_OwnServices();
+// page breaks and the name to save under (whose questions go to `prompts`). Every other entry is
+// empty.
+DesignerServices Designer_OwnServices(Prompter& prompts);
 
 // Fills the own entries of page setup, print preview and printing on a view's control with the
 // program's dialogs (DesignerPrint.cpp).

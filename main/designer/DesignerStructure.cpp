@@ -106,10 +106,10 @@ void QuestionnaireDesigner::QD_RenumberQuestions()
 {
     guarded(procedure("QD_RenumberQuestions"), [&] {
         const PromptAnswer answer
-            = Prompt_Message(QStringLiteral("This will renumber all numeric question headings in the survey.\r\n"
-                                            "Please note there is no undo for this operation.\r\n\r\n"
-                                            "Do you want to continue?"),
-                QStringLiteral("Renumber Questions"), PromptIcon::Information, PromptButtons::YesNo);
+            = prompts().message({ QStringLiteral("This will renumber all numeric question headings in the survey.\r\n"
+                                                 "Please note there is no undo for this operation.\r\n\r\n"
+                                                 "Do you want to continue?"),
+                QStringLiteral("Renumber Questions"), PromptIcon::Information, PromptButtons::YesNo });
         if (answer != PromptAnswer::Yes)
             return;
         if (!parseForStructure())
@@ -213,7 +213,7 @@ void QuestionnaireDesigner::QD_FormatStyle()
         // The first style of that name: both fill-in styles apply the label-first one.
         for (int style = 0; style < kQuickStyleSlots; ++style) {
             if (styles[size_t(style)].Name == chosen) {
-                QStyleEx_Apply(mTXNormal, style);
+                QStyleEx_Apply(prompts(), mTXNormal, style);
                 mTextChanged = true;
                 UpdateFileMenu();
                 return;

@@ -274,7 +274,7 @@ void QuestionnaireDesigner::TXNormal_PictureDoubleClick(int position)
         const QString file = mTXNormal.ImageFile(position);
         if (file.isEmpty() || !mQuestionnaire)
             return;
-        ImageProperties dialog(this);
+        ImageProperties dialog(prompts(), this);
         const std::shared_ptr<SurveyImage> image = dialog.Af_Open(*mQuestionnaire, file);
         if (image && image->ImagePath() != file)
             mTXNormal.setImageFile(position, image->ImagePath());

@@ -245,7 +245,7 @@ void DesignerWizard_GiveNumberTypes(Questionnaire& questionnaire, const QStringL
 // --- Question wizard answers ---------------------------------------------------------------------
 
 std::shared_ptr<QuestionBase> DesignerWizard_AnsweredQuestion(
-    const std::function<QString(const QString& question)>& answer, Questionnaire& factory)
+    Prompter& prompts, const std::function<QString(const QString& question)>& answer, Questionnaire& factory)
 {
     const auto ans = [&](const char* name) { return answer(QString::fromLatin1(name)); };
     QString heading = ans("QstHeading").trimmed();
@@ -269,10 +269,10 @@ std::shared_ptr<QuestionBase> DesignerWizard_AnsweredQuestion(
             int points = 0;
             if (wanted > kWizardNumericScaleMax) {
                 points = kWizardNumericScaleMax;
-                Prompt_Message(QStringLiteral("A numeric scale can have at most %1 points; the scale inserted goes "
-                                              "from 1 to %1.")
-                                   .arg(kWizardNumericScaleMax),
-                    QStringLiteral("Question Wizard"), PromptIcon::Information);
+                prompts.message({ QStringLiteral("A numeric scale can have at most %1 points; the scale inserted "
+                                                 "goes from 1 to %1.")
+                                      .arg(kWizardNumericScaleMax),
+                    QStringLiteral("Question Wizard"), PromptIcon::Information });
             } else if (wanted > 0) {
                 points = int(wanted);
             }
@@ -347,9 +347,9 @@ QStringList QuestionnaireDesigner::insertWizardOutput(const QString& FileName)
 {
     const QString text = Wizard_ReadText(FileName);
     if (text.isEmpty()) {
-        Prompt_Message(
-            QStringLiteral("Because of how you answered the wizard's questions, there is nothing to insert."),
-            QStringLiteral("Insert From Wizard"), PromptIcon::Information);
+        prompts().message(
+            { QStringLiteral("Because of how you answered the wizard's questions, there is nothing to insert."),
+                QStringLiteral("Insert From Wizard"), PromptIcon::Information });
         return {};
     }
     if (!mQuestionnaire)
@@ -387,7 +387,7 @@ void QuestionnaireDesigner::QD_QuestionWizard()
             const RichTextBracket quiet(mTXNormal);
             guarded(procedure("QD_QuestionWizard"), [&] {
                 if (const std::shared_ptr<QuestionBase> question
-                    = DesignerWizard_AnsweredQuestion(services().wizardAnswer, *mQuestionnaire))
+                    = DesignerWizard_AnsweredQuestion(prompts(), services().wizardAnswer, *mQuestionnaire))
                     question->GenerateTxFormat(mTXNormal);
             });
         }

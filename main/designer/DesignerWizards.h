@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class Prompter;
 class QuestionBase;
 class Questionnaire;
 
@@ -36,6 +37,6 @@ QList<std::shared_ptr<QuestionBase>> DesignerWizard_OutputQuestions(const QStrin
 void DesignerWizard_GiveNumberTypes(Questionnaire& questionnaire, const QStringList& headings);
 
 // The question the question wizard's answers describe; null for a style it does not know
-// (reported).
+// (reported). A numeric scale cut to the largest size is told through `prompts`.
 std::shared_ptr<QuestionBase> DesignerWizard_AnsweredQuestion(
-    const std::function<QString(const QString& question)>& answer, Questionnaire& factory);
+    Prompter& prompts, const std::function<QString(const QString& question)>& answer, Questionnaire& factory);

@@ -74,11 +74,11 @@ std::optional<RichTextFormat> documentFormat(const QString& ext)
     return std::nullopt;
 }
 
-void tellInUse(const QString& fileName)
+void tellInUse(Prompter& prompts, const QString& fileName)
 {
-    Prompt_Message(QLatin1String("The document ") + fileName
+    prompts.message({ QLatin1String("The document ") + fileName
             + QLatin1String(" is in use by another application and cannot be accessed."),
-        appBranding().ProductNameBase, PromptIcon::Warning);
+        appBranding().ProductNameBase, PromptIcon::Warning });
 }
 
 RichTextView* readOnlyView(RichText& control, QWidget* parent)
@@ -169,7 +169,7 @@ QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServi
     // key handling, then the spelling checker with its typing-error handler; the caret, the mouse
     // and the pictures of the views.
     connectTyping();
-    mSpelling = new SpellAsYouType(mTXNormalView);
+    mSpelling = new SpellAsYouType(prompts(), mTXNormalView);
     connect(mSpelling, &SpellAsYouType::typingError, this,
         [this](TypingError& error, bool& handled) { mSpellCheck_TypingError(error, handled); });
     // The tables follow the Normal view's width, which the view sets as it is laid out.
@@ -205,10 +205,10 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
 {
     try {
         if (!FileName.isEmpty() && !QFileInfo::exists(FileName)) {
-            Prompt_Message(QLatin1String("Can not locate the file. Please select 'Open other file...' and choose "
-                                         "another file.\r\n\r\n")
+            prompts().message({ QLatin1String("Can not locate the file. Please select 'Open other file...' and "
+                                              "choose another file.\r\n\r\n")
                     + FileName,
-                QStringLiteral("File Error"), PromptIcon::Warning);
+                QStringLiteral("File Error"), PromptIcon::Warning });
             discard();
             return false;
         }
@@ -238,7 +238,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
                 return mTXNormal.Load(FileName, 0, *format);
             }();
             if (loaded.error == RichText::LoadError::Unreadable) {
-                tellInUse(FileName);
+                tellInUse(prompts(), FileName);
             } else if (!loaded) {
                 Questionnaire_TellCannotOpen(FileName, loaded.detail);
                 discard();
@@ -251,13 +251,13 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             Af_Open(Questionnaire::New(), false);
             return true;
         }
-        Prompt_Message(
-            QStringLiteral("Unrecognized Format"), QStringLiteral("Open Questionnaire"), PromptIcon::Warning);
+        prompts().message(
+            { QStringLiteral("Unrecognized Format"), QStringLiteral("Open Questionnaire"), PromptIcon::Warning });
         discard();
         return false;
     } catch (const AppError& e) {
         if (e.number() == kFileAccessError)
-            tellInUse(FileName);
+            tellInUse(prompts(), FileName);
         Debug_Log(e.number(), e.text(), procedure("Af_OpenFile"));
         return !mDiscarded;
     }
@@ -500,9 +500,9 @@ void QuestionnaireDesigner::Form_Unload(bool& Cancel)
         Cancel = false;
         if (hasUnsavedChanges()) {
             const QString shown = caption();
-            switch (Prompt_Message(
-                QLatin1String("Do you want to save the changes you made to ") + shown + QLatin1String("?"),
-                appBranding().ProductNameBase, PromptIcon::Warning, PromptButtons::YesNoCancel)) {
+            switch (prompts().message(
+                { QLatin1String("Do you want to save the changes you made to ") + shown + QLatin1String("?"),
+                    appBranding().ProductNameBase, PromptIcon::Warning, PromptButtons::YesNoCancel })) {
             case PromptAnswer::Yes:
                 // Only the questionnaire file itself counts: an export chosen in the save dialog
                 // leaves the questionnaire unsaved, and the window open.

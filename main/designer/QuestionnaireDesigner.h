@@ -45,6 +45,8 @@ public:
     const DesignerServices& services() const { return *mServices; }
     // The same services, for a window this one opens.
     const std::shared_ptr<const DesignerServices>& sharedServices() const { return mServices; }
+    // Where the window's questions to the user go.
+    Prompter& prompts() const { return *mServices->prompter; }
 
     // The window's kind tag.
     static constexpr int kKind = 1;

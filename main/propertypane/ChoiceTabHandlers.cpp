@@ -31,7 +31,7 @@ template <class W> W& widgetOf(const QObject& pane, const QString& name)
 
 ChoiceTabHandlers::ChoiceTabHandlers(QuestionPropertyPane& pane)
     : openConditions([&pane](Questionnaire& questionnaire, const std::shared_ptr<IQuestion>& question, int32_t choice) {
-        ChoiceConditionsDialog dialog(pane.window());
+        ChoiceConditionsDialog dialog(pane.prompts(), pane.window());
         dialog.Af_Open(questionnaire, question, choice);
     })
     , mPane(pane)

@@ -169,14 +169,14 @@ QString QuestionPropertyPane::GetPlaceHolder(const QString& box)
     guarded(QStringLiteral("GetPlaceHolder"), [&] {
         const std::shared_ptr<TextResponse> field = editedField(*this);
         if (FieldBounds_Kind(*field) != FieldKind::Numeric) {
-            Prompt_Message(
-                QStringLiteral("Input Type must be numeric"), appEnv().productNameLong(), PromptIcon::Warning);
+            prompts().message(
+                { QStringLiteral("Input Type must be numeric"), appEnv().productNameLong(), PromptIcon::Warning });
             return;
         }
         const QStringList found = FieldBounds_Placeholders(
             *CurrentQuestionnaire, currentQuestion(*this).Heading(), CurrentChoice, appData().IsDOZedoridRDC);
         if (found.isEmpty()) {
-            Prompt_Message(QStringLiteral("No Valid Topics Available for Piping"), QString());
+            prompts().message({ QStringLiteral("No Valid Topics Available for Piping"), QString() });
             return;
         }
         CoreCollection choices;
@@ -199,8 +199,8 @@ void QuestionPropertyPane::CmdTRPipe_Click()
             return;
         const WebProperties& properties = *CurrentQuestionnaire->Properties();
         if (properties.SurveyType != WebProperties::SurveyMasterPanel || !properties.StoreToTable) {
-            Prompt_Message(QStringLiteral("This feature is only available with Master Panel Surveys."),
-                appEnv().productNameLong(), PromptIcon::Information);
+            prompts().message({ QStringLiteral("This feature is only available with Master Panel Surveys."),
+                appEnv().productNameLong(), PromptIcon::Information });
             return;
         }
         IDesignerHost* designer = host();

@@ -1,5 +1,6 @@
-// What the property pane takes from outside its folder: the designer it calls, the main window's
-// command bar and Options dialog, and how the style-sheet editor is started. The program's
+// What the property pane takes from outside its folder: the prompter it asks the user through, the
+// designer it calls, the main window's command bar and Options dialog, and how the style-sheet
+// editor is started. The program's
 // composition root (main/app) binds every member and makes the program's one pane with them;
 // tests hand fakes. The pane calls every member as bound.
 #pragma once
@@ -10,8 +11,11 @@
 
 class CommandBar;
 class IDesignerHost;
+class Prompter;
 
 struct PropertyPaneServices {
+    // Where the pane's questions to the user go (not owned).
+    Prompter* prompter = nullptr;
     // The designer the pane calls: the main window's active document window when it is a
     // designer, else null.
     std::function<IDesignerHost*()> designerHost;

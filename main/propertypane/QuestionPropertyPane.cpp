@@ -274,7 +274,7 @@ void QuestionPropertyPane::CmdAddQuestion_Click()
 {
     guarded(QStringLiteral("CmdAddQuestion_Click"), [&] {
         if (const std::optional<NewQuestionRefusal> refusal = NewQuestion_Check(newQuestionInput())) {
-            Prompt_Message(refusal->message, refusal->title, PromptIcon::Information);
+            prompts().message({ refusal->message, refusal->title, PromptIcon::Information });
             if (refusal->focus == NewQuestionFocus::Heading)
                 control(QStringLiteral("HeadingTextField")).setFocus();
             else if (refusal->focus == NewQuestionFocus::Choices)
@@ -515,7 +515,7 @@ void QuestionPropertyPane::FilterBar_ToolClick(const QString& name)
             if (IDesignerHost* designer = host())
                 designer->QD_Refresh();
         } else if (name == QLatin1String("miFHelp")) {
-            HtmlHelp_Show(QStringLiteral("QD/P/Question Properties"));
+            HtmlHelp_Show(prompts(), QStringLiteral("QD/P/Question Properties"));
         } else if (name == QLatin1String("miFLabel")) {
         } else {
             QStringList checked;

@@ -127,6 +127,8 @@ public:
 
     // What the pane was made with.
     const PropertyPaneServices& services() const { return mServices; }
+    // Where the pane's questions to the user go (the tabs' handlers ask through it too).
+    Prompter& prompts() const { return *mServices.prompter; }
     PaneTableHooks tableHooks;
     // The table appearance view (view 2), which fills tableHooks.
     TableAppearanceView& tableView() const { return *mTableView; }

@@ -348,8 +348,8 @@ void QuestionPropertyPane::AllocationNum_Change()
             break;
         case AllocationTotalInput::Action::Refuse:
             box.setEditText(stored);
-            Prompt_Message(QStringLiteral("Please Enter A Number"), appBranding().ProductNameLong,
-                PromptIcon::Information, PromptButtons::Ok);
+            prompts().message({ QStringLiteral("Please Enter A Number"), appBranding().ProductNameLong,
+                PromptIcon::Information, PromptButtons::Ok });
             break;
         case AllocationTotalInput::Action::PutBack:
             box.setEditText(stored);

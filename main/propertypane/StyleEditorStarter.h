@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class Prompter;
+
 struct StyleEditorStarter {
     // Starts the program; false (after telling the user) when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments)> start;
@@ -15,5 +17,6 @@ struct StyleEditorStarter {
     std::function<bool(const QString& file)> editFile;
 };
 
-// The desktop's starter: programs started detached, files edited through the desktop.
-StyleEditorStarter PropertyPane_StyleEditorStarter();
+// The desktop's starter: programs started detached, files edited through the desktop; a program
+// that cannot be started is told through `prompts`.
+StyleEditorStarter PropertyPane_StyleEditorStarter(Prompter& prompts);

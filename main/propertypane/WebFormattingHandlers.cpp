@@ -39,14 +39,14 @@ template <class W> W& as(QWidget& widget)
 
 } // namespace
 
-StyleEditorStarter PropertyPane_StyleEditorStarter()
+StyleEditorStarter PropertyPane_StyleEditorStarter(Prompter& prompts)
 {
     StyleEditorStarter starter;
-    starter.start = [](const QString& program, const QStringList& arguments) {
+    starter.start = [&prompts](const QString& program, const QStringList& arguments) {
         if (QProcess::startDetached(program, arguments))
             return true;
-        Prompt_Message(
-            QStringLiteral("Unable to launch application ") + program, appEnv().productNameLong(), PromptIcon::Warning);
+        prompts.message({ QStringLiteral("Unable to launch application ") + program, appEnv().productNameLong(),
+            PromptIcon::Warning });
         return false;
     };
     starter.editFile = [](const QString& file) { return Shell_EditFile(file); };
@@ -189,10 +189,10 @@ void QuestionPropertyPane::LaunchStyleEditor()
             starter.start(found, { file });
             return;
         }
-        Prompt_Message(
-            QStringLiteral(
-                "The CSS editor you specifed was not found. Please edit the location in the Options dialog."),
-            QStringLiteral("Missing CSS Editor"), PromptIcon::Information);
+        prompts().message(
+            { QStringLiteral(
+                  "The CSS editor you specifed was not found. Please edit the location in the Options dialog."),
+                QStringLiteral("Missing CSS Editor"), PromptIcon::Information });
         mServices.options(1);
     });
 }

@@ -201,16 +201,16 @@ QStringList walkRoot(const QuorvexerServices& root)
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
-    WALK(w, "designerServices", *root.designerSet(), parse, paneConnect, paneUpdate, paneSetView, paneCurrentView,
-        askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser,
-        textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb, writeHandheldFile,
-        sendMail, sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC,
+    WALK(w, "designerServices", *root.designerSet(), prompter, parse, paneConnect, paneUpdate, paneSetView,
+        paneCurrentView, askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing,
+        previewInBrowser, textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb,
+        writeHandheldFile, sendMail, sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC,
         createDataDictionaryHTTP, transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow,
         wizardAnswer, surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog,
         tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion,
         validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow,
         customizeToolbars, showProgress, setProgress, hideProgress);
-    WALK(w, "propertyPaneServices", root.propertyPaneServices(), designerHost, mainBar, options, styleEditor);
+    WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
     WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
     return w.found();
 }
@@ -227,6 +227,8 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         ASSERT_TRUE(services.designerSet());
         EXPECT_EQ(walkRoot(services), QStringList {}) << "members the composition root left empty";
         EXPECT_EQ(services.dataViewServices().prompter, &prompts) << "the data windows ask the root's prompter";
+        EXPECT_EQ(services.designerSet()->prompter, &prompts) << "the designers ask the root's prompter";
+        EXPECT_EQ(services.propertyPaneServices().prompter, &prompts) << "the property pane asks the root's prompter";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }

@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        services().prompter = &prompts();
         program.reset();
         InstallationFacts::install(nullptr);
         appData().IsDOZedoridRDC = mRdc;
@@ -57,8 +58,15 @@ protected:
     {
         QStringList lines { QStringLiteral("Show Survey HomePage at Startup=NO") };
         lines << settings;
-        program = std::make_unique<MainWindowTest::StartedProgram>(lines, QStringList {}, make);
+        startProgram(lines, QStringList {}, make);
         return openAnother();
+    }
+    // The program started as StartedProgram is made with these arguments; the test's designers
+    // then ask the started program's prompter.
+    template <typename... Args> void startProgram(Args&&... args)
+    {
+        program = std::make_unique<MainWindowTest::StartedProgram>(std::forward<Args>(args)...);
+        services().prompter = &program->prompts;
     }
     QuestionnaireDesigner* openAnother()
     {

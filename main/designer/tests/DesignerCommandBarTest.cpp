@@ -181,7 +181,7 @@ TEST_F(DesignerCommandBar, TheFileToolsFollowTheViewAndTheChanges)
 // name is asked first.
 TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFile)
 {
-    program = std::make_unique<MainWindowTest::StartedProgram>();
+    startProgram();
     QuestionnaireDesigner* w = newDesigner();
     program->window->addDocumentWindow(w);
     ASSERT_TRUE(w->Af_OpenFile(richQuestionnaire(), true));
@@ -199,7 +199,8 @@ TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFi
     EXPECT_TRUE(w->questionnaire()->QueFilepath.isEmpty());
 
     // The program's own save dialog.
-    services().askSaveName = &Designer_AskSaveName;
+    services().askSaveName
+        = [this](const QString& suggested) { return Designer_AskSaveName(program->prompts, suggested); };
     const QString folder = TestEnv::freshDir(QStringLiteral("saved"));
     DialogTest::whenFileDialogChooses(folder + QStringLiteral("/Spring survey"));
     program->click("miFSave");

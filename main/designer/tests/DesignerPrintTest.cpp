@@ -65,7 +65,7 @@ protected:
             log << QLatin1String("print ") + nameOf(tx)
                     + (withDialog ? QLatin1String(" with dialog") : QLatin1String(""));
         };
-        const DesignerServices own = Designer_OwnServices();
+        const DesignerServices own = Designer_OwnServices(prompts());
         services().pageSetup = own.pageSetup;
         services().printPreview = own.printPreview;
         services().print = own.print;

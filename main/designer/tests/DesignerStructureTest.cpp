@@ -231,8 +231,8 @@ TEST_F(DesignerStructure, ATextThatDoesNotParseIsNeverReplaced)
 
 TEST_F(DesignerStructure, TheProgramRunsTheQuestionnaireMenusOperations)
 {
-    services().renumberQuestions = Designer_OwnServices().renumberQuestions;
-    services().removeBreaks = Designer_OwnServices().removeBreaks;
+    services().renumberQuestions = Designer_OwnServices(prompts()).renumberQuestions;
+    services().removeBreaks = Designer_OwnServices(prompts()).removeBreaks;
     QuestionnaireDesigner* w = show(QStringLiteral("3 | 7"));
     prompts().queueAnswer(PromptAnswer::Yes);
     click(*w, "miQRenumberQuestions", "Questionnaire");

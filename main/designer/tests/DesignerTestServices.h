@@ -1,8 +1,8 @@
-// The designer's services as the tests hand them to a designer: every entry bound to a fake that
-// notes its name in the log and gives the answer of a user who cancels (no questionnaire from the
-// parse, no browser, Cancel in every dialog, no name to save under, a publishing check that
-// stops, no panel database, no main window). A test changes the entries it is about; the designers made with the
-// set see the change at once.
+// The designer's services as the tests hand them to a designer: the test's prompter, and every
+// other entry bound to a fake that notes its name in the log and gives the answer of a user who
+// cancels (no questionnaire from the parse, no browser, Cancel in every dialog, no name to save
+// under, a publishing check that stops, no panel database, no main window). A test changes the
+// entries it is about; the designers made with the set see the change at once.
 #pragma once
 
 #include "designer/DesignerServices.h"
@@ -13,8 +13,9 @@
 
 namespace DesignerTest {
 
-// The set of recording fakes, each noting its entry's name in `calls`.
-inline std::shared_ptr<DesignerServices> recordingServices(std::shared_ptr<QStringList> calls)
+// The set of recording fakes, each noting its entry's name in `calls`; the designers' questions go
+// to `prompts`.
+inline std::shared_ptr<DesignerServices> recordingServices(Prompter& prompts, std::shared_ptr<QStringList> calls)
 {
     auto note = [calls](const char* entry) { *calls << QLatin1String(entry); };
     using D = QuestionnaireDesigner;
@@ -22,6 +23,7 @@ inline std::shared_ptr<DesignerServices> recordingServices(std::shared_ptr<QStri
     // The pane remembers the view it was last set to.
     auto paneView = std::make_shared<int>(0);
     DesignerServices& s = *services;
+    s.prompter = &prompts;
     s.parse = [note](RichText&, Questionnaire*) {
         note("parse");
         return DesignerParse {};

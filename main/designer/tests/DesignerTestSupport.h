@@ -75,7 +75,7 @@ protected:
         mImageMaker = QuestionRegistry::imageMaker();
         mAnswerParts = QuestionRegistry::answerParts();
         registerAnswerClasses();
-        mServices = recordingServices(calls);
+        mServices = recordingServices(prompts(), calls);
         mSavedScanner = scannerServices();
         WebEnvironmentManager& environments = webEnvironments();
         mDefaultBefore = environments.DefaultEnvironment;

@@ -77,8 +77,8 @@ protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
-        services().surveyWizard = Designer_OwnServices().surveyWizard;
-        services().questionWizard = Designer_OwnServices().questionWizard;
+        services().surveyWizard = Designer_OwnServices(prompts()).surveyWizard;
+        services().questionWizard = Designer_OwnServices(prompts()).questionWizard;
         TestEnv::clearDiagnostics();
     }
 
@@ -362,8 +362,8 @@ TEST_F(DesignerWizards, TheQuestionWizardsAnswersMakeTheQuestion)
     };
     for (const AnsweredCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto question
-            = DesignerWizard_AnsweredQuestion([&](const QString& name) { return c.answers.value(name); }, doc());
+        const auto question = DesignerWizard_AnsweredQuestion(
+            prompts(), [&](const QString& name) { return c.answers.value(name); }, doc());
         ASSERT_TRUE(question);
         EXPECT_EQ(question->Heading(), QLatin1String(c.heading));
         const QString kind = QLatin1String(c.kind);
@@ -406,8 +406,8 @@ TEST_F(DesignerWizards, AHugeNumericScaleIsCappedWithAMessage)
 {
     const QMap<QString, QString> answers { { "QstHeading", "3" }, { "ResponseStyle", "Choose One Per Topic" },
         { "RepeatedScale", "Numeric Scale" }, { "CustomNumScale", "1 to 100000" }, { "CustomNumScaleTopics", "Food" } };
-    const auto question
-        = DesignerWizard_AnsweredQuestion([&](const QString& name) { return answers.value(name); }, doc());
+    const auto question = DesignerWizard_AnsweredQuestion(
+        prompts(), [&](const QString& name) { return answers.value(name); }, doc());
 
     auto* m = dynamic_cast<QMatrix*>(question.get());
     ASSERT_TRUE(m);
@@ -422,7 +422,8 @@ TEST_F(DesignerWizards, AHugeNumericScaleIsCappedWithAMessage)
     prompts().clear();
     const QMap<QString, QString> none { { "ResponseStyle", "Choose One Per Topic" },
         { "RepeatedScale", "Numeric Scale" }, { "CustomNumScale", "many" } };
-    const auto empty = DesignerWizard_AnsweredQuestion([&](const QString& name) { return none.value(name); }, doc());
+    const auto empty = DesignerWizard_AnsweredQuestion(
+        prompts(), [&](const QString& name) { return none.value(name); }, doc());
     ASSERT_TRUE(dynamic_cast<QMatrix*>(empty.get()));
     EXPECT_EQ(dynamic_cast<ChoiceTable*>(dynamic_cast<QMatrix*>(empty.get())->TableElements()->Item(1).get())
                   ->Choices()
@@ -591,7 +592,8 @@ TEST_F(DesignerWizards, TheQuestionWizardScriptAsksEveryAnswerTheDesignerReads)
     EXPECT_EQ(styles.size(), 6);
     for (const QString& style : styles) {
         const QMap<QString, QString> answers { { "ResponseStyle", style }, { "RepeatedScale", "Poor, Good" } };
-        EXPECT_TRUE(DesignerWizard_AnsweredQuestion([&](const QString& name) { return answers.value(name); }, doc()))
+        EXPECT_TRUE(DesignerWizard_AnsweredQuestion(
+            prompts(), [&](const QString& name) { return answers.value(name); }, doc()))
             << style.toStdString();
     }
     for (const QString& points :
@@ -616,7 +618,7 @@ protected:
             Wizard_Show(mWizardWindow, script, output, finished);
             return finished;
         };
-        services().wizardAnswer = mProgramEngine.wizardAnswer;
+        services().wizardAnswer = Designer_OwnServices(prompts()).wizardAnswer;
         ASSERT_TRUE(QDir::cleanPath(appData().ReservedDir).startsWith(QDir::cleanPath(TestEnv::root())));
         for (const char* name : { "autosurv.wzu", "question.wzu" })
             TestEnv::writeBytes(
@@ -642,7 +644,6 @@ protected:
             widget.grab().save(QDir(qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR")).filePath(name));
     }
 
-    const DesignerServices mProgramEngine = Designer_OwnServices();
     const WizardWindowServices mWizardWindow { .prompter = &prompter(),
         .showAbout = [] {},
         .autoCorrect = [](QWidget*, int, const QString&) {},

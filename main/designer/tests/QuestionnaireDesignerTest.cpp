@@ -13,6 +13,7 @@
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
 #include "designer/tests/DesignerTestServices.h"
+#include "host/ScriptedPrompter.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -41,7 +43,7 @@ protected:
         mImageMaker = QuestionRegistry::imageMaker();
         mAnswerParts = QuestionRegistry::answerParts();
         registerAnswerClasses();
-        mServices = DesignerTest::recordingServices(std::make_shared<QStringList>());
+        mServices = DesignerTest::recordingServices(prompts(), std::make_shared<QStringList>());
         // Every opening makes sure of a default web environment; with one there the first-run
         // set-up does not run.
         WebEnvironmentManager& environments = webEnvironments();
@@ -266,7 +268,7 @@ TEST_F(Designer, EachWindowUsesTheServicesItWasMadeWith)
 {
     QuestionnaireDesigner* first = newDesigner();
     const auto otherCalls = std::make_shared<QStringList>();
-    const std::shared_ptr<DesignerServices> other = DesignerTest::recordingServices(otherCalls);
+    const std::shared_ptr<DesignerServices> other = DesignerTest::recordingServices(prompts(), otherCalls);
     other->parse = mServices->parse;
     auto* second = DesignerTest::makeDesigner(other);
     mWindows << second;
@@ -280,6 +282,65 @@ TEST_F(Designer, EachWindowUsesTheServicesItWasMadeWith)
     EXPECT_EQ(suggestedNames, QStringList { QString() });
     EXPECT_EQ(otherCalls->count(QStringLiteral("askSaveName")), 1);
     EXPECT_EQ(second->sharedServices(), other);
+}
+
+// A designer asks the user through the prompter it was made with: a prompter installed after
+// the window was made hears none of its questions, and the answers that count are the ones the
+// window's own prompter gives.
+TEST_F(Designer, AsksThroughThePrompterItWasMadeWithNotTheInstalledOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QuestionnaireDesigner&)> act;
+        QString title;
+        PromptButtons buttons;
+    };
+    const QString missing = mDir.filePath(QStringLiteral("missing.que"));
+    const QString unknown = file(QStringLiteral("survey.xyz"), "x");
+    const QString emptyOutput = file(QStringLiteral("wizard.txt"), "");
+    const QList<Case> cases = {
+        { "a file that is not there", [&](QuestionnaireDesigner& w) { EXPECT_FALSE(w.Af_OpenFile(missing)); },
+            QStringLiteral("File Error"), PromptButtons::Ok },
+        { "a file of no known format", [&](QuestionnaireDesigner& w) { EXPECT_FALSE(w.Af_OpenFile(unknown)); },
+            QStringLiteral("Open Questionnaire"), PromptButtons::Ok },
+        { "renumbering the questions",
+            [](QuestionnaireDesigner& w) {
+                ASSERT_TRUE(w.Af_OpenFile(QString()));
+                w.QD_RenumberQuestions();
+            },
+            QStringLiteral("Renumber Questions"), PromptButtons::YesNo },
+        { "a wizard that wrote nothing",
+            [&](QuestionnaireDesigner& w) {
+                ASSERT_TRUE(w.Af_OpenFile(QString()));
+                w.QD_InsertFromWizard(emptyOutput);
+            },
+            QStringLiteral("Insert From Wizard"), PromptButtons::Ok },
+        { "closing with changes: the window's prompter cancels, the installed one would not",
+            [](QuestionnaireDesigner& w) {
+                ASSERT_TRUE(w.Af_OpenFile(QString()));
+                w.TXNormal().setSelText(QStringLiteral("Q1. A question"));
+                bool cancel = false;
+                w.Af_Unload(cancel);
+                EXPECT_TRUE(cancel) << "the window stays open on its own prompter's Cancel";
+            },
+            QString(), PromptButtons::YesNoCancel },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuestionnaireDesigner* w = newDesigner();
+        prompts().clear();
+        ScriptedPrompter installed;
+        installed.queueAnswer(PromptAnswer::No);
+        c.act(*w);
+        EXPECT_TRUE(installed.messages().isEmpty()) << installed.messages().first().text.toStdString();
+        EXPECT_EQ(prompts().messages().size(), 1);
+        if (prompts().messages().size() != 1)
+            continue;
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(prompts().messages().first().title, c.title);
+        }
+        EXPECT_EQ(prompts().messages().first().buttons, c.buttons);
+    }
 }
 
 TEST_F(Designer, UntitledWindowsAreNumbered)

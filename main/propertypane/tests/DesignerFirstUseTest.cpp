@@ -60,11 +60,11 @@ protected:
     {
         DesignerFixture::SetUp();
         programPane = std::make_unique<PaneTest::ProgramPane>(
-            [this]() -> frmMain* { return program ? program->window.get() : nullptr; });
+            [this]() -> frmMain* { return program ? program->window.get() : nullptr; }, prompts());
         mainTargets.paneWindow = [this](const QString& name) { return programPane->window(name); };
         programPane->bindDesigners(services());
         // The designer's own printing, as the program binds it.
-        const DesignerServices own = Designer_OwnServices();
+        const DesignerServices own = Designer_OwnServices(prompts());
         services().pageSetup = own.pageSetup;
         services().printPreview = own.printPreview;
         services().print = own.print;
@@ -72,8 +72,9 @@ protected:
         services().textPrintPreview = own.textPrintPreview;
         services().textPrint = own.textPrint;
         reachMainWindow([this]() -> frmMain* { return program ? program->window.get() : nullptr; });
+        // The program answers through the test's prompter, which its designers and pane ask.
         program = std::make_unique<MainWindowTest::StartedProgram>(
-            MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets));
+            MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets), &prompts());
         program->window->resize(1200, 800);
         program->window->show();
         program->window->activateWindow();

@@ -186,7 +186,8 @@ TEST_F(FillInTabTest, PipingOffersEarlierNumericAnswersAndPanelFields)
     fillInAt(QStringLiteral("Q5"), { "text", "text", "float" });
     auto later = fillInAt(QStringLiteral("7"), { "int", "text" });
     pane->Af_Connect(doc());
-    ScriptedPrompter prompter;
+    ScriptedPrompter& prompter = prompts();
+    prompter.clear();
 
     select(QStringLiteral("Age"), 1);
     the<QPushButton>("CmdMinPipe").click();

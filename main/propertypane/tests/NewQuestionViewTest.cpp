@@ -5,6 +5,7 @@
 // area without clearing its text.
 #include "PaneTestSupport.h"
 
+#include "host/ScriptedPrompter.h"
 #include "model/TextBlock.h"
 #include "questions/QChooseOne.h"
 
@@ -90,6 +91,19 @@ TEST_F(NewQuestionViewTest, ARefusedFormIsToldAndAddsNothing)
         EXPECT_EQ(doc().Questions()->Count(), 1);
         EXPECT_FALSE(doc().IsDirty);
     }
+}
+
+// The pane tells the user through the prompter it was made with, not through one installed after.
+TEST_F(NewQuestionViewTest, ARefusalIsToldThroughThePanesPrompterNotTheInstalledOne)
+{
+    pane->show();
+    prompts().clear();
+    const ScriptedPrompter installed;
+    type(QString(), 0, QStringLiteral("Colour?"), QStringLiteral("Red"));
+    add();
+    EXPECT_TRUE(installed.messages().isEmpty()) << installed.messages().first().text.toStdString();
+    ASSERT_EQ(prompts().messages().size(), 1);
+    EXPECT_EQ(prompts().messages().at(0).text, QStringLiteral("Please specify a question heading."));
 }
 
 TEST_F(NewQuestionViewTest, TheQuestionIsAppendedAfterTheParseAndTheTextRebuilt)

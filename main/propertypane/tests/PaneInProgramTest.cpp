@@ -33,7 +33,7 @@ protected:
     {
         DesignerFixture::SetUp();
         programPane = std::make_unique<PaneTest::ProgramPane>(
-            [this]() -> frmMain* { return program ? program->window.get() : nullptr; });
+            [this]() -> frmMain* { return program ? program->window.get() : nullptr; }, prompts());
         mainTargets.paneWindow = [this](const QString& name) { return programPane->window(name); };
         programPane->bindDesigners(services());
         reachMainWindow([this]() -> frmMain* { return program ? program->window.get() : nullptr; });
@@ -46,8 +46,9 @@ protected:
     }
     QuestionnaireDesigner* start()
     {
+        // The program answers through the test's prompter, which its designers and pane ask.
         program = std::make_unique<MainWindowTest::StartedProgram>(
-            MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets));
+            MainWindowTest::kNoHomePage, QStringList {}, MainWindowTest::madeWith(mainTargets), &prompts());
         return openAnother();
     }
     QuestionnaireDesigner* openAnother()

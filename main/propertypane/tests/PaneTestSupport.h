@@ -67,11 +67,13 @@ protected:
         pane = std::make_unique<QuestionPropertyPane>(recordingServices());
         pane->resize(260, 620);
     }
-    // The pane's services: the recording designer, no main window, the Options dialog and the
-    // style-sheet editor noted in `events` (the arguments of each program started in `started`).
+    // The pane's services: the test's prompter, the recording designer, no main window, the Options
+    // dialog and the style-sheet editor noted in `events` (the arguments of each program started in
+    // `started`).
     PropertyPaneServices recordingServices()
     {
         return PropertyPaneServices {
+            .prompter = &prompts(),
             .designerHost = [this] { return &host; },
             .mainBar = [] { return nullptr; },
             .options = [this](int tab) { events << QStringLiteral("options %1").arg(tab); },

@@ -1,5 +1,5 @@
 // The property pane as the program has it, for the tests that start the program: one pane, made
-// on first use with services bound to the main window the test gives (its active designer, its
+// on first use with the test's prompter and services bound to the main window the test gives (its active designer, its
 // command bar, its Options dialog), handed to the main window's band by name and bound as the
 // designers' pane; deleted when the helper goes. The style-sheet editor starts nothing.
 #pragma once
@@ -17,8 +17,10 @@ namespace PaneTest {
 
 class ProgramPane {
 public:
-    explicit ProgramPane(std::function<frmMain*()> main)
+    // The pane asks the user through `prompts`.
+    ProgramPane(std::function<frmMain*()> main, Prompter& prompts)
         : mMain(std::move(main))
+        , mPrompts(prompts)
     {
     }
     ~ProgramPane() { delete mPane.data(); }
@@ -48,6 +50,7 @@ private:
     {
         const std::function<frmMain*()> main = mMain;
         return PropertyPaneServices {
+            .prompter = &mPrompts,
             .designerHost = [main]() -> IDesignerHost* {
                 frmMain* window = main();
                 return window ? dynamic_cast<IDesignerHost*>(window->activeChildWindow()) : nullptr;
@@ -66,6 +69,7 @@ private:
     }
 
     std::function<frmMain*()> mMain;
+    Prompter& mPrompts;
     QPointer<QuestionPropertyPane> mPane;
 };
 

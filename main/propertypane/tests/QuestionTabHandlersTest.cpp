@@ -398,7 +398,8 @@ TEST_F(QuestionTabHandlersTest, ATotalThatIsNoNumberIsRefusedOnceAndAnEmptyBoxSh
     fill2->Properties()->ForcedTotal = QStringLiteral("x"); // a hand-edited file
     bind();
     selectQuestion(QStringLiteral("3"));
-    ScriptedPrompter prompter;
+    ScriptedPrompter& prompter = prompts();
+    prompter.clear();
     auto& box = the<QComboBox>("AllocationNum");
 
     type("AllocationNum", QStringLiteral("abc"), true);

@@ -193,7 +193,8 @@ TEST_F(WebFormattingTest, EditStartsTheEditorOnTheStyleSheetAsOneArgument)
 
 TEST_F(WebFormattingTest, AMissingEditorIsToldAndTheOptionsOpenOnItsTab)
 {
-    ScriptedPrompter prompter;
+    ScriptedPrompter& prompter = prompts();
+    prompter.clear();
     AppCon_SetVal(QStringLiteral("CSS Editor"), TestEnv::root() + QStringLiteral("/no such editor"));
     the<QPushButton>("CmdEditStyle").click();
     ASSERT_EQ(prompter.messages().size(), 1);

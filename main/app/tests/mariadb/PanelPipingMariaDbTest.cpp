@@ -41,8 +41,7 @@ protected:
             rootPanel = services.designerSet()->panelConnection;
         }
         // A new questionnaire of the started program.
-        program = std::make_unique<MainWindowTest::StartedProgram>(
-            QStringList { QStringLiteral("Show Survey HomePage at Startup=NO") });
+        startProgram(QStringList { QStringLiteral("Show Survey HomePage at Startup=NO") });
         w = newDesigner();
         program->window->addDocumentWindow(w);
         QCoreApplication::processEvents();

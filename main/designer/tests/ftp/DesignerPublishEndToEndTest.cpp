@@ -85,7 +85,7 @@ protected:
         }
         // The program's entries, as it fills them; the save dialog is the real one.
         DesignerServices& s = services();
-        const DesignerServices own = Designer_OwnServices();
+        const DesignerServices own = Designer_OwnServices(prompts());
         s.validForPreviewing = own.validForPreviewing;
         s.validForPublishing = own.validForPublishing;
         s.publish = own.publish;
@@ -97,10 +97,11 @@ protected:
             return std::make_unique<DesignerWebBrowser>(parent);
         };
         s.webProperties = [](QuestionnaireDesigner& window, int tab) {
-            WebPropertiesDialog dialog(prompter(), webEnvironments(), frmMain::current());
+            WebPropertiesDialog dialog(window.prompts(), webEnvironments(), frmMain::current());
             dialog.Af_Open(*window.questionnaire(), tab);
         };
-        s.publishToWeb = [](QuestionnaireDesigner& window) { QD_PublishToWeb(prompter(), *window.questionnaire()); };
+        s.publishToWeb
+            = [](QuestionnaireDesigner& window) { QD_PublishToWeb(window.prompts(), *window.questionnaire()); };
     }
 
     void TearDown() override
@@ -168,8 +169,7 @@ private:
 TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
 {
     // A new designer window of the main window.
-    program = std::make_unique<MainWindowTest::StartedProgram>(
-        QStringList { QStringLiteral("Show Survey HomePage at Startup=NO") });
+    startProgram(QStringList { QStringLiteral("Show Survey HomePage at Startup=NO") });
     QuestionnaireDesigner* w = newDesigner();
     program->window->addDocumentWindow(w);
     ASSERT_TRUE(w->Af_OpenFile(QString()));
@@ -258,7 +258,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     QFile::setPermissions(copier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     appData().settings().setVal(QStringLiteral("Web Formatting Postprocessor"), copier);
     appData().settings().setVal(QStringLiteral("Web Publishing Option"), QStringLiteral("0"));
-    WebServerObject profile(prompter());
+    WebServerObject profile(program->prompts);
     profile.setLabel(QStringLiteral("Test server"));
     profile.setServerName(server.host);
     profile.setPortNumber(server.port);
