@@ -7,6 +7,7 @@
 
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "richtextui/TxEditing.h"
 
 #include <QStringList>
 #include <memory>
@@ -118,6 +119,15 @@ inline std::shared_ptr<DesignerServices> recordingServices(std::shared_ptr<QStri
     s.showProgress = [](const QString&) {};
     s.setProgress = [](float) {};
     s.hideProgress = [] {};
+    // A format painter that tells no main window.
+    s.formatPainter = std::make_shared<FormatPainter>(TxEditingServices {
+        .statusMessage = [](const QString&) {},
+        .setToolChecked = [](const QString&, bool) {},
+    });
+    s.thesaurus = [note](QWidget*, const QString&) {
+        note("thesaurus");
+        return QString();
+    };
     return services;
 }
 
