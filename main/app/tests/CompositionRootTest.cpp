@@ -361,7 +361,7 @@ TEST(CompositionRoot, TheEditorsShareOneFormatPainterThatTellsTheMainWindow)
     const std::unique_ptr<frmMain> window = services.makeMainWindow();
     const std::shared_ptr<FormatPainter> painter = services.designerSet()->formatPainter;
     ASSERT_TRUE(painter);
-    EXPECT_EQ(services.presentationWindowServices().formatPainter, painter);
+    EXPECT_EQ(services.presentationWindowServices().formatPainter.get(), painter.get());
 
     CommandBarTool& tool = window->commandBar().tool(QStringLiteral("miOFormatPainter"));
     CommandBarTool& status = window->commandBar().tool(QStringLiteral("StatusLabel"));
