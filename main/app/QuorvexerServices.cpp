@@ -198,10 +198,10 @@ void openFindDialog(const QString& proposed)
 }
 
 // What the response data windows use: the prompter, the docked panes, the find dialog, the
-// location prompts.
+// location prompts, the thesaurus.
 DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_ptr<DataViewPanes>& panes,
     const InvitationServices& invitations, const PresentationWindowServices& presentations,
-    DataViewCommandHooks commands, DBImport::Hooks importHooks)
+    DataViewCommandHooks commands, DBImport::Hooks importHooks, ThesaurusAsk thesaurus)
 {
     return DatabaseViewServices {
         .prompter = &prompts,
@@ -212,6 +212,7 @@ DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_p
             [&prompts](bool local) {
                 return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation(prompts);
             },
+        .thesaurus = std::move(thesaurus),
         .printGrid = &DatabaseView_PrintGrid,
         .openPresentation
         = [presentations](
@@ -544,6 +545,23 @@ void QuorvexerServices::textServices()
     mAddressBook = std::make_unique<const AddressBookService>(AddressBookService {
         .pick = &MailServices_PickAddresses,
     });
+    // The format painter the designers and the presentation windows share: it reports to the main
+    // window's status text and command bar.
+    mFormatPainter = std::make_shared<FormatPainter>(TxEditingServices {
+        .statusMessage =
+            [this](const QString& text) {
+                if (frmMain* main = mainFrame())
+                    main->SetStatusMessage(text);
+            },
+        .setToolChecked =
+            [this](const QString& tool, bool checked) {
+                if (frmMain* main = mainFrame())
+                    if (CommandBarTool* t = main->commandBar().findTool(tool))
+                        t->setChecked(checked);
+            },
+    });
+    // The thesaurus of the editors and the data windows: its window over the program's checker.
+    mThesaurus = [](QWidget* parent, const QString& word) { return ThesaurusWindow_Ask(spellChecker(), parent, word); };
 }
 
 // --- mainwindow, richtextui, wizard, homepage, dataview ---------------------------------------
@@ -566,7 +584,7 @@ void QuorvexerServices::mainWindow()
                 .programRegistered = commands.programRegistered,
                 .applyChartTemplate = commands.applyChartTemplate,
             },
-            *mImportHooks));
+            *mImportHooks, mThesaurus));
 
     mMainWindowServices = std::make_unique<MainWindowServices>(MainWindowServices {
         .howDoIToolbar =
@@ -635,28 +653,10 @@ void QuorvexerServices::mainWindow()
                     Calculator::Af_Open(mPrompts, TxEditing_ControlOf(control), dialogOwner());
                 },
             .spellCheck = [this](QWidget* control) { TX9_SpellCheckDialog(mPrompts, control); },
-            .thesaurus = &ThesaurusDialog,
+            .thesaurus = [this](QWidget* control) { ThesaurusDialog(mThesaurus, control); },
             .publishWithWord = onControl(&TX9_PublishWithWord),
         },
     });
-
-    // The editing operations report to the main window's status text and command bar, and write
-    // through its hidden working control.
-    keepTable(txEditingServices());
-    txEditingServices() = TxEditingServices {
-        .statusMessage =
-            [this](const QString& text) {
-                if (frmMain* main = mainFrame())
-                    main->SetStatusMessage(text);
-            },
-        .setToolChecked =
-            [this](const QString& tool, bool checked) {
-                if (frmMain* main = mainFrame())
-                    if (CommandBarTool* t = main->commandBar().findTool(tool))
-                        t->setChecked(checked);
-            },
-        .workingControl = [this]() -> RichText* { return mainFrame() ? mainFrame()->mainTX() : nullptr; },
-    };
 
     // The home page's commands: the main window's dialogs, publishing and previewing a
     // questionnaire of the user's choice, new response databases (a file beside the
@@ -888,6 +888,8 @@ void QuorvexerServices::designer()
                 if (frmMain* main = mainFrame())
                     main->HideProgressBar();
             },
+        .formatPainter = mFormatPainter,
+        .thesaurus = mThesaurus,
     });
 
     // One designer per questionnaire file: opening it again brings its window forward.
@@ -925,6 +927,7 @@ void QuorvexerServices::invitations()
         .makeMailSession = &newMailSession,
         .analyzeWithExcel
         = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts).openWithProgram); },
+        .thesaurus = mThesaurus,
         .commandBar = &mainCommandBar,
         .mainText = &mainText,
         .customizeToolbars =
@@ -988,6 +991,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .commandBar = &mainCommandBar,
         .installation = nullptr, // the program's, as installed when asked
         .sendMail = &MailServices_SendDialog,
+        .formatPainter = mFormatPainter,
         .mainText = &mainText,
         .clickMainTool =
             [](const QString& name) {

@@ -24,6 +24,7 @@ struct DBImportHooks;
 class DataViewPanes;
 struct DatabaseViewServices;
 struct DesignerServices;
+class FormatPainter;
 struct HandheldEntries;
 class IPaneStatistics;
 class InterviewWindow;
@@ -38,6 +39,7 @@ struct PropertyPaneServices;
 class QuestionPropertyPane;
 class QtPrintSurface;
 class Prompter;
+class QWidget;
 class VlmSurvey;
 class frmMain;
 struct MainWindowServices;
@@ -144,6 +146,10 @@ private:
     std::shared_ptr<const HandheldEntries> mHandheld;
     // The address book of the rule dialogs (textServices()).
     std::unique_ptr<const AddressBookService> mAddressBook;
+    // The format painter the designers and the presentation windows share (textServices()).
+    std::shared_ptr<FormatPainter> mFormatPainter;
+    // The thesaurus the text editors and the data windows ask (textServices()).
+    std::function<QString(QWidget* parent, const QString& word)> mThesaurus;
     // What every designer is made with (the designer section makes it).
     std::shared_ptr<const DesignerServices> mDesignerServices;
     // What the property pane is made with (the designer section makes it), and the program's one

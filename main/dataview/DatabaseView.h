@@ -41,6 +41,8 @@ struct DatabaseViewServices {
     // The two prompts for a data location: a personal database file (true) or a server's
     // descriptor (false); "" after Cancel.
     std::function<QString(bool local)> promptLocation;
+    // The thesaurus for a word: the replacement the user chose, "" for none.
+    std::function<QString(QWidget* parent, const QString& word)> thesaurus;
     // Prints the grid after the print dialog, named after the window's caption.
     std::function<void(Grid& grid, const QString& documentName)> printGrid;
     // The windows of later work on the window's survey: the presentation window, the slide show

@@ -442,7 +442,7 @@ void DatabaseView::CheckSpelling()
                 QPlainTextEdit edit;
                 edit.setPlainText(text);
                 const std::unique_ptr<TextSelection> cell = TextSelection::of(&edit);
-                SpellingDialog dialog(*cell, checker, this);
+                SpellingDialog dialog(mPrompts, *cell, checker, this);
                 if (!dialog.findNext(0))
                     continue;
                 if (dialog.exec() != QDialog::Accepted)
@@ -472,7 +472,7 @@ void DatabaseView::CheckThesaurus()
         if (!isTypedAnswer(mRules->QuestionOfColumn(col)))
             return;
         const QString text = mRules->ZoomText(row, col);
-        const QString replacement = thesaurusAsk()(this, text);
+        const QString replacement = mServices.thesaurus(this, text);
         if (replacement.isEmpty() || replacement == text)
             return;
         if (mSurvey->DataConnection()->UpdateField(mRules->RecordKey(row), mGrid->colKey(col), replacement))

@@ -250,7 +250,7 @@ bool QuestionnaireDesigner::MenuCommands_Tools(CommandBarTool& Tool)
         if (is(Tool, "miTSpelling")) {
             TX9_SpellCheckDialog(prompts(), mTXNormalView);
         } else if (is(Tool, "miTThesaurus")) {
-            ThesaurusDialog(mTXNormalView);
+            ThesaurusDialog(services.thesaurus, mTXNormalView);
         } else if (is(Tool, "miTPublishWithWord")) {
             services.publishWithWord(*this);
         } else if (is(Tool, "miTFormatWithFrontPage")) {

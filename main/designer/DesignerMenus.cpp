@@ -141,9 +141,9 @@ bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool& Tool)
         } else if (is(Tool, "miOFormatPainter")) {
             Tool.setChecked(!Tool.checked());
             if (Tool.checked())
-                TX9_FormatPainterCopy(tx);
+                services().formatPainter->copy(tx);
             else
-                TX9_FormatPainterEnd();
+                services().formatPainter->end();
         } else if (is(Tool, "miOFontColor")) {
             TX9_FormatColorDialog(tx);
         } else if (is(Tool, "miOChangeCase")) {

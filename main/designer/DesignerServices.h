@@ -13,6 +13,7 @@
 #include <memory>
 
 class CommandBar;
+class FormatPainter;
 class Prompter;
 class Questionnaire;
 class QuestionnaireDesigner;
@@ -186,6 +187,11 @@ struct DesignerServices {
     std::function<void(const QString& caption)> showProgress;
     std::function<void(float fraction)> setProgress;
     std::function<void()> hideProgress;
+
+    // The format painter every editor of the program shares.
+    std::shared_ptr<FormatPainter> formatPainter;
+    // The thesaurus for a word of the text: the replacement the user chose, "" for none.
+    std::function<QString(QWidget* parent, const QString& word)> thesaurus;
 };
 
 // The entries the designer fills with its own operations, for the program's composition root:

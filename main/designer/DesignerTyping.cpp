@@ -135,7 +135,7 @@ void QuestionnaireDesigner::TXNormal_KeyPress(int& KeyAscii)
     step("TXNormal_KeyPress", [&] { AutoCorrect_TextBox_KeyPress(mTXNormalView, KeyAscii); });
 
     if (KeyAscii == kEscape) {
-        step("TXNormal_KeyPress", [] { TX9_FormatPainterEnd(); });
+        step("TXNormal_KeyPress", [this] { services().formatPainter->end(); });
         return;
     }
     if (KeyAscii != kEnter) {
@@ -247,8 +247,8 @@ void QuestionnaireDesigner::TXNormal_MouseUp(int Button, int, int X, int Y)
     guarded(procedure("TXNormal_MouseUp"), [&] {
         if (Button == kRightButton)
             popupEditMenu(mTXNormalView, X, Y, mSpelling);
-        else if (Button == kLeftButton && FormatPainterActive)
-            TX9_FormatPainterApply(mTXNormal);
+        else if (Button == kLeftButton && services().formatPainter->active())
+            services().formatPainter->apply(mTXNormal);
     });
 }
 

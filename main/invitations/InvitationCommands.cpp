@@ -173,7 +173,7 @@ bool InvitationManager::MenuCommands_Edit(CommandBarTool& Tool)
                 TX9_EditCopy(mTXNormal);
         } else if (is(Tool, "miEPaste")) {
             if (inMessage)
-                TX9_EditPaste(mTXNormal);
+                TX9_EditPaste(mPrompts, mTXNormal);
         } else if (is(Tool, "miEPasteSpecial")) {
             if (inMessage)
                 TX9_EditPasteSpecial(mTXNormal);
@@ -243,7 +243,7 @@ bool InvitationManager::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miIDateAndTime")) {
                 TX9_InsertDateTime(mTXNormal);
             } else if (is(Tool, "miICalculation")) {
-                Calculator::Af_Open(mTXNormal, this);
+                Calculator::Af_Open(mPrompts, mTXNormal, this);
             } else if (is(Tool, "miINewBlankRecord")) {
                 CmdInsertRecord();
             } else if (is(Tool, "miINewRecordsFromFiles")) {
@@ -270,9 +270,9 @@ bool InvitationManager::MenuCommands_Tools(CommandBarTool& Tool)
             mail->Mail_Setup();
             SetFromField();
         } else if (is(Tool, "miTSpelling")) {
-            TX9_SpellCheckDialog(mTXNormalView);
+            TX9_SpellCheckDialog(mPrompts, mTXNormalView);
         } else if (is(Tool, "miTThesaurus")) {
-            ThesaurusDialog(mTXNormalView);
+            ThesaurusDialog(mServices.thesaurus, mTXNormalView);
         } else if (is(Tool, "miTAnalyzeWithExcel")) {
             mServices.analyzeWithExcel(mInvitePanel->data());
         } else {
@@ -314,7 +314,7 @@ bool InvitationManager::MenuCommands_Invites(CommandBarTool& Tool)
         else if (is(Tool, "miINCreateMessageFromWizard"))
             CreateMessageFromWizard();
         else if (is(Tool, "miINInsertMessageFromFile"))
-            TX9_InsertFileText(mTXNormal);
+            TX9_InsertFileText(mPrompts, mTXNormal, mServices.mainText());
         else if (is(Tool, "miINSendExternally"))
             SendThirdParty();
         else

@@ -232,7 +232,7 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
     mFrmInvitation->installEventFilter(this);
     mFrmPreview->installEventFilter(this);
     mTXNormalView->installEventFilter(this);
-    mSpelling = new SpellAsYouType(mTXNormalView);
+    mSpelling = new SpellAsYouType(mPrompts, mTXNormalView);
     connect(mSpelling, &SpellAsYouType::typingError, this,
         [this](TypingError& error, bool& handled) { onTypingError(error, handled); });
 }

@@ -67,6 +67,8 @@ struct InvitationServices {
     // Tools > Analyze With Excel: the respondent list in a workbook, opened in the program for
     // workbooks.
     std::function<void(GridStore& list)> analyzeWithExcel;
+    // Tools > Thesaurus: the replacement the user chose for the word, "" for none.
+    std::function<QString(QWidget* parent, const QString& word)> thesaurus;
 
     // The main window's parts: its command bar, whose tools the window runs, enables and shows;
     // its hidden rich-text control, which reads the message files of every format; both null

@@ -208,7 +208,9 @@ void InvitePane::buildMessageView()
     addLink(f, "LblCreateMessageFromWizard", QStringLiteral("From Wizard"), 360,
         [this] { runOnWindow("CreateMessageFromWizard", [](InvitationManager& w) { w.CreateMessageFromWizard(); }); });
     addLink(f, "LblImportMessage", QStringLiteral("Insert from File"), 600, [this] {
-        runOnWindow("InsertMessageFromFile", [](InvitationManager& w) { TX9_InsertFileText(w.TXNormal()); });
+        runOnWindow("InsertMessageFromFile", [](InvitationManager& w) {
+            TX9_InsertFileText(*w.services().prompter, w.TXNormal(), w.services().mainText());
+        });
     });
     addHeading(f, "Label16", QStringLiteral("Insert Field"), 1200);
     mListFields = new QListWidget(f);

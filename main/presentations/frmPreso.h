@@ -24,6 +24,7 @@
 class ChartOperations;
 class ChartView;
 class CommandBar;
+class FormatPainter;
 class InstallationFacts;
 class SlideKindIcons;
 class SpellAsYouType;
@@ -59,6 +60,8 @@ struct PresentationWindowServices {
     InstallationFacts* installation = nullptr;
     // The mail library's send dialog: address, subject, body and the files attached.
     std::function<void(const QString&, const QString&, const QString&, const QStringList&)> sendMail;
+    // The format painter every editor of the program shares.
+    std::shared_ptr<FormatPainter> formatPainter;
 
     // The main window's parts, each none (null, nothing done) without a main window: its hidden
     // rich-text control, through which the documents and the printing of slides go; a tool of its

@@ -337,9 +337,9 @@ bool frmPreso::FormatMenuCommands(CommandBarTool& Tool)
         } else if (is(Tool, "miOFormatPainter")) {
             Tool.setChecked(!Tool.checked());
             if (Tool.checked())
-                TX9_FormatPainterCopy(tx);
+                mServices.formatPainter->copy(tx);
             else
-                TX9_FormatPainterEnd();
+                mServices.formatPainter->end();
         } else if (is(Tool, "miOAlignLeft")) {
             tx.setAlignment(RichTextAlign::Left);
         } else if (is(Tool, "miOAlignRight")) {

@@ -118,7 +118,7 @@ void frmPreso::connectViewEvents()
     connect(PresoTxControl, &RichTextView::keyTyped, this, [this, changed](int& code) {
         quietly([&] { AutoCorrect_TextBox_KeyPress(PresoTxControl, code); });
         if (code == kEscape) {
-            quietly([] { TX9_FormatPainterEnd(); });
+            quietly([this] { mServices.formatPainter->end(); });
             return;
         }
         if (code != 0)
@@ -130,8 +130,8 @@ void frmPreso::connectViewEvents()
     });
     // The painter's format onto the selection when the left button comes up.
     connect(PresoTxControl, &RichTextView::mouseReleased, this, [this](int button, int, int, int) {
-        if (button == kLeftButton && FormatPainterActive)
-            quietly([&] { TX9_FormatPainterApply(mViews.text()); });
+        if (button == kLeftButton && mServices.formatPainter->active())
+            quietly([&] { mServices.formatPainter->apply(mViews.text()); });
     });
     // The font combos follow the caret: the name and size of the text there (none where mixed).
     connect(PresoTxControl, &RichTextView::selectionMoved, this, [this] {
@@ -159,7 +159,7 @@ void frmPreso::connectViewEvents()
     });
 
     // Spelling while typing, told to this window while it is the active one.
-    mSpelling = new SpellAsYouType(PresoTxControl);
+    mSpelling = new SpellAsYouType(mPresentationServices.prompter, PresoTxControl);
     connect(mSpelling, &SpellAsYouType::typingError, this,
         [this](TypingError& error, bool& handled) { onTypingError(error, handled); });
 }

@@ -311,11 +311,6 @@ void SpellCheckTypingError(QWidget* control, TypingError& error, bool& handled)
 
 // --- The spelling dialog ----------------------------------------------------------------------
 
-SpellingDialog::SpellingDialog(TextSelection& control, SpellChecker& checker, QWidget* parent)
-    : SpellingDialog(prompter(), control, checker, parent)
-{
-}
-
 SpellingDialog::SpellingDialog(Prompter& prompts, TextSelection& control, SpellChecker& checker, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , mPrompts(prompts)
@@ -565,16 +560,13 @@ void ThesaurusWindow::lookUp(const QString& word)
     lstMeanings->setCurrentRow(0);
 }
 
-ThesaurusAsk& thesaurusAsk()
+QString ThesaurusWindow_Ask(SpellChecker& checker, QWidget* parent, const QString& word)
 {
-    static ThesaurusAsk ask = [](QWidget* parent, const QString& word) {
-        ThesaurusWindow window(word, spellChecker(), parent);
-        return window.exec() == QDialog::Accepted ? window.replacement() : QString();
-    };
-    return ask;
+    ThesaurusWindow window(word, checker, parent);
+    return window.exec() == QDialog::Accepted ? window.replacement() : QString();
 }
 
-void ThesaurusDialog(QWidget* control)
+void ThesaurusDialog(const ThesaurusAsk& ask, QWidget* control)
 {
     guarded(QStringLiteral("Ex_TxControl9.ThesaurusDialog"), [&] {
         const std::unique_ptr<TextSelection> sel = TextSelection::of(control);
@@ -609,7 +601,7 @@ void ThesaurusDialog(QWidget* control)
             sel->setSelLength(int(m.capturedLength()));
             word = sel->SelText();
         }
-        const QString replacement = thesaurusAsk() ? thesaurusAsk()(control, word) : QString();
+        const QString replacement = ask(control, word);
         if (!replacement.isEmpty())
             sel->setSelText(replacement);
     });

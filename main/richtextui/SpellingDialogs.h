@@ -42,7 +42,7 @@ public:
     // Watches the control (a RichTextView, QLineEdit, QTextEdit or QPlainTextEdit); owned by it.
     // What it tells the user goes to `prompts`, which must outlive it.
     SpellAsYouType(Prompter& prompts, QWidget* control, SpellChecker* checker = nullptr);
-    // Temporary, for the windows not yet handed a prompter: the prompter installed when it tells.
+    // Temporary, for the designer until it is handed a prompter: the prompter installed when it tells.
     explicit SpellAsYouType(QWidget* control, SpellChecker* checker = nullptr);
     QWidget* control() const { return mControl; }
     // The check of the word that ends at the caret, as when a delimiter is typed there (before
@@ -87,8 +87,6 @@ class SpellingDialog : public QDialog {
 public:
     // What it tells the user goes to `prompts`, which must outlive it.
     SpellingDialog(Prompter& prompts, TextSelection& control, SpellChecker& checker, QWidget* parent = nullptr);
-    // Temporary, for the response data window until it is handed a prompter: the installed one.
-    SpellingDialog(TextSelection& control, SpellChecker& checker, QWidget* parent = nullptr);
     // Moves to the next misspelt word from `from`; false when there is none.
     bool findNext(int from);
     QString currentWord() const { return mWord; }
@@ -140,7 +138,7 @@ private:
 // Dialog check of the control's whole text, then "Spelling check complete.", told through
 // `prompts`.
 void TX9_SpellCheckDialog(Prompter& prompts, QWidget* control);
-// Temporary, for the windows not yet handed a prompter: the installed prompter.
+// Temporary, for the designer until it is handed a prompter: the installed prompter.
 void TX9_SpellCheckDialog(QWidget* control);
 // The window's handler of a typing error: with "SpellCheck.Use Suggestions" 1 and result 1, the
 // first suggestion replaces the word and handled becomes true. The setting is 0 unless the user
@@ -150,13 +148,15 @@ void SpellCheckTypingError(QWidget* control, TypingError& error, bool& handled);
 // The setting "SpellCheck.Use Suggestions" and its value for a user who never set it.
 inline constexpr char kUseSuggestionsKey[] = "SpellCheck.Use Suggestions";
 inline constexpr char kUseSuggestionsDefault[] = "0";
-// The thesaurus for the word at the caret; the chosen synonym replaces it.
-void ThesaurusDialog(QWidget* control);
-
 // The thesaurus as the program asks it: the replacement the user chose for the word ("" for
-// none). The default opens ThesaurusWindow over spellChecker(); tests put another in its place.
+// none). The program's (ThesaurusWindow_Ask) is handed in by the composition root; tests hand
+// another.
 using ThesaurusAsk = std::function<QString(QWidget* parent, const QString& word)>;
-ThesaurusAsk& thesaurusAsk();
+// The thesaurus window over the checker for the word, modal over the parent: the replacement
+// chosen, "" after Cancel.
+QString ThesaurusWindow_Ask(SpellChecker& checker, QWidget* parent, const QString& word);
+// The thesaurus for the word at the caret, asked through `ask`; the chosen synonym replaces it.
+void ThesaurusDialog(const ThesaurusAsk& ask, QWidget* control);
 
 // Checks the control as the user types and passes its typing errors to SpellCheckTypingError;
 // the watcher tells the user through `prompts`. Returns the watcher (owned by the control),

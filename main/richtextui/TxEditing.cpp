@@ -30,26 +30,12 @@
 #include <QSaveFile>
 #include <memory>
 
-bool FormatPainterActive = false;
-
 namespace {
 
 QWidget* dialogParent()
 {
     return QApplication::activeWindow();
 }
-
-// The format the painter copied; 2, "", 0 and a negative colour are mixed readings.
-struct PainterFormat {
-    int bold = 2;
-    int italic = 2;
-    QString fontName;
-    int fontSize = 0;
-    int strikeThru = 2;
-    int underline = 2;
-    int color = -1;
-};
-PainterFormat painter;
 
 const QMimeData* clipboardData()
 {
@@ -129,12 +115,6 @@ void selectCellRange(RichText& tx, int id, int row, int fromColumn, int toColumn
 }
 
 } // namespace
-
-TxEditingServices& txEditingServices()
-{
-    static TxEditingServices services;
-    return services;
-}
 
 RichText& TxEditing_ControlOf(QWidget* control)
 {
@@ -387,12 +367,7 @@ bool TX9_InsertFile(Prompter& prompts, RichText& tx)
     return bool(result);
 }
 
-bool TX9_InsertFileText(RichText& tx)
-{
-    return TX9_InsertFileText(prompter(), tx);
-}
-
-bool TX9_InsertFileText(Prompter& prompts, RichText& tx)
+bool TX9_InsertFileText(Prompter& prompts, RichText& tx, RichText* working)
 {
     const QString path = chooseInsertFile();
     if (path.isEmpty())
@@ -401,7 +376,7 @@ bool TX9_InsertFileText(Prompter& prompts, RichText& tx)
     if (format == 0)
         return false;
     std::unique_ptr<RichText> own;
-    RichText* work = txEditingServices().workingControl ? txEditingServices().workingControl() : nullptr;
+    RichText* work = working;
     if (!work) {
         own = std::make_unique<RichText>();
         work = own.get();
@@ -439,48 +414,49 @@ void TX9_FormatUnderline(RichText& tx)
     tx.setFontUnderline(tx.FontUnderline() == 0);
 }
 
-void TX9_FormatPainterCopy(RichText& tx)
+FormatPainter::FormatPainter(TxEditingServices services)
+    : mServices(std::move(services))
 {
-    FormatPainterActive = true;
-    if (txEditingServices().statusMessage)
-        txEditingServices().statusMessage(
-            QStringLiteral("Use the mouse to apply the previously copied paragraph formatting onto other text, or "
-                           "press Esc to cancel."));
-    painter.bold = tx.FontBold();
-    painter.italic = tx.FontItalic();
-    painter.fontName = tx.FontName();
-    painter.fontSize = tx.FontSize();
-    painter.strikeThru = tx.FontStrikeThru();
-    painter.underline = tx.FontUnderline();
-    painter.color = tx.TextColor();
 }
 
-void TX9_FormatPainterApply(RichText& tx)
+void FormatPainter::copy(RichText& tx)
 {
-    if (painter.bold != 2)
-        tx.setFontBold(painter.bold != 0);
-    if (painter.italic != 2)
-        tx.setFontItalic(painter.italic != 0);
-    if (!painter.fontName.isEmpty())
-        tx.setFontName(painter.fontName);
-    if (painter.fontSize != 0)
-        tx.setFontSize(painter.fontSize);
-    if (painter.strikeThru != 2)
-        tx.setFontStrikeThru(painter.strikeThru != 0);
-    if (painter.underline != 2)
-        tx.setFontUnderline(painter.underline != 0);
-    if (painter.color >= 0)
-        tx.setTextColor(painter.color);
-    TX9_FormatPainterEnd();
+    mActive = true;
+    mServices.statusMessage(QStringLiteral("Use the mouse to apply the previously copied paragraph formatting onto "
+                                           "other text, or press Esc to cancel."));
+    mFormat.bold = tx.FontBold();
+    mFormat.italic = tx.FontItalic();
+    mFormat.fontName = tx.FontName();
+    mFormat.fontSize = tx.FontSize();
+    mFormat.strikeThru = tx.FontStrikeThru();
+    mFormat.underline = tx.FontUnderline();
+    mFormat.color = tx.TextColor();
 }
 
-void TX9_FormatPainterEnd()
+void FormatPainter::apply(RichText& tx)
 {
-    FormatPainterActive = false;
-    if (txEditingServices().setToolChecked)
-        txEditingServices().setToolChecked(QStringLiteral("miOFormatPainter"), false);
-    if (txEditingServices().statusMessage)
-        txEditingServices().statusMessage(QString());
+    if (mFormat.bold != 2)
+        tx.setFontBold(mFormat.bold != 0);
+    if (mFormat.italic != 2)
+        tx.setFontItalic(mFormat.italic != 0);
+    if (!mFormat.fontName.isEmpty())
+        tx.setFontName(mFormat.fontName);
+    if (mFormat.fontSize != 0)
+        tx.setFontSize(mFormat.fontSize);
+    if (mFormat.strikeThru != 2)
+        tx.setFontStrikeThru(mFormat.strikeThru != 0);
+    if (mFormat.underline != 2)
+        tx.setFontUnderline(mFormat.underline != 0);
+    if (mFormat.color >= 0)
+        tx.setTextColor(mFormat.color);
+    end();
+}
+
+void FormatPainter::end()
+{
+    mActive = false;
+    mServices.setToolChecked(QStringLiteral("miOFormatPainter"), false);
+    mServices.statusMessage(QString());
 }
 
 void TX9_ToggleBullet(RichText& tx, bool bulleted)

@@ -14,17 +14,6 @@ class Prompter;
 class QWidget;
 class RichText;
 
-// What the operations need of the main window; each left empty is skipped.
-struct TxEditingServices {
-    // The main window's status text (frmMain::SetStatusMessage).
-    std::function<void(const QString& text)> statusMessage;
-    // Ticks or unticks a command-bar tool by its name ("miOFormatPainter").
-    std::function<void(const QString& tool, bool checked)> setToolChecked;
-    // The main window's hidden working control; empty: a control of the operation's own.
-    std::function<RichText*()> workingControl;
-};
-TxEditingServices& txEditingServices();
-
 // The settings key naming a character-map program for Insert Symbol; empty or absent: the
 // program's own symbol picker.
 inline constexpr const char* kCharacterMapSetting = "QD.Character Map Program";
@@ -66,27 +55,57 @@ int TX9_InsertFileFormat(const QString& path);
 // A file chosen in the open dialog loaded into the selection; false when cancelled, of another
 // kind or not loaded (the user is told why, through `prompts`).
 bool TX9_InsertFile(Prompter& prompts, RichText& tx);
-// A chosen file's plain text in place of the control's whole text, every format dropped.
-bool TX9_InsertFileText(Prompter& prompts, RichText& tx);
+// A chosen file's plain text in place of the control's whole text, every format dropped. The file
+// is read through `working` (the main window's hidden working control, which keeps its page; null:
+// a control of the operation's own).
+bool TX9_InsertFileText(Prompter& prompts, RichText& tx, RichText* working);
 
-// Temporary, for the windows not yet handed a prompter: the operations above with the
+// Temporary, for the designer until it is handed a prompter: the operations above with the
 // installed prompter.
 void TX9_EditPaste(RichText& tx);
 bool TX9_InsertImage(RichText& tx);
 bool TX9_InsertFile(RichText& tx);
-bool TX9_InsertFileText(RichText& tx);
 
 // --- Character and paragraph format ------------------------------------------------------------
 // On when the attribute reads 0, off otherwise (so a mixed selection is switched off).
 void TX9_FormatBold(RichText& tx);
 void TX9_FormatItalic(RichText& tx);
 void TX9_FormatUnderline(RichText& tx);
-// The format painter: Copy remembers the selection's character format and tells the user how
-// to apply it; Apply sets what was not mixed on the selection and ends; End stops it.
-extern bool FormatPainterActive;
-void TX9_FormatPainterCopy(RichText& tx);
-void TX9_FormatPainterApply(RichText& tx);
-void TX9_FormatPainterEnd();
+
+// What the format painter tells the main window; both bound.
+struct TxEditingServices {
+    // The main window's status text (frmMain::SetStatusMessage).
+    std::function<void(const QString& text)> statusMessage;
+    // Ticks or unticks a command-bar tool by its name ("miOFormatPainter").
+    std::function<void(const QString& tool, bool checked)> setToolChecked;
+};
+
+// The format painter: copy remembers the selection's character format and tells the user how to
+// apply it; apply sets what was not mixed on the selection and ends; end stops it. The program's
+// composition root makes one, which every editor shares.
+class FormatPainter {
+public:
+    explicit FormatPainter(TxEditingServices services);
+    bool active() const { return mActive; }
+    void copy(RichText& tx);
+    void apply(RichText& tx);
+    void end();
+
+private:
+    // The format copied; 2, "", 0 and a negative colour are mixed readings.
+    struct Format {
+        int bold = 2;
+        int italic = 2;
+        QString fontName;
+        int fontSize = 0;
+        int strikeThru = 2;
+        int underline = 2;
+        int color = -1;
+    };
+    TxEditingServices mServices;
+    bool mActive = false;
+    Format mFormat;
+};
 // The selected paragraphs bulleted (true) or plain.
 void TX9_ToggleBullet(RichText& tx, bool bulleted);
 // The colour dialog on the selection's colour; a different colour confirmed is applied.

@@ -23,6 +23,8 @@
 #include "host/PrintSurface.h"
 #include "host/Prompter.h"
 #include "host/ScriptedPrompter.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
 #include "host/gui/QtPrompter.h"
 #include "invitations/InvitationManager.h"
 #include "invitations/InvitationServices.h"
@@ -39,6 +41,7 @@
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
 #include "propertypane/PropertyPaneServices.h"
+#include "richtext/RichText.h"
 
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
@@ -156,7 +159,6 @@ template <typename F> F installedFunction(F (*install)(F))
 QStringList walk(bool empty)
 {
     SlotWalk w(empty);
-    WALK(w, "txEditingServices", txEditingServices(), statusMessage, setToolChecked, workingControl);
     WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
         AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
@@ -168,7 +170,6 @@ QStringList walk(bool empty)
 
     // The single hooks and installed objects.
     w.note(QStringLiteral("wizardAnswerLookup"), wizardAnswerLookup());
-    w.note(QStringLiteral("thesaurusAsk"), thesaurusAsk());
     w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
     w.note(QStringLiteral("sqlTablePicker"), installedFunction(&setSqlTablePicker));
     w.note(QStringLiteral("recentFilesOpenDlg"), installedFunction(&setRecentFilesOpenDlg));
@@ -191,8 +192,8 @@ QStringList walkRoot(const QuorvexerServices& root)
 {
     SlotWalk w(true);
     WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, questionPane, statPane, findDialog,
-        promptLocation, printGrid, openPresentation, presentWithSlides, openInvitations, commands, importHooks,
-        commandBar, addDocumentWindow, activateMainWindow);
+        promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations, commands,
+        importHooks, commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
         showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
         newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
@@ -209,7 +210,7 @@ QStringList walkRoot(const QuorvexerServices& root)
         wizardAnswer, surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog,
         tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion,
         validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow,
-        customizeToolbars, showProgress, setProgress, hideProgress);
+        customizeToolbars, showProgress, setProgress, hideProgress, formatPainter, thesaurus);
     WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
     WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
     return w.found();
@@ -318,8 +319,8 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
     WALK(unbound, "invitationServices", services.invitationServices(), prompter, askSaveName, promptPanelLocation,
-        choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel, commandBar, mainText,
-        customizeToolbars, addDocumentWindow);
+        choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel, thesaurus, commandBar,
+        mainText, customizeToolbars, addDocumentWindow);
     const PanelAdminServices panelAdmin = services.panelAdminServices();
     WALK(unbound, "panelAdminServices", panelAdmin, prompter, promptLocation, selectQuestionnaire, makeMailSession);
     EXPECT_EQ(unbound.found(), QStringList {});
@@ -337,16 +338,46 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
     const PresentationWindowServices presentations = services.presentationWindowServices();
     SlotWalk unbound(true);
     const auto& [registry, charts, handedPrompter, wizard, wizards, promptLocation, outputs, commandBar, installation,
-        sendMail, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText]
+        sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText,
+        replaceAllInText]
         = presentations;
     unbound.table("presentationWindowServices",
-        "registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, mainText, clickMainTool, "
-        "documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText",
-        registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, mainText, clickMainTool, documentArea,
-        addDocumentWindow, findInText, replaceInText, replaceAllInText);
+        "registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText, "
+        "clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText",
+        registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText, clickMainTool,
+        documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText);
     WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, today);
     EXPECT_EQ(unbound.found(), QStringList {});
     EXPECT_EQ(handedPrompter, &prompts);
+}
+
+// The designers and the presentation windows share the program's one format painter (copied in
+// one, it applies in another), which tells the main window: the status text while it is on, its
+// tool unticked and the status text cleared when it ends.
+TEST(CompositionRoot, TheEditorsShareOneFormatPainterThatTellsTheMainWindow)
+{
+    ScriptedPrompter prompts;
+    QuorvexerServices services(prompts);
+    const std::unique_ptr<frmMain> window = services.makeMainWindow();
+    const std::shared_ptr<FormatPainter> painter = services.designerSet()->formatPainter;
+    ASSERT_TRUE(painter);
+    EXPECT_EQ(services.presentationWindowServices().formatPainter.get(), painter.get());
+
+    CommandBarTool& tool = window->commandBar().tool(QStringLiteral("miOFormatPainter"));
+    CommandBarTool& status = window->commandBar().tool(QStringLiteral("StatusLabel"));
+    tool.setChecked(true);
+    RichText text;
+    text.setText(QStringLiteral("Some text"));
+    text.select(0, 4);
+    painter->copy(text);
+    EXPECT_TRUE(painter->active());
+    EXPECT_EQ(status.caption(),
+        QStringLiteral("Use the mouse to apply the previously copied paragraph formatting onto other text, or press "
+                       "Esc to cancel."));
+    painter->end();
+    EXPECT_FALSE(painter->active());
+    EXPECT_FALSE(tool.checked());
+    EXPECT_EQ(status.caption(), QString());
 }
 
 // The scanner survey's facts and documents come from each questionnaire's own settings.

@@ -33,6 +33,7 @@ protected:
         services.statPane = [this] { return statPane.get(); };
         services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
         services.printGrid = [this](Grid&, const QString& name) { printed.append(name); };
+        services.thesaurus = [this](QWidget* parent, const QString& word) { return thesaurus(parent, word); };
         // The started program's main window, as the program hands it in.
         services.commandBar = [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; };
         services.addDocumentWindow = [this](QWidget* window) {
@@ -103,6 +104,8 @@ protected:
     QStringList printed;
     QList<bool> prompted;
     QString locationAnswer;
+    // The thesaurus the window asks; a case may script it after the window is made (Cancel).
+    std::function<QString(QWidget*, const QString&)> thesaurus = [](QWidget*, const QString&) { return QString(); };
 };
 
 } // namespace DataViewTest

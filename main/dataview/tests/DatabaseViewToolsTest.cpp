@@ -885,12 +885,7 @@ TEST_F(DataWindowTools, SpellingCorrectsTheTypedAnswersWholeAndTheThesaurusFollo
     TestEnv::writeBytes(naming, "en_US\r\n");
     ASSERT_TRUE(spellChecker().setMainDictionary(naming));
     struct Restore {
-        ThesaurusAsk ask = thesaurusAsk();
-        ~Restore()
-        {
-            thesaurusAsk() = ask;
-            spellChecker().reset();
-        }
+        ~Restore() { spellChecker().reset(); }
     } restore;
     const QString key1 = g.TextMatrix(1, 1);
     const QString key2 = g.TextMatrix(2, 1);
@@ -930,7 +925,7 @@ TEST_F(DataWindowTools, SpellingCorrectsTheTypedAnswersWholeAndTheThesaurusFollo
     // and a Cancel change nothing.
     QStringList asked;
     QString answer = QStringLiteral("A fine essay");
-    thesaurusAsk() = [&](QWidget*, const QString& word) {
+    thesaurus = [&](QWidget*, const QString& word) {
         asked.append(word);
         return answer;
     };

@@ -26,10 +26,6 @@ using namespace DesignerTest;
 
 namespace {
 
-// The thesaurus's question is put back after every test.
-const bool kThesaurusRestored = TestEnv::restoredAfterEveryTest(
-    [] { return std::function<void()>([ask = thesaurusAsk()] { thesaurusAsk() = ask; }); });
-
 class DesignerCommands : public DesignerCommandBar {
 protected:
     void SetUp() override
@@ -103,7 +99,7 @@ protected:
         s.interviewWindow = [this](const InterviewWindowRequest&) { log << QStringLiteral("interview window"); };
         s.paneUpdate = [this] { log << QStringLiteral("pane update"); };
         s.paneSetView = [this](int view) { log << QStringLiteral("pane view %1").arg(view); };
-        thesaurusAsk() = [this](QWidget*, const QString&) {
+        s.thesaurus = [this](QWidget*, const QString&) {
             log << QStringLiteral("thesaurus");
             return QString();
         };

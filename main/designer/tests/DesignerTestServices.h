@@ -7,6 +7,7 @@
 
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "richtextui/TxEditing.h"
 
 #include <QStringList>
 #include <memory>
@@ -120,6 +121,15 @@ inline std::shared_ptr<DesignerServices> recordingServices(Prompter& prompts, st
     s.showProgress = [](const QString&) {};
     s.setProgress = [](float) {};
     s.hideProgress = [] {};
+    // A format painter that tells no main window.
+    s.formatPainter = std::make_shared<FormatPainter>(TxEditingServices {
+        .statusMessage = [](const QString&) {},
+        .setToolChecked = [](const QString&, bool) {},
+    });
+    s.thesaurus = [note](QWidget*, const QString&) {
+        note("thesaurus");
+        return QString();
+    };
     return services;
 }
 

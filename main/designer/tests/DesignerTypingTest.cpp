@@ -44,10 +44,10 @@ protected:
     void SetUp() override
     {
         DesignerCommandBar::SetUp();
-        mTxServices = txEditingServices();
-        mPainter = FormatPainterActive;
-        txEditingServices().statusMessage = [this](const QString& text) { status << text; };
-        txEditingServices().setToolChecked = [this](const QString& name, bool on) { bar().tool(name).setChecked(on); };
+        services().formatPainter = std::make_shared<FormatPainter>(TxEditingServices {
+            .statusMessage = [this](const QString& text) { status << text; },
+            .setToolChecked = [this](const QString& name, bool on) { bar().tool(name).setChecked(on); },
+        });
         w = start();
         program->window->show();
         program->window->activateWindow();
@@ -75,8 +75,6 @@ protected:
     void TearDown() override
     {
         mModals.stop();
-        txEditingServices() = mTxServices;
-        FormatPainterActive = mPainter;
         DesignerCommandBar::TearDown();
     }
 
@@ -130,8 +128,6 @@ protected:
     std::function<bool(QWidget*)> answerModal;
 
 private:
-    TxEditingServices mTxServices;
-    bool mPainter = false;
     QTimer mModals;
 };
 
@@ -247,12 +243,12 @@ TEST_F(DesignerTyping, EscapeEndsTheFormatPainter)
     tx().setText(QStringLiteral("Some text"));
     caretAt(0, 4);
     click("miOFormatPainter");
-    ASSERT_TRUE(FormatPainterActive);
+    ASSERT_TRUE(services().formatPainter->active());
     ASSERT_TRUE(tool("miOFormatPainter").checked());
     ASSERT_FALSE(status.isEmpty());
     ASSERT_FALSE(status.last().isEmpty());
     key(Qt::Key_Escape);
-    EXPECT_FALSE(FormatPainterActive);
+    EXPECT_FALSE(services().formatPainter->active());
     EXPECT_FALSE(tool("miOFormatPainter").checked());
     EXPECT_EQ(status.last(), QString());
     EXPECT_EQ(tx().Text(), QStringLiteral("Some text"));

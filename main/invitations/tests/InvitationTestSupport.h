@@ -25,6 +25,8 @@
 #include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "richtext/SpellChecker.h"
+#include "richtextui/SpellingDialogs.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
 #include "websettings/WebProperties.h"
@@ -126,6 +128,8 @@ protected:
         services.makeMailSession = &mailLibrarySession;
         services.analyzeWithExcel
             = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(prompts).openWithProgram); };
+        services.thesaurus
+            = [](QWidget* parent, const QString& word) { return ThesaurusWindow_Ask(spellChecker(), parent, word); };
         // The main window's parts, of the main window a test starts (none: no main window).
         services.commandBar = []() -> CommandBar* {
             frmMain* main = frmMain::current();

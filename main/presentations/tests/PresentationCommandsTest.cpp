@@ -166,7 +166,9 @@ TEST_F(PresentationCommands, FormatToolsOnTheTextSlideAndPassedOnForATable)
     const auto bold = [](frmPreso& w) { return QString::number(w.slideViews().text().FontBold()); };
     const auto align = [](frmPreso& w) { return QString::number(int(w.slideViews().text().Alignment())); };
     const auto painter = [this](frmPreso&) {
-        return QStringLiteral("%1 %2").arg(int(tool("miOFormatPainter").checked())).arg(int(FormatPainterActive));
+        return QStringLiteral("%1 %2")
+            .arg(int(tool("miOFormatPainter").checked()))
+            .arg(int(services.formatPainter->active()));
     };
     const Case cases[] = {
         { "miOBold", TextRow, true, bold, "1", selected(10) },
@@ -193,7 +195,6 @@ TEST_F(PresentationCommands, FormatToolsOnTheTextSlideAndPassedOnForATable)
         TestEnv::clearDiagnostics();
         run(c);
     }
-    TX9_FormatPainterEnd();
 }
 
 TEST_F(PresentationCommands, ViewInsertToolsAndTheToolsLeftToTheMainWindow)

@@ -7,6 +7,9 @@
 #include "mainwindow/frmMain.h"
 #include "platform/SearchDescription.h"
 #include "presentations/frmPreso.h"
+#include "richtextui/TxEditing.h"
+
+#include <memory>
 
 namespace PresentationsTest {
 
@@ -38,6 +41,11 @@ inline void handMainWindow(PresentationWindowServices& services)
             main->Af_ReplaceAll(search);
         return main != nullptr;
     };
+    // A format painter of the window's own that tells no main window; a test reads its state.
+    services.formatPainter = std::make_shared<FormatPainter>(TxEditingServices {
+        .statusMessage = [](const QString&) {},
+        .setToolChecked = [](const QString&, bool) {},
+    });
 }
 
 } // namespace PresentationsTest

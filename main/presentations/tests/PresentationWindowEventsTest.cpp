@@ -714,21 +714,21 @@ TEST_F(PresentationWindowEvents, TheFormatPainterAppliesOnTheLeftButtonAndEndsWi
     text.setFontBold(true);
 
     // The painter's format onto the selection when the left button comes up; that ends it.
-    TX9_FormatPainterCopy(text);
+    services.formatPainter->copy(text);
     select(5, 5);
     emit view->mouseReleased(2, 0, 0, 0);
     EXPECT_EQ(text.FontBold(), 0) << "the right button applies nothing";
-    EXPECT_TRUE(FormatPainterActive);
+    EXPECT_TRUE(services.formatPainter->active());
     emit view->mouseReleased(1, 0, 0, 0);
     EXPECT_EQ(text.FontBold(), 1);
-    EXPECT_FALSE(FormatPainterActive);
+    EXPECT_FALSE(services.formatPainter->active());
 
     // Esc ends it without applying.
-    TX9_FormatPainterCopy(text);
+    services.formatPainter->copy(text);
     int esc = 27;
     emit view->keyTyped(esc);
-    EXPECT_FALSE(FormatPainterActive);
-    TX9_FormatPainterEnd();
+    EXPECT_FALSE(services.formatPainter->active());
+    services.formatPainter->end();
     window->context().state().Modified = false;
     delete window.data();
 }

@@ -32,10 +32,9 @@
 
 namespace {
 
-// The program's spelling checker and thesaurus are put back after every test.
+// The program's spelling checker is put back after every test.
 const bool kSpellingRestored = TestEnv::restoredAfterEveryTest([] {
-    return std::function<void()>([ask = thesaurusAsk()] {
-        thesaurusAsk() = ask;
+    return std::function<void()>([] {
         spellChecker().reset();
         spellChecker().setCheckAsYouType(false);
         spellChecker().setAutoReplaceOption(false);
@@ -268,11 +267,11 @@ TEST(Thesaurus, TheWordAtTheCaretIsLookedUpAndReplaced)
         QLineEdit box(QString::fromUtf8(c.text));
         box.setCursorPosition(c.caret);
         QString asked;
-        thesaurusAsk() = [&](QWidget*, const QString& word) {
+        const ThesaurusAsk ask = [&](QWidget*, const QString& word) {
             asked = word;
             return QString::fromUtf8(c.answer);
         };
-        ThesaurusDialog(&box);
+        ThesaurusDialog(ask, &box);
         EXPECT_EQ(asked, QString::fromUtf8(c.asked)) << c.text << " at " << c.caret;
         EXPECT_EQ(box.text(), QString::fromUtf8(c.expected)) << c.text << " at " << c.caret;
         if (!*c.answer) {

@@ -67,21 +67,8 @@ void answerHyperlink(const char* display, const char* address, QString* shownAdd
 
 class TxEditingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        services = txEditingServices();
-        txEditingServices().statusMessage = [this](const QString& text) { status << text; };
-        txEditingServices().setToolChecked = [this](const QString& tool, bool on) {
-            ticks << tool + (on ? QLatin1String(" on") : QLatin1String(" off"));
-        };
-        QGuiApplication::clipboard()->clear();
-    }
-    void TearDown() override
-    {
-        txEditingServices() = services;
-        FormatPainterActive = false;
-        QGuiApplication::clipboard()->clear();
-    }
+    void SetUp() override { QGuiApplication::clipboard()->clear(); }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -94,7 +81,12 @@ protected:
     RichText tx;
     QString dir = TestEnv::freshDir(QStringLiteral("editing"));
     QStringList status, ticks;
-    TxEditingServices services;
+    // The painter tells the main window through recording fakes.
+    FormatPainter painter { TxEditingServices {
+        .statusMessage = [this](const QString& text) { status << text; },
+        .setToolChecked
+        = [this](const QString& tool, bool on) { ticks << tool + (on ? QLatin1String(" on") : QLatin1String(" off")); },
+    } };
 };
 
 TEST_F(TxEditingTest, ZoomOpensTheListOnTheCurrentFactorWhenTheListHoldsIt)
@@ -236,8 +228,8 @@ TEST_F(TxEditingTest, FormatPaintingSkipsTheMixedReadings)
     tx.setFontSize(16);
     ASSERT_EQ(tx.FontBold(), 2);
 
-    TX9_FormatPainterCopy(tx);
-    EXPECT_TRUE(FormatPainterActive);
+    painter.copy(tx);
+    EXPECT_TRUE(painter.active());
     ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(status.at(0),
         QStringLiteral("Use the mouse to apply the previously copied paragraph formatting onto other text, or press "
@@ -245,11 +237,11 @@ TEST_F(TxEditingTest, FormatPaintingSkipsTheMixedReadings)
 
     tx.select(11, 6);
     tx.setFontBold(true);
-    TX9_FormatPainterApply(tx);
+    painter.apply(tx);
     EXPECT_EQ(tx.FontBold(), 1);
     EXPECT_EQ(tx.FontStrikeThru(), 1);
     EXPECT_EQ(tx.FontSize(), 16);
-    EXPECT_FALSE(FormatPainterActive);
+    EXPECT_FALSE(painter.active());
     EXPECT_EQ(ticks, QStringList { QStringLiteral("miOFormatPainter off") });
     EXPECT_EQ(status.last(), QString());
 }
@@ -313,7 +305,6 @@ TEST_F(TxEditingTest, InsertFileTextLeavesThePlainTextOnlyAndTheWorkingControlsP
     working.setPageSize(12240, 15840);
     working.setPageMargins(1440, 1440, 1440, 1440);
     working.setText(QStringLiteral("earlier work"));
-    txEditingServices().workingControl = [&] { return &working; };
 
     tx.setText(QStringLiteral("old message"));
     tx.select(0, -1);
@@ -321,7 +312,7 @@ TEST_F(TxEditingTest, InsertFileTextLeavesThePlainTextOnlyAndTheWorkingControlsP
     const QString path = writeFile(QStringLiteral("message.rtf"),
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Dear {\\b respondent},\\par please answer.\\par}");
     chooseFile(path);
-    EXPECT_TRUE(TX9_InsertFileText(prompts, tx));
+    EXPECT_TRUE(TX9_InsertFileText(prompts, tx, &working));
     EXPECT_EQ(tx.Text(), QStringLiteral("Dear respondent,\nplease answer.\n"));
     tx.select(0, -1);
     EXPECT_EQ(tx.FontBold(), 0);
@@ -331,8 +322,16 @@ TEST_F(TxEditingTest, InsertFileTextLeavesThePlainTextOnlyAndTheWorkingControlsP
     EXPECT_EQ(working.PageMarginL(), 1440);
 
     chooseFile(writeFile(QStringLiteral("book.xls"), "x"));
-    EXPECT_FALSE(TX9_InsertFileText(prompts, tx));
+    EXPECT_FALSE(TX9_InsertFileText(prompts, tx, &working));
     EXPECT_EQ(tx.Text(), QStringLiteral("Dear respondent,\nplease answer.\n"));
+
+    // Without a main window's working control the file is read through a control of its own.
+    working.setText(QStringLiteral("later work"));
+    const QString kept = working.Text();
+    chooseFile(writeFile(QStringLiteral("reminder.txt"), "Please answer by Friday.\n"));
+    EXPECT_TRUE(TX9_InsertFileText(prompts, tx, nullptr));
+    EXPECT_EQ(tx.Text(), QStringLiteral("Please answer by Friday.\n"));
+    EXPECT_EQ(working.Text(), kept);
 }
 
 TEST_F(TxEditingTest, APastedBitmapBecomesAPictureFileChosenInTheSaveDialog)
