@@ -58,7 +58,7 @@ QString showAndRead(CommonDialog& cd, int mode)
 
 } // namespace
 
-int Prompt_YesNo(const QString& message, int iconStyle, int defaultAnswer, const QString& title)
+int Prompt_YesNo(Prompter& prompts, const QString& message, int iconStyle, int defaultAnswer, const QString& title)
 {
     const QString name = QStringLiteral("Prompt_YesNo");
     return guarded(name, 0, [&] {
@@ -66,7 +66,7 @@ int Prompt_YesNo(const QString& message, int iconStyle, int defaultAnswer, const
         Debug_AssertNotEmpty(title, name);
         PromptMessage m { String_CapitalizeFilename(message), title, iconOfStyle(iconStyle), PromptButtons::YesNo };
         m.defaultAnswer = defaultAnswer == vbNo ? PromptAnswer::No : PromptAnswer::Yes;
-        return prompter().message(m) == PromptAnswer::No ? vbNo : vbYes;
+        return prompts.message(m) == PromptAnswer::No ? vbNo : vbYes;
     });
 }
 
@@ -220,8 +220,8 @@ void Prompt_PrinterSetup()
     }
 }
 
-void Prompt_Text(const QString& title, const QString& text, int32_t height)
+void Prompt_Text(Prompter& prompts, const QString& title, const QString& text, int32_t height)
 {
-    TextPrompter window;
+    TextPrompter window(prompts);
     window.Af_Open(text, title, height);
 }

@@ -222,7 +222,7 @@ DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_p
             [wizards = presentations.wizards](const std::shared_ptr<VlmSurvey>& survey) {
                 if (!survey)
                     return;
-                const WorkbookDesktop desktop = WorkbookDesktop::system();
+                const WorkbookDesktop desktop = WorkbookDesktop::system(prompter());
                 const PowerPointPresentServices services { wizards,
                     appData().ReservedFile(QStringLiteral("autopres.wzu")),
                     QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")), desktop.programRegistered,

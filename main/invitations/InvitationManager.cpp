@@ -471,7 +471,7 @@ void InvitationManager::SetURL()
 void InvitationManager::SetAOLMsg()
 {
     try {
-        TextPrompter prompter;
+        TextPrompter prompter(mPrompts);
         prompter.Af_Open(Invitation.AOLMessage, QStringLiteral("AOL Message"), 3000);
         Invitation.AOLMessage = prompter.TextString;
         Invitation.IsDirty = true;

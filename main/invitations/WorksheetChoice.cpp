@@ -10,7 +10,7 @@
 
 std::optional<WorksheetCells> Worksheet_Choose(Prompter& prompts, const QString& file, const WorksheetChoice& choice)
 {
-    VLMExcel excel;
+    VLMExcel excel(prompts);
     excel.OpenFile(file);
     CoreCollection sheets;
     for (const QString& name : excel.WorkSheets())

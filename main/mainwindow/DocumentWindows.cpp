@@ -235,7 +235,7 @@ bool DocumentWindows::checkReadable(const QString& path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const int error = path.isEmpty() ? ENOENT : errno;
         if (error == ENOENT || error == ENOTDIR) {
-            File_CheckExists(path, title); // with the hint where it may have gone
+            File_CheckExists(prompter(), path, title); // with the hint where it may have gone
             Debug_ConditionFailure(QStringLiteral("Win_FileOpen"));
         } else {
             // A folder on the way that may not be entered, a loop of links, ...

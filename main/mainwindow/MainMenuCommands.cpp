@@ -233,7 +233,7 @@ bool MainMenuCommands::InsertMenuCommands(CommandBarTool& Tool)
     // clang-format on
     if (name == QLatin1String("miIBullet")) {
         // Bullets are reported under their own name (TextBox_InsertBullet).
-        return run(proc, [this] { TextBox_InsertBullet(textControl()); });
+        return run(proc, [this] { TextBox_InsertBullet(prompter(), textControl()); });
     }
     if (const TextOperation operation = operations.value(name, nullptr)) {
         return run(proc, [&] {
@@ -348,7 +348,7 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
         return run(proc, [] { ShowTechSupportPage(); });
     if (name == QLatin1String("miHFeedback")) {
         return run(proc, [] {
-            Shell_OpenURL(
+            Shell_OpenURL(prompter(),
                 AppCon_GetStr(QLatin1String(kFeedbackAddressSetting), QString::fromLatin1(kDefaultFeedbackAddress)));
         });
     }

@@ -327,7 +327,7 @@ bool frmPreso::FormatMenuCommands(CommandBarTool& Tool)
                 PresoTxControl->mergeCharFormat(format);
             }
         } else if (is(Tool, "miOBullets")) {
-            TextBox_InsertBullet(PresoTxControl);
+            TextBox_InsertBullet(context().prompts(), PresoTxControl);
         } else if (is(Tool, "miOGrowFont")) {
             if (const auto size = PresentationCommandRules::grownFontSize(tx.FontSize()))
                 tx.setFontSize(*size);
@@ -362,12 +362,12 @@ bool frmPreso::ToolsMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("ToolsMenuCommands"), true, [&] {
         const PresentationContext p = context();
         if (is(Tool, "miTAnalyzeWithExcel")) {
-            Preso_AnalyzeWithExcel(p, WorkbookDesktop::system());
+            Preso_AnalyzeWithExcel(p, WorkbookDesktop::system(p.prompts()));
         } else if (is(Tool, "miTPublishWithWord")) {
             if (RichText* mainTX = mServices.mainText())
                 Preso_PublishWithWord(p, SlideDocumentTools { *mainTX }, TX9_PublishWithWord);
         } else if (is(Tool, "miTPresentWithPowerPoint")) {
-            Preso_PresentWithPowerPoint(p, WorkbookDesktop::system());
+            Preso_PresentWithPowerPoint(p, WorkbookDesktop::system(p.prompts()));
         } else {
             return false;
         }

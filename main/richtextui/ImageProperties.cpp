@@ -341,7 +341,7 @@ void ImageProperties::editImage()
 {
     const QString file = TxtFileName->text();
     if (!file.isEmpty() && QFileInfo(file).isFile())
-        Shell_EditFile(file);
+        Shell_EditFile(mPrompts, file);
     else
         mPrompts.message({ tr("File Not Found") + u'\n' + file, appBranding().ProductNameShort, PromptIcon::Critical });
 }

@@ -62,8 +62,8 @@ TEST_F(CommonDialogs, YesNoMakesNoTheDefaultOnlyForDefaultAnswer7)
     for (const Case& c : cases) {
         prompts.clear();
         prompts.queueAnswer(c.given);
-        EXPECT_EQ(Prompt_YesNo(
-                      QStringLiteral("Delete survey.que now?"), vbQuestion, c.defaultAnswer, QStringLiteral("Delete")),
+        EXPECT_EQ(Prompt_YesNo(prompts, QStringLiteral("Delete survey.que now?"), vbQuestion, c.defaultAnswer,
+                      QStringLiteral("Delete")),
             c.result);
         ASSERT_EQ(prompts.messages().size(), 1);
         const PromptMessage& m = prompts.messages().first();
@@ -88,7 +88,8 @@ TEST(CommonDialogsQt, YesNoBoxHasTheDefaultButtonAsked)
             box->button(QMessageBox::No)->click();
         });
         EXPECT_EQ(
-            Prompt_YesNo(QStringLiteral("Replace it?"), vbExclamation, defaultAnswer, QStringLiteral("Replace")), vbNo);
+            Prompt_YesNo(qt, QStringLiteral("Replace it?"), vbExclamation, defaultAnswer, QStringLiteral("Replace")),
+            vbNo);
         EXPECT_EQ(defaultText, defaultAnswer == vbNo ? QStringLiteral("&No") : QStringLiteral("&Yes"));
     }
     setPrompter(previous);
