@@ -191,7 +191,7 @@ void File_DetectBrowsers()
     });
 }
 
-bool File_SetDefaultBrowser()
+bool File_SetDefaultBrowser(Prompter& prompts)
 {
     return guarded(QStringLiteral("File_SetDefaultBrowser"), false, [&] {
         // Looked for while none is known, whether or not a browser was chosen before.
@@ -216,7 +216,7 @@ bool File_SetDefaultBrowser()
             choices += name + u'|';
         choices += kOpenOther;
 
-        const QString answer = ListDialog::GetChoiceString(choices, 10, kChooseTitle, QString(), true);
+        const QString answer = ListDialog::GetChoiceString(prompts, choices, 10, kChooseTitle, QString(), true);
         if (answer.isEmpty())
             return false;
         QString browser;
@@ -226,7 +226,7 @@ bool File_SetDefaultBrowser()
             if (browser.isEmpty())
                 return false;
             const QString title
-                = InputBoxEx::Af_Open(QStringLiteral("Please enter a name to describe this application"),
+                = InputBoxEx::Af_Open(prompts, QStringLiteral("Please enter a name to describe this application"),
                     QStringLiteral("Application Title"), QString());
             if (title.isEmpty())
                 return false;
@@ -253,7 +253,7 @@ void File_PreviewInBrowser(Prompter& prompts, const QString& path, bool chooseBr
         if (AppCon_IsPresent(kWebBrowser))
             browser = AppCon_GetStr(kWebBrowser, QString());
         if (!fileExists(browser) || chooseBrowser) {
-            if (!File_SetDefaultBrowser())
+            if (!File_SetDefaultBrowser(prompts))
                 return;
             browser = AppCon_GetStr(kWebBrowser, QString());
         }

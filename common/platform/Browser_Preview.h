@@ -24,7 +24,7 @@ void File_DetectBrowsers();
 // Asks which browser previews use (the numbered entries, sorted, and "Open other file...", which
 // adds a program the user picks and names) and stores it as "Web Browser". False when the user
 // cancelled (nothing is changed) or after a failure reported as "File_SetDefaultBrowser".
-bool File_SetDefaultBrowser();
+bool File_SetDefaultBrowser(Prompter& prompts);
 // Starts the chosen browser with the file's address as its one argument. Asks for a browser
 // first with `chooseBrowser`, or when the stored one no longer exists; a cancelled choice
 // previews nothing. A failure is told to the user ("Browser Error", through `prompts`, as is a

@@ -52,7 +52,7 @@ QString initDirKey(const QString& title)
 
 QString showAndRead(CommonDialog& cd, int mode)
 {
-    cd.setAction(mode);
+    cd.setAction(prompter(), mode);
     return cd.FileName;
 }
 
@@ -152,7 +152,7 @@ bool Prompt_ColorDialog(int32_t& color)
         cd.Flags = CommonDialog::RgbInit;
         cd.CancelError = true;
         try {
-            cd.setAction(3);
+            cd.ShowColor();
         } catch (const AppError&) {
             return false;
         }
@@ -174,7 +174,7 @@ bool Prompt_FontDialog(QFont& font)
         cd.Flags = kFontFlags;
         cd.CancelError = true;
         try {
-            cd.setAction(4);
+            cd.ShowFont();
         } catch (const AppError&) {
             return false;
         }
@@ -200,7 +200,7 @@ bool Prompt_Printer()
 {
     try {
         CmnDlg().CancelError = true;
-        CmnDlg().setAction(5);
+        CmnDlg().ShowPrinter();
         return true;
     } catch (const AppError&) {
         return false;
@@ -214,7 +214,7 @@ void Prompt_PrinterSetup()
     try {
         CmnDlg().Flags = Prompt_PrinterFlags() | CommonDialog::PrintSetup;
         CmnDlg().DialogTitle = QStringLiteral("Printer Setup");
-        CmnDlg().setAction(5);
+        CmnDlg().ShowPrinter();
     } catch (const AppError&) {
     } catch (const std::exception&) {
     }

@@ -348,7 +348,7 @@ InvitePane::Services invitePaneServices()
 {
     return InvitePane::Services {
         .mainBar = &mainCommandBar,
-        .openURL = &Shell_OpenURL,
+        .openURL = [](const QString& address) { return Shell_OpenURL(prompter(), address); },
         .branded = appBranding().IsBranded(),
     };
 }
@@ -676,9 +676,10 @@ void QuorvexerServices::mainWindow()
         .openByType = [](const QString& file) { return Win_FileOpen(file); },
         .chooseRecent = [](const QString& kind, const QString& extension,
                             const QString& title) { return RecentFiles_OpenDlg(kind, extension, title); },
-        .chooseItem
-        = [](const QString& choices, int picture,
-              const QString& title) { return ListDialog::GetChoiceString(choices, picture, title, QString(), false); },
+        .chooseItem =
+            [this](const QString& choices, int picture, const QString& title) {
+                return ListDialog::GetChoiceString(mPrompts, choices, picture, title, QString(), false);
+            },
         .statusText = [](const QString& text) { App_SetStatusText(text); },
         .openQuestionnaire
         = [this](const QString& file) { mMainWindowServices->newQuestionnaire.openInDesigner(file, false); },

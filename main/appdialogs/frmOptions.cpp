@@ -900,8 +900,9 @@ void frmOptions::CmdAddBrowser_Click()
     if (path.isEmpty())
         return;
     mark(kApplications);
-    const QString name = InputBoxEx::Af_Open(QStringLiteral("Please enter a name to describe this application"),
-        QStringLiteral("Application Title"), QString());
+    const QString name
+        = InputBoxEx::Af_Open(mPrompts, QStringLiteral("Please enter a name to describe this application"),
+            QStringLiteral("Application Title"), QString());
     const OptionsBrowser browser { name, path };
     auto* item = new QListWidgetItem(browser.listText(), mBrowserList);
     item->setData(Qt::UserRole, browser.name);
@@ -940,7 +941,7 @@ void frmOptions::CmdAddDropDown_Click()
 {
     guarded(QStringLiteral("CmdAddDropDown_Click"), [&] {
         const QString name
-            = InputBoxEx::Af_Open(QStringLiteral("Please enter the Name of the AutoDropdown you wish to add"),
+            = InputBoxEx::Af_Open(mPrompts, QStringLiteral("Please enter the Name of the AutoDropdown you wish to add"),
                 QStringLiteral("AutoDropdown"), QString());
         if (name.isEmpty())
             return;

@@ -456,8 +456,8 @@ QString InvitationManager::DeterminedURL()
 void InvitationManager::SetURL()
 {
     try {
-        const QString answer
-            = InputBoxEx::Af_Open(QStringLiteral("Hyperlink of Survey location"), kInvitations, Invitation.URL);
+        const QString answer = InputBoxEx::Af_Open(
+            mPrompts, QStringLiteral("Hyperlink of Survey location"), kInvitations, Invitation.URL);
         if (answer.isEmpty())
             return;
         Invitation.URL = answer;

@@ -6,6 +6,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
@@ -343,7 +344,7 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
     if (name == QLatin1String("miHHowDoIDrop"))
         return run(proc, [&] { mMain.commandBar().band(QLatin1String(kHowDoIBand)).popup(QCursor::pos()); });
     if (name == QLatin1String("miHHowDoI?"))
-        return run(proc, [] { HowDo_Show(appData().ReservedFile(QStringLiteral("FAQhelp.txt"))); });
+        return run(proc, [] { HowDo_Show(prompter(), appData().ReservedFile(QStringLiteral("FAQhelp.txt"))); });
     if (name == QLatin1String("miHAskTechnicalSupport"))
         return run(proc, [] { ShowTechSupportPage(); });
     if (name == QLatin1String("miHFeedback")) {

@@ -148,7 +148,8 @@ bool frmPreso::FileMenuCommands(CommandBarTool& Tool)
             if (mainTX)
                 Preso_PrintPreview(p, SlideDocumentTools { *mainTX }, Preso_ShowPrintPreview);
         } else if (is(Tool, "miFPreviewInBrowser") || is(Tool, "miFPreviewInBrowserShortcut")) {
-            Preso_PreviewInBrowser(p, is(Tool, "miFPreviewInBrowser"), File_PreviewInBrowser);
+            Preso_PreviewInBrowser(p, is(Tool, "miFPreviewInBrowser"),
+                [&p](const QString& path, bool choose) { File_PreviewInBrowser(p.prompts(), path, choose); });
         } else {
             return false;
         }
@@ -159,8 +160,9 @@ bool frmPreso::FileMenuCommands(CommandBarTool& Tool)
 void frmPreso::Preso_FileSend()
 {
     guarded(QStringLiteral("Preso_FileSend"), [&] {
-        const QString choice = ListDialog::GetChoiceString(QLatin1String(PresentationCommandRules::kSendChoices), 24,
-            QStringLiteral("Send Presentation"), QString(), false);
+        const QString choice
+            = ListDialog::GetChoiceString(context().prompts(), QLatin1String(PresentationCommandRules::kSendChoices),
+                24, QStringLiteral("Send Presentation"), QString(), false);
         const QString name = PresentationCommandRules::sendFileName(choice);
         if (name.isEmpty())
             return;

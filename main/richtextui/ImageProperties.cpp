@@ -348,9 +348,9 @@ void ImageProperties::editImage()
 
 void ImageProperties::chooseTarget()
 {
-    const QString chosen
-        = ListDialog::GetChoiceString(QStringLiteral("Page Default|Same Frame|Whole Page|New Window|Parent Frame"), 1,
-            tr("Target Frame"), TxtTarget->text(), false);
+    const QString chosen = ListDialog::GetChoiceString(mPrompts,
+        QStringLiteral("Page Default|Same Frame|Whole Page|New Window|Parent Frame"), 1, tr("Target Frame"),
+        TxtTarget->text(), false);
     if (chosen.isEmpty())
         return;
     TxtTarget->setText(chosen == QLatin1String("Page Default") ? QString() : chosen);
