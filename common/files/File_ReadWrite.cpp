@@ -226,14 +226,19 @@ bool File_Output(const QString& path, const QString& text, bool overwrite)
 
 QString File_Read(const QString& path)
 {
+    return File_Read(prompter(), path);
+}
+
+QString File_Read(Prompter& prompts, const QString& path)
+{
     return guarded(QStringLiteral("File_Read"), QString(), [&] {
         try {
             return Win1252::decode(readWholeFile(path));
         } catch (const AppError& e) {
             if (e.number() != Rt::ErrFileNotFound)
                 throw;
-            Prompt_Message(QLatin1String("File Not Found") + kLineEnd + path, appEnv().productNameLong(),
-                PromptIcon::Warning, PromptButtons::Ok);
+            prompts.message({ QLatin1String("File Not Found") + kLineEnd + path, appEnv().productNameLong(),
+                PromptIcon::Warning, PromptButtons::Ok });
             return QString();
         }
     });
@@ -303,19 +308,19 @@ void File_Move(const QString& source, const QString& target)
     }
 }
 
-bool File_CheckExists(const QString& path)
+bool File_CheckExists(Prompter& prompts, const QString& path)
 {
-    return File_CheckExists(path, QStringLiteral("File Not Found"));
+    return File_CheckExists(prompts, path, QStringLiteral("File Not Found"));
 }
 
-bool File_CheckExists(const QString& path, const QString& title)
+bool File_CheckExists(Prompter& prompts, const QString& path, const QString& title)
 {
     if (!path.isEmpty() && QFileInfo(path).isFile())
         return true;
     try {
-        Prompt_Message(QLatin1String("The file ") + path
+        prompts.message({ QLatin1String("The file ") + path
                 + QLatin1String(" does not exist or is not in the current directory.") + missingFileHint(path),
-            title, PromptIcon::Warning, PromptButtons::Ok);
+            title, PromptIcon::Warning, PromptButtons::Ok });
     } catch (...) {
     }
     return false;

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QIODevice;
+class Prompter;
 
 // Writes the text followed by CR LF. With `overwrite` the file's content is replaced (through a
 // temporary file renamed over it, so a failure leaves the previous content); without it the
@@ -26,7 +27,10 @@ QByteArray File_ReadBytes(const QString& path);
 // system's error number.
 void File_ReplaceBytes(const QString& path, const QByteArray& bytes);
 // The whole file as one text. A missing file is told to the user ("File Not Found" and the
-// path) rather than reported; other failures are reported as "File_Read". Empty on failure.
+// path, through `prompts`) rather than reported; other failures are reported as "File_Read". Empty
+// on failure.
+QString File_Read(Prompter& prompts, const QString& path);
+// The same for callers not yet handed a prompter: a missing file is told through the installed one.
 QString File_Read(const QString& path);
 // The next line of a file the caller opened for reading: the line ends at LF, which is
 // consumed; every CR is dropped wherever it stands, so LF and CR LF lines read the same and a
@@ -42,9 +46,9 @@ void File_Delete(const QString& path);
 // Failures are not reported; after one both files are as they were.
 void File_Move(const QString& source, const QString& target);
 // True when the file exists; otherwise explains in a "File Not Found" message and gives False.
-bool File_CheckExists(const QString& path);
+bool File_CheckExists(Prompter& prompts, const QString& path);
 // The same under another title (the refusals to open a document share one).
-bool File_CheckExists(const QString& path, const QString& title);
+bool File_CheckExists(Prompter& prompts, const QString& path, const QString& title);
 // Closes the file when it is open; a null device stands for "no file". Never fails.
 void File_CloseIfOpen(QIODevice* file);
 void File_CloseIfOpen(QIODevice& file);

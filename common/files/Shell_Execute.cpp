@@ -104,7 +104,8 @@ ShellUrlOpener Shell_SetUrlOpener(ShellUrlOpener opener)
     return old;
 }
 
-bool Shell_Execute(const QString& target, const QString& parameters, const QString& verb, int showState)
+bool Shell_Execute(
+    Prompter& prompts, const QString& target, const QString& parameters, const QString& verb, int showState)
 {
     return guarded(QStringLiteral("WinApi.Shell_Execute"), false, [&] {
         const int code = execute(target, parameters, verb);
@@ -112,30 +113,45 @@ bool Shell_Execute(const QString& target, const QString& parameters, const QStri
             return true;
         const QString message = shellMessage(code);
         if (!message.isEmpty())
-            Prompt_Message(message, appEnv().productNameLong(), PromptIcon::Warning, PromptButtons::Ok);
+            prompts.message({ message, appEnv().productNameLong(), PromptIcon::Warning, PromptButtons::Ok });
         return false;
     });
 }
 
-bool Shell_OpenFile(const QString& file)
+bool Shell_OpenFile(Prompter& prompts, const QString& file)
 {
     return guarded(QStringLiteral("WinApi.Shell_OpenFile"), false,
-        [&] { return Shell_Execute(file, QString(), QStringLiteral("open"), SW_SHOWNORMAL); });
+        [&] { return Shell_Execute(prompts, file, QString(), QStringLiteral("open"), SW_SHOWNORMAL); });
+}
+
+bool Shell_OpenFile(const QString& file)
+{
+    return Shell_OpenFile(prompter(), file);
+}
+
+bool Shell_EditFile(Prompter& prompts, const QString& file)
+{
+    return guarded(QStringLiteral("WinApi.Shell_EditFile"), false,
+        [&] { return Shell_Execute(prompts, file, QString(), QStringLiteral("edit"), SW_SHOWNORMAL); });
 }
 
 bool Shell_EditFile(const QString& file)
 {
-    return guarded(QStringLiteral("WinApi.Shell_EditFile"), false,
-        [&] { return Shell_Execute(file, QString(), QStringLiteral("edit"), SW_SHOWNORMAL); });
+    return Shell_EditFile(prompter(), file);
+}
+
+bool Shell_OpenURL(Prompter& prompts, const QString& address)
+{
+    return guarded(QStringLiteral("WinApi.Shell_OpenURL"), false,
+        [&] { return Shell_Execute(prompts, address, QString(), QString(), SW_SHOWNORMAL); });
 }
 
 bool Shell_OpenURL(const QString& address)
 {
-    return guarded(QStringLiteral("WinApi.Shell_OpenURL"), false,
-        [&] { return Shell_Execute(address, QString(), QString(), SW_SHOWNORMAL); });
+    return Shell_OpenURL(prompter(), address);
 }
 
-bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int showState)
+bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QStringList& arguments, int showState)
 {
     return guarded(QStringLiteral("WinApi.Shell_ExecuteWait"), false, [&] {
         QProcess process;
@@ -146,8 +162,8 @@ bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
         process.start(program, arguments);
         if (!process.waitForStarted(-1)) {
-            Prompt_Message(QLatin1String("Unable to launch application ") + program, appEnv().productNameLong(),
-                PromptIcon::Warning, PromptButtons::Ok);
+            prompts.message({ QLatin1String("Unable to launch application ") + program, appEnv().productNameLong(),
+                PromptIcon::Warning, PromptButtons::Ok });
             return false;
         }
         // The process's end arrives through the event loop, which runs everything else too.
@@ -157,7 +173,12 @@ bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int
     });
 }
 
-bool Shell_ExecuteWait(const QString& program, const QString& arguments, int showState)
+bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QString& arguments, int showState)
 {
-    return Shell_ExecuteWait(program, QProcess::splitCommand(arguments), showState);
+    return Shell_ExecuteWait(prompts, program, QProcess::splitCommand(arguments), showState);
+}
+
+bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int showState)
+{
+    return Shell_ExecuteWait(prompter(), program, arguments, showState);
 }

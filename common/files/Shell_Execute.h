@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <functional>
 
+class Prompter;
+
 // The show state callers pass for a normal window. The desktop decides how windows appear, so
 // show states are accepted and not used.
 constexpr int SW_SHOWNORMAL = 1;
@@ -17,8 +19,14 @@ constexpr int SW_SHOWNORMAL = 1;
 // a document or folder with its associated program, an executable file (ELF or "#!") started
 // with `parameters` as its arguments, an address ("http:", "mailto:", ...) with the desktop's
 // handler. Shows "File Not Found", "Path Not Found" or "No Application associated for the
-// Selected File Type" (titled with the product's long name) and gives False when it cannot.
-bool Shell_Execute(const QString& target, const QString& parameters, const QString& verb, int showState);
+// Selected File Type" (titled with the product's long name, through `prompts`) and gives False
+// when it cannot.
+bool Shell_Execute(
+    Prompter& prompts, const QString& target, const QString& parameters, const QString& verb, int showState);
+bool Shell_OpenFile(Prompter& prompts, const QString& file);
+bool Shell_EditFile(Prompter& prompts, const QString& file);
+bool Shell_OpenURL(Prompter& prompts, const QString& address);
+// The same for callers not yet handed a prompter: the messages go to the installed one.
 bool Shell_OpenFile(const QString& file);
 bool Shell_EditFile(const QString& file);
 bool Shell_OpenURL(const QString& address);
@@ -29,7 +37,9 @@ bool Shell_OpenURL(const QString& address);
 // form splits `arguments` at blanks outside double quotes ("a b" stays one argument; """ is a
 // literal quote). A program that cannot be started shows "Unable to launch application " and its
 // path and gives False. The exit code is not examined.
-bool Shell_ExecuteWait(const QString& program, const QString& arguments, int showState);
+bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QString& arguments, int showState);
+bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QStringList& arguments, int showState);
+// The same for callers not yet handed a prompter: the message goes to the installed one.
 bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int showState);
 
 // Tests replace how addresses are handed to the desktop (QDesktopServices::openUrl by default).

@@ -64,18 +64,23 @@ bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& se
     return built && File_Output(fileName, text, true);
 }
 
-bool fg_SaveAllRecords(const GridStore& grid)
+bool fg_SaveAllRecords(Prompter& prompts, const GridStore& grid)
 {
     return guarded(QStringLiteral("fg_SaveAllRecords"), false, [&] {
         for (int r = 1; r <= lastRow(grid); ++r) {
             if (!grid.rowProps(r).hidden)
                 continue;
-            const PromptAnswer answer = Prompt_Message(
-                QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"
-                               "Do you want to save only the records you are viewing?"),
-                QStringLiteral("Save Filtered Database"), PromptIcon::None, PromptButtons::YesNo);
+            const PromptAnswer answer = prompts.message(
+                { QStringLiteral("You are currently viewing a subset or filtered view of the actual database.\r\n"
+                                 "Do you want to save only the records you are viewing?"),
+                    QStringLiteral("Save Filtered Database"), PromptIcon::None, PromptButtons::YesNo });
             return answer != PromptAnswer::Yes;
         }
         return true;
     });
+}
+
+bool fg_SaveAllRecords(const GridStore& grid)
+{
+    return fg_SaveAllRecords(prompter(), grid);
 }

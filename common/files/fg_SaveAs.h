@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class GridStore;
+class Prompter;
 
 // Writes rows from firstRow and columns from firstCol (every row, or only the rows shown with
 // `skipHidden`; hidden columns are written) as Windows-1252 text, one line per row ending in CR
@@ -21,7 +22,9 @@ class GridStore;
 bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& separator, int32_t firstRow,
     int32_t firstCol, bool skipHidden);
 // True when the whole grid is to be saved: at once when no data row is hidden, else when the
-// user answers No to saving only the rows shown ("Save Filtered Database"). A failure is
+// user answers No (through `prompts`) to saving only the rows shown ("Save Filtered Database"). A failure is
 // reported and gives False. Callers ask it before a save that may leave hidden rows out and
 // pass the answer to the writer (VLMExcel::AddSheetVS).
+bool fg_SaveAllRecords(Prompter& prompts, const GridStore& grid);
+// The same for callers not yet handed a prompter: the question goes to the installed one.
 bool fg_SaveAllRecords(const GridStore& grid);

@@ -75,7 +75,7 @@ constexpr int kWatchStepMs = 200;
 // finds no display) is told to the user with its last messages; one that hands the page to a
 // browser already running ends at once too, but well, and is not told. The browser runs on after
 // the program ends.
-void startWatched(const QString& browser, const QString& address)
+void startWatched(Prompter& prompts, const QString& browser, const QString& address)
 {
     const QString base
         = HostPaths::tempDir() + QLatin1String("/browser-") + QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -90,7 +90,7 @@ void startWatched(const QString& browser, const QString& address)
         throw AppError(Rt::ErrFileNotFound, QLatin1String("The browser could not be started: ") + browser);
     auto* watch = new QTimer(QCoreApplication::instance());
     auto waited = std::make_shared<int>(0);
-    QObject::connect(watch, &QTimer::timeout, watch, [=] {
+    QObject::connect(watch, &QTimer::timeout, watch, [=, &prompts] {
         *waited += kWatchStepMs;
         QFile done(code);
         const bool ended = done.open(QIODevice::ReadOnly) && done.size() > 0;
@@ -121,7 +121,7 @@ void startWatched(const QString& browser, const QString& address)
         if (lines.join(u' ').contains(QLatin1String("--no-sandbox")))
             text += QLatin1String("\r\n\r\nThis browser does not run for the root user. Run the suite as a normal "
                                   "user, or choose another browser for previews.");
-        Prompt_Message(text, QStringLiteral("Browser Error"), PromptIcon::Warning, PromptButtons::Ok);
+        prompts.message({ text, QStringLiteral("Browser Error"), PromptIcon::Warning, PromptButtons::Ok });
     });
     watch->start(kWatchStepMs);
 }
@@ -191,7 +191,7 @@ void File_DetectBrowsers()
     });
 }
 
-bool File_SetDefaultBrowser()
+bool File_SetDefaultBrowser(Prompter& prompts)
 {
     return guarded(QStringLiteral("File_SetDefaultBrowser"), false, [&] {
         // Looked for while none is known, whether or not a browser was chosen before.
@@ -216,7 +216,7 @@ bool File_SetDefaultBrowser()
             choices += name + u'|';
         choices += kOpenOther;
 
-        const QString answer = ListDialog::GetChoiceString(choices, 10, kChooseTitle, QString(), true);
+        const QString answer = ListDialog::GetChoiceString(prompts, choices, 10, kChooseTitle, QString(), true);
         if (answer.isEmpty())
             return false;
         QString browser;
@@ -226,7 +226,7 @@ bool File_SetDefaultBrowser()
             if (browser.isEmpty())
                 return false;
             const QString title
-                = InputBoxEx::Af_Open(QStringLiteral("Please enter a name to describe this application"),
+                = InputBoxEx::Af_Open(prompts, QStringLiteral("Please enter a name to describe this application"),
                     QStringLiteral("Application Title"), QString());
             if (title.isEmpty())
                 return false;
@@ -243,28 +243,33 @@ bool File_SetDefaultBrowser()
 
 void File_PreviewInBrowser(const QString& path, bool chooseBrowser)
 {
+    File_PreviewInBrowser(prompter(), path, chooseBrowser);
+}
+
+void File_PreviewInBrowser(Prompter& prompts, const QString& path, bool chooseBrowser)
+{
     QString browser;
     try {
         if (AppCon_IsPresent(kWebBrowser))
             browser = AppCon_GetStr(kWebBrowser, QString());
         if (!fileExists(browser) || chooseBrowser) {
-            if (!File_SetDefaultBrowser())
+            if (!File_SetDefaultBrowser(prompts))
                 return;
             browser = AppCon_GetStr(kWebBrowser, QString());
         }
         // The address is percent-encoded, so it holds no blank or quote and stays one argument.
         if (QFileInfo(browser).isExecutable())
-            startWatched(browser, PathToFileUrl(path));
+            startWatched(prompts, browser, PathToFileUrl(path));
         else
-            Shell_Execute(browser, CoreStringUtil::Quote(PathToFileUrl(path)), QString(), SW_SHOWNORMAL);
+            Shell_Execute(prompts, browser, CoreStringUtil::Quote(PathToFileUrl(path)), QString(), SW_SHOWNORMAL);
     } catch (const std::exception&) {
-        Prompt_Message(QLatin1String("Error previewing ") + FileName_Capitalize(path)
+        prompts.message({ QLatin1String("Error previewing ") + FileName_Capitalize(path)
                 + QLatin1String(" in the browser ") + FileName_Capitalize(browser),
-            QStringLiteral("Browser Error"), PromptIcon::Critical, PromptButtons::Ok);
+            QStringLiteral("Browser Error"), PromptIcon::Critical, PromptButtons::Ok });
     }
 }
 
-void File_DownloadWindowsComponent(const QString& component, const QString& installerFile)
+void File_DownloadWindowsComponent(Prompter& prompts, const QString& component, const QString& installerFile)
 {
     guarded(QStringLiteral("File_DownloadWindowsComponent"), [&] {
         // The installation is read-only: the filled page goes to the user's own help folder.
@@ -273,16 +278,21 @@ void File_DownloadWindowsComponent(const QString& component, const QString& inst
         const QString source = QFileInfo::exists(userHelp + templateName)
             ? userHelp + templateName
             : programDir() + QLatin1String("/Help/") + templateName;
-        QString page = File_Read(source);
+        QString page = File_Read(prompts, source);
         page.replace(QLatin1String("%COMPONENT%"), component).replace(QLatin1String("%FILE%"), installerFile);
         QDir().mkpath(userHelp);
         const QString target = userHelp + QLatin1String("Missing ") + component + QLatin1String(".htm");
         File_Write(target, true, page);
-        Shell_OpenURL(target);
+        Shell_OpenURL(prompts, target);
     });
 }
 
 bool File_VerifiedInstalled(const QString& path)
+{
+    return File_VerifiedInstalled(prompter(), path);
+}
+
+bool File_VerifiedInstalled(Prompter& prompts, const QString& path)
 {
     const QString procedure = QStringLiteral("File_VerifiedInstalled");
     QString file = slashes(path);
@@ -309,12 +319,17 @@ bool File_VerifiedInstalled(const QString& path)
                                      : QLatin1String("The file ") + upper
                 + QLatin1String(" needs to be present to complete this action.\r\rYou will need to "
                                 "contact technical support for this missing file.");
-        Prompt_Message(text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+        prompts.message({ text, appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok });
     });
     return false;
 }
 
 QString File_ProgramPath(const QString& path, bool ask)
+{
+    return File_ProgramPath(prompter(), path, ask);
+}
+
+QString File_ProgramPath(Prompter& prompts, const QString& path, bool ask)
 {
     return guarded(QStringLiteral("File_ProgramPath"), QString(), [&]() -> QString {
         const QString file = slashes(path);
@@ -335,8 +350,8 @@ QString File_ProgramPath(const QString& path, bool ask)
         const QString stored = AppCon_GetStr(path, QString());
         if (fileExists(stored))
             return stored;
-        Prompt_Message(QLatin1String("Could not find the file ") + name, QStringLiteral("Missing File"),
-            PromptIcon::Information, PromptButtons::Ok);
+        prompts.message({ QLatin1String("Could not find the file ") + name, QStringLiteral("Missing File"),
+            PromptIcon::Information, PromptButtons::Ok });
         const QString chosen = pickProgramFile(QLatin1String("Missing File ") + name, FileName_Ext(file));
         if (!fileExists(chosen))
             return QString();

@@ -112,7 +112,7 @@ bool CommonDialog::isValidFileName(const QString& name)
     return name.toUtf8().size() <= 255;
 }
 
-void CommonDialog::ShowOpen()
+void CommonDialog::ShowOpen(Prompter& prompts)
 {
     checkInitialName(FileName);
     QFileDialog dlg(QtPrompter::parentWindow());
@@ -124,19 +124,19 @@ void CommonDialog::ShowOpen()
     else
         dlg.setFileMode(QFileDialog::AnyFile);
     setUpFileDialog(dlg, *this);
-    runFileDialog(dlg, *this, [this](const QStringList& files) -> std::optional<QString> {
+    runFileDialog(dlg, *this, [this, &prompts](const QStringList& files) -> std::optional<QString> {
         if ((Flags & CreatePrompt) && files.size() == 1 && !QFileInfo::exists(files.first())) {
             PromptMessage ask { files.first() + QLatin1String("\rThis file does not exist.\rDo you want to create it?"),
                 DialogTitle.isEmpty() ? QStringLiteral("Open") : DialogTitle, PromptIcon::Question,
                 PromptButtons::YesNo };
-            if (prompter().message(ask) != PromptAnswer::Yes)
+            if (prompts.message(ask) != PromptAnswer::Yes)
                 return std::nullopt;
         }
         return selectionText(files);
     });
 }
 
-void CommonDialog::ShowSave()
+void CommonDialog::ShowSave(Prompter& prompts)
 {
     checkInitialName(FileName);
     QFileDialog dlg(QtPrompter::parentWindow());
@@ -145,12 +145,12 @@ void CommonDialog::ShowSave()
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !(Flags & OverwritePrompt));
     setUpFileDialog(dlg, *this);
-    runFileDialog(dlg, *this, [this](const QStringList& files) -> std::optional<QString> {
+    runFileDialog(dlg, *this, [this, &prompts](const QStringList& files) -> std::optional<QString> {
         const QFileInfo chosen(files.first());
         if ((Flags & NoReadOnlyReturn) && chosen.exists() && !chosen.isWritable()) {
-            Prompt_Message(files.first()
+            prompts.message({ files.first()
                     + QLatin1String("\rThis file is set to read-only.\rTry again with a different file name."),
-                DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle, PromptIcon::Warning);
+                DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle, PromptIcon::Warning });
             return std::nullopt;
         }
         return files.first();
@@ -222,14 +222,14 @@ void CommonDialog::ShowPrinter()
     ToPage = p.toPage();
 }
 
-void CommonDialog::setAction(int action)
+void CommonDialog::setAction(Prompter& prompts, int action)
 {
     switch (action) {
     case 1:
-        ShowOpen();
+        ShowOpen(prompts);
         break;
     case 2:
-        ShowSave();
+        ShowSave(prompts);
         break;
     case 3:
         ShowColor();

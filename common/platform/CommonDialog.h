@@ -10,6 +10,8 @@
 #include <QString>
 #include <cstdint>
 
+class Prompter;
+
 class CommonDialog final {
 public:
     // Flag bits of the file dialogs.
@@ -60,16 +62,18 @@ public:
     int FromPage = 0;
     int ToPage = 0;
 
-    void ShowOpen();
-    void ShowSave();
+    // The questions these ask after the user chose (whether to create a missing file with
+    // CreatePrompt, that a read-only file cannot be chosen with NoReadOnlyReturn) go to `prompts`.
+    void ShowOpen(Prompter& prompts);
+    void ShowSave(Prompter& prompts);
     void ShowColor();
     void ShowFont();
     // The print dialog, or the page set-up dialog when Flags holds PrintSetup. Print-to-file stays
     // offered even with HidePrintToFile: on this system a PDF file is often the only printer.
     void ShowPrinter();
     // Shows the dialog of the action: 1 open, 2 save, 3 colour, 4 font, 5 printer; another action
-    // is an invalid property value (AppError 380).
-    void setAction(int action);
+    // is an invalid property value (AppError 380). The file dialogs' questions go to `prompts`.
+    void setAction(Prompter& prompts, int action);
 
     // The program's printer, which the print dialogs set up and print jobs print on.
     QPrinter& printer();

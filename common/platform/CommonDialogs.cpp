@@ -52,13 +52,13 @@ QString initDirKey(const QString& title)
 
 QString showAndRead(CommonDialog& cd, int mode)
 {
-    cd.setAction(mode);
+    cd.setAction(prompter(), mode);
     return cd.FileName;
 }
 
 } // namespace
 
-int Prompt_YesNo(const QString& message, int iconStyle, int defaultAnswer, const QString& title)
+int Prompt_YesNo(Prompter& prompts, const QString& message, int iconStyle, int defaultAnswer, const QString& title)
 {
     const QString name = QStringLiteral("Prompt_YesNo");
     return guarded(name, 0, [&] {
@@ -66,7 +66,7 @@ int Prompt_YesNo(const QString& message, int iconStyle, int defaultAnswer, const
         Debug_AssertNotEmpty(title, name);
         PromptMessage m { String_CapitalizeFilename(message), title, iconOfStyle(iconStyle), PromptButtons::YesNo };
         m.defaultAnswer = defaultAnswer == vbNo ? PromptAnswer::No : PromptAnswer::Yes;
-        return prompter().message(m) == PromptAnswer::No ? vbNo : vbYes;
+        return prompts.message(m) == PromptAnswer::No ? vbNo : vbYes;
     });
 }
 
@@ -152,7 +152,7 @@ bool Prompt_ColorDialog(int32_t& color)
         cd.Flags = CommonDialog::RgbInit;
         cd.CancelError = true;
         try {
-            cd.setAction(3);
+            cd.ShowColor();
         } catch (const AppError&) {
             return false;
         }
@@ -174,7 +174,7 @@ bool Prompt_FontDialog(QFont& font)
         cd.Flags = kFontFlags;
         cd.CancelError = true;
         try {
-            cd.setAction(4);
+            cd.ShowFont();
         } catch (const AppError&) {
             return false;
         }
@@ -200,7 +200,7 @@ bool Prompt_Printer()
 {
     try {
         CmnDlg().CancelError = true;
-        CmnDlg().setAction(5);
+        CmnDlg().ShowPrinter();
         return true;
     } catch (const AppError&) {
         return false;
@@ -214,14 +214,14 @@ void Prompt_PrinterSetup()
     try {
         CmnDlg().Flags = Prompt_PrinterFlags() | CommonDialog::PrintSetup;
         CmnDlg().DialogTitle = QStringLiteral("Printer Setup");
-        CmnDlg().setAction(5);
+        CmnDlg().ShowPrinter();
     } catch (const AppError&) {
     } catch (const std::exception&) {
     }
 }
 
-void Prompt_Text(const QString& title, const QString& text, int32_t height)
+void Prompt_Text(Prompter& prompts, const QString& title, const QString& text, int32_t height)
 {
-    TextPrompter window;
+    TextPrompter window(prompts);
     window.Af_Open(text, title, height);
 }

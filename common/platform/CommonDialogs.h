@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+class Prompter;
 class QFont;
 
 // Message box styles and answers as callers pass and test them.
@@ -24,7 +25,7 @@ constexpr int vbNo = 7;
 // Yes and No buttons with the icon of the style (16, 32, 48 or 64); No is the default button
 // when defaultAnswer is 7, else Yes. The message goes through String_CapitalizeFilename first.
 // Returns 6 for Yes, 7 for No, 0 after a reported failure.
-int Prompt_YesNo(const QString& message, int iconStyle, int defaultAnswer, const QString& title);
+int Prompt_YesNo(Prompter& prompts, const QString& message, int iconStyle, int defaultAnswer, const QString& title);
 
 // The full path of an existing file the user picked, or "".
 QString Prompt_FileOpen(const QString& title, const QString& extensions, const QString& initialFolder);
@@ -63,4 +64,4 @@ bool Prompt_Printer();
 void Prompt_PrinterSetup();
 
 // Shows the text in a new text prompter (for reading; see TextPrompter.h to read edits back).
-void Prompt_Text(const QString& title, const QString& text, int32_t height);
+void Prompt_Text(Prompter& prompts, const QString& title, const QString& text, int32_t height);

@@ -415,7 +415,7 @@ void Form_OutlineCtl(QWidget* form, QWidget* control)
     });
 }
 
-void TextBox_InsertBullet(TextSelection& control)
+void TextBox_InsertBullet(Prompter& prompts, TextSelection& control)
 {
     const QString name = QStringLiteral("TextBox_InsertBullet");
     const QString bullet = QStringLiteral("\u2022 ");
@@ -442,29 +442,34 @@ void TextBox_InsertBullet(TextSelection& control)
             Lst_ParseAssemble(joined, separator, bulleted);
             control.setSelText(joined);
         } else {
-            Prompt_Message(QStringLiteral("The selected text is too long to insert bullets into. Please select "
-                                          "fewer characters and try again."),
-                QStringLiteral("Insert Bullet"), PromptIcon::Information);
+            prompts.message({ QStringLiteral("The selected text is too long to insert bullets into. Please select "
+                                             "fewer characters and try again."),
+                QStringLiteral("Insert Bullet"), PromptIcon::Information });
         }
         Ctl_SetFocus(control.widget());
     });
 }
 
-void TextBox_InsertBullet(QWidget* control)
+void TextBox_InsertBullet(Prompter& prompts, QWidget* control)
 {
     guarded(QStringLiteral("TextBox_InsertBullet"), [&] {
         const std::unique_ptr<TextSelection> sel = TextSelection::of(control);
         if (!sel)
             throw AppError(438);
-        TextBox_InsertBullet(*sel);
+        TextBox_InsertBullet(prompts, *sel);
+    });
+}
+
+void Message_AccessoryMissing(Prompter& prompts, const QString& description)
+{
+    guarded(QStringLiteral("Message_AccessoryMissing"), [&] {
+        prompts.message({ QLatin1String("This action requires the Windows ") + description
+                + QLatin1String(" to be in the Windows directory."),
+            QStringLiteral("Accessory Missing"), PromptIcon::Information });
     });
 }
 
 void Message_AccessoryMissing(const QString& description)
 {
-    guarded(QStringLiteral("Message_AccessoryMissing"), [&] {
-        Prompt_Message(QLatin1String("This action requires the Windows ") + description
-                + QLatin1String(" to be in the Windows directory."),
-            QStringLiteral("Accessory Missing"), PromptIcon::Information);
-    });
+    Message_AccessoryMissing(prompter(), description);
 }

@@ -17,6 +17,7 @@
 #include <Qt>
 #include <cstdint>
 
+class Prompter;
 class QCheckBox;
 class QListWidget;
 class QRadioButton;
@@ -87,8 +88,10 @@ void Form_OutlineCtl(QWidget* form, QWidget* control);
 // Bullets ("• ") the selected lines; a line that already begins with the bullet keeps it and an
 // empty line stays empty. With nothing selected the bullet is typed at the caret; above 20000
 // selected characters a message says so and nothing changes.
-void TextBox_InsertBullet(TextSelection& control);
-void TextBox_InsertBullet(QWidget* control);
+void TextBox_InsertBullet(Prompter& prompts, TextSelection& control);
+void TextBox_InsertBullet(Prompter& prompts, QWidget* control);
 
 // "This action requires the Windows <description> to be in the Windows directory."
+void Message_AccessoryMissing(Prompter& prompts, const QString& description);
+// The same for callers not yet handed a prompter: the message goes to the installed one.
 void Message_AccessoryMissing(const QString& description);

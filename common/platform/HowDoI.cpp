@@ -10,14 +10,14 @@ namespace {
 constexpr int kHowDoIPicture = 18;
 } // namespace
 
-void HowDo_Show(const QString& pairFile)
+void HowDo_Show(Prompter& prompts, const QString& pairFile)
 {
     guarded(QStringLiteral("HowDo_Show"), [&] {
         StrList captions;
         StrList topics;
         LstPair_Read(pairFile, captions, topics);
         const int chosen = ListDialog::GetChoiceIndex(
-            Ser_FromStrec(captions), kHowDoIPicture, QStringLiteral("How Do I...?"), 0, false);
+            prompts, Ser_FromStrec(captions), kHowDoIPicture, QStringLiteral("How Do I...?"), 0, false);
         if (chosen == 0)
             return;
         const QString topic = topics.at(chosen);

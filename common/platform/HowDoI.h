@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class Prompter;
+
 // Reads the pair file (see LstPair_PairList.h; the program passes the reserved "FAQhelp.txt"),
-// asks for one of its headings and shows the help topic its value names through the
+// asks (through `prompts`) for one of its headings and shows the help topic its value names through the
 // showHelpTopic hook of appUi(). Cancel shows nothing. Reported under "HowDo_Show".
-void HowDo_Show(const QString& pairFile);
+void HowDo_Show(Prompter& prompts, const QString& pairFile);

@@ -5,13 +5,19 @@
 
 #include <QRegularExpression>
 
-QString InputBoxEx::Af_Open(const QString& Prompt, const QString& Title, const QString& Default)
+QString InputBoxEx::Af_Open(Prompter& prompts, const QString& Prompt, const QString& Title, const QString& Default)
 {
-    return prompter().input(PromptInput { Prompt, Title, Default }).value_or(QString());
+    return prompts.input(PromptInput { Prompt, Title, Default }).value_or(QString());
 }
 
 int16_t InputBoxEx::GetIntInRange(const QString& Prompt, const QString& Title, const QString& Default, int16_t Minimum,
     int16_t Maximum, const QString& ErrorMessage)
+{
+    return GetIntInRange(prompter(), Prompt, Title, Default, Minimum, Maximum, ErrorMessage);
+}
+
+int16_t InputBoxEx::GetIntInRange(Prompter& prompts, const QString& Prompt, const QString& Title,
+    const QString& Default, int16_t Minimum, int16_t Maximum, const QString& ErrorMessage)
 {
     // The length of "32767": longer answers are refused before they are read.
     constexpr qsizetype kMaxLength = 5;
@@ -19,8 +25,8 @@ int16_t InputBoxEx::GetIntInRange(const QString& Prompt, const QString& Title, c
     QString text = Default;
     for (bool again = false;; again = true) {
         if (again)
-            Prompt_Message(ErrorMessage, QStringLiteral("Invalid Entry"), PromptIcon::Warning, PromptButtons::Ok);
-        const std::optional<QString> answer = prompter().input(PromptInput { Prompt, Title, text });
+            prompts.message({ ErrorMessage, QStringLiteral("Invalid Entry"), PromptIcon::Warning, PromptButtons::Ok });
+        const std::optional<QString> answer = prompts.input(PromptInput { Prompt, Title, text });
         if (!answer || answer->isEmpty())
             return Cancelled;
         text = *answer;

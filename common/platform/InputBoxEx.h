@@ -7,17 +7,22 @@
 #include <QString>
 #include <cstdint>
 
+class Prompter;
+
 class InputBoxEx {
 public:
     // What GetIntInRange returns when the user cancels.
     static constexpr int16_t Cancelled = -32767;
 
-    // The typed text after OK, "" after Cancel.
-    static QString Af_Open(const QString& Prompt, const QString& Title, const QString& Default);
+    // The typed text after OK, "" after Cancel. The questions go to `prompts`.
+    static QString Af_Open(Prompter& prompts, const QString& Prompt, const QString& Title, const QString& Default);
     // Asks until the answer is a whole number from Minimum to Maximum or the user cancels. An
     // answer longer than 5 characters, not of digits with an optional leading "-", or out of
     // range brings the message ErrorMessage (titled "Invalid Entry") and the box again with the
     // rejected text in it. Failures go to the caller.
+    static int16_t GetIntInRange(Prompter& prompts, const QString& Prompt, const QString& Title, const QString& Default,
+        int16_t Minimum, int16_t Maximum, const QString& ErrorMessage);
+    // The same for callers not yet handed a prompter: the questions go to the installed one.
     static int16_t GetIntInRange(const QString& Prompt, const QString& Title, const QString& Default, int16_t Minimum,
         int16_t Maximum, const QString& ErrorMessage);
 };

@@ -24,22 +24,53 @@ PromptList prepare(CoreCollection& choices, int picture, const QString& title, b
     return PromptList { title, choices.toStringList(), 0, picture };
 }
 
-PromptChoice show(const PromptList& list)
+PromptChoice show(Prompter& prompts, const PromptList& list)
 {
-    return guarded(QStringLiteral("ListDialog.Af_Open"), PromptChoice(), [&] { return prompter().choose(list); });
+    return guarded(QStringLiteral("ListDialog.Af_Open"), PromptChoice(), [&] { return prompts.choose(list); });
 }
 
 } // namespace
 
 int ListDialog::GetChoiceIndex(
-    CoreCollection& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted)
+    Prompter& prompts, CoreCollection& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted)
 {
     return guarded(QStringLiteral("ListDialog.GetChoiceIndex"), 0, [&] {
         PromptList list = prepare(ChoiceList, PictureIndex, Title, Sorted);
         if (Default > 0)
             list.current = int(list.choices.indexOf(ChoiceList.Item(Default).toString()));
-        return show(list).index;
+        return show(prompts, list).index;
     });
+}
+
+int ListDialog::GetChoiceIndex(
+    Prompter& prompts, const QString& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted)
+{
+    CoreCollection choices = splitChoices(ChoiceList);
+    return GetChoiceIndex(prompts, choices, PictureIndex, Title, Default, Sorted);
+}
+
+QString ListDialog::GetChoiceString(Prompter& prompts, CoreCollection& ChoiceList, int PictureIndex,
+    const QString& Title, const QString& Default, bool Sorted)
+{
+    return guarded(QStringLiteral("ListDialog.GetChoiceString"), QString(), [&] {
+        PromptList list = prepare(ChoiceList, PictureIndex, Title, Sorted);
+        if (!Default.isEmpty())
+            list.current = std::max(0, int(list.choices.indexOf(Default)));
+        return show(prompts, list).text;
+    });
+}
+
+QString ListDialog::GetChoiceString(Prompter& prompts, const QString& ChoiceList, int PictureIndex,
+    const QString& Title, const QString& Default, bool Sorted)
+{
+    CoreCollection choices = splitChoices(ChoiceList);
+    return GetChoiceString(prompts, choices, PictureIndex, Title, Default, Sorted);
+}
+
+int ListDialog::GetChoiceIndex(
+    CoreCollection& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted)
+{
+    return GetChoiceIndex(prompter(), ChoiceList, PictureIndex, Title, Default, Sorted);
 }
 
 int ListDialog::GetChoiceIndex(
@@ -52,12 +83,7 @@ int ListDialog::GetChoiceIndex(
 QString ListDialog::GetChoiceString(
     CoreCollection& ChoiceList, int PictureIndex, const QString& Title, const QString& Default, bool Sorted)
 {
-    return guarded(QStringLiteral("ListDialog.GetChoiceString"), QString(), [&] {
-        PromptList list = prepare(ChoiceList, PictureIndex, Title, Sorted);
-        if (!Default.isEmpty())
-            list.current = std::max(0, int(list.choices.indexOf(Default)));
-        return show(list).text;
-    });
+    return GetChoiceString(prompter(), ChoiceList, PictureIndex, Title, Default, Sorted);
 }
 
 QString ListDialog::GetChoiceString(

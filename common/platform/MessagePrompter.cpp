@@ -3,9 +3,9 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 
-void MessagePrompter::Af_Open(const QString& Message_zs, std::function<void(bool showAgain)> onOk)
+void MessagePrompter::Af_Open(Prompter& prompts, const QString& Message_zs, std::function<void(bool showAgain)> onOk)
 {
-    prompter().messageNoShow(PromptNoShow { Message_zs, QStringLiteral("Message Prompter") },
+    prompts.messageNoShow(PromptNoShow { Message_zs, QStringLiteral("Message Prompter") },
         [onOk = std::move(onOk)](const PromptNoShowResult& r) {
             if (r.answer != PromptAnswer::Ok || !onOk)
                 return;

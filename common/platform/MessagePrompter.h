@@ -8,9 +8,12 @@
 #include <QString>
 #include <functional>
 
+class Prompter;
+
 class MessagePrompter {
 public:
     // `onOk` (may be empty) runs when the user presses OK, with true when the box was clear.
-    // Failures there are reported under "MessagePrompter.cmdOK_Click".
-    static void Af_Open(const QString& Message_zs, std::function<void(bool showAgain)> onOk = {});
+    // Failures there are reported under "MessagePrompter.cmdOK_Click". The window goes through
+    // `prompts`.
+    static void Af_Open(Prompter& prompts, const QString& Message_zs, std::function<void(bool showAgain)> onOk = {});
 };

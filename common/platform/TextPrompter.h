@@ -8,12 +8,23 @@
 #include <QString>
 #include <cstdint>
 
+class Prompter;
+
 class TextPrompter {
 public:
+    // The question goes through `prompts`, which outlives this.
+    explicit TextPrompter(Prompter& prompts)
+        : mPrompts(prompts)
+    {
+    }
+
     // Shows the text modally under the title ("Information" when it is empty or blank), the
     // window DialogHeight twips high where the screen allows and 5/4 of that wide. Failures go
     // to the caller.
     void Af_Open(const QString& TextValue, const QString& TitleString, int32_t DialogHeight);
 
     QString TextString;
+
+private:
+    Prompter& mPrompts;
 };

@@ -131,7 +131,7 @@ void TextPrompterForm::printText()
         cd.DialogTitle = QLatin1String("Print ") + caption;
         App_SetStatusText(cd.DialogTitle);
         cd.CancelError = true;
-        cd.setAction(5);
+        cd.ShowPrinter();
 
         const QString selected = fromParagraphs(mField->textCursor().selectedText(), QStringLiteral("\n"));
         const QString whole = mField->toPlainText();

@@ -134,11 +134,11 @@ private:
 
 } // namespace
 
-WorkbookDesktop WorkbookDesktop::system()
+WorkbookDesktop WorkbookDesktop::system(Prompter& prompts)
 {
     WorkbookDesktop desktop;
     desktop.programRegistered = Desktop_HasProgramForExtension;
-    desktop.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
+    desktop.openWithProgram = [&prompts](const QString& file) { return Shell_OpenFile(prompts, file); };
     return desktop;
 }
 
@@ -192,8 +192,19 @@ struct VLMExcel::SheetSpool {
     }
 };
 
-VLMExcel::VLMExcel(WorkbookDesktop desktop)
-    : mDesktop(std::move(desktop))
+VLMExcel::VLMExcel(Prompter& prompts)
+    : VLMExcel(prompts, WorkbookDesktop::system(prompts))
+{
+}
+
+VLMExcel::VLMExcel(Prompter& prompts, WorkbookDesktop desktop)
+    : mPrompts(prompts)
+    , mDesktop(std::move(desktop))
+{
+}
+
+VLMExcel::VLMExcel()
+    : VLMExcel(prompter())
 {
 }
 
@@ -289,7 +300,7 @@ bool VLMExcel::AddSheetVS(const GridStore& grid, const QString& Title, HiddenRow
     return guarded(QStringLiteral("VLMExcel.AddSheetVS"), false, [&] {
         bool writeHidden = hidden == HiddenRows::Write;
         if (hidden == HiddenRows::AskUser)
-            writeHidden = fg_SaveAllRecords(grid);
+            writeHidden = fg_SaveAllRecords(mPrompts, grid);
         ensureWorkbook();
         if (!Title.isEmpty()) {
             const QString refused = nameRefusal(Title);
@@ -499,8 +510,8 @@ bool VLMExcel::Show()
         if (!mWorkbook)
             throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The workbook has no sheet"));
         if (!mDesktop.programRegistered || !mDesktop.programRegistered(QStringLiteral("xlsx"))) {
-            Prompt_Message(QStringLiteral("Microsoft Excel must be installed to use this feature"),
-                appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok);
+            mPrompts.message({ QStringLiteral("Microsoft Excel must be installed to use this feature"),
+                appEnv().productNameLong(), PromptIcon::Information, PromptButtons::Ok });
             return false;
         }
         // The program reads the file after this returns: it stays in the program's temporary

@@ -23,6 +23,7 @@
 #include <vector>
 
 class GridStore;
+class Prompter;
 struct lxw_workbook;
 
 // What the workbook needs of the desktop to show a workbook to the user.
@@ -31,13 +32,17 @@ struct WorkbookDesktop {
     std::function<bool(const QString& extension)> programRegistered;
     // Opens the file with that program; false when it cannot.
     std::function<bool(const QString& file)> openWithProgram;
-    // The desktop's own: xdg-mime and the desktop's opener.
-    static WorkbookDesktop system();
+    // The desktop's own: xdg-mime and the desktop's opener, whose messages go to `prompts`.
+    static WorkbookDesktop system(Prompter& prompts);
 };
 
 class VLMExcel {
 public:
-    explicit VLMExcel(WorkbookDesktop desktop = WorkbookDesktop::system());
+    // Questions (saving a filtered grid whole, a missing spreadsheet program) go to `prompts`.
+    explicit VLMExcel(Prompter& prompts);
+    VLMExcel(Prompter& prompts, WorkbookDesktop desktop);
+    // The same for callers not yet handed a prompter: the questions go to the installed one.
+    VLMExcel();
     ~VLMExcel();
     VLMExcel(const VLMExcel&) = delete;
     VLMExcel& operator=(const VLMExcel&) = delete;
@@ -110,6 +115,7 @@ private:
     struct SheetSpool;
     SheetSpool& appendSheet(const QString& name);
 
+    Prompter& mPrompts;
     WorkbookDesktop mDesktop;
     const WriterFunctions* mWriter = nullptr;
     lxw_workbook* mWorkbook = nullptr;

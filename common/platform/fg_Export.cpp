@@ -213,7 +213,8 @@ QString fg_HtmlPage(const GridStore& grid, const GridLook& look, const QString& 
     return page;
 }
 
-void fg_SaveAsHTML(const GridStore& grid, const GridLook& look, const QString& title, bool chooseBrowser)
+void fg_SaveAsHTML(
+    Prompter& prompts, const GridStore& grid, const GridLook& look, const QString& title, bool chooseBrowser)
 {
     const QString page = fg_HtmlPage(grid, look, title);
     QTemporaryFile file(HostPaths::tempDir() + QLatin1String("/XXXXXXXX.htm"));
@@ -223,13 +224,13 @@ void fg_SaveAsHTML(const GridStore& grid, const GridLook& look, const QString& t
         throw FileErrors::openError(file.fileTemplate(), true, errno);
     FileErrors::writeAll(file, Win1252::encode(page));
     file.close();
-    File_PreviewInBrowser(file.fileName(), chooseBrowser);
+    File_PreviewInBrowser(prompts, file.fileName(), chooseBrowser);
 }
 
-bool fg_FileExportXLS(const GridStore& grid, const QString& fileName)
+bool fg_FileExportXLS(Prompter& prompts, const GridStore& grid, const QString& fileName)
 {
     try {
-        VLMExcel excel;
+        VLMExcel excel(prompts);
         if (!excel.Success())
             return false;
         // A sheet that could not be written whole is not saved as if it were.
@@ -237,9 +238,9 @@ bool fg_FileExportXLS(const GridStore& grid, const QString& fileName)
             return false;
         return excel.SaveAs(fileName);
     } catch (const AppError& e) {
-        Prompt_Message(
-            QLatin1String("Error saving ") + fileName + QLatin1String(" to Excel file format.\r\n\r\n") + e.text(),
-            QStringLiteral("Excel Save Error"), PromptIcon::Warning, PromptButtons::Ok);
+        prompts.message(
+            { QLatin1String("Error saving ") + fileName + QLatin1String(" to Excel file format.\r\n\r\n") + e.text(),
+                QStringLiteral("Excel Save Error"), PromptIcon::Warning, PromptButtons::Ok });
         Debug_Log(e.number(), e.text(), QStringLiteral("fg_FileExportXLS"));
         return false;
     }

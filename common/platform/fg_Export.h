@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class GridStore;
+class Prompter;
 struct GridLook;
 
 // The delimited text of a grid (fg_SaveAs) and the question whether a filtered grid is saved
@@ -23,7 +24,8 @@ struct GridLook;
 QString fg_HtmlPage(const GridStore& grid, const GridLook& look, const QString& title);
 // Writes fg_HtmlPage to a new temporary .htm file and shows it in the preview browser (asking
 // for the browser first with `chooseBrowser`). A file that cannot be written throws AppError.
-void fg_SaveAsHTML(const GridStore& grid, const GridLook& look, const QString& title, bool chooseBrowser);
+void fg_SaveAsHTML(
+    Prompter& prompts, const GridStore& grid, const GridLook& look, const QString& title, bool chooseBrowser);
 // Writes the grid (all rows, hidden ones too) as a one-sheet workbook. True when saved; a
 // failure is told to the user ("Excel Save Error"), reported and gives False.
-bool fg_FileExportXLS(const GridStore& grid, const QString& fileName);
+bool fg_FileExportXLS(Prompter& prompts, const GridStore& grid, const QString& fileName);

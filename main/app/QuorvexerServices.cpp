@@ -221,7 +221,7 @@ DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_p
             [wizards = presentations.wizards](const std::shared_ptr<VlmSurvey>& survey) {
                 if (!survey)
                     return;
-                const WorkbookDesktop desktop = WorkbookDesktop::system();
+                const WorkbookDesktop desktop = WorkbookDesktop::system(prompter());
                 const PowerPointPresentServices services { wizards,
                     appData().ReservedFile(QStringLiteral("autopres.wzu")),
                     QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")), desktop.programRegistered,
@@ -347,7 +347,7 @@ InvitePane::Services invitePaneServices()
 {
     return InvitePane::Services {
         .mainBar = &mainCommandBar,
-        .openURL = &Shell_OpenURL,
+        .openURL = [](const QString& address) { return Shell_OpenURL(prompter(), address); },
         .branded = appBranding().IsBranded(),
     };
 }
@@ -668,9 +668,10 @@ void QuorvexerServices::mainWindow()
         .openByType = [](const QString& file) { return Win_FileOpen(file); },
         .chooseRecent = [](const QString& kind, const QString& extension,
                             const QString& title) { return RecentFiles_OpenDlg(kind, extension, title); },
-        .chooseItem
-        = [](const QString& choices, int picture,
-              const QString& title) { return ListDialog::GetChoiceString(choices, picture, title, QString(), false); },
+        .chooseItem =
+            [this](const QString& choices, int picture, const QString& title) {
+                return ListDialog::GetChoiceString(mPrompts, choices, picture, title, QString(), false);
+            },
         .statusText = [](const QString& text) { App_SetStatusText(text); },
         .openQuestionnaire
         = [this](const QString& file) { mMainWindowServices->newQuestionnaire.openInDesigner(file, false); },

@@ -151,7 +151,7 @@ bool WebUpdates::LoadLocalFile(const QString& Path)
         const QString temp = appData().RandomFile(QStringLiteral("htm"));
         if (temp.isEmpty())
             throw AppError(Rt::ErrPathFileAccess, QStringLiteral("No temporary file for the About page."));
-        const QString page = AboutPage_FillFromApplication(File_Read(Path));
+        const QString page = AboutPage_FillFromApplication(File_Read(mPrompts, Path));
         if (!File_Output(temp, page, true))
             throw AppError(Rt::ErrPathFileAccess, QLatin1String("The About page cannot be written to ") + temp);
         // The About page is the program's own static page: a simple viewer shows it, in every

@@ -116,11 +116,11 @@ frmOptions::frmOptions(Prompter& prompts, OptionsDialogHooks hooks, QWidget* par
     if (!mHooks.chooseFolder)
         mHooks.chooseFolder = [](const QString& t) { return Shell_BrowseFolder(t); };
     if (!mHooks.openFile)
-        mHooks.openFile = [](const QString& path) { return Shell_OpenFile(path); };
+        mHooks.openFile = [this](const QString& path) { return Shell_OpenFile(mPrompts, path); };
     if (!mHooks.settings.detectBrowsers)
         mHooks.settings.detectBrowsers = [] { File_DetectBrowsers(); };
     if (!mHooks.settings.programPath)
-        mHooks.settings.programPath = [](const QString& path) { return File_ProgramPath(path, false); };
+        mHooks.settings.programPath = [this](const QString& path) { return File_ProgramPath(mPrompts, path, false); };
     mSettings = OptionsSettings(mHooks.settings);
 
     setObjectName(QStringLiteral("frmOptions"));
@@ -851,7 +851,8 @@ void frmOptions::cmdOK_Click()
 
 void frmOptions::CmdReset_Click()
 {
-    if (Prompt_YesNo(QLatin1String("All options will be set to their initial settings\r\nDo you wish to proceed?"),
+    if (Prompt_YesNo(mPrompts,
+            QLatin1String("All options will be set to their initial settings\r\nDo you wish to proceed?"),
             vbExclamation, vbNo, title())
         != vbYes)
         return;
@@ -899,8 +900,9 @@ void frmOptions::CmdAddBrowser_Click()
     if (path.isEmpty())
         return;
     mark(kApplications);
-    const QString name = InputBoxEx::Af_Open(QStringLiteral("Please enter a name to describe this application"),
-        QStringLiteral("Application Title"), QString());
+    const QString name
+        = InputBoxEx::Af_Open(mPrompts, QStringLiteral("Please enter a name to describe this application"),
+            QStringLiteral("Application Title"), QString());
     const OptionsBrowser browser { name, path };
     auto* item = new QListWidgetItem(browser.listText(), mBrowserList);
     item->setData(Qt::UserRole, browser.name);
@@ -939,7 +941,7 @@ void frmOptions::CmdAddDropDown_Click()
 {
     guarded(QStringLiteral("CmdAddDropDown_Click"), [&] {
         const QString name
-            = InputBoxEx::Af_Open(QStringLiteral("Please enter the Name of the AutoDropdown you wish to add"),
+            = InputBoxEx::Af_Open(mPrompts, QStringLiteral("Please enter the Name of the AutoDropdown you wish to add"),
                 QStringLiteral("AutoDropdown"), QString());
         if (name.isEmpty())
             return;
@@ -971,7 +973,8 @@ void frmOptions::CmdDeleteDropDown_Click()
         if (!name.isEmpty() && OptionsSettings::IsBareListName(name)) {
             const QString file = appData().AutoDropdownFile(name + QLatin1String(".txt"));
             if (QFileInfo::exists(file)
-                && Prompt_YesNo(QLatin1String("Are you sure you want to delete ") + QFileInfo(file).completeBaseName()
+                && Prompt_YesNo(mPrompts,
+                       QLatin1String("Are you sure you want to delete ") + QFileInfo(file).completeBaseName()
                            + QLatin1String(" AutoDropdown?"),
                        vbInformation, vbYes, title())
                     == vbYes) {

@@ -33,7 +33,7 @@ const QString kRequiredComponentsPage = QStringLiteral("https://www.velmora.exam
 bool missingComponent(Prompter& prompts, const QString& text)
 {
     prompts.message({ text, kMissingTitle, PromptIcon::Information });
-    Shell_OpenURL(kRequiredComponentsPage);
+    Shell_OpenURL(prompts, kRequiredComponentsPage);
     return false;
 }
 

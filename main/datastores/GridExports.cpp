@@ -24,7 +24,7 @@ void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& g
         return;
     int refused = 0;
     try {
-        const bool allRows = fg_SaveAllRecords(grid);
+        const bool allRows = fg_SaveAllRecords(prompts, grid);
         AppProgress progress(QStringLiteral("Database"), QStringLiteral("Saving to Access database..."), true);
         if (!store.BeginBatch())
             throw AppError(kDbErrorNumber, QStringLiteral("The records cannot be saved together."));

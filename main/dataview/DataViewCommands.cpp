@@ -69,7 +69,7 @@ DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts)
                 + QLatin1String("Open it from the response data view to add and look at responses."),
             QStringLiteral("Response Database"), PromptIcon::Information });
     };
-    hooks.openWithProgram = [](const QString& file) { return Shell_OpenFile(file); };
+    hooks.openWithProgram = [&prompts](const QString& file) { return Shell_OpenFile(prompts, file); };
     hooks.programRegistered = [](const QString& extension) { return Desktop_HasProgramForExtension(extension); };
     hooks.applyChartTemplate = [&prompts](ChartModel& chart, const QString& file) {
         ChartOperations(prompts, appData(), App_SetStatusText, MenuState::GetMenuPathText)
@@ -193,7 +193,7 @@ void VD_SaveAs(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& 
         else if (extension == QLatin1String("CSV"))
             fg_SaveAs(grid, file, QStringLiteral(", "), 0, 2, false);
         else if (extension == QLatin1String("XLSX") || extension == QLatin1String("XLS"))
-            fg_FileExportXLS(grid, file);
+            fg_FileExportXLS(prompts, grid, file);
         else {
             Debug_IllegalCase(file, QStringLiteral("Save As"));
             prompts.message({ QLatin1String("The responses cannot be saved as \"") + QFileInfo(file).fileName()

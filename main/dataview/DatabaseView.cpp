@@ -415,7 +415,7 @@ void DatabaseView::Rv_Zoom()
         if (!mRules || row <= 0 || col <= 1)
             return;
         const QString shown = mRules->ZoomText(row, col);
-        TextPrompter prompter;
+        TextPrompter prompter(mPrompts);
         prompter.Af_Open(shown, mGrid->colKey(col), kZoomHeightTwips);
         if (prompter.TextString != shown) {
             mRules->UpdateCell(row, col, prompter.TextString, mGrid->TextMatrix(row, col));
@@ -547,7 +547,7 @@ bool DatabaseView::FileMenuCommands(CommandBarTool& Tool)
             // Nothing: the grid has no page set-up of its own.
         } else if (name == QLatin1String("miFPreviewInBrowser")
             || name == QLatin1String("miFPreviewInBrowserShortcut")) {
-            fg_SaveAsHTML(mGrid->store(), fg_Look(*mGrid), mSurvey->DataConnection()->Label(),
+            fg_SaveAsHTML(mPrompts, mGrid->store(), fg_Look(*mGrid), mSurvey->DataConnection()->Label(),
                 name == QLatin1String("miFPreviewInBrowser"));
         } else {
             return false;

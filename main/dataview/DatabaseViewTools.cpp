@@ -129,7 +129,8 @@ void DatabaseView::Rv_Grid_ShowSpecificCols()
         CoreCollection headings;
         for (int c : hidden)
             headings.Add(fg_GetCellText(*mGrid, 0, c));
-        const int chosen = ListDialog::GetChoiceIndex(headings, 1, QStringLiteral("Show Hidden Column"), 1, false);
+        const int chosen
+            = ListDialog::GetChoiceIndex(mPrompts, headings, 1, QStringLiteral("Show Hidden Column"), 1, false);
         if (chosen < 1 || chosen > int(hidden.size()))
             return;
         mGrid->setColHidden(hidden[size_t(chosen - 1)], false);
@@ -320,8 +321,8 @@ void DatabaseView::Rv_ProfileRecord(const QString& FileName)
         }
         if (mGrid->Row() <= 0 || !mSurvey || !mSurvey->GetQuestionnaire())
             return;
-        const QString kind = ListDialog::GetChoiceString(
-            QStringLiteral("As Text Report|As HTML Report"), 14, QStringLiteral("Profile Report"), QString(), false);
+        const QString kind = ListDialog::GetChoiceString(mPrompts, QStringLiteral("As Text Report|As HTML Report"), 14,
+            QStringLiteral("Profile Report"), QString(), false);
         if (kind.isEmpty())
             return;
         const bool html = kind == QLatin1String("As HTML Report");

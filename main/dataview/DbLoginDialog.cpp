@@ -143,7 +143,7 @@ void DbLoginDialog::BrowseButton_Click()
 {
     guarded(QStringLiteral("BrowseButton_Click"), [&] {
         const QString choice = ListDialog::GetChoiceString(
-            machineDsnEntries().join(u'|'), 23, QStringLiteral("Choose a DSN:"), QString(), false);
+            mPrompts, machineDsnEntries().join(u'|'), 23, QStringLiteral("Choose a DSN:"), QString(), false);
         if (!choice.isEmpty())
             mDsnCombo->setEditText(DbLoginRules::dsnOfChoice(choice));
     });

@@ -87,7 +87,7 @@ void db_CreateDataDictionaryHTTP(Prompter& prompts, Questionnaire& questionnaire
         const QString file = appData().RandomFile(QStringLiteral("htm"));
         if (file.isEmpty() || !File_Output(file, text, true))
             return;
-        File_PreviewInBrowser(file, false);
+        File_PreviewInBrowser(prompts, file, false);
         questionnaire.Properties()->TablesCreated = true;
     });
 }

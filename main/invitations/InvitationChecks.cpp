@@ -84,7 +84,7 @@ void InvitationManager::CmdFindDuplicates()
                 names << name;
         }
         const QString chosen = ListDialog::GetChoiceString(
-            names.join(u'|'), 0, QStringLiteral("Select the field to search on"), QString(), false);
+            mPrompts, names.join(u'|'), 0, QStringLiteral("Select the field to search on"), QString(), false);
         if (chosen.isEmpty() || !FieldColumns.contains(chosen))
             return;
         const int col = FieldColumns.value(chosen);

@@ -237,7 +237,7 @@ bool InvitationManager::MenuCommands_Insert(CommandBarTool& Tool)
         } refresh { *this };
         changeMessage([&] {
             if (is(Tool, "miIBullet")) {
-                TextBox_InsertBullet(*mTXNormalView);
+                TextBox_InsertBullet(mPrompts, *mTXNormalView);
             } else if (is(Tool, "miISymbol")) {
                 TX9_InsertSymbol(mTXNormal);
             } else if (is(Tool, "miIDateAndTime")) {

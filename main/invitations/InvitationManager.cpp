@@ -456,8 +456,8 @@ QString InvitationManager::DeterminedURL()
 void InvitationManager::SetURL()
 {
     try {
-        const QString answer
-            = InputBoxEx::Af_Open(QStringLiteral("Hyperlink of Survey location"), kInvitations, Invitation.URL);
+        const QString answer = InputBoxEx::Af_Open(
+            mPrompts, QStringLiteral("Hyperlink of Survey location"), kInvitations, Invitation.URL);
         if (answer.isEmpty())
             return;
         Invitation.URL = answer;
@@ -471,7 +471,7 @@ void InvitationManager::SetURL()
 void InvitationManager::SetAOLMsg()
 {
     try {
-        TextPrompter prompter;
+        TextPrompter prompter(mPrompts);
         prompter.Af_Open(Invitation.AOLMessage, QStringLiteral("AOL Message"), 3000);
         Invitation.AOLMessage = prompter.TextString;
         Invitation.IsDirty = true;

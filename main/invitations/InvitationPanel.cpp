@@ -103,7 +103,7 @@ bool InvitationManager::MakeSurveyTables()
 {
     mPrompts.message({ QStringLiteral("Respondent Table Not Found."), QStringLiteral("Invitation Manager"),
         PromptIcon::Information });
-    const int choice = ListDialog::GetChoiceIndex(QStringLiteral("using ODBC|using the Web"), 0,
+    const int choice = ListDialog::GetChoiceIndex(mPrompts, QStringLiteral("using ODBC|using the Web"), 0,
         QStringLiteral("Do you want to create the tables now?"), 1, false);
     if (choice <= 0 || !SourceQuestionnaire)
         return false;
@@ -294,18 +294,20 @@ void InvitationManager::CmdGeneratePasswords()
                 { QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase });
             return;
         }
-        const int kind = ListDialog::GetChoiceIndex(QStringLiteral("Random Password|Same Password for all Panelists"),
-            0, QStringLiteral("Select Password Type"), 1, false);
+        const int kind
+            = ListDialog::GetChoiceIndex(mPrompts, QStringLiteral("Random Password|Same Password for all Panelists"), 0,
+                QStringLiteral("Select Password Type"), 1, false);
         if (kind <= 0)
             return;
         QString same;
         if (kind == 2) {
-            same = InputBoxEx::Af_Open(QStringLiteral("Password"), QStringLiteral("Select a password"), QString());
+            same = InputBoxEx::Af_Open(
+                mPrompts, QStringLiteral("Password"), QStringLiteral("Select a password"), QString());
             if (same.isEmpty())
                 return;
         }
         const int overwrite = ListDialog::GetChoiceIndex(
-            QStringLiteral("Yes|No"), 0, QStringLiteral("Overwrite existing Passwords's?"), 1, false);
+            mPrompts, QStringLiteral("Yes|No"), 0, QStringLiteral("Overwrite existing Passwords's?"), 1, false);
         if (overwrite <= 0)
             return;
         Grid& grid = *mInvitePanel;

@@ -148,7 +148,7 @@ void InvitationManager::CmdAddField()
 {
     if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
         return;
-    const QString name = InputBoxEx::Af_Open(QStringLiteral("Name"), QStringLiteral("New Field"), QString());
+    const QString name = InputBoxEx::Af_Open(mPrompts, QStringLiteral("Name"), QStringLiteral("New Field"), QString());
     if (!name.isEmpty()) {
         bool used = false;
         for (int c = 0; c < mInvitePanel->Cols() && !used; ++c)
@@ -223,12 +223,12 @@ void InvitationManager::CmdGenerateUserIDs()
     try {
         if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
             return;
-        const int kind = ListDialog::GetChoiceIndex(
-            QStringLiteral("Random Number|Encrypted e-mail address"), 0, QStringLiteral("Select ID Type"), 1, false);
+        const int kind = ListDialog::GetChoiceIndex(mPrompts, QStringLiteral("Random Number|Encrypted e-mail address"),
+            0, QStringLiteral("Select ID Type"), 1, false);
         if (kind <= 0)
             return;
         const int overwrite = ListDialog::GetChoiceIndex(
-            QStringLiteral("Yes|No"), 0, QStringLiteral("Overwrite existing ID's?"), 1, false);
+            mPrompts, QStringLiteral("Yes|No"), 0, QStringLiteral("Overwrite existing ID's?"), 1, false);
         if (overwrite <= 0)
             return;
         const int rows = mInvitePanel->Rows();

@@ -77,7 +77,7 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
         }
         if (DoSend) {
             if (Invitation.URL.isEmpty()) {
-                const QString answer = InputBoxEx::Af_Open(
+                const QString answer = InputBoxEx::Af_Open(mPrompts,
                     QStringLiteral("What is the link or web address where the survey can be found?"),
                     QStringLiteral("No URL Specified"), QString());
                 if (answer.isEmpty()) {
@@ -90,7 +90,7 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
                 pane().ShowURL(answer);
                 UpdateFileMenu();
             }
-            const int choice = ListDialog::GetChoiceIndex(
+            const int choice = ListDialog::GetChoiceIndex(mPrompts,
                 QStringLiteral("Initial Invitation|First Reminder|Second Reminder|Third Reminder"), 0,
                 QStringLiteral("Send Invitation"), 1, false);
             if (choice <= 0)

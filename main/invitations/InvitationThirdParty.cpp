@@ -65,7 +65,7 @@ bool saveShownRowsAsWorkbook(Prompter& prompts, const GridStore& grid, const QSt
                 shown.setText(to, c + 1, grid.displayText(r, c));
             ++to;
         }
-        VLMExcel excel;
+        VLMExcel excel(prompts);
         if (!excel.Success())
             return false;
         if (!excel.AddSheetVS(shown, QString(), VLMExcel::HiddenRows::Write))

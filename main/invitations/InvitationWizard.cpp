@@ -58,9 +58,9 @@ void InvitationManager::CreateMessageFromWizard()
     step([&] {
         Invitation.URL = answer("URL");
         if (Invitation.URL.size() > kLongestURL) {
-            const QString shorter
-                = InputBoxEx::Af_Open(QStringLiteral("URL's should be less then 76 characters, Please enter a new URL"),
-                    QStringLiteral("URL Too Long"), Invitation.URL);
+            const QString shorter = InputBoxEx::Af_Open(mPrompts,
+                QStringLiteral("URL's should be less then 76 characters, Please enter a new URL"),
+                QStringLiteral("URL Too Long"), Invitation.URL);
             if (!shorter.isEmpty())
                 Invitation.URL = shorter;
         }

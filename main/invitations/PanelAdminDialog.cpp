@@ -408,8 +408,9 @@ void PanelAdminDialog::DeletePanelistButton_Click()
     const GridRect selection = mMasterPanelGrid->selection();
     if (selection.row1 < 1 || selection.row2 < 1)
         return;
-    const QString answer = InputBoxEx::Af_Open(QStringLiteral("Are you sure you want to delete the selected "
-                                                              "panelist(s)?")
+    const QString answer = InputBoxEx::Af_Open(mPrompts,
+        QStringLiteral("Are you sure you want to delete the selected "
+                       "panelist(s)?")
             + kCrLf + QStringLiteral("Type YES (in UPPERCASE) in the field below if you wish to continue."),
         QStringLiteral("Delete Panelist(s)"), QString());
     if (answer != QLatin1String("YES"))
@@ -588,7 +589,7 @@ void PanelAdminDialog::TableDeleteButton_Click()
         const QString table = GetSelectedTableName();
         if (table.isEmpty())
             return;
-        const QString answer = InputBoxEx::Af_Open(
+        const QString answer = InputBoxEx::Af_Open(mPrompts,
             QStringLiteral("WARNING: Deleted Tables can not be recovered. All of the data in the table named '") + table
                 + QStringLiteral("' will be lost.  Type YES (in UPPERCASE) in the field below if you wish to "
                                  "continue."),

@@ -10,7 +10,7 @@
 
 std::optional<WorksheetCells> Worksheet_Choose(Prompter& prompts, const QString& file, const WorksheetChoice& choice)
 {
-    VLMExcel excel;
+    VLMExcel excel(prompts);
     excel.OpenFile(file);
     CoreCollection sheets;
     for (const QString& name : excel.WorkSheets())
@@ -23,8 +23,8 @@ std::optional<WorksheetCells> Worksheet_Choose(Prompter& prompts, const QString&
             choice.title, PromptIcon::Critical });
         return std::nullopt;
     }
-    const int index
-        = ListDialog::GetChoiceIndex(sheets, choice.picture, QStringLiteral("Select Sheet"), choice.preselected, false);
+    const int index = ListDialog::GetChoiceIndex(
+        prompts, sheets, choice.picture, QStringLiteral("Select Sheet"), choice.preselected, false);
     if (index < 1)
         return std::nullopt;
     const std::shared_ptr<const WorkbookSheet> sheet = excel.Worksheet(index);

@@ -235,7 +235,7 @@ bool DocumentWindows::checkReadable(const QString& path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const int error = path.isEmpty() ? ENOENT : errno;
         if (error == ENOENT || error == ENOTDIR) {
-            File_CheckExists(path, title); // with the hint where it may have gone
+            File_CheckExists(prompter(), path, title); // with the hint where it may have gone
             Debug_ConditionFailure(QStringLiteral("Win_FileOpen"));
         } else {
             // A folder on the way that may not be entered, a loop of links, ...
@@ -296,7 +296,7 @@ void Win_Arrange()
     guarded(QStringLiteral("Win_Arrange"), [] {
         frmMain& main = mainWindow();
         QMdiArea& area = *main.mdiArea();
-        const int index = ListDialog::GetChoiceIndex(
+        const int index = ListDialog::GetChoiceIndex(prompter(),
             QStringLiteral("Cascade|Tile Top To Bottom|Tile Side By Side|Arrange Icons|Maximize Current "
                            "Window|Minimize Current Window"),
             8, QStringLiteral("Arrange Windows"), 1, false);
@@ -402,7 +402,8 @@ void Win_WindowList()
             if (windows.at(i) == main.activeChild())
                 current = i + 1;
         }
-        const int chosen = ListDialog::GetChoiceIndex(titles, 0, QStringLiteral("Window List"), current, false);
+        const int chosen
+            = ListDialog::GetChoiceIndex(prompter(), titles, 0, QStringLiteral("Window List"), current, false);
         if (chosen < 1 || chosen > windows.size())
             return;
         QMdiSubWindow* window = windows.at(chosen - 1);

@@ -100,7 +100,7 @@ void ShowTechSupportPage()
     try {
         const ApplicationBranding& branding = appBranding();
         if (!branding.TechSupportURL.isEmpty()) {
-            Shell_OpenURL(branding.TechSupportURL);
+            Shell_OpenURL(prompter(), branding.TechSupportURL);
             return;
         }
     } catch (const std::exception&) {
@@ -112,7 +112,7 @@ void ShowTechSupportPage()
     } catch (const std::exception&) {
     }
     try {
-        page = File_Read(appData().ReservedFile(QStringLiteral("techsupp.htm")));
+        page = File_Read(prompter(), appData().ReservedFile(QStringLiteral("techsupp.htm")));
     } catch (const std::exception&) {
     }
     try {
@@ -123,7 +123,7 @@ void ShowTechSupportPage()
         return;
     try {
         File_Write(file, true, page);
-        Shell_OpenURL(file);
+        Shell_OpenURL(prompter(), file);
     } catch (const std::exception&) {
     }
 }

@@ -6,6 +6,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
@@ -233,7 +234,7 @@ bool MainMenuCommands::InsertMenuCommands(CommandBarTool& Tool)
     // clang-format on
     if (name == QLatin1String("miIBullet")) {
         // Bullets are reported under their own name (TextBox_InsertBullet).
-        return run(proc, [this] { TextBox_InsertBullet(textControl()); });
+        return run(proc, [this] { TextBox_InsertBullet(prompter(), textControl()); });
     }
     if (const TextOperation operation = operations.value(name, nullptr)) {
         return run(proc, [&] {
@@ -343,12 +344,12 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
     if (name == QLatin1String("miHHowDoIDrop"))
         return run(proc, [&] { mMain.commandBar().band(QLatin1String(kHowDoIBand)).popup(QCursor::pos()); });
     if (name == QLatin1String("miHHowDoI?"))
-        return run(proc, [] { HowDo_Show(appData().ReservedFile(QStringLiteral("FAQhelp.txt"))); });
+        return run(proc, [] { HowDo_Show(prompter(), appData().ReservedFile(QStringLiteral("FAQhelp.txt"))); });
     if (name == QLatin1String("miHAskTechnicalSupport"))
         return run(proc, [] { ShowTechSupportPage(); });
     if (name == QLatin1String("miHFeedback")) {
         return run(proc, [] {
-            Shell_OpenURL(
+            Shell_OpenURL(prompter(),
                 AppCon_GetStr(QLatin1String(kFeedbackAddressSetting), QString::fromLatin1(kDefaultFeedbackAddress)));
         });
     }

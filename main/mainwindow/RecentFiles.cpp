@@ -4,6 +4,7 @@
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/DocumentWindows.h"
@@ -169,7 +170,7 @@ QString RecentFiles_OpenDlg(const QString& DocKind, const QString& Extension, co
         }
         if (choices.Count() > 0) {
             choices.Add(QString(kOpenOther));
-            const QString chosen = ListDialog::GetChoiceString(choices, 14, Title, QString(), false);
+            const QString chosen = ListDialog::GetChoiceString(prompter(), choices, 14, Title, QString(), false);
             if (chosen != kOpenOther)
                 return chosen;
         }

@@ -19,7 +19,7 @@ bool Preso_IsTableCode(const QString& code)
 void Preso_AnalyzeWithExcel(const PresentationContext& p, const WorkbookDesktop& desktop)
 {
     guarded(QStringLiteral("Preso_AnalyzeWithExcel"), [&] {
-        VLMExcel workbook(desktop);
+        VLMExcel workbook(p.prompts(), desktop);
         if (!workbook.Success())
             return;
         const PresentationState& state = p.state();

@@ -148,7 +148,8 @@ bool frmPreso::FileMenuCommands(CommandBarTool& Tool)
             if (mainTX)
                 Preso_PrintPreview(p, SlideDocumentTools { *mainTX }, Preso_ShowPrintPreview);
         } else if (is(Tool, "miFPreviewInBrowser") || is(Tool, "miFPreviewInBrowserShortcut")) {
-            Preso_PreviewInBrowser(p, is(Tool, "miFPreviewInBrowser"), File_PreviewInBrowser);
+            Preso_PreviewInBrowser(p, is(Tool, "miFPreviewInBrowser"),
+                [&p](const QString& path, bool choose) { File_PreviewInBrowser(p.prompts(), path, choose); });
         } else {
             return false;
         }
@@ -159,8 +160,9 @@ bool frmPreso::FileMenuCommands(CommandBarTool& Tool)
 void frmPreso::Preso_FileSend()
 {
     guarded(QStringLiteral("Preso_FileSend"), [&] {
-        const QString choice = ListDialog::GetChoiceString(QLatin1String(PresentationCommandRules::kSendChoices), 24,
-            QStringLiteral("Send Presentation"), QString(), false);
+        const QString choice
+            = ListDialog::GetChoiceString(context().prompts(), QLatin1String(PresentationCommandRules::kSendChoices),
+                24, QStringLiteral("Send Presentation"), QString(), false);
         const QString name = PresentationCommandRules::sendFileName(choice);
         if (name.isEmpty())
             return;
@@ -327,7 +329,7 @@ bool frmPreso::FormatMenuCommands(CommandBarTool& Tool)
                 PresoTxControl->mergeCharFormat(format);
             }
         } else if (is(Tool, "miOBullets")) {
-            TextBox_InsertBullet(PresoTxControl);
+            TextBox_InsertBullet(context().prompts(), PresoTxControl);
         } else if (is(Tool, "miOGrowFont")) {
             if (const auto size = PresentationCommandRules::grownFontSize(tx.FontSize()))
                 tx.setFontSize(*size);
@@ -362,12 +364,12 @@ bool frmPreso::ToolsMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("ToolsMenuCommands"), true, [&] {
         const PresentationContext p = context();
         if (is(Tool, "miTAnalyzeWithExcel")) {
-            Preso_AnalyzeWithExcel(p, WorkbookDesktop::system());
+            Preso_AnalyzeWithExcel(p, WorkbookDesktop::system(p.prompts()));
         } else if (is(Tool, "miTPublishWithWord")) {
             if (RichText* mainTX = mServices.mainText())
                 Preso_PublishWithWord(p, SlideDocumentTools { *mainTX }, TX9_PublishWithWord);
         } else if (is(Tool, "miTPresentWithPowerPoint")) {
-            Preso_PresentWithPowerPoint(p, WorkbookDesktop::system());
+            Preso_PresentWithPowerPoint(p, WorkbookDesktop::system(p.prompts()));
         } else {
             return false;
         }

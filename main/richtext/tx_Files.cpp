@@ -67,7 +67,7 @@ void tellLaterVersion(Prompter& prompts, const QString& path)
 bool tx_FileOpen(Prompter& prompts, RichText& tx, const QString& path)
 {
     return guarded(QStringLiteral("tx_FileOpen"), false, [&] {
-        if (!File_CheckExists(path))
+        if (!File_CheckExists(prompts, path))
             return false;
         QString extension = FileName_Ext(path);
         // A web page opens as its source text.
@@ -98,7 +98,7 @@ bool tx_FileOpen(Prompter& prompts, RichText& tx, const QString& path)
 
 bool tx_FileOpen_Engine(Prompter& prompts, const QString& path, const QString& extension, RichText& tx)
 {
-    if (!File_CheckExists(path))
+    if (!File_CheckExists(prompts, path))
         return false;
     Debug_Assert(!extension.isEmpty(), QStringLiteral("tx_FileOpen_Engine"));
     try {

@@ -284,7 +284,7 @@ void Calculator::Af_Open(Prompter& prompts, RichText& tx, QWidget* parent)
             } catch (...) {
                 selected.clear();
             }
-            const QString calculation = InputBoxEx::Af_Open(
+            const QString calculation = InputBoxEx::Af_Open(prompts,
                 QStringLiteral("Please edit the calculation that was derived from your selection:"),
                 QStringLiteral("Calculator"), CalculatorKeys::deriveCalculation(selected));
             // Each character as the same typed key, then "=": the calculator opens on the result.

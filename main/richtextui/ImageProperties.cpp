@@ -341,16 +341,16 @@ void ImageProperties::editImage()
 {
     const QString file = TxtFileName->text();
     if (!file.isEmpty() && QFileInfo(file).isFile())
-        Shell_EditFile(file);
+        Shell_EditFile(mPrompts, file);
     else
         mPrompts.message({ tr("File Not Found") + u'\n' + file, appBranding().ProductNameShort, PromptIcon::Critical });
 }
 
 void ImageProperties::chooseTarget()
 {
-    const QString chosen
-        = ListDialog::GetChoiceString(QStringLiteral("Page Default|Same Frame|Whole Page|New Window|Parent Frame"), 1,
-            tr("Target Frame"), TxtTarget->text(), false);
+    const QString chosen = ListDialog::GetChoiceString(mPrompts,
+        QStringLiteral("Page Default|Same Frame|Whole Page|New Window|Parent Frame"), 1, tr("Target Frame"),
+        TxtTarget->text(), false);
     if (chosen.isEmpty())
         return;
     TxtTarget->setText(chosen == QLatin1String("Page Default") ? QString() : chosen);

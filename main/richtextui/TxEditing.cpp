@@ -322,7 +322,7 @@ bool TX9_InsertImage(Prompter& prompts, RichText& tx)
     dlg.FilterIndex = 1;
     dlg.Flags = 0x1804;
     dlg.CancelError = false;
-    dlg.ShowOpen();
+    dlg.ShowOpen(prompts);
     if (dlg.FileName.isEmpty())
         return false;
     if (!tx.ImageInsert(dlg.FileName, 100, 100)) {

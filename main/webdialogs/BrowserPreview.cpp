@@ -86,12 +86,12 @@ void PreviewInBrowser(Prompter& prompts, Questionnaire& questionnaire, bool Show
         const HtmlPageList& pages = *result.Pages;
         const QString first = pages.front()->SaveLocation();
         if (pages.size() == 1) {
-            File_PreviewInBrowser(first, ShowDialog);
+            File_PreviewInBrowser(prompts, first, ShowDialog);
             return 0;
         }
         const QString navigation = writeTemporaryPage(PreviewNavigationPage(pages));
         const QString frames = writeTemporaryPage(PreviewFramePage(first, navigation));
-        File_PreviewInBrowser(frames, ShowDialog);
+        File_PreviewInBrowser(prompts, frames, ShowDialog);
         return 0;
     });
 }

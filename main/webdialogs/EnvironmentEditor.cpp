@@ -217,8 +217,8 @@ void EnvironmentEditor::applyResponseRule()
 
 void EnvironmentEditor::CmdAdd_Click()
 {
-    const QString name = InputBoxEx::Af_Open(
-        QStringLiteral("Enter the name of a new Web Environment"), QStringLiteral("Add Web Environment"), QString());
+    const QString name = InputBoxEx::Af_Open(mPrompts, QStringLiteral("Enter the name of a new Web Environment"),
+        QStringLiteral("Add Web Environment"), QString());
     if (!mRules->addEnvironment(name))
         return;
     mCmbWebEnvironment->addItem(name);

@@ -152,21 +152,22 @@ void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire)
                             "Home Page."));
                 break;
             }
-            if (!Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL))
+            if (!Shell_ExecuteWait(prompts, wizard, arguments, SW_SHOWNORMAL))
                 tellNotPublished(prompts,
                     QLatin1String("The publishing wizard ") + wizard + QLatin1String(" could not be started."));
             break;
         }
         case 1: {
-            QString wizard = File_ProgramPath(QStringLiteral("Web Publish/wpwiz.exe"), false);
+            QString wizard = File_ProgramPath(prompts, QStringLiteral("Web Publish/wpwiz.exe"), false);
             if (appData().settings().isPresent(QStringLiteral("Web Publishing Wizard")))
                 wizard = appData().settings().getStr(QStringLiteral("Web Publishing Wizard"), wizard);
             if (wizard.isEmpty() || !QFileInfo(wizard).isFile()) {
                 // The folder stays for the exit sequence's clean-up of old temporary folders.
-                File_DownloadWindowsComponent(QStringLiteral("Web Publishing Wizard"), QStringLiteral("mwpw.exe"));
+                File_DownloadWindowsComponent(
+                    prompts, QStringLiteral("Web Publishing Wizard"), QStringLiteral("mwpw.exe"));
                 return 0;
             }
-            if (!Shell_ExecuteWait(wizard, arguments, SW_SHOWNORMAL))
+            if (!Shell_ExecuteWait(prompts, wizard, arguments, SW_SHOWNORMAL))
                 tellNotPublished(prompts,
                     QLatin1String("The web publishing wizard ") + wizard + QLatin1String(" could not be started."));
             break;

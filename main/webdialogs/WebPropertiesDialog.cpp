@@ -344,7 +344,7 @@ void WebPropertiesDialog::buildWebPageTab(QWidget* page)
     layout->addWidget(tag);
     layout->addStretch(1);
 
-    connect(mLblAffiliate, &QLabel::linkActivated, this, [] { Shell_OpenURL(kAffiliatePage); });
+    connect(mLblAffiliate, &QLabel::linkActivated, this, [this] { Shell_OpenURL(mPrompts, kAffiliatePage); });
 }
 
 void WebPropertiesDialog::buildRespondentTab(QWidget* page)

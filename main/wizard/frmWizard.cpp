@@ -531,14 +531,14 @@ void frmWizard::CurQst_StoPasWrd()
             return true;
         const QString title = QStringLiteral("Password Verification");
         for (;;) {
-            const QString first
-                = InputBoxEx::Af_Open(QStringLiteral("Please re-enter your password to confirm:"), title, QString());
+            const QString first = InputBoxEx::Af_Open(
+                mPrompts, QStringLiteral("Please re-enter your password to confirm:"), title, QString());
             if (first.compare(typed, Qt::CaseInsensitive) == 0) {
                 q->AnsTxt = typed;
                 return true;
             }
             const QString second = InputBoxEx::Af_Open(
-                QStringLiteral("Did not match. Please re-enter your password to confirm:"), title, QString());
+                mPrompts, QStringLiteral("Did not match. Please re-enter your password to confirm:"), title, QString());
             if (second.compare(typed, Qt::CaseInsensitive) == 0) {
                 q->AnsTxt = typed;
                 return true;

@@ -155,23 +155,23 @@ TEST_F(FileReadWrite, ReadGivesTheWholeTextAndTellsTheUserOfAMissingFile)
 {
     const QString p = path(QStringLiteral("in.txt"));
     TestEnv::writeBytes(p, "one\r\ntwo\n\xe9\x80");
-    EXPECT_EQ(File_Read(p), QStringLiteral("one\r\ntwo\n\u00e9\u20ac"));
+    EXPECT_EQ(File_Read(prompts, p), QStringLiteral("one\r\ntwo\n\u00e9\u20ac"));
 
     const QString empty = path(QStringLiteral("empty.txt"));
     TestEnv::writeBytes(empty, QByteArray());
-    EXPECT_EQ(File_Read(empty), QString());
+    EXPECT_EQ(File_Read(prompts, empty), QString());
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(diagnostics().isEmpty());
 
     const QString missing = path(QStringLiteral("missing.txt"));
-    EXPECT_EQ(File_Read(missing), QString());
+    EXPECT_EQ(File_Read(prompts, missing), QString());
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text, QLatin1String("File Not Found\r\n") + missing);
     EXPECT_EQ(prompts.messages().at(0).title, appEnv().productNameLong());
     EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Warning);
     EXPECT_TRUE(diagnostics().isEmpty());
 
-    EXPECT_EQ(File_Read(dir), QString()); // other failures go to the diagnostics, not the user
+    EXPECT_EQ(File_Read(prompts, dir), QString()); // other failures go to the diagnostics, not the user
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("File_Read"), 75)));
 }
@@ -303,7 +303,7 @@ TEST_F(FileReadWrite, CheckExistsExplainsAMissingFile)
 {
     const QString present = path(QStringLiteral("here.txt"));
     TestEnv::writeBytes(present, "x");
-    EXPECT_TRUE(File_CheckExists(present));
+    EXPECT_TRUE(File_CheckExists(prompts, present));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     const QString floppy = QStringLiteral("  If the file is on a floppy disk, you may have the wrong disk inserted.");
@@ -326,7 +326,7 @@ TEST_F(FileReadWrite, CheckExistsExplainsAMissingFile)
     };
     for (const auto& c : cases) {
         prompts.clear();
-        EXPECT_FALSE(File_CheckExists(c.path));
+        EXPECT_FALSE(File_CheckExists(prompts, c.path));
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages().at(0).text,
             QLatin1String("The file ") + c.path + QLatin1String(" does not exist or is not in the current directory.")
@@ -335,7 +335,7 @@ TEST_F(FileReadWrite, CheckExistsExplainsAMissingFile)
         EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Warning);
     }
     prompts.clear();
-    EXPECT_FALSE(File_CheckExists(dir)); // a folder is not a file
+    EXPECT_FALSE(File_CheckExists(prompts, dir)); // a folder is not a file
     EXPECT_EQ(prompts.messages().size(), 1);
 }
 

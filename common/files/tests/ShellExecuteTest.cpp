@@ -28,6 +28,7 @@ protected:
     static QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
     QString mDir;
+    ScriptedPrompter mPrompts; // for the runs that show no message
 };
 
 TEST_F(ShellExecuteTest, ExecuteWaitRunsTheEventLoopUntilTheProgramEnds)
@@ -45,7 +46,7 @@ TEST_F(ShellExecuteTest, ExecuteWaitRunsTheEventLoopUntilTheProgramEnds)
     });
     timer.start(10);
 
-    EXPECT_TRUE(Shell_ExecuteWait(QStringLiteral("/bin/sh"),
+    EXPECT_TRUE(Shell_ExecuteWait(mPrompts, QStringLiteral("/bin/sh"),
         QStringList { QStringLiteral("-c"),
             QStringLiteral("i=0; while [ ! -e \"$3\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
                            "printf '%s' \"$1\" > \"$2\".part; mv \"$2\".part \"$2\""),
@@ -76,7 +77,7 @@ TEST_F(ShellExecuteTest, ArgumentTextReachesTheProgramAsSeparateArguments)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.toStdString());
         QFile::remove(out);
-        EXPECT_TRUE(Shell_ExecuteWait(program, quoted(out) + u' ' + c.arguments, SW_SHOWNORMAL));
+        EXPECT_TRUE(Shell_ExecuteWait(mPrompts, program, quoted(out) + u' ' + c.arguments, SW_SHOWNORMAL));
         EXPECT_TRUE(QFile::exists(out));
         EXPECT_EQ(TestEnv::readBytes(out), c.expected);
     }
@@ -96,7 +97,7 @@ TEST_F(ShellExecuteTest, AProgramThatCannotStartIsReported)
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(0);
-        EXPECT_FALSE(Shell_ExecuteWait(program, QStringLiteral("arg"), SW_SHOWNORMAL));
+        EXPECT_FALSE(Shell_ExecuteWait(prompts, program, QStringLiteral("arg"), SW_SHOWNORMAL));
         EXPECT_EQ(ticks, 0);
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages().at(0).text, QLatin1String("Unable to launch application ") + program);
@@ -153,7 +154,7 @@ TEST_F(ShellExecuteTest, ExecuteOpensTargetsOrSaysWhyNot)
         ScriptedPrompter prompts;
         opened.clear();
         openerAnswer = c.openerAnswer;
-        EXPECT_EQ(Shell_Execute(c.target, QString(), QString::fromLatin1(c.verb), SW_SHOWNORMAL), c.result);
+        EXPECT_EQ(Shell_Execute(prompts, c.target, QString(), QString::fromLatin1(c.verb), SW_SHOWNORMAL), c.result);
         EXPECT_EQ(opened, c.opened.isEmpty() ? QList<QUrl>() : QList<QUrl> { c.opened });
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompts.messages().isEmpty());
@@ -167,9 +168,9 @@ TEST_F(ShellExecuteTest, ExecuteOpensTargetsOrSaysWhyNot)
 
     ScriptedPrompter prompts;
     opened.clear();
-    EXPECT_FALSE(Shell_OpenFile(mDir + QLatin1String("/gone.que")));
-    EXPECT_TRUE(Shell_EditFile(program));
-    EXPECT_TRUE(Shell_OpenURL(QStringLiteral("mailto:someone@example.com")));
+    EXPECT_FALSE(Shell_OpenFile(prompts, mDir + QLatin1String("/gone.que")));
+    EXPECT_TRUE(Shell_EditFile(prompts, program));
+    EXPECT_TRUE(Shell_OpenURL(prompts, QStringLiteral("mailto:someone@example.com")));
     EXPECT_EQ(
         opened, (QList<QUrl> { QUrl::fromLocalFile(program), QUrl(QStringLiteral("mailto:someone@example.com")) }));
     ASSERT_EQ(prompts.messages().size(), 1);
@@ -182,8 +183,8 @@ TEST_F(ShellExecuteTest, ExecuteStartsAProgramWithItsParameters)
     const QString program = script(QStringLiteral("start me.sh"), "printf '%s' \"$2\" > \"$1\"\n");
     const QString out = mDir + QLatin1String("/started out");
     const ShellUrlOpener previous = Shell_SetUrlOpener([](const QUrl&) { return false; });
-    EXPECT_TRUE(
-        Shell_Execute(program, u'"' + out + QLatin1String("\" \"two words\""), QStringLiteral("open"), SW_SHOWNORMAL));
+    EXPECT_TRUE(Shell_Execute(
+        mPrompts, program, u'"' + out + QLatin1String("\" \"two words\""), QStringLiteral("open"), SW_SHOWNORMAL));
     // The program runs on its own: wait for what it writes (at most a minute, for a hang).
     for (int i = 0; i < 3000 && TestEnv::readBytes(out).isEmpty(); ++i) {
         QCoreApplication::processEvents();

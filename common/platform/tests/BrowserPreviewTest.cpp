@@ -153,7 +153,7 @@ TEST_F(BrowserPreviewTest, PreviewStartsTheChosenBrowserWithTheFileAddress)
     ScriptedPrompter prompts;
     const QString page = mDir + QLatin1String("/report #1 (50%).htm");
     TestEnv::writeBytes(page, "<html></html>");
-    File_PreviewInBrowser(page, false);
+    File_PreviewInBrowser(prompts, page, false);
     const QStringList args = recordedArguments();
     ASSERT_EQ(args.size(), 1);
     EXPECT_EQ(args.at(0), PathToFileUrl(page));
@@ -175,7 +175,7 @@ TEST_F(BrowserPreviewTest, ABrowserThatDiesAtOnceIsTold)
     QFile::setPermissions(dying, QFile::permissions(dying) | QFile::ExeOwner);
     settings().setVal(QStringLiteral("Web Browser"), dying);
     ScriptedPrompter prompts;
-    File_PreviewInBrowser(page, false);
+    File_PreviewInBrowser(prompts, page, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages().isEmpty(); }, 10000)) << "nothing was told";
     const PromptMessage& told = prompts.messages().first();
     EXPECT_EQ(told.title, QStringLiteral("Browser Error"));
@@ -188,7 +188,7 @@ TEST_F(BrowserPreviewTest, ABrowserThatDiesAtOnceIsTold)
     prompts.clear();
     settings().setVal(QStringLiteral("Web Browser"), standIn(QStringLiteral("handing over")));
     const QList<QPointer<QTimer>> before = watches();
-    File_PreviewInBrowser(page, false);
+    File_PreviewInBrowser(prompts, page, false);
     EXPECT_EQ(recordedArguments(), QStringList({ PathToFileUrl(page) }));
     // The start is watched until the browser has ended and its code has been read: only then is
     // it certain that nothing will be told.
@@ -214,7 +214,7 @@ TEST_F(BrowserPreviewTest, FirstPreviewDetectsBrowsersAndOffersThemSorted)
         + alpha.toUtf8() + "\r\n");
     ScriptedPrompter prompts;
     prompts.queueChoice(3); // sorted: Alpha, Open other file..., Zeta
-    File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), false);
+    File_PreviewInBrowser(prompts, mDir + QLatin1String("/page.htm"), false);
 
     EXPECT_EQ(settings().getStr(QStringLiteral("Number Of Added Browsers"), QString()), QStringLiteral("3"));
     EXPECT_EQ(settings().getStr(QStringLiteral("Browser Name(1)"), QString()), QStringLiteral("Zeta Browser"));
@@ -261,7 +261,7 @@ TEST_F(BrowserPreviewTest, TheBrowsersOfTheDesktopAreOfferedByTheirNames)
 
     ScriptedPrompter prompts;
     prompts.queueChoice(1);
-    File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), true);
+    File_PreviewInBrowser(prompts, mDir + QLatin1String("/page.htm"), true);
     ASSERT_EQ(prompts.lists().size(), 1);
     EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Select Web Browser To Use"));
     EXPECT_EQ(prompts.lists().at(0).choices,
@@ -323,7 +323,7 @@ TEST_F(BrowserPreviewTest, AnOtherProgramIsAddedAsTheNextEntry)
         ScriptedPrompter prompts;
         prompts.queueChoice(2); // Kept, Open other file...
         prompts.queueInput(std::nullopt);
-        File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), false);
+        File_PreviewInBrowser(prompts, mDir + QLatin1String("/page.htm"), false);
         EXPECT_EQ(settings().getStr(QStringLiteral("Number Of Added Browsers"), QString()), QStringLiteral("1"));
         EXPECT_EQ(settings().getStr(QStringLiteral("Web Browser"), QString()), QStringLiteral("/no/longer/there"));
         EXPECT_FALSE(settings().isPresent(QStringLiteral("Browser Name(2)")));
@@ -333,7 +333,7 @@ TEST_F(BrowserPreviewTest, AnOtherProgramIsAddedAsTheNextEntry)
         ScriptedPrompter prompts;
         prompts.queueChoice(2);
         prompts.queueInput(QStringLiteral("My Other"));
-        File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), false);
+        File_PreviewInBrowser(prompts, mDir + QLatin1String("/page.htm"), false);
         ASSERT_EQ(prompts.inputs().size(), 1);
         EXPECT_EQ(prompts.inputs().at(0).prompt, QStringLiteral("Please enter a name to describe this application"));
         EXPECT_EQ(prompts.inputs().at(0).title, QStringLiteral("Application Title"));
@@ -354,7 +354,7 @@ TEST_F(BrowserPreviewTest, CancellingTheChoicePreviewsNothing)
     ScriptedPrompter prompts;
     prompts.queueChoice(0);
     const QList<QPointer<QTimer>> before = watches();
-    File_PreviewInBrowser(mDir + QLatin1String("/page.htm"), true);
+    File_PreviewInBrowser(prompts, mDir + QLatin1String("/page.htm"), true);
     EXPECT_EQ(newWatches(before).size(), 0) << "a browser was started";
     EXPECT_EQ(prompts.lists().size(), 1);
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -362,7 +362,7 @@ TEST_F(BrowserPreviewTest, CancellingTheChoicePreviewsNothing)
     // A preview without the choice starts the same browser after the cancelled one would have
     // been: once its start is logged, the cancelled one's would be too.
     const QString marker = mDir + QLatin1String("/marker.htm");
-    File_PreviewInBrowser(marker, false);
+    File_PreviewInBrowser(prompts, marker, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return logged().contains(PathToFileUrl(marker)); }, 60000))
         << "the later preview never started the browser";
     EXPECT_EQ(logged(), QStringList { PathToFileUrl(marker) });
@@ -374,12 +374,13 @@ TEST_F(BrowserPreviewTest, MissingComponentPageIsFilledAndOpened)
     QDir().mkpath(help);
     TestEnv::writeBytes(help + QLatin1String("Missing Windows component.htm"),
         "<p>%COMPONENT% is missing; run %FILE%. (%COMPONENT%)</p>");
+    ScriptedPrompter prompts;
     QList<QUrl> opened;
     const ShellUrlOpener old = Shell_SetUrlOpener([&](const QUrl& url) {
         opened.append(url);
         return true;
     });
-    File_DownloadWindowsComponent(QStringLiteral("HTML Help"), QStringLiteral("hhupd.exe"));
+    File_DownloadWindowsComponent(prompts, QStringLiteral("HTML Help"), QStringLiteral("hhupd.exe"));
     Shell_SetUrlOpener(old);
     const QString page = help + QLatin1String("Missing HTML Help.htm");
     EXPECT_EQ(TestEnv::readBytes(page), QByteArray("<p>HTML Help is missing; run hhupd.exe. (HTML Help)</p>\r\n"));
@@ -409,7 +410,7 @@ TEST_F(BrowserPreviewTest, VerifiedInstalledNamesTheMissingFile)
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompts;
-        EXPECT_FALSE(File_VerifiedInstalled(c.path));
+        EXPECT_FALSE(File_VerifiedInstalled(prompts, c.path));
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages().at(0).text, c.text);
         EXPECT_EQ(prompts.messages().at(0).title, appEnv().productNameLong());
@@ -418,7 +419,7 @@ TEST_F(BrowserPreviewTest, VerifiedInstalledNamesTheMissingFile)
     ScriptedPrompter prompts;
     const QString present = mDir + QLatin1String("/present.dat");
     TestEnv::writeBytes(present, "x");
-    EXPECT_TRUE(File_VerifiedInstalled(present));
+    EXPECT_TRUE(File_VerifiedInstalled(prompts, present));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -428,10 +429,10 @@ TEST_F(BrowserPreviewTest, ProgramPathSearchesThenAsksAndRemembers)
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
     ASSERT_FALSE(sh.isEmpty());
     const QString own = standIn(QStringLiteral("own.sh"));
-    EXPECT_EQ(File_ProgramPath(own, false), own);
-    EXPECT_EQ(File_ProgramPath(QStringLiteral("sh"), false), sh);
-    EXPECT_EQ(File_ProgramPath(QStringLiteral("Some Folder\\sh.exe"), false), sh);
-    EXPECT_EQ(File_ProgramPath(QStringLiteral("Vendor\\nothing-like-this.exe"), false), QString());
+    EXPECT_EQ(File_ProgramPath(prompts, own, false), own);
+    EXPECT_EQ(File_ProgramPath(prompts, QStringLiteral("sh"), false), sh);
+    EXPECT_EQ(File_ProgramPath(prompts, QStringLiteral("Some Folder\\sh.exe"), false), sh);
+    EXPECT_EQ(File_ProgramPath(prompts, QStringLiteral("Vendor\\nothing-like-this.exe"), false), QString());
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     // Asked: told, then the picked file is stored under the path's own text.
@@ -441,7 +442,7 @@ TEST_F(BrowserPreviewTest, ProgramPathSearchesThenAsksAndRemembers)
         EXPECT_EQ(extensions, QStringLiteral("EXE"));
         return own;
     });
-    EXPECT_EQ(File_ProgramPath(key, true), own);
+    EXPECT_EQ(File_ProgramPath(prompts, key, true), own);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("Could not find the file nothing-like-this.exe"));
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Missing File"));
@@ -449,6 +450,6 @@ TEST_F(BrowserPreviewTest, ProgramPathSearchesThenAsksAndRemembers)
     // Next time the stored file is used without a question.
     prompts.clear();
     File_SetProgramFilePicker([](const QString&, const QString&) { return QString(); });
-    EXPECT_EQ(File_ProgramPath(key, true), own);
+    EXPECT_EQ(File_ProgramPath(prompts, key, true), own);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }

@@ -5,15 +5,20 @@
 #include "host/ScriptedPrompter.h"
 #include "host/gui/QtPrompter.h"
 #include "platform/CommonDialog.h"
+#include "platform/InputBoxEx.h"
+#include "platform/ListDialog.h"
 #include "testsupport/FileTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,8 +67,8 @@ TEST_F(CommonDialogs, YesNoMakesNoTheDefaultOnlyForDefaultAnswer7)
     for (const Case& c : cases) {
         prompts.clear();
         prompts.queueAnswer(c.given);
-        EXPECT_EQ(Prompt_YesNo(
-                      QStringLiteral("Delete survey.que now?"), vbQuestion, c.defaultAnswer, QStringLiteral("Delete")),
+        EXPECT_EQ(Prompt_YesNo(prompts, QStringLiteral("Delete survey.que now?"), vbQuestion, c.defaultAnswer,
+                      QStringLiteral("Delete")),
             c.result);
         ASSERT_EQ(prompts.messages().size(), 1);
         const PromptMessage& m = prompts.messages().first();
@@ -88,7 +93,8 @@ TEST(CommonDialogsQt, YesNoBoxHasTheDefaultButtonAsked)
             box->button(QMessageBox::No)->click();
         });
         EXPECT_EQ(
-            Prompt_YesNo(QStringLiteral("Replace it?"), vbExclamation, defaultAnswer, QStringLiteral("Replace")), vbNo);
+            Prompt_YesNo(qt, QStringLiteral("Replace it?"), vbExclamation, defaultAnswer, QStringLiteral("Replace")),
+            vbNo);
         EXPECT_EQ(defaultText, defaultAnswer == vbNo ? QStringLiteral("&No") : QStringLiteral("&Yes"));
     }
     setPrompter(previous);
@@ -305,17 +311,109 @@ TEST_F(CommonDialogs, CancelRaisesTheCancelErrorOnlyWhenAsked)
     cd.CancelError = true;
     whenModal(reject);
     try {
-        cd.setAction(1);
+        cd.setAction(prompts, 1);
         ADD_FAILURE() << "no error";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), 32755);
     }
     cd.CancelError = false;
     whenModal(reject);
-    EXPECT_NO_THROW(cd.ShowSave());
+    EXPECT_NO_THROW(cd.ShowSave(prompts));
     EXPECT_EQ(cd.FileName, QString());
-    EXPECT_THROW(cd.setAction(6), AppError);
+    EXPECT_THROW(cd.setAction(prompts, 6), AppError);
     EXPECT_EQ(Prompt_PrinterFlags(), 0x140008);
+}
+
+// The shared dialogs put their questions to the prompter their caller hands in, even when the
+// program has installed another one.
+TEST(HandedPrompter, QuestionsGoToThePrompterHandedInNotToTheInstalledOne)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("handed"));
+    ScriptedPrompter handed;
+    ScriptedPrompter installed; // made last, so it is the installed one
+    ASSERT_EQ(&prompter(), &installed);
+
+    struct Case {
+        const char* what;
+        std::function<void(Prompter&)> ask;
+        qsizetype inputs;
+        qsizetype messages;
+        qsizetype lists;
+    };
+    const Case cases[] = {
+        { "input box",
+            [](Prompter& p) {
+                EXPECT_EQ(
+                    InputBoxEx::Af_Open(p, QStringLiteral("Name"), QStringLiteral("New Field"), QStringLiteral("Age")),
+                    QStringLiteral("Age"));
+            },
+            1, 0, 0 },
+        { "whole number refused, then cancelled",
+            [&](Prompter& p) {
+                handed.queueInput(QStringLiteral("many"));
+                handed.queueInput(std::nullopt);
+                EXPECT_EQ(InputBoxEx::GetIntInRange(p, QStringLiteral("Width"), QStringLiteral("Column Width"),
+                              QStringLiteral("12"), 1, 99, QStringLiteral("Between 1 and 99.")),
+                    InputBoxEx::Cancelled);
+            },
+            2, 1, 0 },
+        { "position in a list of text",
+            [](Prompter& p) {
+                EXPECT_EQ(
+                    ListDialog::GetChoiceIndex(p, QStringLiteral("a|b|c"), 0, QStringLiteral("Pick"), 2, false), 2);
+            },
+            0, 0, 1 },
+        { "text from a collection",
+            [](Prompter& p) {
+                CoreCollection choices;
+                choices.Split(QStringLiteral("x|y"), QStringLiteral("|"));
+                EXPECT_EQ(
+                    ListDialog::GetChoiceString(p, choices, 0, QStringLiteral("Pick"), QStringLiteral("y"), false),
+                    QStringLiteral("y"));
+            },
+            0, 0, 1 },
+        { "open dialog asking to create a missing file",
+            [&](Prompter& p) {
+                handed.queueAnswer(PromptAnswer::Yes);
+                CommonDialog& cd = CmnDlg();
+                cd.DialogTitle = QStringLiteral("New Survey");
+                cd.InitDir = dir;
+                cd.FileName.clear();
+                cd.Filter = QStringLiteral("All Files (*.*)|*.*|");
+                cd.FilterIndex = 1;
+                cd.Flags = CommonDialog::CreatePrompt;
+                cd.CancelError = false;
+                // The name is typed at the first showing; a showing after a No is cancelled.
+                int shown = 0;
+                QTimer driver;
+                QObject::connect(&driver, &QTimer::timeout, [&] {
+                    auto* w = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    if (!w || !w->isVisible())
+                        return;
+                    if (shown++ == 0)
+                        typeAndAccept(w, QStringLiteral("new survey.que"));
+                    else
+                        w->reject();
+                });
+                driver.start(10);
+                cd.setAction(p, 1);
+                driver.stop();
+                EXPECT_EQ(QFileInfo(cd.FileName).fileName(), QStringLiteral("new survey.que"));
+            },
+            0, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handed.clear();
+        installed.clear();
+        c.ask(handed);
+        EXPECT_EQ(handed.inputs().size(), c.inputs);
+        EXPECT_EQ(handed.messages().size(), c.messages);
+        EXPECT_EQ(handed.lists().size(), c.lists);
+        EXPECT_TRUE(installed.inputs().isEmpty());
+        EXPECT_TRUE(installed.messages().isEmpty());
+        EXPECT_TRUE(installed.lists().isEmpty());
+    }
 }
 
 } // namespace

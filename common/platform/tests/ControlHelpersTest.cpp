@@ -113,7 +113,7 @@ TEST(ControlHelpers, BulletsOnSelectedLines)
             qobject_cast<QTextEdit*>(control)->setPlainText(text);
         sel->setSelStart(0);
         sel->setSelLength(int(text.size()));
-        TextBox_InsertBullet(control);
+        TextBox_InsertBullet(prompts, control);
         EXPECT_EQ(
             sel->Text(), b + QStringLiteral("one\n  ") + b + QStringLiteral("two\n") + b + QStringLiteral("three"));
     }
@@ -122,13 +122,13 @@ TEST(ControlHelpers, BulletsOnSelectedLines)
     QLineEdit line;
     line.setText(QStringLiteral("ab"));
     line.setCursorPosition(1);
-    TextBox_InsertBullet(&line);
+    TextBox_InsertBullet(prompts, &line);
     EXPECT_EQ(line.text(), QStringLiteral("a") + b + QStringLiteral("b"));
 
     // An empty line stays empty; the others are bulleted.
     plain.setPlainText(QStringLiteral("a\n\nb\n"));
     plain.selectAll();
-    TextBox_InsertBullet(&plain);
+    TextBox_InsertBullet(prompts, &plain);
     EXPECT_EQ(plain.toPlainText(), b + QStringLiteral("a\n\n") + b + QStringLiteral("b\n"));
     EXPECT_TRUE(diagnostics().isEmpty());
 }
@@ -140,7 +140,7 @@ TEST(ControlHelpers, BulletsRefuseMoreThan20000Characters)
         prompts.clear();
         QPlainTextEdit plain(QString(length, u'x'));
         plain.selectAll();
-        TextBox_InsertBullet(&plain);
+        TextBox_InsertBullet(prompts, &plain);
         if (length > 20000) {
             ASSERT_EQ(prompts.messages().size(), 1);
             EXPECT_EQ(prompts.messages().first().title, QStringLiteral("Insert Bullet"));
@@ -330,7 +330,7 @@ TEST(ControlHelpers, OptionsCentringOutlineAndFocus)
 TEST(ControlHelpers, AccessoryMissingMessage)
 {
     ScriptedPrompter prompts;
-    Message_AccessoryMissing(QStringLiteral("Character Map utility (CHARMAP.EXE)"));
+    Message_AccessoryMissing(prompts, QStringLiteral("Character Map utility (CHARMAP.EXE)"));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().title, QStringLiteral("Accessory Missing"));
     EXPECT_EQ(prompts.messages().first().icon, PromptIcon::Information);

@@ -147,7 +147,7 @@ TEST(FileFilterTable, OpenDialogMatchesPatternsWithoutRegardToCaseAndListsNamesW
         all = listedNames(*dlg);
         dlg->reject();
     });
-    cd.ShowOpen();
+    cd.ShowOpen(prompts);
     EXPECT_EQ(text, (QStringList { QStringLiteral("REPORT.TXT"), QStringLiteral("notes.asc") }));
     EXPECT_EQ(backups, QStringList { QStringLiteral("backup.iv1") });
     EXPECT_EQ(all.size(), 5) << all.join(u',').toStdString();

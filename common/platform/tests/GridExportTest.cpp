@@ -53,6 +53,7 @@ protected:
         mDir = TestEnv::freshDir(QStringLiteral("export"));
     }
     QString mDir;
+    ScriptedPrompter mPrompts; // for the runs that ask nothing
 };
 
 } // namespace
@@ -157,7 +158,7 @@ TEST_F(GridExportTest, SaveAsHtmlShowsTheWrittenPageInTheBrowser)
     appEnv().settings().setVal(QStringLiteral("Web Browser"), browser);
 
     auto grid = GridTest::fixtureGrid();
-    fg_SaveAsHTML(grid->store(), fg_Look(*grid), QStringLiteral("Results"), false);
+    fg_SaveAsHTML(mPrompts, grid->store(), fg_Look(*grid), QStringLiteral("Results"), false);
     // The browser runs on its own: wait for what it writes (at most a minute, for a hang).
     for (int i = 0; i < 1200 && !QFile::exists(record); ++i)
         QThread::msleep(50);
@@ -175,12 +176,12 @@ TEST_F(GridExportTest, SaveAllRecordsAsksOnlyWhenRowsAreHidden)
     auto grid = GridTest::fixtureGrid();
     ScriptedPrompter prompts;
     grid->setRowHidden(3, false);
-    EXPECT_TRUE(fg_SaveAllRecords(grid->store()));
+    EXPECT_TRUE(fg_SaveAllRecords(prompts, grid->store()));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     grid->setRowHidden(3, true);
     prompts.queueAnswer(PromptAnswer::Yes);
-    EXPECT_FALSE(fg_SaveAllRecords(grid->store())) << "Yes saves only the rows shown";
+    EXPECT_FALSE(fg_SaveAllRecords(prompts, grid->store())) << "Yes saves only the rows shown";
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Save Filtered Database"));
     EXPECT_EQ(prompts.messages().at(0).text,
@@ -189,7 +190,7 @@ TEST_F(GridExportTest, SaveAllRecordsAsksOnlyWhenRowsAreHidden)
     EXPECT_EQ(prompts.messages().at(0).buttons, PromptButtons::YesNo);
     EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::None);
     prompts.queueAnswer(PromptAnswer::No);
-    EXPECT_TRUE(fg_SaveAllRecords(grid->store()));
+    EXPECT_TRUE(fg_SaveAllRecords(prompts, grid->store()));
 }
 
 TEST_F(GridExportTest, WorkbookIsWrittenWholeOrReportedAsAFailure)
@@ -197,13 +198,13 @@ TEST_F(GridExportTest, WorkbookIsWrittenWholeOrReportedAsAFailure)
     auto grid = GridTest::fixtureGrid();
     const QString out = mDir + QLatin1String("/grid.xlsx");
     TestEnv::writeBytes(out, "older content");
-    ASSERT_TRUE(fg_FileExportXLS(grid->store(), out));
+    ASSERT_TRUE(fg_FileExportXLS(mPrompts, grid->store(), out));
     EXPECT_TRUE(TestEnv::readBytes(out).startsWith("PK\x03\x04"));
     EXPECT_TRUE(FileTest::folderEntries(mDir) == QStringList { QStringLiteral("grid.xlsx") })
         << "no temporary file is left";
 
     ScriptedPrompter prompts;
-    EXPECT_FALSE(fg_FileExportXLS(grid->store(), unwritablePath(QStringLiteral("grid.xlsx"))));
+    EXPECT_FALSE(fg_FileExportXLS(prompts, grid->store(), unwritablePath(QStringLiteral("grid.xlsx"))));
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'VLMExcel.SaveAs'")));
 }
 
@@ -227,7 +228,7 @@ TEST_F(GridExportTest, AWorkbookLibraryThatCannotBeLoadedIsNamedAndWritesNothing
         VLMExcel::setWriterLibrary(QString::fromLatin1(c.name), c.version);
         ScriptedPrompter prompts;
         {
-            VLMExcel excel;
+            VLMExcel excel(prompts);
             EXPECT_FALSE(excel.AddSheetVS(grid->store(), QString(), false));
             EXPECT_EQ(excel.sheetCount(), 0);
             EXPECT_FALSE(excel.SaveAs(out));
@@ -235,7 +236,7 @@ TEST_F(GridExportTest, AWorkbookLibraryThatCannotBeLoadedIsNamedAndWritesNothing
         EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'VLMExcel.AddSheetVS', 48")));
 
         // The grid's export tells the user which library is missing and keeps the earlier file.
-        EXPECT_FALSE(fg_FileExportXLS(grid->store(), out));
+        EXPECT_FALSE(fg_FileExportXLS(prompts, grid->store(), out));
         ASSERT_EQ(prompts.messages().size(), 2) << "once for each workbook";
         EXPECT_TRUE(prompts.messages().at(1).text.contains(QLatin1String(c.reason)))
             << prompts.messages().at(1).text.toStdString();
@@ -247,14 +248,14 @@ TEST_F(GridExportTest, AWorkbookLibraryThatCannotBeLoadedIsNamedAndWritesNothing
 
     // Named again, the library is loaded and the export replaces the file.
     VLMExcel::setWriterLibrary(QStringLiteral("xlsxwriter"), 4);
-    ASSERT_TRUE(fg_FileExportXLS(grid->store(), out));
+    ASSERT_TRUE(fg_FileExportXLS(mPrompts, grid->store(), out));
     EXPECT_TRUE(TestEnv::readBytes(out).startsWith("PK\x03\x04"));
 }
 
 TEST_F(GridExportTest, WorkbookRefusesBadSheetNamesAndSavesNothingWithoutASheet)
 {
     auto grid = GridTest::fixtureGrid();
-    VLMExcel excel;
+    VLMExcel excel(mPrompts);
     EXPECT_TRUE(excel.Success());
     EXPECT_FALSE(excel.SaveAs(mDir + QLatin1String("/empty.xlsx")));
     EXPECT_FALSE(QFile::exists(mDir + QLatin1String("/empty.xlsx")));

@@ -17,17 +17,17 @@ using DialogTest::child;
 
 const QString kError = QStringLiteral("Enter a whole number from 1 to 400.");
 
-int16_t askWidth()
+int16_t askWidth(Prompter& prompts)
 {
     return InputBoxEx::GetIntInRange(
-        QStringLiteral("Column width:"), QStringLiteral("Width"), QStringLiteral("100"), 1, 400, kError);
+        prompts, QStringLiteral("Column width:"), QStringLiteral("Width"), QStringLiteral("100"), 1, 400, kError);
 }
 
 TEST(InputBoxEx, WithoutAUserTheQuestionIsCancelledNotAskedForEver)
 {
     // No prompter installed: nobody can type, so a refused default must not be offered again and again.
-    EXPECT_EQ(InputBoxEx::GetIntInRange(
-                  QStringLiteral("Column width:"), QStringLiteral("Width"), QStringLiteral("9999"), 1, 400, kError),
+    EXPECT_EQ(InputBoxEx::GetIntInRange(prompter(), QStringLiteral("Column width:"), QStringLiteral("Width"),
+                  QStringLiteral("9999"), 1, 400, kError),
         InputBoxEx::Cancelled);
 }
 
@@ -36,7 +36,7 @@ TEST(InputBoxEx, IntInRangeRefusesUntilAValidAnswer)
     ScriptedPrompter prompts;
     for (const char* answer : { "0", "401", "abc", "123456", "12.5", " 5", "400" })
         prompts.queueInput(QString::fromLatin1(answer));
-    EXPECT_EQ(askWidth(), 400);
+    EXPECT_EQ(askWidth(prompts), 400);
 
     // Each refusal: the message, then the box again holding the refused text.
     ASSERT_EQ(prompts.inputs().size(), 7);
@@ -59,7 +59,7 @@ TEST(InputBoxEx, IntInRangeCancelGivesMinus32767)
     ScriptedPrompter prompts;
     prompts.queueInput(QStringLiteral("401"));
     prompts.queueInput(std::nullopt);
-    EXPECT_EQ(askWidth(), InputBoxEx::Cancelled);
+    EXPECT_EQ(askWidth(prompts), InputBoxEx::Cancelled);
     EXPECT_EQ(InputBoxEx::Cancelled, -32767);
     EXPECT_EQ(prompts.messages().size(), 1);
 
@@ -67,7 +67,9 @@ TEST(InputBoxEx, IntInRangeCancelGivesMinus32767)
     prompts.clear();
     for (const char* answer : { "-12345", "-1234", "-5" })
         prompts.queueInput(QString::fromLatin1(answer));
-    EXPECT_EQ(InputBoxEx::GetIntInRange(QStringLiteral("Offset"), QStringLiteral("T"), QString(), -10, 10, kError), -5);
+    EXPECT_EQ(
+        InputBoxEx::GetIntInRange(prompts, QStringLiteral("Offset"), QStringLiteral("T"), QString(), -10, 10, kError),
+        -5);
     EXPECT_EQ(prompts.messages().size(), 2);
 }
 
@@ -76,10 +78,10 @@ TEST(InputBoxEx, AfOpenGivesTheTextOrNothing)
     ScriptedPrompter prompts;
     prompts.queueInput(QStringLiteral("YES"));
     prompts.queueInput(std::nullopt);
-    EXPECT_EQ(
-        InputBoxEx::Af_Open(QStringLiteral("Type YES"), QStringLiteral("Confirm"), QString()), QStringLiteral("YES"));
-    EXPECT_EQ(
-        InputBoxEx::Af_Open(QStringLiteral("Type YES"), QStringLiteral("Confirm"), QStringLiteral("no")), QString());
+    EXPECT_EQ(InputBoxEx::Af_Open(prompts, QStringLiteral("Type YES"), QStringLiteral("Confirm"), QString()),
+        QStringLiteral("YES"));
+    EXPECT_EQ(InputBoxEx::Af_Open(prompts, QStringLiteral("Type YES"), QStringLiteral("Confirm"), QStringLiteral("no")),
+        QString());
 }
 
 class InputForm : public ::testing::Test {
@@ -147,9 +149,9 @@ TEST(InputBoxEx, TheProgramsPrompterShowsTheForm)
         input->setText(QStringLiteral("72"));
         w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
-    EXPECT_EQ(askWidth(), 72);
+    EXPECT_EQ(askWidth(qt), 72);
     DialogTest::whenModal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
-    EXPECT_EQ(askWidth(), InputBoxEx::Cancelled);
+    EXPECT_EQ(askWidth(qt), InputBoxEx::Cancelled);
     QtPrompter::setForms({});
     setPrompter(previous);
 }

@@ -32,7 +32,7 @@ TEST(ListDialog, ChoiceIndexOfTheListAsShown)
     for (const Case c : { Case { 1, 1 }, Case { 2, 2 }, Case { 0, 0 } }) {
         prompts.clear();
         prompts.queueChoice(c.answer);
-        EXPECT_EQ(ListDialog::GetChoiceIndex(kSlides, 7, QStringLiteral("Gap Slides"), 0, false), c.expected);
+        EXPECT_EQ(ListDialog::GetChoiceIndex(prompts, kSlides, 7, QStringLiteral("Gap Slides"), 0, false), c.expected);
         ASSERT_EQ(prompts.lists().size(), 1);
         const PromptList& shown = prompts.lists().first();
         EXPECT_EQ(shown.choices, kSlides.split(u'|'));
@@ -49,7 +49,7 @@ TEST(ListDialog, SortedChoiceReturnsTheSortedPositionAndSortsTheCallersCollectio
     CoreCollection zoom = CoreCollection::fromStringList(
         { QStringLiteral("pear"), QStringLiteral("Apple"), QStringLiteral("fig"), QStringLiteral("banana") });
     prompts.queueChoice(2); // the second item as shown: "banana"
-    EXPECT_EQ(ListDialog::GetChoiceIndex(zoom, 0, QStringLiteral("Fruit"), 0, true), 2);
+    EXPECT_EQ(ListDialog::GetChoiceIndex(prompts, zoom, 0, QStringLiteral("Fruit"), 0, true), 2);
     EXPECT_EQ(prompts.lists().first().choices,
         (QStringList {
             QStringLiteral("Apple"), QStringLiteral("banana"), QStringLiteral("fig"), QStringLiteral("pear") }));
@@ -57,18 +57,18 @@ TEST(ListDialog, SortedChoiceReturnsTheSortedPositionAndSortsTheCallersCollectio
 
     // Default counts in the sorted list too, through the item's text.
     prompts.queueChoice(3);
-    EXPECT_EQ(ListDialog::GetChoiceIndex(QStringLiteral("c|a|b"), 0, QStringLiteral("Sorted"), 3, true), 3);
+    EXPECT_EQ(ListDialog::GetChoiceIndex(prompts, QStringLiteral("c|a|b"), 0, QStringLiteral("Sorted"), 3, true), 3);
     EXPECT_EQ(prompts.lists().last().current, 2);
 }
 
 TEST(ListDialog, DefaultPreselectsTheFirstItemOfItsText)
 {
     ScriptedPrompter prompts;
-    ListDialog::GetChoiceIndex(QStringLiteral("x|y|x|z"), 0, QStringLiteral("T"), 3, false);
+    ListDialog::GetChoiceIndex(prompts, QStringLiteral("x|y|x|z"), 0, QStringLiteral("T"), 3, false);
     EXPECT_EQ(prompts.lists().last().current, 0); // item 3 is "x": the first "x" is selected
-    ListDialog::GetChoiceIndex(QStringLiteral("x|y|x|z"), 0, QStringLiteral("T"), -4, false);
+    ListDialog::GetChoiceIndex(prompts, QStringLiteral("x|y|x|z"), 0, QStringLiteral("T"), -4, false);
     EXPECT_EQ(prompts.lists().last().current, 0);
-    ListDialog::GetChoiceIndex(QStringLiteral("x|y|x|z"), 0, QStringLiteral("T"), 4, false);
+    ListDialog::GetChoiceIndex(prompts, QStringLiteral("x|y|x|z"), 0, QStringLiteral("T"), 4, false);
     EXPECT_EQ(prompts.lists().last().current, 3);
 }
 
@@ -76,20 +76,22 @@ TEST(ListDialog, ChoiceStringPreselectsTheDefaultText)
 {
     ScriptedPrompter prompts;
     const QString zoom = QStringLiteral("50%|75%|100%|150%");
-    EXPECT_EQ(ListDialog::GetChoiceString(zoom, 0, QStringLiteral("Zoom"), QStringLiteral("100%"), false),
+    EXPECT_EQ(ListDialog::GetChoiceString(prompts, zoom, 0, QStringLiteral("Zoom"), QStringLiteral("100%"), false),
         QStringLiteral("100%"));
     EXPECT_EQ(prompts.lists().last().current, 2);
-    EXPECT_EQ(ListDialog::GetChoiceString(zoom, 0, QStringLiteral("Zoom"), QString(), false), QStringLiteral("50%"));
+    EXPECT_EQ(
+        ListDialog::GetChoiceString(prompts, zoom, 0, QStringLiteral("Zoom"), QString(), false), QStringLiteral("50%"));
     prompts.queueChoice(0);
-    EXPECT_EQ(ListDialog::GetChoiceString(zoom, 0, QStringLiteral("Zoom"), QStringLiteral("75%"), false), QString());
+    EXPECT_EQ(
+        ListDialog::GetChoiceString(prompts, zoom, 0, QStringLiteral("Zoom"), QStringLiteral("75%"), false), QString());
 }
 
 TEST(ListDialog, FailuresBeforeShowingAreReportedAndShowNothing)
 {
     ScriptedPrompter prompts;
-    EXPECT_EQ(ListDialog::GetChoiceIndex(QString(), 0, QStringLiteral("Empty"), 0, false), 0);
-    EXPECT_EQ(ListDialog::GetChoiceIndex(QStringLiteral("a|b"), 0, QStringLiteral("Beyond"), 3, false), 0);
-    EXPECT_EQ(ListDialog::GetChoiceString(QString(), 0, QStringLiteral("Empty"), QString(), false), QString());
+    EXPECT_EQ(ListDialog::GetChoiceIndex(prompts, QString(), 0, QStringLiteral("Empty"), 0, false), 0);
+    EXPECT_EQ(ListDialog::GetChoiceIndex(prompts, QStringLiteral("a|b"), 0, QStringLiteral("Beyond"), 3, false), 0);
+    EXPECT_EQ(ListDialog::GetChoiceString(prompts, QString(), 0, QStringLiteral("Empty"), QString(), false), QString());
     EXPECT_TRUE(prompts.lists().isEmpty());
     const QString log = diagnostics();
     EXPECT_EQ(log.count(QStringLiteral("'ListDialog.GetChoiceIndex'")), 2) << log.toStdString();
@@ -217,7 +219,8 @@ TEST(ListDialog, TheProgramsPrompterShowsTheForm)
         list->setCurrentRow(2);
         w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
-    EXPECT_EQ(ListDialog::GetChoiceString(QStringLiteral("b|c|a"), 18, QStringLiteral("How Do I...?"), QString(), true),
+    EXPECT_EQ(
+        ListDialog::GetChoiceString(qt, QStringLiteral("b|c|a"), 18, QStringLiteral("How Do I...?"), QString(), true),
         QStringLiteral("c"));
     EXPECT_EQ(title, QStringLiteral("How Do I...?"));
     QtPrompter::setForms({});

@@ -33,7 +33,8 @@ TEST(MessagePrompter, OkTellsWhetherTheMessageMayShowAgain)
     for (const Case& c : cases) {
         prompts.queueNoShow(c.answer);
         std::optional<bool> told;
-        MessagePrompter::Af_Open(QStringLiteral("This is a short string."), [&](bool showAgain) { told = showAgain; });
+        MessagePrompter::Af_Open(
+            prompts, QStringLiteral("This is a short string."), [&](bool showAgain) { told = showAgain; });
         EXPECT_EQ(told, c.told);
     }
     ASSERT_EQ(prompts.noShows().size(), 3);
@@ -42,7 +43,7 @@ TEST(MessagePrompter, OkTellsWhetherTheMessageMayShowAgain)
 
     // A failure in the caller's function is reported under the OK button's name.
     prompts.queueNoShow({ PromptAnswer::Ok, false });
-    MessagePrompter::Af_Open(QStringLiteral("x"), [](bool) { throw AppError(5); });
+    MessagePrompter::Af_Open(prompts, QStringLiteral("x"), [](bool) { throw AppError(5); });
     EXPECT_TRUE(FileTest::diagnostics().contains(QStringLiteral("'MessagePrompter.cmdOK_Click', 5,")));
 }
 
@@ -52,7 +53,7 @@ TEST(MessagePrompter, TheWindowIsModelessAndReportsTheBoxOnClose)
     Prompter* previous = setPrompter(&qt);
     QtPrompter::setForms(platformPromptForms());
     std::optional<bool> told;
-    MessagePrompter::Af_Open(QStringLiteral("This is a short string."), [&](bool showAgain) { told = showAgain; });
+    MessagePrompter::Af_Open(qt, QStringLiteral("This is a short string."), [&](bool showAgain) { told = showAgain; });
     // Af_Open has returned while the window is up.
     MessagePrompterForm* form = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -26,9 +26,9 @@ TEST(HowDoI, ShowsTheTopicOfTheChosenHeading)
     QStringList shown;
     appUi().showHelpTopic = [&](const QString& topic) { shown.append(topic); };
     prompts.queueChoice(2);
-    HowDo_Show(file);
+    HowDo_Show(prompts, file);
     prompts.queueChoice(0);
-    HowDo_Show(file);
+    HowDo_Show(prompts, file);
     appUi().showHelpTopic = nullptr;
 
     EXPECT_EQ(shown, QStringList { QStringLiteral("Publishing") });

@@ -28,7 +28,7 @@ const QString kReport = QStringLiteral("Page 1: question 3 has no choices.\r\nPa
 TEST(TextPrompter, OkKeepsTheEditsAndCancelTheOpeningText)
 {
     ScriptedPrompter prompts;
-    TextPrompter window;
+    TextPrompter window(prompts);
     prompts.queueText(QStringLiteral("edited"));
     window.Af_Open(kReport, QStringLiteral("Survey Contains Errors"), 3000);
     EXPECT_EQ(window.TextString, QStringLiteral("edited"));
@@ -228,7 +228,7 @@ TEST(TextPrompter, TheProgramsPrompterShowsTheForm)
         w->findChild<QPlainTextEdit*>(QStringLiteral("TextField"))->setPlainText(QStringLiteral("line 1\nline 2"));
         w->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
     });
-    TextPrompter window;
+    TextPrompter window(qt);
     window.Af_Open(QStringLiteral("start"), QStringLiteral("Message"), 3000);
     EXPECT_EQ(window.TextString, QStringLiteral("line 1\r\nline 2"));
     QtPrompter::setForms({});

@@ -57,7 +57,8 @@ QString table(const QList<QStringList>& rows)
 TEST(VLMExcel, SlideTablesGetTheirTitlesNumberedWhenTakenAndTheDefaultWhenRefused)
 {
     FakeDesktop desktop;
-    VLMExcel excel(desktop.desktop());
+    ScriptedPrompter prompts;
+    VLMExcel excel(prompts, desktop.desktop());
     const QString longTitle = QString(40, QLatin1Char('x'));
     struct Case {
         QString title;
@@ -91,7 +92,8 @@ TEST(VLMExcel, NumbersAreWrittenAsNumbersAndEverythingElseAsText)
     grid.setRowTexts(0, 1, { QStringLiteral("Zip"), QStringLiteral("Age"), QStringLiteral("Formula") });
     grid.setRowTexts(1, 1, { QStringLiteral("007"), QStringLiteral("42"), QStringLiteral("=1+1") });
     grid.column(1).dataType = GridColumn::DataTypeString;
-    VLMExcel excel;
+    ScriptedPrompter prompts;
+    VLMExcel excel(prompts);
     ASSERT_TRUE(excel.AddSheetVS(grid, QStringLiteral("Grid"), false));
     ASSERT_TRUE(excel.AddSheetXML(table({ { QStringLiteral("007"), QStringLiteral("42"), QStringLiteral("=1+1"),
                                       QStringLiteral("a &lt;b&gt; &amp; c") } }),
@@ -136,7 +138,7 @@ TEST(VLMExcel, HiddenRowsLeaveNoEmptyRowsWithOrWithoutTheFilterQuestion)
         ScriptedPrompter prompts;
         if (c.answer)
             prompts.queueAnswer(*c.answer);
-        VLMExcel excel;
+        VLMExcel excel(prompts);
         ASSERT_TRUE(excel.AddSheetVS(grid, QString(), c.useFilter));
         EXPECT_EQ(prompts.messages().size(), c.answer ? 1 : 0);
         const WorkbookSheets sheets = saveAndRead(excel, QStringLiteral("hidden.xlsx"));
@@ -154,7 +156,8 @@ TEST(VLMExcel, EveryColumnOfAWideGridIsWritten)
     grid.resize(1, 301);
     for (int c = 1; c <= 300; ++c)
         grid.setText(0, c, QStringLiteral("c") + QString::number(c));
-    VLMExcel excel;
+    ScriptedPrompter prompts;
+    VLMExcel excel(prompts);
     ASSERT_TRUE(excel.AddSheetVS(grid, QStringLiteral("Wide"), false));
     const WorkbookSheets sheets = saveAndRead(excel, QStringLiteral("wide.xlsx"));
     ASSERT_EQ(sheets.size(), 1u);
@@ -171,7 +174,8 @@ TEST(VLMExcel, TheProgressWindowShowsEachSheetAndCancelKeepsTheRowsWritten)
         grid.setText(r, 1, QString::number(r));
     ScriptedProgress progress;
     progress.cancelAfter(3);
-    VLMExcel excel;
+    ScriptedPrompter prompts;
+    VLMExcel excel(prompts);
     EXPECT_FALSE(excel.AddSheetVS(grid, QStringLiteral("Cancelled"), false));
     ASSERT_EQ(progress.openings().size(), 1);
     EXPECT_EQ(progress.openings().at(0).title, QStringLiteral("Exporting to Excel"));
@@ -192,13 +196,14 @@ TEST(VLMExcel, TheProgressWindowShowsEachSheetAndCancelKeepsTheRowsWritten)
 
 TEST(VLMExcel, OpenedWorkbooksGiveTheirSheetsAndDamagedOnesNothing)
 {
-    VLMExcel writer;
+    ScriptedPrompter prompts;
+    VLMExcel writer(prompts);
     ASSERT_TRUE(writer.AddSheetXML(table({ { QStringLiteral("x"), QStringLiteral("1") } }), QStringLiteral("One")));
     ASSERT_TRUE(writer.AddSheetXML(table({ { QStringLiteral("y") } }), QStringLiteral("Two")));
     const QString path = TestEnv::root() + QLatin1String("/two.xlsx");
     ASSERT_TRUE(writer.SaveAs(path));
 
-    VLMExcel excel;
+    VLMExcel excel(prompts);
     EXPECT_EQ(excel.WorkSheets(), QStringList());
     excel.OpenFile(path);
     EXPECT_EQ(excel.WorkSheets(), (QStringList { QStringLiteral("One"), QStringLiteral("Two") }));
@@ -226,7 +231,7 @@ TEST(VLMExcel, OpenedWorkbooksGiveTheirSheetsAndDamagedOnesNothing)
         SCOPED_TRACE(c.name);
         const QString bad = TestEnv::root() + QLatin1String("/bad.xlsx");
         TestEnv::writeBytes(bad, c.bytes);
-        VLMExcel reader;
+        VLMExcel reader(prompts);
         reader.OpenFile(bad);
         EXPECT_EQ(reader.WorkSheets(), QStringList());
         EXPECT_EQ(reader.Worksheet(1), nullptr);
@@ -236,7 +241,8 @@ TEST(VLMExcel, OpenedWorkbooksGiveTheirSheetsAndDamagedOnesNothing)
 
 TEST(VLMExcel, SheetsBeingWrittenAreReadAndDeletedBeforeTheSave)
 {
-    VLMExcel excel;
+    ScriptedPrompter prompts;
+    VLMExcel excel(prompts);
     for (const char* title : { "One", "Two", "Three" })
         ASSERT_TRUE(excel.AddSheetXML(
             table({ { QString::fromLatin1(title), QStringLiteral("1") } }), QString::fromLatin1(title)));
@@ -269,7 +275,7 @@ TEST(VLMExcel, ShowHandsASavedWorkbookToTheDesktopsProgramOrSaysOneIsNeeded)
     FakeDesktop desktop;
     desktop.registered = false;
     {
-        VLMExcel excel(desktop.desktop());
+        VLMExcel excel(prompts, desktop.desktop());
         ASSERT_TRUE(excel.AddSheetXML(table({ { QStringLiteral("a") } }), QStringLiteral("A")));
         EXPECT_FALSE(excel.Show());
         ASSERT_EQ(prompts.messages().size(), 1);
@@ -279,7 +285,7 @@ TEST(VLMExcel, ShowHandsASavedWorkbookToTheDesktopsProgramOrSaysOneIsNeeded)
         EXPECT_TRUE(desktop.opened.isEmpty());
     }
     desktop.registered = true;
-    VLMExcel excel(desktop.desktop());
+    VLMExcel excel(prompts, desktop.desktop());
     ASSERT_TRUE(excel.AddSheetXML(table({ { QStringLiteral("a") } }), QStringLiteral("A")));
     EXPECT_TRUE(excel.Show());
     ASSERT_EQ(desktop.opened.size(), 1);

@@ -3,6 +3,7 @@
 // small spreadsheet are read back with their sheets in order and their cells. Skips where soffice
 // is not installed.
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 #include "host/xml/XmlDocument.h"
 #include "platform/VLMExcel.h"
 #include "testsupport/OfficeConvert.h"
@@ -71,7 +72,8 @@ TEST(WorkbookOffice, CalcReadsTheSheetsTheWorkbookWrites)
     if (TestEnv::sofficePath().isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     const QString dir = TestEnv::freshDir(QStringLiteral("calc"));
-    VLMExcel excel;
+    ScriptedPrompter prompts;
+    VLMExcel excel(prompts);
     const QString table = slideTable({ { QStringLiteral("Answer"), QStringLiteral("Count") },
         { QStringLiteral("Yes &amp; no"), QStringLiteral("12") } });
     ASSERT_TRUE(excel.AddSheetXML(table, QStringLiteral("Satisfaction")));
@@ -136,7 +138,8 @@ TEST(WorkbookOffice, WorkbooksCalcMakesAreReadWithTheirSheetsInOrder)
         const QString made = TestEnv::convertWithOffice(
             QStringLiteral(QUORVEX_TEST_DATA_DIR "/three-sheets.fods"), QLatin1String(filter), dir, &log);
         ASSERT_FALSE(made.isEmpty()) << log.toStdString();
-        VLMExcel excel;
+        ScriptedPrompter prompts;
+        VLMExcel excel(prompts);
         excel.OpenFile(made);
         EXPECT_EQ(excel.WorkSheets(),
             (QStringList { QStringLiteral("Answers"), QStringLiteral("Empty"), QStringLiteral("Last one") }));

@@ -3,6 +3,7 @@
 // Skips where soffice is not installed.
 #include "../GridTestFixture.h"
 #include "host/AppEnvironment.h"
+#include "host/ScriptedPrompter.h"
 #include "platform/fg_Export.h"
 #include "testsupport/OfficeConvert.h"
 #include "testsupport/TestEnvironment.h"
@@ -17,7 +18,8 @@ TEST(WorkbookReadBack, LibreOfficeReadsTheExportedCells)
     const QString dir = TestEnv::freshDir(QStringLiteral("readback"));
     const QString workbook = dir + QLatin1String("/grid.xlsx");
     auto grid = GridTest::fixtureGrid();
-    ASSERT_TRUE(fg_FileExportXLS(grid->store(), workbook));
+    ScriptedPrompter prompts;
+    ASSERT_TRUE(fg_FileExportXLS(prompts, grid->store(), workbook));
 
     QString log;
     // comma, double quote, UTF-8
