@@ -51,8 +51,9 @@ std::shared_ptr<Questionnaire> handheldQuestionnaire(int questions)
         return nullptr;
     out.write(generatedQuestionnaire(questions, true));
     out.close();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     auto q = std::make_shared<Questionnaire>();
-    if (!q->XmlLoad(file) || q->Questions()->Count() != questions)
+    if (!q->XmlLoad(quiet, file) || q->Questions()->Count() != questions)
         return nullptr;
     q->Properties()->ProjectID = QStringLiteral("BENCH");
     const QString tag = QStringLiteral("<img src=\"file://%1\" alt=\"\">")
@@ -93,7 +94,7 @@ void BM_HandheldFile(benchmark::State& state)
         smallTime += secondsOf([&] { return GenFieldtally(*small, smallFile, quiet); }, ok);
         largeTime += secondsOf([&] { return GenFieldtally(*large, largeFile, quiet); }, ok);
         state.PauseTiming();
-        saveTime += secondsOf([&] { return large->XmlSave(saved, true); }, ok);
+        saveTime += secondsOf([&] { return large->XmlSave(quiet, saved, true); }, ok);
         state.ResumeTiming();
     }
     if (!ok) {

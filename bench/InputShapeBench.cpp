@@ -97,7 +97,7 @@ bool loadAndVerify(const QByteArray& xml, int questions)
     XmlDocument document;
     document.loadBytes(xml);
     auto questionnaire = std::make_shared<Questionnaire>();
-    if (!questionnaire->XmlLoadDocument(document, false))
+    if (!questionnaire->XmlLoadDocument(prompter, document, false))
         return false;
     questionnaire->VerifyDestinations();
     questionnaire->VerifyBranching();
@@ -169,7 +169,7 @@ std::shared_ptr<Questionnaire> loaded(const QByteArray& xml)
     XmlDocument document;
     document.loadBytes(xml);
     auto questionnaire = std::make_shared<Questionnaire>();
-    if (!questionnaire->XmlLoadDocument(document, false))
+    if (!questionnaire->XmlLoadDocument(prompter, document, false))
         return nullptr;
     questionnaire->Properties()->setTemplatePath(benchFolder() + QLatin1String("/page.htm"));
     return questionnaire;

@@ -200,7 +200,8 @@ QByteArray statusStatements(int panelists)
 
 std::shared_ptr<Questionnaire> panelSurvey()
 {
-    std::shared_ptr<Questionnaire> q = Questionnaire::New();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
+    std::shared_ptr<Questionnaire> q = Questionnaire::New(quiet);
     const std::shared_ptr<WebProperties>& web = q->Properties();
     auto environment = std::make_shared<WebEnvironment>();
     environment->Name = QStringLiteral("Panel benchmark");

@@ -60,8 +60,9 @@ std::shared_ptr<Questionnaire> questionnaireOf(int questions)
     if (out.open(QIODevice::WriteOnly))
         out.write(generatedQuestionnaire(questions, true));
     out.close();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     auto questionnaire = std::make_shared<Questionnaire>();
-    if (questionnaire->XmlLoad(file))
+    if (questionnaire->XmlLoad(quiet, file))
         questionnaire->Properties()->setTemplatePath(benchRoot() + QLatin1String("/page.htm"));
     else
         questionnaire.reset();

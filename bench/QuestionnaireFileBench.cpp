@@ -8,6 +8,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "host/Prompter.h"
+#include "host/ScriptedPrompter.h"
 #include "host/xml/XmlDocument.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -59,6 +60,7 @@ bool bareParseSerialise(const QByteArray& fileName)
 void BM_QuestionnaireLoadSave(benchmark::State& state)
 {
     const QString file = questionnaireFile();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     const QByteArray fileName = QFile::encodeName(file);
     qsizetype bytes = 0;
     double model = 0;
@@ -70,7 +72,7 @@ void BM_QuestionnaireLoadSave(benchmark::State& state)
             // The model, the document and the bytes are released inside the measure, as the
             // bare document is.
             auto q = std::make_shared<Questionnaire>();
-            if (!q->XmlLoad(file) || q->Questions()->Count() != 500) {
+            if (!q->XmlLoad(quiet, file) || q->Questions()->Count() != 500) {
                 state.SkipWithError("the questionnaire did not load");
                 return;
             }
@@ -99,9 +101,10 @@ BENCHMARK(BM_QuestionnaireLoadSave)->Unit(benchmark::kMillisecond);
 void BM_QuestionnaireLoad(benchmark::State& state)
 {
     const QString file = questionnaireFile();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     for (auto _ : state) {
         auto q = std::make_shared<Questionnaire>();
-        if (!q->XmlLoad(file)) {
+        if (!q->XmlLoad(quiet, file)) {
             state.SkipWithError("the questionnaire did not load");
             return;
         }
@@ -112,8 +115,9 @@ BENCHMARK(BM_QuestionnaireLoad)->Unit(benchmark::kMillisecond);
 
 void BM_QuestionnaireSave(benchmark::State& state)
 {
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     auto q = std::make_shared<Questionnaire>();
-    q->XmlLoad(questionnaireFile());
+    q->XmlLoad(quiet, questionnaireFile());
     for (auto _ : state) {
         const std::optional<XmlDocument> doc = q->XmlSaveDocument();
         const QByteArray saved = doc ? doc->toBytes() : QByteArray();

@@ -6,6 +6,7 @@
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationData.h"
+#include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "questions/QuestionClasses.h"
@@ -40,8 +41,9 @@ std::shared_ptr<Questionnaire> viewQuestionnaire(int questions)
     if (out.open(QIODevice::WriteOnly))
         out.write(generatedQuestionnaire(questions, false));
     out.close();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     auto questionnaire = std::make_shared<Questionnaire>();
-    if (!questionnaire->XmlLoad(file))
+    if (!questionnaire->XmlLoad(quiet, file))
         questionnaire.reset();
     return loaded[questions] = questionnaire;
 }

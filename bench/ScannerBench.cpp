@@ -54,8 +54,9 @@ std::shared_ptr<Questionnaire> scannerSurvey(int questions)
     if (out.open(QIODevice::WriteOnly))
         out.write(generatedQuestionnaire(questions, true));
     out.close();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     q = std::make_shared<Questionnaire>();
-    if (!q->XmlLoad(file) || q->Questions()->Count() != questions)
+    if (!q->XmlLoad(quiet, file) || q->Questions()->Count() != questions)
         return nullptr;
     q->setScannerProperties(std::make_shared<ACScannerProperties>());
     return q;

@@ -16,6 +16,7 @@
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationData.h"
+#include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -55,8 +56,9 @@ std::shared_ptr<Questionnaire> loadGenerated(int questions)
     if (out.open(QIODevice::WriteOnly))
         out.write(generatedQuestionnaire(questions, false));
     out.close();
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     auto questionnaire = std::make_shared<Questionnaire>();
-    if (!questionnaire->XmlLoad(file))
+    if (!questionnaire->XmlLoad(quiet, file))
         questionnaire.reset();
     return questionnaire;
 }

@@ -37,7 +37,7 @@ void initializeQuestionnaires()
 
 std::shared_ptr<Questionnaire> newQuestionnaire()
 {
-    return Questionnaire::New();
+    return Questionnaire::New(prompter());
 }
 
 QByteArray savedBytes(Questionnaire& questionnaire)

@@ -5,6 +5,7 @@
 // and save the same bytes.
 #include "FuzzQuestionnaire.h"
 #include "FuzzSupport.h"
+#include "host/Prompter.h"
 #include "model/Questionnaire.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writePart(nextPart(input, from), QStringLiteral("set.xml"));
     writePart(nextPart(input, from), QStringLiteral("set.quw"));
     auto questionnaire = fuzz::newQuestionnaire();
-    if (!questionnaire->ReadQue(QDir(fuzz::root()).filePath(QStringLiteral("set.que"))))
+    if (!questionnaire->ReadQue(prompter(), QDir(fuzz::root()).filePath(QStringLiteral("set.que"))))
         return 0;
     const QByteArray saved = fuzz::savedBytes(*questionnaire);
     fuzz::require(!saved.isEmpty(), "a converted questionnaire can be saved");
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString savedPath = fuzz::writeInput(
         reinterpret_cast<const uint8_t*>(saved.constData()), size_t(saved.size()), QStringLiteral("saved.que"));
     auto again = fuzz::newQuestionnaire();
-    fuzz::require(again->XmlLoad(savedPath), "a converted and saved questionnaire opens again");
+    fuzz::require(again->XmlLoad(prompter(), savedPath), "a converted and saved questionnaire opens again");
     fuzz::requireSameBytes(
         saved, fuzz::savedBytes(*again), "a converted questionnaire opened again saves the same bytes");
     return 0;

@@ -6,6 +6,7 @@
 // every other file under the private root stays as it was, and nothing in the folder is a link.
 #include "FuzzQuestionnaire.h"
 #include "FuzzSupport.h"
+#include "host/Prompter.h"
 #include "model/Questionnaire.h"
 #include "webgen/QuestionnaireWebOutput.h"
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString folder = QDir(root).filePath(QStringLiteral("site/surveys/Published Survey"));
     QDir(folder).removeRecursively();
     auto questionnaire = fuzz::newQuestionnaire();
-    if (!questionnaire->XmlLoad(fuzz::writeInput(data, size, QStringLiteral("survey.que"))))
+    if (!questionnaire->XmlLoad(prompter(), fuzz::writeInput(data, size, QStringLiteral("survey.que"))))
         return 0;
     fuzz::require(QDir().mkpath(folder), "the folder to publish into can be made");
     const QHash<QString, Entry> before = entriesUnder(root, folder);

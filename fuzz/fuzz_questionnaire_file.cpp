@@ -6,6 +6,7 @@
 // know and the checks drop rules that no longer fit, so the property starts at the first save.)
 #include "FuzzQuestionnaire.h"
 #include "FuzzSupport.h"
+#include "host/Prompter.h"
 #include "model/Questionnaire.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto questionnaire = fuzz::newQuestionnaire();
-    if (!questionnaire->XmlLoad(fuzz::writeInput(data, size, QStringLiteral("input.que"))))
+    if (!questionnaire->XmlLoad(prompter(), fuzz::writeInput(data, size, QStringLiteral("input.que"))))
         return 0;
     questionnaire->VerifyDestinations();
     questionnaire->VerifyBranching();
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString savedPath = fuzz::writeInput(
         reinterpret_cast<const uint8_t*>(saved.constData()), size_t(saved.size()), QStringLiteral("saved.que"));
     auto again = fuzz::newQuestionnaire();
-    fuzz::require(again->XmlLoad(savedPath), "a saved questionnaire opens again");
+    fuzz::require(again->XmlLoad(prompter(), savedPath), "a saved questionnaire opens again");
     fuzz::requireSameBytes(saved, fuzz::savedBytes(*again), "a saved questionnaire opened again saves the same bytes");
     return 0;
 }

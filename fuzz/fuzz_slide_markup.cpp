@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             fuzz::require(false, "the survey's questionnaire is written");
     }
     std::shared_ptr<Questionnaire> questionnaire = fuzz::newQuestionnaire();
-    fuzz::require(questionnaire->XmlLoad(file), "the survey's questionnaire loads");
+    fuzz::require(questionnaire->XmlLoad(prompter(), file), "the survey's questionnaire loads");
     auto store = std::make_shared<JetDataConnection>();
     const QString database = fuzz::root() + QLatin1String("/survey.mdb");
     fuzz::require(store->CreateDatabase(*questionnaire, database) && store->OpenConnection(database),

@@ -848,7 +848,7 @@ void QuorvexerServices::designer()
                     mLibraryDialog = new LibraryDialog(mPrompts, dialogOwner());
                 mLibraryDialog->Af_Open(window.TXNormal());
             },
-        .validationMessages = openOnQuestionnaire<ValidationMessageDialog>(),
+        .validationMessages = openOnQuestionnaire<ValidationMessageDialog>(mPrompts),
         .rdcProperties = onQuestionnaire(handheld.rdcProperties),
         .scannerProperties =
             [properties = handheld.scannerProperties](QuestionnaireDesigner& window, int tab) {
@@ -955,7 +955,7 @@ PanelAdminServices QuorvexerServices::panelAdminServices() const
     return PanelAdminServices {
         .prompter = &mPrompts,
         .promptLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
-        .selectQuestionnaire = &SelectQuestionnaire,
+        .selectQuestionnaire = [this](std::shared_ptr<Questionnaire>& q) { return SelectQuestionnaire(mPrompts, q); },
         .makeMailSession = &newMailSession,
     };
 }

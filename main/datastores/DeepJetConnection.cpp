@@ -13,6 +13,7 @@
 #include "host/AppProgress.h"
 #include "host/Debug.h"
 #include "host/GridStore.h"
+#include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/xml/XmlDocument.h"
 #include "model/Questionnaire.h"
@@ -287,7 +288,7 @@ bool DeepJetConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
 {
     return logged("GetQuestionnaire", false, [&] {
         const std::optional<XmlDocument> document = XmlQuestionData();
-        return document && LinkedQuestionnaire.XmlLoadDocument(*document, false);
+        return document && LinkedQuestionnaire.XmlLoadDocument(prompter(), *document, false);
     });
 }
 

@@ -494,7 +494,7 @@ bool DeepSqlConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
     }
     return logged("GetQuestionnaire", false, [&] {
         const std::optional<XmlDocument> document = XmlQuestionData(table);
-        return document && LinkedQuestionnaire.XmlLoadDocument(*document, false);
+        return document && LinkedQuestionnaire.XmlLoadDocument(mPrompts, *document, false);
     });
 }
 

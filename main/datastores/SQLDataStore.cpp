@@ -89,10 +89,10 @@ bool SQLDataConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
 {
     return logged("GetQuestionnaire", false, [&] {
         std::shared_ptr<Questionnaire> chosen;
-        if (!SelectQuestionnaire(chosen) || !chosen)
+        if (!SelectQuestionnaire(mPrompts, chosen) || !chosen)
             return false;
         // The caller's questionnaire reads the file the user chose.
-        if (!chosen->QueFilepath.isEmpty() && !LinkedQuestionnaire.XmlLoad(chosen->QueFilepath))
+        if (!chosen->QueFilepath.isEmpty() && !LinkedQuestionnaire.XmlLoad(mPrompts, chosen->QueFilepath))
             return false;
         return SetTableName(LinkedQuestionnaire);
     });

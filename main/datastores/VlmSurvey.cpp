@@ -85,7 +85,7 @@ bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
     bool loaded = false;
     if (auto* wide = dynamic_cast<SQLDataConnection*>(store.get())) {
         // The questionnaire the user chooses is read once, into the survey's own object.
-        loaded = SelectQuestionnaire(questionnaire) && questionnaire && wide->SetTableName(*questionnaire);
+        loaded = SelectQuestionnaire(mPrompter, questionnaire) && questionnaire && wide->SetTableName(*questionnaire);
     } else {
         loaded = store->GetQuestionnaire(*questionnaire);
     }

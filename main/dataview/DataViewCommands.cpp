@@ -58,8 +58,9 @@ DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts)
     hooks.chooseRecent = [](const QString& kind, const QString& extension, const QString& prompt) {
         return RecentFiles_OpenDlg(kind, extension, prompt);
     };
-    hooks.selectQuestionnaire
-        = [](std::shared_ptr<Questionnaire>& questionnaire) { return SelectQuestionnaire(questionnaire); };
+    hooks.selectQuestionnaire = [&prompts](std::shared_ptr<Questionnaire>& questionnaire) {
+        return SelectQuestionnaire(prompts, questionnaire);
+    };
     hooks.promptSqlLocation = [&prompts] { return DbLoginDialog::Af_PromptLocation(prompts); };
     hooks.openDatabaseWindow = [&prompts](const QString& location) {
         // The data's own window is not part of this version: the user learns where it is. A
@@ -110,7 +111,7 @@ void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
         if (path.isEmpty())
             return;
         std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
-        if (!OpenQuestionnaire(questionnaire, path) || !questionnaire)
+        if (!OpenQuestionnaire(prompts, questionnaire, path) || !questionnaire)
             return;
         const QString database = FileName_NewExt(path, QStringLiteral("MDB"));
         // File names differ by case here: a database written as ".mdb" is the same database.

@@ -98,7 +98,7 @@ void AddFromInterview(Prompter& prompts, DBImport& import, const InterviewHooks&
         AddFromInterview_Wizard(prompts, import);
 }
 
-QString Interview_GeneratePages(Questionnaire& survey)
+QString Interview_GeneratePages(Prompter& prompts, Questionnaire& survey)
 {
     const QString pageFile = appData().RandomFile(QStringLiteral("htm"));
     if (pageFile.isEmpty())
@@ -107,7 +107,7 @@ QString Interview_GeneratePages(Questionnaire& survey)
     if (!document)
         return {};
     auto copy = std::make_shared<Questionnaire>();
-    if (!copy->XmlLoadDocument(*document, false))
+    if (!copy->XmlLoadDocument(prompts, *document, false))
         return {};
     // The copy gets an environment of its own: emptying a shared one's publish location
     // would lose the user's for every survey.
@@ -129,7 +129,7 @@ void AddFromInterview_Web(Prompter& prompts, DBImport& import, const InterviewHo
 {
     guarded(QStringLiteral("DBImport.AddFromInterview"), [&] {
         Questionnaire& survey = questionnaireOf(import);
-        const QString firstPage = Interview_GeneratePages(survey);
+        const QString firstPage = Interview_GeneratePages(prompts, survey);
         if (firstPage.isEmpty())
             return;
         tellTheInterviewer(prompts);

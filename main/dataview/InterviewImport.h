@@ -54,5 +54,5 @@ void AddFromInterview_Web(Prompter& prompts, DBImport& import, const InterviewHo
 // The web-page interviewer's pages of the survey in the program's temporary folder: a copy of
 // the questionnaire without a publish location, one question a page, written as a preview for
 // the interviewer. The first page's file; "" after a reported failure.
-QString Interview_GeneratePages(Questionnaire& survey);
+QString Interview_GeneratePages(Prompter& prompts, Questionnaire& survey);
 void AddFromInterview_Wizard(Prompter& prompts, DBImport& import);

@@ -9,6 +9,7 @@
 #include "files/FileDir.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
 #include "platform/ListDialog.h"
@@ -124,7 +125,7 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
                 if (const auto& save = scannerServices().AC_SaveXML)
                     save(*mQuestionnaire, mXmlFile);
             } else {
-                mQuestionnaire->XmlSave(mXmlFile, false);
+                mQuestionnaire->XmlSave(prompter(), mXmlFile, false);
             }
             QCoreApplication::processEvents();
             if (mXMLPreview)
@@ -285,7 +286,7 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
         if (!document)
             return;
         auto copy = std::make_shared<Questionnaire>();
-        if (!copy->XmlLoadDocument(*document, false))
+        if (!copy->XmlLoadDocument(prompter(), *document, false))
             return;
         // The copy gets an environment of its own: the web environments are shared by name, and
         // emptying the shared one's publish location would lose the user's for every survey.
@@ -332,7 +333,7 @@ void QuestionnaireDesigner::QD_SetLanguage()
         const QString language = DesignerLanguageName(chosen);
         if (language.isEmpty())
             return;
-        mQuestionnaire->LoadLanguageSettings(language);
+        mQuestionnaire->LoadLanguageSettings(prompter(), language);
         mQuestionnaire->Properties()->Language = language;
         services().paneConnect(*mQuestionnaire);
         SetDictionaryLanguage(language);

@@ -370,7 +370,7 @@ bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Que
         // A new invitation always belongs to a questionnaire.
         if (!HasQuestionnaire && !documentRead) {
             std::shared_ptr<::Questionnaire> chosen;
-            if (!SelectQuestionnaire(chosen) || !chosen) {
+            if (!SelectQuestionnaire(mPrompts, chosen) || !chosen) {
                 discard();
                 return false;
             }
@@ -416,7 +416,7 @@ bool InvitationManager::loadMessageFile(const QString& fileName, RichTextFormat 
         loaded = hidden.Load(fileName, 0, format);
     }
     if (!loaded) {
-        Questionnaire_TellCannotOpen(fileName, loaded.detail);
+        Questionnaire_TellCannotOpen(mPrompts, fileName, loaded.detail);
         return false;
     }
     RichTextBracket quiet(mTXNormal);
@@ -527,7 +527,7 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
     } catch (const AppError& e) {
         // The user learns why the invitation did not open (a value that cannot be read, two
         // columns of one name); the report keeps the details.
-        Questionnaire_TellCannotOpen(FilePath, e.text());
+        Questionnaire_TellCannotOpen(mPrompts, FilePath, e.text());
         Debug_Log(e.number(), e.text(), procedure("INV_FileOpen"));
         return false;
     }

@@ -33,7 +33,7 @@ QString fileIgnoringCase(const QDir& folder, const QString& wanted)
 
 } // namespace
 
-bool OpenOlderQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& path)
+bool OpenOlderQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& questionnaire, QString& path)
 {
     const QString extension
         = appBranding().FileExtension.isEmpty() ? QStringLiteral("que") : appBranding().FileExtension;
@@ -42,22 +42,22 @@ bool OpenOlderQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QStri
         ? path
         : fileIgnoringCase(info.absoluteDir(), info.completeBaseName() + u'.' + extension.toUpper());
     if (oldFile.isEmpty()) {
-        Questionnaire_TellCannotOpen(path,
+        Questionnaire_TellCannotOpen(prompts, path,
             QLatin1String("It is not a questionnaire: it is neither a ") + productName()
                 + QLatin1String(" questionnaire file nor a questionnaire of an earlier version."));
         return false;
     }
     const PromptAnswer answer
-        = Prompt_Message(QLatin1String("This appears to be a Quorvex questionnaire from a previous version.") + kCrLf
+        = prompts.message({ QLatin1String("This appears to be a Quorvex questionnaire from a previous version.") + kCrLf
                 + QLatin1String("Do you want to convert the old files to the current version?") + kCrLf + kCrLf
                 + QLatin1String("If you click OK, your old files will be backed up.") + kCrLf
                 + QLatin1String("A single new file will be created in their place in the new Quorvex format."),
-            QStringLiteral("Survey Conversion"), PromptIcon::Information, PromptButtons::OkCancel);
+            QStringLiteral("Survey Conversion"), PromptIcon::Information, PromptButtons::OkCancel });
     if (answer != PromptAnswer::Ok)
         return false;
 
-    std::shared_ptr<Questionnaire> converted = Questionnaire::New();
-    if (!converted->ReadQue(oldFile))
+    std::shared_ptr<Questionnaire> converted = Questionnaire::New(prompts);
+    if (!converted->ReadQue(prompts, oldFile))
         return false;
 
     const OlderFormatServices& services = olderFormatServices();
@@ -69,7 +69,7 @@ bool OpenOlderQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QStri
     }
     // The old files are left where they were when they could not be moved aside, so the
     // converted questionnaire never overwrites them without the user choosing the name.
-    if (!savedAs.isEmpty() && !converted->XmlSave(savedAs, false))
+    if (!savedAs.isEmpty() && !converted->XmlSave(prompts, savedAs, false))
         savedAs.clear();
     path = savedAs;
     converted->QueFilepath = path;

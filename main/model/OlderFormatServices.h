@@ -24,6 +24,7 @@ struct OlderFormatServices {
 // The installed services (all empty until installed).
 OlderFormatServices& olderFormatServices();
 
+class Prompter;
 class Questionnaire;
 
 // The opening of a file that is not in the current format (called by OpenQuestionnaire): the
@@ -35,5 +36,5 @@ class Questionnaire;
 // file's name. When the old files cannot be moved, the save dialog asks where to save; after
 // Cancel (or a failed save) the questionnaire stays unsaved and the path becomes empty. The
 // caller's questionnaire is replaced only when the file set was read; the path then names the
-// file saved. Failures go to the caller.
-bool OpenOlderQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& path);
+// file saved. The questions go to the prompter handed in. Failures go to the caller.
+bool OpenOlderQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& questionnaire, QString& path);

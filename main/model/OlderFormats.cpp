@@ -125,32 +125,32 @@ void addSideBySideHalf(IQuestion& question, const QString& line, const TextDicti
 
 } // namespace
 
-bool Questionnaire::ReadQue(const QString& path)
+bool Questionnaire::ReadQue(Prompter& prompts, const QString& path)
 {
     return guarded(QStringLiteral("Questionnaire.ReadQue"), false, [&] {
         QueFilepath = path;
         const QString qmlPath = siblingFile(path, QStringLiteral("QML"));
         if (!QFileInfo(qmlPath).isFile()) {
             if (!QFileInfo(path).isFile()) {
-                Prompt_Message(QLatin1String("Error initializing the questionnaire from file: ") + path,
-                    QStringLiteral("File Error"), PromptIcon::Warning);
+                prompts.message({ QLatin1String("Error initializing the questionnaire from file: ") + path,
+                    QStringLiteral("File Error"), PromptIcon::Warning });
                 return false;
             }
             const auto& convert = olderFormatServices().convertQueToQml;
             if (!convert) {
-                Prompt_Message(QLatin1String("The questionnaire ") + path
+                prompts.message({ QLatin1String("The questionnaire ") + path
                         + QLatin1String(" has no QML file beside it (") + QFileInfo(qmlPath).fileName()
                         + QLatin1String("), and this version cannot make one from the QUE document."),
-                    QStringLiteral("File Error"), PromptIcon::Warning);
+                    QStringLiteral("File Error"), PromptIcon::Warning });
                 return false;
             }
             if (!convert(path, qmlPath))
                 throw AppError(53, QLatin1String("The QML file could not be made from ") + path);
         }
-        if (!ReadQml(qmlPath)) {
-            Prompt_Message(QLatin1String("Error reading the QML for the questionnaire.") + kCrLf
+        if (!ReadQml(prompts, qmlPath)) {
+            prompts.message({ QLatin1String("Error reading the QML for the questionnaire.") + kCrLf
                     + QLatin1String("Please check that the file exists:") + kCrLf + kCrLf + qmlPath,
-                QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
+                QStringLiteral("Questionnaire Error"), PromptIcon::Warning });
         }
         const QString xmlPath = siblingFile(path, QStringLiteral("XML"));
         if (QFileInfo(xmlPath).isFile())
@@ -162,7 +162,7 @@ bool Questionnaire::ReadQue(const QString& path)
     });
 }
 
-bool Questionnaire::ReadQml(const QString& path)
+bool Questionnaire::ReadQml(Prompter& prompts, const QString& path)
 {
     const QuestionnaireReading reading(*this);
     QFile file(path);
@@ -259,10 +259,11 @@ bool Questionnaire::ReadQml(const QString& path)
         return true;
     });
     if (!renamed.isEmpty())
-        Prompt_Message(QLatin1String("These questions repeat the heading of an earlier question, or have an empty or "
-                                     "overlong heading, and were renamed:")
-                + kCrLf + kCrLf + renamed.join(kCrLf),
-            QStringLiteral("Questionnaire Warning"), PromptIcon::Warning);
+        prompts.message(
+            { QLatin1String("These questions repeat the heading of an earlier question, or have an empty or "
+                            "overlong heading, and were renamed:")
+                    + kCrLf + kCrLf + renamed.join(kCrLf),
+                QStringLiteral("Questionnaire Warning"), PromptIcon::Warning });
     return read;
 }
 

@@ -7,6 +7,9 @@
 // The collections and settings objects are created empty when first read; ValidationMessages,
 // InputTypes and ScannerProperties stay null until loaded or set. AddProperties makes two
 // questionnaires share their settings objects (the same objects, never copies).
+//
+// The reading, saving and making from defaults tell the user what goes wrong (and ask about it)
+// through the prompter their caller hands in.
 #pragma once
 
 #include "host/KeyedList.h"
@@ -25,6 +28,7 @@
 #include <vector>
 
 class GridStore;
+class Prompter;
 class QuestionBase;
 class QuestionFinder;
 class WebLabels;
@@ -45,11 +49,11 @@ public:
     // settings; then "user.xml" of the user's folder when it exists, else the installation's
     // "default.xml" followed by the language file of its language, else the empty questionnaire
     // after a warning that the settings file is missing.
-    static std::shared_ptr<Questionnaire> New();
+    static std::shared_ptr<Questionnaire> New(Prompter& prompts);
     // Reads the language file "<language>.xml" of the languages folder (else "English
     // (U.S.).xml"; with neither, a warning and no change) into this questionnaire, then has every
     // fill-in question bind its text fields to the input types now held.
-    void LoadLanguageSettings(const QString& language);
+    void LoadLanguageSettings(Prompter& prompts, const QString& language);
     Questionnaire(const Questionnaire&) = delete;
     Questionnaire& operator=(const Questionnaire&) = delete;
 
@@ -183,7 +187,7 @@ public:
     // (BackupFile), then writes the settings to "user.xml". False after a save failure, shown as
     // "Error saving the questionnaire: ". A backup that fails is reported on its own: the save
     // still counts, and a backup file that cannot be read is moved aside and a new one started.
-    bool XmlSave(const QString& path, bool keepVersion);
+    bool XmlSave(Prompter& prompts, const QString& path, bool keepVersion);
     // The backup file of the questionnaire file at the path, in the backup folder: its base
     // name, "-", eight hexadecimal digits of a hash of its whole path (made absolute, links
     // resolved when the file exists) and ".xml". Two questionnaires of one name in different
@@ -197,7 +201,7 @@ public:
     void XmlSaveUserSettings();
     // Reads the file into this questionnaire; a file under the templates folder (compared on
     // canonical paths) is read as a template. Failures reported as "XmlLoad" give false.
-    bool XmlLoad(const QString& path);
+    bool XmlLoad(Prompter& prompts, const QString& path);
     // Reads a questionnaire document into this questionnaire: settings elements replace what is
     // held (a template keeps the user's web properties, labels, messages and input types),
     // collections receive the file's items after their own. The version is the attribute's
@@ -205,7 +209,7 @@ public:
     // element shows one "Invalid node" message and is skipped; a repeated question heading is
     // renamed as AddQuestion renames and the renaming is shown once at the end. An error that
     // ends the reading is reported as "XmlLoadDocument" and gives false; what was read stays.
-    bool XmlLoadDocument(const XmlDocument& document, bool isTemplate);
+    bool XmlLoadDocument(Prompter& prompts, const XmlDocument& document, bool isTemplate);
     // The description of the error that ended the last XmlLoadDocument; empty when none did.
     const QString& LoadErrorText() const { return mLoadError; }
 
@@ -235,7 +239,7 @@ public:
     // AddQuestion renames (a repeated, empty or overlong heading) are told once ("Questionnaire
     // Warning"). The old files are only read. Failures are reported as "Questionnaire.ReadQue"
     // and give false.
-    bool ReadQue(const QString& path);
+    bool ReadQue(Prompter& prompts, const QString& path);
     // A page break right after every question whose heading is exactly the given one. Failures
     // are reported as "Questionnaire.InsertPageBreak"; the order then stays as it was.
     void InsertPageBreak(const QString& heading);
@@ -245,11 +249,11 @@ private:
     // values. A null node after a failure reported as "XmlCreateRootElement".
     ::XmlNode XmlCreateRootElement(XmlDocument& document, bool all);
     // Older questionnaire file sets (OlderFormats.cpp).
-    bool ReadQml(const QString& path);
+    bool ReadQml(Prompter& prompts, const QString& path);
     QString CleanQMLBodyText(const QString& text);
     bool ReadXML(const QString& path);
 
-    void applyUserDefaults();
+    void applyUserDefaults(Prompter& prompts);
     void addLoadedQuestion(const std::shared_ptr<QuestionBase>& question, QStringList& renamed);
 
     std::shared_ptr<PageElementList> mPageElements;

@@ -139,7 +139,7 @@ QString setAside(const QString& backupPath)
 }
 
 // Appends the saved document's Questionnaire element as a dated Version to the backup file.
-void appendVersion(const QString& savedPath, XmlDocument& saved, const QString& charset)
+void appendVersion(Prompter& prompts, const QString& savedPath, XmlDocument& saved, const QString& charset)
 {
     const QString folder = appData().BackupDir;
     if (!QDir().mkpath(folder))
@@ -157,10 +157,10 @@ void appendVersion(const QString& savedPath, XmlDocument& saved, const QString& 
             Debug_Log(Rt::ErrPathFileAccess,
                 QLatin1String("The backup file could not be read and was moved to ") + aside,
                 QStringLiteral("XmlSave"));
-            Prompt_Message(QLatin1String("The questionnaire was saved, but its backup file could not be read.") + kCrLf
-                    + kCrLf + QLatin1String("The old backup file was moved to:") + kCrLf + aside + kCrLf + kCrLf
+            prompts.message({ QLatin1String("The questionnaire was saved, but its backup file could not be read.")
+                    + kCrLf + kCrLf + QLatin1String("The old backup file was moved to:") + kCrLf + aside + kCrLf + kCrLf
                     + QLatin1String("A new backup file was started."),
-                QStringLiteral("Questionnaire Backup"), PromptIcon::Warning);
+                QStringLiteral("Questionnaire Backup"), PromptIcon::Warning });
         }
     }
     if (root.isNull()) {
@@ -207,37 +207,37 @@ QString Questionnaire::BackupFile(const QString& path)
         .filePath(QFileInfo(whole).completeBaseName() + u'-' + QString::fromLatin1(hash) + QLatin1String(".xml"));
 }
 
-std::shared_ptr<Questionnaire> Questionnaire::New()
+std::shared_ptr<Questionnaire> Questionnaire::New(Prompter& prompts)
 {
     auto questionnaire = std::make_shared<Questionnaire>();
-    questionnaire->applyUserDefaults();
+    questionnaire->applyUserDefaults(prompts);
     return questionnaire;
 }
 
 namespace {
 
 // Reads the user's defaults "user.xml", else the installation's defaults and their language.
-void loadUserDefaults(Questionnaire& q)
+void loadUserDefaults(Prompter& prompts, Questionnaire& q)
 {
     const QString user = appData().UserFile(QStringLiteral("user.xml"));
     if (QFileInfo(user).isFile()) {
-        q.XmlLoad(user);
+        q.XmlLoad(prompts, user);
         return;
     }
     const QString defaults = appData().SettingsFile(QStringLiteral("default.xml"));
     if (QFileInfo(defaults).isFile()) {
-        q.XmlLoad(defaults);
-        q.LoadLanguageSettings(q.Properties()->Language);
+        q.XmlLoad(prompts, defaults);
+        q.LoadLanguageSettings(prompts, q.Properties()->Language);
         return;
     }
-    Prompt_Message(QLatin1String("The default questionnaire settings file is missing.") + kCrLf
+    prompts.message({ QLatin1String("The default questionnaire settings file is missing.") + kCrLf
             + QLatin1String("Please verify that ") + productName() + QLatin1String(" was installed correctly."),
-        QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
+        QStringLiteral("Questionnaire Error"), PromptIcon::Warning });
 }
 
 } // namespace
 
-void Questionnaire::applyUserDefaults()
+void Questionnaire::applyUserDefaults(Prompter& prompts)
 {
     // In the scanner variant a new questionnaire is a new scanner survey: new settings with a
     // new survey id, whose response table is named after it. The user's defaults replace the
@@ -246,23 +246,23 @@ void Questionnaire::applyUserDefaults()
     const bool scannerSurvey = appData().IsDOZedorid && scanner.NewScannerProperties;
     if (scannerSurvey)
         mScannerProperties = scanner.NewScannerProperties();
-    loadUserDefaults(*this);
+    loadUserDefaults(prompts, *this);
     if (scannerSurvey && mScannerProperties && scanner.SurveyID)
         Properties()->setTableName(QLatin1String("T") + scanner.SurveyID(*this));
 }
 
-void Questionnaire::LoadLanguageSettings(const QString& language)
+void Questionnaire::LoadLanguageSettings(Prompter& prompts, const QString& language)
 {
     QString file = appData().Language(language + QLatin1String(".xml"));
     if (language.isEmpty() || !QFileInfo(file).isFile())
         file = appData().Language(QStringLiteral("English (U.S.).xml"));
     if (!QFileInfo(file).isFile()) {
-        Prompt_Message(QLatin1String("The default questionnaire language file is missing.") + kCrLf
+        prompts.message({ QLatin1String("The default questionnaire language file is missing.") + kCrLf
                 + QLatin1String("Please verify that ") + productName() + QLatin1String(" was installed correctly."),
-            QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
+            QStringLiteral("Questionnaire Error"), PromptIcon::Warning });
         return;
     }
-    XmlLoad(file);
+    XmlLoad(prompts, file);
     // A fill-in question handed itself only binds its text fields to the input types now held.
     for (const auto& entry : *Questions())
         if (entry.item->XMLType() == QLatin1String("text"))
@@ -325,7 +325,7 @@ std::optional<XmlDocument> Questionnaire::XmlSaveDocument()
         });
 }
 
-bool Questionnaire::XmlSave(const QString& path, bool keepVersion)
+bool Questionnaire::XmlSave(Prompter& prompts, const QString& path, bool keepVersion)
 {
     std::optional<XmlDocument> document;
     try {
@@ -336,21 +336,21 @@ bool Questionnaire::XmlSave(const QString& path, bool keepVersion)
         document->save(path);
     } catch (const std::exception& e) {
         // The box is the report: the user learns that the file was not saved and why.
-        Prompt_Message(QLatin1String("Error saving the questionnaire: ") + kCrLf + failureText(e),
-            QStringLiteral("Questionnaire Error"), PromptIcon::Critical);
+        prompts.message({ QLatin1String("Error saving the questionnaire: ") + kCrLf + failureText(e),
+            QStringLiteral("Questionnaire Error"), PromptIcon::Critical });
         return false;
     }
     if (keepVersion) {
         // The questionnaire is saved: a backup that fails is told on its own and does not undo
         // that, nor keep the defaults from being written.
         try {
-            appendVersion(path, *document, Labels()->Charset);
+            appendVersion(prompts, path, *document, Labels()->Charset);
         } catch (const std::exception& e) {
             const QString text = failureText(e);
             Debug_Log(Rt::ErrPathFileAccess, text, QStringLiteral("XmlSave"));
-            Prompt_Message(
-                QLatin1String("The questionnaire was saved, but its dated version could not be kept: ") + kCrLf + text,
-                QStringLiteral("Questionnaire Backup"), PromptIcon::Warning);
+            prompts.message({ QLatin1String("The questionnaire was saved, but its dated version could not be kept: ")
+                    + kCrLf + text,
+                QStringLiteral("Questionnaire Backup"), PromptIcon::Warning });
         }
     }
     XmlSaveUserSettings();
@@ -369,14 +369,14 @@ void Questionnaire::XmlSaveUserSettings()
     });
 }
 
-bool Questionnaire::XmlLoad(const QString& path)
+bool Questionnaire::XmlLoad(Prompter& prompts, const QString& path)
 {
     return guarded(QStringLiteral("XmlLoad"), false, [&] {
         XmlDocument document;
         // A missing or unreadable file arrives as a document without a root element, whose
         // parse error says why.
         document.load(path);
-        return XmlLoadDocument(document, isTemplatePath(path));
+        return XmlLoadDocument(prompts, document, isTemplatePath(path));
     });
 }
 
@@ -394,7 +394,7 @@ void Questionnaire::addLoadedQuestion(const std::shared_ptr<QuestionBase>& quest
     PageElements()->Add(question);
 }
 
-bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate)
+bool Questionnaire::XmlLoadDocument(Prompter& prompts, const XmlDocument& document, bool isTemplate)
 {
     const QuestionnaireReading reading(*this);
     mLoadError.clear();
@@ -404,18 +404,18 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
     try {
         const ::XmlNode root = document.documentElement();
         if (root.isNull()) {
-            Questionnaire_TellCannotOpen(path, Questionnaire_ParseProblem(document.parseError()));
+            Questionnaire_TellCannotOpen(prompts, path, Questionnaire_ParseProblem(document.parseError()));
             return false;
         }
         if (root.name() != QLatin1String("Questionnaire")) {
-            Questionnaire_TellCannotOpen(path,
+            Questionnaire_TellCannotOpen(prompts, path,
                 QLatin1String("It is not a questionnaire: it holds a document of another kind (\"") + root.name()
                     + QLatin1String("\")."));
             return false;
         }
         const int version = fileVersion(root);
         if (version > kFileVersion) {
-            Questionnaire_TellCannotOpen(path,
+            Questionnaire_TellCannotOpen(prompts, path,
                 QLatin1String("It was made with a newer version of ") + productName() + QLatin1String(".") + kCrLf
                     + kCrLf + QLatin1String("Please contact ") + appBranding().CompanyNameShort
                     + QLatin1String(" for information about upgrading your software."));
@@ -428,7 +428,7 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
         for (const ::XmlNode& scanner : root.childElements(QStringLiteral("ScannerProperties"))) {
             const QString problem = unwritableNameProblem(scanner);
             if (!problem.isEmpty()) {
-                Questionnaire_TellCannotOpen(path,
+                Questionnaire_TellCannotOpen(prompts, path,
                     QLatin1String("Its scanner settings use a name that a questionnaire file cannot hold, so it "
                                   "could never be saved again.")
                         + kCrLf + kCrLf + problem);
@@ -439,17 +439,18 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
         QStringList renamed;
         // Renamed questions are told also when a later element ends the reading.
         struct RenamedTold {
+            Prompter& prompts;
             QStringList& list;
             ~RenamedTold()
             {
                 if (list.isEmpty())
                     return;
-                Prompt_Message(
-                    QLatin1String("These questions repeat the heading of an earlier question and were renamed:") + kCrLf
-                        + kCrLf + list.join(kCrLf),
-                    QStringLiteral("Questionnaire Warning"), PromptIcon::Warning);
+                prompts.message(
+                    { QLatin1String("These questions repeat the heading of an earlier question and were renamed:")
+                            + kCrLf + kCrLf + list.join(kCrLf),
+                        QStringLiteral("Questionnaire Warning"), PromptIcon::Warning });
             }
-        } told { renamed };
+        } told { prompts, renamed };
 
         for (::XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (!child.isElement())
@@ -520,10 +521,10 @@ bool Questionnaire::XmlLoadDocument(const XmlDocument& document, bool isTemplate
                 if (!isTemplate)
                     mInputTypes = answerParts().readInputTypes(child);
             } else {
-                Prompt_Message(QLatin1String("Invalid node in the ") + productName()
-                        + QLatin1String(" questionnaire file.") + kCrLf + kCrLf + name + kCrLf
-                        + document.parseError().url,
-                    QStringLiteral("Questionnaire Error"), PromptIcon::Warning);
+                prompts.message(
+                    { QLatin1String("Invalid node in the ") + productName() + QLatin1String(" questionnaire file.")
+                            + kCrLf + kCrLf + name + kCrLf + document.parseError().url,
+                        QStringLiteral("Questionnaire Error"), PromptIcon::Warning });
             }
         }
         // In the scanner variant every questionnaire is a scanner survey: one read from a file

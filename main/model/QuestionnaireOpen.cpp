@@ -62,12 +62,12 @@ QString firstLine(const QString& path)
 
 const QLatin1String kCannotOpenTitle("Cannot Open File");
 
-void Questionnaire_TellCannotOpen(const QString& path, const QString& why)
+void Questionnaire_TellCannotOpen(Prompter& prompts, const QString& path, const QString& why)
 {
     const QString file = path.isEmpty() ? QStringLiteral("The questionnaire")
                                         : QLatin1String("The file ") + QDir::toNativeSeparators(path);
-    Prompt_Message(
-        file + QLatin1String(" cannot be opened.") + kCrLf + kCrLf + why, kCannotOpenTitle, PromptIcon::Warning);
+    prompts.message(
+        { file + QLatin1String(" cannot be opened.") + kCrLf + kCrLf + why, kCannotOpenTitle, PromptIcon::Warning });
 }
 
 QString Questionnaire_ParseProblem(const XmlParseError& e)
@@ -117,7 +117,7 @@ RecentFilesAdd setRecentFilesAdd(RecentFilesAdd add)
     return before;
 }
 
-bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire)
+bool SelectQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& questionnaire)
 {
     const RecentFilesOpenDialog& dialog = openDialog();
     QString path = dialog
@@ -126,35 +126,35 @@ bool SelectQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire)
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).isFile()) {
-        if (!OpenQuestionnaire(questionnaire, path))
+        if (!OpenQuestionnaire(prompts, questionnaire, path))
             return false;
         // A converted older file may have been saved under a new name (or under none).
         if (addToRecent() && !path.isEmpty())
             addToRecent()(path);
         return true;
     }
-    Questionnaire_TellCannotOpen(path,
+    Questionnaire_TellCannotOpen(prompts, path,
         QStringLiteral("It is no longer there: it was moved, renamed or deleted. Choose 'Open other file...' to find "
                        "it where it is now."));
     return false;
 }
 
-bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& path)
+bool OpenQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& questionnaire, QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
     try {
         const QString line = firstLine(path);
         if (!line.startsWith(QLatin1String("<?xml version=")))
-            return OpenOlderQuestionnaire(questionnaire, path);
+            return OpenOlderQuestionnaire(prompts, questionnaire, path);
         // Read into a new questionnaire: a file that fails half-way leaves the caller's whole.
-        std::shared_ptr<Questionnaire> opened = Questionnaire::New();
-        if (!opened->XmlLoad(path)) {
+        std::shared_ptr<Questionnaire> opened = Questionnaire::New(prompts);
+        if (!opened->XmlLoad(prompts, path)) {
             // The reader tells the user about files it cannot take; an error that ended the
             // reading is told here.
             if (!opened->LoadErrorText().isEmpty())
-                Questionnaire_TellCannotOpen(
-                    path, QLatin1String("Part of the questionnaire cannot be read: ") + opened->LoadErrorText());
+                Questionnaire_TellCannotOpen(prompts, path,
+                    QLatin1String("Part of the questionnaire cannot be read: ") + opened->LoadErrorText());
             return false;
         }
         opened->QueFilepath = path;
@@ -162,7 +162,7 @@ bool OpenQuestionnaire(std::shared_ptr<Questionnaire>& questionnaire, QString& p
         return true;
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), QStringLiteral("OpenQuestionnaire"));
-        Questionnaire_TellCannotOpen(path, e.text());
+        Questionnaire_TellCannotOpen(prompts, path, e.text());
         return false;
     }
 }

@@ -71,8 +71,8 @@ std::shared_ptr<Questionnaire> QuestionnaireVersions::Load(int number) const
         if (!document.loadBytes(saved.xml().toUtf8()))
             throw AppError(Rt::ErrInvalidCall,
                 QStringLiteral("The version cannot be read: ") + document.parseError().positionText());
-        std::shared_ptr<Questionnaire> opened = Questionnaire::New();
-        if (!opened->XmlLoadDocument(document, false))
+        std::shared_ptr<Questionnaire> opened = Questionnaire::New(mPrompts);
+        if (!opened->XmlLoadDocument(mPrompts, document, false))
             return std::shared_ptr<Questionnaire>();
         opened->QueFilepath.clear();
         opened->IsDirty = false;

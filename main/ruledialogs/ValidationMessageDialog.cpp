@@ -29,8 +29,9 @@ const QList<ValidationMessageDialog::Template>& ValidationMessageDialog::Templat
     return templates;
 }
 
-ValidationMessageDialog::ValidationMessageDialog(QWidget* parent)
+ValidationMessageDialog::ValidationMessageDialog(Prompter& prompts, QWidget* parent)
     : QDialog(parent)
+    , mPrompts(prompts)
 {
     setObjectName(QStringLiteral("ValidationMessageDialog"));
     setWindowTitle(QStringLiteral("Edit Validation Messages"));
@@ -133,8 +134,9 @@ void ValidationMessageDialog::ResetButton_Click()
     guarded(QStringLiteral("ValidationMessageDialog.ResetButton_Click"), [&] {
         // A new questionnaire reads the user's or the installation's defaults; the default
         // language's file then gives the templates. The new questionnaire is dropped afterwards.
-        const std::shared_ptr<Questionnaire> defaults = Questionnaire::New();
-        defaults->LoadLanguageSettings(AppCon_GetStr(QStringLiteral("Default Language"), QStringLiteral("English")));
+        const std::shared_ptr<Questionnaire> defaults = Questionnaire::New(mPrompts);
+        defaults->LoadLanguageSettings(
+            mPrompts, AppCon_GetStr(QStringLiteral("Default Language"), QStringLiteral("English")));
         // Without any template file the boxes keep what they hold.
         if (defaults->ValidationMessages())
             LoadMessages(defaults->ValidationMessages().get());

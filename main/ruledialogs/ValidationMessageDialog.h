@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QList>
 
+class Prompter;
 class QLineEdit;
 class QPushButton;
 class Questionnaire;
@@ -27,7 +28,8 @@ public:
     // The dialog's height in pixels (5835 twips).
     static constexpr int kFixedHeight = 389;
 
-    explicit ValidationMessageDialog(QWidget* parent = nullptr);
+    // What the defaults' reading tells the user goes to the prompter.
+    explicit ValidationMessageDialog(Prompter& prompts, QWidget* parent = nullptr);
     ~ValidationMessageDialog() override;
 
     // Shows the questionnaire's templates modally; returns when the dialog has closed.
@@ -51,6 +53,7 @@ private:
     // empty box.
     void LoadMessages(const TextDictionary* messages);
 
+    Prompter& mPrompts;
     Questionnaire* mQuestionnaire = nullptr;
     QList<QLineEdit*> mBoxes;
     QPushButton* mReset;

@@ -83,7 +83,7 @@ void QuestionLibraries::open(Prompter& prompts, const QString& userFolder, const
         }
         std::shared_ptr<Questionnaire> library;
         QString opened = path;
-        if (!OpenQuestionnaire(library, opened) || !library) {
+        if (!OpenQuestionnaire(prompts, library, opened) || !library) {
             if (!copy.isEmpty() && QFileInfo(copy).isFile())
                 QFile::remove(copy);
             prompts.message({ QFileInfo(listed).fileName() + QLatin1String(" Is not a valid question library file"),

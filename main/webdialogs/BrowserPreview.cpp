@@ -99,7 +99,7 @@ void PreviewInBrowser(Prompter& prompts, Questionnaire& questionnaire, bool Show
 void PreviewChosenQuestionnaire(Prompter& prompts)
 {
     std::shared_ptr<Questionnaire> questionnaire;
-    if (SelectQuestionnaire(questionnaire))
+    if (SelectQuestionnaire(prompts, questionnaire))
         PreviewInBrowser(prompts, *questionnaire, true);
 }
 

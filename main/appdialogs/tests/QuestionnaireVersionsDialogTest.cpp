@@ -26,7 +26,7 @@ protected:
         auto q = blank();
         for (const char* header : { "first", "second", "third" }) {
             q->Header = QString::fromLatin1(header);
-            EXPECT_TRUE(q->XmlSave(path("Survey.que"), true));
+            EXPECT_TRUE(q->XmlSave(prompts(), path("Survey.que"), true));
             q->QueFilepath = path("Survey.que"); // as the designer keeps it
         }
         XmlDocument file;
@@ -122,7 +122,7 @@ TEST_F(QuestionnaireVersionsDialogTest, NothingToListOrToOpenTellsTheUser)
 {
     // Never saved with versions: Af_Open tells the user and returns without showing the dialog.
     auto unsaved = blank();
-    ASSERT_TRUE(unsaved->XmlSave(path("Plain.que"), false));
+    ASSERT_TRUE(unsaved->XmlSave(prompts(), path("Plain.que"), false));
     unsaved->QueFilepath = path("Plain.que");
     QuestionnaireVersionsDialog dialog(prompts(), designer());
     dialog.Af_Open(*unsaved);

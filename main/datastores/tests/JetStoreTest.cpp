@@ -191,7 +191,7 @@ class JetQuestionnaire : public JetCreation {
 protected:
     QByteArray saved(Questionnaire& q, const QString& name)
     {
-        EXPECT_TRUE(q.XmlSave(path(name), false));
+        EXPECT_TRUE(q.XmlSave(prompts(), path(name), false));
         return TestEnv::readBytes(path(name));
     }
 };
@@ -199,8 +199,8 @@ protected:
 TEST_F(JetQuestionnaire, TheRichQuestionnaireComesBackWhole)
 {
     auto rich = std::make_shared<Questionnaire>();
-    ASSERT_TRUE(
-        rich->XmlLoad(QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"))));
+    ASSERT_TRUE(rich->XmlLoad(
+        prompts(), QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"))));
     const QString file = path(QStringLiteral("rich.mdb"));
     JetDataConnection store;
     ASSERT_TRUE(store.CreateDatabase(*rich, file));

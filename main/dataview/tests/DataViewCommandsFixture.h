@@ -65,7 +65,7 @@ protected:
     QString saveQuestionnaire(const QString& name)
     {
         const QString path = dir + u'/' + name;
-        EXPECT_TRUE(doc().XmlSave(path, false));
+        EXPECT_TRUE(doc().XmlSave(prompts(), path, false));
         return path;
     }
 

@@ -75,7 +75,7 @@ TEST_F(DesignerViews, EachTabProducesItsView)
         case QuestionnaireDesigner::XmlView: {
             // The XML view's file is the questionnaire file as saving writes it.
             const QString saved = mDir.filePath(QStringLiteral("saved.que"));
-            ASSERT_TRUE(w->questionnaire()->XmlSave(saved, false));
+            ASSERT_TRUE(w->questionnaire()->XmlSave(prompts(), saved, false));
             EXPECT_EQ(readAll(w->xmlFile()), readAll(saved));
             break;
         }

@@ -276,7 +276,7 @@ TEST_F(HandheldMatrixLines, WritesAWholeSurveyAsItsGoldenFile)
     } registered;
     const QString data = QStringLiteral(QUORVEX_TEST_DATA_DIR "/");
     auto survey = std::make_shared<Questionnaire>();
-    ASSERT_TRUE(survey->XmlLoad(data + "whole-survey.que"));
+    ASSERT_TRUE(survey->XmlLoad(prompts(), data + "whole-survey.que"));
     survey->Properties()->GlossaryPath = data + "whole-survey.gls";
     ASSERT_TRUE(GenFieldtally(*survey, path("whole.pml"), prompts()));
     EXPECT_EQ(

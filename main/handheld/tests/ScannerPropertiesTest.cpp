@@ -101,7 +101,7 @@ TEST_F(ScannerProperties, TheFileElementRoundTripsAndTheUserDefaultsKeepOnlyTheG
 
 TEST_F(ScannerProperties, ANewQuestionnaireIsANewScannerSurvey)
 {
-    auto q = Questionnaire::New();
+    auto q = Questionnaire::New(prompter());
     ASSERT_TRUE(q->ScannerProperties());
     const ACScannerProperties& s = *q->ScannerProperties();
     EXPECT_EQ(s.SurveyType, 0);
@@ -118,7 +118,7 @@ TEST_F(ScannerProperties, ANewQuestionnaireIsANewScannerSurvey)
 
     // Outside the scanner variant neither has any.
     appData().IsDOZedorid = false;
-    EXPECT_FALSE(Questionnaire::New()->ScannerProperties());
+    EXPECT_FALSE(Questionnaire::New(prompter())->ScannerProperties());
     EXPECT_FALSE(loaded(FileTest::fixtureBytes(QStringLiteral("scanner.que")))->ScannerProperties());
 }
 

@@ -65,9 +65,9 @@ TEST_F(ScannerDialogFromDesigner, OpensOnTheGeneralTabAndOkIsSaved)
     EXPECT_TRUE(w->questionnaire()->IsDirty);
 
     const QString file = mDir.filePath(QStringLiteral("scanner.que"));
-    ASSERT_TRUE(w->questionnaire()->XmlSave(file, false));
+    ASSERT_TRUE(w->questionnaire()->XmlSave(prompter(), file, false));
     Questionnaire read;
-    ASSERT_TRUE(read.XmlLoad(file));
+    ASSERT_TRUE(read.XmlLoad(prompter(), file));
     ASSERT_TRUE(read.ScannerProperties());
     EXPECT_EQ(read.ScannerProperties()->Title, QStringLiteral("Cereal"));
     EXPECT_EQ(read.ScannerProperties()->SurveyID, surveyId);

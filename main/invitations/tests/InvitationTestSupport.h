@@ -62,7 +62,7 @@ struct QuestionnaireFacts {
 
 inline std::shared_ptr<Questionnaire> makeQuestionnaire(const QuestionnaireFacts& facts)
 {
-    std::shared_ptr<Questionnaire> q = Questionnaire::New();
+    std::shared_ptr<Questionnaire> q = Questionnaire::New(prompter());
     q->QueFilepath = facts.path;
     const std::shared_ptr<WebProperties>& web = q->Properties();
     auto environment = std::make_shared<WebEnvironment>();
@@ -164,7 +164,7 @@ protected:
     {
         const QString path = QDir(folder).filePath(name);
         facts.path = path;
-        EXPECT_TRUE(makeQuestionnaire(facts)->XmlSave(path, false));
+        EXPECT_TRUE(makeQuestionnaire(facts)->XmlSave(prompter(), path, false));
         return path;
     }
 

@@ -29,7 +29,7 @@ TEST_F(Construction, FromTheUsersDefaultsAlone)
 {
     put("user.xml", appData().UserDir);
     put("English (U.S.).xml", appData().LanguagesDir);
-    auto q = Questionnaire::New();
+    auto q = Questionnaire::New(prompts());
     EXPECT_EQ(q->Labels()->NextCaption, "From user");
     EXPECT_EQ(q->Properties()->StyleSheet, "user.css");
     EXPECT_EQ(q->ValidationMessages()->Item("ReqAns"), "User: answer %Q.");
@@ -42,7 +42,7 @@ TEST_F(Construction, FromTheInstallationDefaultsWithTheLanguageFallback)
 {
     put("default.xml", appData().SettingsDir);
     put("English (U.S.).xml", appData().LanguagesDir);
-    auto q = Questionnaire::New();
+    auto q = Questionnaire::New(prompts());
     // "English" has no file of its own: "English (U.S.).xml" is read after the defaults.
     EXPECT_EQ(q->Properties()->Language, "English");
     EXPECT_EQ(q->Properties()->StyleSheet, "default.css");
@@ -55,7 +55,7 @@ TEST_F(Construction, FromTheInstallationDefaultsWithTheLanguageFallback)
 
 TEST_F(Construction, TheShippedDefaultsGiveEverySettingAndType)
 {
-    auto q = Questionnaire::New();
+    auto q = Questionnaire::New(prompts());
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(q->Properties()->Language, "English (U.S.)");
     EXPECT_FALSE(q->Labels()->NextCaption.isEmpty());
@@ -74,7 +74,7 @@ TEST_F(Construction, WithNeitherFileAWarningAndAnEmptyQuestionnaire)
     const QString empty = TestEnv::freshDir("no-installation");
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", empty);
     appData().Initialize();
-    auto q = Questionnaire::New();
+    auto q = Questionnaire::New(prompts());
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Questionnaire Error");
     EXPECT_EQ(prompts().messages().at(0).text,
@@ -84,7 +84,7 @@ TEST_F(Construction, WithNeitherFileAWarningAndAnEmptyQuestionnaire)
 
     // A language without a file and without the fallback: the other warning, nothing changes.
     prompts().clear();
-    q->LoadLanguageSettings("Klingon");
+    q->LoadLanguageSettings(prompts(), "Klingon");
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text,
         "The default questionnaire language file is missing.\r\nPlease verify that Quorvex was installed correctly.");
@@ -94,7 +94,7 @@ TEST_F(Construction, WithNeitherFileAWarningAndAnEmptyQuestionnaire)
 TEST_F(Construction, TheLanguageFileRebindsFillInFieldsToItsTypes)
 {
     auto q = blank();
-    ASSERT_TRUE(q->XmlLoad(fixturePath("rich.que")));
+    ASSERT_TRUE(q->XmlLoad(prompts(), fixturePath("rich.que")));
     auto fill = std::dynamic_pointer_cast<QFillIn>(q->GetQuestion("4"));
     ASSERT_TRUE(fill);
     const auto before = fill->Field(1)->InputType();
@@ -103,7 +103,7 @@ TEST_F(Construction, TheLanguageFileRebindsFillInFieldsToItsTypes)
     const int fields = fill->FieldCount();
 
     put("English (U.S.).xml", appData().LanguagesDir);
-    q->LoadLanguageSettings("English (U.S.)");
+    q->LoadLanguageSettings(prompts(), "English (U.S.)");
     EXPECT_NE(fill->Field(1)->InputType(), before);
     EXPECT_EQ(fill->Field(1)->InputType(), q->InputTypes()->Item("int"));
     EXPECT_EQ(fill->Field(1)->InputType()->Message, "Whole numbers only");

@@ -70,7 +70,7 @@ protected:
     // The bytes the questionnaire saves to a file of the test folder.
     QByteArray saved(Questionnaire& questionnaire, const QString& name = QStringLiteral("saved.que"))
     {
-        EXPECT_TRUE(questionnaire.XmlSave(path(name), false));
+        EXPECT_TRUE(questionnaire.XmlSave(prompts(), path(name), false));
         return fileBytes(path(name));
     }
 
@@ -79,7 +79,7 @@ protected:
     {
         TestEnv::writeBytes(path(QStringLiteral("in.que")), bytes);
         auto q = blank();
-        const bool result = q->XmlLoad(path(QStringLiteral("in.que")));
+        const bool result = q->XmlLoad(prompts(), path(QStringLiteral("in.que")));
         if (ok)
             *ok = result;
         return q;

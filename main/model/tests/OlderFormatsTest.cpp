@@ -112,8 +112,8 @@ protected:
 TEST_F(OlderFormatsTest, AQmlXmlAndQuwSetReadsIntoTheModel)
 {
     const QString que = copySet();
-    auto q = Questionnaire::New();
-    ASSERT_TRUE(q->ReadQue(que));
+    auto q = Questionnaire::New(prompts());
+    ASSERT_TRUE(q->ReadQue(prompts(), que));
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(q->QueFilepath, que);
     EXPECT_EQ(describe(*q),
@@ -236,7 +236,7 @@ TEST_F(OlderFormatsTest, QmlEdgeCases)
         auto q = blank();
         QString reports;
         bool read = false;
-        reports = ModelTest::reportsOf([&] { read = q->ReadQue(que); });
+        reports = ModelTest::reportsOf([&] { read = q->ReadQue(prompts(), que); });
         EXPECT_TRUE(read);
         EXPECT_EQ(describe(*q), c.model);
         EXPECT_EQ(reports.contains("'Questionnaire.ReadQml'"), c.outcome != Whole) << reports.toStdString();
@@ -264,12 +264,12 @@ TEST_F(OlderFormatsTest, ASideBySideMatrixKeepsItsFieldNamesThroughASave)
         "^QUESTION 6\r\nRate\r\n^GET DROPDOWN 2, \"Low\", \"High\", \"Food\"\r\n"
         "^QUESTION 6SideBySide\r\n^GET DROPDOWN 2, \"Yes\", \"No\", \"Food\"\r\n" } });
     auto q = blank();
-    ASSERT_TRUE(q->ReadQue(que));
+    ASSERT_TRUE(q->ReadQue(prompts(), que));
     const QStringList read = describe(*q);
     EXPECT_EQ(read, QStringList({ "matrix 6: Rate [Q6_A: Low/High; Q6_B: Yes/No; rows Food, rules none, border 0]" }));
-    ASSERT_TRUE(q->XmlSave(path("saved.que"), false));
+    ASSERT_TRUE(q->XmlSave(prompts(), path("saved.que"), false));
     auto saved = blank();
-    ASSERT_TRUE(saved->XmlLoad(path("saved.que")));
+    ASSERT_TRUE(saved->XmlLoad(prompts(), path("saved.que")));
     EXPECT_EQ(describe(*saved), read);
 }
 
@@ -306,7 +306,7 @@ TEST_F(OlderFormatsTest, OlderXmlBreaksDestinationsAndBadFiles)
         const QString que = writeSet({ { "qml", qml }, { "XML", c.xml } });
         auto q = blank();
         bool read = false;
-        const QString reports = ModelTest::reportsOf([&] { read = q->ReadQue(que); });
+        const QString reports = ModelTest::reportsOf([&] { read = q->ReadQue(prompts(), que); });
         EXPECT_TRUE(read);
         EXPECT_EQ(describe(*q), c.model);
         EXPECT_EQ(reports.contains("'Questionnaire.ReadXML'"), c.reported) << reports.toStdString();
@@ -321,7 +321,7 @@ TEST_F(OlderFormatsTest, EveryCutOfTheQmlKeepsWhatWasRead)
         SCOPED_TRACE(n);
         const QString que = writeSet({ { "qml", whole.left(n) } });
         auto q = blank();
-        EXPECT_TRUE(q->ReadQue(que));
+        EXPECT_TRUE(q->ReadQue(prompts(), que));
         EXPECT_LE(q->PageElements()->Count(), 8);
         if (HasFailure())
             break;
@@ -332,7 +332,7 @@ TEST_F(OlderFormatsTest, MissingFilesAndTheQueConverter)
 {
     // Neither QUE nor QML.
     const QString none = path("none.que");
-    EXPECT_FALSE(blank()->ReadQue(none));
+    EXPECT_FALSE(blank()->ReadQue(prompts(), none));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "File Error");
     EXPECT_EQ(prompts().messages().at(0).text, "Error initializing the questionnaire from file: " + none);
@@ -341,7 +341,7 @@ TEST_F(OlderFormatsTest, MissingFilesAndTheQueConverter)
     prompts().clear();
     const QString que = writeSet({ { "que", "{\\rtf1 styled}" } });
     auto q = blank();
-    EXPECT_FALSE(q->ReadQue(que));
+    EXPECT_FALSE(q->ReadQue(prompts(), que));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "File Error");
     EXPECT_TRUE(prompts().messages().at(0).text.contains(que));
@@ -356,7 +356,7 @@ TEST_F(OlderFormatsTest, MissingFilesAndTheQueConverter)
         return true;
     };
     q = blank();
-    EXPECT_TRUE(q->ReadQue(que));
+    EXPECT_TRUE(q->ReadQue(prompts(), que));
     EXPECT_EQ(calls, QStringList({ "s.que > s.QML" }));
     EXPECT_EQ(describe(*q), QStringList({ "textarea 1: Made [3x62]" }));
     EXPECT_TRUE(prompts().messages().isEmpty());
@@ -365,7 +365,7 @@ TEST_F(OlderFormatsTest, MissingFilesAndTheQueConverter)
     QFile::remove(QFileInfo(que).absolutePath() + "/s.QML");
     olderFormatServices().convertQueToQml = [](const QString&, const QString&) { return false; };
     bool read = true;
-    const QString reports = ModelTest::reportsOf([&] { read = blank()->ReadQue(que); });
+    const QString reports = ModelTest::reportsOf([&] { read = blank()->ReadQue(prompts(), que); });
     EXPECT_FALSE(read);
     EXPECT_TRUE(reports.contains("'Questionnaire.ReadQue'")) << reports.toStdString();
 }
@@ -375,7 +375,7 @@ TEST_F(OlderFormatsTest, FileNamesMatchWithoutRegardToCase)
     const QString que = writeSet({ { "QML", "^QUESTION 1\r\nA\r\n^GET QUOTE\r\n" },
         { "Xml", "<S><QUESTION name=\"1\" newpage=\"True\"/></S>" }, { "quw", "^HEADING ProjectID\r\nX\r\n" } });
     auto q = blank();
-    ASSERT_TRUE(q->ReadQue(que));
+    ASSERT_TRUE(q->ReadQue(prompts(), que));
     EXPECT_EQ(describe(*q), QStringList({ "textarea 1: A [3x62]", "break" }));
     EXPECT_EQ(q->Properties()->ProjectID, "X");
 }
@@ -384,7 +384,7 @@ TEST_F(OlderFormatsTest, InsertPageBreakFollowsEveryQuestionOfTheHeadingExactly)
 {
     auto q = blank();
     const QString que = writeSet({ { "qml", "^QUESTION a\r\nA\r\n^GET QUOTE\r\n^QUESTION b\r\nB\r\n^GET QUOTE\r\n" } });
-    ASSERT_TRUE(q->ReadQue(que));
+    ASSERT_TRUE(q->ReadQue(prompts(), que));
     q->InsertPageBreak("A"); // another letter case: no break
     q->InsertPageBreak("b");
     EXPECT_EQ(describe(*q), QStringList({ "textarea a: A [3x62]", "textarea b: B [3x62]", "break" }));
@@ -404,13 +404,13 @@ TEST_F(OlderFormatsTest, OpeningAnOlderFileConvertsIt)
     // Cancel: nothing changes.
     QString opened = path("survey.que");
     prompts().queueAnswer(PromptAnswer::Cancel);
-    EXPECT_FALSE(OpenQuestionnaire(callers, opened));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), callers, opened));
     EXPECT_EQ(callers, before);
     EXPECT_EQ(titles(), QStringList({ "Survey Conversion" }));
 
     prompts().clear();
     prompts().queueAnswer(PromptAnswer::Ok);
-    ASSERT_TRUE(OpenQuestionnaire(callers, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), callers, opened));
     EXPECT_NE(callers, before);
     EXPECT_EQ(titles(), QStringList({ "Survey Conversion", "Survey Converted" }));
     EXPECT_EQ(opened, path("survey.que"));
@@ -423,7 +423,7 @@ TEST_F(OlderFormatsTest, OpeningAnOlderFileConvertsIt)
     // The saved file opens as a current-format questionnaire with the same model.
     auto again = blank();
     prompts().clear();
-    ASSERT_TRUE(OpenQuestionnaire(again, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), again, opened));
     EXPECT_EQ(describe(*again), describe(*callers));
 }
 
@@ -443,7 +443,7 @@ TEST_F(OlderFormatsTest, WhenTheOldFilesCannotBeMovedTheUserChoosesWhereToSave)
     // Cancelled: an unsaved questionnaire, the old files untouched.
     QString opened = path("survey.que");
     prompts().queueAnswer(PromptAnswer::Ok);
-    ASSERT_TRUE(OpenQuestionnaire(callers, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), callers, opened));
     EXPECT_EQ(opened, "");
     EXPECT_EQ(callers->QueFilepath, "");
     EXPECT_EQ(fileBytes(path("survey.que")), "{\\rtf1 the styled document}");
@@ -452,7 +452,7 @@ TEST_F(OlderFormatsTest, WhenTheOldFilesCannotBeMovedTheUserChoosesWhereToSave)
     chosen = path("converted.que");
     opened = path("survey.que");
     prompts().queueAnswer(PromptAnswer::Ok);
-    ASSERT_TRUE(OpenQuestionnaire(callers, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), callers, opened));
     EXPECT_EQ(opened, chosen);
     EXPECT_EQ(callers->QueFilepath, chosen);
     EXPECT_TRUE(fileBytes(chosen).startsWith("<?xml version="));
@@ -465,7 +465,7 @@ TEST_F(OlderFormatsTest, AFileWithoutAnOlderQuestionnaireBesideItIsRefused)
     TestEnv::writeBytes(other, "plain text");
     auto callers = blank();
     const auto before = callers;
-    EXPECT_FALSE(OpenQuestionnaire(callers, other));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), callers, other));
     EXPECT_EQ(callers, before);
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");

@@ -30,7 +30,7 @@ protected:
     {
         mPath = path("Survey.que");
         TestEnv::writeBytes(mPath, bytes);
-        return OpenQuestionnaire(mCallers, mPath);
+        return OpenQuestionnaire(prompts(), mCallers, mPath);
     }
     void expectUntouched()
     {
@@ -137,7 +137,7 @@ TEST_F(OpenQuestionnaireTest, ATextFileRenamedXmlIsRefusedByName)
 {
     QString renamed = path("notes.xml");
     TestEnv::writeBytes(renamed, "Shopping list\r\nmilk\r\n");
-    EXPECT_FALSE(OpenQuestionnaire(mCallers, renamed));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), mCallers, renamed));
     expectUntouched();
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
@@ -148,7 +148,7 @@ TEST_F(OpenQuestionnaireTest, ATextFileRenamedXmlIsRefusedByName)
 TEST_F(OpenQuestionnaireTest, AMissingFileGivesFalseWithoutAMessage)
 {
     QString missing = path("missing.que");
-    EXPECT_FALSE(OpenQuestionnaire(mCallers, missing));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), mCallers, missing));
     expectUntouched();
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
@@ -163,7 +163,7 @@ TEST_F(OpenQuestionnaireTest, SelectQuestionnaireAsksTheRecentFilesDialog)
         return chosen;
     });
 
-    EXPECT_FALSE(SelectQuestionnaire(mCallers)); // nothing chosen
+    EXPECT_FALSE(SelectQuestionnaire(prompts(), mCallers)); // nothing chosen
     EXPECT_EQ(asked, QStringList({ "questionnaire", "que", "Select a Questionnaire" }));
     expectUntouched();
     EXPECT_TRUE(prompts().messages().isEmpty());
@@ -171,7 +171,7 @@ TEST_F(OpenQuestionnaireTest, SelectQuestionnaireAsksTheRecentFilesDialog)
     QStringList recent;
     const RecentFilesAdd before = setRecentFilesAdd([&](const QString& file) { recent << file; });
     chosen = path("Gone.que");
-    EXPECT_FALSE(SelectQuestionnaire(mCallers));
+    EXPECT_FALSE(SelectQuestionnaire(prompts(), mCallers));
     expectUntouched();
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
@@ -182,12 +182,12 @@ TEST_F(OpenQuestionnaireTest, SelectQuestionnaireAsksTheRecentFilesDialog)
 
     TestEnv::writeBytes(path("Broken.xml"), "<?xml version=\"1.0\"?><Questionnaire>");
     chosen = path("Broken.xml");
-    EXPECT_FALSE(SelectQuestionnaire(mCallers));
+    EXPECT_FALSE(SelectQuestionnaire(prompts(), mCallers));
     EXPECT_TRUE(recent.isEmpty()) << "a file that did not open joins no list";
 
     // A questionnaire chosen (to preview or publish) joins the recent files, as one opened does.
     chosen = path("Chosen.que");
-    EXPECT_TRUE(SelectQuestionnaire(mCallers));
+    EXPECT_TRUE(SelectQuestionnaire(prompts(), mCallers));
     EXPECT_EQ(mCallers->QueFilepath, chosen);
     EXPECT_EQ(mCallers->Questions()->Count(), 5);
     EXPECT_EQ(recent, QStringList({ chosen }));

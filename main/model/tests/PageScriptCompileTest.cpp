@@ -32,7 +32,7 @@ protected:
     {
         FileFixture::SetUp();
         mQ = blank();
-        ASSERT_TRUE(mQ->XmlLoad(fixturePath("page-scripts.que")));
+        ASSERT_TRUE(mQ->XmlLoad(prompts(), fixturePath("page-scripts.que")));
         for (int n = 1; n <= 3; ++n)
             mPages.append(std::make_shared<ScriptPage>(n));
         const QList<QPair<QString, int>> placing

@@ -7,6 +7,7 @@
 #include "appenv/ApplicationData.h"
 #include "model/Comment.h"
 #include "model/PageBreak.h"
+#include "model/QuestionnaireOpen.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "websettings/WebLabels.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 using namespace FileTest;
 
@@ -98,7 +100,7 @@ TEST_F(QuestionnaireFile, DocumentTable)
         q->Header = QStringLiteral("old");
         q->AddTextBlock();
         TestEnv::writeBytes(path("in.que"), c.bytes);
-        EXPECT_EQ(q->XmlLoad(path("in.que")), c.ok);
+        EXPECT_EQ(q->XmlLoad(prompts(), path("in.que")), c.ok);
         EXPECT_EQ(kinds(*q), QString::fromLatin1(c.elements));
         EXPECT_EQ(titles(prompts()), QString::fromLatin1(c.titles));
         EXPECT_EQ(q->Header, QString::fromLatin1(c.header));
@@ -113,7 +115,7 @@ TEST_F(QuestionnaireFile, DocumentTable)
 TEST_F(QuestionnaireFile, RichQuestionnaireSavesReadsAndSavesAgainByteEqual)
 {
     auto first = blank();
-    ASSERT_TRUE(first->XmlLoad(fixturePath("rich.que")));
+    ASSERT_TRUE(first->XmlLoad(prompts(), fixturePath("rich.que")));
     EXPECT_TRUE(prompts().messages().isEmpty());
     const QByteArray once = saved(*first, "once.que");
     bool ok = false;
@@ -159,7 +161,7 @@ TEST_F(QuestionnaireFile, TemplateKeepsTheUsersSettingsAndTakesItsContent)
         auto q = blank();
         giveUserSettings(*q);
         const auto types = q->InputTypes();
-        ASSERT_TRUE(q->XmlLoad(opened));
+        ASSERT_TRUE(q->XmlLoad(prompts(), opened));
         const bool isTemplate = opened != path("copy.que");
         EXPECT_EQ(q->Properties()->SurveyAuthor, isTemplate ? "User Author" : "Ann Author");
         EXPECT_EQ(q->Labels()->NextCaption, isTemplate ? "User next" : "Next");
@@ -188,7 +190,7 @@ TEST_F(QuestionnaireFile, EmptyHeaderAndNoMessagesAreNotWritten)
     auto other = blank();
     other->Header = QStringLiteral("kept");
     TestEnv::writeBytes(path("in.que"), bytes);
-    ASSERT_TRUE(other->XmlLoad(path("in.que")));
+    ASSERT_TRUE(other->XmlLoad(prompts(), path("in.que")));
     EXPECT_EQ(other->Header, QStringLiteral("kept"));
 }
 
@@ -221,7 +223,7 @@ protected:
     std::shared_ptr<Questionnaire> rich()
     {
         auto q = blank();
-        EXPECT_TRUE(q->XmlLoad(fixturePath("rich.que")));
+        EXPECT_TRUE(q->XmlLoad(prompts(), fixturePath("rich.que")));
         return q;
     }
     // The backup file of a questionnaire file of the test folder.
@@ -232,9 +234,9 @@ protected:
 TEST_F(QuestionnaireSave, TwoKeptVersionsAppendTwoVersionsAndWriteTheDefaults)
 {
     auto q = rich();
-    ASSERT_TRUE(q->XmlSave(path("Survey.que"), true));
+    ASSERT_TRUE(q->XmlSave(prompts(), path("Survey.que"), true));
     q->Header = QStringLiteral("second");
-    ASSERT_TRUE(q->XmlSave(path("Survey.que"), true));
+    ASSERT_TRUE(q->XmlSave(prompts(), path("Survey.que"), true));
     XmlDocument backup;
     ASSERT_TRUE(backup.load(backupFile("Survey")));
     EXPECT_EQ(backup.documentElement().name(), "Backup");
@@ -262,9 +264,9 @@ TEST_F(QuestionnaireSave, EachFileKeepsItsOwnHistory)
 {
     auto q = rich();
     const QString other = TestEnv::freshDir(QStringLiteral("other")) + QLatin1String("/Survey.que");
-    ASSERT_TRUE(q->XmlSave(path("Survey.que"), true));
+    ASSERT_TRUE(q->XmlSave(prompts(), path("Survey.que"), true));
     q->Header = QStringLiteral("elsewhere");
-    ASSERT_TRUE(q->XmlSave(other, true));
+    ASSERT_TRUE(q->XmlSave(prompts(), other, true));
     ASSERT_NE(Questionnaire::BackupFile(other), backupFile("Survey"));
     EXPECT_TRUE(QFileInfo(Questionnaire::BackupFile(other)).fileName().startsWith(QLatin1String("Survey-")));
     for (const QString& file : { backupFile("Survey"), Questionnaire::BackupFile(other) }) {
@@ -281,7 +283,7 @@ TEST_F(QuestionnaireSave, TheScannerVariantKeepsItsSettingsInTheDefaults)
 {
     appData().IsDOZedorid = true; // put back by the fixture
     auto q = rich();
-    ASSERT_TRUE(q->XmlSave(path("Survey.que"), false));
+    ASSERT_TRUE(q->XmlSave(prompts(), path("Survey.que"), false));
     const QByteArray scanner = "<ScannerProperties surveyid=\"S-99\" title=\"Scanned\" popuppoint=\"3\">";
     const QByteArray user = fileBytes(userFile());
     EXPECT_TRUE(user.contains(scanner)) << user.toStdString();
@@ -289,8 +291,8 @@ TEST_F(QuestionnaireSave, TheScannerVariantKeepsItsSettingsInTheDefaults)
     EXPECT_FALSE(user.contains("<Question "));
     EXPECT_TRUE(fileBytes(path("Survey.que")).contains(scanner));
     // A new questionnaire starts from the defaults and keeps the element through its own saves.
-    auto next = Questionnaire::New();
-    ASSERT_TRUE(next->XmlSave(path("Next.que"), false));
+    auto next = Questionnaire::New(prompts());
+    ASSERT_TRUE(next->XmlSave(prompts(), path("Next.que"), false));
     EXPECT_TRUE(fileBytes(path("Next.que")).contains(scanner));
     EXPECT_TRUE(fileBytes(userFile()).contains(scanner));
     EXPECT_TRUE(prompts().messages().isEmpty());
@@ -325,7 +327,7 @@ TEST_F(QuestionnaireSave, ScannerSettingsThatLoadAlsoSave)
                 + c.scanner + "<Question name=\"Q1\" type=\"textarea\">One</Question></Questionnaire>");
         auto q = blank();
         q->Header = QStringLiteral("old");
-        EXPECT_EQ(q->XmlLoad(path("in.que")), c.loads);
+        EXPECT_EQ(q->XmlLoad(prompts(), path("in.que")), c.loads);
         if (!c.loads) {
             // Refused before anything is taken over, with the reason in the box.
             EXPECT_EQ(q->Header, "old");
@@ -336,7 +338,7 @@ TEST_F(QuestionnaireSave, ScannerSettingsThatLoadAlsoSave)
                 << prompts().messages().at(0).text.toStdString();
             continue;
         }
-        EXPECT_TRUE(q->XmlSave(path("out.que"), false));
+        EXPECT_TRUE(q->XmlSave(prompts(), path("out.que"), false));
         EXPECT_TRUE(prompts().messages().isEmpty());
         EXPECT_TRUE(fileBytes(path("out.que")).contains(c.savedName));
     }
@@ -345,7 +347,7 @@ TEST_F(QuestionnaireSave, ScannerSettingsThatLoadAlsoSave)
 TEST_F(QuestionnaireSave, WithoutAKeptVersionTheBackupFolderStaysUntouched)
 {
     auto q = rich();
-    ASSERT_TRUE(q->XmlSave(path("Survey.que"), false));
+    ASSERT_TRUE(q->XmlSave(prompts(), path("Survey.que"), false));
     EXPECT_FALSE(QFileInfo::exists(backupFile("Survey")));
     EXPECT_TRUE(QFileInfo::exists(userFile()));
 }
@@ -355,7 +357,7 @@ TEST_F(QuestionnaireSave, AnUnreadableBackupIsSetAsideAndTheSaveStillCounts)
     ASSERT_TRUE(QDir().mkpath(appData().BackupDir));
     TestEnv::writeBytes(backupFile("Survey"), "<Backup><Version>");
     auto q = rich();
-    EXPECT_TRUE(q->XmlSave(path("Survey.que"), true));
+    EXPECT_TRUE(q->XmlSave(prompts(), path("Survey.que"), true));
     EXPECT_EQ(fileBytes(path("Survey.que")), fixtureBytes("rich.que"));
     EXPECT_TRUE(QFileInfo::exists(userFile()));
     const QStringList aside
@@ -373,20 +375,79 @@ TEST_F(QuestionnaireSave, AnUnreadableBackupIsSetAsideAndTheSaveStillCounts)
 TEST_F(QuestionnaireSave, ASaveCutShortKeepsTheOldFile)
 {
     auto q = rich();
-    ASSERT_TRUE(q->XmlSave(path("Survey.que"), false));
+    ASSERT_TRUE(q->XmlSave(prompts(), path("Survey.que"), false));
     const QByteArray before = fileBytes(path("Survey.que"));
     for (int n = 0; n < 40; ++n)
         q->AddSection(QString(200, u'x'));
     bool ok = true;
     {
         TestEnv::FileSizeLimit limit(before.size() + 100);
-        ok = q->XmlSave(path("Survey.que"), false);
+        ok = q->XmlSave(prompts(), path("Survey.que"), false);
     }
     EXPECT_FALSE(ok);
     EXPECT_EQ(fileBytes(path("Survey.que")), before);
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Questionnaire Error");
     EXPECT_TRUE(prompts().messages().at(0).text.startsWith("Error saving the questionnaire: \r\n"));
+}
+
+// What the reading, the saving and the opening tell the user goes to the prompter the caller
+// handed in, never to the one installed for the program: a window that opens a questionnaire
+// hears of its failures itself.
+TEST_F(QuestionnaireSave, WhatOpeningAndSavingTellGoesToThePrompterHandedIn)
+{
+    ASSERT_TRUE(QDir().mkpath(appData().BackupDir));
+    struct Case {
+        const char* name;
+        std::function<void(Prompter&)> run;
+        const char* title;
+    };
+    const Case cases[] = {
+        { "a save into a folder that is not there",
+            [&](Prompter& handed) { EXPECT_FALSE(rich()->XmlSave(handed, path("no/such/folder/x.que"), false)); },
+            "Questionnaire Error" },
+        { "a backup file that cannot be read",
+            [&](Prompter& handed) {
+                TestEnv::writeBytes(backupFile("Survey"), "<Backup><Version>");
+                EXPECT_TRUE(rich()->XmlSave(handed, path("Survey.que"), true));
+            },
+            "Questionnaire Backup" },
+        { "an unknown element read",
+            [&](Prompter& handed) {
+                TestEnv::writeBytes(path("in.que"), document("", "<Foo/>"));
+                EXPECT_TRUE(blank()->XmlLoad(handed, path("in.que")));
+            },
+            "Questionnaire Error" },
+        { "a repeated heading read",
+            [&](Prompter& handed) {
+                TestEnv::writeBytes(path("in.que"),
+                    document("",
+                        "<Question name=\"Q1\" type=\"textarea\">One</Question>"
+                        "<Question name=\"Q1\" type=\"textarea\">Two</Question>"));
+                EXPECT_TRUE(blank()->XmlLoad(handed, path("in.que")));
+            },
+            "Questionnaire Warning" },
+        { "a file of another kind opened",
+            [&](Prompter& handed) {
+                TestEnv::writeBytes(path("in.que"), "<?xml version=\"1.0\"?><Survey/>");
+                std::shared_ptr<Questionnaire> callers = blank();
+                QString opened = path("in.que");
+                EXPECT_FALSE(OpenQuestionnaire(handed, callers, opened));
+            },
+            "Cannot Open File" },
+        { "an older file set that is not there",
+            [&](Prompter& handed) { EXPECT_FALSE(blank()->ReadQue(handed, path("none.que"))); }, "File Error" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter handed;
+        // Installed after the one handed in, so that it is the program's prompter meanwhile.
+        ScriptedPrompter installed;
+        c.run(handed);
+        ASSERT_EQ(handed.messages().size(), 1);
+        EXPECT_EQ(handed.messages().at(0).title, c.title);
+        EXPECT_TRUE(installed.messages().isEmpty()) << installed.messages().at(0).title.toStdString();
+    }
 }
 
 } // namespace
@@ -420,7 +481,7 @@ TEST_F(QuestionnaireFile, ADamagedValidationMessageLosesOnlyItself)
         TestEnv::writeBytes(path("messages.que"),
             document("", (QByteArray("<ValidationMessages>") + c.messages + "</ValidationMessages>").constData()));
         auto q = blank();
-        const QString reports = ModelTest::reportsOf([&] { ASSERT_TRUE(q->XmlLoad(path("messages.que"))); });
+        const QString reports = ModelTest::reportsOf([&] { ASSERT_TRUE(q->XmlLoad(prompts(), path("messages.que"))); });
         EXPECT_TRUE(reports.contains(QLatin1String(c.report))) << reports.toStdString();
         ASSERT_NE(q->ValidationMessages(), nullptr);
         EXPECT_EQ(q->ValidationMessages()->Keys(), c.keys);
@@ -431,8 +492,8 @@ TEST_F(QuestionnaireFile, ADamagedValidationMessageLosesOnlyItself)
         const QByteArray once = saved(*q, "once.que");
         // Opened by the program, the questionnaire starts with the default messages: the saved
         // list must replace them.
-        auto opened = Questionnaire::New();
-        ASSERT_TRUE(opened->XmlLoad(path("once.que")));
+        auto opened = Questionnaire::New(prompts());
+        ASSERT_TRUE(opened->XmlLoad(prompts(), path("once.que")));
         EXPECT_EQ(opened->ValidationMessages()->Keys(), c.keys);
         const auto messagesOf = [](const QByteArray& bytes) {
             return QString::fromLatin1(bytes.mid(bytes.indexOf("<ValidationMessages")));

@@ -18,10 +18,10 @@ protected:
     std::shared_ptr<Questionnaire> savedThrice()
     {
         auto q = blank();
-        EXPECT_TRUE(q->XmlLoad(fixturePath("rich.que")));
+        EXPECT_TRUE(q->XmlLoad(prompts(), fixturePath("rich.que")));
         for (const char* header : { "first", "second", "third" }) {
             q->Header = QString::fromLatin1(header);
-            EXPECT_TRUE(q->XmlSave(survey(), true));
+            EXPECT_TRUE(q->XmlSave(prompts(), survey(), true));
             q->QueFilepath = survey(); // as the designer keeps it
             mSaves.append(fileBytes(survey()));
         }
@@ -128,7 +128,7 @@ TEST_F(QuestionnaireVersionsTest, SavedVersionsListInOrderAndOneOpensAsADocument
     EXPECT_EQ(q->Header, "third");
     EXPECT_EQ(q->QueFilepath, survey());
     // The whole document, not only its header: written out it is the second save.
-    EXPECT_TRUE(second->XmlSave(path("Again.que"), false));
+    EXPECT_TRUE(second->XmlSave(prompts(), path("Again.que"), false));
     EXPECT_EQ(fileBytes(path("Again.que")), mSaves.at(1));
     EXPECT_TRUE(prompts().messages().isEmpty()) << messages().join('|').toStdString();
 

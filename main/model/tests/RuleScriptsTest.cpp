@@ -46,7 +46,7 @@ protected:
     {
         FileFixture::SetUp();
         mQ = blank();
-        ASSERT_TRUE(mQ->XmlLoad(fixturePath("scripts.que")));
+        ASSERT_TRUE(mQ->XmlLoad(prompts(), fixturePath("scripts.que")));
         for (int n = 1; n <= 3; ++n)
             mPages.append(std::make_shared<ScriptPage>(n));
         const QList<QPair<QString, int>> placing

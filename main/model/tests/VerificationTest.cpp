@@ -39,7 +39,7 @@ protected:
     std::shared_ptr<Questionnaire> questionnaire()
     {
         auto q = blank();
-        EXPECT_TRUE(q->XmlLoad(fixturePath("verify.que")));
+        EXPECT_TRUE(q->XmlLoad(prompts(), fixturePath("verify.que")));
         q->AddQuestion(std::make_shared<RowsMatrix>("M1", false, true));
         q->AddQuestion(std::make_shared<RowsMatrix>("M2", true, false));
         return q;

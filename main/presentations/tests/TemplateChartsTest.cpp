@@ -79,7 +79,7 @@ TEST_F(TemplateCharts, EveryChooseOneChartHoldsThePercentagesOfTheDatabase)
         SCOPED_TRACE(path.toStdString());
         const QString name = QFileInfo(path).completeBaseName();
         auto template_ = std::make_shared<Questionnaire>();
-        ASSERT_TRUE(template_->XmlLoad(path));
+        ASSERT_TRUE(template_->XmlLoad(prompter, path));
         auto responses = std::make_shared<JetDataConnection>();
         const QString file = TestEnv::freshDir(name) + QStringLiteral("/answers.mdb");
         ASSERT_TRUE(responses->CreateDatabase(*template_, file));

@@ -326,7 +326,7 @@ TEST_F(AnalysisWizards, GapSlidesOfTheChosenKinds)
 {
     // The gap survey: matrix questions only, no responses.
     auto gap = std::make_shared<Questionnaire>();
-    ASSERT_TRUE(gap->XmlLoad(ReportsTest::dataFile(QStringLiteral("gap.que"))));
+    ASSERT_TRUE(gap->XmlLoad(prompter, ReportsTest::dataFile(QStringLiteral("gap.que"))));
     auto gapStore = std::make_shared<JetDataConnection>();
     const QString file = TestEnv::freshDir(QStringLiteral("gap")) + QLatin1String("/gap.mdb");
     ASSERT_TRUE(gapStore->CreateDatabase(*gap, file));
@@ -382,7 +382,7 @@ TEST_F(AnalysisWizards, AQuestionOfMoreThanThirtyChoicesIsNoBannerButCanBeTheCro
 {
     // Q1 has 31 choices, Q2 30; the user cancels each wizard, which has written its script.
     auto wide = std::make_shared<Questionnaire>();
-    ASSERT_TRUE(wide->XmlLoad(ReportsTest::dataFile(QStringLiteral("choices.que"))));
+    ASSERT_TRUE(wide->XmlLoad(prompter, ReportsTest::dataFile(QStringLiteral("choices.que"))));
     VlmSurvey wideSurvey(prompter);
     wideSurvey.SetQuestionnaire(wide);
     // The choices ("C:" lines) of each question of the script written, by question name.

@@ -27,7 +27,7 @@ protected:
     std::shared_ptr<Questionnaire> loaded(const QString& name)
     {
         auto questionnaire = std::make_shared<Questionnaire>();
-        EXPECT_TRUE(questionnaire->XmlLoad(ReportsTest::dataFile(name)));
+        EXPECT_TRUE(questionnaire->XmlLoad(prompter(), ReportsTest::dataFile(name)));
         return questionnaire;
     }
 

@@ -98,7 +98,7 @@ protected:
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
         questionnaire = std::make_shared<Questionnaire>();
-        ASSERT_TRUE(questionnaire->XmlLoad(richQuestionnairePath()));
+        ASSERT_TRUE(questionnaire->XmlLoad(prompter(), richQuestionnairePath()));
         store = std::make_shared<JetDataConnection>();
         const QString file = TestEnv::freshDir(QStringLiteral("survey")) + QLatin1String("/answers.mdb");
         ASSERT_TRUE(store->CreateDatabase(*questionnaire, file));

@@ -43,7 +43,7 @@ protected:
     ValidationMessageDialog& openDialog()
     {
         mDocument->IsDirty = false;
-        mDialog = std::make_unique<ValidationMessageDialog>();
+        mDialog = std::make_unique<ValidationMessageDialog>(prompts());
         mDialog->OpenMessages(*mDocument);
         QApplication::processEvents();
         return *mDialog;

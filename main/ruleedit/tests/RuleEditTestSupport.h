@@ -82,7 +82,7 @@ protected:
     std::shared_ptr<Questionnaire> open(const QString& name)
     {
         auto q = blank();
-        EXPECT_TRUE(q->XmlLoad(QStringLiteral(QUORVEX_RULEEDIT_TEST_DATA "/") + name)) << name.toStdString();
+        EXPECT_TRUE(q->XmlLoad(prompts(), QStringLiteral(QUORVEX_RULEEDIT_TEST_DATA "/") + name)) << name.toStdString();
         return q;
     }
     // The Advanced Branching grid over the fixture file's questionnaire (not loaded).

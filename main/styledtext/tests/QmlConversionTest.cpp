@@ -228,9 +228,9 @@ TEST_F(QueDocumentTest, AQueDocumentWithoutItsQmlFileOpensIntoItsQuestions)
     }
     ScriptedPrompter prompts;
     prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
-    std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New();
+    std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts);
     QString path = que;
-    ASSERT_TRUE(OpenQuestionnaire(questionnaire, path));
+    ASSERT_TRUE(OpenQuestionnaire(prompts, questionnaire, path));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).title, "Survey Conversion");
     EXPECT_TRUE(prompts.texts().isEmpty());
@@ -294,9 +294,9 @@ TEST_F(QueDocumentTest, OlderDocumentsConvertIntoTheQuestionnairesTheyShow)
         }
         ScriptedPrompter prompts;
         prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
-        std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New();
+        std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts);
         QString path = que;
-        ASSERT_TRUE(OpenQuestionnaire(questionnaire, path));
+        ASSERT_TRUE(OpenQuestionnaire(prompts, questionnaire, path));
         EXPECT_TRUE(prompts.texts().isEmpty()) << "no problem report";
         QStringList elements;
         for (const std::shared_ptr<IPageElement>& e : questionnaire->PageElements()->items()) {

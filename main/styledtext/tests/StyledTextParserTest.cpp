@@ -423,7 +423,7 @@ private:
 // passed as the designer does, is the same questionnaire except for what the view does not write.
 TEST_F(StyledTextRoundTrip, AStoredQuestionnaireWrittenAsItsNormalViewReadsBack)
 {
-    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
+    ASSERT_TRUE(doc().XmlLoad(prompter(), QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
     RichText tx;
     GenTX_Normal(doc(), tx);
     const StyledTextParse result = ParseTx(tx, &doc());
@@ -472,7 +472,7 @@ TEST_F(StyledTextRoundTrip, AStoredQuestionnaireWrittenAsItsNormalViewReadsBack)
 // choices Yes and No), "F:heading" a fill-in question, "E:heading" an essay question.
 std::shared_ptr<Questionnaire> questionnaireOf(const QString& elements)
 {
-    auto q = Questionnaire::New();
+    auto q = Questionnaire::New(prompter());
     for (const QString& e : elements.split(u' ', Qt::SkipEmptyParts)) {
         const QString text = e.mid(2);
         if (e == QLatin1String("|")) {
@@ -567,9 +567,9 @@ TEST_F(StyledTextRoundTrip, PageBreaksKeepTheirPlacesThroughTheViewTheFileAndThe
         const StyledTextParse parsed = ParseTx(tx, stored.get());
         ASSERT_TRUE(parsed.questionnaire);
         EXPECT_EQ(elementsOf(*parsed.questionnaire), expected) << "read from the view: " << tx.Text().toStdString();
-        ASSERT_TRUE(parsed.questionnaire->XmlSave(file, false));
-        auto reloaded = Questionnaire::New();
-        ASSERT_TRUE(reloaded->XmlLoad(file));
+        ASSERT_TRUE(parsed.questionnaire->XmlSave(prompter(), file, false));
+        auto reloaded = Questionnaire::New(prompter());
+        ASSERT_TRUE(reloaded->XmlLoad(prompter(), file));
         EXPECT_EQ(elementsOf(*reloaded), expected) << "saved and opened again";
         RichText again;
         GenTX_Normal(*reloaded, again);
@@ -590,13 +590,13 @@ TEST_F(StyledTextRoundTrip, PageBreaksKeepTheirPlacesThroughTheViewTheFileAndThe
         RichText tx;
         tx.setSelText(QString::fromLatin1(text));
         // A new questionnaire's settings (its input types among them), as the designer starts.
-        const std::shared_ptr<Questionnaire> fresh = Questionnaire::New();
+        const std::shared_ptr<Questionnaire> fresh = Questionnaire::New(prompter());
         const StyledTextParse first = ParseTx(tx, fresh.get());
         ASSERT_TRUE(first.questionnaire);
         EXPECT_EQ(elementsOf(*first.questionnaire), QString::fromLatin1(expected));
-        ASSERT_TRUE(first.questionnaire->XmlSave(file, false));
-        auto reloaded = Questionnaire::New();
-        ASSERT_TRUE(reloaded->XmlLoad(file));
+        ASSERT_TRUE(first.questionnaire->XmlSave(prompter(), file, false));
+        auto reloaded = Questionnaire::New(prompter());
+        ASSERT_TRUE(reloaded->XmlLoad(prompter(), file));
         RichText view;
         GenTX_Normal(*reloaded, view);
         const StyledTextParse second = ParseTx(view, reloaded.get());

@@ -102,7 +102,7 @@ protected:
     // A new questionnaire from the installation's defaults, as File > New makes one.
     void start()
     {
-        mDoc = Questionnaire::New();
+        mDoc = Questionnaire::New(prompter());
         mNumber = 0;
     }
 
@@ -229,8 +229,8 @@ TEST_F(ShippedTemplates, AreTheWritersOwnOutputAndPublishWhole)
             << "data/Templates/" << file.toStdString() << ".rtf is not the template's preview";
 
         // The shipped file reads as a template (without its web settings) and publishes whole.
-        auto read = Questionnaire::New();
-        EXPECT_TRUE(read->XmlLoad(shipped + file + QLatin1String(".que")));
+        auto read = Questionnaire::New(prompter);
+        EXPECT_TRUE(read->XmlLoad(prompter, shipped + file + QLatin1String(".que")));
         EXPECT_EQ(read->Questions()->Count(), doc().Questions()->Count());
         read->QueFilepath.clear();
         const QString folder = TestEnv::freshDir(QStringLiteral("published"));

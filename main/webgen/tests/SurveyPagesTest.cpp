@@ -23,7 +23,7 @@ protected:
 
 TEST_F(SurveyPages, TwoPagesOfRealQuestionsMatchTheirGoldens)
 {
-    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_TEST_DATA_DIR "/pages/survey.que")));
+    ASSERT_TRUE(doc().XmlLoad(prompts(), QStringLiteral(QUORVEX_TEST_DATA_DIR "/pages/survey.que")));
     props().setTemplatePath(QString());
     ASSERT_EQ(props().EnvironmentName(), QStringLiteral("Office"));
     const auto list = pages();

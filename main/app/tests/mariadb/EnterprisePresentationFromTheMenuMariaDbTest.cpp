@@ -121,7 +121,7 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
     }
     // The survey's questionnaire is the file the user names; its table the one the user picks.
     const QString que = TestEnv::freshDir(QStringLiteral("que")) + QLatin1String("/survey.que");
-    ASSERT_TRUE(doc().XmlSave(que, false));
+    ASSERT_TRUE(doc().XmlSave(prompter(), que, false));
     const ScriptedPicker picker(QStringLiteral("Survey1"));
 
     installation.emplace();

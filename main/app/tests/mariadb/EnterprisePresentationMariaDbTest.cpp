@@ -61,7 +61,7 @@ protected:
         doc.Properties()->setTableName(QStringLiteral("Survey1"));
         doc.Properties()->ProjectID = QStringLiteral("P1");
         quePath = TestEnv::freshDir(QStringLiteral("que")) + QStringLiteral("/agree.que");
-        ASSERT_TRUE(doc.XmlSave(quePath, false));
+        ASSERT_TRUE(doc.XmlSave(prompter, quePath, false));
         makeManagerTable();
         SQLDataConnection maker(prompter);
         ASSERT_TRUE(maker.OpenConnection(descriptor()));

@@ -179,7 +179,7 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
     {
         makeManagerTable();
         Questionnaire rich;
-        ASSERT_TRUE(rich.XmlLoad(path));
+        ASSERT_TRUE(rich.XmlLoad(prompter(), path));
         rich.Properties()->setTableName(QStringLiteral("Survey1"));
         ScriptedPrompter quiet;
         SQLDataConnection maker(quiet);

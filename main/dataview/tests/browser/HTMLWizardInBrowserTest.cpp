@@ -349,7 +349,7 @@ protected:
         doc().ValidationMessages()->Add(QStringLiteral("ReqAns"), QStringLiteral("Please answer %Q"));
 
         TestEnv::clearDiagnostics();
-        firstPage = Interview_GeneratePages(doc());
+        firstPage = Interview_GeneratePages(prompter(), doc());
     }
     void TearDown() override
     {
@@ -502,7 +502,7 @@ protected:
         remarks->setBody(QStringLiteral("<i>Thank you</i>, <span id=\"piped\">%Q3_1%</span>. Anything else?"));
         doc().AddQuestion(remarks);
         TestEnv::clearDiagnostics();
-        firstPage = Interview_GeneratePages(doc());
+        firstPage = Interview_GeneratePages(prompter(), doc());
     }
     void TearDown() override
     {

@@ -109,7 +109,7 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
 
     // The questionnaire of the survey is the file the user names in the recent-files dialog.
     const QString que = TestEnv::freshDir(QStringLiteral("que")) + QLatin1String("/survey.que");
-    ASSERT_TRUE(doc().XmlSave(que, false));
+    ASSERT_TRUE(doc().XmlSave(prompter(), que, false));
     const RecentFilesOpenDialog previousDialog
         = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return que; });
     ScriptedPicker picker(QStringLiteral("Survey1"));

@@ -241,14 +241,14 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     // The file opened again holds what was typed and saves the same bytes.
     std::shared_ptr<Questionnaire> reopened;
     QString path = saved;
-    ASSERT_TRUE(OpenQuestionnaire(reopened, path));
+    ASSERT_TRUE(OpenQuestionnaire(prompter(), reopened, path));
     ASSERT_EQ(reopened->Questions()->Count(), 2);
     const QString file = QString::fromUtf8(TestEnv::readBytes(saved));
     for (const char* typed : { "About you", "How old are you?", "Under 18", "18 or over", "Name" })
         EXPECT_TRUE(file.contains(QLatin1String(typed))) << typed;
     EXPECT_EQ(reopened->Questions()->Item(2)->XMLType(), QStringLiteral("text"));
     const QString again = TestEnv::root() + QLatin1String("/again.que");
-    ASSERT_TRUE(reopened->XmlSave(again, false));
+    ASSERT_TRUE(reopened->XmlSave(prompter(), again, false));
     EXPECT_EQ(TestEnv::readBytes(again), TestEnv::readBytes(saved));
 
     // Publish to Web from the File menu: sendwright uploads the pages.

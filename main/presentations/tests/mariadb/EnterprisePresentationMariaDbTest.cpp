@@ -98,11 +98,11 @@ protected:
 
         // The survey: the rich questionnaire in the table Survey1 of the test's database.
         questionnaire = std::make_shared<Questionnaire>();
-        ASSERT_TRUE(questionnaire->XmlLoad(SlideTest::richQuestionnairePath()));
+        ASSERT_TRUE(questionnaire->XmlLoad(prompter, SlideTest::richQuestionnairePath()));
         questionnaire->Properties()->setTableName(QStringLiteral("Survey1"));
         questionnaire->Properties()->ProjectID = QStringLiteral("P1");
         quePath = TestEnv::freshDir(QStringLiteral("que")) + QStringLiteral("/colours.que");
-        ASSERT_TRUE(questionnaire->XmlSave(quePath, false));
+        ASSERT_TRUE(questionnaire->XmlSave(prompter, quePath, false));
         makeManagerTable();
         {
             SQLDataConnection maker(prompter);

@@ -82,7 +82,7 @@ protected:
 TEST_F(PublishWithSendwright, TheGeneratedSurveyArrivesOnTheServerAsItWasWritten)
 {
     // The questionnaire.
-    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
+    ASSERT_TRUE(doc().XmlLoad(prompts(), QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
     doc().QueFilepath = TestEnv::root() + QLatin1String("/rich.que");
 
     // The post-processor copies each page aside as it was handed to the publishing tool.
@@ -148,7 +148,7 @@ TEST_F(PublishWithSendwright, TheGeneratedSurveyArrivesOnTheServerAsItWasWritten
 // makes it (and the folder above it) and publishes there.
 TEST_F(PublishWithSendwright, AMissingFolderIsNamedAndMadeWhenTheUserSaysYes)
 {
-    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
+    ASSERT_TRUE(doc().XmlLoad(prompts(), QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
     doc().QueFilepath = TestEnv::root() + QLatin1String("/rich.que");
     appData().settings().setVal(QStringLiteral("Web Publishing Option"), QStringLiteral("0"));
     const QString missing = folder + QLatin1String("/surveys/travel");

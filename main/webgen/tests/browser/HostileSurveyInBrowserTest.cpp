@@ -335,7 +335,7 @@ TEST_F(HostileSurvey, AxeFindsEveryControlOfTheRichQuestionnaireNamed)
     const QString axe = QStringLiteral(QUORVEX_WEB_CHECKERS_DIR "/node_modules/axe-core/axe.min.js");
     if (!QFileInfo(axe).isFile())
         GTEST_SKIP() << "axe-core is not installed (bash scripts/install-web-checkers.sh).";
-    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que")));
+    ASSERT_TRUE(doc().XmlLoad(prompter(), QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que")));
     doc().Properties()->setTemplatePath(QString()); // the installation's page template
     const QString script = QString::fromUtf8(TestEnv::readBytes(axe));
     for (const bool accessible : { false, true }) {

@@ -44,8 +44,8 @@ protected:
         text.replace(QLatin1String("</Questionnaire>"), rule + QLatin1String("</Questionnaire>"));
         const QString file = mOut + QStringLiteral("/stored%1.que").arg(n);
         TestEnv::writeBytes(file, text.toLatin1());
-        auto questionnaire = Questionnaire::New();
-        EXPECT_TRUE(questionnaire->XmlLoad(file));
+        auto questionnaire = Questionnaire::New(prompter());
+        EXPECT_TRUE(questionnaire->XmlLoad(prompter(), file));
         return questionnaire;
     }
 

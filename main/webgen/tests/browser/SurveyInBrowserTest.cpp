@@ -18,7 +18,7 @@ protected:
     {
         RealClassesPageFixture::SetUp();
 
-        ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_TEST_DATA_DIR "/browser/survey.que")));
+        ASSERT_TRUE(doc().XmlLoad(prompter(), QStringLiteral(QUORVEX_TEST_DATA_DIR "/browser/survey.que")));
         props().setTemplatePath(QString());
         const QList<std::shared_ptr<HtmlPage>> list = pages();
         ASSERT_EQ(list.size(), 3);

@@ -72,7 +72,7 @@ TEST_F(PublishedRich, PagesValidate)
         GTEST_SKIP() << "The Nu HTML Checker is not installed (bash scripts/install-web-checkers.sh).";
     if (QStandardPaths::findExecutable(QStringLiteral("java")).isEmpty())
         GTEST_SKIP() << "No Java runtime for the Nu HTML Checker (openjdk-17-jre-headless).";
-    ASSERT_TRUE(doc().XmlLoad(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que")));
+    ASSERT_TRUE(doc().XmlLoad(prompter(), QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que")));
     QStringList files;
     for (const bool accessible : { false, true }) {
         doc().Properties()->AccessibleHtml = accessible;
