@@ -180,7 +180,7 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
         Questionnaire& questionnaire = *mQuestionnaire;
         const QString type = FileName_Ext(target).toUpper();
         if (DesignerIsQuestionnaireExtension(type)) {
-            if (!questionnaire.XmlSave(prompter(), target, true))
+            if (!questionnaire.XmlSave(prompts(), target, true))
                 return false;
             result = true;
             questionnaire.QueFilepath = target;

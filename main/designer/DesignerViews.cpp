@@ -125,7 +125,7 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
                 if (const auto& save = scannerServices().AC_SaveXML)
                     save(*mQuestionnaire, mXmlFile);
             } else {
-                mQuestionnaire->XmlSave(prompter(), mXmlFile, false);
+                mQuestionnaire->XmlSave(prompts(), mXmlFile, false);
             }
             QCoreApplication::processEvents();
             if (mXMLPreview)
@@ -286,7 +286,7 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
         if (!document)
             return;
         auto copy = std::make_shared<Questionnaire>();
-        if (!copy->XmlLoadDocument(prompter(), *document, false))
+        if (!copy->XmlLoadDocument(prompts(), *document, false))
             return;
         // The copy gets an environment of its own: the web environments are shared by name, and
         // emptying the shared one's publish location would lose the user's for every survey.
@@ -333,7 +333,7 @@ void QuestionnaireDesigner::QD_SetLanguage()
         const QString language = DesignerLanguageName(chosen);
         if (language.isEmpty())
             return;
-        mQuestionnaire->LoadLanguageSettings(prompter(), language);
+        mQuestionnaire->LoadLanguageSettings(prompts(), language);
         mQuestionnaire->Properties()->Language = language;
         services().paneConnect(*mQuestionnaire);
         SetDictionaryLanguage(language);

@@ -219,7 +219,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
         if (DesignerIsQuestionnaireExtension(ext)) {
             std::shared_ptr<Questionnaire> read;
             QString path = FileName;
-            if (!OpenQuestionnaire(prompter(), read, path) || !read) {
+            if (!OpenQuestionnaire(prompts(), read, path) || !read) {
                 discard();
                 return false;
             }
@@ -231,7 +231,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             return true;
         }
         if (const std::optional<RichTextFormat> format = documentFormat(ext)) {
-            mQuestionnaire = Questionnaire::New(prompter());
+            mQuestionnaire = Questionnaire::New(prompts());
             Form_Load();
             const RichText::LoadResult loaded = [&] {
                 RichTextBracket quiet(mTXNormal);
@@ -240,7 +240,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             if (loaded.error == RichText::LoadError::Unreadable) {
                 tellInUse(prompts(), FileName);
             } else if (!loaded) {
-                Questionnaire_TellCannotOpen(prompter(), FileName, loaded.detail);
+                Questionnaire_TellCannotOpen(prompts(), FileName, loaded.detail);
                 discard();
                 return false;
             }
@@ -248,7 +248,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             return true;
         }
         if (ext.isEmpty()) {
-            Af_Open(Questionnaire::New(prompter()), false);
+            Af_Open(Questionnaire::New(prompts()), false);
             return true;
         }
         prompts().message(
