@@ -16,6 +16,7 @@
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
 #include "host/Prompter.h"
+#include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -42,7 +43,8 @@ namespace {
 void setUpOnce()
 {
     static const bool done = [] {
-        appBranding().LoadBrandingXML(prompter());
+        ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+        appBranding().LoadBrandingXML(quiet);
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -8,6 +8,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "host/Prompter.h"
+#include "host/ScriptedPrompter.h"
 #include "host/xml/XmlDocument.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
@@ -26,7 +27,8 @@ namespace {
 const QString& questionnaireFile()
 {
     static const QString path = [] {
-        appBranding().LoadBrandingXML(prompter());
+        ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+        appBranding().LoadBrandingXML(quiet);
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

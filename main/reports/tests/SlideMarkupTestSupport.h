@@ -99,7 +99,7 @@ protected:
         mClasses.emplace();
         questionnaire = std::make_shared<Questionnaire>();
         ASSERT_TRUE(questionnaire->XmlLoad(richQuestionnairePath()));
-        store = std::make_shared<JetDataConnection>();
+        store = std::make_shared<JetDataConnection>(prompts());
         const QString file = TestEnv::freshDir(QStringLiteral("survey")) + QLatin1String("/answers.mdb");
         ASSERT_TRUE(store->CreateDatabase(*questionnaire, file));
         ASSERT_TRUE(store->OpenConnection(file));

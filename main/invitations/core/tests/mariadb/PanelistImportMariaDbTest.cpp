@@ -94,7 +94,8 @@ protected:
     }
 
     DbConnection panelDb;
-    PanelConnection panel;
+    ScriptedPrompter panelPrompts; // the panel store's own messages
+    PanelConnection panel { panelPrompts };
     WorksheetCells sheet;
     int mappings = 0;
 };
