@@ -867,7 +867,8 @@ void QuorvexerServices::designer()
         // The panel-data placeholders log in to the panel database through the SQL login dialog
         // and list the panel's custom fields.
         .panelLogin = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
-        .panelConnection = [this] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames(mPrompts)); },
+        .panelConnection
+        = [&prompts = mPrompts] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames(prompts)); },
         // The main window the root made: its command bar, its document area, its Customize
         // Toolbars dialog and its progress bar.
         .mainBar = [this]() -> CommandBar* { return mainFrame() ? &mainFrame()->commandBar() : nullptr; },
