@@ -46,7 +46,8 @@ constexpr int kRecords = 100000;
 void setUpOnce()
 {
     static const bool done = [] {
-        appBranding().LoadBrandingXML(prompter());
+        ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+        appBranding().LoadBrandingXML(quiet);
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();
@@ -66,7 +67,8 @@ const QString& surveyFile()
         const QString path = folder + QLatin1String("/responses.mdb");
         QFile::remove(path);
         SpssBenchSurvey survey;
-        JetDataConnection store;
+        ScriptedPrompter quiet; // no user
+        JetDataConnection store(quiet);
         if (!store.CreateDatabase(survey.questionnaire(), path) || !store.OpenConnection(path) || !store.BeginBatch())
             return {};
         QStringList row;
@@ -122,12 +124,12 @@ void DatabaseViewOpensWideStore(benchmark::State& state)
         return;
     }
     const int fieldCount = int(SpssBenchSurvey().fields().size());
-    JetDataConnection peerStore;
+    ScriptedPrompter quiet;
+    JetDataConnection peerStore(quiet);
     if (!peerStore.OpenConnection(file)) {
         state.SkipWithError("the store did not open");
         return;
     }
-    ScriptedPrompter quiet;
     DatabaseQuestionPane questionPane;
     DatabaseStatPane statPane(quiet, nullptr);
     DatabaseViewServices services;

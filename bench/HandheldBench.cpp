@@ -34,7 +34,8 @@ QString benchRoot()
 std::shared_ptr<Questionnaire> handheldQuestionnaire(int questions)
 {
     static const bool ready = [] {
-        appBranding().LoadBrandingXML(prompter());
+        ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+        appBranding().LoadBrandingXML(quiet);
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -59,7 +59,8 @@ const ImportFiles& files()
 
         f.emptyStore = f.folder + QLatin1String("/empty.mdb");
         QFile::remove(f.emptyStore);
-        JetDataConnection store;
+        ScriptedPrompter quiet; // no user
+        JetDataConnection store(quiet);
         store.CreateDatabase(survey().questionnaire(), f.emptyStore);
         // The same columns and declared types, in one table.
         DbConnection db;
@@ -77,7 +78,7 @@ const ImportFiles& files()
 
         f.emptyAnswerStore = f.folder + QLatin1String("/empty-answers.mdb");
         QFile::remove(f.emptyAnswerStore);
-        DeepJetConnection answers;
+        DeepJetConnection answers(quiet);
         answers.CreateDatabase(survey().questionnaire(), f.emptyAnswerStore);
         return f;
     }();
@@ -126,12 +127,12 @@ void ImportTsvIntoTheStore(benchmark::State& state)
         QFile::remove(database);
         QFile::copy(f.emptyStore, database);
         const auto start = std::chrono::steady_clock::now();
-        auto store = std::make_shared<JetDataConnection>();
+        ScriptedPrompter quiet;
+        auto store = std::make_shared<JetDataConnection>(quiet);
         if (!store->OpenConnection(database)) {
             state.SkipWithError("the store did not open");
             return;
         }
-        ScriptedPrompter quiet;
         VlmSurvey target(quiet);
         target.SetQuestionnaire(questionnaire);
         target.SetDataConnection(store);
@@ -156,10 +157,10 @@ int64_t importIntoAnswerStore(const QString& database)
     std::shared_ptr<Questionnaire> questionnaire(&survey().questionnaire(), [](Questionnaire*) {});
     QFile::remove(database);
     QFile::copy(f.emptyAnswerStore, database);
-    auto store = std::make_shared<DeepJetConnection>();
+    ScriptedPrompter quiet;
+    auto store = std::make_shared<DeepJetConnection>(quiet);
     if (!store->OpenConnection(database))
         return -1;
-    ScriptedPrompter quiet;
     VlmSurvey target(quiet);
     target.SetQuestionnaire(questionnaire);
     target.SetDataConnection(store);

@@ -267,9 +267,9 @@ int run(const QStringList& args, const QString& scratch)
     else
         emptySurvey();
 
-    appBranding().LoadBrandingXML(prompter());
+    ScriptedPrompter prompter; // no user
+    appBranding().LoadBrandingXML(prompter);
     appData().Initialize();
-    ScriptedPrompter prompter;
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.
     services.prompter = &prompter;

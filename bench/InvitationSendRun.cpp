@@ -53,9 +53,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const int count = args.at(4).toInt();
-    appBranding().LoadBrandingXML(prompter());
+    ScriptedPrompter prompter; // no user
+    appBranding().LoadBrandingXML(prompter);
     appData().Initialize();
-    ScriptedPrompter prompter;
 
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.

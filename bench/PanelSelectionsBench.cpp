@@ -297,7 +297,7 @@ void PanelStoreSelects(benchmark::State& state)
         return;
     }
     ScriptedPrompter quiet;
-    PanelConnection store;
+    PanelConnection store(quiet);
     if (!store.OpenConnection(descriptor())) {
         state.SkipWithError("the panel store did not open");
         return;

@@ -226,7 +226,7 @@ void PanelistImportThroughTheStore(benchmark::State& state)
         return;
     }
     ScriptedPrompter quiet;
-    PanelConnection store;
+    PanelConnection store(quiet);
     if (!store.OpenConnection(
             QLatin1String("ImportBench|") + env("QUORVEX_MARIADB_USER") + u'|' + env("QUORVEX_MARIADB_PASSWORD"))) {
         state.SkipWithError("the panel store did not open");

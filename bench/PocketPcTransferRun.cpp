@@ -33,11 +33,11 @@ int main(int argc, char** argv)
         std::fputs("usage: quorvex_ppc_transfer <pictures folder> <device folder>\n", stderr);
         return 2;
     }
-    appBranding().LoadBrandingXML(prompter());
+    ScriptedPrompter prompter; // no user
+    appBranding().LoadBrandingXML(prompter);
     appData().Initialize();
     registerAnswerClasses();
     registerQuestionClasses();
-    ScriptedPrompter prompter;
 
     auto questionnaire = std::make_shared<Questionnaire>();
     auto question = std::dynamic_pointer_cast<QChooseOne>(questionnaire->QuestionFactory(QStringLiteral("single")));

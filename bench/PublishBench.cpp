@@ -31,7 +31,8 @@ namespace {
 QString benchRoot()
 {
     static const QString root = [] {
-        appBranding().LoadBrandingXML(prompter());
+        ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+        appBranding().LoadBrandingXML(quiet);
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -27,7 +27,8 @@ namespace {
 const QString& questionnaireFile()
 {
     static const QString path = [] {
-        appBranding().LoadBrandingXML(prompter());
+        ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+        appBranding().LoadBrandingXML(quiet);
         appData().Initialize();
         registerAnswerClasses();
         registerQuestionClasses();

@@ -43,7 +43,8 @@ std::shared_ptr<Questionnaire> scannerSurvey(int questions)
     auto& q = made[questions];
     if (q)
         return q;
-    appBranding().LoadBrandingXML(prompter());
+    ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+    appBranding().LoadBrandingXML(quiet);
     appData().Initialize();
     registerAnswerClasses();
     registerQuestionClasses();

@@ -104,7 +104,8 @@ const Setup& setup()
         qputenv("ODBCSYSINI", s.folder.toLocal8Bit());
         qputenv("ODBCINI", (s.folder + QLatin1String("/odbc.ini")).toLocal8Bit());
 
-        appBranding().LoadBrandingXML(prompter());
+        ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+        appBranding().LoadBrandingXML(quiet);
         appData().Initialize();
         appData().IsDOZedorid = true;
         registerAnswerClasses();

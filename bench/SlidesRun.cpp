@@ -142,19 +142,20 @@ int writeSyntax(const QString& folder)
         : 1;
 }
 
-int update(const QString& database, const QString& presentationPath)
+// The stores, the survey and the presentation ask `prompter`, which answers for no user but the
+// one question the update asks.
+int update(ScriptedPrompter& prompter, const QString& database, const QString& presentationPath)
 {
-    appBranding().LoadBrandingXML(prompter());
+    appBranding().LoadBrandingXML(prompter);
     appData().Initialize();
     const SpssBenchSurvey bench;
     const Markup m = markupOf(bench);
 
-    auto store = std::make_shared<JetDataConnection>();
+    auto store = std::make_shared<JetDataConnection>(prompter);
     if (!store->OpenConnection(database)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return 1;
     }
-    ScriptedPrompter prompter;
     VlmSurvey survey(prompter);
     survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&bench.questionnaire(), [](Questionnaire*) {}));
     survey.SetDataConnection(store);
@@ -205,7 +206,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("syntax"))
         return writeSyntax(args.at(2));
+    ScriptedPrompter prompter; // no user
     if (args.size() == 4 && args.at(1) == QLatin1String("update"))
-        return update(args.at(2), args.at(3));
+        return update(prompter, args.at(2), args.at(3));
     return usage();
 }

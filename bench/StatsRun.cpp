@@ -17,6 +17,7 @@
 #include "SpssBenchSurvey.h"
 
 #include "datastores/JetDataConnection.h"
+#include "host/ScriptedPrompter.h"
 #include "model/FieldDictionary.h"
 #include "reports/DescriptiveStatistics.h"
 #include "reports/ReportStatistics.h"
@@ -44,7 +45,7 @@ bool writeText(const QString& path, const QString& text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0 && file.flush();
 }
 
-int writeFiles(const QString& folder, int records)
+int writeFiles(Prompter& prompter, const QString& folder, int records)
 {
     const SpssBenchSurvey survey;
     const QString csv = folder + QLatin1String("/records.csv");
@@ -58,7 +59,7 @@ int writeFiles(const QString& folder, int records)
     // The same records in a wide response database, written by the store.
     const QString database = folder + QLatin1String("/responses.mdb");
     QFile::remove(database);
-    JetDataConnection store;
+    JetDataConnection store(prompter);
     if (!store.CreateDatabase(survey.questionnaire(), database) || !store.OpenConnection(database)
         || !store.BeginBatch()) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(database));
@@ -108,14 +109,14 @@ QString resultText(double value)
     return Stat_IsNA(value) ? QStringLiteral("NA") : QString::number(value, 'g', 17);
 }
 
-int computeStatistics(const QString& database, const QString& fieldList, const QString& resultsPath)
+int computeStatistics(Prompter& prompter, const QString& database, const QString& fieldList, const QString& resultsPath)
 {
     QFile list(fieldList);
     if (!list.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(fieldList));
         return 1;
     }
-    JetDataConnection store;
+    JetDataConnection store(prompter);
     if (!store.OpenConnection(database)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return 1;
@@ -150,14 +151,15 @@ int main(int argc, char** argv)
     qputenv("QUORVEX_ROOT", root.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    ScriptedPrompter prompter; // no user: the stores' failures are answered at once
     if (args.size() == 4 && args.at(1) == QLatin1String("files")) {
         bool ok = false;
         const int records = args.at(3).toInt(&ok);
         if (!ok || records < 0 || !QDir().mkpath(args.at(2)))
             return usage();
-        return writeFiles(args.at(2), records);
+        return writeFiles(prompter, args.at(2), records);
     }
     if (args.size() == 5 && args.at(1) == QLatin1String("stats"))
-        return computeStatistics(args.at(2), args.at(3), args.at(4));
+        return computeStatistics(prompter, args.at(2), args.at(3), args.at(4));
     return usage();
 }

@@ -10,6 +10,7 @@
 #include "datastores/DbTransaction.h"
 #include "datastores/JetDataConnection.h"
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,8 @@ void Sqlite3ShellWritesTsv(benchmark::State& state)
 
 void FillGridOfTheStore(benchmark::State& state)
 {
-    JetDataConnection store;
+    ScriptedPrompter quiet; // no user
+    JetDataConnection store(quiet);
     if (!store.OpenConnection(storeFile())) {
         state.SkipWithError("the store did not open");
         return;

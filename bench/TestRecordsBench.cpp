@@ -36,6 +36,7 @@ SpssBenchSurvey& survey()
 // The store, writing down as SQL every record and answer it is asked for.
 class RecordingStore : public JetDataConnection {
 public:
+    using JetDataConnection::JetDataConnection;
     QHash<QString, QString> tableOf; // field name -> answer table
     QStringList tables;
     QString sql;
@@ -74,15 +75,16 @@ const Files& files()
         QDir().mkpath(f.folder);
         f.emptyStore = f.folder + QLatin1String("/empty.mdb");
         QFile::remove(f.emptyStore);
+        ScriptedPrompter quiet; // no user: the finishing message goes nowhere
         {
-            JetDataConnection store;
+            JetDataConnection store(quiet);
             store.CreateDatabase(survey().questionnaire(), f.emptyStore);
             store.CloseConnection();
         }
         const QString recorded = f.folder + QLatin1String("/recorded.mdb");
         QFile::remove(recorded);
         QFile::copy(f.emptyStore, recorded);
-        RecordingStore store;
+        RecordingStore store(quiet);
         {
             DbConnection db;
             db.openFile(f.emptyStore, false);
@@ -99,7 +101,6 @@ const Files& files()
         }
         if (!store.OpenConnection(recorded))
             return f;
-        ScriptedPrompter quiet; // no user: the finishing message goes nowhere
         TestRecordChoice choice;
         choice.count = kRecords;
         AddTestRecords(quiet, store, survey().questionnaire(), choice);
@@ -150,12 +151,12 @@ void TestRecordsIntoTheStore(benchmark::State& state)
         QFile::remove(database);
         QFile::copy(f.emptyStore, database);
         const auto start = std::chrono::steady_clock::now();
-        JetDataConnection store;
+        ScriptedPrompter quiet; // no user: the finishing message goes nowhere
+        JetDataConnection store(quiet);
         if (!store.OpenConnection(database)) {
             state.SkipWithError("the store did not open");
             return;
         }
-        ScriptedPrompter quiet; // no user: the finishing message goes nowhere
         TestRecordChoice choice;
         choice.count = kRecords;
         const int made = AddTestRecords(quiet, store, survey().questionnaire(), choice);

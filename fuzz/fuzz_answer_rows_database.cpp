@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeInput(data, size, QStringLiteral("input.mdb"));
+    ScriptedPrompter quiet; // no user: a refused file's box is answered at once, the conversion offered declined
     {
-        DeepJetConnection store;
+        DeepJetConnection store(quiet);
         if (!store.OpenConnection(path))
             return 0;
         auto questionnaire = std::make_shared<Questionnaire>();
@@ -49,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             store.GetFieldDataAsDoubleArray(field);
         }
     }
-    ScriptedPrompter quiet; // no user: the conversion offered is declined
     VlmSurvey survey(quiet);
     survey.Initialize(path);
     return 0;

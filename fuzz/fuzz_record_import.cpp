@@ -55,9 +55,9 @@ QStringList importIntoWideStore(const QString& file, const QString& name, int64_
     const QString database = fuzz::root() + u'/' + name;
     QFile::remove(database);
     fuzz::require(QFile::copy(gEmptyStore, database), "the empty store could not be copied");
-    auto store = std::make_shared<JetDataConnection>();
-    fuzz::require(store->OpenConnection(database), "the wide store did not open");
     ScriptedPrompter quiet; // no user: every question gets the answer that ends it
+    auto store = std::make_shared<JetDataConnection>(quiet);
+    fuzz::require(store->OpenConnection(database), "the wide store did not open");
     VlmSurvey survey(quiet);
     survey.SetQuestionnaire(gQuestionnaire);
     survey.SetDataConnection(store);
@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         gQuestionnaire->AddQuestion(question);
     }
     gEmptyStore = fuzz::root() + QStringLiteral("/empty.mdb");
-    JetDataConnection store;
+    ScriptedPrompter quiet; // no user
+    JetDataConnection store(quiet);
     if (!store.CreateDatabase(*gQuestionnaire, gEmptyStore))
         return 1;
     return 0;

@@ -52,8 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             fuzz::require(false, "the survey's questionnaire is written");
     }
     std::shared_ptr<Questionnaire> questionnaire = fuzz::newQuestionnaire();
-    fuzz::require(questionnaire->XmlLoad(prompter(), file), "the survey's questionnaire loads");
-    auto store = std::make_shared<JetDataConnection>();
+    // No user: a question of the store or the survey gets the answer that ends it. The prompter,
+    // the survey and the run live for the run.
+    ScriptedPrompter& quiet = *new ScriptedPrompter;
+    fuzz::require(questionnaire->XmlLoad(quiet, file), "the survey's questionnaire loads");
+    auto store = std::make_shared<JetDataConnection>(quiet);
     const QString database = fuzz::root() + QLatin1String("/survey.mdb");
     fuzz::require(store->CreateDatabase(*questionnaire, database) && store->OpenConnection(database),
         "the survey's response database opens");
@@ -67,8 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         answers.Add(QStringLiteral("Q3"), QString::fromUtf8(answer));
         fuzz::require(store->AddRecord(answers), "the survey's answers are stored");
     }
-    // No user: a question of the survey gets the answer that ends it. Both live for the run.
-    theSurvey = new VlmSurvey(*new ScriptedPrompter);
+    theSurvey = new VlmSurvey(quiet);
     theSurvey->SetQuestionnaire(questionnaire);
     theSurvey->SetDataConnection(store);
     theRun = new ReportRun;

@@ -6,6 +6,7 @@
 #include "answers/AnswerClasses.h"
 #include "datastores/JetDataConnection.h"
 #include "host/GridStore.h"
+#include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "questions/QuestionClasses.h"
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeInput(data, size, QStringLiteral("input.mdb"));
-    JetDataConnection store;
+    ScriptedPrompter quiet; // no user: a refused file's box is answered at once
+    JetDataConnection store(quiet);
     if (!store.OpenConnection(path))
         return 0;
     auto questionnaire = std::make_shared<Questionnaire>();

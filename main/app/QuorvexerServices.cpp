@@ -129,6 +129,10 @@ namespace {
 // dialog's descriptor, the names of its custom fields, closed when the designer lets it go.
 class PanelFieldNames final : public DesignerPanelConnection {
 public:
+    explicit PanelFieldNames(Prompter& prompts)
+        : mPanel(prompts)
+    {
+    }
     ~PanelFieldNames() override { mPanel.CloseConnection(); }
     bool OpenConnection(const QString& descriptor) override { return mPanel.OpenConnection(descriptor); }
     QStringList CustomFields() override
@@ -858,7 +862,8 @@ void QuorvexerServices::designer()
         // The panel-data placeholders log in to the panel database through the SQL login dialog
         // and list the panel's custom fields.
         .panelLogin = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
-        .panelConnection = [] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames()); },
+        .panelConnection
+        = [&prompts = mPrompts] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames(prompts)); },
         // The main window the root made: its command bar, its document area, its Customize
         // Toolbars dialog and its progress bar.
         .mainBar = [this]() -> CommandBar* { return mainFrame() ? &mainFrame()->commandBar() : nullptr; },

@@ -66,11 +66,6 @@ void db_ReportError(
     Debug_Log(number, QString::number(number), context + QLatin1String(" In Method: ") + procedure);
 }
 
-void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure)
-{
-    db_ReportError(prompter(), number, description, context, procedure);
-}
-
 QString db_RespondentTableName(const QString& base)
 {
     return base + QLatin1String("_RSP");
@@ -120,20 +115,12 @@ bool db_IsHiddenField(const QString& name)
 
 namespace {
 
-// The reporters of the routines below: the box through the prompter handed in, or (temporary,
-// for the callers not yet handed one) through the installed prompter.
+// The reporter of the routines below: the box through the prompter handed in.
 struct ReportTo {
     Prompter& prompts;
     void operator()(int number, const QString& description, const QString& context, const QString& procedure) const
     {
         db_ReportError(prompts, number, description, context, procedure);
-    }
-};
-
-struct ReportToInstalled {
-    void operator()(int number, const QString& description, const QString& context, const QString& procedure) const
-    {
-        db_ReportError(number, description, context, procedure);
     }
 };
 
@@ -156,11 +143,6 @@ template <typename Report> int64_t recordCount(Report&& report, DbConnection& co
 int64_t GetRecordCount(Prompter& prompts, DbConnection& connection, const QString& table)
 {
     return recordCount(ReportTo { prompts }, connection, table);
-}
-
-int64_t GetRecordCount(DbConnection& connection, const QString& table)
-{
-    return recordCount(ReportToInstalled(), connection, table);
 }
 
 std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader)
@@ -232,11 +214,6 @@ void AddTableToGrid(
     Prompter& prompts, GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy)
 {
     addTableToGrid(ReportTo { prompts }, grid, connection, table, orderBy);
-}
-
-void AddTableToGrid(GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy)
-{
-    addTableToGrid(ReportToInstalled(), grid, connection, table, orderBy);
 }
 
 namespace {

@@ -40,9 +40,6 @@ inline constexpr double kNoNumericValue = std::bit_cast<double>(uint64_t(0x7FEFF
 // text.
 void db_ReportError(
     Prompter& prompts, int number, const QString& description, const QString& context, const QString& procedure);
-// Temporary, for the callers not yet handed a prompter (the file stores, the panel store and its
-// selections): the same box through the installed prompter.
-void db_ReportError(int number, const QString& description, const QString& context, const QString& procedure);
 
 // Runs `work`; a failure is given to `report` (number, description, context, procedure) and
 // gives false (an exhausted memory as error 7).
@@ -66,13 +63,6 @@ template <typename F> bool db_Reported(Prompter& prompts, const QString& context
 {
     return db_ReportedTo([&](int number, const QString& description, const QString& where,
                              const QString& name) { db_ReportError(prompts, number, description, where, name); },
-        context, procedure, std::forward<F>(work));
-}
-// Temporary, for the callers not yet handed a prompter: the box through the installed prompter.
-template <typename F> bool db_Reported(const QString& context, const QString& procedure, F&& work)
-{
-    return db_ReportedTo([](int number, const QString& description, const QString& where,
-                             const QString& name) { db_ReportError(number, description, where, name); },
         context, procedure, std::forward<F>(work));
 }
 
@@ -104,8 +94,6 @@ void db_SaveQueryAsText(
 // The number of rows of the table; 0 after a failure, which shows "Error getting the row count
 // for table: " and the table in the "Database Error" box through the prompter.
 int64_t GetRecordCount(Prompter& prompts, DbConnection& connection, const QString& table);
-// Temporary, for the file stores, not yet handed a prompter: the box through the installed one.
-int64_t GetRecordCount(DbConnection& connection, const QString& table);
 
 // Replaces the grid's rows with the table's, under the progress window ("Database", "Loading
 // Database", Cancel allowed): the heading row keeps only the columns (db_SetGridColumns), then
@@ -115,9 +103,6 @@ int64_t GetRecordCount(DbConnection& connection, const QString& table);
 // and the table ("Database Error", through the prompter) and keeps the rows loaded before it.
 void AddTableToGrid(Prompter& prompts, GridStore& grid, DbConnection& connection, const QString& table,
     const QString& orderBy = QString());
-// Temporary, for the file stores, not yet handed a prompter: the box through the installed one.
-void AddTableToGrid(
-    GridStore& grid, DbConnection& connection, const QString& table, const QString& orderBy = QString());
 // Lays out the grid's columns for the rows of the reader: column 0 blank, then every field that
 // is not a metadata column (db_IsHiddenField) from column 1 on, its name as heading text (row 0)
 // and column key; the grid gets exactly those columns. The positions of the fields shown, in

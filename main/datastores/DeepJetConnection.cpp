@@ -59,9 +59,9 @@ template <typename R, typename F> R logged(const char* name, R neutral, F&& work
 }
 
 // Runs `work`; a failure shows the "Database Error" box with the context and gives false.
-template <typename F> bool reported(const QString& context, const char* name, F&& work)
+template <typename F> bool reported(Prompter& prompts, const QString& context, const char* name, F&& work)
 {
-    return db_Reported(context, procedure(name), std::forward<F>(work));
+    return db_Reported(prompts, context, procedure(name), std::forward<F>(work));
 }
 
 // The value of an answer row from its number and text columns: the number when set, else the
@@ -95,7 +95,10 @@ std::pair<QVariant, QVariant> answerColumns(const QString& field, const QString&
 
 } // namespace
 
-DeepJetConnection::DeepJetConnection() = default;
+DeepJetConnection::DeepJetConnection(Prompter& prompts)
+    : mPrompts(prompts)
+{
+}
 
 DeepJetConnection::~DeepJetConnection()
 {
@@ -121,7 +124,7 @@ bool DeepJetConnection::CreateDatabase(Questionnaire& Questionnaire, const QStri
                                            "headings and formatting.");
     // Built in a temporary file beside the target and put in its place only when whole.
     QString temporary;
-    const bool created = reported(context, "CreateDatabase", [&] {
+    const bool created = reported(mPrompts, context, "CreateDatabase", [&] {
         const QFileInfo target(MdbFilename);
         if (MdbFilename.isEmpty() || target.isDir())
             throw AppError(75, QLatin1String("Cannot create the database ") + MdbFilename + QLatin1Char('.'));
@@ -184,7 +187,7 @@ bool DeepJetConnection::OpenConnection(const QString& ConnectionString)
 {
     CloseConnection();
     const QString context = QLatin1String("Error connecting to the database.") + kCrLf + ConnectionString;
-    const bool opened = reported(context, "OpenConnection", [&] {
+    const bool opened = reported(mPrompts, context, "OpenConnection", [&] {
         switch (JetDataConnection::SniffFile(ConnectionString)) {
         case JetDataConnection::FileKind::Missing:
             throw AppError(Rt::ErrFileNotFound, QStringLiteral("The file does not exist or cannot be read."));
@@ -561,7 +564,7 @@ std::vector<double> DeepJetConnection::GetFieldDataAsDoubleArray(const QString& 
 
 int64_t DeepJetConnection::GetRecordCount()
 {
-    return logged("GetRecordCount", int64_t(0), [&] { return ::GetRecordCount(mDb, kRespondents); });
+    return logged("GetRecordCount", int64_t(0), [&] { return ::GetRecordCount(mPrompts, mDb, kRespondents); });
 }
 
 void DeepJetConnection::setAnswer(int64_t id, const QString& field, const QString& value)
@@ -577,8 +580,9 @@ void DeepJetConnection::setAnswer(int64_t id, const QString& field, const QStrin
 
 bool DeepJetConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
 {
-    return reported(QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed. "),
-        "UpdateField", [&] {
+    return reported(mPrompts,
+        QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed. "), "UpdateField",
+        [&] {
             const int64_t id = recordId(Key);
             DbTransaction transaction(mDb);
             setAnswer(id, QstHeading, NewValue);
@@ -640,7 +644,7 @@ void DeepJetConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnai
     if (!Questionnaire) {
         own = std::make_shared<class Questionnaire>();
         if (!GetQuestionnaire(*own)) {
-            db_ReportError(5, QStringLiteral("The database holds no questionnaire to lay out the columns."),
+            db_ReportError(mPrompts, 5, QStringLiteral("The database holds no questionnaire to lay out the columns."),
                 QStringLiteral("Error loading the data table (VlmResponseData)"), procedure("AddTableToGrid"));
             return;
         }
@@ -700,7 +704,7 @@ void DeepJetConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnai
         }
     } catch (const AppError& e) {
         progress.hide();
-        db_ReportError(e.number(), e.text(), QStringLiteral("Error loading the data table (VlmResponseData)"),
+        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error loading the data table (VlmResponseData)"),
             procedure("AddTableToGrid"));
     }
 }
@@ -726,7 +730,7 @@ void DeepJetConnection::SaveAsTSV(const QString& FileName)
 void DeepJetConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)
 {
     logged("SaveAsMDB", false, [&] {
-        SaveGridAsMDB(Questionnaire, flexGrid, MdbFilename);
+        SaveGridAsMDB(mPrompts, Questionnaire, flexGrid, MdbFilename);
         return true;
     });
 }

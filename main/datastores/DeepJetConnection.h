@@ -33,12 +33,16 @@
 #include <vector>
 
 class DbTransaction;
+class Prompter;
 class XmlDocument;
 
 class DeepJetConnection : public IDataConnection, public IRecordsByPosition {
 public:
-    DeepJetConnection();
+    // The store's messages go to `prompts`.
+    explicit DeepJetConnection(Prompter& prompts);
     ~DeepJetConnection() override;
+    DeepJetConnection(const DeepJetConnection&) = delete;
+    DeepJetConnection& operator=(const DeepJetConnection&) = delete;
 
     QString AddBlankRecord() override;
     bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
@@ -111,6 +115,7 @@ private:
     // Gives the connection back the page cache it had before the batch.
     void restoreCacheSize();
 
+    Prompter& mPrompts;
     DbConnection mDb;
     QString mPath;
     bool mOpen = false;

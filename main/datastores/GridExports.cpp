@@ -17,7 +17,7 @@
 
 void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename)
 {
-    JetDataConnection store;
+    JetDataConnection store(prompts);
     if (!store.CreateDatabase(questionnaire, MdbFilename))
         return;
     if (!store.OpenConnection(MdbFilename))
@@ -59,11 +59,6 @@ void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& g
                 + QLatin1String(refused == 1 ? " record could not be saved to " : " records could not be saved to ")
                 + MdbFilename + QLatin1String(". The other records were saved."),
             QStringLiteral("Database"), PromptIcon::Warning });
-}
-
-void SaveGridAsMDB(Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename)
-{
-    SaveGridAsMDB(prompter(), questionnaire, grid, MdbFilename);
 }
 
 bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString& fileName, bool timeSubmitted)

@@ -18,8 +18,6 @@ class Questionnaire;
 // shown it); any other failure, two columns with one key among them, shows "Saving database
 // error." ("Database Error") and keeps the records added before it. Told through the prompter.
 void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename);
-// Temporary, for the file stores, not yet handed a prompter: told through the installed one.
-void SaveGridAsMDB(Questionnaire& questionnaire, GridStore& grid, const QString& MdbFilename);
 
 // Writes the SPSS data file: the questions' variables (SaveRecordsAsSPSS), with the date-and-time
 // variable "time_sub" first when `timeSubmitted` asks for it or a column is headed

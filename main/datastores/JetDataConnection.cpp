@@ -50,9 +50,9 @@ template <typename R, typename F> R logged(const char* name, R neutral, F&& work
 }
 
 // Runs `work`; a failure shows the "Database Error" box with the context and gives false.
-template <typename F> bool reported(const QString& context, const char* name, F&& work)
+template <typename F> bool reported(Prompter& prompts, const QString& context, const char* name, F&& work)
 {
-    return db_Reported(context, procedure(name), std::forward<F>(work));
+    return db_Reported(prompts, context, procedure(name), std::forward<F>(work));
 }
 
 // The number of an answer table's name ("Answers" exactly, then decimal digits); -1 for any
@@ -128,7 +128,10 @@ QList<TableDefinition> answerTablesFor(Questionnaire& questionnaire, int limit)
 
 } // namespace
 
-JetDataConnection::JetDataConnection() = default;
+JetDataConnection::JetDataConnection(Prompter& prompts)
+    : mPrompts(prompts)
+{
+}
 
 JetDataConnection::~JetDataConnection()
 {
@@ -167,7 +170,7 @@ bool JetDataConnection::CreateDatabase(Questionnaire& Questionnaire, const QStri
     // The database is built in a temporary file beside the target and put in its place only when
     // whole, so a failed creation leaves the file that was there.
     QString temporary;
-    bool created = reported(context, "CreateDatabase", [&] {
+    bool created = reported(mPrompts, context, "CreateDatabase", [&] {
         const QFileInfo target(MdbFilename);
         if (MdbFilename.isEmpty() || target.isDir())
             throw AppError(75, QLatin1String("Cannot create the database ") + MdbFilename + QLatin1Char('.'));
@@ -218,7 +221,7 @@ bool JetDataConnection::OpenConnection(const QString& ConnectionString)
 {
     CloseConnection();
     const QString context = QLatin1String("Error connecting to the database.") + kCrLf + ConnectionString;
-    const bool opened = reported(context, "OpenConnection", [&] {
+    const bool opened = reported(mPrompts, context, "OpenConnection", [&] {
         switch (SniffFile(ConnectionString)) {
         case FileKind::Missing:
             throw AppError(Rt::ErrFileNotFound, QStringLiteral("The file does not exist or cannot be read."));
@@ -356,51 +359,54 @@ bool JetDataConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
 std::shared_ptr<Questionnaire> JetDataConnection::GetLegacyQuestionnaire()
 {
     std::shared_ptr<Questionnaire> questionnaire;
-    reported(QLatin1String("Error loading the questions from: ") + kCrLf + mPath, "GetLegacyQuestionnaire", [&] {
-        const QString table = QStringLiteral("Questions");
-        QString sql = QLatin1String("SELECT * FROM ") + mDb.quote(table);
-        std::optional<DbReader> rows;
-        try {
-            rows.emplace(mDb.read(sql + QLatin1String(" ORDER BY ") + mDb.quote(QStringLiteral("Sequence"))));
-        } catch (const AppError&) {
-            rows.emplace(mDb.read(sql));
-        }
-        auto field = [&](const char* name) {
-            const int position = rows->indexOf(QLatin1String(name));
-            if (position < 0)
-                throw AppError(3265, QLatin1String("The table Questions has no field ") + QLatin1String(name) + u'.');
-            return position;
-        };
-        const int number = field("Question Number");
-        const int type = field("Question Type");
-        const int text = field("Question Text");
-        const int command = field("Question Command");
-        auto result = std::make_shared<Questionnaire>();
-        QString previous;
-        while (rows->next()) {
-            const QString heading = String_LeftUpTo(db_ValueText(rows->value(number)), QStringLiteral("-"));
-            if (heading == previous)
-                continue;
-            std::shared_ptr<QuestionBase> question = result->QuestionFactory(db_ValueText(rows->value(type)));
-            if (!question)
-                throw AppError(5, QLatin1String("The question ") + heading + QLatin1String(" has an unknown type."));
-            question->setHeading(heading);
-            QString body;
-            if (!rows->value(text).isNull()) {
-                body = String_TrimCR(db_ValueText(rows->value(text)));
-                const QString prefix = QStringLiteral("[General Question: ");
-                if (body.contains(prefix))
-                    body = String_RightFrom(body, prefix);
-                if (body.endsWith(u']'))
-                    body.chop(1);
+    reported(
+        mPrompts, QLatin1String("Error loading the questions from: ") + kCrLf + mPath, "GetLegacyQuestionnaire", [&] {
+            const QString table = QStringLiteral("Questions");
+            QString sql = QLatin1String("SELECT * FROM ") + mDb.quote(table);
+            std::optional<DbReader> rows;
+            try {
+                rows.emplace(mDb.read(sql + QLatin1String(" ORDER BY ") + mDb.quote(QStringLiteral("Sequence"))));
+            } catch (const AppError&) {
+                rows.emplace(mDb.read(sql));
             }
-            question->setBody(body);
-            question->ParseCommandString(db_ValueText(rows->value(command)), QStringLiteral("\t"));
-            result->AddQuestion(question);
-            previous = heading;
-        }
-        questionnaire = std::move(result);
-    });
+            auto field = [&](const char* name) {
+                const int position = rows->indexOf(QLatin1String(name));
+                if (position < 0)
+                    throw AppError(
+                        3265, QLatin1String("The table Questions has no field ") + QLatin1String(name) + u'.');
+                return position;
+            };
+            const int number = field("Question Number");
+            const int type = field("Question Type");
+            const int text = field("Question Text");
+            const int command = field("Question Command");
+            auto result = std::make_shared<Questionnaire>();
+            QString previous;
+            while (rows->next()) {
+                const QString heading = String_LeftUpTo(db_ValueText(rows->value(number)), QStringLiteral("-"));
+                if (heading == previous)
+                    continue;
+                std::shared_ptr<QuestionBase> question = result->QuestionFactory(db_ValueText(rows->value(type)));
+                if (!question)
+                    throw AppError(
+                        5, QLatin1String("The question ") + heading + QLatin1String(" has an unknown type."));
+                question->setHeading(heading);
+                QString body;
+                if (!rows->value(text).isNull()) {
+                    body = String_TrimCR(db_ValueText(rows->value(text)));
+                    const QString prefix = QStringLiteral("[General Question: ");
+                    if (body.contains(prefix))
+                        body = String_RightFrom(body, prefix);
+                    if (body.endsWith(u']'))
+                        body.chop(1);
+                }
+                question->setBody(body);
+                question->ParseCommandString(db_ValueText(rows->value(command)), QStringLiteral("\t"));
+                result->AddQuestion(question);
+                previous = heading;
+            }
+            questionnaire = std::move(result);
+        });
     return questionnaire;
 }
 
@@ -728,13 +734,14 @@ int64_t JetDataConnection::GetRecordCount()
 {
     if (mTables.isEmpty())
         return 0;
-    return ::GetRecordCount(mDb, mTables.first());
+    return ::GetRecordCount(mPrompts, mDb, mTables.first());
 }
 
 bool JetDataConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
 {
-    return reported(QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed. "),
-        "UpdateField", [&] {
+    return reported(mPrompts,
+        QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed. "), "UpdateField",
+        [&] {
             const int64_t id = recordId(Key);
             const QString table = tableOfField(QstHeading);
             DbTransaction transaction(mDb);
@@ -779,7 +786,7 @@ bool JetDataConnection::UpdateFields(const QString& Key, const FieldDictionary& 
 void JetDataConnection::FillGrid(GridStore& flexGrid, Questionnaire*)
 {
     if (mTables.size() == 1) {
-        AddTableToGrid(flexGrid, mDb, mTables.first(), kRecordId);
+        AddTableToGrid(mPrompts, flexGrid, mDb, mTables.first(), kRecordId);
         return;
     }
     addMultipleTablesToGrid(flexGrid);
@@ -886,7 +893,7 @@ void JetDataConnection::SaveAsTSV(const QString& FileName)
 
 void JetDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)
 {
-    SaveGridAsMDB(Questionnaire, flexGrid, MdbFilename);
+    SaveGridAsMDB(mPrompts, Questionnaire, flexGrid, MdbFilename);
 }
 
 void JetDataConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)

@@ -34,12 +34,16 @@
 #include <vector>
 
 class DbTransaction;
+class Prompter;
 class XmlDocument;
 
 class JetDataConnection : public IDataConnection, public IRecordsByPosition {
 public:
-    JetDataConnection();
+    // The store's messages go to `prompts`.
+    explicit JetDataConnection(Prompter& prompts);
     ~JetDataConnection() override;
+    JetDataConnection(const JetDataConnection&) = delete;
+    JetDataConnection& operator=(const JetDataConnection&) = delete;
 
     QString AddBlankRecord() override;
     bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
@@ -119,6 +123,7 @@ private:
     void addMultipleTablesToGrid(GridStore& grid);
     void prepareInserts();
 
+    Prompter& mPrompts;
     DbConnection mDb;
     QString mPath;
     bool mConnected = false;

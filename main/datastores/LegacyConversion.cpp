@@ -47,7 +47,7 @@ bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore, Promp
     QString tsvFile;
     std::shared_ptr<JetDataConnection> newStore;
     const bool converted = guarded(QStringLiteral("Survey.ConvertLegacyMdb"), false, [&] {
-        newStore = std::make_shared<JetDataConnection>();
+        newStore = std::make_shared<JetDataConnection>(prompter);
         const QString oldPath = oldStore.DatabasePath();
         std::shared_ptr<Questionnaire> questionnaire = oldStore.GetLegacyQuestionnaire();
         if (!questionnaire)

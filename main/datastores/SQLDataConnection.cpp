@@ -56,11 +56,6 @@ SQLDataConnection::SQLDataConnection(Prompter& prompts)
 {
 }
 
-SQLDataConnection::SQLDataConnection()
-    : SQLDataConnection(prompter())
-{
-}
-
 SQLDataConnection::~SQLDataConnection() = default;
 
 bool SQLDataConnection::isOpen() const

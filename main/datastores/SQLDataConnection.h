@@ -32,9 +32,6 @@ public:
     // The store's messages and questions go to `prompts` (the login prompt and the table picker
     // are those of SqlLogin.h).
     explicit SQLDataConnection(Prompter& prompts);
-    // Temporary, for the windows not yet handed a prompter (the data view's commands, the panel's
-    // administration, the invitations' panel): the prompter installed when the store is made.
-    SQLDataConnection();
     ~SQLDataConnection();
     SQLDataConnection(const SQLDataConnection&) = delete;
     SQLDataConnection& operator=(const SQLDataConnection&) = delete;

@@ -95,13 +95,3 @@ SqlOpening db_OpenWithLogin(
     opening.opened = true;
     return opening;
 }
-
-std::optional<QStringList> db_DescriptorParts(const QString& descriptor, const QString& procedure)
-{
-    return db_DescriptorParts(prompter(), descriptor, procedure);
-}
-
-SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, const QString& procedure)
-{
-    return db_OpenWithLogin(prompter(), connection, parts, procedure);
-}

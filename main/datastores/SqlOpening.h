@@ -35,7 +35,3 @@ std::optional<QStringList> db_DescriptorParts(Prompter& prompts, const QString& 
 // tells the outcome.
 SqlOpening db_OpenWithLogin(
     Prompter& prompts, DbConnection& connection, const QStringList& parts, const QString& procedure);
-
-// Temporary, for the panel store, not yet handed a prompter: the boxes through the installed one.
-std::optional<QStringList> db_DescriptorParts(const QString& descriptor, const QString& procedure);
-SqlOpening db_OpenWithLogin(DbConnection& connection, const QStringList& parts, const QString& procedure);

@@ -70,8 +70,3 @@ bool db_CreateTablesWithConnection(Prompter& prompts, Questionnaire& questionnai
         return false;
     }
 }
-
-bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnection& connection)
-{
-    return db_CreateTablesWithConnection(prompter(), questionnaire, connection);
-}

@@ -15,6 +15,3 @@ class SQLDataConnection;
 // Error" (through the store's prompter), or "Data Tables Created" (and the questionnaire's tables
 // marked created). True when the tables were created.
 bool db_CreateTablesWithConnection(Prompter& prompts, Questionnaire& questionnaire, SQLDataConnection& connection);
-// Temporary, for the callers not yet handed a prompter (the data view's table creation, the
-// invitations' panel): told through the installed prompter.
-bool db_CreateTablesWithConnection(Questionnaire& questionnaire, SQLDataConnection& connection);

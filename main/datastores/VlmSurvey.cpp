@@ -102,14 +102,14 @@ bool VlmSurvey::OpenJetConnection(const QString& path)
 {
     return guarded(QStringLiteral("Survey.OpenJetConnection"), false, [&] {
         std::shared_ptr<IDataConnection> store;
-        auto deep = std::make_shared<DeepJetConnection>();
+        auto deep = std::make_shared<DeepJetConnection>(mPrompter);
         if (!deep->OpenConnection(path))
             return false;
         if (deep->DoesTableExist(QStringLiteral("VlmRespondentData"))) {
             store = deep;
         } else {
             deep->CloseConnection();
-            auto wide = std::make_shared<JetDataConnection>();
+            auto wide = std::make_shared<JetDataConnection>(mPrompter);
             if (!wide->OpenConnection(path))
                 return false;
             store = wide;

@@ -103,9 +103,9 @@ void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
     logged("VD_CreateDatabase", [&] {
         std::unique_ptr<IDataConnection> store;
         if (appData().IsDOZedorid)
-            store = std::make_unique<DeepJetConnection>();
+            store = std::make_unique<DeepJetConnection>(prompts);
         else
-            store = std::make_unique<JetDataConnection>();
+            store = std::make_unique<JetDataConnection>(prompts);
         QString path = hooks.chooseRecent(QStringLiteral("questionnaire"), appBranding().FileExtension,
             QStringLiteral("Select the Questionnaire to use in creating a new database."));
         if (path.isEmpty())

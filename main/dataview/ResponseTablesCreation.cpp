@@ -103,7 +103,7 @@ void db_CreateTablesODBC(Prompter& prompts, Questionnaire& questionnaire)
         SQLDataConnection connection(prompts);
         if (!connection.OpenConnection(descriptor))
             return;
-        db_CreateTablesWithConnection(questionnaire, connection);
+        db_CreateTablesWithConnection(prompts, questionnaire, connection);
         connection.CloseConnection();
     });
 }

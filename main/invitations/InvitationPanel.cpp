@@ -62,7 +62,7 @@ QString panelists(qsizetype count)
 PanelConnection& InvitationManager::Panel()
 {
     if (!mPanel)
-        mPanel = std::make_unique<PanelConnection>();
+        mPanel = std::make_unique<PanelConnection>(mPrompts);
     return *mPanel;
 }
 
@@ -112,7 +112,7 @@ bool InvitationManager::MakeSurveyTables()
         store.SetConnection(Panel().GetConnection(), Panel().GetDriverType());
         store.setSchemaName(Panel().schemaName());
         const WaitCursor wait;
-        return db_CreateTablesWithConnection(*SourceQuestionnaire, store);
+        return db_CreateTablesWithConnection(mPrompts, *SourceQuestionnaire, store);
     }
     mServices.createTablesOnWeb(*SourceQuestionnaire);
     return true;

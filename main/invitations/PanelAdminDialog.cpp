@@ -77,6 +77,7 @@ PanelAdminDialog::PanelAdminDialog(PanelAdminServices services, QWidget* parent)
     : QDialog(parent)
     , mServices(std::move(services))
     , mPrompts(*mServices.prompter)
+    , Panel_mo(mPrompts)
 {
     setObjectName(QStringLiteral("PanelAdminDialog"));
     setWindowTitle(kCaption);

@@ -190,7 +190,7 @@ TEST_F(PresentationHooks, FromTheResponseWindowToTheFileAndBack)
 
     // Four more respondents who chose Red.
     {
-        JetDataConnection more;
+        JetDataConnection more(prompts);
         ASSERT_TRUE(more.OpenConnection(database));
         for (int record = 0; record < 4; ++record) {
             FieldDictionary answers(FieldDictionary::CompareMode::Text);

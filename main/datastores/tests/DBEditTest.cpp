@@ -42,9 +42,9 @@ protected:
     {
         store.reset();
         if (deep)
-            store = std::make_unique<DeepJetConnection>();
+            store = std::make_unique<DeepJetConnection>(prompts());
         else
-            store = std::make_unique<JetDataConnection>();
+            store = std::make_unique<JetDataConnection>(prompts());
         file = dir + (deep ? QStringLiteral("/deep.mdb") : QStringLiteral("/wide.mdb"));
         ASSERT_TRUE(store->CreateDatabase(doc(), file));
         ASSERT_TRUE(store->OpenConnection(file));

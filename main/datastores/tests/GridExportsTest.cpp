@@ -18,9 +18,9 @@ namespace {
 
 class GridExports : public ExportFixture { };
 
-int64_t recordsIn(const QString& file)
+int64_t recordsIn(Prompter& prompts, const QString& file)
 {
-    JetDataConnection store;
+    JetDataConnection store(prompts);
     EXPECT_TRUE(store.OpenConnection(file));
     return store.GetRecordCount();
 }
@@ -43,9 +43,9 @@ TEST_F(GridExports, AFilteredGridGivesTheRowsShownOrAllByTheAnswer)
         SaveGridAsMDB(prompts(), doc(), grid, path(QLatin1String(c.file)));
         ASSERT_EQ(prompts().messages().size(), 1);
         EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Save Filtered Database"));
-        EXPECT_EQ(recordsIn(path(QLatin1String(c.file))), c.records) << c.file;
+        EXPECT_EQ(recordsIn(prompts(), path(QLatin1String(c.file))), c.records) << c.file;
     }
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.OpenConnection(path(QStringLiteral("shown.mdb"))));
     EXPECT_EQ(store.GetRecord(QStringLiteral("2"))->Item(QStringLiteral("Q3")), QStringLiteral("answer 6"));
     EXPECT_EQ(store.GetRecord(QStringLiteral("2"))->Item(QStringLiteral("Q1")), QStringLiteral("30"));
@@ -71,7 +71,7 @@ TEST_F(GridExports, CancelAfterTheFifthRowKeepsFive)
         ASSERT_FALSE(progress.openings().isEmpty());
         EXPECT_EQ(progress.openings().constLast().message, QStringLiteral("Saving to Access database..."));
     }
-    EXPECT_EQ(recordsIn(path(QStringLiteral("five.mdb"))), 5);
+    EXPECT_EQ(recordsIn(prompts(), path(QStringLiteral("five.mdb"))), 5);
 
     ScriptedProgress progress;
     progress.cancelAfter(5);
@@ -91,7 +91,7 @@ TEST_F(GridExports, TwoColumnsWithOneKeyStopTheDatabaseExport)
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Database Error"));
     EXPECT_TRUE(prompts().messages().at(0).text.startsWith(QStringLiteral("Saving database error.\r\n\r\n")));
-    EXPECT_EQ(recordsIn(path(QStringLiteral("twice.mdb"))), 0);
+    EXPECT_EQ(recordsIn(prompts(), path(QStringLiteral("twice.mdb"))), 0);
 }
 
 TEST_F(GridExports, ARefusedRecordIsToldAndTheOthersAreSaved)
@@ -103,7 +103,7 @@ TEST_F(GridExports, ARefusedRecordIsToldAndTheOthersAreSaved)
     EXPECT_EQ(prompts().messages().at(0).text,
         QLatin1String("1 record could not be saved to ") + path(QStringLiteral("refused.mdb"))
             + QLatin1String(". The other records were saved."));
-    EXPECT_EQ(recordsIn(path(QStringLiteral("refused.mdb"))), 2);
+    EXPECT_EQ(recordsIn(prompts(), path(QStringLiteral("refused.mdb"))), 2);
 }
 
 TEST_F(GridExports, TheTimeOfSubmissionIsADateAndTime)
@@ -137,7 +137,7 @@ TEST_F(GridExports, ATimeColumnMakesItsVariableWhereTheStoreDoesNotAskForIt)
     TestEnv::writeBytes(sav, "an earlier export");
     GridStore grid;
     fill(grid, { QStringLiteral("Q1"), QStringLiteral("time_submitted") }, { { "10", "2009-03-07 09:05:03" } });
-    JetDataConnection store; // the wide file store's export, as the data view starts it
+    JetDataConnection store(prompts()); // the wide file store's export, as the data view starts it
     store.SaveAsSPSS(doc(), grid, sav);
     EXPECT_TRUE(prompts().messages().isEmpty());
     const SavTest::SavFile file = SavTest::readSav(sav);

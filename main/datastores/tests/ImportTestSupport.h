@@ -53,9 +53,9 @@ protected:
         survey.emplace(prompts());
         std::shared_ptr<IDataConnection> store;
         if (deep)
-            store = std::make_shared<DeepJetConnection>();
+            store = std::make_shared<DeepJetConnection>(prompts());
         else
-            store = std::make_shared<JetDataConnection>();
+            store = std::make_shared<JetDataConnection>(prompts());
         ASSERT_TRUE(store->CreateDatabase(doc(), path(name + QStringLiteral(".mdb"))));
         ASSERT_TRUE(store->OpenConnection(path(name + QStringLiteral(".mdb"))));
         survey->SetDataConnection(store);

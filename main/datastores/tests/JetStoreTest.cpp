@@ -7,6 +7,7 @@
 #include "StoreTestSupport.h"
 
 #include "answers/AnswerClasses.h"
+#include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "host/AppCon.h"
 #include "host/ScriptedProgress.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <memory>
 #include <optional>
 
 using StoreTest::columnKeys;
@@ -64,7 +67,7 @@ protected:
     // The number of columns of each answer table of the file.
     QList<int> tableWidths(const QString& file)
     {
-        JetDataConnection store;
+        JetDataConnection store(prompts());
         EXPECT_TRUE(store.OpenConnection(file));
         QList<int> widths;
         for (const QString& table : store.AnswerTables())
@@ -101,7 +104,7 @@ TEST_F(JetCreation, FieldsAreSplitOverAnswerTablesByTheSetting)
         if (c.limit)
             AppCon_SetVal(QStringLiteral("Maximum Number Of Fields Per Table"), QString::fromLatin1(c.limit));
         const QString file = path(QStringLiteral("split%1.mdb").arg(++n));
-        JetDataConnection store;
+        JetDataConnection store(prompts());
         ASSERT_TRUE(store.CreateDatabase(doc(), file));
         EXPECT_EQ(tableWidths(file), c.widths);
         AppCon_SetVal(QStringLiteral("Maximum Number Of Fields Per Table"), QStringLiteral("75"));
@@ -117,7 +120,7 @@ TEST_F(JetCreation, ColumnTypesFollowTheFieldTypes)
     essay->setHeading(QStringLiteral("4"));
     doc().AddQuestion(essay);
     const QString file = path(QStringLiteral("types.mdb"));
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.CreateDatabase(doc(), file)) << TestEnv::diagnostics().toStdString();
     DbConnection db;
     db.openFile(file);
@@ -137,7 +140,7 @@ TEST_F(JetCreation, AFailedCreationLeavesTheOldFileAndAWholeOneReplacesIt)
     addFillIn(QStringLiteral("1"), 2);
     doc().Questions()->Item(1)->setHeading(QStringLiteral("1.5")); // a field name no column may have
 
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     EXPECT_FALSE(store.CreateDatabase(doc(), file));
     EXPECT_EQ(TestEnv::readBytes(file), QByteArray("the old file"));
     ASSERT_EQ(prompts().messages().size(), 1);
@@ -174,7 +177,7 @@ TEST_F(JetCreation, OnlyResponseDatabasesOpen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         prompts().clear();
-        JetDataConnection store;
+        JetDataConnection store(prompts());
         EXPECT_FALSE(store.OpenConnection(c.file));
         ASSERT_EQ(prompts().messages().size(), 1);
         const PromptMessage& box = prompts().messages().at(0);
@@ -183,6 +186,45 @@ TEST_F(JetCreation, OnlyResponseDatabasesOpen)
         EXPECT_TRUE(box.text.contains(QLatin1String(c.says))) << box.text.toStdString();
     }
     EXPECT_EQ(TestEnv::readBytes(jet).size(), 20) << "the Access file is left as it was";
+}
+
+// Both file stores tell the prompter they are made with, never the one installed for the program.
+TEST_F(JetCreation, TheFileStoresTellThePrompterTheyAreMadeWith)
+{
+    const QString missing = path(QStringLiteral("missing.mdb"));
+    // clang-format off
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<IDataConnection>(Prompter&)> make;
+        std::function<bool(IDataConnection&)> fail;
+        const char* context;
+    } cases[] = {
+        { "wide store, opening a missing file",
+          [](Prompter& p) { return std::make_unique<JetDataConnection>(p); },
+          [&](IDataConnection& s) { return s.OpenConnection(missing); }, "Error connecting to the database." },
+        { "one-row-per-answer store, opening a missing file",
+          [](Prompter& p) { return std::make_unique<DeepJetConnection>(p); },
+          [&](IDataConnection& s) { return s.OpenConnection(missing); }, "Error connecting to the database." },
+        { "wide store, creating over a folder",
+          [](Prompter& p) { return std::make_unique<JetDataConnection>(p); },
+          [&](IDataConnection& s) { return s.CreateDatabase(doc(), mDir); }, "" },
+        { "one-row-per-answer store, creating over a folder",
+          [](Prompter& p) { return std::make_unique<DeepJetConnection>(p); },
+          [&](IDataConnection& s) { return s.CreateDatabase(doc(), mDir); }, "" },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompter handed;
+        const std::unique_ptr<IDataConnection> store = c.make(handed);
+        ScriptedPrompter installed; // the program's, while the case runs
+        EXPECT_FALSE(c.fail(*store));
+        EXPECT_TRUE(installed.messages().isEmpty());
+        ASSERT_EQ(handed.messages().size(), 1);
+        EXPECT_EQ(handed.messages().at(0).title, QStringLiteral("Database Error"));
+        EXPECT_TRUE(handed.messages().at(0).text.startsWith(QLatin1String(c.context)))
+            << handed.messages().at(0).text.toStdString();
+    }
 }
 
 // ---- the stored questionnaire ----------------------------------------------------------------
@@ -202,7 +244,7 @@ TEST_F(JetQuestionnaire, TheRichQuestionnaireComesBackWhole)
     ASSERT_TRUE(rich->XmlLoad(
         prompts(), QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"))));
     const QString file = path(QStringLiteral("rich.mdb"));
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.CreateDatabase(*rich, file));
     ASSERT_TRUE(store.OpenConnection(file));
     EXPECT_EQ(store.KeyField(), QStringLiteral("RecordId"));
@@ -222,7 +264,7 @@ TEST_F(JetQuestionnaire, TheRichQuestionnaireComesBackWhole)
 TEST_F(JetQuestionnaire, ARowThatIsNoElementGivesNoQuestionnaire)
 {
     const QString file = path(QStringLiteral("broken.mdb"));
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.CreateDatabase(doc(), file));
     {
         DbConnection db;
@@ -250,7 +292,7 @@ TEST_F(JetQuestionnaire, TheFirstVersionsQuestionsAreRebuilt)
         db.execute(insert, { 1, "1-1", "single", "[General Question: Which colour?]", "" });
         db.execute(insert, { 2, "1-2", "single", "ignored", "" });
     }
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.OpenConnection(file));
     EXPECT_EQ(store.KeyField(), QStringLiteral("FileName"));
     const std::shared_ptr<Questionnaire> q = store.GetLegacyQuestionnaire();
@@ -304,8 +346,8 @@ protected:
         return tables;
     }
 
-    JetDataConnection store;
     ScriptedPrompter prompter;
+    JetDataConnection store { prompter };
 };
 
 TEST_F(JetFile, AnswerTablesAreAnswersAndANumber)
@@ -530,7 +572,7 @@ TEST_F(JetCreation, AHundredThousandRecordsOfSeventyFiveFields)
     constexpr int kFields = 75;
     addFillIn(QStringLiteral("1"), kFields, QStringLiteral("int"));
     const QString file = path(QStringLiteral("large.mdb"));
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.CreateDatabase(doc(), file));
     ASSERT_TRUE(store.OpenConnection(file));
     ASSERT_EQ(store.AnswerTables().size(), 2);

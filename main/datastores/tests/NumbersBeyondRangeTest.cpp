@@ -57,11 +57,12 @@ TEST_F(NumbersBeyondRange, AreRefusedByTheFileStoresWithTheFieldAndTheValueNamed
         db.execute(QStringLiteral("CREATE TABLE Answers0 (RecordId INTEGER PRIMARY KEY AUTOINCREMENT, Num INTEGER, "
                                   "Price REAL, Note VARCHAR)"));
     }
-    auto wide = std::make_shared<JetDataConnection>();
+    ScriptedPrompter prompter;
+    auto wide = std::make_shared<JetDataConnection>(prompter);
     ASSERT_TRUE(wide->OpenConnection(widePath));
     auto q = fillIn({ QStringLiteral("Age"), QStringLiteral("Name") });
     doc().AddQuestion(q);
-    auto deep = std::make_shared<DeepJetConnection>();
+    auto deep = std::make_shared<DeepJetConnection>(prompter);
     ASSERT_TRUE(deep->CreateDatabase(doc(), dir + QLatin1String("/deep.mdb")));
     ASSERT_TRUE(deep->OpenConnection(dir + QLatin1String("/deep.mdb")));
     const std::shared_ptr<FieldCatalogue> fields = doc().FieldData();
@@ -77,7 +78,6 @@ TEST_F(NumbersBeyondRange, AreRefusedByTheFileStoresWithTheFieldAndTheValueNamed
         { "1e-400", "0" },      // the nearest double
     };
     // clang-format on
-    ScriptedPrompter prompter;
     for (const Store& s : stores) {
         for (const QString& field : s.numericFields) {
             for (const auto& c : cases) {

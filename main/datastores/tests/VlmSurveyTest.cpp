@@ -48,13 +48,13 @@ protected:
 
     QString deepFile(const QString& name)
     {
-        DeepJetConnection store;
+        DeepJetConnection store(prompts());
         EXPECT_TRUE(store.CreateDatabase(doc(), path(name)));
         return path(name);
     }
     QString wideFile(const QString& name)
     {
-        JetDataConnection store;
+        JetDataConnection store(prompts());
         EXPECT_TRUE(store.CreateDatabase(doc(), path(name)));
         return path(name);
     }
@@ -124,7 +124,7 @@ TEST_F(Survey, AFileOpensWithTheStoreOfItsTables)
     }
 
     // A store handed to the survey stays open when the survey goes.
-    auto given = std::make_shared<DeepJetConnection>();
+    auto given = std::make_shared<DeepJetConnection>(prompts());
     ASSERT_TRUE(given->OpenConnection(path(QStringLiteral("deep.mdb"))));
     {
         VlmSurvey survey(prompts());
@@ -221,7 +221,7 @@ TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
     prompts().clear();
     VlmSurvey survey(prompts(), [&]() -> std::unique_ptr<IDataConnection> {
         ++made;
-        return std::make_unique<DeepJetConnection>();
+        return std::make_unique<DeepJetConnection>(prompts());
     });
     EXPECT_FALSE(survey.Initialize(QStringLiteral("Sales|CORP\\anna|pw")));
     EXPECT_EQ(made, 1);

@@ -27,6 +27,7 @@ namespace DataViewTest {
 // A store whose duplicates are given by the test.
 class GivenDuplicates : public DeepJetConnection {
 public:
+    using DeepJetConnection::DeepJetConnection;
     CoreCollection keys;
     CoreCollection DuplicateRecords() override { return keys; }
 };
@@ -101,7 +102,7 @@ protected:
     {
         const QString mdb = dir + "/Survey.mdb";
         {
-            DeepJetConnection made;
+            DeepJetConnection made(prompts());
             ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
         }
         ASSERT_TRUE(survey.Initialize(mdb));

@@ -79,7 +79,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        GivenDuplicates store;
+        GivenDuplicates store(prompts());
         for (const QString& key : c.duplicates)
             store.keys.Add(QVariant(key));
         GridStore grid = gridOf(keys);
@@ -94,7 +94,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
             EXPECT_EQ(red(grid, r), c.redRows.contains(r)) << "row " << r;
     }
     // Cancel: nothing looked for, nothing coloured.
-    GivenDuplicates store;
+    GivenDuplicates store(prompts());
     store.keys.Add(QVariant(QStringLiteral("1")));
     GridStore grid = gridOf(keys);
     prompts().clear();
@@ -174,7 +174,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     EXPECT_EQ(VD_AccessVersion(hooks), 0);
     const QString mdb = dir + "/Survey.mdb";
     {
-        DeepJetConnection made;
+        DeepJetConnection made(prompts());
         ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
     }
     saveQuestionnaire(QStringLiteral("Survey.que"));
@@ -234,7 +234,7 @@ TEST_F(DataViewCommands, TheCommandsAskThePrompterTheyAreHanded)
 {
     ScriptedPrompter handed;
     const DataViewCommandHooks defaults = dataViewCommandDefaults(handed);
-    GivenDuplicates store;
+    GivenDuplicates store(prompts());
     GridStore grid = gridOf({ "1" });
     VlmSurvey survey(handed);
     struct Case {

@@ -82,7 +82,7 @@ TEST_F(DataWindow, AOneRowPerAnswerDatabaseOpensToo)
 {
     path = dir + QStringLiteral("/deep.mdb");
     {
-        DeepJetConnection store;
+        DeepJetConnection store(prompts);
         ASSERT_TRUE(store.CreateDatabase(doc(), path));
         ASSERT_TRUE(store.OpenConnection(path));
         const QStringList names = fieldNames();
@@ -105,7 +105,7 @@ TEST_F(DataWindow, AOneRowPerAnswerDatabaseOpensToo)
     EXPECT_EQ(g.store().displayText(3, choice), QStringLiteral("Yes"));
     const int name = g.colIndex(fieldNames().at(2));
     view->rules()->EditEnded(2, name, QStringLiteral("Anna"), g.TextMatrix(2, name));
-    DeepJetConnection reader;
+    DeepJetConnection reader(prompts);
     ASSERT_TRUE(reader.OpenConnection(path));
     EXPECT_EQ(reader.GetFieldValue(view->Rv_RecordKey(2), fieldNames().at(2)), QStringLiteral("Anna"));
     reader.CloseConnection();

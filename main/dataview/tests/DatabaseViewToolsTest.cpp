@@ -553,7 +553,7 @@ TEST_F(DataWindowTools, CancelOfManyTestRecordsStopsAfterTheQuestionBeingWritten
     const QList<QStringList> fields = addWideQuestions(questionnaire);
     ASSERT_EQ(fields.size(), 27);
     const QString file = dir + QStringLiteral("/wide.mdb");
-    JetDataConnection store;
+    JetDataConnection store(told());
     ASSERT_TRUE(store.CreateDatabase(questionnaire, file));
     ASSERT_TRUE(store.OpenConnection(file));
     ScriptedProgress progress;

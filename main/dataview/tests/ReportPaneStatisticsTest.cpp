@@ -45,7 +45,7 @@ TEST_F(ReportPane, ThePaneShowsTheStatisticsOfTheCurrentColumnOfADatabase)
     doc().AddQuestion(q);
     const QString field = doc().FieldData()->key(1);
     const QString file = TestEnv::freshDir(QStringLiteral("pane")) + QLatin1String("/answers.mdb");
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.CreateDatabase(doc(), file));
     ASSERT_TRUE(store.OpenConnection(file));
     ASSERT_TRUE(store.BeginBatch());

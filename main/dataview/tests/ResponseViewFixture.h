@@ -67,7 +67,7 @@ protected:
     {
         path = dir + u'/' + name;
         {
-            JetDataConnection store;
+            JetDataConnection store(prompts);
             EXPECT_TRUE(store.CreateDatabase(doc(), path));
             EXPECT_TRUE(store.OpenConnection(path));
             const QStringList names = fieldNames();

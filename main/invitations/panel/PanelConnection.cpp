@@ -80,7 +80,10 @@ void appendColumn(GridStore& grid, const QString& heading, const QString& key, i
 
 } // namespace
 
-PanelConnection::PanelConnection() = default;
+PanelConnection::PanelConnection(Prompter& prompts)
+    : mPrompts(prompts)
+{
+}
 
 PanelConnection::~PanelConnection() = default;
 
@@ -139,12 +142,12 @@ bool PanelConnection::OpenConnection(const QString& Descriptor)
     Connected_mb = false;
     if (!appData().IsMdacInstalled())
         return false;
-    const std::optional<QStringList> parts = db_DescriptorParts(Descriptor, name);
+    const std::optional<QStringList> parts = db_DescriptorParts(mPrompts, Descriptor, name);
     if (!parts)
         return false;
     Dsn_ms = parts->at(0);
     Descriptor_ms = Descriptor;
-    const SqlOpening opening = db_OpenWithLogin(db(), *parts, name);
+    const SqlOpening opening = db_OpenWithLogin(mPrompts, db(), *parts, name);
     DriverType_ms = opening.dbmsKind;
     Schema_ms = opening.schema;
     Connected_mb = opening.opened;
@@ -361,7 +364,7 @@ int32_t PanelConnection::AddPanelistInfo(const QString& Email, const QString& Fi
         });
         return id;
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), context, where);
+        db_ReportError(mPrompts, error.number(), error.text(), context, where);
     }
     return 0;
 }
@@ -422,7 +425,7 @@ void PanelConnection::changePanelists(const CoreCollection& Ids, const QStringLi
         done = false;
     }
     if (!done)
-        db_ReportError(kDbErrorNumber,
+        db_ReportError(mPrompts, kDbErrorNumber,
             ids ? refused : QStringLiteral("A panel id is not an id of eight hexadecimal digits; ") + untouched,
             context, procedure(operation));
 }
@@ -432,7 +435,7 @@ void PanelConnection::changePanelists(const CoreCollection& Ids, const QStringLi
 bool PanelConnection::AddCustomField(const QString& FieldName, const QString& DefaultValues)
 {
     return db_Reported(
-        QStringLiteral("Error adding a new custom field to the database."), procedure("AddCustomField"), [&] {
+        mPrompts, QStringLiteral("Error adding a new custom field to the database."), procedure("AddCustomField"), [&] {
             if (DefaultValues.isEmpty())
                 db().execute(
                     QStringLiteral("INSERT INTO VLM_CUSTOM_FIELDS (field_name) VALUES (?)"), { text(FieldName) });
@@ -444,7 +447,7 @@ bool PanelConnection::AddCustomField(const QString& FieldName, const QString& De
 
 bool PanelConnection::UpdateCustomField(const QString& FieldName, const QString& DefaultValues)
 {
-    return db_Reported(QStringLiteral("Error editing a custom field."), procedure("UpdateCustomField"), [&] {
+    return db_Reported(mPrompts, QStringLiteral("Error editing a custom field."), procedure("UpdateCustomField"), [&] {
         // An empty text, never NULL: the field keeps an (empty) list of offered values.
         db().execute(QStringLiteral("UPDATE VLM_CUSTOM_FIELDS SET default_values = ? WHERE field_name = ?"),
             { text(DefaultValues), text(FieldName) });
@@ -453,7 +456,7 @@ bool PanelConnection::UpdateCustomField(const QString& FieldName, const QString&
 
 void PanelConnection::RemoveCustomField(const QString& FieldName)
 {
-    db_Reported(QStringLiteral("Error removing custom field."), procedure("RemoveCustomField"), [&] {
+    db_Reported(mPrompts, QStringLiteral("Error removing custom field."), procedure("RemoveCustomField"), [&] {
         int retries = 0;
         inTransaction(retries, [&] {
             db().execute(QStringLiteral("DELETE FROM VLM_CUSTOM_FIELDS WHERE field_name = ?"), { text(FieldName) });
@@ -466,7 +469,7 @@ std::optional<CoreCollection> PanelConnection::CustomFields()
 {
     CoreCollection fields;
     const bool read = db_Reported(
-        QStringLiteral("Error accessing the custom field in the panel."), procedure("CustomFields"), [&] {
+        mPrompts, QStringLiteral("Error accessing the custom field in the panel."), procedure("CustomFields"), [&] {
             DbReader rows = db().read(QStringLiteral("SELECT * FROM VLM_CUSTOM_FIELDS"));
             const int name = rows.indexOf(QStringLiteral("field_name"));
             const int values = rows.indexOf(QStringLiteral("default_values"));
@@ -534,19 +537,20 @@ void PanelConnection::FillCustomGrid(GridStore& Grid)
     Grid.resize(1, 2);
     if (!DoesTableExist(QStringLiteral("VLM_CUSTOM_FIELDS")))
         return;
-    db_Reported(QStringLiteral("Error accessing the custom field in the panel."), procedure("FillCustomGrid"), [&] {
-        DbReader rows = db().read(QStringLiteral("SELECT * FROM VLM_CUSTOM_FIELDS"));
-        const int name = rows.indexOf(QStringLiteral("field_name"));
-        const int values = rows.indexOf(QStringLiteral("default_values"));
-        if (name < 0 || values < 0)
-            throw AppError(kDbErrorNumber,
-                QStringLiteral("The table VLM_CUSTOM_FIELDS has no column field_name or default_values."));
-        while (rows.next()) {
-            addRow(Grid);
-            Grid.setText(Grid.rows() - 1, 0, rows.value(name).toString());
-            Grid.setText(Grid.rows() - 1, 1, rows.value(values).toString());
-        }
-    });
+    db_Reported(
+        mPrompts, QStringLiteral("Error accessing the custom field in the panel."), procedure("FillCustomGrid"), [&] {
+            DbReader rows = db().read(QStringLiteral("SELECT * FROM VLM_CUSTOM_FIELDS"));
+            const int name = rows.indexOf(QStringLiteral("field_name"));
+            const int values = rows.indexOf(QStringLiteral("default_values"));
+            if (name < 0 || values < 0)
+                throw AppError(kDbErrorNumber,
+                    QStringLiteral("The table VLM_CUSTOM_FIELDS has no column field_name or default_values."));
+            while (rows.next()) {
+                addRow(Grid);
+                Grid.setText(Grid.rows() - 1, 0, rows.value(name).toString());
+                Grid.setText(Grid.rows() - 1, 1, rows.value(values).toString());
+            }
+        });
 }
 
 // ---- Invitation statuses -----------------------------------------------------------------------
@@ -555,7 +559,7 @@ std::optional<CoreCollection> PanelConnection::ReminderPanelists(const QString& 
 {
     CoreCollection ids;
     const bool read = db_Reported(
-        QStringLiteral("Error reading the panelists of the survey."), procedure("ReminderPanelists"), [&] {
+        mPrompts, QStringLiteral("Error reading the panelists of the survey."), procedure("ReminderPanelists"), [&] {
             DbReader rows = db().read(
                 QStringLiteral("SELECT panel_id FROM VLM_SURVEY_STATUS WHERE survey_name = ? AND invite_status = ?"),
                 { text(SurveyName), qlonglong(Status) });
@@ -576,12 +580,12 @@ bool PanelConnection::UpdateSurveyStatus(const CoreCollection& Ids, const QStrin
     const std::optional<std::vector<int32_t>> ids = hexIds(Ids);
     if (!ids) {
         mLastStatusFailure = QStringLiteral("A panel id is not an id of eight hexadecimal digits.");
-        db_ReportError(
-            kDbErrorNumber, QStringLiteral("A panel id is not an id of eight hexadecimal digits."), context, name);
+        db_ReportError(mPrompts, kDbErrorNumber, QStringLiteral("A panel id is not an id of eight hexadecimal digits."),
+            context, name);
         return false;
     }
     if (Passwords && Passwords->Count() > 0 && Passwords->Count() < int(ids->size())) {
-        db_ReportError(kDbErrorNumber,
+        db_ReportError(mPrompts, kDbErrorNumber,
             QStringLiteral("There are %1 panelists but only %2 passwords.").arg(ids->size()).arg(Passwords->Count()),
             context, name);
         return false;
@@ -591,7 +595,7 @@ bool PanelConnection::UpdateSurveyStatus(const CoreCollection& Ids, const QStrin
         table(db_RespondentTableName(SurveyName));
     } catch (const AppError& error) {
         mLastStatusFailure = error.text();
-        db_ReportError(error.number(), error.text(), context, name);
+        db_ReportError(mPrompts, error.number(), error.text(), context, name);
         return false;
     }
     return NewStatus == 0 ? addToSurvey(*ids, SurveyName, NewStatus, InviteDate, Passwords)
@@ -644,7 +648,7 @@ bool PanelConnection::addToSurvey(const std::vector<int32_t>& ids, const QString
             });
         } catch (const AppError& error) {
             mLastStatusFailure = error.text();
-            db_ReportError(error.number(), error.text(), QStringLiteral("Error updating survey status."),
+            db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error updating survey status."),
                 procedure("UpdateSurveyStatus"));
             return false;
         }
@@ -682,8 +686,8 @@ bool PanelConnection::changeStatus(
                     if (reconnectAfter(retries, db().lastSqlState()))
                         continue;
                     mLastStatusFailure = error.text();
-                    db_ReportError(error.number(), error.text(), QStringLiteral("Error updating survey status."),
-                        procedure("UpdateSurveyStatus"));
+                    db_ReportError(mPrompts, error.number(), error.text(),
+                        QStringLiteral("Error updating survey status."), procedure("UpdateSurveyStatus"));
                     return false;
                 }
             }
@@ -702,39 +706,40 @@ QString PanelConnection::QuestionTableName(const QString& TableName)
 
 bool PanelConnection::FillManagerTable(GridStore& Grid)
 {
-    return db_Reported(QStringLiteral("Error opening the administration table."), procedure("FillManagerTable"), [&] {
-        Grid.resize(1, std::max(Grid.cols(), 1));
-        {
-            DbReader rows = db().read(QStringLiteral("SELECT * FROM SURVEY_TABLE_MANAGER ORDER BY survey_name"));
-            if (Grid.cols() < rows.fieldCount() + 1)
-                Grid.resize(Grid.rows(), rows.fieldCount() + 1);
-            while (rows.next()) {
-                addRow(Grid);
-                const int row = Grid.rows() - 1;
-                for (int f = 0; f < rows.fieldCount(); ++f) {
-                    const QVariant value = rows.value(f);
-                    Grid.setText(row, f + 1, value.isNull() ? QString() : value.toString());
+    return db_Reported(
+        mPrompts, QStringLiteral("Error opening the administration table."), procedure("FillManagerTable"), [&] {
+            Grid.resize(1, std::max(Grid.cols(), 1));
+            {
+                DbReader rows = db().read(QStringLiteral("SELECT * FROM SURVEY_TABLE_MANAGER ORDER BY survey_name"));
+                if (Grid.cols() < rows.fieldCount() + 1)
+                    Grid.resize(Grid.rows(), rows.fieldCount() + 1);
+                while (rows.next()) {
+                    addRow(Grid);
+                    const int row = Grid.rows() - 1;
+                    for (int f = 0; f < rows.fieldCount(); ++f) {
+                        const QVariant value = rows.value(f);
+                        Grid.setText(row, f + 1, value.isNull() ? QString() : value.toString());
+                    }
                 }
             }
-        }
-        // The names as the server spells them: a server that tells letter case apart (MariaDB and
-        // MySQL on Linux) has no table "survey1" when the manager names "Survey1".
-        const QStringList listed = db().tables();
-        const std::set<QString> tables(listed.begin(), listed.end());
-        for (int row = 1; row < Grid.rows(); ++row) {
-            const QString survey = Grid.text(row, 1);
-            if (!tables.contains(survey)) {
-                for (int col = 0; col < Grid.cols(); ++col) {
-                    GridCellFormat& format = Grid.editFormat(row, col);
-                    format.has |= GridCellFormat::ForeColor;
-                    format.foreColor = 255;
+            // The names as the server spells them: a server that tells letter case apart (MariaDB and
+            // MySQL on Linux) has no table "survey1" when the manager names "Survey1".
+            const QStringList listed = db().tables();
+            const std::set<QString> tables(listed.begin(), listed.end());
+            for (int row = 1; row < Grid.rows(); ++row) {
+                const QString survey = Grid.text(row, 1);
+                if (!tables.contains(survey)) {
+                    for (int col = 0; col < Grid.cols(); ++col) {
+                        GridCellFormat& format = Grid.editFormat(row, col);
+                        format.has |= GridCellFormat::ForeColor;
+                        format.foreColor = 255;
+                    }
                 }
+                Grid.setText(row, 0,
+                    tables.contains(QuestionTableName(survey)) ? QStringLiteral("True") : QStringLiteral("False"));
             }
-            Grid.setText(
-                row, 0, tables.contains(QuestionTableName(survey)) ? QStringLiteral("True") : QStringLiteral("False"));
-        }
-        App_RestoreCursor();
-    });
+            App_RestoreCursor();
+        });
 }
 
 bool PanelConnection::DropFromManagerTable(const QString& TableName)
@@ -753,13 +758,13 @@ bool PanelConnection::DropFromManagerTable(const QString& TableName)
         respondentQuoted = table(respondent);
         dictionaryQuoted = table(dictionary);
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), deletingTable(TableName), name);
+        db_ReportError(mPrompts, error.number(), error.text(), deletingTable(TableName), name);
         return false;
     }
-    db_Reported(deletingTable(TableName), name, [&] { db().execute(QLatin1String("DROP Table ") + survey); });
+    db_Reported(mPrompts, deletingTable(TableName), name, [&] { db().execute(QLatin1String("DROP Table ") + survey); });
     if (DoesTableExist(respondent))
-        db_Reported(
-            deletingTable(respondent), name, [&] { db().execute(QLatin1String("DROP Table ") + respondentQuoted); });
+        db_Reported(mPrompts, deletingTable(respondent), name,
+            [&] { db().execute(QLatin1String("DROP Table ") + respondentQuoted); });
     if (DoesTableExist(dictionary)) {
         try {
             db().execute(QLatin1String("DROP Table ") + dictionaryQuoted);
@@ -770,7 +775,8 @@ bool PanelConnection::DropFromManagerTable(const QString& TableName)
     }
     if (!RemoveSurveyEntry(TableName))
         return false;
-    db_Reported(QLatin1String("Error deleting panelists from the table: VLM_SURVEY_STATUS") + kCrLf
+    db_Reported(mPrompts,
+        QLatin1String("Error deleting panelists from the table: VLM_SURVEY_STATUS") + kCrLf
             + QLatin1String("Verify that you have permission to delete records."),
         name, [&] {
             db().execute(QStringLiteral("DELETE FROM VLM_SURVEY_STATUS WHERE survey_name = ?"), { text(TableName) });
@@ -782,16 +788,16 @@ bool PanelConnection::OfferManagerTable()
 {
     // The store's own question and statement, on this connection; the panel store names the
     // manager without a schema.
-    SQLDataConnection store;
+    SQLDataConnection store(mPrompts);
     store.SetConnection(GetConnection(), DriverType_ms);
     return store.OfferManagerTable(QStringLiteral("SURVEY_TABLE_MANAGER"));
 }
 
 bool PanelConnection::RemoveSurveyEntry(const QString& TableName)
 {
-    return db_Reported(QLatin1String("Error removing the entry: ") + TableName
-            + QLatin1String(" from the Survey Table Manager.") + kCrLf
-            + QLatin1String("Verify that you have permission to delete rows."),
+    return db_Reported(mPrompts,
+        QLatin1String("Error removing the entry: ") + TableName + QLatin1String(" from the Survey Table Manager.")
+            + kCrLf + QLatin1String("Verify that you have permission to delete rows."),
         procedure("RemoveSurveyEntry"), [&] {
             db().execute(QStringLiteral("DELETE FROM SURVEY_TABLE_MANAGER WHERE survey_name = ?"), { text(TableName) });
         });

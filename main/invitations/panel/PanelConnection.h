@@ -32,11 +32,13 @@
 #include <vector>
 
 class Branch;
+class Prompter;
 struct PanelLoad;
 
 class PanelConnection {
 public:
-    PanelConnection();
+    // The store's messages and questions (the login, the admin tables) go to `prompts`.
+    explicit PanelConnection(Prompter& prompts);
     ~PanelConnection();
     PanelConnection(const PanelConnection&) = delete;
     PanelConnection& operator=(const PanelConnection&) = delete;
@@ -258,6 +260,7 @@ private:
     DbConnection& db();
     QString table(const QString& name);
 
+    Prompter& mPrompts;
     QString Dsn_ms;
     QString DriverType_ms;
     QString Descriptor_ms;

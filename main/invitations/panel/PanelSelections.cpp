@@ -267,7 +267,8 @@ void PanelConnection::LoadGridRow(PanelLoad& load, const DbReader& row)
             Debug_Log(kDbErrorNumber, text, procedure("LoadGridRow"));
         } else {
             load.badRowReported = true;
-            db_ReportError(kDbErrorNumber, text, QStringLiteral("Error adding a row."), procedure("LoadGridRow"));
+            db_ReportError(
+                mPrompts, kDbErrorNumber, text, QStringLiteral("Error adding a row."), procedure("LoadGridRow"));
         }
     } else if (!load.skipExisting || !load.rows.contains(*id)) {
         GridStore& grid = load.grid;
@@ -309,8 +310,8 @@ void PanelConnection::LoadDemoInfo(PanelLoad& load, DbReader& rows, const std::f
                 progress(double(load.count) / double(load.total));
         }
     } catch (const AppError& error) {
-        db_ReportError(error.number(), error.text(), QStringLiteral("Error adding a demographic information."),
-            procedure("LoadDemoInfo"));
+        db_ReportError(mPrompts, error.number(), error.text(),
+            QStringLiteral("Error adding a demographic information."), procedure("LoadDemoInfo"));
     }
 }
 
@@ -366,13 +367,13 @@ void PanelConnection::LoadSubQuery(GridStore& DataGrid, const PanelStatement& wh
         }
         if (!load.progress)
             return; // nobody found
-        const int64_t fields = GetRecordCount(db(), QStringLiteral("VLM_CUSTOM_FIELDS"));
+        const int64_t fields = GetRecordCount(mPrompts, db(), QStringLiteral("VLM_CUSTOM_FIELDS"));
         load.total = (fields + 1) * load.count;
         const PanelStatement demo = DemoCondition(where);
         readDemoInfo(load, demo, {});
     } catch (const AppError& error) {
-        db_ReportError(
-            error.number(), error.text(), QStringLiteral("Error applying the filter."), procedure("LoadSubQuery"));
+        db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error applying the filter."),
+            procedure("LoadSubQuery"));
     }
 }
 
@@ -381,7 +382,7 @@ void PanelConnection::runView(
 {
     const std::optional<PanelStatement> where = ViewCondition(type, Sample.Days, Sample.Filter.get(), TimeSinceEpoch());
     if (!where) {
-        db_ReportError(kDbErrorNumber,
+        db_ReportError(mPrompts, kDbErrorNumber,
             QStringLiteral("The number of days must be a number from 0 to %1.").arg(kMostDays), message,
             procedure(operation));
         return;
@@ -433,14 +434,14 @@ void PanelConnection::ViewRandom(GridStore& DataGrid, const PanelSample& Sample)
     }
     std::optional<std::vector<int32_t>> ids = GetPanelistIds(statement, 0);
     if (!ids) {
-        db_ReportError(
-            kDbErrorNumber, QStringLiteral("The panel ids could not be read."), message, procedure("ViewRandom"));
+        db_ReportError(mPrompts, kDbErrorNumber, QStringLiteral("The panel ids could not be read."), message,
+            procedure("ViewRandom"));
         return;
     }
     const size_t size = size_t(std::max(Sample.SampleSize, 0));
     if (size < ids->size()) {
         if (Sample.SampleSize > kMostDrawn) {
-            db_ReportError(kDbErrorNumber,
+            db_ReportError(mPrompts, kDbErrorNumber,
                 QStringLiteral("A random sample drawn from a larger panel holds at most %1 panelists.").arg(kMostDrawn),
                 message, procedure("ViewRandom"));
             return;
@@ -480,7 +481,7 @@ void PanelConnection::loadPanelists(GridStore& DataGrid, const std::vector<int32
         return;
     try {
         PanelLoad load(DataGrid);
-        load.total = int64_t(ids.size()) * (GetRecordCount(db(), QStringLiteral("VLM_CUSTOM_FIELDS")) + 1);
+        load.total = int64_t(ids.size()) * (GetRecordCount(mPrompts, db(), QStringLiteral("VLM_CUSTOM_FIELDS")) + 1);
         for (const PanelStatement& group : InClauses(ids)) {
             bool found = false;
             {
@@ -509,7 +510,7 @@ void PanelConnection::ViewSelected(
 {
     for (int i = 1; i <= Panelists.Count(); ++i) {
         if (!PanelIdOf(Panelists.Item(i).toString())) {
-            db_ReportError(kDbErrorNumber,
+            db_ReportError(mPrompts, kDbErrorNumber,
                 QLatin1String("The panel id \"") + Panelists.Item(i).toString()
                     + QLatin1String("\" is not an id of eight hexadecimal digits."),
                 QStringLiteral("Error viewing selected panelists."), procedure("ViewSelected"));
@@ -563,7 +564,7 @@ bool PanelConnection::ValidateForMailing(const QString& PanelId)
         } catch (const AppError& error) {
             if (reconnectAfter(retries, db().lastSqlState()))
                 continue;
-            db_ReportError(error.number(), error.text(), QStringLiteral("Error viewing selected panelists."),
+            db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error viewing selected panelists."),
                 procedure("ValidateForMailing"));
             return false;
         }
@@ -596,8 +597,8 @@ std::vector<bool> PanelConnection::ValidateForMailing(const QStringList& PanelId
             } catch (const AppError& error) {
                 if (reconnectAfter(retries, db().lastSqlState()))
                     continue;
-                db_ReportError(error.number(), error.text(), QStringLiteral("Error viewing selected panelists."),
-                    procedure("ValidateForMailing"));
+                db_ReportError(mPrompts, error.number(), error.text(),
+                    QStringLiteral("Error viewing selected panelists."), procedure("ValidateForMailing"));
                 break;
             }
         }
@@ -616,9 +617,9 @@ void PanelConnection::LoadAll(
     try {
         PanelLoad load(DataGrid);
         load.skipExisting = CheckExisting;
-        load.total = GetRecordCount(db(), QStringLiteral("VLM_MASTER_PANEL"));
+        load.total = GetRecordCount(mPrompts, db(), QStringLiteral("VLM_MASTER_PANEL"));
         if (ViewDemoInfo)
-            load.total += GetRecordCount(db(), QStringLiteral("VLM_DEMO_INFO"));
+            load.total += GetRecordCount(mPrompts, db(), QStringLiteral("VLM_DEMO_INFO"));
         {
             DbReader rows = db().readBlocks(QStringLiteral("SELECT * FROM VLM_MASTER_PANEL WHERE status IS NULL"));
             while (rows.next()) {

@@ -107,9 +107,14 @@ TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
     QPointer<frmPreso> orphan = new frmPreso(services);
     EXPECT_FALSE(orphan->Af_OpenSavedPresentation(path, false));
     ASSERT_FALSE(orphan.isNull());
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Presentation Error"));
-    EXPECT_TRUE(prompter.messages().first().text.startsWith(
+    // The survey's store tells its own failure first, through the window's prompter as in the
+    // program; then the window's message.
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages().at(0).title, QStringLiteral("Database Error"));
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith(QStringLiteral("Error connecting to the database.")))
+        << prompter.messages().at(0).text.toStdString();
+    EXPECT_EQ(prompter.messages().at(1).title, QStringLiteral("Presentation Error"));
+    EXPECT_TRUE(prompter.messages().at(1).text.startsWith(
         QStringLiteral("There were errors opening a connection to the database (")));
     EXPECT_EQ(titlesOf(*orphan), titles);
     orphan->lstTitles_Click(1);

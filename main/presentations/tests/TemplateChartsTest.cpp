@@ -80,7 +80,7 @@ TEST_F(TemplateCharts, EveryChooseOneChartHoldsThePercentagesOfTheDatabase)
         const QString name = QFileInfo(path).completeBaseName();
         auto template_ = std::make_shared<Questionnaire>();
         ASSERT_TRUE(template_->XmlLoad(prompter, path));
-        auto responses = std::make_shared<JetDataConnection>();
+        auto responses = std::make_shared<JetDataConnection>(prompter);
         const QString file = TestEnv::freshDir(name) + QStringLiteral("/answers.mdb");
         ASSERT_TRUE(responses->CreateDatabase(*template_, file));
         ASSERT_TRUE(responses->OpenConnection(file));

@@ -327,7 +327,7 @@ TEST_F(AnalysisWizards, GapSlidesOfTheChosenKinds)
     // The gap survey: matrix questions only, no responses.
     auto gap = std::make_shared<Questionnaire>();
     ASSERT_TRUE(gap->XmlLoad(prompter, ReportsTest::dataFile(QStringLiteral("gap.que"))));
-    auto gapStore = std::make_shared<JetDataConnection>();
+    auto gapStore = std::make_shared<JetDataConnection>(prompter);
     const QString file = TestEnv::freshDir(QStringLiteral("gap")) + QLatin1String("/gap.mdb");
     ASSERT_TRUE(gapStore->CreateDatabase(*gap, file));
     ASSERT_TRUE(gapStore->OpenConnection(file));

@@ -98,8 +98,8 @@ protected:
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
         questionnaire = std::make_shared<Questionnaire>();
-        ASSERT_TRUE(questionnaire->XmlLoad(prompter(), richQuestionnairePath()));
-        store = std::make_shared<JetDataConnection>();
+        ASSERT_TRUE(questionnaire->XmlLoad(prompts(), richQuestionnairePath()));
+        store = std::make_shared<JetDataConnection>(prompts());
         const QString file = TestEnv::freshDir(QStringLiteral("survey")) + QLatin1String("/answers.mdb");
         ASSERT_TRUE(store->CreateDatabase(*questionnaire, file));
         ASSERT_TRUE(store->OpenConnection(file));

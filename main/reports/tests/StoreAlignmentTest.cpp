@@ -47,7 +47,7 @@ protected:
 
     template <class Store> void check(bool numbersAlong)
     {
-        Store store;
+        Store store(prompts());
         ASSERT_TRUE(store.CreateDatabase(doc(), file));
         ASSERT_TRUE(store.OpenConnection(file));
         StatsTest::addAlignmentRecords(store, group, number);

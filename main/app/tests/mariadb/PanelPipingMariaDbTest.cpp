@@ -35,9 +35,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         {
-            // The composition root's panel database, kept when the root puts the tables back.
-            ScriptedPrompter quiet;
-            const QuorvexerServices services(quiet);
+            // The composition root's panel database, kept when the root puts the tables back; it
+            // tells the root's prompter, which lives as long as the case.
+            const QuorvexerServices services(rootPrompts);
             rootPanel = services.designerSet()->panelConnection;
         }
         // A new questionnaire of the started program.
@@ -55,6 +55,7 @@ protected:
     }
 
     MariaDbSide mariaDb;
+    ScriptedPrompter rootPrompts;
     std::function<std::unique_ptr<DesignerPanelConnection>()> rootPanel;
     QuestionnaireDesigner* w = nullptr;
 };

@@ -43,7 +43,7 @@ TEST_F(GridExportPspp, TheFileStoresGridWithItsTimeColumnOpensInPspp)
     fill(grid, { "Q1", "TIME_SUBMITTED", "Q3" },
         { { "20", "2009-03-07 09:05:03", "first" }, { "30", "2010-12-31 23:59:59", "second" } });
     const QString sav = path(QStringLiteral("wide.sav"));
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     store.SaveAsSPSS(doc(), grid, sav);
     ASSERT_TRUE(prompts().messages().isEmpty()) << prompts().messages().at(0).text.toStdString();
 

@@ -32,7 +32,7 @@ TEST_F(JetStoreShell, TheFileHoldsTheTablesAndARecordOverThem)
 {
     AppCon_SetVal(QStringLiteral("Maximum Number Of Fields Per Table"), QStringLiteral("10"));
     const QString file = path(QStringLiteral("survey.mdb"));
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.CreateDatabase(doc(), file));
     ASSERT_TRUE(store.OpenConnection(file));
     FieldDictionary record;

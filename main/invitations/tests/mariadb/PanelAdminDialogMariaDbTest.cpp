@@ -380,7 +380,7 @@ TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
 {
     ScriptedPrompter prompter;
     services.prompter = &prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     {
         ScriptedLogin none(std::nullopt);
         ASSERT_TRUE(panel.OpenConnection(descriptor()));

@@ -102,7 +102,7 @@ TEST_F(StatisticsBesidePspp, TheEngineAgreesWithDescriptivesAndFrequencies)
 
     // 500 records, the same in the database and in the CSV file PSPP reads.
     const QString dir = TestEnv::freshDir(QStringLiteral("pspp"));
-    JetDataConnection store;
+    JetDataConnection store(prompts());
     ASSERT_TRUE(store.CreateDatabase(doc(), dir + QLatin1String("/responses.mdb")));
     ASSERT_TRUE(store.OpenConnection(dir + QLatin1String("/responses.mdb")));
     const QStringList choices = { "1", "2", "3", "4", "5", "0", "-1", "-2", "", "2", "3", "1" };

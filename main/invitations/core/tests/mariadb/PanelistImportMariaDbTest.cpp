@@ -94,7 +94,19 @@ protected:
     }
 
     DbConnection panelDb;
-    PanelConnection panel;
+    // The panel store's messages reach the prompter each case installs, as the importer's do.
+    class InstalledPrompter final : public Prompter {
+    public:
+        PromptAnswer message(const PromptMessage& m) override { return prompter().message(m); }
+        std::optional<QString> input(const PromptInput& in) override { return prompter().input(in); }
+        PromptChoice choose(const PromptList& list) override { return prompter().choose(list); }
+        std::optional<QString> editText(const PromptText& text) override { return prompter().editText(text); }
+        void messageNoShow(const PromptNoShow& m, std::function<void(const PromptNoShowResult&)> done) override
+        {
+            prompter().messageNoShow(m, std::move(done));
+        }
+    } panelPrompts;
+    PanelConnection panel { panelPrompts };
     WorksheetCells sheet;
     int mappings = 0;
 };

@@ -201,7 +201,7 @@ TEST_F(PanelOpen, DescriptorsOpenByTheirPartsAndBadOnesLeaveNothingOpen)
         SCOPED_TRACE(c.what);
         ScriptedPrompter prompter;
         ScriptedLogin login(c.typed);
-        PanelConnection panel;
+        PanelConnection panel(prompter);
         EXPECT_EQ(panel.OpenConnection(c.descriptor), c.opens);
         EXPECT_EQ(panel.isConnected(), c.opens);
         EXPECT_EQ(panel.GetConnection()->isOpen(), c.opens);
@@ -217,13 +217,14 @@ TEST_F(PanelOpen, DescriptorsOpenByTheirPartsAndBadOnesLeaveNothingOpen)
         }
     }
     // A store never opened knows no table.
-    EXPECT_FALSE(PanelConnection().DoesTableExist(QStringLiteral("VLM_MASTER_PANEL")));
+    ScriptedPrompter quiet;
+    EXPECT_FALSE(PanelConnection(quiet).DoesTableExist(QStringLiteral("VLM_MASTER_PANEL")));
 }
 
 TEST_F(PanelOpen, TheOpenConnectionIsLentToTheResponseStoreAndAdopted)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     {
         // The response store makes a survey's respondent table on the panel's own connection.
@@ -236,7 +237,7 @@ TEST_F(PanelOpen, TheOpenConnectionIsLentToTheResponseStoreAndAdopted)
     EXPECT_TRUE(panel.DoesTableExist(QStringLiteral("Lent_RSP")));
 
     // Another panel store adopts the open connection.
-    PanelConnection adopting;
+    PanelConnection adopting(prompter);
     adopting.SetConnection(panel.GetConnection());
     EXPECT_TRUE(adopting.isConnected());
     EXPECT_TRUE(adopting.AddCustomField(QStringLiteral("Region"), QString()));
@@ -259,7 +260,7 @@ TEST_F(PanelOpen, ARefusedFirstAttemptFallsBackToTheStoredLoginOrTheForm)
         ScriptedLogin login(SqlLogin { user(), password(), QString() });
         setEnterprise(QStringLiteral("Username"), user());
         setEnterprise(QStringLiteral("Password"), password());
-        PanelConnection panel;
+        PanelConnection panel(prompter);
         EXPECT_TRUE(panel.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 0);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -268,7 +269,7 @@ TEST_F(PanelOpen, ARefusedFirstAttemptFallsBackToTheStoredLoginOrTheForm)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(std::nullopt); // Cancel
-        PanelConnection panel;
+        PanelConnection panel(prompter);
         EXPECT_FALSE(panel.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 1);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -277,7 +278,7 @@ TEST_F(PanelOpen, ARefusedFirstAttemptFallsBackToTheStoredLoginOrTheForm)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), QStringLiteral("typed-wrong"), QString() });
-        PanelConnection panel;
+        PanelConnection panel(prompter);
         EXPECT_FALSE(panel.OpenConnection(wrong));
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages().at(0).title, "Database Error");
@@ -296,7 +297,7 @@ TEST_F(PanelOpen, TheAppRoleRunsOnlyAfterALoginThroughTheFormAndItsRefusalStillC
         setEnterprise(QStringLiteral("EnableAppRole"), role);
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), password(), QString() });
-        PanelConnection panel;
+        PanelConnection panel(prompter);
         EXPECT_TRUE(panel.OpenConnection(descriptor));
         EXPECT_TRUE(panel.isConnected());
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -319,7 +320,7 @@ using Panelists = PanelDb;
 TEST_F(Panelists, AnAddressIsAddedOnceAndUpdatedOnlyByWhatTheImportCarries)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     const int32_t before = TimeSinceEpoch();
     const int32_t ann
@@ -378,7 +379,7 @@ TEST_F(Panelists, AnAddressIsAddedOnceAndUpdatedOnlyByWhatTheImportCarries)
 TEST_F(Panelists, HostileTextsAreStoredExactlyAndTouchNoOtherRow)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     const int32_t bystander
         = panel.AddPanelistInfo(QStringLiteral("keep@example.com"), QStringLiteral("Keep"), {}, {}, nullptr);
@@ -415,7 +416,7 @@ TEST_F(Panelists, IdsOfOneSecondRunDownwardsAndAnIdTakenMeanwhileIsPassedOver)
     ScriptedPrompter prompter;
     const FrozenClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
     const int32_t now = TimeSinceEpoch();
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     // Taken before the first import: the first id free below the time is two lower.
     panelDb.execute(QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email) VALUES (?, 'a@x'), (?, 'b@x')"),
@@ -456,7 +457,7 @@ TEST_F(Panelists, IdsOfOneSecondRunDownwardsAndAnIdTakenMeanwhileIsPassedOver)
 TEST_F(Panelists, RemovedAndDeletedByHexadecimalIdsInGroupsOf500)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     // 501 panelists, among them one whose id reads as negative ("80000001") and 42 ("0000002A").
     std::vector<int32_t> ids { int32_t(0x80000001), 42 };
@@ -525,7 +526,7 @@ using CustomFields = PanelDb;
 TEST_F(CustomFields, AddedUpdatedAndRemovedWithEveryPanelistsValue)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     EXPECT_TRUE(panel.AddCustomField(QStringLiteral("Region"), QStringLiteral("North|South")));
     EXPECT_TRUE(panel.AddCustomField(QStringLiteral("Kid's school"), QString()));
@@ -581,7 +582,7 @@ TEST_F(CustomFields, AddedUpdatedAndRemovedWithEveryPanelistsValue)
 TEST_F(CustomFields, PanelGridsAreLaidOutWithTheirKeysAndTypes)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     ASSERT_TRUE(panel.AddCustomField(QStringLiteral("Region"), QString()));
     ASSERT_TRUE(panel.AddCustomField(QStringLiteral("Age"), QString()));
@@ -642,7 +643,7 @@ TEST_F(SurveyStatus, AddingWritesAStatusAndARespondentRowEachWithThePasswordsInO
 {
     ScriptedPrompter prompter;
     ScriptedProgress progress;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     makeSurvey(QStringLiteral("Spring"));
     makeSurvey(QStringLiteral("Autumn"));
@@ -685,7 +686,7 @@ TEST_F(SurveyStatus, AddingWritesAStatusAndARespondentRowEachWithThePasswordsInO
 TEST_F(SurveyStatus, AThousandChangesAreFourStatementsTwoOnEachTable)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     makeSurvey(QStringLiteral("Winter"));
     std::vector<int32_t> ids;
@@ -725,7 +726,7 @@ TEST_F(SurveyStatus, AThousandChangesAreFourStatementsTwoOnEachTable)
 TEST_F(SurveyStatus, AConnectionCutOnceIsOpenedAgainAndEveryRowWrittenOnce)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     makeSurvey(QStringLiteral("Summer"));
     std::vector<int32_t> ids;
@@ -869,7 +870,7 @@ TEST_F(SurveyStatus, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
             { "VLM_MASTER_PANEL", "VLM_DEMO_INFO", "VLM_CUSTOM_FIELDS", "VLM_SURVEY_STATUS", "Winter_RSP" })
             panelDb.execute(QLatin1String("DELETE FROM ") + QLatin1String(table));
         entry.before();
-        PanelConnection panel;
+        PanelConnection panel(prompter);
         open(panel);
         const QString before = rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
         admin.execute(QLatin1String("KILL CONNECTION ") + QString::number(before.toLongLong()));
@@ -895,7 +896,7 @@ TEST_F(SurveyStatus, AnUpdateTheServerRefusesIsReportedAndFalse)
         { { QStringLiteral("Refused_RSP"), QStringLiteral("Update") } });
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     ASSERT_TRUE(panel.OpenConnection(QLatin1String("Sales|") + limited + QLatin1String("|limited-pw")));
     EXPECT_FALSE(panel.UpdateSurveyStatus(hexIds({ 1 }), QStringLiteral("Refused"), 3, 1700000000, nullptr));
     ASSERT_EQ(prompter.messages().size(), 1);
@@ -913,7 +914,7 @@ using SurveyManager = PanelDb;
 TEST_F(SurveyManager, TheGridMarksMissingTablesAndDroppingRemovesTheSurvey)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     for (const char* survey : { "Gamma", "Alpha", "Beta", "Delta" })
         panelDb.execute(QStringLiteral("INSERT INTO SURVEY_TABLE_MANAGER (survey_name, num_fields, next_sequence) "
@@ -992,7 +993,7 @@ TEST_F(SurveyManager, TheShippedScriptMakesEveryTableThePanelCommandsUse)
 {
     ScriptedPrompter prompter;
     ScriptedProgress progress;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     EXPECT_TRUE(panel.OfferManagerTable()); // there: nothing asked
 
@@ -1061,7 +1062,7 @@ TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
         return names;
     };
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     Questionnaire questionnaire;
     questionnaire.Properties()->setTableName(QStringLiteral("Spring"));
@@ -1084,7 +1085,7 @@ TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
     // A user who may not create tables: the refusal is told, and nothing is made.
     const QString limited = makeUser(QStringLiteral("limited-pw"),
         { QStringLiteral("Select_priv"), QStringLiteral("Insert_priv"), QStringLiteral("Delete_priv") });
-    PanelConnection reader;
+    PanelConnection reader(prompter);
     {
         ScriptedLogin none(std::nullopt);
         ASSERT_TRUE(reader.OpenConnection(QLatin1String("Sales|") + limited + QLatin1String("|limited-pw")));

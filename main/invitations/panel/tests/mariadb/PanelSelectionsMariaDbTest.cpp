@@ -207,7 +207,7 @@ TEST_F(PanelSelections, EachViewListsItsActivePanelistsWithTheirCustomValues)
 {
     ScriptedPrompter prompter;
     ScriptedProgress progress;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     const auto female = filterOf({ { "Gender", 0, "Female", 0 } });
     const auto femaleOrOFallon = filterOf({ { "Gender", 0, "Female", 2 }, { "City", 0, "O'Fallon", 0 } });
@@ -276,7 +276,7 @@ TEST_F(PanelSelections, AViewFindingNobodyLeavesTheGridAndShowsNoProgress)
 {
     ScriptedPrompter prompter;
     ScriptedProgress progress;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     GridStore g = grid(panel);
     panel.LoadPanelists(g, CoreCollection::fromStringList({ hex(4) }), true);
@@ -301,7 +301,7 @@ TEST_F(PanelSelections, ALimitCountsPanelistsAlreadyListed)
 {
     ScriptedPrompter prompter;
     ScriptedProgress progress;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     GridStore g = grid(panel);
     // The first five never invited are 8, 9, 10, 11 and 12; 9 and 11 are listed already.
@@ -319,7 +319,7 @@ TEST_F(PanelSelections, ALimitCountsPanelistsAlreadyListed)
 TEST_F(PanelSelections, ARandomSampleDrawsDifferentActivePanelists)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     // Seven active panelists match: 5, 7, 9, 11, 15, 17, 19 (13 is deleted).
     const auto seven = filterOf({ { "Gender", 0, "Female", 1 }, { "City", 1, "O'Fallon", 0 } });
@@ -349,7 +349,7 @@ TEST_F(PanelSelections, ARandomSampleDrawsDifferentActivePanelists)
 TEST_F(PanelSelections, ASavedListOfAThousandFindsTheActiveOnesAmongTheLast200)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     QStringList ids;
     std::set<int32_t> expected;
@@ -377,7 +377,7 @@ TEST_F(PanelSelections, ASavedListOfAThousandFindsTheActiveOnesAmongTheLast200)
 TEST_F(PanelSelections, StatusesComeFromTheRespondentTableForListedPanelistsOnly)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     makeRespondents({ { 1, "pw1", 2, "Completed" }, { 2, "pw2", 1, "Page 3" }, { 3, "pw3", 1, "completed" },
         { 4, "pw4", 90, nullptr }, { 0, "pw0", 3, "Completed" }, { QVariant(), "pwnull", 3, "Completed" },
@@ -415,7 +415,7 @@ TEST_F(PanelSelections, StatusesComeFromTheRespondentTableForListedPanelistsOnly
 TEST_F(PanelSelections, TheCheckBeforeAMailingReadsTheIdFirstAndReconnectsOnlyAfterALostConnection)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     const auto connectionId
         = [&] { return rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0); };
@@ -460,7 +460,7 @@ TEST_F(PanelSelections, TheCheckBeforeAMailingReadsTheIdFirstAndReconnectsOnlyAf
 TEST_F(PanelSelections, LoadAllShowsProgressWithCancelAndACancelledLoadKeepsItsRowsWithoutValues)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     // Values of every length, and none, come whole.
     const QString longCity = QString(300, u'x') + QStringLiteral("é end");
@@ -516,7 +516,7 @@ TEST_F(PanelSelections, LoadAllShowsProgressWithCancelAndACancelledLoadKeepsItsR
 TEST_F(PanelSelections, APanelIdBeyond32BitsIsReportedOnceAndPassedOver)
 {
     ScriptedPrompter prompter;
-    PanelConnection panel;
+    PanelConnection panel(prompter);
     open(panel);
     db.execute(QStringLiteral("ALTER TABLE VLM_MASTER_PANEL MODIFY panel_id BIGINT NOT NULL"));
     for (const qlonglong id : { 5000000000LL, 5000000001LL })
