@@ -352,7 +352,7 @@ bool JetDataConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
 {
     return logged("GetQuestionnaire", false, [&] {
         const std::optional<XmlDocument> document = XmlQuestionData();
-        return document && LinkedQuestionnaire.XmlLoadDocument(prompter(), *document, false);
+        return document && LinkedQuestionnaire.XmlLoadDocument(mPrompts, *document, false);
     });
 }
 
