@@ -4,6 +4,7 @@
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "wizard/WizardAnswers.h"
 
@@ -75,15 +76,16 @@ void resetWizardRun()
 
 void requireAnswersRoundTrip(const WizardTable& table)
 {
+    ScriptedPrompter quiet; // no user: a later version's message is answered at once
     const QByteArray written = Win1252::encode(WizardAnswers_Build(table, kScript));
     WizardTable back;
-    require(WizardAnswers_Parse(Win1252::decode(written), QStringLiteral("answers.wzf"), back) == 0,
+    require(WizardAnswers_Parse(quiet, Win1252::decode(written), QStringLiteral("answers.wzf"), back) == 0,
         "a written answer file reads without an error");
     require(sameRecords(table, back, false), "a written answer file reads back as the same records");
     // Read once, the values have lost their trailing blanks: from here on nothing changes.
     const QByteArray rewritten = Win1252::encode(WizardAnswers_Build(back, kScript));
     WizardTable again;
-    require(WizardAnswers_Parse(Win1252::decode(rewritten), QStringLiteral("answers.wzf"), again) == 0,
+    require(WizardAnswers_Parse(quiet, Win1252::decode(rewritten), QStringLiteral("answers.wzf"), again) == 0,
         "a rewritten answer file reads without an error");
     require(sameRecords(back, again, true), "a rewritten answer file reads back as exactly the same records");
     requireSameBytes(rewritten, Win1252::encode(WizardAnswers_Build(again, kScript)),

@@ -2,6 +2,7 @@
 // back as the same items (terms, definitions, pictures, numbers) and save the same bytes.
 #include "FuzzSupport.h"
 #include "answers/Glossary.h"
+#include "host/ScriptedPrompter.h"
 #include "host/xml/XmlDocument.h"
 
 #include <QDir>
@@ -38,14 +39,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    ScriptedPrompter quiet; // no user: a refused file's box is answered at once
     Glossary glossary;
-    if (!glossary.XmlLoad(fuzz::writeInput(data, size, QStringLiteral("input.gls"))))
+    if (!glossary.XmlLoad(quiet, fuzz::writeInput(data, size, QStringLiteral("input.gls"))))
         return 0;
     glossary.MatchingItems(QStringLiteral("The BMI (e.g. C++ cat) of a caf\u00e9 category."));
     const QString saved = QDir(fuzz::root()).filePath(QStringLiteral("saved.gls"));
     fuzz::require(glossary.XmlSave(saved), "a glossary that was loaded can be saved");
     Glossary again;
-    fuzz::require(again.XmlLoad(saved), "a saved glossary loads again");
+    fuzz::require(again.XmlLoad(quiet, saved), "a saved glossary loads again");
     fuzz::require(sameItems(glossary, again), "a saved glossary loads back as the same items");
     const QString savedAgain = QDir(fuzz::root()).filePath(QStringLiteral("saved-again.gls"));
     fuzz::require(again.XmlSave(savedAgain), "a glossary loaded from its save can be saved");

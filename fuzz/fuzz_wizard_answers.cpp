@@ -3,6 +3,7 @@
 // back the same.
 #include "FuzzSupport.h"
 #include "FuzzWizard.h"
+#include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "wizard/WizardAnswers.h"
 
@@ -15,8 +16,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::resetWizardRun();
+    ScriptedPrompter quiet; // no user: a later version's message is answered at once
     WizardTable table;
-    WizardAnswers_Parse(Win1252::decode(fuzz::bytesOf(data, size)), QStringLiteral("answers.wzf"), table);
+    WizardAnswers_Parse(quiet, Win1252::decode(fuzz::bytesOf(data, size)), QStringLiteral("answers.wzf"), table);
     fuzz::requireExportLines(table);
     fuzz::requireAnswersRoundTrip(table);
     return 0;

@@ -180,12 +180,12 @@ STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'common/platform/ListDialog.cpp': {'prompter()': 2},
     'common/platform/VLMExcel.cpp': {'prompter()': 1},
     'host/Debug.cpp': {'Prompt_Message()': 3},
-    'host/xml/XML_Extensions.cpp': {'Prompt_Message()': 3},
-    'main/answers/Glossary.cpp': {'Prompt_Message()': 1},
+    'host/xml/XML_Extensions.cpp': {'prompter()': 2},
+    'main/answers/Glossary.cpp': {'prompter()': 1},
     'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
-    'main/appenv/ApplicationData.cpp': {'prompter()': 2},
+    'main/appenv/ApplicationData.cpp': {'prompter()': 1},
     'main/appenv/HtmlHelp.cpp': {'prompter()': 2},
-    'main/appenv/MailComponent.cpp': {'prompter()': 2},
+    'main/appenv/MailComponent.cpp': {'prompter()': 1},
     'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
     'main/datastores/DatabaseX.cpp': {'prompter()': 1},
     'main/datastores/DeepSqlConnection.cpp': {'prompter()': 1},
@@ -205,10 +205,8 @@ STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'main/richtextui/TxEditing.cpp': {'prompter()': 3},
     'main/ruledialogs/ChoiceConditionsDialog.cpp': {'prompter()': 1},
     'main/styledtext/QuickStyleApply.cpp': {'prompter()': 1},
-    'main/webdialogs/WebPropertiesDialog.cpp': {'prompter()': 1},
     'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
-    'main/websettings/WebProperties.cpp': {'Prompt_Message()': 1},
-    'main/wizard/WizardAnswers.cpp': {'Prompt_Message()': 1},
+    'main/websettings/WebProperties.cpp': {'prompter()': 1},
 }
 
 # Headers of libraries other than Qt: the include's first path piece or its name, and the

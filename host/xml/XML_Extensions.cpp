@@ -206,21 +206,21 @@ QString XML_GetText(const XmlNode& element, const QString& defaultValue)
     return defaultValue;
 }
 
-bool XML_LoadRootElement(const QString& path, XmlNode& root)
+bool XML_LoadRootElement(Prompter& prompts, const QString& path, XmlNode& root)
 {
     root = XmlNode();
     return guarded(QStringLiteral("XML_LoadRootElement"), false, [&] {
         const QFileInfo info(path);
         if (!info.exists() || info.isDir()) {
-            Prompt_Message(QLatin1String("File Not Found") + kCrLf + path, kFileError, PromptIcon::Warning);
+            prompts.message({ QLatin1String("File Not Found") + kCrLf + path, kFileError, PromptIcon::Warning });
             return false;
         }
         XmlDocument doc;
         if (!doc.load(path)) {
             const XmlParseError& e = doc.parseError();
-            Prompt_Message(path + QLatin1String(" is not a valid xml file.") + kCrLf + kCrLf + e.reason + kCrLf
+            prompts.message({ path + QLatin1String(" is not a valid xml file.") + kCrLf + kCrLf + e.reason + kCrLf
                     + QLatin1String("Position: ") + e.positionText() + kCrLf + e.url,
-                kFileError, PromptIcon::Warning);
+                kFileError, PromptIcon::Warning });
             return false;
         }
         root = doc.documentElement();
@@ -228,17 +228,22 @@ bool XML_LoadRootElement(const QString& path, XmlNode& root)
     });
 }
 
-std::optional<TextDictionary> XML_LoadProperties(const QString& path)
+bool XML_LoadRootElement(const QString& path, XmlNode& root)
+{
+    return XML_LoadRootElement(prompter(), path, root);
+}
+
+std::optional<TextDictionary> XML_LoadProperties(Prompter& prompts, const QString& path)
 {
     XmlNode root;
-    if (!XML_LoadRootElement(path, root))
+    if (!XML_LoadRootElement(prompts, path, root))
         return std::nullopt;
     return guarded(
         QStringLiteral("XML_LoadProperties"), std::optional<TextDictionary>(), [&]() -> std::optional<TextDictionary> {
             if (root.name() != QLatin1String("Messages")) {
-                Prompt_Message(
-                    QLatin1String("This file is not a valid ") + productNameShort() + QLatin1String(" property file."),
-                    kFileError, PromptIcon::Warning);
+                prompts.message({ QLatin1String("This file is not a valid ") + productNameShort()
+                        + QLatin1String(" property file."),
+                    kFileError, PromptIcon::Warning });
                 return std::nullopt;
             }
             TextDictionary dict;
@@ -255,6 +260,11 @@ std::optional<TextDictionary> XML_LoadProperties(const QString& path)
             }
             return dict;
         });
+}
+
+std::optional<TextDictionary> XML_LoadProperties(const QString& path)
+{
+    return XML_LoadProperties(prompter(), path);
 }
 
 std::optional<TextDictionary> XML_LoadDictionary(const XmlNode& element, const QString& childName)

@@ -37,13 +37,18 @@ Glossary::ItemList Glossary::MatchingItems(const QString& SourceString) const
 
 bool Glossary::XmlLoad(const QString& FileName)
 {
+    return XmlLoad(prompter(), FileName);
+}
+
+bool Glossary::XmlLoad(Prompter& prompts, const QString& FileName)
+{
     XmlNode root;
-    if (!XML_LoadRootElement(FileName, root))
+    if (!XML_LoadRootElement(prompts, FileName, root))
         return false;
     if (root.name() != QLatin1String("Glossary")) {
-        Prompt_Message(QLatin1String("This file is not a valid ") + appBranding().ProductNameShort
+        prompts.message({ QLatin1String("This file is not a valid ") + appBranding().ProductNameShort
                 + QLatin1String(" property file."),
-            QStringLiteral("File Error"), PromptIcon::Warning);
+            QStringLiteral("File Error"), PromptIcon::Warning });
         return false;
     }
     return guarded(QStringLiteral("XmlLoad"), false, [&] {

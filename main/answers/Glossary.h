@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class Prompter;
+
 class Glossary {
 public:
     using ItemList = KeyedList<GlossaryItem>;
@@ -30,9 +32,12 @@ public:
     ItemList MatchingItems(const QString& SourceString) const;
     // Appends the file's items (the items held stay), numbered from 1 in this file. A file that
     // is missing or not well-formed has shown its "File Error" box; another root shows "This file
-    // is not a valid <product> property file." ("File Error"). Elements of other names are passed
-    // over; a child of the root that is not an element is reported as "XmlLoad". False in all
-    // these cases; the items read before a failure stay.
+    // is not a valid <product> property file." ("File Error"); the boxes go to `prompts`. Elements
+    // of other names are passed over; a child of the root that is not an element is reported as
+    // "XmlLoad". False in all these cases; the items read before a failure stay.
+    bool XmlLoad(Prompter& prompts, const QString& FileName);
+    // Temporary: the same with the installed prompter, for the callers that are not handed one
+    // yet (the rule editor's glossary rows and the handheld survey writer).
     bool XmlLoad(const QString& FileName);
     // Writes the glossary to the file, replacing it atomically (the old file stays whole when
     // the write fails). Failures are reported as "XmlSave" and give false; no message box. The

@@ -377,12 +377,17 @@ QString ApplicationData::FieldtallyMissingReason()
                           "choose its device folder in Tools, Options, Fieldtally.");
 }
 
-QString ApplicationData::FieldtallyDir(bool displayWarning)
+QString ApplicationData::FieldtallyDir()
 {
-    return FieldtallyDir(prompter(), displayWarning);
+    return fieldtallyDir(nullptr);
 }
 
 QString ApplicationData::FieldtallyDir(Prompter& prompts, bool displayWarning)
+{
+    return fieldtallyDir(displayWarning ? &prompts : nullptr);
+}
+
+QString ApplicationData::fieldtallyDir(Prompter* tell)
 {
     return guarded(QStringLiteral("DuduviDuzirDir"), QString(), [&] {
         RegAccess key;
@@ -390,9 +395,9 @@ QString ApplicationData::FieldtallyDir(Prompter& prompts, bool displayWarning)
         key.Key(kPalmKey);
         QString palm = key.Value(QStringLiteral("Path"));
         if (palm.isEmpty()) {
-            if (displayWarning)
-                prompts.message({ QLatin1String("Quorvex could not determine the location of your Palm software.")
-                        + kCrLf + QLatin1String("Please ensure you that you have a properly installed Palm desktop"),
+            if (tell)
+                tell->message({ QLatin1String("Quorvex could not determine the location of your Palm software.") + kCrLf
+                        + QLatin1String("Please ensure you that you have a properly installed Palm desktop"),
                     kHandheldErrorTitle, PromptIcon::Critical });
             return QString();
         }
@@ -402,8 +407,8 @@ QString ApplicationData::FieldtallyDir(Prompter& prompts, bool displayWarning)
         const QString dir = palm + QLatin1String("VLFT/");
         if (QFileInfo(dir).isDir())
             return dir;
-        if (displayWarning)
-            prompts.message(
+        if (tell)
+            tell->message(
                 { QLatin1String("Quorvex could not determine the location of your Fieldtally software.") + kCrLf
                         + QLatin1String(
                             "Please ensure that Fieldtally and your Palm desktop have been properly installed."),

@@ -100,7 +100,8 @@ public:
     // setting "Reported Missing MDAC" or "Verified MDAC" is YES; a pass sets "Verified MDAC", a
     // failure tells the user once through `prompts` and sets "Reported Missing MDAC".
     bool IsMdacInstalled(Prompter& prompts);
-    // The same with the installed prompter, for the callers that are not handed one yet.
+    // Temporary: the same with the installed prompter, for the one caller that is not handed one
+    // yet (the panel database's connection).
     bool IsMdacInstalled();
     // The handheld product counts as installed when the registry value "Fieldtally" is
     // "Installed" (an installation that set it), or when the setting "Pocket PC Device Folder"
@@ -119,8 +120,8 @@ public:
     // "Path" of Software\U.S. Robotics\Pilot Desktop\Core, then "VLFT/"), or the empty text, with
     // a message through `prompts` when `displayWarning`. Failures are reported as "DuduviDuzirDir".
     QString FieldtallyDir(Prompter& prompts, bool displayWarning);
-    // The same with the installed prompter, for the callers that are not handed one yet.
-    QString FieldtallyDir(bool displayWarning);
+    // The same without a message (what the Options dialog shows).
+    QString FieldtallyDir();
     // The value under Software\<company>\<product>\<major version>\<subPath>: the machine hive's
     // when it is not empty, else the user's. Failures are reported and give the empty text.
     QString GetRegistryValue(const QString& valueName, const QString& subPath);
@@ -166,6 +167,8 @@ private:
     QString programFile(const QString& userFolder, const QString& installFolder, const QString& fileName) const;
     QString productKey(const QString& subPath) const;
     QString RandomTagLine(const QString& link, bool plainText);
+    // FieldtallyDir, with its messages to `tell` (none when null).
+    QString fieldtallyDir(Prompter* tell);
 
     QString mInstallDir; // the installation's data folder, ends with "/"
     std::unique_ptr<SettingsFileStore> mStore;

@@ -56,7 +56,8 @@ QString HtmlHelp_File();
 // programmer error naming the active form. Any other key does nothing. `prompts` tells what is
 // missing (HtmlHelp_Show).
 void HtmlHelp_F1Show(Prompter& prompts, int16_t KeyCode, const QString& Topic);
-// The same with the installed prompter, for the callers that are not handed one yet.
+// Temporary: the same with the installed prompter, for the callers that are not handed one yet
+// (the table and calculator dialogs of the text editor).
 void HtmlHelp_F1Show(int16_t KeyCode, const QString& Topic);
 // Shows the page on using the help window.
 void Help_OnHelp();
@@ -65,7 +66,8 @@ void Help_OnHelp();
 // is told "Missing help file ..." under "Help Error". An unreadable help map is told to the user
 // with the reader's error, both through `prompts`.
 void HtmlHelp_Show(Prompter& prompts, const QString& Topic);
-// The same with the installed prompter, for the callers that are not handed one yet.
+// Temporary: the same with the installed prompter, for the callers that are not handed one yet
+// (the question property pane).
 void HtmlHelp_Show(const QString& Topic);
 // Forgets the help file and the map (the next request reads the map again).
 void HtmlHelp_Reset();

@@ -107,8 +107,3 @@ _Mail* MailComponent_Mail(Prompter& prompts)
     }
     return VlmMail_cast<_Mail>(gMail);
 }
-
-_Mail* MailComponent_Mail()
-{
-    return MailComponent_Mail(prompter());
-}

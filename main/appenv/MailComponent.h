@@ -22,14 +22,13 @@ void MailComponent_Unregister();
 // A new object of a class of the library, registering it with `prompts` first when it is not;
 // AppError 429 when the library cannot be registered or makes no object of that id.
 VlmObject MailComponent_Create(Prompter& prompts, const char* classId);
-// The same with the installed prompter, for the callers that are not handed one yet.
+// Temporary: the same with the installed prompter, for the callers that are not handed one yet
+// (the response data's mail inbox, benchmarks and tests).
 VlmObject MailComponent_Create(const char* classId);
 
 // The program's one Mail object, made at first use; nullptr when the library cannot be
 // registered (already reported and told through `prompts`).
 _Mail* MailComponent_Mail(Prompter& prompts);
-// The same with the installed prompter, for the callers that are not handed one yet.
-_Mail* MailComponent_Mail();
 
 // The library's file: libvlmmail.so in the program's folder, unless a test named another.
 QString MailComponent_LibraryPath();

@@ -230,7 +230,7 @@ void OptionsSettings::loadFieldtally()
 {
     const QString key = QStringLiteral("MobileSolution");
     fieldtally.device = AppCon_IsPresent(key) ? AppCon_GetInt(key, 1, 1, 2) : 0;
-    fieldtally.palmPath = appData().FieldtallyDir(false);
+    fieldtally.palmPath = appData().FieldtallyDir();
     fieldtally.pocketPcPath = AppCon_GetStr(QStringLiteral("Pocket PC Survey Path"), kPocketPcDefault);
     const QString& folderKey = ApplicationData::kDeviceFolderKey;
     fieldtally.deviceFolder = AppCon_IsPresent(folderKey) ? AppCon_GetStr(folderKey, QString()) : QString();

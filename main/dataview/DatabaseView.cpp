@@ -154,8 +154,9 @@ bool DatabaseView::toolChecked(const char* name) const
 bool DatabaseView::Af_PromptOpen(bool UseLocal)
 {
     return guarded(QStringLiteral("DatabaseView.Af_PromptOpen"), false, [&] {
-        const QString location
-            = appData().IsMdacInstalled() && mServices.promptLocation ? mServices.promptLocation(UseLocal) : QString();
+        const QString location = appData().IsMdacInstalled(mPrompts) && mServices.promptLocation
+            ? mServices.promptLocation(UseLocal)
+            : QString();
         if (location.isEmpty()) {
             closeWindow();
             return false;
@@ -168,7 +169,7 @@ bool DatabaseView::Af_PromptOpen(bool UseLocal)
 bool DatabaseView::Af_OpenFile(const QString& DataLocation)
 {
     const bool opened = guarded(QStringLiteral("DatabaseView.Af_OpenFile"), false, [&] {
-        if (!appData().IsMdacInstalled())
+        if (!appData().IsMdacInstalled(mPrompts))
             return false;
         App_ShowWaitCursor();
         struct Restore {

@@ -52,7 +52,7 @@ DBImport::Hooks DataView_ImportHooks(
     hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
         return Prompt_MulitFileOpen(title, extensions, folder);
     };
-    hooks.handheldResultsFolder = [] { return appData().FieldtallyDir(true); };
+    hooks.handheldResultsFolder = [&prompts] { return appData().FieldtallyDir(prompts, true); };
     hooks.fromInterviews = [&prompts, &interviews](DBImport& import) {
         AddFromInterview(prompts, import, InterviewHooks { .webInterview = [&interviews](const QString& firstPage) {
             return interviews.interview(firstPage);

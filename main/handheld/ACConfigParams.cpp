@@ -17,7 +17,7 @@ bool ACConfigParams::XmlLoad(const QString& FileName, Prompter& prompter)
 {
     return guarded(QStringLiteral("XmlLoad"), false, [&] {
         XmlNode root;
-        if (!XML_LoadRootElement(FileName, root))
+        if (!XML_LoadRootElement(prompter, FileName, root))
             return false;
         if (!loadRoot(root)) {
             prompter.message({ QLatin1String("This file is not a valid ") + appEnv().productNameShort()

@@ -136,7 +136,7 @@ void HandheldTransferCommands::QD_TransferToPalm(Questionnaire& questionnaire)
                     QStringLiteral("Fieldtally Error"), PromptIcon::Critical });
             return;
         }
-        const QString palmFolder = appData().FieldtallyDir(true);
+        const QString palmFolder = appData().FieldtallyDir(mPrompts, true);
         if (palmFolder.isEmpty())
             return;
         if (!projectIdGiven(questionnaire))

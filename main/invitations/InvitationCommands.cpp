@@ -264,7 +264,7 @@ bool InvitationManager::MenuCommands_Tools(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Tools", [&] {
         if (is(Tool, "miTMailSetup")) {
-            _Mail* mail = MailComponent_Mail();
+            _Mail* mail = MailComponent_Mail(mPrompts);
             if (!mail)
                 return true;
             mail->Mail_Setup();

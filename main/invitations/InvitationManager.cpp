@@ -617,7 +617,7 @@ bool InvitationManager::INV_FileSave(const QString& FilePath)
 void InvitationManager::SetFromField()
 {
     try {
-        const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
+        const VlmObject object = MailComponent_Create(mPrompts, VlmMailIds::kVlmMailSettingsClass);
         auto* settings = VlmMail_cast<_VlmMailSettings>(object);
         if (!settings)
             throw AppError(429, QStringLiteral("The mail settings cannot be read."));

@@ -439,7 +439,7 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
         for (const Due& due : used) {
             const MergedInvitation merged
                 = merge.CreateMessage(due.index, list.text(due.row, EmailColumn), subject, body, due.row);
-            const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMessageClass);
+            const VlmObject object = MailComponent_Create(mPrompts, VlmMailIds::kVlmMessageClass);
             _VlmMessage* message = VlmMail_cast<_VlmMessage>(object);
             if (!message)
                 throw AppError(429, QStringLiteral("The mail library made no message."));

@@ -132,7 +132,7 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
                 throw AppError(429, QStringLiteral("The mail library made no mail session."));
             const InvitationMerge merge(mInvitePanel->store(), Invitation.URL, Invitation.AOLMessage);
             InvitationMailing mailing(mInvitePanel->data(), StatusColumn, EmailColumn,
-                [] { return MailComponent_Create(VlmMailIds::kVlmMessageClass); });
+                [this] { return MailComponent_Create(mPrompts, VlmMailIds::kVlmMessageClass); });
             outcome = mailing.run(*session, Kind, merge, subject, body);
             if (outcome.changed) {
                 mInvitePanel->cellsChanged(GridRect { 1, StatusColumn, mInvitePanel->Rows() - 1, StatusColumn });

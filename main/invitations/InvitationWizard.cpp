@@ -38,7 +38,7 @@ void InvitationManager::CreateMessageFromWizard()
     if (previous) {
         step([&] {
             int32_t error = 0;
-            Wizard_OpenAns(answers, error);
+            Wizard_OpenAns(mPrompts, answers, error);
             if (error != 0)
                 throw AppError(error, answers);
             Wizard_SetAns(QStringLiteral("URL"), 1, Invitation.URL);

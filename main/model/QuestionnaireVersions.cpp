@@ -30,7 +30,7 @@ bool QuestionnaireVersions::Read(const QString& questionnairePath)
             return false;
         }
         XmlNode root;
-        if (!XML_LoadRootElement(mFile, root))
+        if (!XML_LoadRootElement(mPrompts, mFile, root))
             return false;
         if (root.name() != QLatin1String("Backup")) {
             mPrompts.message({ QLatin1String("This file is not a valid Quorvex backup file.") + kCrLf + kCrLf

@@ -192,7 +192,7 @@ void QD_PublishChosenQuestionnaire(Prompter& prompts)
     std::shared_ptr<Questionnaire> questionnaire;
     // A survey whose answers would go to an example address is set up first, or not published.
     if (SelectQuestionnaire(prompts, questionnaire)
-        && CheckPublishTarget(*questionnaire->Properties()) != PublishTarget::NotSetUp)
+        && CheckPublishTarget(prompts, *questionnaire->Properties()) != PublishTarget::NotSetUp)
         QD_PublishToWeb(prompts, *questionnaire);
 }
 

@@ -97,11 +97,6 @@ void enable(std::initializer_list<QWidget*> widgets, bool enabled)
 
 } // namespace
 
-WebPropertiesDialog::WebPropertiesDialog(WebEnvironmentManager& manager, QWidget* parent)
-    : WebPropertiesDialog(prompter(), manager, parent)
-{
-}
-
 WebPropertiesDialog::WebPropertiesDialog(Prompter& prompts, WebEnvironmentManager& manager, QWidget* parent)
     : QDialog(parent ? parent : FormSupport_MainWindow())
     , mPrompts(prompts)

@@ -36,9 +36,6 @@ public:
 
     explicit WebPropertiesDialog(
         Prompter& prompts, WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
-    // Temporary, for the one caller that has no prompter handed to it yet (the response tables'
-    // creation): the installed prompter.
-    explicit WebPropertiesDialog(WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
     ~WebPropertiesDialog() override;
 
     // Readies the dialog for the questionnaire on the tab and shows it modally; returns when it

@@ -377,15 +377,15 @@ QString unpublishable(const WebEnvironmentPtr& env)
 
 } // namespace
 
-PublishTarget CheckPublishTarget(WebProperties& props)
+PublishTarget CheckPublishTarget(Prompter& prompts, WebProperties& props)
 {
     const QString reason = unpublishable(props.Environment());
     if (reason.isEmpty())
         return PublishTarget::Ready;
-    const PromptAnswer answer = Prompt_Message(QLatin1String("Where your surveys are published has not been set up "
-                                                             "yet: ")
+    const PromptAnswer answer = prompts.message({ QLatin1String("Where your surveys are published has not been set "
+                                                                "up yet: ")
             + reason + QLatin1String(".\r\n\r\nSet up where your surveys are published now?"),
-        QStringLiteral("Publish To Web"), PromptIcon::Question, PromptButtons::YesNo);
+        QStringLiteral("Publish To Web"), PromptIcon::Question, PromptButtons::YesNo });
     if (answer != PromptAnswer::Yes || !RunEnvironmentSetup())
         return PublishTarget::NotSetUp;
     const WebEnvironmentPtr chosen = webEnvironments().DefaultEnvironment;
@@ -393,4 +393,9 @@ PublishTarget CheckPublishTarget(WebProperties& props)
         return PublishTarget::NotSetUp;
     props.setEnvironment(chosen);
     return PublishTarget::Rebound;
+}
+
+PublishTarget CheckPublishTarget(WebProperties& props)
+{
+    return CheckPublishTarget(prompter(), props);
 }

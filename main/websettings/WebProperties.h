@@ -28,6 +28,8 @@
 #include <QString>
 #include <cstdint>
 
+class Prompter;
+
 class WebProperties {
 public:
     // Codes of SubmissionOption.
@@ -153,9 +155,12 @@ private:
 };
 
 // Before a survey is published: whether its environment sends the answers to a real address.
-// When it does not (an example address, or none), the user is asked whether to set up where
-// surveys are published; a set-up finished with a real address becomes the survey's
+// When it does not (an example address, or none), the user is asked through `prompts` whether to
+// set up where surveys are published; a set-up finished with a real address becomes the survey's
 // environment (Rebound, so the questionnaire has changed). NotSetUp when the user declined or
 // cancelled: nothing may be published then.
 enum class PublishTarget { Ready, Rebound, NotSetUp };
+PublishTarget CheckPublishTarget(Prompter& prompts, WebProperties& props);
+// Temporary, for the questionnaire designer, which has no prompter handed to it yet: the same
+// through the installed prompter.
 PublishTarget CheckPublishTarget(WebProperties& props);

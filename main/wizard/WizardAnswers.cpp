@@ -158,7 +158,7 @@ QString WizardAnswers_Build(const WizardTable& table, const QString& scriptFile)
     return out;
 }
 
-int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTable& table)
+int WizardAnswers_Parse(Prompter& prompts, const QString& text, const QString& fileName, WizardTable& table)
 {
     const QString procedure = QStringLiteral("Wizard_OpenAns");
     try {
@@ -187,12 +187,12 @@ int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTabl
                 continue;
             if (key == QLatin1String("WIZDATFILVER")) {
                 if (Wizard_LeadingNumber(value) > kFormatVersion)
-                    Prompt_Message(QStringLiteral("The file ") + fileName
+                    prompts.message({ QStringLiteral("The file ") + fileName
                             + QStringLiteral(" was created by a later version of ") + appEnv().productNameLong()
                             + QStringLiteral(".  As a result, the information in this file relating to features not "
                                              "supported in this version will be ignored.  Please contact technical "
                                              "support for more information."),
-                        QStringLiteral("Open Wizard Data File"), PromptIcon::Information);
+                        QStringLiteral("Open Wizard Data File"), PromptIcon::Information });
                 continue;
             }
             if (key == QLatin1String("QSTNAM"))
@@ -224,7 +224,7 @@ int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTabl
     }
 }
 
-void Wizard_OpenAns(const QString& FileName, int32_t& Error)
+void Wizard_OpenAns(Prompter& prompts, const QString& FileName, int32_t& Error)
 {
     Debug_Assert(!FileName.isEmpty(), QStringLiteral("Wizard_OpenAns"));
     QFile file(FileName);
@@ -237,7 +237,7 @@ void Wizard_OpenAns(const QString& FileName, int32_t& Error)
         return;
     }
     const QString text = Win1252::decode(file.readAll());
-    const int result = WizardAnswers_Parse(text, FileName, wizardTable());
+    const int result = WizardAnswers_Parse(prompts, text, FileName, wizardTable());
     Error = result;
 }
 

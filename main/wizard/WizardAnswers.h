@@ -20,6 +20,8 @@
 #include <QString>
 #include <cstdint>
 
+class Prompter;
+
 // The record number of the name (without regard to case); an unknown name is reported as a
 // programmer error and gives 0 (no question): reading its answer gives "", setting it changes
 // nothing, and a jump to it goes on to the next question.
@@ -36,13 +38,13 @@ void Wizard_SetAns(const QString& QstNam, int16_t Which, const QString& Value);
 QString WizardAnswers_Build(const WizardTable& table, const QString& scriptFile);
 // Reads answer-file text into the table (made one empty record first). Returns 0 or the error
 // number of the failure that ended the reading (the records read until then stay). A format
-// version above 3 shows the later-version message once, naming `fileName`. This is the entry
-// point for fuzzing the answer-file reader.
-int WizardAnswers_Parse(const QString& text, const QString& fileName, WizardTable& table);
+// version above 3 shows the later-version message once through `prompts`, naming `fileName`. This
+// is the entry point for fuzzing the answer-file reader.
+int WizardAnswers_Parse(Prompter& prompts, const QString& text, const QString& fileName, WizardTable& table);
 
 // Reads the answer file into the program's table; a file that cannot be read (53 when missing)
-// leaves the table untouched.
-void Wizard_OpenAns(const QString& FileName, int32_t& Error);
+// leaves the table untouched. The later-version message goes to `prompts`.
+void Wizard_OpenAns(Prompter& prompts, const QString& FileName, int32_t& Error);
 void Wizard_SaveAns(const QString& FileName, int32_t& Error);
 
 // The export text of the table (without writing). A stored choice number beyond 64 bits is no

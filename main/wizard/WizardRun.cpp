@@ -66,7 +66,7 @@ void Wizard_ShowOrLoad(
     if (!AnswerFile.isEmpty()) {
         if (QFileInfo(AnswerFile).isFile()) {
             int32_t error = 0;
-            Wizard_OpenAns(AnswerFile, error);
+            Wizard_OpenAns(*services.prompter, AnswerFile, error);
             OK = error == 0;
             return;
         }

@@ -257,7 +257,7 @@ bool frmWizard::Form_Load()
         if (!run.AnswerFile.isEmpty()) {
             int32_t error = 0;
             QString problem;
-            Wizard_OpenAns(run.AnswerFile, error);
+            Wizard_OpenAns(mPrompts, run.AnswerFile, error);
             if (error != 0) {
                 problem = QStringLiteral("The answer file could not be read");
             } else {

@@ -285,7 +285,7 @@ TEST(XmlDocument, DamagedCopiesOfAFileFailCleanly)
         TestEnv::writeBytes(path, bytes);
         ScriptedPrompter prompts;
         XmlNode root;
-        const bool loaded = XML_LoadRootElement(path, root);
+        const bool loaded = XML_LoadRootElement(prompts, path, root);
         if (expect != Either) {
             EXPECT_EQ(loaded, expect == MustLoad) << what;
         }

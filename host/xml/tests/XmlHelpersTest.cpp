@@ -221,9 +221,12 @@ TEST(XmlHelpers, LoadRootElementShowsFileErrors)
     };
     for (const auto& c : cases) {
         ScriptedPrompter prompts;
+        // The box goes to the prompter handed in, never to the one installed for the program.
+        ScriptedPrompter installed;
         XmlNode root = XmlDocument().createElement(QStringLiteral("stale"));
-        EXPECT_EQ(XML_LoadRootElement(dir + u'/' + QLatin1String(c.file), root), c.result) << c.file;
+        EXPECT_EQ(XML_LoadRootElement(prompts, dir + u'/' + QLatin1String(c.file), root), c.result) << c.file;
         EXPECT_EQ(root.isNull(), !c.result) << c.file;
+        EXPECT_TRUE(installed.messages().isEmpty()) << c.file;
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompts.messages().isEmpty()) << c.file;
             EXPECT_EQ(root.name(), QStringLiteral("Anything"));
@@ -268,7 +271,9 @@ TEST(XmlHelpers, LoadPropertiesReadsNameValuePairsOrReports)
         if (!c.bytes.isEmpty())
             TestEnv::writeBytes(path, c.bytes);
         ScriptedPrompter prompts;
-        const std::optional<TextDictionary> dict = XML_LoadProperties(path);
+        ScriptedPrompter installed; // not asked: the boxes go to the prompter handed in
+        const std::optional<TextDictionary> dict = XML_LoadProperties(prompts, path);
+        EXPECT_TRUE(installed.messages().isEmpty()) << c.what;
         ASSERT_EQ(dict.has_value(), c.pairs.has_value()) << c.what;
         if (dict) {
             QStringList pairs;

@@ -85,20 +85,21 @@ TEST_F(GlossaryTest, ItemsAddedAndSavedComeBackNumberedInSavingOrder)
 TEST_F(GlossaryTest, BadFilesAreToldOrReportedAndKeepWhatWasRead)
 {
     ScriptedPrompter prompter;
+    ScriptedPrompter installed; // not told: the boxes go to the prompter handed in
     Glossary g;
     g.AddItem(item("kept"));
 
     // A file cut short and a missing file: the XML layer's "File Error" box.
     const QByteArray whole = fixtureBytes("glossary.gls");
-    EXPECT_FALSE(g.XmlLoad(written("cut.gls", whole.left(whole.size() / 2))));
-    EXPECT_FALSE(g.XmlLoad(scratch("missing.gls")));
+    EXPECT_FALSE(g.XmlLoad(prompter, written("cut.gls", whole.left(whole.size() / 2))));
+    EXPECT_FALSE(g.XmlLoad(prompter, scratch("missing.gls")));
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages().at(0).title, "File Error");
     EXPECT_EQ(prompter.messages().at(1).title, "File Error");
 
     // Another root: the glossary's own box.
     prompter.clear();
-    EXPECT_FALSE(g.XmlLoad(written("other.gls", "<?xml version=\"1.0\"?><Questionnaire/>")));
+    EXPECT_FALSE(g.XmlLoad(prompter, written("other.gls", "<?xml version=\"1.0\"?><Questionnaire/>")));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).text,
         "This file is not a valid " + appBranding().ProductNameShort + " property file.");
@@ -108,13 +109,15 @@ TEST_F(GlossaryTest, BadFilesAreToldOrReportedAndKeepWhatWasRead)
     // elements of other names are passed over.
     prompter.clear();
     const QString reports = ModelTest::reportsOf([&] {
-        EXPECT_FALSE(g.XmlLoad(written("comment.gls",
-            "<?xml version=\"1.0\"?><Glossary><Note/><GlossaryItem term=\"a\">x</GlossaryItem><!-- c -->"
-            "<GlossaryItem term=\"b\">y</GlossaryItem></Glossary>")));
+        EXPECT_FALSE(g.XmlLoad(prompter,
+            written("comment.gls",
+                "<?xml version=\"1.0\"?><Glossary><Note/><GlossaryItem term=\"a\">x</GlossaryItem><!-- c -->"
+                "<GlossaryItem term=\"b\">y</GlossaryItem></Glossary>")));
     });
     EXPECT_TRUE(reports.contains(TestEnv::report("XmlLoad", 13))) << reports.toStdString();
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(termsAndIndexes(g), QStringList({ "kept#0", "a#1" }));
+    EXPECT_TRUE(installed.messages().isEmpty());
 }
 
 TEST_F(GlossaryTest, ASaveThatFailsIsReportedAndLeavesTheOldFile)

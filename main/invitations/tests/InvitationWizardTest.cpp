@@ -57,7 +57,7 @@ protected:
         EXPECT_GT(WizardScript_Parse(Wizard_ReadText(scriptFile), wizardTable()).questionCount, 0);
         if (!preloaded.isEmpty()) {
             int32_t error = 0;
-            Wizard_OpenAns(preloaded, error);
+            Wizard_OpenAns(prompter(), preloaded, error);
             EXPECT_EQ(error, 0);
         }
         offered.clear();

@@ -127,7 +127,7 @@ TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWiza
     // The answers are kept for the next run in the user's reserved folder.
     int32_t error = 0;
     wizardTable().clear();
-    Wizard_OpenAns(reserved(QStringLiteral("autopres.wzf")), error);
+    Wizard_OpenAns(prompter, reserved(QStringLiteral("autopres.wzf")), error);
     ASSERT_EQ(error, 0);
     EXPECT_EQ(Wizard_GetAns(QStringLiteral("Title"), 1), QStringLiteral("Colours & more"));
 

@@ -33,7 +33,7 @@ protected:
             if (answerFile.isEmpty())
                 return false;
             int32_t error = 0;
-            Wizard_OpenAns(answerFile, error);
+            Wizard_OpenAns(prompts(), answerFile, error);
             return error == 0;
         };
         services.wizards.today = [] { return QDate(2026, 12, 14); };

@@ -138,7 +138,7 @@ TEST_F(PresentationWindowEndToEnd, EachSlideWizardToolReachesItsSlides)
     services.wizards.runWizard = [&](const QString& script, const QString&) {
         runs << QFileInfo(script).fileName();
         int32_t error = 0;
-        Wizard_OpenAns(answers, error);
+        Wizard_OpenAns(prompter, answers, error);
         return error == 0;
     };
     services.wizard = {};

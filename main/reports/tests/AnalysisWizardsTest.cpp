@@ -55,7 +55,7 @@ protected:
             if (!answerFile)
                 return false;
             int32_t error = 0;
-            Wizard_OpenAns(*answerFile, error);
+            Wizard_OpenAns(prompter, *answerFile, error);
             return error == 0;
         };
         wizards.today = [] { return QDate(2026, 12, 14); };

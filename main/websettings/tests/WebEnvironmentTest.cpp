@@ -348,10 +348,12 @@ TEST_F(WebEnvironments, PublishingToAnExampleAddressAsksForTheSetUpFirst)
         props.setEnvironment(m.EasyEnvironment());
         ScriptedPrompter prompts;
         prompts.queueAnswer(c.answer);
+        ScriptedPrompter installed; // not asked: the question goes to the prompter handed in
         ScriptedSetupPage page(c.page);
         setEnvironmentSetupPage(&page);
-        EXPECT_EQ(CheckPublishTarget(props), c.expected);
+        EXPECT_EQ(CheckPublishTarget(prompts, props), c.expected);
         setEnvironmentSetupPage(nullptr);
+        EXPECT_TRUE(installed.messages().isEmpty());
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Publish To Web"));
         EXPECT_TRUE(prompts.messages()[0].text.contains(
@@ -373,7 +375,7 @@ TEST_F(WebEnvironments, PublishingToAnExampleAddressAsksForTheSetUpFirst)
     WebProperties props;
     props.setEnvironment(real);
     ScriptedPrompter prompts;
-    EXPECT_EQ(CheckPublishTarget(props), PublishTarget::Ready);
+    EXPECT_EQ(CheckPublishTarget(prompts, props), PublishTarget::Ready);
     EXPECT_TRUE(prompts.messages().isEmpty());
     (void)m;
 }

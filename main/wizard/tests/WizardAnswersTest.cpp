@@ -47,7 +47,7 @@ TEST_F(WizardAnswers, FileBytesAndReadBack)
                    "AnsVal=\r\nJmpSer=\r\n\r\n"));
 
     wizardTable().clear();
-    Wizard_OpenAns(path, error);
+    Wizard_OpenAns(prompter(), path, error);
     ASSERT_EQ(error, 0);
     WizardTable expected;
     fillTwoRecords(expected);
@@ -72,8 +72,9 @@ TEST_F(WizardAnswers, ReaderEdgeCases)
     ScriptedPrompter prompts;
     WizardTable table;
     // A skipped record number leaves an empty record.
-    EXPECT_EQ(WizardAnswers_Parse(QStringLiteral("[Overview]\r\n[Question 1]\r\nQstNam=a\r\n[Question 3]\r\n"
-                                                 "QstNam=c\r\nAnsTyp= 6\r\n"),
+    EXPECT_EQ(WizardAnswers_Parse(prompts,
+                  QStringLiteral("[Overview]\r\n[Question 1]\r\nQstNam=a\r\n[Question 3]\r\n"
+                                 "QstNam=c\r\nAnsTyp= 6\r\n"),
                   QStringLiteral("f.wzf"), table),
         0);
     ASSERT_EQ(table.count(), 3);
@@ -82,24 +83,29 @@ TEST_F(WizardAnswers, ReaderEdgeCases)
     EXPECT_EQ(table.at(3).AnsTyp, 6);
     EXPECT_TRUE(prompts.messages().isEmpty());
 
-    // A later format version is read, with its message once.
-    EXPECT_EQ(WizardAnswers_Parse(QStringLiteral("[Overview]\r\nWizDatFilVer=4\r\n[Question 1]\r\nQstNam=a\r\n"),
-                  QStringLiteral("later.wzf"), table),
+    // A later format version is read, with its message once, told to the prompter handed in and
+    // not to the one installed for the program.
+    ScriptedPrompter installed;
+    EXPECT_EQ(
+        WizardAnswers_Parse(prompts, QStringLiteral("[Overview]\r\nWizDatFilVer=4\r\n[Question 1]\r\nQstNam=a\r\n"),
+            QStringLiteral("later.wzf"), table),
         0);
+    EXPECT_TRUE(installed.messages().isEmpty());
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Open Wizard Data File"));
     EXPECT_TRUE(prompts.messages()[0].text.startsWith(QStringLiteral("The file later.wzf was created by a later")));
     EXPECT_EQ(table.at(1).QstNam, QStringLiteral("a"));
 
     // A field before the first record ends the reading with the failure's number.
-    EXPECT_EQ(WizardAnswers_Parse(QStringLiteral("QstNam=x\r\n"), QStringLiteral("bad.wzf"), table), 9);
+    EXPECT_EQ(WizardAnswers_Parse(prompts, QStringLiteral("QstNam=x\r\n"), QStringLiteral("bad.wzf"), table), 9);
     // Record numbers beyond 16 bits are refused rather than allocated.
-    EXPECT_EQ(WizardAnswers_Parse(QStringLiteral("[Question 99999999]\r\n"), QStringLiteral("big.wzf"), table), 6);
+    EXPECT_EQ(
+        WizardAnswers_Parse(prompts, QStringLiteral("[Question 99999999]\r\n"), QStringLiteral("big.wzf"), table), 6);
 
     // A missing file leaves the table untouched.
     fillTwoRecords(wizardTable());
     int32_t error = 0;
-    Wizard_OpenAns(TestEnv::root() + QStringLiteral("/none.wzf"), error);
+    Wizard_OpenAns(prompts, TestEnv::root() + QStringLiteral("/none.wzf"), error);
     EXPECT_EQ(error, 53);
     EXPECT_EQ(wizardTable().count(), 2);
 }

@@ -173,7 +173,7 @@ TEST_F(WizardWindow, JumpScriptRunToFinish)
     EXPECT_TRUE(saved.contains("AnsTxt=first^psecond\r\n"));
     wizardTable().clear();
     int32_t error = -1;
-    Wizard_OpenAns(dir + QStringLiteral("/jump.wzf"), error);
+    Wizard_OpenAns(prompts, dir + QStringLiteral("/jump.wzf"), error);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(Wizard_GetAns(QStringLiteral("Kind"), 2), QStringLiteral(" 1"));
     EXPECT_EQ(Wizard_GetAns(QStringLiteral("Name"), 1), QStringLiteral("Ann"));

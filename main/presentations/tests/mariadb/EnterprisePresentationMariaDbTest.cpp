@@ -127,7 +127,7 @@ protected:
         // The automatic presentation's answers from an answer file.
         services.wizards.runWizard = [this](const QString&, const QString&) {
             int32_t error = 0;
-            Wizard_OpenAns(answerFile(), error);
+            Wizard_OpenAns(prompter, answerFile(), error);
             return error == 0;
         };
         services.wizard = AnalysisWizards_NewPresentationWizard(services.wizards);
