@@ -222,7 +222,7 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
 
 RichText* QuestionnaireDesigner::chooseView(const QString& caption, bool parseFirst)
 {
-    const QString view = ListDialog::GetChoiceString(kViews, 14, caption, QString(), false);
+    const QString view = ListDialog::GetChoiceString(prompts(), kViews, 14, caption, QString(), false);
     if (view == QLatin1String("Normal View"))
         return &mTXNormal;
     if (view == QLatin1String("E-mail View")) {
@@ -326,7 +326,7 @@ bool QuestionnaireDesigner::QD_PublishTargetReady()
     return guarded(QStringLiteral("frmQstWri_Ex.QD_PublishTargetReady"), false, [&] {
         if (!mQuestionnaire)
             return false;
-        switch (CheckPublishTarget(*mQuestionnaire->Properties())) {
+        switch (CheckPublishTarget(prompts(), *mQuestionnaire->Properties())) {
         case PublishTarget::Ready:
             return true;
         case PublishTarget::Rebound:
@@ -351,7 +351,7 @@ void QuestionnaireDesigner::QD_Publish()
         WebProperties& props = *questionnaire->Properties();
         if (props.TableName().isEmpty() || props.TablesCreated || props.Published)
             return;
-        const int answer = ListDialog::GetChoiceIndex(QStringLiteral("using the Web|using ODBC"), 15,
+        const int answer = ListDialog::GetChoiceIndex(prompts(), QStringLiteral("using the Web|using ODBC"), 15,
             QStringLiteral("Do you want to create the tables now?"), 0, false);
         if (answer == 1)
             services.createDataDictionaryHTTP(*this);
@@ -399,7 +399,7 @@ void QuestionnaireDesigner::QD_FileSend()
         if (!QD_ValidForPublishing())
             return;
         const QString way = ListDialog::GetChoiceString(
-            DesignerSendWays(), 24, QStringLiteral("Send Questionnaire"), QString(), false);
+            prompts(), DesignerSendWays(), 24, QStringLiteral("Send Questionnaire"), QString(), false);
         if (way.isEmpty())
             return;
         QD_Refresh();

@@ -33,10 +33,10 @@ void information(Prompter& prompts, const QString& text)
 }
 
 // The entry chosen from the texts, "" after Cancel.
-QString choose(const QStringList& entries, const QString& caption)
+QString choose(Prompter& prompts, const QStringList& entries, const QString& caption)
 {
     CoreCollection list = CoreCollection::fromStringList(entries);
-    return ListDialog::GetChoiceString(list, kPlaceholderPicture, caption, QString(), false);
+    return ListDialog::GetChoiceString(prompts, list, kPlaceholderPicture, caption, QString(), false);
 }
 
 // The text written over the Normal view's selection, the window's handlers deaf to it.
@@ -121,7 +121,7 @@ QString QuestionnaireDesigner::QD_PromptPipedPanelField()
             mPanelFields = fields;
             mPanelFieldsLoaded = true;
         }
-        return choose(mPanelFields, QStringLiteral("Insert Placeholder for Panelist Data"));
+        return choose(prompts(), mPanelFields, QStringLiteral("Insert Placeholder for Panelist Data"));
     });
 }
 
@@ -137,7 +137,7 @@ void QuestionnaireDesigner::QD_InsertPipedAnswer()
             information(prompts(), QStringLiteral("No Questions Found"));
             return;
         }
-        const QString field = choose(fields, QStringLiteral("Insert Placeholder for Piped Answer"));
+        const QString field = choose(prompts(), fields, QStringLiteral("Insert Placeholder for Piped Answer"));
         if (field.isEmpty())
             return;
         const RichTextBracket quiet(mTXNormal);
@@ -166,7 +166,7 @@ void QuestionnaireDesigner::QD_InsertPipedChoices(bool Selected)
             information(prompts(), QStringLiteral("There are no choose many questions present."));
             return;
         }
-        const QString entry = choose(entries, QStringLiteral("Insert Placeholder for Piped Choices"));
+        const QString entry = choose(prompts(), entries, QStringLiteral("Insert Placeholder for Piped Choices"));
         if (!entry.isEmpty())
             writeAtCaret(mTXNormal, entry);
     });

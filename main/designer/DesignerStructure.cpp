@@ -128,7 +128,8 @@ void QuestionnaireDesigner::QD_InsertScale()
     std::optional<CoreCollection> scales = File_ToCollection(appData().ReservedFile(QStringLiteral("SCALELST.TXT")));
     if (!scales || scales->Count() == 0)
         return;
-    const QString chosen = ListDialog::GetChoiceString(*scales, 6, QStringLiteral("Insert Scale"), QString(), false);
+    const QString chosen
+        = ListDialog::GetChoiceString(prompts(), *scales, 6, QStringLiteral("Insert Scale"), QString(), false);
     if (chosen.isEmpty())
         return;
     RichText& tx = mTXNormal;
@@ -207,7 +208,8 @@ void QuestionnaireDesigner::QD_FormatStyle()
         for (int style = QuickStyleNo::SectionHeading; style <= QuickStyleNo::FillInBlankFirst; ++style)
             names.Add(styles[size_t(style)].Name);
         names.Add(styles[QuickStyleNo::Comment].Name);
-        const QString chosen = ListDialog::GetChoiceString(names, 22, QStringLiteral("Format Style"), QString(), false);
+        const QString chosen
+            = ListDialog::GetChoiceString(prompts(), names, 22, QStringLiteral("Format Style"), QString(), false);
         if (chosen.isEmpty())
             return;
         // The first style of that name: both fill-in styles apply the label-first one.

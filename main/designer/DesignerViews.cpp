@@ -327,7 +327,7 @@ void QuestionnaireDesigner::QD_SetLanguage()
         if (!names)
             return;
         const QString chosen = ListDialog::GetChoiceString(
-            *names, 0, QStringLiteral("Select Language"), mQuestionnaire->Properties()->Language, true);
+            prompts(), *names, 0, QStringLiteral("Select Language"), mQuestionnaire->Properties()->Language, true);
         if (chosen.isEmpty())
             return;
         const QString language = DesignerLanguageName(chosen);

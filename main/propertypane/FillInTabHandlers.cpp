@@ -183,7 +183,7 @@ QString QuestionPropertyPane::GetPlaceHolder(const QString& box)
         for (const QString& placeholder : found)
             choices.Add(placeholder);
         const QString chosen = ListDialog::GetChoiceString(
-            choices, 19, QStringLiteral("Insert Placeholder for Piped Answer"), QString(), false);
+            prompts(), choices, 19, QStringLiteral("Insert Placeholder for Piped Answer"), QString(), false);
         if (chosen.isEmpty())
             return;
         as<QLineEdit>(control(box)).setText(chosen);

@@ -323,8 +323,8 @@ bool QuestionPropertyPane::CustomValChooseMany(QuestionTabEdits& edits)
     CoreCollection list;
     for (const QString& entry : edits.chooseManyValidations())
         list.Add(entry);
-    const QString chosen
-        = ListDialog::GetChoiceString(list, 22, QStringLiteral("Choose Many Validation"), edits.validation(), false);
+    const QString chosen = ListDialog::GetChoiceString(
+        prompts(), list, 22, QStringLiteral("Choose Many Validation"), edits.validation(), false);
     if (chosen.isEmpty())
         return false;
     edits.setValidation(chosen);

@@ -87,11 +87,6 @@ void TX9_SetFontSize(Prompter& prompts, RichText& tx, const QString& typed)
     tx.setFontSize(int(size));
 }
 
-void TX9_SetFontSize(RichText& tx, const QString& typed)
-{
-    TX9_SetFontSize(prompter(), tx, typed);
-}
-
 void TX9_TableFitColumns(RichText& tx, int tableId)
 {
     const int columns = tx.TableColumns(tableId);

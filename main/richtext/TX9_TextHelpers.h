@@ -41,9 +41,6 @@ void TX9_InsertHTML(RichText& tx, const QString& fragment);
 // lies in 1 to 1638; otherwise a warning ("This is not a valid number." or "The number must be
 // between 1 and 1638.", told through `prompts`) and the size stays.
 void TX9_SetFontSize(Prompter& prompts, RichText& tx, const QString& typed);
-// Temporary, for the designer's font-size box until the designer is handed a prompter: the
-// installed prompter.
-void TX9_SetFontSize(RichText& tx, const QString& typed);
 // Gives every column of the table the same width, together filling the page's text width less
 // the caret paragraph's indents (the view width stands for the page width when that is 0), and
 // each cell's text distance the paragraph's left indent.

@@ -265,11 +265,6 @@ void Calculator::reject()
     cmdCancel_Click();
 }
 
-void Calculator::Af_Open(RichText& tx, QWidget* parent)
-{
-    Af_Open(prompter(), tx, parent);
-}
-
 void Calculator::Af_Open(Prompter& prompts, RichText& tx, QWidget* parent)
 {
     Calculator calculator(prompts, parent);

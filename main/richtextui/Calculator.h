@@ -23,8 +23,6 @@ public:
     // if any, is in the control. A selection of fewer than 15000 characters is offered as a
     // calculation first (the input box); without a selection Replace is disabled.
     static void Af_Open(Prompter& prompts, RichText& tx, QWidget* parent = nullptr);
-    // Temporary, for the designer until it is handed a prompter: the installed prompter.
-    static void Af_Open(RichText& tx, QWidget* parent = nullptr);
 
     // The buttons of the window; each ends the modal showing.
     void cmdInsert_Click();

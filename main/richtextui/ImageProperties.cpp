@@ -94,11 +94,6 @@ QString ImageProperties::targetCode(const QString& name)
     return QString();
 }
 
-ImageProperties::ImageProperties(QWidget* parent)
-    : ImageProperties(prompter(), parent)
-{
-}
-
 ImageProperties::ImageProperties(Prompter& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , mPrompts(prompts)

@@ -26,8 +26,6 @@ class ImageProperties final : public QDialog {
 public:
     // Its messages go to `prompts`, which must outlive it.
     explicit ImageProperties(Prompter& prompts, QWidget* parent = nullptr);
-    // Temporary, for the designer until it is handed a prompter: the installed prompter.
-    explicit ImageProperties(QWidget* parent = nullptr);
 
     // Shows the dialog on the questionnaire's image of the path and gives that image back,
     // edited or not; nullptr when it cannot be had (reported as "ImageProperties.Af_Open").

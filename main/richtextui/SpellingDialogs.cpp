@@ -436,11 +436,6 @@ void SpellingDialog::next(int from)
         accept();
 }
 
-void TX9_SpellCheckDialog(QWidget* control)
-{
-    TX9_SpellCheckDialog(prompter(), control);
-}
-
 void TX9_SpellCheckDialog(Prompter& prompts, QWidget* control)
 {
     guarded(QStringLiteral("Ex_TxControl9.TX9_SpellCheckDialog"), [&] {

@@ -138,8 +138,6 @@ private:
 // Dialog check of the control's whole text, then "Spelling check complete.", told through
 // `prompts`.
 void TX9_SpellCheckDialog(Prompter& prompts, QWidget* control);
-// Temporary, for the designer until it is handed a prompter: the installed prompter.
-void TX9_SpellCheckDialog(QWidget* control);
 // The window's handler of a typing error: with "SpellCheck.Use Suggestions" 1 and result 1, the
 // first suggestion replaces the word and handled becomes true. The setting is 0 unless the user
 // switched it on (a missing key is added with 0): a typed word changes only by the user's

@@ -149,11 +149,6 @@ void TX9_EditCopy(RichText& tx)
         tx.Copy();
 }
 
-void TX9_EditPaste(RichText& tx)
-{
-    TX9_EditPaste(prompter(), tx);
-}
-
 void TX9_EditPaste(Prompter& prompts, RichText& tx)
 {
     if (!tx.CanPaste() && !clipboardHasBitmap())
@@ -306,11 +301,6 @@ void TX9_InsertHyperlink(RichText& tx)
     tx.setSelStart(caret);
 }
 
-bool TX9_InsertImage(RichText& tx)
-{
-    return TX9_InsertImage(prompter(), tx);
-}
-
 bool TX9_InsertImage(Prompter& prompts, RichText& tx)
 {
     CommonDialog& dlg = CmnDlg();
@@ -346,11 +336,6 @@ int TX9_InsertFileFormat(const QString& path)
     if (ext == QLatin1String("TXT") || ext == QLatin1String("ASC"))
         return int(RichTextFormat::Plain);
     return 0;
-}
-
-bool TX9_InsertFile(RichText& tx)
-{
-    return TX9_InsertFile(prompter(), tx);
 }
 
 bool TX9_InsertFile(Prompter& prompts, RichText& tx)

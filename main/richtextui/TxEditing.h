@@ -60,12 +60,6 @@ bool TX9_InsertFile(Prompter& prompts, RichText& tx);
 // a control of the operation's own).
 bool TX9_InsertFileText(Prompter& prompts, RichText& tx, RichText* working);
 
-// Temporary, for the designer until it is handed a prompter: the operations above with the
-// installed prompter.
-void TX9_EditPaste(RichText& tx);
-bool TX9_InsertImage(RichText& tx);
-bool TX9_InsertFile(RichText& tx);
-
 // --- Character and paragraph format ------------------------------------------------------------
 // On when the attribute reads 0, off otherwise (so a mixed selection is switched off).
 void TX9_FormatBold(RichText& tx);

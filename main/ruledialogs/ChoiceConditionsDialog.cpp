@@ -21,11 +21,6 @@ ChoiceConditionsDialog::ChoiceConditionsDialog(Prompter& prompts, QWidget* paren
 {
 }
 
-ChoiceConditionsDialog::ChoiceConditionsDialog(QWidget* parent)
-    : ChoiceConditionsDialog(prompter(), parent)
-{
-}
-
 ChoiceConditionsDialog::ChoiceConditionsDialog(
     Prompter& prompts, std::shared_ptr<ConditionTarget> target, QWidget* parent)
     : RuleDialog(prompts, rulesOver(target),

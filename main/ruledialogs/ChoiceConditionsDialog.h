@@ -17,8 +17,6 @@ class ChoiceConditionsDialog : public RuleDialog {
 public:
     // The grid's messages go to `prompts`, which must outlive the dialog.
     explicit ChoiceConditionsDialog(Prompter& prompts, QWidget* parent = nullptr);
-    // Temporary, for the property pane until it is handed a prompter: the installed prompter.
-    explicit ChoiceConditionsDialog(QWidget* parent = nullptr);
     ~ChoiceConditionsDialog() override;
 
     // Loads the conditions of the question's choice at the position (from 1) and shows the

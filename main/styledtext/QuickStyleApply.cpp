@@ -171,8 +171,3 @@ void QStyleEx_Apply(Prompter& prompts, RichText& tx, int style)
             tx.setSelStart(end);
     });
 }
-
-void QStyleEx_Apply(RichText& tx, int style)
-{
-    QStyleEx_Apply(prompter(), tx, style);
-}

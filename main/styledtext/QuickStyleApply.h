@@ -17,5 +17,3 @@ class RichText;
 // works and is put back as it was on every way out. Failures are reported as
 // "QStyle_ExQStyleEx_Apply". The messages go to `prompts`.
 void QStyleEx_Apply(Prompter& prompts, RichText& tx, int style);
-// Temporary, for the designer until it is handed a prompter: the installed prompter.
-void QStyleEx_Apply(RichText& tx, int style);
