@@ -250,7 +250,8 @@ TEST_F(FillInTabTest, PipingInTheRdcVariantAlsoOffersTheQuestionsOwnEarlierField
     pane->Af_Connect(doc());
     select(QStringLiteral("3"), 3);
     {
-        ScriptedPrompter prompter;
+        ScriptedPrompter& prompter = prompts();
+        prompter.clear();
         prompter.queueChoice(0);
         the<QPushButton>("CmdMinPipe").click();
         ASSERT_EQ(prompter.lists().size(), 1);

@@ -275,7 +275,8 @@ TEST_F(QuestionTabHandlersTest, TheChooseManyListOffersTheCountsOfTheShownChoice
     EXPECT_EQ(many->Properties()->Validation, QStringLiteral("Choose At Least One Choice"));
     EXPECT_TRUE(the<QPushButton>("CustomValButton").isEnabled());
 
-    ScriptedPrompter prompter;
+    ScriptedPrompter& prompter = prompts();
+    prompter.clear();
     prompter.queueChoice(7);
     doc().IsDirty = false;
     host.calls.clear();
