@@ -175,7 +175,6 @@ STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'main/appenv/HtmlHelp.cpp': {'prompter()': 2},
     'main/appenv/MailComponent.cpp': {'prompter()': 1},
     'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
-    'main/datastores/DeepSqlConnection.cpp': {'prompter()': 1},
     'main/questions/SpssExport.cpp': {'Prompt_Message()': 2},
     'main/richtextui/SpellingDialogs.cpp': {'prompter()': 1},
     'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},

@@ -87,11 +87,6 @@ DeepSqlConnection::DeepSqlConnection(Prompter& prompts)
 {
 }
 
-DeepSqlConnection::DeepSqlConnection()
-    : DeepSqlConnection(prompter())
-{
-}
-
 DeepSqlConnection::~DeepSqlConnection() = default;
 
 bool DeepSqlConnection::OpenConnection(const QString& ConnectionString)

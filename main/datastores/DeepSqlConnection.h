@@ -38,9 +38,6 @@ public:
     // The store's messages and questions go to `prompts` (the login prompt and the table picker
     // are those of SqlLogin.h).
     explicit DeepSqlConnection(Prompter& prompts);
-    // Temporary, for the scanner panel's administration window, not yet handed a prompter: the
-    // prompter installed when the store is made.
-    DeepSqlConnection();
     ~DeepSqlConnection() override;
     DeepSqlConnection(const DeepSqlConnection&) = delete;
     DeepSqlConnection& operator=(const DeepSqlConnection&) = delete;

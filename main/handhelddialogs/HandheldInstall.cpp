@@ -47,8 +47,8 @@ HandheldEntries Handheld_Install(Prompter& prompter, HandheldTransferServices se
                 dialog.Af_Open();
             },
         .scannerAdministration =
-            [dialogOwner, login = services.panelLogin] {
-                RUVAdminDialog dialog(login, dialogOwner ? dialogOwner() : nullptr);
+            [&prompter, dialogOwner, login = services.panelLogin] {
+                RUVAdminDialog dialog(prompter, login, dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open();
             },
     };

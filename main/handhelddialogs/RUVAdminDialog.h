@@ -9,6 +9,7 @@
 #include <memory>
 
 class DeepSqlConnection;
+class Prompter;
 class Grid;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,8 @@ class RUVAdminDialog : public QDialog {
     Q_OBJECT
 public:
     // `login` gives the panel database's descriptor (empty after Cancel).
-    explicit RUVAdminDialog(std::function<QString()> login, QWidget* parent = nullptr);
+    // The panel store it opens tells `prompts` of its failures; `prompts` must outlive the dialog.
+    RUVAdminDialog(Prompter& prompts, std::function<QString()> login, QWidget* parent = nullptr);
     ~RUVAdminDialog() override;
 
     // Asks for the database, opens it and checks the three tables (offering to make missing
@@ -41,6 +43,7 @@ private:
     void Form_Unload();
 
     std::function<QString()> mLogin;
+    Prompter& mPrompts;
     std::unique_ptr<DeepSqlConnection> mConnection;
     Grid* mManagerGrid;
     Grid* mPanelGrid;
