@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace {
 
@@ -76,6 +77,23 @@ void appendColumn(GridStore& grid, const QString& heading, const QString& key, i
     column.key = key;
     column.dataType = dataType;
     grid.setText(0, col, heading);
+}
+
+// Reads every row of the custom fields' table, handing each field's name and default values to
+// `each`; a failure is told to the user under `where`. False after a failure.
+bool readCustomFields(Prompter& prompts, DbConnection& db, const QString& where,
+    const std::function<void(const QVariant& name, const QVariant& defaults)>& each)
+{
+    return db_Reported(prompts, QStringLiteral("Error accessing the custom field in the panel."), where, [&] {
+        DbReader rows = db.read(QStringLiteral("SELECT * FROM VLM_CUSTOM_FIELDS"));
+        const int name = rows.indexOf(QStringLiteral("field_name"));
+        const int values = rows.indexOf(QStringLiteral("default_values"));
+        if (name < 0 || values < 0)
+            throw AppError(kDbErrorNumber,
+                QStringLiteral("The table VLM_CUSTOM_FIELDS has no column field_name or default_values."));
+        while (rows.next())
+            each(rows.value(name), rows.value(values));
+    });
 }
 
 } // namespace
@@ -468,18 +486,9 @@ void PanelConnection::RemoveCustomField(const QString& FieldName)
 std::optional<CoreCollection> PanelConnection::CustomFields()
 {
     CoreCollection fields;
-    const bool read = db_Reported(
-        mPrompts, QStringLiteral("Error accessing the custom field in the panel."), procedure("CustomFields"), [&] {
-            DbReader rows = db().read(QStringLiteral("SELECT * FROM VLM_CUSTOM_FIELDS"));
-            const int name = rows.indexOf(QStringLiteral("field_name"));
-            const int values = rows.indexOf(QStringLiteral("default_values"));
-            if (name < 0 || values < 0)
-                throw AppError(kDbErrorNumber,
-                    QStringLiteral("The table VLM_CUSTOM_FIELDS has no column field_name or default_values."));
-            while (rows.next()) {
-                const QVariant defaults = rows.value(values);
-                fields.Add(defaults.isNull() ? QVariant() : QVariant(defaults.toString()), rows.value(name).toString());
-            }
+    const bool read = readCustomFields(
+        mPrompts, db(), procedure("CustomFields"), [&](const QVariant& name, const QVariant& defaults) {
+            fields.Add(defaults.isNull() ? QVariant() : QVariant(defaults.toString()), name.toString());
         });
     if (!read)
         return std::nullopt;
@@ -537,20 +546,11 @@ void PanelConnection::FillCustomGrid(GridStore& Grid)
     Grid.resize(1, 2);
     if (!DoesTableExist(QStringLiteral("VLM_CUSTOM_FIELDS")))
         return;
-    db_Reported(
-        mPrompts, QStringLiteral("Error accessing the custom field in the panel."), procedure("FillCustomGrid"), [&] {
-            DbReader rows = db().read(QStringLiteral("SELECT * FROM VLM_CUSTOM_FIELDS"));
-            const int name = rows.indexOf(QStringLiteral("field_name"));
-            const int values = rows.indexOf(QStringLiteral("default_values"));
-            if (name < 0 || values < 0)
-                throw AppError(kDbErrorNumber,
-                    QStringLiteral("The table VLM_CUSTOM_FIELDS has no column field_name or default_values."));
-            while (rows.next()) {
-                addRow(Grid);
-                Grid.setText(Grid.rows() - 1, 0, rows.value(name).toString());
-                Grid.setText(Grid.rows() - 1, 1, rows.value(values).toString());
-            }
-        });
+    readCustomFields(mPrompts, db(), procedure("FillCustomGrid"), [&](const QVariant& name, const QVariant& defaults) {
+        addRow(Grid);
+        Grid.setText(Grid.rows() - 1, 0, name.toString());
+        Grid.setText(Grid.rows() - 1, 1, defaults.toString());
+    });
 }
 
 // ---- Invitation statuses -----------------------------------------------------------------------
