@@ -172,13 +172,12 @@ STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'main/answers/Glossary.cpp': {'prompter()': 1},
     'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
     'main/appenv/ApplicationData.cpp': {'prompter()': 1},
-    'main/appenv/HtmlHelp.cpp': {'prompter()': 2},
+    'main/appenv/HtmlHelp.cpp': {'prompter()': 1},
     'main/appenv/MailComponent.cpp': {'prompter()': 1},
     'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
     'main/questions/SpssExport.cpp': {'Prompt_Message()': 2},
     'main/richtextui/SpellingDialogs.cpp': {'prompter()': 1},
     'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
-    'main/websettings/WebProperties.cpp': {'prompter()': 1},
 }
 
 # Headers of libraries other than Qt: the include's first path piece or its name, and the

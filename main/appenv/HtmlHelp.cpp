@@ -160,11 +160,6 @@ void Help_OnHelp()
     guarded(QStringLiteral("Help_OnHelp"), [] { show([](HelpViewer& v) { v.showUsingHelp(); }); });
 }
 
-void HtmlHelp_Show(const QString& Topic)
-{
-    HtmlHelp_Show(prompter(), Topic);
-}
-
 void HtmlHelp_Show(Prompter& prompts, const QString& Topic)
 {
     guarded(QStringLiteral("HtmlHelp_Show"), [&] {

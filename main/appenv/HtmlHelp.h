@@ -66,8 +66,5 @@ void Help_OnHelp();
 // is told "Missing help file ..." under "Help Error". An unreadable help map is told to the user
 // with the reader's error, both through `prompts`.
 void HtmlHelp_Show(Prompter& prompts, const QString& Topic);
-// Temporary: the same with the installed prompter, for the callers that are not handed one yet
-// (the question property pane).
-void HtmlHelp_Show(const QString& Topic);
 // Forgets the help file and the map (the next request reads the map again).
 void HtmlHelp_Reset();

@@ -394,8 +394,3 @@ PublishTarget CheckPublishTarget(Prompter& prompts, WebProperties& props)
     props.setEnvironment(chosen);
     return PublishTarget::Rebound;
 }
-
-PublishTarget CheckPublishTarget(WebProperties& props)
-{
-    return CheckPublishTarget(prompter(), props);
-}

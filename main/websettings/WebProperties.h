@@ -161,6 +161,3 @@ private:
 // cancelled: nothing may be published then.
 enum class PublishTarget { Ready, Rebound, NotSetUp };
 PublishTarget CheckPublishTarget(Prompter& prompts, WebProperties& props);
-// Temporary, for the questionnaire designer, which has no prompter handed to it yet: the same
-// through the installed prompter.
-PublishTarget CheckPublishTarget(WebProperties& props);
