@@ -514,6 +514,171 @@ def check_lookups(failures: Failures) -> None:
                              f" lower its entry (--lookups prints today's)")
 
 
+# ---- Process-wide state behind a function ---------------------------------------------------
+
+# A function that hands out a non-const reference to state of its own (a function-local static, or
+# a variable at namespace scope) makes that state process-wide: any file can read or overwrite it.
+# Each one left is listed here with the reason it must be process-wide; the check fails on one not
+# listed, and on one listed that is gone (strike its line). Tests, benchmarks and fuzz targets
+# aside. {"path: name": reason}
+PROCESS_WIDE: dict[str, str] = {
+    'common/files/AppProperties.cpp: appProperties':
+        "the user's settings file, read once and shared by every window of the run",
+    'common/files/Shell_Execute.cpp: installedOpener':
+        'a test seam, empty in the program (the URL opener)',
+    'common/files/WorkbookReader.cpp: freeXlLibrary':
+        'a library loaded once, on first use',
+    'common/files/ZipArchive.cpp: zipLibrary':
+        'a library loaded once, on first use',
+    'common/platform/Browser_Preview.cpp: installedPicker':
+        "a test seam, empty in the program (the browser preview's program picker)",
+    'common/platform/CommonDialog.cpp: CmnDlg':
+        'the common dialog, whose settings carry over from one use to the next',
+    'common/platform/CommonDialog.cpp: CommonDialog::printer':
+        'the printer that print jobs refer to until exit',
+    'common/platform/Keystrokes.cpp: sender':
+        'a test seam, empty in the program (the keystroke sender)',
+    'common/platform/ProgressDialog.cpp: ProgressDialog::instance':
+        'the one progress window of the run',
+    'common/platform/VLMExcel.cpp: writerLibrary':
+        'a library loaded once, on first use',
+    'common/textlib/MiscHelpers.cpp: epochClock':
+        'a test seam, empty in the program (the clock)',
+    'host/AppEnvironment.cpp: appEnv':
+        "the application's own facts, installed once at start-up",
+    'host/AppEnvironment.cpp: appUi':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'host/AppEnvironment.cpp: defaultAppEnv':
+        'the defaults served before the application installs its facts',
+    'host/ClassRegistry.cpp: ClassRegistry::instance':
+        'a type registry filled once at start-up',
+    'host/Debug.cpp: liveCounters':
+        "the error reports' last resort, which catch-alls in every layer reach",
+    'host/Debug.cpp: state':
+        "the error reports' last resort, which catch-alls in every layer reach",
+    'host/Prompter.cpp: prompter':
+        "the installed prompter, read only by the main window and the error reports' last resort",
+    'host/gui/QtPrompter.cpp: installedForms':
+        "the platform's dialogs, the prompter's forms, installed once",
+    'host/spss/SpssFile.cpp: openFiles':
+        'the open SPSS files by handle, as the library hands them out',
+    'host/spss/SpssFile.cpp: readStatLibrary':
+        'a library loaded once, on first use',
+    'host/web/BrowserEngine.cpp: notifier':
+        "the browser engine's check, made once per run",
+    'host/xml/XML_Extensions.cpp: productNameShort':
+        "the product's short name the XML writers put in their files, set once at start-up",
+    'mail/core/EventLog.cpp: mailEventLog':
+        "the mail library's one event log, as its host installs it",
+    'main/appdialogs/HelpWindow.cpp: HelpWindow_Viewer':
+        'the help window, one per run, made on the first request',
+    'main/appenv/ApplicationBranding.cpp: appBranding':
+        "the application's own facts, read once",
+    'main/appenv/ApplicationData.cpp: appData':
+        "the application's own facts and settings store, read once",
+    'main/appenv/EnterpriseFiles.cpp: enterpriseNotices':
+        'the enterprise notices, read once',
+    'main/appenv/HtmlHelp.cpp: state':
+        "the help file's map, read once; its viewer still filled by the composition root for the layers below it: to be handed in",
+    'main/appenv/OdbcLibrary.cpp: odbcLibrary':
+        'a library loaded once, on first use',
+    'main/appenv/SpellingComponent.cpp: spellingComponent':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/appenv/WizardAnswerLookup.cpp: wizardAnswerLookup':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/datastores/DbConnection.cpp: sqliteLibrary':
+        'a library loaded once, on first use',
+    'main/datastores/SqlLogin.cpp: installedPicker':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/datastores/SqlLogin.cpp: installedPrompt':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/datastores/VlmSurvey.cpp: legacyConverter':
+        'the converter of older response databases, loaded once',
+    'main/mainwindow/DocumentWindows.cpp: registry':
+        'a type registry (the document window kinds) filled once at start-up',
+    'main/mainwindow/InstallationFacts.cpp: InstallationFacts::current':
+        "the installation's facts, read once",
+    'main/model/OlderFormats.cpp: olderFormatServices':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/model/QuestionRegistry.cpp: registry':
+        'a type registry (the question classes) filled once at start-up',
+    'main/model/QuestionnaireOpen.cpp: addToRecent':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/model/QuestionnaireOpen.cpp: openDialog':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/model/ScannerServices.cpp: scannerServices':
+        'still filled by the composition root for the layers below it: to be handed in',
+    'main/richtext/SpellChecker.cpp: SpellChecker_Component':
+        'the spelling checker shared by every text control',
+    'main/richtext/SpellChecker.cpp: spellChecker':
+        'the spelling checker shared by every text control',
+    'main/richtextui/AutoCorrect.cpp: autoCorrector':
+        'the autocorrect list shared by every text control',
+    'main/styledtext/QmlClassify.cpp: cache':
+        'a cache of a pure lookup, guarded by a mutex',
+    'main/styledtext/QmlClassify.cpp: table':
+        'a cache of a pure lookup, guarded by a mutex',
+    'main/websettings/WebEnvironment.cpp: webEnvironments':
+        'the web environments read from their files, shared by every window; still filled by the composition root for the layers below it: to be handed in',
+    'main/wizard/WizardQuestion.cpp: wizardRun':
+        "the wizard engine's one run",
+    'main/wizard/WizardQuestion.cpp: wizardTable':
+        "the wizard engine's question table of its one run",
+    'publishwizard/ftp/MFtpSupport.cpp: TimedOutTimers':
+        "the FTP client's timed-out list; to become each connection's own",
+}
+
+_RETURNS_REFERENCE = re.compile(
+    r"^(?P<ret>[A-Za-z_][\w:<>, *()&]*?)\s*&\s*(?P<name>[A-Za-z_][\w:]*)\(\s*\)\s*(?:noexcept\s*)?\n?\{", re.M)
+
+
+def process_wide_functions() -> dict[str, str]:
+    """{"path: name": what it hands out} for every production function that returns a non-const
+    reference to a static of its own or to a namespace-scope variable of its file."""
+    folders = [layer.folder for layer in LAYERS]
+    found: dict[str, str] = {}
+    for path in source_files():
+        folder = owner_folder(path, folders)
+        if folder is None or folder in ("bench", "testsupport") or in_tests(path, folder):
+            continue
+        text = path.read_text(errors="replace")
+        for m in _RETURNS_REFERENCE.finditer(text):
+            ret, name = m.group("ret").strip(), m.group("name")
+            outer = ret
+            while re.search(r"<[^<>]*>", outer):
+                outer = re.sub(r"<[^<>]*>", "", outer)
+            if re.search(r"\bconst\b", outer) or ret.startswith("return") or "operator" in name:
+                continue
+            start = m.end() - 1
+            depth, end = 0, start
+            while end < len(text):
+                if text[end] == "{":
+                    depth += 1
+                elif text[end] == "}":
+                    depth -= 1
+                    if depth == 0:
+                        break
+                end += 1
+            body = text[start:end + 1]
+            returned = {w for e in re.findall(r"\breturn\b([^;]*);", body) for w in re.findall(r"[A-Za-z_]\w*", e)}
+            at_namespace_scope = [r for r in returned if not re.match(r"m[A-Z_]", r) and re.search(
+                r"^(?:static\s+|inline\s+)?[A-Za-z_][\w:<>, *]*\s+\*?" + r + r"\s*(?:[;{=(\[])", text, re.M)]
+            if re.search(r"\b(static|thread_local)\b", body) or at_namespace_scope:
+                found[f"{path.relative_to(ROOT).as_posix()}: {name}"] = ret + "&"
+    return found
+
+
+def check_process_wide(failures: Failures) -> None:
+    found = process_wide_functions()
+    for key in sorted(set(found) - set(PROCESS_WIDE)):
+        failures.add(f"process-wide: {key}() returns {found[key]} to state of its own, which any file can"
+                     " overwrite; hand the service in from the composition root instead (or list it in"
+                     " PROCESS_WIDE with the reason it must be process-wide)")
+    for key in sorted(set(PROCESS_WIDE) - set(found)):
+        failures.add(f"process-wide: {key}() is listed in PROCESS_WIDE but hands out no process-wide state"
+                     " any more: strike its line")
+
+
 # ---- docs/DEVELOPING.md ---------------------------------------------------------------------
 
 
@@ -561,6 +726,8 @@ def main() -> int:
     parser.add_argument("--build-dir", type=Path, help="a configured build folder to read the link graph from")
     parser.add_argument("--table", action="store_true", help="print the layout table's rows for DEVELOPING.md")
     parser.add_argument("--lookups", action="store_true", help="print today's STILL_LOOKED_UP")
+    parser.add_argument("--process-wide", action="store_true",
+                        help="print the functions that hand out process-wide state")
     args = parser.parse_args()
     if args.table:
         for r in table_rows():
@@ -569,6 +736,10 @@ def main() -> int:
     if args.lookups:
         for rel, uses in sorted(lookup_counts().items()):
             print(f"    {rel!r}: {{{', '.join(f'{k!r}: {v}' for k, v in uses.items())}}},")
+        return 0
+    if args.process_wide:
+        for key, ret in sorted(process_wide_functions().items()):
+            print(f"    {key!r}: {ret!r},")
         return 0
 
     failures = Failures()
@@ -579,6 +750,7 @@ def main() -> int:
     check_cmake(failures, edges, shapes)
     check_includes(failures, edges, shapes)
     check_lookups(failures)
+    check_process_wide(failures)
     check_docs(failures)
     for line in failures.lines:
         print(line)
