@@ -509,9 +509,6 @@ void QuorvexerServices::documentModel()
     // questionnaire chosen to preview or publish joins the recent files, as one opened does.
     keep([before = setRecentFilesOpenDlg(&RecentFiles_OpenDlg)] { setRecentFilesOpenDlg(before); });
     keep([before = setRecentFilesAdd(&RecentFiles_Add)] { setRecentFilesAdd(before); });
-
-    // The default web environment is set up on first use in the interview window.
-    keep([before = setEnvironmentSetupPage(&mInterviewWindow->setupPage())] { setEnvironmentSetupPage(before); });
 }
 
 // --- datastores -----------------------------------------------------------------------------------
@@ -680,7 +677,7 @@ void QuorvexerServices::mainWindow()
         .openQuestionnaire
         = [this](const QString& file) { mMainWindowServices->newQuestionnaire.openInDesigner(file, false); },
         .previewQuestionnaire = [this] { PreviewChosenQuestionnaire(mPrompts); },
-        .publishQuestionnaire = [this] { QD_PublishChosenQuestionnaire(mPrompts); },
+        .publishQuestionnaire = [this] { QD_PublishChosenQuestionnaire(mPrompts, mInterviewWindow->setupPage()); },
         .createDatabase =
             [this](bool sqlServer) {
                 if (sqlServer)
@@ -758,6 +755,9 @@ void QuorvexerServices::designer()
     const HandheldEntries& handheld = *mHandheld;
     mDesignerServices = std::make_shared<const DesignerServices>(DesignerServices {
         .prompter = &mPrompts,
+        // A questionnaire opened before any web environment exists, and one published to an
+        // example address, set up where surveys are published in the interview window first.
+        .environmentSetup = &mInterviewWindow->setupPage(),
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },

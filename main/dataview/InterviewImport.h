@@ -32,8 +32,8 @@ public:
     std::optional<FieldDictionary> interview(const QString& firstPage);
     // The window over the pages, its answers not used (the designer's interview preview).
     void preview(const QString& firstPage, const QString& caption, bool fullScreen, int heightTwips, int widthTwips);
-    // The window as the first-run set-up page of the default web environment
-    // (setEnvironmentSetupPage).
+    // The window as the first-run set-up page of the default web environment (the root hands it
+    // to the designers and to the publishing of a chosen questionnaire).
     EnvironmentSetupPage& setupPage() { return *mSetupPage; }
 
 private:

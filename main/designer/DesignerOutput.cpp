@@ -326,7 +326,7 @@ bool QuestionnaireDesigner::QD_PublishTargetReady()
     return guarded(QStringLiteral("frmQstWri_Ex.QD_PublishTargetReady"), false, [&] {
         if (!mQuestionnaire)
             return false;
-        switch (CheckPublishTarget(prompts(), *mQuestionnaire->Properties())) {
+        switch (CheckPublishTarget(prompts(), *services().environmentSetup, *mQuestionnaire->Properties())) {
         case PublishTarget::Ready:
             return true;
         case PublishTarget::Rebound:

@@ -13,6 +13,7 @@
 #include <memory>
 
 class CommandBar;
+class EnvironmentSetupPage;
 class FormatPainter;
 class Prompter;
 class Questionnaire;
@@ -79,6 +80,10 @@ struct InterviewWindowRequest {
 struct DesignerServices {
     // Where the designer's questions to the user go (not owned).
     Prompter* prompter = nullptr;
+    // The first-run page that asks where surveys are published, shown when a questionnaire is
+    // opened while no default web environment exists, and before publishing to an example
+    // address (not owned).
+    EnvironmentSetupPage* environmentSetup = nullptr;
 
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser

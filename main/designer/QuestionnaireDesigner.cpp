@@ -213,7 +213,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             return false;
         }
         // Every opening makes sure there is a default web environment (the first use sets it up).
-        CreateDefaultEnvironment();
+        CreateDefaultEnvironment(*services().environmentSetup);
 
         const QString ext = FileName_Ext(FileName).toUpper();
         if (DesignerIsQuestionnaireExtension(ext)) {

@@ -239,8 +239,6 @@ WebEnvironmentManager& webEnvironments()
 
 namespace {
 
-EnvironmentSetupPage* gSetupPage = nullptr;
-
 // The answer is the number 2 (blanks around it allowed).
 bool isTwo(const QString& answer)
 {
@@ -251,18 +249,11 @@ bool isTwo(const QString& answer)
 
 } // namespace
 
-EnvironmentSetupPage* setEnvironmentSetupPage(EnvironmentSetupPage* page)
-{
-    EnvironmentSetupPage* previous = gSetupPage;
-    gSetupPage = page;
-    return previous;
-}
-
 namespace {
 
 // Shows the set-up page and makes the answer the default, then saves the file. Nothing changes
-// when the user closed the page without finishing (or there is no page to show).
-bool runSetupPage()
+// when the user closed the page without finishing.
+bool runSetupPage(EnvironmentSetupPage& page)
 {
     WebEnvironmentManager& manager = webEnvironments();
     EnvironmentSetupRequest request;
@@ -272,7 +263,7 @@ bool runSetupPage()
     const WebEnvironmentPtr easy = manager.NamedEnvironment(WebEnvironmentManager::EasyEnvironmentName());
     request.prefill.Add(QStringLiteral("QEasyExample"),
         !easy || !easy->ExampleAddress().isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
-    const TextDictionary answers = gSetupPage ? gSetupPage->Run(request) : TextDictionary();
+    const TextDictionary answers = page.Run(request);
     if (answers.Count() == 0)
         return false;
 
@@ -302,16 +293,16 @@ bool runSetupPage()
 
 } // namespace
 
-void CreateDefaultEnvironment()
+void CreateDefaultEnvironment(EnvironmentSetupPage& page)
 {
     if (webEnvironments().DefaultEnvironment)
         return;
-    runSetupPage();
+    runSetupPage(page);
 }
 
-bool RunEnvironmentSetup()
+bool RunEnvironmentSetup(EnvironmentSetupPage& page)
 {
-    return runSetupPage();
+    return runSetupPage(page);
 }
 
 bool IsExampleAddress(const QString& address)

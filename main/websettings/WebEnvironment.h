@@ -156,20 +156,16 @@ public:
     virtual TextDictionary Run(const EnvironmentSetupRequest& request) = 0;
 };
 
-// Installs the page (not owned; nullptr: none, which counts as a window closed without
-// answers). Returns the previous one.
-EnvironmentSetupPage* setEnvironmentSetupPage(EnvironmentSetupPage* page);
-
-// First-run set-up: while no default environment exists, asks through the setup page and makes
+// First-run set-up: while no default environment exists, asks through the set-up page handed in and makes
 // the answer the default, then saves the file. "Q1" = 2 chooses the easy environment; other
 // answers fill an environment "Default" with response handling 1 (an existing non-default
-// "Default" is updated with them rather than added again). A page closed without finishing (or
-// no page to show) changes nothing: the question comes again with the next document. Errors
-// (such as a missing easy environment) reach the caller.
-void CreateDefaultEnvironment();
+// "Default" is updated with them rather than added again). A page closed without finishing
+// changes nothing: the question comes again with the next document. Errors (such as a missing
+// easy environment) reach the caller.
+void CreateDefaultEnvironment(EnvironmentSetupPage& page);
 // The same set-up asked again whatever the default is (publishing to an example address). True
 // when the user finished it and the new default is set.
-bool RunEnvironmentSetup();
+bool RunEnvironmentSetup(EnvironmentSetupPage& page);
 
 // Whether the web address's host is one set aside for examples ("example", "example.com",
 // "example.net", "example.org", "invalid" and the names under them): nothing sent there

@@ -377,7 +377,7 @@ QString unpublishable(const WebEnvironmentPtr& env)
 
 } // namespace
 
-PublishTarget CheckPublishTarget(Prompter& prompts, WebProperties& props)
+PublishTarget CheckPublishTarget(Prompter& prompts, EnvironmentSetupPage& setup, WebProperties& props)
 {
     const QString reason = unpublishable(props.Environment());
     if (reason.isEmpty())
@@ -386,7 +386,7 @@ PublishTarget CheckPublishTarget(Prompter& prompts, WebProperties& props)
                                                                 "up yet: ")
             + reason + QLatin1String(".\r\n\r\nSet up where your surveys are published now?"),
         QStringLiteral("Publish To Web"), PromptIcon::Question, PromptButtons::YesNo });
-    if (answer != PromptAnswer::Yes || !RunEnvironmentSetup())
+    if (answer != PromptAnswer::Yes || !RunEnvironmentSetup(setup))
         return PublishTarget::NotSetUp;
     const WebEnvironmentPtr chosen = webEnvironments().DefaultEnvironment;
     if (!unpublishable(chosen).isEmpty())

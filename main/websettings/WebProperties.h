@@ -156,8 +156,8 @@ private:
 
 // Before a survey is published: whether its environment sends the answers to a real address.
 // When it does not (an example address, or none), the user is asked through `prompts` whether to
-// set up where surveys are published; a set-up finished with a real address becomes the survey's
-// environment (Rebound, so the questionnaire has changed). NotSetUp when the user declined or
-// cancelled: nothing may be published then.
+// set up where surveys are published, which the set-up page then asks; a set-up finished with a
+// real address becomes the survey's environment (Rebound, so the questionnaire has changed).
+// NotSetUp when the user declined or cancelled: nothing may be published then.
 enum class PublishTarget { Ready, Rebound, NotSetUp };
-PublishTarget CheckPublishTarget(Prompter& prompts, WebProperties& props);
+PublishTarget CheckPublishTarget(Prompter& prompts, EnvironmentSetupPage& setup, WebProperties& props);

@@ -177,7 +177,6 @@ QStringList walk(bool empty)
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
     w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
     w.note(QStringLiteral("helpViewer"), installed(&setHelpViewer));
-    w.note(QStringLiteral("environmentSetupPage"), installed(&setEnvironmentSetupPage));
     w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
     w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
     w.note(QStringLiteral("DocumentWindows::ResponseData"), DocumentWindows::registered(DocumentKind::ResponseData));
@@ -202,15 +201,16 @@ QStringList walkRoot(const QuorvexerServices& root)
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
-    WALK(w, "designerServices", *root.designerSet(), prompter, parse, paneConnect, paneUpdate, paneSetView,
-        paneCurrentView, askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing,
-        previewInBrowser, textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb,
-        writeHandheldFile, sendMail, sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC,
-        createDataDictionaryHTTP, transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow,
-        wizardAnswer, surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog,
-        tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion,
-        validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow,
-        customizeToolbars, showProgress, setProgress, hideProgress, formatPainter, thesaurus);
+    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, parse, paneConnect, paneUpdate,
+        paneSetView, paneCurrentView, askSaveName, makeBrowser, interviewWindow, validForPublishing, publish,
+        validForPreviewing, previewInBrowser, textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview,
+        print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord, formatWithWebEditor,
+        versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld, transferToRDCHandheld,
+        transferToScanner, findReplace, wizardShow, wizardAnswer, surveyWizard, questionWizard, renumberQuestions,
+        removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
+        glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection,
+        mainBar, addDocumentWindow, customizeToolbars, showProgress, setProgress, hideProgress, formatPainter,
+        thesaurus);
     WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
     WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
     return w.found();

@@ -1,18 +1,25 @@
 // The designer's services as the tests hand them to a designer: the test's prompter, and every
 // other entry bound to a fake that notes its name in the log and gives the answer of a user who
 // cancels (no questionnaire from the parse, no browser, Cancel in every dialog, no name to save
-// under, a publishing check that stops, no panel database, no main window). A test changes the
+// under, a publishing check that stops, no panel database, no main window, the first-run set-up
+// page of the web environments closed without answers). A test changes the
 // entries it is about; the designers made with the set see the change at once.
 #pragma once
 
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
 #include "richtextui/TxEditing.h"
+#include "websettings/tests/ClosedSetupPage.h"
 
 #include <QStringList>
 #include <memory>
 
 namespace DesignerTest {
+
+// The set with the set-up page it points to, which lives as long as the set.
+struct RecordingServices : DesignerServices {
+    ClosedSetupPage setupPage;
+};
 
 // The set of recording fakes, each noting its entry's name in `calls`; the designers' questions go
 // to `prompts`.
@@ -20,11 +27,12 @@ inline std::shared_ptr<DesignerServices> recordingServices(Prompter& prompts, st
 {
     auto note = [calls](const char* entry) { *calls << QLatin1String(entry); };
     using D = QuestionnaireDesigner;
-    auto services = std::make_shared<DesignerServices>();
+    auto services = std::make_shared<RecordingServices>();
     // The pane remembers the view it was last set to.
     auto paneView = std::make_shared<int>(0);
     DesignerServices& s = *services;
     s.prompter = &prompts;
+    s.environmentSetup = &services->setupPage;
     s.parse = [note](RichText&, Questionnaire*) {
         note("parse");
         return DesignerParse {};

@@ -284,6 +284,21 @@ TEST_F(Designer, EachWindowUsesTheServicesItWasMadeWith)
     EXPECT_EQ(second->sharedServices(), other);
 }
 
+// While no default web environment exists, every opening shows the first-run set-up page the
+// window was handed; closed without answers, nothing is chosen and the next opening asks again.
+TEST_F(Designer, OpeningWithoutADefaultEnvironmentShowsTheSetUpPageItWasHanded)
+{
+    webEnvironments().DefaultEnvironment.reset();
+    auto* handed = static_cast<DesignerTest::RecordingServices*>(mServices.get());
+    QuestionnaireDesigner* first = newDesigner();
+    ASSERT_TRUE(first->Af_OpenFile(QString()));
+    EXPECT_EQ(handed->setupPage.shown, 1);
+    QuestionnaireDesigner* second = newDesigner();
+    ASSERT_TRUE(second->Af_OpenFile(QString()));
+    EXPECT_EQ(handed->setupPage.shown, 2);
+    EXPECT_FALSE(webEnvironments().DefaultEnvironment);
+}
+
 // A designer asks the user through the prompter it was made with: a prompter installed after
 // the window was made hears none of its questions, and the answers that count are the ones the
 // window's own prompter gives.

@@ -133,7 +133,6 @@ protected:
         appData().Initialize();
         mVariant = appData().IsDOZedorid;
         mVariantRdc = appData().IsDOZedoridRDC;
-        mPage = setEnvironmentSetupPage(nullptr);
         mPrompter = std::make_unique<ScriptedPrompter>();
         webEnvironments();
         mDoc = std::make_shared<Questionnaire>();
@@ -143,7 +142,6 @@ protected:
         mDoc.reset();
         appData().IsDOZedorid = mVariant;
         appData().IsDOZedoridRDC = mVariantRdc;
-        setEnvironmentSetupPage(mPage);
         mPrompter.reset();
     }
 
@@ -155,7 +153,6 @@ protected:
 private:
     bool mVariant = false;
     bool mVariantRdc = false;
-    EnvironmentSetupPage* mPage = nullptr;
     std::unique_ptr<ScriptedPrompter> mPrompter;
 };
 

@@ -5,6 +5,7 @@
 // publish or preview a questionnaire file the user chooses (the fixture garden.que).
 #include "webgen/tests/AnswerClassesGuard.h"
 #include "webgen/tests/PageTestSupport.h"
+#include "websettings/tests/ClosedSetupPage.h"
 
 #include "files/Shell_Execute.h"
 #include "host/ScriptedPrompter.h"
@@ -530,8 +531,9 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
         prompter.queueChoice(1); // the browser stand-in
         prompter.queueAnswer(PromptAnswer::No); // no set-up now
         ChosenFile chosen(c.chosen);
+        ClosedSetupPage setup;
         if (c.command == Command::Publish)
-            QD_PublishChosenQuestionnaire(prompter);
+            QD_PublishChosenQuestionnaire(prompter, setup);
         else
             PreviewChosenQuestionnaire(prompter);
 
@@ -577,7 +579,8 @@ TEST_F(Publish, TheHomePagesPublishCommandIsRefusedBeforeTheChoiceWhileAPublicat
 {
     ScriptedPrompter prompter;
     ChosenFile chosen(QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que"));
-    whileTheToolRuns([&] { QD_PublishChosenQuestionnaire(prompter); });
+    ClosedSetupPage setup;
+    whileTheToolRuns([&] { QD_PublishChosenQuestionnaire(prompter, setup); });
     QD_PublishToWeb(prompter, doc());
     EXPECT_EQ(chosen.asked, QStringList());
     ASSERT_EQ(prompter.messages().size(), 1);

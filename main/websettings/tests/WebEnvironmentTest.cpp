@@ -240,31 +240,26 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
     struct Case {
         const char* title;
         const char* file;
-        bool pageInstalled;
         TextDictionary answers;
         QString defaultName; // empty: none (nothing stored)
         QStringList names;
     };
     const QStringList easyAndOld { "Easy (Velmora Server)", "default" };
     const Case cases[] = {
-        { "easy chosen", "environments/no-default.xml", true, answers({ { "Q1", "2" }, { "Q2_1", "x" } }),
+        { "easy chosen", "environments/no-default.xml", answers({ { "Q1", "2" }, { "Q2_1", "x" } }),
             "Easy (Velmora Server)", easyAndOld },
-        // Cancel, the close box, or no page to show: nothing is chosen for the user.
-        { "closed without answers", "environments/no-default.xml", true, TextDictionary(), QString(), easyAndOld },
-        { "no page to show", "environments/no-default.xml", false, form, QString(), easyAndOld },
-        { "own server", "environments/empty.xml", true, form, "Default", { "Default" } },
+        // Cancel or the close box: nothing is chosen for the user.
+        { "closed without answers", "environments/no-default.xml", TextDictionary(), QString(), easyAndOld },
+        { "own server", "environments/empty.xml", form, "Default", { "Default" } },
         // An existing "default" that is not the default takes the answers.
-        { "existing Default", "environments/no-default.xml", true, form, "default", easyAndOld },
+        { "existing Default", "environments/no-default.xml", form, "default", easyAndOld },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         WebEnvironmentManager& m = managerWithFixture(c.file);
         const QByteArray before = TestEnv::readBytes(environmentFile());
         ScriptedSetupPage page(c.answers);
-        if (c.pageInstalled)
-            setEnvironmentSetupPage(&page);
-        CreateDefaultEnvironment();
-        setEnvironmentSetupPage(nullptr);
+        CreateDefaultEnvironment(page);
 
         EXPECT_EQ(namesOf(m), c.names);
         if (c.defaultName.isEmpty()) {
@@ -274,14 +269,14 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
             ASSERT_TRUE(m.DefaultEnvironment);
             EXPECT_EQ(m.DefaultEnvironment->Name, c.defaultName);
         }
-        if (c.answers == form && c.pageInstalled) {
+        if (c.answers == form) {
             const WebEnvironment& d = *m.DefaultEnvironment;
             EXPECT_EQ(d.ResponseHandling, 1);
             EXPECT_EQ(d.PerlPath(), "http://own/cgi-bin/vlm.pl");
             EXPECT_EQ(d.PublishLocation, "http://own/surveys/");
             EXPECT_EQ(d.ConfigId, "7");
         }
-        if (c.pageInstalled) {
+        {
             ASSERT_EQ(page.requests.size(), 1);
             EXPECT_EQ(page.requests[0].caption, "Welcome to Quorvexer");
             EXPECT_TRUE(page.requests[0].pagePath.endsWith("/Reserved/environmentsetup.htm"));
@@ -296,9 +291,7 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
         m.ReInit();
         EXPECT_EQ(bool(m.DefaultEnvironment), !c.defaultName.isEmpty());
         ScriptedSetupPage again(c.answers);
-        setEnvironmentSetupPage(&again);
-        CreateDefaultEnvironment();
-        setEnvironmentSetupPage(nullptr);
+        CreateDefaultEnvironment(again);
         EXPECT_EQ(again.requests.isEmpty(), !c.defaultName.isEmpty());
     }
 }
@@ -350,9 +343,7 @@ TEST_F(WebEnvironments, PublishingToAnExampleAddressAsksForTheSetUpFirst)
         prompts.queueAnswer(c.answer);
         ScriptedPrompter installed; // not asked: the question goes to the prompter handed in
         ScriptedSetupPage page(c.page);
-        setEnvironmentSetupPage(&page);
-        EXPECT_EQ(CheckPublishTarget(prompts, props), c.expected);
-        setEnvironmentSetupPage(nullptr);
+        EXPECT_EQ(CheckPublishTarget(prompts, page, props), c.expected);
         EXPECT_TRUE(installed.messages().isEmpty());
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Publish To Web"));
@@ -375,8 +366,10 @@ TEST_F(WebEnvironments, PublishingToAnExampleAddressAsksForTheSetUpFirst)
     WebProperties props;
     props.setEnvironment(real);
     ScriptedPrompter prompts;
-    EXPECT_EQ(CheckPublishTarget(prompts, props), PublishTarget::Ready);
+    ScriptedSetupPage page(TextDictionary {});
+    EXPECT_EQ(CheckPublishTarget(prompts, page, props), PublishTarget::Ready);
     EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(page.requests.isEmpty());
     (void)m;
 }
 
@@ -386,9 +379,7 @@ TEST_F(WebEnvironments, FirstRunWithoutTheEasyEnvironmentFailsToTheCaller)
     const QByteArray before = TestEnv::readBytes(environmentFile());
     // The easy environment chosen, and none there.
     ScriptedSetupPage page(answers({ { "Q1", "2" } }));
-    setEnvironmentSetupPage(&page);
-    EXPECT_EQ(TestEnv::errorOf([] { CreateDefaultEnvironment(); }), 5);
-    setEnvironmentSetupPage(nullptr);
+    EXPECT_EQ(TestEnv::errorOf([&page] { CreateDefaultEnvironment(page); }), 5);
     EXPECT_FALSE(m.DefaultEnvironment);
     EXPECT_EQ(TestEnv::readBytes(environmentFile()), before);
 }

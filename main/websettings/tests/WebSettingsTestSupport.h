@@ -45,7 +45,6 @@ protected:
         mCustomerName = appData().CustomerName;
         mCustomerCompany = appData().CustomerCompany;
         mEnterprise = appProperties().filePath();
-        mPage = setEnvironmentSetupPage(nullptr);
         mPrompter = std::make_unique<ScriptedPrompter>();
         // The manager exists before a test changes the user's file: its creation copies the
         // shipped file when the user has none, which a test run alone would otherwise see.
@@ -62,7 +61,6 @@ protected:
         appData().CustomerName = mCustomerName;
         appData().CustomerCompany = mCustomerCompany;
         appProperties().Initialize(mEnterprise);
-        setEnvironmentSetupPage(mPage);
         mPrompter.reset();
     }
 
@@ -83,7 +81,6 @@ private:
     QString mCustomerName;
     QString mCustomerCompany;
     QString mEnterprise;
-    EnvironmentSetupPage* mPage = nullptr;
     std::unique_ptr<ScriptedPrompter> mPrompter;
 };
 
