@@ -14,6 +14,7 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "appenv/LastWizardAnswers.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "host/CoreCollection.h"
@@ -80,15 +81,17 @@ struct Markup {
 Markup markupOf(const SpssBenchSurvey& survey)
 {
     Markup m;
+    // No wizard ran: every chart type and the banners' "Not Answered" row are the defaults.
+    const LastWizardAnswers noWizard([](const QString&, int) { return QString(); });
     CoreCollection slides;
-    ResRpt_GenXMLSlides(slides, survey.questionnaire(), false, false);
+    ResRpt_GenXMLSlides(noWizard, slides, survey.questionnaire(), false, false);
     for (int i = 1; i <= slides.Count() && m.questionSlides.size() < kQuestionSlides; ++i)
         m.questionSlides.append(slides.Item(i).toString());
     m.bannerField = survey.fields().first();
     CoreCollection banners;
     const QString bannerText
         = QStringLiteral("Choice 1\tChoice 2\r\n") + m.bannerField + u'\t' + m.bannerField + QStringLiteral("\r\n1\t2");
-    ResRpt_GenBannerSlides(survey.questionnaire(), banners, bannerText);
+    ResRpt_GenBannerSlides(noWizard, survey.questionnaire(), banners, bannerText);
     for (int i = 1; i <= banners.Count() && m.questionSlides.size() + m.bannerSlides.size() < kSlides; ++i)
         m.bannerSlides.append(banners.Item(i).toString());
     // Crosstab slides of the choose-one questions after the first make up the rest.
@@ -97,7 +100,7 @@ Markup markupOf(const SpssBenchSurvey& survey)
         if (!question)
             continue;
         CoreCollection crosstab;
-        ResRpt_GenCrosstabSlide(*question, crosstab, bannerText);
+        ResRpt_GenCrosstabSlide(noWizard, *question, crosstab, bannerText);
         for (int i = 1; i <= crosstab.Count(); ++i)
             m.bannerSlides.append(crosstab.Item(i).toString());
     }

@@ -8,9 +8,9 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "appenv/LastWizardAnswers.h"
 #include "appenv/MailComponent.h"
 #include "appenv/SpellingComponent.h"
-#include "appenv/WizardAnswerLookup.h"
 #include "datastores/DBImport.h"
 #include "datastores/SqlLogin.h"
 #include "datastores/VlmSurvey.h"
@@ -370,6 +370,7 @@ bool replaceInMainText(void (frmMain::*replace)(SearchDescription&), SearchDescr
 QuorvexerServices::QuorvexerServices(Prompter& prompter)
     : mPrompts(prompter)
     , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter)))
+    , mWizardAnswers(std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer))
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, mPaneStatistics, &mainCommandBar))
     , mInterviewWindow(std::make_unique<InterviewWindow>())
@@ -462,9 +463,6 @@ void QuorvexerServices::applicationEnvironment()
     keep([before = setHelpViewer(&HelpWindow_Viewer())] { setHelpViewer(before); });
     // The spelling settings are applied to the program's spelling checker.
     keep([before = setSpellingComponent(&SpellChecker_Component())] { setSpellingComponent(before); });
-    // The answers of the last wizard run, for the code below the wizard engine.
-    keepTable(wizardAnswerLookup());
-    wizardAnswerLookup() = &Wizard_LookUpAnswer;
 }
 
 // --- model, answers, questions, matrix, webgen, styledtext ------------------------------------
@@ -969,7 +967,7 @@ PanelAdminServices QuorvexerServices::panelAdminServices() const
 
 std::function<void(const PresentationContext&, VlmSurvey&)> QuorvexerServices::newPresentationWizard() const
 {
-    return AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices(mWizardWindow));
+    return AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices(mWizardWindow, mWizardAnswers));
 }
 
 PresentationWindowServices QuorvexerServices::presentationWindowServices() const
@@ -980,7 +978,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
         .prompter = &mPrompts,
         .wizard = newPresentationWizard(),
-        .wizards = AnalysisWizards_WindowServices(mWizardWindow),
+        .wizards = AnalysisWizards_WindowServices(mWizardWindow, mWizardAnswers),
         .promptLocation =
             [this](bool local) {
                 return local ? frmDataLocationDlg::Af_PromptLocation(

@@ -29,6 +29,7 @@ struct HandheldEntries;
 class IPaneStatistics;
 class InterviewWindow;
 class InvitationPane;
+class LastWizardAnswers;
 class LibraryDialog;
 struct InvitationServices;
 struct PanelAdminServices;
@@ -116,6 +117,9 @@ private:
     Prompter& mPrompts;
     // What every run of the wizard window is made with: its boxes go to mPrompts.
     std::shared_ptr<const WizardWindowServices> mWizardWindow;
+    // The answers of the wizard window's most recent run (the wizard engine's), for the analysis
+    // wizards and the slides they build.
+    std::shared_ptr<const LastWizardAnswers> mWizardAnswers;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;

@@ -1,9 +1,9 @@
 #include "appenv/ResRpt_WizardAnswerOrDefault.h"
 
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 
-QString ResRpt_WizardAnswerOrDefault(const QString& name, const QString& defaultValue)
+QString ResRpt_WizardAnswerOrDefault(const LastWizardAnswers& wizard, const QString& name, const QString& defaultValue)
 {
-    const QString answer = WizardAnswer(name, 1);
+    const QString answer = wizard.text(name);
     return answer.isEmpty() ? defaultValue : answer;
 }

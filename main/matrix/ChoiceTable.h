@@ -158,10 +158,10 @@ public:
     // Result slides (MatrixSlides.cpp), by XmlType: a chart and a table slide with one row per
     // topic, and one banner slide per topic. Another XmlType adds nothing and is reported as an
     // illegal case. IncludeTextSlides is not used.
-    void AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title,
-        bool IncludeTextSlides) override;
-    void AddBannerSlide(
-        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics) override;
+    void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, const CoreCollection& Topics,
+        const QString& Title, bool IncludeTextSlides) override;
+    void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& FilterCollection, const CoreCollection& Topics) override;
     // Wizard language and server-side markup (MatrixWizLang.cpp, MatrixOstrunML.cpp). A
     // "multiple" group writes neither; its wizard steps are reported as not supported (number 0,
     // "GenerateWizLang"). Wizard: one step per cell with the choices and "A:CHOOSEONE", or on the
@@ -210,18 +210,21 @@ private:
 
     // Result slides (MatrixSlides.cpp). Each reports its failures under "ChoiceTable." and its
     // name and stops: the slides added before stay, the one being built is dropped.
-    void AddSingleChoiceSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title);
-    void AddMultipleChoiceSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title);
-    void AddSingleChoiceBannerSlide(
-        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics);
+    void AddSingleChoiceSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& Topics, const QString& Title);
+    void AddMultipleChoiceSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& Topics, const QString& Title);
+    void AddSingleChoiceBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& FilterCollection, const CoreCollection& Topics);
     void AddMultipleChoiceBannerSlide(
         CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics);
     // The slides' title: String_FromHTM of Title, " - " and the category as plain text, or the
     // group's column letter when it has no category.
     QString slideTitle(const QString& Title) const;
-    // The opening lines of a chart slide (chart and table elements) or of a table slide.
-    void appendChoiceSlideHead(
-        CoreStringBuilder& slide, const QString& title, const QString& parentHeading, bool chart);
+    // The opening lines of a chart slide (chart and table elements; its type the wizard's answer)
+    // or of a table slide.
+    void appendChoiceSlideHead(const LastWizardAnswers& Wizard, CoreStringBuilder& slide, const QString& title,
+        const QString& parentHeading, bool chart);
     // The cell of a topic and a choice in a multiple group.
     QString runningCellField(int topic, int choice, int choiceCount);
 

@@ -58,26 +58,28 @@ const std::shared_ptr<ITableElement>& groupAt(const TableElementList& groups, in
 // ---------------------------------------------------------------------------------------------
 // The matrix
 
-void QMatrix::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
+void QMatrix::AddSlide(
+    const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
 {
     const QString title = UseBodyForTitle ? DisplayText() : QStringLiteral("Question ") + Heading();
     const std::shared_ptr<TableElementList>& groups = TableElements();
     for (int i = 1; i <= groups->Count(); ++i)
-        groupAt(*groups, i)->AddSlide(SlideCollection, *Topics(), title, IncludeTextSlides);
+        groupAt(*groups, i)->AddSlide(Wizard, SlideCollection, *Topics(), title, IncludeTextSlides);
 }
 
-void QMatrix::AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
+void QMatrix::AddBannerSlide(
+    const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
 {
     const std::shared_ptr<TableElementList>& groups = TableElements();
     for (int i = 1; i <= groups->Count(); ++i)
-        groupAt(*groups, i)->AddBannerSlide(SlideCollection, FilterCollection, *Topics());
+        groupAt(*groups, i)->AddBannerSlide(Wizard, SlideCollection, FilterCollection, *Topics());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Text group: a frequency and a verbatim slide per topic
 
-void TextTable::AddSlide(
-    CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title, bool IncludeTextSlides)
+void TextTable::AddSlide(const LastWizardAnswers&, CoreCollection& SlideCollection, const CoreCollection& Topics,
+    const QString& Title, bool IncludeTextSlides)
 {
     if (!IncludeTextSlides)
         return;
@@ -101,21 +103,22 @@ void TextTable::AddSlide(
 // ---------------------------------------------------------------------------------------------
 // Choice group
 
-void ChoiceTable::AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title, bool)
+void ChoiceTable::AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+    const CoreCollection& Topics, const QString& Title, bool)
 {
     if (mXmlType == QLatin1String("single"))
-        AddSingleChoiceSlide(SlideCollection, Topics, Title);
+        AddSingleChoiceSlide(Wizard, SlideCollection, Topics, Title);
     else if (mXmlType == QLatin1String("multiple"))
-        AddMultipleChoiceSlide(SlideCollection, Topics, Title);
+        AddMultipleChoiceSlide(Wizard, SlideCollection, Topics, Title);
     else
         Debug_IllegalCase(0, QStringLiteral("AddSlide"));
 }
 
-void ChoiceTable::AddBannerSlide(
-    CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics)
+void ChoiceTable::AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+    const CoreCollection& FilterCollection, const CoreCollection& Topics)
 {
     if (mXmlType == QLatin1String("single"))
-        AddSingleChoiceBannerSlide(SlideCollection, FilterCollection, Topics);
+        AddSingleChoiceBannerSlide(Wizard, SlideCollection, FilterCollection, Topics);
     else if (mXmlType == QLatin1String("multiple"))
         AddMultipleChoiceBannerSlide(SlideCollection, FilterCollection, Topics);
     else
@@ -130,12 +133,12 @@ QString ChoiceTable::slideTitle(const QString& Title) const
     return Title + QStringLiteral(" - ") + groupLabel;
 }
 
-void ChoiceTable::appendChoiceSlideHead(
-    CoreStringBuilder& slide, const QString& title, const QString& parentHeading, bool chart)
+void ChoiceTable::appendChoiceSlideHead(const LastWizardAnswers& Wizard, CoreStringBuilder& slide, const QString& title,
+    const QString& parentHeading, bool chart)
 {
     if (chart) {
-        const QString chartType
-            = ResRpt_WizardAnswerOrDefault(QStringLiteral("RepeatedScaleCht"), QStringLiteral("STACKED COLUMN"));
+        const QString chartType = ResRpt_WizardAnswerOrDefault(
+            Wizard, QStringLiteral("RepeatedScaleCht"), QStringLiteral("STACKED COLUMN"));
         slide.AppendLine(QStringLiteral("<slide><chart type=") + q(chartType) + QStringLiteral(" top=")
             + slideAttribute(title) + QStringLiteral(" right=") + slideAttribute(parentOrThrow()->DisplayText())
             + QStringLiteral(">"));
@@ -147,8 +150,8 @@ void ChoiceTable::appendChoiceSlideHead(
         QStringLiteral(" title=") + slideAttribute(title) + QStringLiteral(" heading=") + q(parentHeading) + u'>');
 }
 
-void ChoiceTable::AddSingleChoiceSlide(
-    CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title)
+void ChoiceTable::AddSingleChoiceSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+    const CoreCollection& Topics, const QString& Title)
 {
     guarded(QStringLiteral("ChoiceTable.AddSingleChoiceSlide"), [&] {
         const QString title = slideTitle(Title);
@@ -168,7 +171,7 @@ void ChoiceTable::AddSingleChoiceSlide(
         };
 
         CoreStringBuilder chart;
-        appendChoiceSlideHead(chart, title, parentHeading, true);
+        appendChoiceSlideHead(Wizard, chart, title, parentHeading, true);
         chart.AppendLine(choiceHeader + QStringLiteral("</tr>"));
         for (int n = 1; n <= Topics.Count(); ++n) {
             // The chart's row label is the topic as the reader sees it, encoded for the element.
@@ -180,7 +183,7 @@ void ChoiceTable::AddSingleChoiceSlide(
         SlideCollection.Add(chart.Text());
 
         CoreStringBuilder table;
-        appendChoiceSlideHead(table, title, parentHeading, false);
+        appendChoiceSlideHead(Wizard, table, title, parentHeading, false);
         table.AppendLine(choiceHeader
             + QStringLiteral(
                 "<th stat=cnt format=\"0\">Not Answered</th><th stat=cnt format=\"0\">Not Asked</th></tr>"));
@@ -204,8 +207,8 @@ QString ChoiceTable::runningCellField(int topic, int choice, int choiceCount)
     return cellFieldName((topic - 1) * choiceCount + choice);
 }
 
-void ChoiceTable::AddMultipleChoiceSlide(
-    CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title)
+void ChoiceTable::AddMultipleChoiceSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+    const CoreCollection& Topics, const QString& Title)
 {
     guarded(QStringLiteral("ChoiceTable.AddMultipleChoiceSlide"), [&] {
         const QString title = slideTitle(Title);
@@ -227,21 +230,21 @@ void ChoiceTable::AddMultipleChoiceSlide(
         }
 
         CoreStringBuilder chart;
-        appendChoiceSlideHead(chart, title, parentHeading, true);
+        appendChoiceSlideHead(Wizard, chart, title, parentHeading, true);
         chart.Append(rows);
         chart.AppendLine(QStringLiteral("</table></chart></slide>"));
         SlideCollection.Add(chart.Text());
 
         CoreStringBuilder table;
-        appendChoiceSlideHead(table, title, parentHeading, false);
+        appendChoiceSlideHead(Wizard, table, title, parentHeading, false);
         table.Append(rows);
         table.AppendLine(QStringLiteral("</table></slide>"));
         SlideCollection.Add(table.Text());
     });
 }
 
-void ChoiceTable::AddSingleChoiceBannerSlide(
-    CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics)
+void ChoiceTable::AddSingleChoiceBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+    const CoreCollection& FilterCollection, const CoreCollection& Topics)
 {
     guarded(QStringLiteral("ChoiceTable.AddSingleChoiceBannerSlide"), [&] {
         const QString parentHeading = parentOrThrow()->XmlHeading();
@@ -260,7 +263,7 @@ void ChoiceTable::AddSingleChoiceBannerSlide(
                 slide.AppendLine(QStringLiteral("<tr><td>") + slideCleanLabel(choice->DisplayText())
                     + QStringLiteral("</td>") + cell.repeated(columns) + QStringLiteral("</tr>"));
             }
-            if (bannerNotAnsweredWanted()) {
+            if (bannerNotAnsweredWanted(Wizard)) {
                 const QString cell = QStringLiteral("<td choice=") + q(0) + QStringLiteral(" field=") + field
                     + QStringLiteral(">NA</td>");
                 slide.AppendLine(

@@ -183,9 +183,11 @@ public:
     // with the matrix's topics and, for AddSlide, the title (the question text with
     // UseBodyForTitle, else "Question " and the heading). Errors go to the caller, which reports
     // them. A matrix gives no banner columns.
-    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
-    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
-    void AddToBannerMatrix(QString&, QString&, QString&) override { }
+    void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
+        bool IncludeTextSlides) override;
+    void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(const LastWizardAnswers&, QString&, QString&, QString&) override { }
     // Wizard language and server-side markup (MatrixWizLang.cpp, MatrixOstrunML.cpp): each goes
     // to the column groups in column order, the wizard steps with the questionnaire's validation
     // messages. Wizard failures are reported as "QMatrix.GenerateWizLang"; the markup's go to the

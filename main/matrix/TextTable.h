@@ -93,9 +93,12 @@ public:
     // Result slides (MatrixSlides.cpp): with IncludeTextSlides a frequency and a verbatim slide
     // per topic, titled Title & " - " & the topic. Failures are reported as
     // "TextTable.AddSlide"; the slides added before stay. No banner slides.
-    void AddSlide(CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title,
-        bool IncludeTextSlides) override;
-    void AddBannerSlide(CoreCollection&, const CoreCollection&, const CoreCollection&) override { }
+    void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, const CoreCollection& Topics,
+        const QString& Title, bool IncludeTextSlides) override;
+    void AddBannerSlide(
+        const LastWizardAnswers&, CoreCollection&, const CoreCollection&, const CoreCollection&) override
+    {
+    }
     // Wizard language (MatrixWizLang.cpp): one step per cell with "A:FILLONEBLANK" (handheld
     // "A:ESSAYQUESTION"), or on the handheld with Layout 0 one step for the group with one "T:"
     // line per topic and "A:FILLINTHEBLANK". Failures are reported as "TextTable.GenerateWizLang".

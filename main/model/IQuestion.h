@@ -22,6 +22,7 @@
 class CoreCollection;
 class CoreStringBuilder;
 class FieldDictionary;
+class LastWizardAnswers;
 class TextDictionary;
 
 class IQuestion {
@@ -53,11 +54,18 @@ public:
     // 8. Reads an older command line that gives choices specify text fields.
     virtual void AddSpecified(const QString& Choices) = 0;
     // 9. Appends the banner slide markup; FilterCollection holds one text per banner column.
-    virtual void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) = 0;
-    // 10. Appends the result slide markup.
-    virtual void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) = 0;
-    // 11. Adds the question to a banner table.
-    virtual void AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses) = 0;
+    // Wizard: the answers of the presentation wizard that asked for the slides.
+    virtual void AddBannerSlide(
+        const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
+        = 0;
+    // 10. Appends the result slide markup, as the wizard's answers choose.
+    virtual void AddSlide(
+        const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
+        = 0;
+    // 11. Adds the question to a banner table, as the wizard's answers choose.
+    virtual void AddToBannerMatrix(
+        const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses)
+        = 0;
     // 12. Appends the data-dictionary statements of the question's fields; Index is the running
     // row number.
     virtual void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) = 0;

@@ -18,6 +18,7 @@
 class CoreCollection;
 class CoreStringBuilder;
 class FieldDictionary;
+class LastWizardAnswers;
 class TextDictionary;
 class XmlDocument;
 
@@ -50,15 +51,15 @@ public:
 
     // 1.
     virtual void AddFieldData(FieldCatalogue& FieldData) = 0;
-    // 2. Topics: the matrix's topic texts in row order.
-    virtual void AddBannerSlide(
-        CoreCollection& SlideCollection, const CoreCollection& FilterCollection, const CoreCollection& Topics)
+    // 2. Topics: the matrix's topic texts in row order; Wizard: the presentation wizard's answers.
+    virtual void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& FilterCollection, const CoreCollection& Topics)
         = 0;
     // 3. Takes settings over from the group of the same name in the previous parse.
     virtual void AddProperties(ITableElement& OldElement) = 0;
     // 4.
-    virtual void AddSlide(
-        CoreCollection& SlideCollection, const CoreCollection& Topics, const QString& Title, bool IncludeTextSlides)
+    virtual void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& Topics, const QString& Title, bool IncludeTextSlides)
         = 0;
     // 5. Index is the running row number.
     virtual void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) = 0;

@@ -7,6 +7,7 @@
 #include "wizard/WizardWindowServices.h"
 
 #include <QFileInfo>
+#include <utility>
 
 bool AnalysisWizards_RunInWindow(const WizardWindowServices& wizard, const QString& script, const QString& answers)
 {
@@ -22,12 +23,14 @@ bool AnalysisWizards_RunInWindow(const WizardWindowServices& wizard, const QStri
     });
 }
 
-AnalysisWizardServices AnalysisWizards_WindowServices(std::shared_ptr<const WizardWindowServices> wizard)
+AnalysisWizardServices AnalysisWizards_WindowServices(
+    std::shared_ptr<const WizardWindowServices> wizard, std::shared_ptr<const LastWizardAnswers> lastAnswers)
 {
     AnalysisWizardServices services;
     services.runWizard = [wizard](const QString& script, const QString& answers) {
         return AnalysisWizards_RunInWindow(*wizard, script, answers);
     };
+    services.answers = std::move(lastAnswers);
     return services;
 }
 

@@ -17,9 +17,10 @@ struct WizardWindowServices;
 // failure is logged; the run still counts as finished). True when the user finished the run.
 bool AnalysisWizards_RunInWindow(const WizardWindowServices& wizard, const QString& script, const QString& answers);
 
-// The wizards' services over the wizard window (made with the services handed in) and today's
-// date.
-AnalysisWizardServices AnalysisWizards_WindowServices(std::shared_ptr<const WizardWindowServices> wizard);
+// The wizards' services over the wizard window (made with the services handed in), the answers
+// of its most recent run and today's date.
+AnalysisWizardServices AnalysisWizards_WindowServices(
+    std::shared_ptr<const WizardWindowServices> wizard, std::shared_ptr<const LastWizardAnswers> lastAnswers);
 
 // What a new presentation of a survey runs: the automatic presentation with the services, the
 // slides computed in a report run of their own.

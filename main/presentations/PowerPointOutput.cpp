@@ -1,7 +1,7 @@
 // The slide show output of presentations.
 #include "presentations/PowerPointOutput.h"
 
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
@@ -142,21 +142,22 @@ void PowerPoint_PresentWith(
     guarded(QStringLiteral("POWERPOINT.PowerPoint_PresentWith"), [&] {
         if (!services.wizards.runWizard || !services.wizards.runWizard(services.script, services.answers))
             return;
-        const bool titlesFromText = WizardAnswer(QStringLiteral("ChartTitle"), 2).trimmed().toDouble() == 1;
-        const int slideChoice = WizardAnswer(QStringLiteral("SlideChoice"), 2).trimmed().toInt();
-        const bool verbatims = WizardAnswer(QStringLiteral("Verbatims"), 2).trimmed().toDouble() != 0;
+        const LastWizardAnswers& answers = *services.wizards.answers;
+        const bool titlesFromText = answers.value(QStringLiteral("ChartTitle")).trimmed().toDouble() == 1;
+        const int slideChoice = answers.value(QStringLiteral("SlideChoice")).trimmed().toInt();
+        const bool verbatims = answers.value(QStringLiteral("Verbatims")).trimmed().toDouble() != 0;
         std::optional<QStringList> evaluated;
         {
             AppProgress window(QStringLiteral("Presentation"), QStringLiteral("Generating Slide Data..."), true);
             PowerPointProgress progress;
             progress.set = [&](double fraction) { window.step(int64_t(fraction * 1000), 1000); };
             progress.cancelled = [&] { return window.cancelled(); };
-            evaluated = PowerPoint_SurveySlides(survey, run, titlesFromText, verbatims, progress);
+            evaluated = PowerPoint_SurveySlides(answers, survey, run, titlesFromText, verbatims, progress);
         }
         if (!evaluated)
             return;
         PowerPointOverview overview;
-        overview.title = WizardAnswer(QStringLiteral("Title"), 1);
+        overview.title = answers.text(QStringLiteral("Title"));
         overview.recordCount = PowerPoint_RecordCount(survey);
         overview.date = services.wizards.today ? services.wizards.today() : QDate::currentDate();
         PowerPoint_SaveAsPPT(prompter, QString(), *evaluated, true, overview,

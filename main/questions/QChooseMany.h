@@ -32,9 +32,12 @@ public:
     // field, then the choice list's specify slides; one banner slide; one banner column per
     // choice. Failures are reported under "QChooseMany." and the operation's name; what was
     // added before stays.
-    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
-    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
-    void AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses) override;
+    void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
+        bool IncludeTextSlides) override;
+    void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(
+        const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses) override;
     // Test records (QuestionTestData.cpp): Equal distribution writes one of "1", "0" (and "" with
     // IncludeNotAsked) into every choice field of a record; Random distribution leaves one record
     // in ten out and draws "0" or "1" per choice for the others. Failures are reported as

@@ -31,9 +31,12 @@ public:
     // one banner slide, with a "Not Answered" row when the wizard answer "Responses" is "Yes".
     // AddToBannerMatrix: one banner column per choice (and "Not Answered" as above). Failures are
     // reported under "QChooseOne." and the operation's name; what was added before stays.
-    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
-    void AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection) override;
-    void AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses) override;
+    void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
+        bool IncludeTextSlides) override;
+    void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(
+        const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses) override;
     // Test records (QuestionTestData.cpp): the choices' answer codes, then "0" with
     // IncludeNotAnswered and "" with IncludeNotAsked, one per record into XmlHeading. A question
     // with no value at all is reported as "QChooseOne.AddTestData" and writes nothing.

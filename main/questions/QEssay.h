@@ -64,7 +64,8 @@ public:
 
     // Result slides (QuestionSlides.cpp): with IncludeTextSlides one text slide of the typed
     // answers. Failures are reported as "QEssay.AddSlide". No banner slide and no banner column.
-    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
+        bool IncludeTextSlides) override;
     // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
     // a string variable of 255 labelled with the body as stored; an empty or "[Not Answered]"
     // answer is written as "SPSS.Essay Missing".

@@ -99,7 +99,8 @@ public:
     // Result slides (QuestionSlides.cpp): with IncludeTextSlides a frequency slide and a
     // verbatim slide per field, in field order. Failures are reported as "QFillIn.AddSlide"; the
     // slides of the fields before stay. No banner slide and no banner column.
-    void AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides) override;
+    void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
+        bool IncludeTextSlides) override;
     // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
     // a numeric field keeps only numbers; each field defines and writes its own variable.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;

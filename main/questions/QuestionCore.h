@@ -19,8 +19,8 @@ public:
     // The owned property set, created when first read (never null); its Parent is this question.
     std::shared_ptr<QuestionProperties> Properties() override;
 
-    void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
-    void AddToBannerMatrix(QString&, QString&, QString&) override { }
+    void AddBannerSlide(const LastWizardAnswers&, CoreCollection&, const CoreCollection&) override { }
+    void AddToBannerMatrix(const LastWizardAnswers&, QString&, QString&, QString&) override { }
 
 protected:
     // This question as a shared reference; null while no shared_ptr holds it.

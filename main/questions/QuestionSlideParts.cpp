@@ -1,14 +1,14 @@
 #include "questions/QuestionSlideParts.h"
 
 #include "answers/SlideMarkup.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "host/CoreCollection.h"
 #include "host/CoreStringBuilder.h"
 #include "host/CoreStringUtil.h"
 
-bool bannerNotAnsweredWanted()
+bool bannerNotAnsweredWanted(const LastWizardAnswers& wizard)
 {
-    return WizardAnswer(QStringLiteral("Responses"), 1) == QLatin1String("Yes");
+    return wizard.text(QStringLiteral("Responses")) == QLatin1String("Yes");
 }
 
 void appendBannerHeader(CoreStringBuilder& slide, const CoreCollection& FilterCollection)

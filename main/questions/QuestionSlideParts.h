@@ -6,10 +6,11 @@
 
 class CoreCollection;
 class CoreStringBuilder;
+class LastWizardAnswers;
 
 // Whether banner slides and banner definitions get a "Not Answered" row or column: only when
 // answer 1 of the wizard question "Responses" is exactly "Yes" (letter case counts).
-bool bannerNotAnsweredWanted();
+bool bannerNotAnsweredWanted(const LastWizardAnswers& wizard);
 
 // Each banner column's header cell after "<tr><th>Choice</th>", then "</tr>", as one line. The
 // items of FilterCollection are the rest of a header cell (the quoted filter, ">" and the

@@ -64,11 +64,12 @@ void appendChartHead(CoreStringBuilder& slide, const QString& chartType, const Q
 // ---------------------------------------------------------------------------------------------
 // Choose one
 
-void QChooseOne::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
+void QChooseOne::AddSlide(
+    const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
 {
     guarded(QStringLiteral("QChooseOne.AddSlide"), [&] {
         const QString chartType
-            = ResRpt_WizardAnswerOrDefault(QStringLiteral("ChooseOneCht"), QStringLiteral("COLUMN"));
+            = ResRpt_WizardAnswerOrDefault(Wizard, QStringLiteral("ChooseOneCht"), QStringLiteral("COLUMN"));
         const QString title = slideTitle(*this, UseBodyForTitle);
         const QString xmlHeading = XmlHeading();
         const std::shared_ptr<ChoiceCollection> choices = Choices();
@@ -125,7 +126,8 @@ void QChooseOne::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle,
     });
 }
 
-void QChooseOne::AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
+void QChooseOne::AddBannerSlide(
+    const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
 {
     guarded(QStringLiteral("QChooseOne.AddBannerSlide"), [&] {
         const QString xmlHeading = XmlHeading();
@@ -141,7 +143,7 @@ void QChooseOne::AddBannerSlide(CoreCollection& SlideCollection, const CoreColle
             slide.AppendLine(QStringLiteral("<tr><td>") + slideCleanLabel(choice->DisplayText())
                 + QStringLiteral("</td>") + cell.repeated(columns) + QStringLiteral("</tr>"));
         }
-        if (bannerNotAnsweredWanted()) {
+        if (bannerNotAnsweredWanted(Wizard)) {
             const QString cell = QStringLiteral("<td choice=") + q(0) + QStringLiteral(" field=") + q(xmlHeading)
                 + QStringLiteral(">NA</td>");
             slide.AppendLine(
@@ -153,7 +155,8 @@ void QChooseOne::AddBannerSlide(CoreCollection& SlideCollection, const CoreColle
     });
 }
 
-void QChooseOne::AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses)
+void QChooseOne::AddToBannerMatrix(
+    const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses)
 {
     // Each column's three items are appended together, so that after a failure the three series
     // still describe the same columns.
@@ -168,7 +171,7 @@ void QChooseOne::AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QSt
             ChoiceText += label + kTab;
             Responses += value + kTab;
         }
-        if (bannerNotAnsweredWanted()) {
+        if (bannerNotAnsweredWanted(Wizard)) {
             ChoiceText += QStringLiteral("Not Answered") + kTab;
             QstHeading += xmlHeading + kTab;
             Responses += QStringLiteral("0") + kTab;
@@ -179,11 +182,12 @@ void QChooseOne::AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QSt
 // ---------------------------------------------------------------------------------------------
 // Choose many: every choice has a field of its own (XmlHeading_i) that holds 1 when chosen.
 
-void QChooseMany::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
+void QChooseMany::AddSlide(
+    const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
 {
     guarded(QStringLiteral("QChooseMany.AddSlide"), [&] {
         const QString chartType
-            = ResRpt_WizardAnswerOrDefault(QStringLiteral("ChooseAllCht"), QStringLiteral("COLUMN"));
+            = ResRpt_WizardAnswerOrDefault(Wizard, QStringLiteral("ChooseAllCht"), QStringLiteral("COLUMN"));
         const QString title = slideTitle(*this, UseBodyForTitle);
         const QString xmlHeading = XmlHeading();
         const std::shared_ptr<ChoiceCollection> choices = Choices();
@@ -222,7 +226,8 @@ void QChooseMany::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle
     });
 }
 
-void QChooseMany::AddBannerSlide(CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
+void QChooseMany::AddBannerSlide(
+    const LastWizardAnswers&, CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
 {
     guarded(QStringLiteral("QChooseMany.AddBannerSlide"), [&] {
         const QString xmlHeading = XmlHeading();
@@ -242,7 +247,8 @@ void QChooseMany::AddBannerSlide(CoreCollection& SlideCollection, const CoreColl
     });
 }
 
-void QChooseMany::AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QString& Responses)
+void QChooseMany::AddToBannerMatrix(
+    const LastWizardAnswers&, QString& ChoiceText, QString& QstHeading, QString& Responses)
 {
     guarded(QStringLiteral("QChooseMany.AddToBannerMatrix"), [&] {
         const QString xmlHeading = XmlHeading();
@@ -259,7 +265,8 @@ void QChooseMany::AddToBannerMatrix(QString& ChoiceText, QString& QstHeading, QS
 // ---------------------------------------------------------------------------------------------
 // Essay and fill-in: text slides of the typed answers, only when the wizard asked for them.
 
-void QEssay::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
+void QEssay::AddSlide(
+    const LastWizardAnswers&, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
 {
     if (!IncludeTextSlides)
         return;
@@ -269,7 +276,8 @@ void QEssay::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, boo
     });
 }
 
-void QFillIn::AddSlide(CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
+void QFillIn::AddSlide(
+    const LastWizardAnswers&, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
 {
     if (!IncludeTextSlides)
         return;

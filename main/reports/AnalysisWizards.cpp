@@ -2,7 +2,7 @@
 
 #include "answers/SlideMarkup.h"
 #include "appenv/ApplicationData.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "datastores/VlmSurvey.h"
 #include "files/fg_GridText.h"
 #include "host/AppCon.h"
@@ -158,14 +158,15 @@ void Preso_VodoDodezor(
         if (!wizards.runWizard(script, writableReserved(p, QStringLiteral("autopres.wzf"))))
             return;
         WaitCursor wait;
-        const bool titlesFromText = WizardAnswer(QStringLiteral("ChartTitle"), 2).trimmed() == QLatin1String("1");
-        const int slideChoice = WizardAnswer(QStringLiteral("SlideChoice"), 2).trimmed().toInt();
-        const QString verbatims = WizardAnswer(QStringLiteral("Verbatims"), 2).trimmed();
-        const QString title = WizardAnswer(QStringLiteral("Title"), 1);
+        const LastWizardAnswers& answers = *wizards.answers;
+        const bool titlesFromText = answers.value(QStringLiteral("ChartTitle")).trimmed() == QLatin1String("1");
+        const int slideChoice = answers.value(QStringLiteral("SlideChoice")).trimmed().toInt();
+        const QString verbatims = answers.value(QStringLiteral("Verbatims")).trimmed();
+        const QString title = answers.text(QStringLiteral("Title"));
 
         Questionnaire& questionnaire = questionnaireOf(survey);
         CoreCollection slides;
-        ResRpt_GenXMLSlides(slides, questionnaire, titlesFromText, !verbatims.isEmpty() && verbatims != u'0');
+        ResRpt_GenXMLSlides(answers, slides, questionnaire, titlesFromText, !verbatims.isEmpty() && verbatims != u'0');
 
         if (Preso_ReadyForAppend(p) == 0) {
             const int64_t records = survey.DataConnection() ? survey.DataConnection()->GetRecordCount() : 0;
@@ -206,13 +207,14 @@ void Preso_BannerWizard(
             return;
         if (!wizards.runWizard(script, QString()))
             return;
-        AppCon_SetVal(kNotAnsweredSetting, WizardAnswer(QStringLiteral("Responses"), 1));
-        Preso_BuildBannerSlides(p, run, survey, WizardAnswer(QStringLiteral("Banners"), 2), banners);
+        const LastWizardAnswers& answers = *wizards.answers;
+        AppCon_SetVal(kNotAnsweredSetting, answers.text(QStringLiteral("Responses")));
+        Preso_BuildBannerSlides(p, answers, run, survey, answers.value(QStringLiteral("Banners")), banners);
     });
 }
 
-void Preso_BuildBannerSlides(const PresentationContext& p, ReportRun& run, VlmSurvey& survey, const QString& answer,
-    const CoreCollection& candidates)
+void Preso_BuildBannerSlides(const PresentationContext& p, const LastWizardAnswers& wizard, ReportRun& run,
+    VlmSurvey& survey, const QString& answer, const CoreCollection& candidates)
 {
     guarded(QStringLiteral("Preso_BuildBannerSlides"), [&] {
         WaitCursor wait;
@@ -223,11 +225,11 @@ void Preso_BuildBannerSlides(const PresentationContext& p, ReportRun& run, VlmSu
             const int i = index.trimmed().toInt(&ok);
             if (!ok)
                 throw AppError(13, QStringLiteral("No index: ") + index);
-            candidateQuestion(questionnaire, candidates, i)->AddToBannerMatrix(choices, headings, values);
+            candidateQuestion(questionnaire, candidates, i)->AddToBannerMatrix(wizard, choices, headings, values);
         }
         const int16_t r = Preso_ReadyForAppend(p);
         CoreCollection slides;
-        ResRpt_GenBannerSlides(questionnaire, slides, bannerText(choices, headings, values));
+        ResRpt_GenBannerSlides(wizard, questionnaire, slides, bannerText(choices, headings, values));
         Preso_InsXMLSlds(p, run, survey, slides, SlideInsertion::Every);
         if (p.state().SlideCount > r)
             Preso_DspSld(p, int16_t(r + 1), true, false);
@@ -255,27 +257,28 @@ void Preso_CrossTabWizard(
             return;
         if (!wizards.runWizard(script, QString()))
             return;
-        AppCon_SetVal(kNotAnsweredSetting, WizardAnswer(QStringLiteral("Responses"), 1));
-        Preso_BuildCrosstabSlide(p, run, survey, WizardAnswer(QStringLiteral("Banners"), 2), banners,
-            WizardAnswer(QStringLiteral("Cross Tabs"), 2), crosstabs);
+        const LastWizardAnswers& answers = *wizards.answers;
+        AppCon_SetVal(kNotAnsweredSetting, answers.text(QStringLiteral("Responses")));
+        Preso_BuildCrosstabSlide(p, answers, run, survey, answers.value(QStringLiteral("Banners")), banners,
+            answers.value(QStringLiteral("Cross Tabs")), crosstabs);
     });
 }
 
-void Preso_BuildCrosstabSlide(const PresentationContext& p, ReportRun& run, VlmSurvey& survey,
-    const QString& bannerAnswer, const CoreCollection& bannerCandidates, const QString& crosstabAnswer,
-    const CoreCollection& crosstabCandidates)
+void Preso_BuildCrosstabSlide(const PresentationContext& p, const LastWizardAnswers& wizard, ReportRun& run,
+    VlmSurvey& survey, const QString& bannerAnswer, const CoreCollection& bannerCandidates,
+    const QString& crosstabAnswer, const CoreCollection& crosstabCandidates)
 {
     guarded(QStringLiteral("Preso_BuildCrosstabSlide"), [&] {
         WaitCursor wait;
         Questionnaire& questionnaire = questionnaireOf(survey);
         QString choices, headings, values;
         candidateQuestion(questionnaire, bannerCandidates, String_LeftUpTo(bannerAnswer, QStringLiteral("|")).toInt())
-            ->AddToBannerMatrix(choices, headings, values);
+            ->AddToBannerMatrix(wizard, choices, headings, values);
         const std::shared_ptr<IQuestion> question = candidateQuestion(
             questionnaire, crosstabCandidates, String_LeftUpTo(crosstabAnswer, QStringLiteral("|")).toInt());
         const int16_t r = Preso_ReadyForAppend(p);
         CoreCollection slides;
-        ResRpt_GenCrosstabSlide(*question, slides, bannerText(choices, headings, values));
+        ResRpt_GenCrosstabSlide(wizard, *question, slides, bannerText(choices, headings, values));
         Preso_InsXMLSlds(p, run, survey, slides, SlideInsertion::Every);
         if (p.state().SlideCount > r)
             Preso_DspSld(p, int16_t(r + 1), true, false);
@@ -301,8 +304,8 @@ QString ResRpt_RegressionWiz(const PresentationContext& p, VlmSurvey& survey, co
             result = QStringLiteral("Canceled");
             return;
         }
-        const QString independent = WizardAnswer(QStringLiteral("IndependentVbl"), 1);
-        const QString dependent = WizardAnswer(QStringLiteral("DependentVbl"), 1);
+        const QString independent = wizards.answers->text(QStringLiteral("IndependentVbl"));
+        const QString dependent = wizards.answers->text(QStringLiteral("DependentVbl"));
         const std::shared_ptr<IDataConnection>& store = survey.DataConnection();
         if (!store)
             throw AppError(91, QStringLiteral("The survey has no response store."));

@@ -1,9 +1,9 @@
 // The analysis wizards of a presentation: the automatic presentation (a title slide for a new
 // presentation and the slides of every question), banner slides, a crosstab slide, the
 // regression slide of two questions and the gap-analysis slides of matrix questions. Each asks its
-// questions through a wizard script, reads the answers by question name (WizardAnswer, the
-// answers of the most recent run) and appends the slides it generates after the last slide; a new
-// presentation's blank slide is replaced.
+// questions through a wizard script, reads the answers by question name (the answers of the most
+// recent run, handed in with the wizard window) and appends the slides it generates after the last
+// slide; a new presentation's blank slide is replaced.
 //
 // The scripts written here go to the user's reserved folder: "banner.wzu" (banner and crosstab
 // runs) and "regressn.wzu" with its answers "regressn.wzf". The automatic presentation's script
@@ -20,16 +20,20 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class LastWizardAnswers;
 class PresentationContext;
 class ReportRun;
 class VlmSurvey;
 
-// What the wizards take from the program: running a wizard window.
+// What the wizards take from the program: running a wizard window and reading its answers.
 struct AnalysisWizardServices {
     // Runs the script with the answers of the file preloaded (when it exists) and keeps the
     // answers there after Finish; true when the user finished it.
     std::function<bool(const QString& script, const QString& answers)> runWizard;
+    // The answers of the wizard's most recent run, which also choose what the slides show.
+    std::shared_ptr<const LastWizardAnswers> answers;
     // Today, for the title slide.
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 };
@@ -56,15 +60,16 @@ void Preso_VodoDodezor(
 // NotAnswered in Banners".
 void Preso_BannerWizard(
     const PresentationContext& p, ReportRun& run, VlmSurvey& survey, const AnalysisWizardServices& wizards);
-// The banner slides for the answer value (indexes separated by "|", 0 the first candidate).
-void Preso_BuildBannerSlides(const PresentationContext& p, ReportRun& run, VlmSurvey& survey, const QString& answer,
-    const CoreCollection& candidates);
+// The banner slides for the answer value (indexes separated by "|", 0 the first candidate), as
+// the wizard's other answers choose.
+void Preso_BuildBannerSlides(const PresentationContext& p, const LastWizardAnswers& wizard, ReportRun& run,
+    VlmSurvey& survey, const QString& answer, const CoreCollection& candidates);
 // One crosstab slide: a question (any number of choices) under a banner question.
 void Preso_CrossTabWizard(
     const PresentationContext& p, ReportRun& run, VlmSurvey& survey, const AnalysisWizardServices& wizards);
-void Preso_BuildCrosstabSlide(const PresentationContext& p, ReportRun& run, VlmSurvey& survey,
-    const QString& bannerAnswer, const CoreCollection& bannerCandidates, const QString& crosstabAnswer,
-    const CoreCollection& crosstabCandidates);
+void Preso_BuildCrosstabSlide(const PresentationContext& p, const LastWizardAnswers& wizard, ReportRun& run,
+    VlmSurvey& survey, const QString& bannerAnswer, const CoreCollection& bannerCandidates,
+    const QString& crosstabAnswer, const CoreCollection& crosstabCandidates);
 
 // Runs the regression wizard over the choose-one questions and gives "Independent Question" TAB
 // the answer CR LF "Dependent Question" TAB the answer CR LF CR LF and the regression table of

@@ -572,13 +572,13 @@ bool PowerPoint_CreatePresentation(Pptx::Presentation& presentation, const QStri
     return true;
 }
 
-std::optional<QStringList> PowerPoint_SurveySlides(
-    VlmSurvey& survey, ReportRun& run, bool titlesFromText, bool verbatims, const PowerPointProgress& progress)
+std::optional<QStringList> PowerPoint_SurveySlides(const LastWizardAnswers& wizard, VlmSurvey& survey, ReportRun& run,
+    bool titlesFromText, bool verbatims, const PowerPointProgress& progress)
 {
     if (!survey.GetQuestionnaire())
         throw AppError(Rt::ErrObjectNotSet, QStringLiteral("The survey has no questionnaire."));
     CoreCollection slides;
-    ResRpt_GenXMLSlides(slides, *survey.GetQuestionnaire(), titlesFromText, verbatims);
+    ResRpt_GenXMLSlides(wizard, slides, *survey.GetQuestionnaire(), titlesFromText, verbatims);
     const QStringList codes = slides.toStringList();
     QStringList evaluated;
     run.Begin();

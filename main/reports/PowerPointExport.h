@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class LastWizardAnswers;
 class ReportRun;
 class VlmSurvey;
 
@@ -88,8 +89,8 @@ QString PowerPoint_GapNumberText(double value);
 
 // The slides the report engine writes for every question of the survey, evaluated against its
 // responses in one run of the statistics engine; progress (already open) is set per slide and no
-// value is given when the user cancels.
-std::optional<QStringList> PowerPoint_SurveySlides(
-    VlmSurvey& survey, ReportRun& run, bool titlesFromText, bool verbatims, const PowerPointProgress& progress = {});
+// value is given when the user cancels. The wizard's answers choose the chart types.
+std::optional<QStringList> PowerPoint_SurveySlides(const LastWizardAnswers& wizard, VlmSurvey& survey, ReportRun& run,
+    bool titlesFromText, bool verbatims, const PowerPointProgress& progress = {});
 // The number of records of the survey's response store (0 without one).
 qint64 PowerPoint_RecordCount(VlmSurvey& survey);

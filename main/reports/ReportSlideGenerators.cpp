@@ -95,18 +95,20 @@ QString groupLabel(ITableElement& group)
 
 } // namespace
 
-void ResRpt_GenBannerSlides(Questionnaire& questionnaire, CoreCollection& slides, const QString& bannerText)
+void ResRpt_GenBannerSlides(
+    const LastWizardAnswers& wizard, Questionnaire& questionnaire, CoreCollection& slides, const QString& bannerText)
 {
     bannerSlides(QStringLiteral("ResRpt_GenBannerSlides"), bannerText, [&](const CoreCollection& banners) {
         for (const auto& entry : *questionnaire.Questions())
-            entry.item->AddBannerSlide(slides, banners);
+            entry.item->AddBannerSlide(wizard, slides, banners);
     });
 }
 
-void ResRpt_GenCrosstabSlide(IQuestion& question, CoreCollection& slides, const QString& bannerText)
+void ResRpt_GenCrosstabSlide(
+    const LastWizardAnswers& wizard, IQuestion& question, CoreCollection& slides, const QString& bannerText)
 {
     bannerSlides(QStringLiteral("ResRpt_GenCrosstabSlide"), bannerText,
-        [&](const CoreCollection& banners) { question.AddBannerSlide(slides, banners); });
+        [&](const CoreCollection& banners) { question.AddBannerSlide(wizard, slides, banners); });
 }
 
 std::optional<CoreCollection> ResRpt_ParseBanners(const QString& bannerText)
@@ -149,12 +151,13 @@ std::optional<CoreCollection> ResRpt_ParseBanners(const QString& bannerText)
     });
 }
 
-void ResRpt_GenXMLSlides(CoreCollection& slides, Questionnaire& questionnaire, bool titleFlag, bool verbatimsFlag)
+void ResRpt_GenXMLSlides(const LastWizardAnswers& wizard, CoreCollection& slides, Questionnaire& questionnaire,
+    bool titleFlag, bool verbatimsFlag)
 {
     guarded(QStringLiteral("ResRpt_GenXMLSlides"), [&] {
         for (const auto& entry : *questionnaire.Questions())
-            guarded(
-                QStringLiteral("ResRpt_GenXMLSlides"), [&] { entry.item->AddSlide(slides, titleFlag, verbatimsFlag); });
+            guarded(QStringLiteral("ResRpt_GenXMLSlides"),
+                [&] { entry.item->AddSlide(wizard, slides, titleFlag, verbatimsFlag); });
     });
 }
 

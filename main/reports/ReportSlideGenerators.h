@@ -20,15 +20,19 @@
 #include <optional>
 
 class IQuestion;
+class LastWizardAnswers;
 class Questionnaire;
 class StrList;
 
 // The banner slides of every question, in the questionnaire's order, over the columns of the
 // banner definition (ResRpt_ParseBanners). A definition that gives no collection is reported and
-// makes no slide; one without a usable column makes none either.
-void ResRpt_GenBannerSlides(Questionnaire& questionnaire, CoreCollection& slides, const QString& bannerText);
+// makes no slide; one without a usable column makes none either. The wizard's answers choose what
+// the slides show.
+void ResRpt_GenBannerSlides(
+    const LastWizardAnswers& wizard, Questionnaire& questionnaire, CoreCollection& slides, const QString& bannerText);
 // The banner slide of the one question, the same way.
-void ResRpt_GenCrosstabSlide(IQuestion& question, CoreCollection& slides, const QString& bannerText);
+void ResRpt_GenCrosstabSlide(
+    const LastWizardAnswers& wizard, IQuestion& question, CoreCollection& slides, const QString& bannerText);
 
 // The banner columns of a banner definition: caret codes decoded, lines separated by CR LF, cells
 // by tabs; line 1 the column titles, line 2 the response fields, lines 3 on the answers that make
@@ -39,9 +43,10 @@ void ResRpt_GenCrosstabSlide(IQuestion& question, CoreCollection& slides, const 
 // columns (an empty line, such as the one after a final CR LF, has none), after a report.
 std::optional<CoreCollection> ResRpt_ParseBanners(const QString& bannerText);
 
-// The slides of every question (IQuestion::AddSlide with the two flags), in order. A question
-// that fails is reported and the walk goes on with the next.
-void ResRpt_GenXMLSlides(CoreCollection& slides, Questionnaire& questionnaire, bool titleFlag, bool verbatimsFlag);
+// The slides of every question (IQuestion::AddSlide with the wizard's answers and the two flags),
+// in order. A question that fails is reported and the walk goes on with the next.
+void ResRpt_GenXMLSlides(const LastWizardAnswers& wizard, CoreCollection& slides, Questionnaire& questionnaire,
+    bool titleFlag, bool verbatimsFlag);
 
 // Fills the template's placeholders and appends its slides to the list. The question text has its
 // CR, LF and tabs as blanks and its double quotes as apostrophes; the title is that text when

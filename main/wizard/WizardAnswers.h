@@ -29,7 +29,8 @@ int16_t Qst_GetNum(const QString& QstNam);
 // Which 1: the answer text, 2: the answer value. "" for an unknown name and after a reported
 // failure.
 QString Wizard_GetAns(const QString& QstNam, int16_t Which);
-// Wizard_GetAns as the code below the engine asks for answers (wizardAnswerLookup()).
+// Wizard_GetAns as the code below the engine asks for answers (the lookup of LastWizardAnswers that
+// the program's composition root makes).
 QString Wizard_LookUpAnswer(const QString& QstNam, int Which);
 // Which 1 sets the answer text; 2 the answer value, only when Value is a plain decimal number.
 void Wizard_SetAns(const QString& QstNam, int16_t Which, const QString& Value);

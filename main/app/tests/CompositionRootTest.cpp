@@ -8,8 +8,8 @@
 #include "app/QuorvexerServices.h"
 
 #include "appenv/HtmlHelp.h"
+#include "appenv/LastWizardAnswers.h"
 #include "appenv/SpellingComponent.h"
-#include "appenv/WizardAnswerLookup.h"
 #include "datastores/DBImport.h"
 #include "datastores/SqlLogin.h"
 #include "dataview/DataViewCommands.h"
@@ -48,6 +48,8 @@
 #include "ruledialogs/AddressBookService.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebEnvironment.h"
+#include "wizard/WizardQuestion.h"
+#include "wizard/WizardScript.h"
 #include "wizard/WizardWindowServices.h"
 #include <QApplication>
 #include <QCoreApplication>
@@ -169,7 +171,6 @@ QStringList walk(bool empty)
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
 
     // The single hooks and installed objects.
-    w.note(QStringLiteral("wizardAnswerLookup"), wizardAnswerLookup());
     w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
     w.note(QStringLiteral("sqlTablePicker"), installedFunction(&setSqlTablePicker));
     w.note(QStringLiteral("recentFilesOpenDlg"), installedFunction(&setRecentFilesOpenDlg));
@@ -346,9 +347,15 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
         "clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText",
         registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText, clickMainTool,
         documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText);
-    WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, today);
+    WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, answers, today);
     EXPECT_EQ(unbound.found(), QStringList {});
     EXPECT_EQ(handedPrompter, &prompts);
+    // The wizards read the answers of the wizard engine, which the wizard window runs.
+    ASSERT_TRUE(wizards.answers);
+    const WizardTable before = wizardTable();
+    WizardScript_Parse(QStringLiteral("Q:Title\r\nA:TEXT\r\nV:My slides\r\n"), wizardTable());
+    EXPECT_EQ(wizards.answers->text(QStringLiteral("Title")), QStringLiteral("My slides"));
+    wizardTable() = before;
 }
 
 // The designers and the presentation windows share the program's one format painter (copied in

@@ -1,45 +1,47 @@
-#include "ScopedWizardAnswers.h"
+#include "FakeWizardAnswers.h"
 
 #include "appenv/ResRpt_WizardAnswerOrDefault.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 TEST(WizardAnswerOrDefault, EmptyAnswerGivesTheDefaultAnyOtherIsReturnedAsGiven)
 {
-    ScopedWizardAnswers answers;
+    FakeWizardAnswers answers;
     answers.set(QStringLiteral("ChooseOneCht"), QString(), QStringLiteral("2"));
     answers.set(QStringLiteral("ChooseAllCht"), QStringLiteral(" bar \"3d\""));
     answers.set(QStringLiteral("RepeatedScaleCht"), QStringLiteral(" "));
+    const LastWizardAnswers& wizard = answers.answers();
 
-    EXPECT_EQ(ResRpt_WizardAnswerOrDefault(QStringLiteral("ChooseOneCht"), QStringLiteral("COLUMN")),
+    EXPECT_EQ(ResRpt_WizardAnswerOrDefault(wizard, QStringLiteral("ChooseOneCht"), QStringLiteral("COLUMN")),
         QStringLiteral("COLUMN"));
-    EXPECT_EQ(ResRpt_WizardAnswerOrDefault(QStringLiteral("choosealLCHT"), QStringLiteral("COLUMN")),
+    EXPECT_EQ(ResRpt_WizardAnswerOrDefault(wizard, QStringLiteral("choosealLCHT"), QStringLiteral("COLUMN")),
         QStringLiteral(" bar \"3d\""));
     // A blank is an answer, not an empty one.
-    EXPECT_EQ(ResRpt_WizardAnswerOrDefault(QStringLiteral("RepeatedScaleCht"), QStringLiteral("STACKED COLUMN")),
+    EXPECT_EQ(
+        ResRpt_WizardAnswerOrDefault(wizard, QStringLiteral("RepeatedScaleCht"), QStringLiteral("STACKED COLUMN")),
         QStringLiteral(" "));
-    EXPECT_EQ(ResRpt_WizardAnswerOrDefault(QStringLiteral("NeverAsked"), QStringLiteral("X")), QStringLiteral("X"));
+    EXPECT_EQ(
+        ResRpt_WizardAnswerOrDefault(wizard, QStringLiteral("NeverAsked"), QStringLiteral("X")), QStringLiteral("X"));
+    // The text is answer 1, the value answer 2.
+    EXPECT_EQ(wizard.text(QStringLiteral("ChooseAllCht")), QStringLiteral(" bar \"3d\""));
+    EXPECT_EQ(wizard.value(QStringLiteral("ChooseOneCht")), QStringLiteral("2"));
+    EXPECT_EQ(wizard.value(QStringLiteral("ChooseAllCht")), QString());
 }
 
-TEST(WizardAnswerOrDefault, WithoutAnInstalledLookupEveryAnswerIsTheDefault)
+// Nothing falls back to empty answers: answers without a lookup are refused when made.
+TEST(WizardAnswerOrDefault, AnswersWithoutALookupAreRefused)
 {
-    auto previous = wizardAnswerLookup();
-    wizardAnswerLookup() = nullptr;
-    EXPECT_EQ(WizardAnswer(QStringLiteral("Responses"), 1), QString());
-    EXPECT_EQ(ResRpt_WizardAnswerOrDefault(QStringLiteral("ChooseOneCht"), QStringLiteral("COLUMN")),
-        QStringLiteral("COLUMN"));
-    wizardAnswerLookup() = previous;
+    EXPECT_THROW(LastWizardAnswers(LastWizardAnswers::Lookup()), std::invalid_argument);
 }
 
-TEST(WizardAnswerOrDefault, ScopedAnswersPutThePreviousLookupBack)
+// Each holder of answers reads its own: two sets side by side do not see each other.
+TEST(WizardAnswerOrDefault, TwoSetsOfAnswersStandSideBySide)
 {
-    auto previous = wizardAnswerLookup();
-    wizardAnswerLookup() = [](const QString&, int) { return QStringLiteral("outer"); };
-    {
-        ScopedWizardAnswers answers;
-        answers.set(QStringLiteral("Responses"), QStringLiteral("Yes"));
-        EXPECT_EQ(WizardAnswer(QStringLiteral("responses"), 1), QStringLiteral("Yes"));
-    }
-    EXPECT_EQ(WizardAnswer(QStringLiteral("Responses"), 1), QStringLiteral("outer"));
-    wizardAnswerLookup() = previous;
+    FakeWizardAnswers first;
+    first.set(QStringLiteral("Responses"), QStringLiteral("Yes"));
+    const LastWizardAnswers outer([](const QString&, int) { return QStringLiteral("outer"); });
+    EXPECT_EQ(first.answers().text(QStringLiteral("responses")), QStringLiteral("Yes"));
+    EXPECT_EQ(outer.text(QStringLiteral("Responses")), QStringLiteral("outer"));
+    EXPECT_EQ(first.reads(QStringLiteral("Responses")), 1);
 }

@@ -3,7 +3,7 @@
 #include "MatrixTestSupport.h"
 
 #include "answers/tests/SlideTestSupport.h"
-#include "appenv/tests/ScopedWizardAnswers.h"
+#include "appenv/tests/FakeWizardAnswers.h"
 #include "host/CoreStringUtil.h"
 #include "host/Debug.h"
 #include "textlib/StrList.h"
@@ -35,7 +35,7 @@ protected:
         return group;
     }
 
-    ScopedWizardAnswers mWizard;
+    FakeWizardAnswers mWizard;
 };
 
 // The text slides of topic n of group A ("Price", "Quality") under the title "Question 5".
@@ -174,7 +174,7 @@ TEST_F(MatrixSlides, AddSlideGoldenMarkup)
         clearDiagnostics();
         CoreCollection collection;
         collection.Add(QStringLiteral("earlier"));
-        c.question()->AddSlide(collection, c.useBody, c.include);
+        c.question()->AddSlide(mWizard.answers(), collection, c.useBody, c.include);
         EXPECT_EQ(slides(collection), QStringList { QStringLiteral("earlier") } + c.expected);
         EXPECT_EQ(diagnostics(), QString());
     }
@@ -191,10 +191,10 @@ TEST_F(MatrixSlides, RunningCellNumbersGoBeyondSixteenBits)
     auto m = rated(topics, { choiceGroup(QStringLiteral("multiple"), labels) });
     clearDiagnostics();
     CoreCollection collection;
-    m->AddSlide(collection, false, false);
+    m->AddSlide(mWizard.answers(), collection, false, false);
     CoreCollection filters;
     filters.Add(QStringLiteral("\"Q9=1|\">Young"));
-    m->AddBannerSlide(collection, filters);
+    m->AddBannerSlide(mWizard.answers(), collection, filters);
     ASSERT_EQ(collection.Count(), 2 + 200);
     EXPECT_TRUE(collection.Item(2).toString().endsWith(
         QLatin1String("<td stat=cnt choice=\"1\" field=\"Q5_A_40000\">NA</td></tr>\r\n</table></slide>\r\n")));
@@ -207,7 +207,7 @@ TEST_F(MatrixSlides, AGroupWithoutCategoryIsNamedByItsColumnLetter)
 {
     auto m = rated({ "Price" }, { textGroup(), goodBad(QString()) });
     CoreCollection collection;
-    m->AddSlide(collection, false, false);
+    m->AddSlide(mWizard.answers(), collection, false, false);
     ASSERT_EQ(collection.Count(), 2);
     EXPECT_TRUE(collection.Item(1).toString().startsWith(
         QLatin1String("<slide><chart type=\"STACKED COLUMN\" top=\"Question 5 - B\" right=\"Rate these\">\r\n"
@@ -278,7 +278,7 @@ TEST_F(MatrixSlides, BannerSlides)
         SCOPED_TRACE(c.name);
         mWizard.set(QStringLiteral("Responses"), QString::fromUtf8(c.responses));
         CoreCollection collection;
-        c.question()->AddBannerSlide(collection, c.filters);
+        c.question()->AddBannerSlide(mWizard.answers(), collection, c.filters);
         EXPECT_EQ(slides(collection), c.expected);
     }
 }
@@ -288,7 +288,7 @@ TEST_F(MatrixSlides, AMatrixGivesNoBannerColumns)
     mWizard.set(QStringLiteral("Responses"), QStringLiteral("Yes"));
     auto m = rated({ "Price" }, { goodBad(QString()) });
     QString labels = QStringLiteral("Old\t"), fields = QStringLiteral("Q1\t"), values = QStringLiteral("2\t");
-    m->AddToBannerMatrix(labels, fields, values);
+    m->AddToBannerMatrix(mWizard.answers(), labels, fields, values);
     EXPECT_EQ(labels, QStringLiteral("Old\t"));
     EXPECT_EQ(fields, QStringLiteral("Q1\t"));
     EXPECT_EQ(values, QStringLiteral("2\t"));
@@ -308,8 +308,8 @@ TEST_F(MatrixSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
     const auto all = [&](const QString& kind) {
         CoreCollection c;
         auto m = make(kind);
-        m->AddSlide(c, false, true);
-        m->AddBannerSlide(c, filters);
+        m->AddSlide(mWizard.answers(), c, false, true);
+        m->AddBannerSlide(mWizard.answers(), c, filters);
         return slides(c);
     };
     struct Case {
@@ -374,7 +374,7 @@ TEST_F(MatrixSlides, AHostileQuestionTextStaysInsideItsAttributes)
         const QString question = m->DisplayText();
         ASSERT_TRUE(question.startsWith(QStringLiteral("Rate \"A\" & B's > C\r\n"))) << question.toStdString();
         CoreCollection c;
-        m->AddSlide(c, true, true);
+        m->AddSlide(mWizard.answers(), c, true, true);
         const QStringList produced = slides(c);
         ASSERT_EQ(produced.size(), 4);
         // The text group's slides: the question text, then the topic.
@@ -406,8 +406,8 @@ TEST_F(MatrixSlides, FailuresAreReportedUnderTheGroupOperation)
         auto m = rated({ "Price" }, { group });
         clearDiagnostics();
         CoreCollection collection;
-        m->AddSlide(collection, false, true);
-        m->AddBannerSlide(collection, CoreCollection());
+        m->AddSlide(mWizard.answers(), collection, false, true);
+        m->AddBannerSlide(mWizard.answers(), collection, CoreCollection());
         EXPECT_EQ(collection.Count(), 0);
         EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("AddSlide"), 32766)));
         EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("AddBannerSlide"), 32766)));
@@ -436,9 +436,9 @@ TEST_F(MatrixSlides, FailuresAreReportedUnderTheGroupOperation)
             clearDiagnostics();
             CoreCollection collection;
             if (c.banner)
-                group->AddBannerSlide(collection, CoreCollection(), topics);
+                group->AddBannerSlide(mWizard.answers(), collection, CoreCollection(), topics);
             else
-                group->AddSlide(collection, topics, QStringLiteral("Question 5"), true);
+                group->AddSlide(mWizard.answers(), collection, topics, QStringLiteral("Question 5"), true);
             EXPECT_EQ(collection.Count(), 0);
             EXPECT_TRUE(diagnostics().contains(report(QString::fromLatin1(c.procedure), 91)));
         }
@@ -449,7 +449,7 @@ TEST_F(MatrixSlides, FailuresAreReportedUnderTheGroupOperation)
         mWizard.failOn(QStringLiteral("Responses"), 1);
         clearDiagnostics();
         CoreCollection collection;
-        m->AddBannerSlide(collection, CoreCollection());
+        m->AddBannerSlide(mWizard.answers(), collection, CoreCollection());
         ASSERT_EQ(collection.Count(), 1);
         EXPECT_TRUE(collection.Item(1).toString().startsWith(QLatin1String("<slide><table title=\"Banner Q5-Price\"")));
         EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("ChoiceTable.AddSingleChoiceBannerSlide"), 5)));
@@ -460,7 +460,7 @@ TEST_F(MatrixSlides, FailuresAreReportedUnderTheGroupOperation)
         auto m = rated({ "Price" }, { goodBad(QString()) });
         m->TableElements()->Add(nullptr);
         CoreCollection collection;
-        EXPECT_EQ(errorOf([&] { m->AddSlide(collection, false, false); }), 91);
+        EXPECT_EQ(errorOf([&] { m->AddSlide(mWizard.answers(), collection, false, false); }), 91);
         EXPECT_EQ(collection.Count(), 2);
     }
 }

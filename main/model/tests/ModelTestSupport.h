@@ -29,9 +29,9 @@ public:
     void AddFieldData(FieldCatalogue&) override { }
     void AddProperties(IQuestion&) override { }
     void AddSpecified(const QString&) override { }
-    void AddBannerSlide(CoreCollection&, const CoreCollection&) override { }
-    void AddSlide(CoreCollection&, bool, bool) override { }
-    void AddToBannerMatrix(QString&, QString&, QString&) override { }
+    void AddBannerSlide(const LastWizardAnswers&, CoreCollection&, const CoreCollection&) override { }
+    void AddSlide(const LastWizardAnswers&, CoreCollection&, bool, bool) override { }
+    void AddToBannerMatrix(const LastWizardAnswers&, QString&, QString&, QString&) override { }
     void AddDataDictionaryCmd(const QString&, CoreCollection&, int&) override { }
     bool AddTestData(IDataConnection&, const CoreCollection&, bool, bool, bool) override { return false; }
     std::shared_ptr<ChoiceCollection> Choices() override { return std::make_shared<ChoiceCollection>(); }

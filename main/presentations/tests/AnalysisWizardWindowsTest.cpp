@@ -8,7 +8,7 @@
 #include "reports/tests/SlideMarkupTestSupport.h"
 
 #include "appenv/ApplicationBranding.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
 #include "wizard/WizardAnswers.h"
@@ -35,7 +35,6 @@ protected:
         SlideTest::SurveyFixture::SetUp();
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         appData().Initialize();
-        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
         wizardTable().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // The installed script in an installation of the test's own, away from the user's
@@ -55,7 +54,6 @@ protected:
     {
         wizardTable().clear();
         wizardRun() = WizardRunParams();
-        wizardAnswerLookup() = mLookup;
         QLocale::setDefault(mLocale);
         mInstallation.reset();
         appData().Initialize();
@@ -85,7 +83,6 @@ protected:
     PresentationServices services { prompter, appData(), charts };
 
 private:
-    std::function<QString(const QString&, int)> mLookup;
     QLocale mLocale;
     std::optional<TestEnv::ScopedEnv> mInstallation;
 };
@@ -97,7 +94,8 @@ TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWiza
         std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
             .showAbout = [] {},
             .autoCorrect = [](QWidget*, int, const QString&) {},
-            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } })));
+            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } }),
+        std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer)));
     QStringList firstPage;
     whenWizard([&](frmWizard& w) {
         firstPage << w.lblQuestion->text();

@@ -4,7 +4,7 @@
 // wizard is not finished or the progress window is cancelled.
 #include "reports/tests/SlideMarkupTestSupport.h"
 
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "files/ZipArchive.h"
 #include "host/ScriptedProgress.h"
 #include "host/Win1252.h"
@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         SlideTest::SurveyFixture::SetUp();
-        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
         wizardTable().clear();
         services.script = QStringLiteral("autopres.wzu");
         services.answers = QStringLiteral("autopres.wzf");
@@ -37,6 +36,7 @@ protected:
             return error == 0;
         };
         services.wizards.today = [] { return QDate(2026, 12, 14); };
+        services.wizards.answers = std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer);
         services.programRegistered = [this](const QString& extension) { return registered && extension == u"pptx"; };
         services.openWithProgram = [this](const QString& file) {
             shown << file;
@@ -46,7 +46,6 @@ protected:
     void TearDown() override
     {
         wizardTable().clear();
-        wizardAnswerLookup() = mLookup;
         SlideTest::SurveyFixture::TearDown();
     }
 
@@ -78,9 +77,6 @@ protected:
     QStringList runs;
     QStringList shown;
     bool registered = true;
-
-private:
-    std::function<QString(const QString&, int)> mLookup;
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "reports/tests/SlideMarkupTestSupport.h"
 
 #include "appenv/ApplicationBranding.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "datastores/VlmSurvey.h"
 #include "host/GridStore.h"
 #include "host/HostPaths.h"
@@ -141,6 +141,7 @@ TEST_F(PresentationWindowEndToEnd, EachSlideWizardToolReachesItsSlides)
         Wizard_OpenAns(prompter, answers, error);
         return error == 0;
     };
+    services.wizards.answers = std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer);
     services.wizard = {};
     QPointer<frmPreso> window = new frmPreso(services);
     window->resize(900, 560);

@@ -11,7 +11,7 @@
 #include "wizard/frmWizard.h"
 
 #include "appenv/ApplicationBranding.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "host/ScriptedPrompter.h"
 #include "reports/tests/SlideMarkupTestSupport.h"
 
@@ -188,7 +188,6 @@ protected:
     {
         SlideTest::SurveyFixture::SetUp();
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
-        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
         wizardTable().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const QString installation = TestEnv::freshDir(QStringLiteral("installation"));
@@ -207,13 +206,13 @@ protected:
             std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
                 .showAbout = [] {},
                 .autoCorrect = [](QWidget*, int, const QString&) {},
-                .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } })));
+                .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } }),
+            std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer)));
     }
     void TearDown() override
     {
         wizardTable().clear();
         wizardRun() = WizardRunParams();
-        wizardAnswerLookup() = mLookup;
         QLocale::setDefault(mLocale);
         mInstallation.reset();
         appData().Initialize();
@@ -233,7 +232,6 @@ protected:
     PresentationWindowServices services;
 
 private:
-    std::function<QString(const QString&, int)> mLookup;
     QLocale mLocale;
     std::optional<TestEnv::ScopedEnv> mInstallation;
 };

@@ -11,7 +11,6 @@
 
 #include "answers/ChoiceResponse.h"
 #include "appenv/ApplicationBranding.h"
-#include "appenv/WizardAnswerLookup.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "host/CoreCollection.h"

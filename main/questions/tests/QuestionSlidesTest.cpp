@@ -3,7 +3,7 @@
 #include "QuestionsTestSupport.h"
 
 #include "answers/tests/SlideTestSupport.h"
-#include "appenv/tests/ScopedWizardAnswers.h"
+#include "appenv/tests/FakeWizardAnswers.h"
 #include "host/CoreCollection.h"
 #include "testsupport/TestHelpers.h"
 
@@ -51,7 +51,7 @@ protected:
         return q;
     }
 
-    ScopedWizardAnswers mWizard;
+    FakeWizardAnswers mWizard;
 };
 
 // The chart rows of the choose-one question above (Don't know never has one), and its specify
@@ -209,7 +209,7 @@ TEST_F(QuestionSlides, AddSlideGoldenMarkup)
         clearDiagnostics();
         CoreCollection collection;
         collection.Add(QStringLiteral("earlier"));
-        c.question()->AddSlide(collection, c.useBody, c.include);
+        c.question()->AddSlide(mWizard.answers(), collection, c.useBody, c.include);
         EXPECT_EQ(slides(collection), QStringList { QStringLiteral("earlier") } + c.expected);
         EXPECT_EQ(diagnostics(), QString());
     }
@@ -276,7 +276,7 @@ TEST_F(QuestionSlides, BannerSlides)
         SCOPED_TRACE(c.name);
         mWizard.set(QStringLiteral("Responses"), QString::fromUtf8(c.responses));
         CoreCollection collection;
-        c.question()->AddBannerSlide(collection, c.filters);
+        c.question()->AddBannerSlide(mWizard.answers(), collection, c.filters);
         EXPECT_EQ(slides(collection), c.expected);
     }
 }
@@ -319,7 +319,7 @@ TEST_F(QuestionSlides, BannerDefinitionSeries)
         QString labels = QStringLiteral("Old\t");
         QString fields = QStringLiteral("Q1\t");
         QString values = QStringLiteral("2\t");
-        c.question()->AddToBannerMatrix(labels, fields, values);
+        c.question()->AddToBannerMatrix(mWizard.answers(), labels, fields, values);
         EXPECT_EQ(labels, QStringLiteral("Old\t") + QString::fromUtf8(c.labels));
         EXPECT_EQ(fields, QStringLiteral("Q1\t") + QString::fromUtf8(c.fields));
         EXPECT_EQ(values, QStringLiteral("2\t") + QString::fromUtf8(c.values));
@@ -348,16 +348,16 @@ TEST_F(QuestionSlides, HostileTextsAreEncodedOnlyWhereTheirContextNeedsIt)
         q->setBody(body);
         return q;
     };
-    const auto addSlide = [](std::shared_ptr<IQuestion> q) {
+    const auto addSlide = [this](std::shared_ptr<IQuestion> q) {
         CoreCollection c;
-        q->AddSlide(c, true, true);
+        q->AddSlide(mWizard.answers(), c, true, true);
         return slides(c);
     };
-    const auto banner = [](std::shared_ptr<IQuestion> q) {
+    const auto banner = [this](std::shared_ptr<IQuestion> q) {
         CoreCollection c;
         CoreCollection filters;
         filters.Add(QStringLiteral("\"Q9=1|\">Young & <b>\"old\"</b>"));
-        q->AddBannerSlide(c, filters);
+        q->AddBannerSlide(mWizard.answers(), c, filters);
         return slides(c);
     };
     // clang-format off
@@ -415,7 +415,7 @@ TEST_F(QuestionSlides, AFailureIsReportedUnderTheOperationAndDropsTheSlideBeingB
         q->Topics()->Insert(QStringLiteral("not a field"), 2);
         clearDiagnostics();
         CoreCollection collection;
-        q->AddSlide(collection, false, true);
+        q->AddSlide(mWizard.answers(), collection, false, true);
         EXPECT_EQ(slides(collection), fillInPair(QStringLiteral("Question 5-1"), QStringLiteral("Name"), 1));
         EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("QFillIn.AddSlide"), 9)));
     }
@@ -425,7 +425,7 @@ TEST_F(QuestionSlides, AFailureIsReportedUnderTheOperationAndDropsTheSlideBeingB
         q->Choices()->Add(nullptr);
         clearDiagnostics();
         CoreCollection collection;
-        q->AddSlide(collection, false, true);
+        q->AddSlide(mWizard.answers(), collection, false, true);
         EXPECT_EQ(collection.Count(), 0);
         EXPECT_TRUE(diagnostics().contains(report(QStringLiteral("QChooseOne.AddSlide"), 91)));
     }
@@ -436,9 +436,9 @@ TEST_F(QuestionSlides, AFailureIsReportedUnderTheOperationAndDropsTheSlideBeingB
     };
     // clang-format off
     const Case cases[] = {
-        { "QChooseOne.AddBannerSlide",  [&](CoreCollection& c) { smoke(false)->AddBannerSlide(c, CoreCollection()); }, "QChooseOne.AddBannerSlide" },
-        { "QChooseMany.AddSlide",       [&](CoreCollection& c) { auto q = colours(); q->Choices()->Add(nullptr); q->AddSlide(c, false, true); }, "QChooseMany.AddSlide" },
-        { "QChooseMany.AddBannerSlide", [&](CoreCollection& c) { auto q = colours(); q->Choices()->Add(nullptr); q->AddBannerSlide(c, CoreCollection()); }, "QChooseMany.AddBannerSlide" },
+        { "QChooseOne.AddBannerSlide",  [&](CoreCollection& c) { smoke(false)->AddBannerSlide(mWizard.answers(), c, CoreCollection()); }, "QChooseOne.AddBannerSlide" },
+        { "QChooseMany.AddSlide",       [&](CoreCollection& c) { auto q = colours(); q->Choices()->Add(nullptr); q->AddSlide(mWizard.answers(), c, false, true); }, "QChooseMany.AddSlide" },
+        { "QChooseMany.AddBannerSlide", [&](CoreCollection& c) { auto q = colours(); q->Choices()->Add(nullptr); q->AddBannerSlide(mWizard.answers(), c, CoreCollection()); }, "QChooseMany.AddBannerSlide" },
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -459,7 +459,7 @@ TEST_F(QuestionSlides, BannerSeriesStayInStepAfterAFailure)
     mWizard.failOn(QStringLiteral("Responses"));
     clearDiagnostics();
     QString labels, fields, values;
-    q->AddToBannerMatrix(labels, fields, values);
+    q->AddToBannerMatrix(mWizard.answers(), labels, fields, values);
     EXPECT_EQ(labels, QStringLiteral("Male\tFemale\t"));
     EXPECT_EQ(fields, QStringLiteral("Q5\tQ5\t"));
     EXPECT_EQ(values, QStringLiteral("1\t2\t"));
@@ -469,7 +469,7 @@ TEST_F(QuestionSlides, BannerSeriesStayInStepAfterAFailure)
     many->Choices()->Insert(nullptr, 2);
     clearDiagnostics();
     labels.clear(), fields.clear(), values.clear();
-    many->AddToBannerMatrix(labels, fields, values);
+    many->AddToBannerMatrix(mWizard.answers(), labels, fields, values);
     EXPECT_EQ(labels, QStringLiteral("Red\t"));
     EXPECT_EQ(fields, QStringLiteral("Q5_1\t"));
     EXPECT_EQ(values, QStringLiteral("1\t"));

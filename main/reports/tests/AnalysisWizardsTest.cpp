@@ -7,7 +7,7 @@
 #include "SlideMarkupTestSupport.h"
 
 #include "appenv/ApplicationBranding.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "files/fg_GridText.h"
 #include "host/AppCon.h"
 #include "host/ScriptedProgress.h"
@@ -46,7 +46,6 @@ protected:
         appData().Initialize();
         appData().seedRandom(112);
         TestEnv::clearDiagnostics();
-        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
         wizardTable().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         view.index = registry.addPresentation();
@@ -59,11 +58,11 @@ protected:
             return error == 0;
         };
         wizards.today = [] { return QDate(2026, 12, 14); };
+        wizards.answers = std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer);
     }
     void TearDown() override
     {
         wizardTable().clear();
-        wizardAnswerLookup() = mLookup;
         QLocale::setDefault(mLocale);
         SlideTest::SurveyFixture::TearDown();
     }
@@ -116,7 +115,7 @@ protected:
     QStringList questionSlides()
     {
         CoreCollection slides;
-        ResRpt_GenXMLSlides(slides, *questionnaire, false, true);
+        ResRpt_GenXMLSlides(*wizards.answers, slides, *questionnaire, false, true);
         return slides.toStringList();
     }
     QString reserved(const QString& name) { return QDir(appData().ReservedDir).filePath(name); }
@@ -139,7 +138,6 @@ protected:
     QStringList runs;
 
 private:
-    std::function<QString(const QString&, int)> mLookup;
     QLocale mLocale;
 };
 
@@ -226,6 +224,66 @@ TEST_F(AnalysisWizards, TheAutomaticPresentationReplacesTheBlankSlideOrAppends)
     EXPECT_EQ(state().slide(1).Title, QString());
 }
 
+// Each presentation's slides follow the answers its own wizards were handed, whichever wizard ran
+// last: the chart types of the automatic presentation and the "Not Answered" row of banner slides.
+TEST_F(AnalysisWizards, EachPresentationsSlidesFollowTheAnswersItsWizardsWereHanded)
+{
+    ScriptedProgress progress;
+    // Answers by name: text and value.
+    using Table = QMap<QString, std::pair<QString, QString>>;
+    const auto handed = [this](const Table& table) {
+        AnalysisWizardServices own = wizards;
+        own.runWizard = [](const QString&, const QString&) { return true; };
+        own.answers = std::make_shared<const LastWizardAnswers>([table](const QString& name, int which) {
+            const std::pair<QString, QString> answer = table.value(name);
+            return which == 1 ? answer.first : answer.second;
+        });
+        return own;
+    };
+    const Table banner { { QStringLiteral("Banners"), { QStringLiteral("Q2: Colours"), QStringLiteral("1|") } } };
+    Table chosen = banner;
+    chosen.insert(QStringLiteral("ChooseOneCht"), { QStringLiteral("PIE"), QString() });
+    chosen.insert(QStringLiteral("ChooseAllCht"), { QStringLiteral("BAR"), QString() });
+    chosen.insert(QStringLiteral("Responses"), { QStringLiteral("Yes"), QStringLiteral("0") });
+    Table defaults = banner;
+    defaults.insert(QStringLiteral("Responses"), { QStringLiteral("No"), QStringLiteral("1") });
+    const AnalysisWizardServices chosenWizards = handed(chosen);
+    const AnalysisWizardServices defaultWizards = handed(defaults);
+
+    PresentationTest::FakeView otherView;
+    const auto contextOf
+        = [this](PresentationTest::FakeView& v) { return PresentationContext(registry, v, views, services); };
+    for (PresentationTest::FakeView* v : { &view, &otherView }) {
+        v->index = 0;
+        ASSERT_TRUE(Preso_FileNew(contextOf(*v)));
+    }
+    ASSERT_NE(view.index, otherView.index);
+    Preso_VodoDodezor(contextOf(view), run, survey, chosenWizards);
+    Preso_VodoDodezor(contextOf(otherView), run, survey, defaultWizards);
+    Preso_BannerWizard(contextOf(view), run, survey, chosenWizards);
+    Preso_BannerWizard(contextOf(otherView), run, survey, defaultWizards);
+
+    const auto codesOf = [this](const PresentationTest::FakeView& v) {
+        QString all;
+        for (int n = 1; n <= registry.Presentations(v.index).SlideCount; ++n)
+            all += registry.TemplateCodes(v.index)[n];
+        return all;
+    };
+    const QString withChosen = codesOf(view);
+    const QString withDefaults = codesOf(otherView);
+    const struct {
+        const char* markup;
+        bool inChosen;
+        bool inDefaults;
+    } expected[] = { { "<chart type=\"PIE\"", true, false }, { "<chart type=\"BAR\"", true, false },
+        { "<chart type=\"COLUMN\"", false, true }, { "<tr><td>Not Answered</td>", true, false },
+        { "title=\"Banner Q1\"", true, true } };
+    for (const auto& e : expected) {
+        EXPECT_EQ(withChosen.contains(QLatin1String(e.markup)), e.inChosen) << e.markup;
+        EXPECT_EQ(withDefaults.contains(QLatin1String(e.markup)), e.inDefaults) << e.markup;
+    }
+}
+
 TEST_F(AnalysisWizards, BannerAndCrosstabSlidesComeFromTheChosenQuestions)
 {
     newPresentation();
@@ -238,8 +296,8 @@ TEST_F(AnalysisWizards, BannerAndCrosstabSlidesComeFromTheChosenQuestions)
     Preso_BannerWizard(context(), run, survey, wizards);
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("Include NotAnswered in Banners"), QString()), QStringLiteral("No"));
     CoreCollection expected;
-    ResRpt_GenBannerSlides(
-        *questionnaire, expected, QStringLiteral("Red\tGreen\tBlue\t\r\nQ2_1\tQ2_2\tQ2_3\t\r\n1\t1\t1\t"));
+    ResRpt_GenBannerSlides(*wizards.answers, *questionnaire, expected,
+        QStringLiteral("Red\tGreen\tBlue\t\r\nQ2_1\tQ2_2\tQ2_3\t\r\n1\t1\t1\t"));
     ASSERT_GT(expected.Count(), 0);
     ASSERT_EQ(state().SlideCount, expected.Count()); // the blank slide replaced
     EXPECT_EQ(state().CurrentSlide, 1);

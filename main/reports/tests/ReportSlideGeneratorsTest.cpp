@@ -39,6 +39,9 @@ protected:
         return items;
     }
 
+    // No presentation wizard has answered: every chart type and banner choice is the default.
+    FakeWizardAnswers noWizard;
+
 private:
     std::optional<StoreTest::StoreClassRegistration> mClasses;
 };
@@ -88,7 +91,7 @@ TEST_F(SlideGenerators, BannerSlidesComeForEveryQuestionOrNotAtAll)
 {
     const std::shared_ptr<Questionnaire> gap = loaded(QStringLiteral("gap.que"));
     CoreCollection slides;
-    ResRpt_GenBannerSlides(*gap, slides, QStringLiteral("Men\tWomen\r\nQ2\tQ2\r\n1\t2"));
+    ResRpt_GenBannerSlides(noWizard.answers(), *gap, slides, QStringLiteral("Men\tWomen\r\nQ2\tQ2\r\n1\t2"));
     // One for every topic of every group of choose-one answers: Q7 and Q10 two groups of two
     // topics, Q8 and Q9 one group of one topic.
     EXPECT_EQ(slides.Count(), 10);
@@ -105,10 +108,10 @@ TEST_F(SlideGenerators, BannerSlidesComeForEveryQuestionOrNotAtAll)
     for (const auto& f : failures) {
         TestEnv::clearDiagnostics();
         CoreCollection none;
-        ResRpt_GenBannerSlides(*gap, none, f.text);
+        ResRpt_GenBannerSlides(noWizard.answers(), *gap, none, f.text);
         EXPECT_EQ(none.Count(), 0) << f.what;
         EXPECT_EQ(ReportsTest::reportsOf(QStringLiteral("ResRpt_GenBannerSlides")) > 0, f.reported) << f.what;
-        ResRpt_GenCrosstabSlide(*gap->GetQuestion(QStringLiteral("Q7")), none, f.text);
+        ResRpt_GenCrosstabSlide(noWizard.answers(), *gap->GetQuestion(QStringLiteral("Q7")), none, f.text);
         EXPECT_EQ(none.Count(), 0) << f.what;
     }
 }
@@ -116,7 +119,10 @@ TEST_F(SlideGenerators, BannerSlidesComeForEveryQuestionOrNotAtAll)
 // A question whose slides cannot be written.
 class FailingQuestion : public ModelTest::BareQuestion {
 public:
-    void AddSlide(CoreCollection&, bool, bool) override { throw AppError(5, QStringLiteral("No slides here.")); }
+    void AddSlide(const LastWizardAnswers&, CoreCollection&, bool, bool) override
+    {
+        throw AppError(5, QStringLiteral("No slides here."));
+    }
     QString XMLType() const override { return QStringLiteral("broken"); }
 };
 
@@ -134,7 +140,7 @@ TEST_F(SlideGenerators, AQuestionThatFailsIsReportedAndTheOthersGiveTheirSlides)
 
     TestEnv::clearDiagnostics();
     CoreCollection slides;
-    ResRpt_GenXMLSlides(slides, doc(), false, true);
+    ResRpt_GenXMLSlides(noWizard.answers(), slides, doc(), false, true);
     // A chart and a table slide of each question that can write them.
     const QStringList written = slides.toStringList();
     ASSERT_EQ(written.size(), 4);

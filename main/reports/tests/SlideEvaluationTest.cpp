@@ -47,7 +47,7 @@ TEST_F(SlideEvaluation, AnEvaluationAfterTheAnswersChangedTakesTheNewAnswers)
 TEST_F(SlideEvaluation, EverySlideOfTheQuestionnaireEvaluatesAgainToTheSameCode)
 {
     CoreCollection slides;
-    ResRpt_GenXMLSlides(slides, *questionnaire, false, true);
+    ResRpt_GenXMLSlides(noWizard.answers(), slides, *questionnaire, false, true);
     ASSERT_GE(slides.Count(), 8);
     int changed = 0;
     for (const QString& code : slides.toStringList()) {
@@ -207,7 +207,8 @@ TEST_F(SlideEvaluation, BannerColumnsFilterTheCountsEvenOnAnAnswerWithADoubleQuo
     CoreCollection slides;
     const std::shared_ptr<IQuestion> q2 = questionnaire->GetQuestion(QStringLiteral("Q2"));
     ASSERT_TRUE(q2);
-    ResRpt_GenCrosstabSlide(*q2, slides, QStringLiteral("Said \"hi\"\tFish & Chips\r\nQ3\tQ2_1\r\nsay \"hi\"\t1"));
+    ResRpt_GenCrosstabSlide(
+        noWizard.answers(), *q2, slides, QStringLiteral("Said \"hi\"\tFish & Chips\r\nQ3\tQ2_1\r\nsay \"hi\"\t1"));
     ASSERT_EQ(slides.Count(), 1);
     const QString code = slides.Item(1).toString();
     EXPECT_TRUE(

@@ -8,6 +8,7 @@
 // - Q4_1 (a number) holds 10 in record 1 and 20 in record 2.
 #pragma once
 
+#include "appenv/tests/FakeWizardAnswers.h"
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "datastores/tests/StoreClassRegistration.h"
@@ -147,7 +148,7 @@ protected:
         const std::shared_ptr<IQuestion> question = questionnaire->GetQuestion(heading);
         EXPECT_TRUE(question) << heading.toStdString();
         if (question)
-            question->AddSlide(slides, false, true);
+            question->AddSlide(noWizard.answers(), slides, false, true);
         return slides.toStringList();
     }
 
@@ -157,6 +158,8 @@ protected:
     ScriptedPrompter surveyPrompts;
     VlmSurvey survey { surveyPrompts };
     ReportRun run;
+    // No presentation wizard has answered: every chart type and banner choice is the default.
+    FakeWizardAnswers noWizard;
 
 private:
     std::optional<StoreTest::StoreClassRegistration> mClasses;

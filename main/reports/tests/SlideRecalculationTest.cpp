@@ -60,8 +60,8 @@ protected:
         const QStringList q4 = slidesOf(QStringLiteral("Q4"));
         CoreCollection crosstab;
         const std::shared_ptr<IQuestion> question = questionnaire->GetQuestion(QStringLiteral("Q2"));
-        ResRpt_GenCrosstabSlide(
-            *question, crosstab, QStringLiteral("Said \"hi\"\tFish & Chips\r\nQ3\tQ2_1\r\nsay \"hi\"\t1"));
+        ResRpt_GenCrosstabSlide(noWizard.answers(), *question, crosstab,
+            QStringLiteral("Said \"hi\"\tFish & Chips\r\nQ3\tQ2_1\r\nsay \"hi\"\t1"));
         add(SlideKind::Chart, q2.at(0));
         add(SlideKind::Table, q2.at(1));
         add(SlideKind::Text, q3.at(0));

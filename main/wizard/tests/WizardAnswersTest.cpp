@@ -2,7 +2,7 @@
 // aside, the name=value export by kind, lookups by name, and the start-up clean-up.
 #include "wizard/WizardAnswers.h"
 #include "WizardTestSupport.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "host/ScriptedPrompter.h"
 #include "wizard/WizardRun.h"
 #include "wizard/WizardScript.h"
@@ -286,11 +286,9 @@ TEST_F(WizardAnswers, StartUpRemovesAnswersOfChangedReservedScripts)
 
 TEST_F(WizardAnswers, TheLookUpBelowTheEngineReachesItsAnswers)
 {
-    auto savedLookup = wizardAnswerLookup();
-    wizardAnswerLookup() = &Wizard_LookUpAnswer;
+    const LastWizardAnswers answers(&Wizard_LookUpAnswer);
     WizardScript_Parse(crlf({ "Q:Title", "A:TEXT", "V:My slides" }), wizardTable());
-    EXPECT_EQ(WizardAnswer(QStringLiteral("Title"), 1), QStringLiteral("My slides"));
-    wizardAnswerLookup() = savedLookup;
+    EXPECT_EQ(answers.text(QStringLiteral("Title")), QStringLiteral("My slides"));
 }
 
 } // namespace

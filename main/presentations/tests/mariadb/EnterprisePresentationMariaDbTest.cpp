@@ -12,7 +12,7 @@
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "appenv/ApplicationBranding.h"
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
 #include "datastores/SurveyTables.h"
@@ -70,7 +70,6 @@ protected:
         mQuestions->start();
         // Every hook the test changes, put back by TearDown however the test ends.
         mPreviousPrompter = setPrompter(&prompter);
-        mLookup = std::exchange(wizardAnswerLookup(), &Wizard_LookUpAnswer);
         wizardTable().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // The questionnaire of the survey is the file the user names in the recent-files dialog.
@@ -130,6 +129,7 @@ protected:
             Wizard_OpenAns(prompter, answerFile(), error);
             return error == 0;
         };
+        services.wizards.answers = std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer);
         services.wizard = AnalysisWizards_NewPresentationWizard(services.wizards);
     }
     void TearDown() override
@@ -140,7 +140,6 @@ protected:
             setRecentFilesOpenDlg(std::move(mPreviousDialog));
             wizardTable().clear();
             wizardRun() = WizardRunParams();
-            wizardAnswerLookup() = mLookup;
             QLocale::setDefault(mLocale);
             mInstallation.reset();
             appData().Initialize();
@@ -289,7 +288,6 @@ protected:
 private:
     std::optional<StoreTest::StoreClassRegistration> mClasses;
     std::optional<Questions> mQuestions;
-    std::function<QString(const QString&, int)> mLookup;
     QLocale mLocale;
     std::optional<TestEnv::ScopedEnv> mInstallation;
     RecentFilesOpenDialog mPreviousDialog;

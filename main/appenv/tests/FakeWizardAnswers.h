@@ -1,29 +1,27 @@
-// Wizard answers for a test: installs a lookup that answers from a table (names compared without
-// regard to case, unknown names and answers give the empty text) and puts the lookup that was
-// installed before back when it goes out of scope. A question can be made to fail on reading.
+// Wizard answers for a test, handed to what builds slides in place of the wizard engine's: answers
+// from a table (names compared without regard to case, unknown names and answers give the empty
+// text). A question can be made to fail on reading, and the reads of each are counted.
 #pragma once
 
-#include "appenv/WizardAnswerLookup.h"
+#include "appenv/LastWizardAnswers.h"
 #include "host/AppError.h"
 
 #include <QMap>
 #include <QStringList>
 
-class ScopedWizardAnswers {
+class FakeWizardAnswers {
 public:
-    ScopedWizardAnswers()
-        : mPrevious(wizardAnswerLookup())
-    {
-        wizardAnswerLookup() = [this](const QString& name, int which) { return answer(name, which); };
-    }
-    ~ScopedWizardAnswers() { wizardAnswerLookup() = mPrevious; }
-    ScopedWizardAnswers(const ScopedWizardAnswers&) = delete;
-    ScopedWizardAnswers& operator=(const ScopedWizardAnswers&) = delete;
+    FakeWizardAnswers() = default;
+    FakeWizardAnswers(const FakeWizardAnswers&) = delete;
+    FakeWizardAnswers& operator=(const FakeWizardAnswers&) = delete;
+
+    // What is handed in; it reads this table for as long as the table lives.
+    const LastWizardAnswers& answers() const { return mAnswers; }
 
     // Answers 1 and 2 of the named question.
     void set(const QString& name, const QString& first, const QString& second = QString())
     {
-        mAnswers.insert(name.toLower(), { first, second });
+        mTable.insert(name.toLower(), { first, second });
     }
     // Reading the named question raises the error, from its `afterReads`-th + 1 read on.
     void failOn(const QString& name, int afterReads = 0)
@@ -41,13 +39,13 @@ private:
         const int count = ++mReads[key];
         if (key == mFailing && count > mReadsBeforeFailure)
             throw AppError(5, QStringLiteral("Wizard answer unavailable"));
-        const QStringList values = mAnswers.value(key);
+        const QStringList values = mTable.value(key);
         return which >= 1 && which <= values.size() ? values.at(which - 1) : QString();
     }
 
-    std::function<QString(const QString&, int)> mPrevious;
-    QMap<QString, QStringList> mAnswers;
+    QMap<QString, QStringList> mTable;
     QMap<QString, int> mReads;
     QString mFailing;
     int mReadsBeforeFailure = 0;
+    LastWizardAnswers mAnswers { [this](const QString& name, int which) { return answer(name, which); } };
 };
