@@ -584,8 +584,6 @@ PROCESS_WIDE: dict[str, str] = {
         'a library loaded once, on first use',
     'main/appenv/SpellingComponent.cpp: spellingComponent':
         'still filled by the composition root for the layers below it: to be handed in',
-    'main/appenv/WizardAnswerLookup.cpp: wizardAnswerLookup':
-        'still filled by the composition root for the layers below it: to be handed in',
     'main/datastores/DbConnection.cpp: sqliteLibrary':
         'a library loaded once, on first use',
     'main/datastores/SqlLogin.cpp: installedPicker':
