@@ -65,10 +65,10 @@
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "matrix/MatrixClasses.h"
-#include "model/OlderFormatServices.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "model/ScannerServices.h"
 #include "panerules/IDesignerHost.h"
 #include "platform/CommonDialog.h"
@@ -203,12 +203,14 @@ void openFindDialog(const QString& proposed)
 
 // What the response data windows use: the prompter, the docked panes, the find dialog, the
 // location prompts, the thesaurus.
-DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_ptr<DataViewPanes>& panes,
-    const InvitationServices& invitations, const PresentationWindowServices& presentations,
-    DataViewCommandHooks commands, DBImport::Hooks importHooks, ThesaurusAsk thesaurus)
+DatabaseViewServices databaseViewServices(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening,
+    const std::shared_ptr<DataViewPanes>& panes, const InvitationServices& invitations,
+    const PresentationWindowServices& presentations, DataViewCommandHooks commands, DBImport::Hooks importHooks,
+    ThesaurusAsk thesaurus)
 {
     return DatabaseViewServices {
         .prompter = &prompts,
+        .opening = std::move(opening),
         .questionPane = [panes] { return panes->questionPane(); },
         .statPane = [panes] { return panes->statPane(); },
         .findDialog = &openFindDialog,
@@ -488,27 +490,24 @@ void QuorvexerServices::documentModel()
     registerQuestionClasses();
     registerMatrixClasses();
 
-    // Reading older questionnaire file sets: an older styled document is converted into its QML
-    // file first, the old files move to a backup folder, and the save dialog asks where to save
-    // when they cannot.
-    keepTable(olderFormatServices());
-    olderFormatServices() = OlderFormatServices {
+    // Opening questionnaires: an older styled document is converted into its QML file first, the
+    // old files move to a backup folder, and the save dialog asks where to save when they cannot;
+    // choosing a questionnaire goes through the main window's recent-files dialog, and a
+    // questionnaire chosen to preview or publish joins the recent files, as one opened does.
+    mOpening = std::make_shared<const QuestionnaireOpening>(QuestionnaireOpening {
         .convertQueToQml
         = [this](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(mPrompts, que, qml); },
         .backupOldVersionFiles = [this](const QString& path) { return BackupOldVersionFiles(mPrompts, path); },
         .fileSave = &Prompt_FileSave,
-    };
+        .chooseRecent = &RecentFiles_OpenDlg,
+        .addToRecent = &RecentFiles_Add,
+    });
 
     // The scanner survey: each questionnaire's settings, read from and written to its file in the
     // scanner variant, the scanner ids of the questions a destination leads to, and the survey's
     // documents for the designer's XML view and the panel store.
     keepTable(scannerServices());
     scannerServices() = ScannerPublishingServices();
-
-    // Choosing a questionnaire to open goes through the main window's recent-files dialog, and a
-    // questionnaire chosen to preview or publish joins the recent files, as one opened does.
-    keep([before = setRecentFilesOpenDlg(&RecentFiles_OpenDlg)] { setRecentFilesOpenDlg(before); });
-    keep([before = setRecentFilesAdd(&RecentFiles_Add)] { setRecentFilesAdd(before); });
 
     // The default web environment is set up on first use in the interview window.
     keep([before = setEnvironmentSetupPage(&mInterviewWindow->setupPage())] { setEnvironmentSetupPage(before); });
@@ -575,13 +574,14 @@ void QuorvexerServices::mainWindow()
     // The data-view commands: the dialogs and programs they use, and the windows of later work;
     // a new database opens in a response data window. Every response data window, and the
     // commands of the main window and the home page, take them from here.
-    const DataViewCommandHooks commands = dataViewCommandDefaults(mPrompts);
+    const DataViewCommandHooks commands = dataViewCommandDefaults(mPrompts, mOpening);
     mDatabaseView = std::make_unique<DatabaseViewServices>(
-        databaseViewServices(mPrompts, mDataViewPanes, invitationServices(), presentationWindowServices(),
+        databaseViewServices(mPrompts, mOpening, mDataViewPanes, invitationServices(), presentationWindowServices(),
             DataViewCommandHooks {
                 .saveFile = commands.saveFile,
                 .chooseRecent = commands.chooseRecent,
                 .selectQuestionnaire = commands.selectQuestionnaire,
+                .openQuestionnaire = commands.openQuestionnaire,
                 .promptSqlLocation = commands.promptSqlLocation,
                 .openDatabaseWindow = [this](const QString& location) { DatabaseView_Open(*mDatabaseView, location); },
                 .openWithProgram = commands.openWithProgram,
@@ -679,8 +679,8 @@ void QuorvexerServices::mainWindow()
         .statusText = [](const QString& text) { App_SetStatusText(text); },
         .openQuestionnaire
         = [this](const QString& file) { mMainWindowServices->newQuestionnaire.openInDesigner(file, false); },
-        .previewQuestionnaire = [this] { PreviewChosenQuestionnaire(mPrompts); },
-        .publishQuestionnaire = [this] { QD_PublishChosenQuestionnaire(mPrompts); },
+        .previewQuestionnaire = [this] { PreviewChosenQuestionnaire(mPrompts, *mOpening); },
+        .publishQuestionnaire = [this] { QD_PublishChosenQuestionnaire(mPrompts, *mOpening); },
         .createDatabase =
             [this](bool sqlServer) {
                 if (sqlServer)
@@ -758,6 +758,7 @@ void QuorvexerServices::designer()
     const HandheldEntries& handheld = *mHandheld;
     mDesignerServices = std::make_shared<const DesignerServices>(DesignerServices {
         .prompter = &mPrompts,
+        .opening = mOpening,
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },
@@ -849,7 +850,7 @@ void QuorvexerServices::designer()
         .libraryQuestion =
             [this](QuestionnaireDesigner& window) {
                 if (!mLibraryDialog)
-                    mLibraryDialog = new LibraryDialog(mPrompts, dialogOwner());
+                    mLibraryDialog = new LibraryDialog(mPrompts, mOpening, dialogOwner());
                 mLibraryDialog->Af_Open(window.TXNormal());
             },
         .validationMessages = openOnQuestionnaire<ValidationMessageDialog>(mPrompts),
@@ -918,6 +919,7 @@ void QuorvexerServices::invitations()
 {
     mInvitationServices = std::make_shared<const InvitationServices>(InvitationServices {
         .prompter = &mPrompts,
+        .opening = mOpening,
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
@@ -931,8 +933,10 @@ void QuorvexerServices::invitations()
                          const QString& answers) { return runWizard(wizard, script, QString(), answers); },
         .pane = mInvitationPane,
         .makeMailSession = &newMailSession,
-        .analyzeWithExcel
-        = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts).openWithProgram); },
+        .analyzeWithExcel =
+            [this](GridStore& list) {
+                VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts, mOpening).openWithProgram);
+            },
         .thesaurus = mThesaurus,
         .commandBar = &mainCommandBar,
         .mainText = &mainText,
@@ -960,7 +964,8 @@ PanelAdminServices QuorvexerServices::panelAdminServices() const
     return PanelAdminServices {
         .prompter = &mPrompts,
         .promptLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
-        .selectQuestionnaire = [this](std::shared_ptr<Questionnaire>& q) { return SelectQuestionnaire(mPrompts, q); },
+        .selectQuestionnaire
+        = [this](std::shared_ptr<Questionnaire>& q) { return SelectQuestionnaire(mPrompts, *mOpening, q); },
         .makeMailSession = &newMailSession,
     };
 }
@@ -979,6 +984,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .registry = mPresentations,
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
         .prompter = &mPrompts,
+        .opening = mOpening,
         .wizard = newPresentationWizard(),
         .wizards = AnalysisWizards_WindowServices(mWizardWindow),
         .promptLocation =

@@ -19,6 +19,7 @@ class Questionnaire;
 class QuestionnaireDesigner;
 class QWidget;
 class RichText;
+struct QuestionnaireOpening;
 
 // The browser of the Web and XML views.
 class DesignerBrowser {
@@ -79,6 +80,8 @@ struct InterviewWindowRequest {
 struct DesignerServices {
     // Where the designer's questions to the user go (not owned).
     Prompter* prompter = nullptr;
+    // How the questionnaire files the designer opens are read (an older one converted).
+    std::shared_ptr<const QuestionnaireOpening> opening;
 
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser

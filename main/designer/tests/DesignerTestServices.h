@@ -7,6 +7,7 @@
 
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "richtextui/TxEditing.h"
 
 #include <QStringList>
@@ -25,6 +26,7 @@ inline std::shared_ptr<DesignerServices> recordingServices(Prompter& prompts, st
     auto paneView = std::make_shared<int>(0);
     DesignerServices& s = *services;
     s.prompter = &prompts;
+    s.opening = OpeningTest::idleOpening();
     s.parse = [note](RichText&, Questionnaire*) {
         note("parse");
         return DesignerParse {};

@@ -14,6 +14,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "reports/ReportStatistics.h"
 #include "reports/SlideEvaluation.h"
@@ -155,7 +156,7 @@ protected:
     std::shared_ptr<JetDataConnection> store;
     // The survey is handed its store and never opens one, so it asks nothing.
     ScriptedPrompter surveyPrompts;
-    VlmSurvey survey { surveyPrompts };
+    VlmSurvey survey { surveyPrompts, OpeningTest::idleOpening() };
     ReportRun run;
 
 private:
